@@ -2,46 +2,33 @@
 // Info.plist and Data/, with Data/Managed/). The display link is fired by a stepped frame clock (or
 // the real 60 Hz one), one engine frame per tick; a headless controller prints one line per frame,
 // and after the frames asked for the application resigns, goes to the background and terminates.
+// kPlayerUsage below lists the options (`morva-player --help`); a bad one is named, with status 2.
 //
-//   morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N|NAME]
-//                [--touches FILE] [--play FILE] [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH]
-//                [--capture N[,M...]] [--capture-every K] [--capture-screens] [--capture-dir DIR]
-//                [--log-summary] [--log FILE] [--trace-bodies] [--system-fonts DIR] [--strict-screens]
-//                [--window] [--mute]
-//                [-flag [value...]]
-//
-// --data names the bundle; a folder named Data holding mainData names its parent. --dt is the
-// refresh period of the stepped clock: a frame's time step is the display link's interval times it.
 // --gfx gles3 (the default) draws through the OpenGL ES 3.0 device on the headless GL context;
 // --gfx gles2 through the OpenGL ES 2.0 device (Mesa's ES 2.0 override is set in this process first,
 // so the ES 3 probe fails and the shell falls back to ES 2); --gfx null keeps the null device. Arguments with a single
 // dash (and the values after them) are the engine's command line ("-batchmode", "-automated", "-fmoddebuglevel 2").
-// --size is the main screen in pixels (960x640 by default). --capture saves the frames it lists and
-// --capture-every every K-th frame as PNG files (frame-0001.png ...) through the shell's screen capture,
-// into --capture-dir (by default the folder "frames" beside the player's build folder, build/frames); the
-// run prints the folder at the end. --capture-screens saves one picture each time a new screen or popup has
-// settled (the scene manager's screen has changed, then nothing has moved for a second: no level loading, the
-// loading indicator down, no popup screen moving; a new common popup once it has opened), named after it in order
-// ("03-MyPage.png", "04-MyPage-popup.png"), and at the end a contact sheet of them all ("contact-sheet.png",
-// Classes/ContactSheet.h) beside them; with or without --play. The captures need a GL device. Each frame line ends with
-// the draw calls and triangles the device counted for the frame. --log-summary prints, at the end, how many errors,
-// assertions, exceptions and warnings the engine reported (a start-up check looks for none). --level names the level to
-// start by its index or by its name in the build ("SampleArena"). --touches plays a touch script
-// (tools/sample-behaviours/TouchScript.h) on the game view, frame by frame, as the system would deliver
-// the fingers; its "frames N" sets the run's length unless --frames is given. --play carries out a play
-// (tools/sample-behaviours/PlayScript.h) on the running game, printing each step as it acts; the run ends
-// when the play has ended (or after --frames), with status 1 when a step could not be carried out (the
-// message names its line and what was on screen). --log FILE sends everything the run prints (the engine's log, the
-// frame lines, the errors) into FILE and leaves the console to the run at the player's level: a line per screen
-// entered and per popup, per request and its answer's status, per battle started and finished with its result, the
-// play's steps, the pictures, and at the end the frames, the game time beside the wall time and the log's error count
-// (tools/sample-behaviours/RunReport.h); a --play run prints those lines among the rest without --log.
+// --capture saves the frames it lists and --capture-every every K-th frame as PNG files (frame-0001.png ...) through
+// the shell's screen capture into --capture-dir (build/frames beside the player's build folder); --capture-screens
+// saves one picture each time a new screen or popup has settled (the scene manager's screen has changed, then nothing
+// has moved for a second: no level loading, the loading indicator down, no popup screen moving; a new common popup
+// once it has opened), named after it in order ("03-MyPage.png", "04-MyPage-popup.png"), and at the end a contact
+// sheet of them all ("contact-sheet.png", Classes/ContactSheet.h) beside them. Each frame line ends with the draw
+// calls and triangles the device counted for the frame. --touches plays a touch script
+// (tools/sample-behaviours/TouchScript.h) frame by frame, as the system would deliver the fingers; --play carries out
+// a play (tools/sample-behaviours/PlayScript.h), printing each step as it acts, and the run ends with it (status 1
+// when a step could not be carried out, naming its line and what was on screen). With MORVA_SAMPLE_ROUTE set (run.sh
+// --route) the run ends when the route's finger has done its work, or with status 1 when it cannot go on or its
+// budget (MORVA_SAMPLE_ROUTE_FRAMES frames, and as many 60ths of a wall second) has passed; --frames caps it instead.
+// --log FILE sends everything the run prints (the engine's log, the frame lines, the errors) into FILE and leaves the
+// console to the run at the player's level: a line per screen entered and per popup, per request and its answer's
+// status, per battle started and finished with its result, the play's steps and the fingers' progress, and at the
+// end a summary (tools/sample-behaviours/RunReport.h): the screens, battles and requests, the frames and the game
+// time beside the wall time, the pictures, and the log's counts of its lines marked as errors and warnings (the log
+// marks them, and says a repeated one once). A failed run's last lines say why and name the log's line that says it.
 // A play (or --capture-screens) checks each settled screen and popup as a player would read it
 // (tools/sample-behaviours/ScreenCheck.h): each finding is printed ("screen check: SCREEN: PATH: RULE (DETAIL)") and
 // the run ends with their count; --strict-screens ends the run with status 1 when there is any.
-// --trace-bodies prints, after each frame line, where each animator and rigid body left its object (the engine
-// sample's golden runs read them; a game run would print thousands a frame). --system-fonts names the device's
-// system font folder, the fonts the system offers beside the application's own (by default there are none).
 // --window plays in a desktop window (platform/desktop/) instead of headless: --size is the window's size in points,
 // the game's screen follows the window when it is resized, the real clock paces the frames (presented with vertical
 // sync where the display has it), the pointer, a touchscreen, the keyboard and game controllers are the device's,
@@ -78,6 +65,7 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/gles/GlesContext.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Player/LevelLoading.h"
@@ -136,6 +124,8 @@ struct PlayerOptions {
     bool strictScreens = false;  // a screen check's finding fails the run
     bool window = false;         // a desktop window instead of headless
     bool mute = false;           // a window run without sound
+    bool verbose = false;        // the GL extension list among the start-up lines
+    bool help = false;
 };
 PlayerOptions s_Options;
 
@@ -156,6 +146,84 @@ void SayError(const std::string& line) {
     std::fprintf(s_ConsoleErrors, "%s\n", line.c_str());
     std::fflush(s_ConsoleErrors);
     if (s_ConsoleErrors != stderr) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// A line for the console alone (a finger's progress, which its log line already holds).
+void SayOnConsole(const std::string& line) {
+    if (s_Console == stdout) return;
+    std::fprintf(s_Console, "%s\n", line.c_str());
+    std::fflush(s_Console);
+}
+
+// Lines in the log file so far: the number of the line written last.
+size_t LogLinesSoFar() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    FILE* file = std::fopen(s_Options.log.c_str(), "rb");
+    if (file == nullptr) return 0;
+    size_t lines = 0;
+    char buffer[65536];
+    for (size_t read; (read = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
+        lines += size_t(std::count(buffer, buffer + read, '\n'));
+    std::fclose(file);
+    return lines;
+}
+
+// Why the run failed (its first failure) and where the log says so; the run's last lines repeat it.
+std::string s_Failure;
+size_t s_FailureLogLine = 0;
+bool s_RunFailed = false;
+
+void Fail(const std::string& line) {
+    SayError(line);
+    s_RunFailed = true;
+    if (!s_Failure.empty()) return;
+    s_Failure = line;
+    if (s_Console != stdout) s_FailureLogLine = LogLinesSoFar();
+}
+
+// The failure's last lines, with the log in a file: why, and the log's line that says so. A failure the player did
+// not see (the engine's start ending the process) is read from the log: its last error line, else its last lines.
+void SayFailureEnd(int status) {
+    if (s_Console == stdout) return;
+    const std::string log = std::filesystem::path(s_Options.log).filename().string();
+    if (!s_Failure.empty()) {
+        std::fprintf(s_ConsoleErrors, "run failed: %s (%s line %zu: %s)\n", s_Failure.c_str(), log.c_str(),
+                     s_FailureLogLine, s_Options.log.c_str());
+        std::fflush(s_ConsoleErrors);
+        return;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::string text;
+    ReadStringFromFile(&text, s_Options.log);
+    std::vector<std::pair<size_t, std::string>> lines, errors;
+    size_t number = 0;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        ++number;
+        if (line.find_first_not_of(" \t\r") != std::string::npos) lines.emplace_back(number, line);
+        if (line.rfind("error: ", 0) == 0 || line.rfind("ERROR", 0) == 0 || line.rfind("Error", 0) == 0)
+            errors.emplace_back(number, line);
+        start = end + 1;
+    }
+    std::fprintf(s_ConsoleErrors, "run failed with status %d; the log (%s) says:\n", status, s_Options.log.c_str());
+    std::vector<std::pair<size_t, std::string>> last;
+    if (!errors.empty())
+        last.push_back(errors.back());
+    else
+        last.assign(lines.end() - std::min<ptrdiff_t>(2, ptrdiff_t(lines.size())), lines.end());
+    for (const auto& [at, line] : last)
+        std::fprintf(s_ConsoleErrors, "  %s line %zu: %s\n", log.c_str(), at, line.c_str());
+    std::fflush(s_ConsoleErrors);
+}
+
+// Every end of the process passes here: a failed run's last lines say why.
+[[noreturn]] void EndRun(int status) {
+    if (status != 0) SayFailureEnd(status);
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 // Everything written on the output and errors from here on (the engine's, the libraries', the frame lines) goes into
@@ -186,14 +254,36 @@ bool SendOutputToLog(const std::string& path) {
     return true;
 }
 
-int PlayerUsage() {
-    std::fprintf(stderr,
-                 "usage: morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N|NAME]"
-                 " [--touches FILE] [--play FILE] [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH] "
-                 "[--capture N[,M...]]"
-                 " [--capture-every K] [--capture-screens] [--capture-dir DIR] [--log-summary] [--log FILE]"
-                 " [--trace-bodies] [--system-fonts DIR] [--strict-screens] [--window] [--mute]"
-                 " [-flag [value...]]\n");
+const char kPlayerUsage[] =
+    "usage: morva-player [options] [-flag [value...]]\n"
+    "  --data DIR              the application bundle (Info.plist and Data/; a Data folder names its parent)\n"
+    "  --frames N              at most N frames (default 10; a play or route ends the run on its own)\n"
+    "  --dt SECONDS            the stepped clock's refresh period (default 1/60)\n"
+    "  --real-time             the real 60 Hz clock instead of the stepped one\n"
+    "  --level N|NAME          the level to start after level 0 (default 1), by index or name\n"
+    "  --touches FILE          a touch script on the game view (its \"frames N\" sets the run's length)\n"
+    "  --play FILE             carry out a play; the run ends with it (status 1 when a step cannot act)\n"
+    "  --switch LEVEL@FRAME    load another level before that frame\n"
+    "  --gfx gles3|gles2|null  the OpenGL ES 3.0 device (default), the ES 2.0 device or the null device\n"
+    "  --size WxH              the screen in pixels (default 960x640)\n"
+    "  --capture N[,M...]      pictures of these frames (frame-0008.png)\n"
+    "  --capture-every K       a picture of every K-th frame\n"
+    "  --capture-screens       a picture of each settled screen and popup, and their contact sheet\n"
+    "  --capture-dir DIR       where the pictures go (default build/frames)\n"
+    "  --log FILE              the run's whole output into FILE; the console follows the run at the player's level\n"
+    "  --log-summary           print how many errors, assertions, exceptions and warnings were logged\n"
+    "  --trace-bodies          where each animator and rigid body left its object, after each frame line\n"
+    "  --system-fonts DIR      the device's system font folder\n"
+    "  --strict-screens        a screen check's finding (on a play's settled screens) fails the run\n"
+    "  --window                play in a desktop window (its size --size) until it is closed, or --frames\n"
+    "  --mute                  keep a window run silent\n"
+    "  --verbose               the GL context's extension list in the start-up lines\n"
+    "  --help                  this text\n"
+    "  -flag [value...]        the engine's command line (-batchmode, -automated)\n";
+
+// A bad option, named, with the usage: status 2.
+int PlayerUsage(const std::string& why) {
+    std::fprintf(stderr, "morva-player: %s\n%s", why.c_str(), kPlayerUsage);
     return 2;
 }
 
@@ -241,95 +331,84 @@ bool IsEngineFlag(const char* arg) { return arg[0] == '-' && arg[1] != '-' && ar
 // 0 when parsed, else the exit status.
 int ParsePlayerOptions(int argc, char** argv, PlayerOptions& options) {
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
+        const std::string arg = argv[i];
         double value = 0;
         if (IsEngineFlag(argv[i])) {
             // The engine reads its flags and their values from the stored command line.
             while (i + 1 < argc && argv[i + 1][0] != '-') ++i;
             continue;
         }
-        if (arg == "--real-time") {
-            options.realTime = true;
+        bool* flag = arg == "--real-time"         ? &options.realTime
+                     : arg == "--log-summary"     ? &options.logSummary
+                     : arg == "--capture-screens" ? &options.captureScreens
+                     : arg == "--trace-bodies"    ? &options.traceBodies
+                     : arg == "--verbose"         ? &options.verbose
+                     : arg == "--strict-screens"  ? &options.strictScreens
+                     : arg == "--window"          ? &options.window
+                     : arg == "--mute"            ? &options.mute
+                     : arg == "--help"            ? &options.help
+                                                  : nullptr;
+        if (flag != nullptr) {
+            *flag = true;
             continue;
         }
-        if (arg == "--log-summary") {
-            options.logSummary = true;
-            continue;
-        }
-        if (arg == "--capture-screens") {
-            options.captureScreens = true;
-            continue;
-        }
-        if (arg == "--trace-bodies") {
-            options.traceBodies = true;
-            continue;
-        }
-        if (arg == "--strict-screens") {
-            options.strictScreens = true;
-            continue;
-        }
-        if (arg == "--window") {
-            options.window = true;
-            continue;
-        }
-        if (arg == "--mute") {
-            options.mute = true;
-            continue;
-        }
-        if (i + 1 >= argc) return PlayerUsage();
+        static const char* const kValued[] = {
+            "--data",    "--frames",        "--dt",          "--level", "--touches",      "--play",  "--gfx", "--size",
+            "--capture", "--capture-every", "--capture-dir", "--log",   "--system-fonts", "--switch"};
+        if (std::find_if(std::begin(kValued), std::end(kValued), [&](const char* name) { return arg == name; }) ==
+            std::end(kValued))
+            return PlayerUsage("unknown option " + arg);
+        if (i + 1 >= argc) return PlayerUsage(arg + " takes a value");
+        const std::string text = argv[++i];
+        auto refuse = [&](const char* takes) {
+            return PlayerUsage(arg + " takes " + takes + ", not \"" + text + "\"");
+        };
+        if (text.empty()) return refuse("a value");
         if (arg == "--data") {
-            options.data = argv[++i];
-        } else if (arg == "--frames" && ParsePlayerNumber(argv[++i], value) && value >= 0 && value <= 1e9) {
+            options.data = text;
+        } else if (arg == "--frames") {
+            if (!ParsePlayerNumber(text.c_str(), value) || value < 0 || value > 1e9)
+                return refuse("a number of frames");
             options.frames = int(value);
             options.framesGiven = true;
-        } else if (arg == "--dt" && ParsePlayerNumber(argv[++i], value) && value > 0 && value <= 10) {
+        } else if (arg == "--dt") {
+            if (!ParsePlayerNumber(text.c_str(), value) || value <= 0 || value > 10) return refuse("seconds (0 to 10)");
             options.dt = value;
         } else if (arg == "--level") {
-            const std::string level = argv[++i];
-            if (ParsePlayerNumber(level.c_str(), value)) {
-                if (value < 0 || value >= 100000 || value != std::floor(value)) return PlayerUsage();
+            if (ParsePlayerNumber(text.c_str(), value)) {
+                if (value < 0 || value >= 100000 || value != std::floor(value)) return refuse("a level index or name");
                 options.level = int(value);
-            } else if (!level.empty()) {
-                options.levelName = level;
             } else {
-                return PlayerUsage();
+                options.levelName = text;
             }
         } else if (arg == "--touches") {
-            options.touches = argv[++i];
-            if (options.touches.empty()) return PlayerUsage();
+            options.touches = text;
         } else if (arg == "--play") {
-            options.play = argv[++i];
-            if (options.play.empty()) return PlayerUsage();
+            options.play = text;
         } else if (arg == "--gfx") {
-            options.gfx = argv[++i];
-            if (options.gfx != "null" && options.gfx != "gles2" && options.gfx != "gles3") return PlayerUsage();
+            options.gfx = text;
+            if (text != "null" && text != "gles2" && text != "gles3") return refuse("gles3, gles2 or null");
         } else if (arg == "--size") {
-            if (!ParsePlayerSize(argv[++i], options.width, options.height)) return PlayerUsage();
+            if (!ParsePlayerSize(text, options.width, options.height)) return refuse("WxH (each 1 to 8192)");
         } else if (arg == "--capture") {
-            if (!ParseCaptureList(argv[++i], options.captureFrames)) return PlayerUsage();
+            if (!ParseCaptureList(text, options.captureFrames)) return refuse("frame numbers N[,M...]");
         } else if (arg == "--capture-every") {
-            if (!ParsePlayerInt(argv[++i], 1, 1000000000, options.captureEvery)) return PlayerUsage();
+            if (!ParsePlayerInt(text, 1, 1000000000, options.captureEvery)) return refuse("a number of frames");
         } else if (arg == "--capture-dir") {
-            options.captureDir = argv[++i];
-            if (options.captureDir.empty()) return PlayerUsage();
+            options.captureDir = text;
         } else if (arg == "--log") {
-            options.log = argv[++i];
-            if (options.log.empty()) return PlayerUsage();
+            options.log = text;
         } else if (arg == "--system-fonts") {
-            options.systemFonts = argv[++i];
-            if (options.systemFonts.empty()) return PlayerUsage();
+            options.systemFonts = text;
         } else if (arg == "--switch") {
-            std::string text = argv[++i];
             size_t at = text.find('@');
             double level = 0, frame = 0;
             if (at == std::string::npos || !ParsePlayerNumber(text.substr(0, at).c_str(), level) ||
                 !ParsePlayerNumber(text.substr(at + 1).c_str(), frame) || level < 0 || level >= 100000 || frame < 1 ||
                 frame > 1e9)
-                return PlayerUsage();
+                return refuse("LEVEL@FRAME");
             options.switchLevel = int(level);
             options.switchFrame = int(frame);
-        } else {
-            return PlayerUsage();
         }
     }
     if (options.gfx == "null" &&
@@ -370,7 +449,7 @@ std::string BundleOfDataOption(const std::string& data) {
 }
 
 void FailLevelLoad(int level) {
-    SayError("Level " + std::to_string(level) + " could not be loaded from " + s_Options.data);
+    Fail("Level " + std::to_string(level) + " could not be loaded from " + s_Options.data);
     PlayerShutdown(true, true);
     ios::ExitProcess(1);
 }
@@ -382,7 +461,7 @@ void LoadPlayerFirstLevels() {
         const BuildSettings* build = GetBuildSettingsPtr();
         const int index = build != nullptr ? build->GetLevelIndexByName(s_Options.levelName) : -1;
         if (index < 0) {
-            SayError("No level named " + s_Options.levelName + " in " + s_Options.data);
+            Fail("No level named " + s_Options.levelName + " in " + s_Options.data);
             PlayerShutdown(true, true);
             ios::ExitProcess(1);
         }
@@ -540,8 +619,10 @@ class ScreenChecks {
 ScreenChecks s_ScreenChecks;
 std::chrono::steady_clock::time_point s_WallStart;
 std::vector<ContactSheetPicture> s_ScreenPictures;
-bool s_PlayFailed = false;
-bool s_ScreenFaults = false;  // --strict-screens and the screen check found something
+// A route (run.sh --route) ends the run when its finger has done its work; a play leaves the fingers idle.
+bool s_RouteRun = false;
+int s_RouteBudget = 0;       // frames (and 60ths of a wall second) a route without --frames may take
+size_t s_StoredScreens = 0;  // screens pictured and stored
 
 bool InstallNullDeviceForShell(int) { return InstallNullGfxDevice(&PresentFrameViaAppController) != nullptr; }
 
@@ -668,6 +749,7 @@ class HeadlessAppController final : public VantorAppController {
                                  ios::FrameClockSeconds(nullptr));
         if (s_Reporting) Sample::RunReportTurn();
         PlayTurn();
+        RouteTurn();
         ScreenTurn();
         // The capture is taken when the frame presents, while its pixels are still in the back buffer.
         const bool capture = WantsCapture(m_Frame + 1);
@@ -690,12 +772,25 @@ class HeadlessAppController final : public VantorAppController {
             PrintAnimatedPositions();
             PrintRigidbodyPositions();
         }
+        if (s_RouteRun && !m_RouteEnded && s_RouteBudget > 0 && m_Frame >= s_RouteBudget &&
+            std::chrono::steady_clock::now() - s_WallStart >= std::chrono::milliseconds(s_RouteBudget * 50 / 3)) {
+            m_RouteEnded = true;
+            const std::string& last = Sample::LastProgressLine();
+            Fail("route: " + Sample::SampleRoute() + " did not finish within its budget of " +
+                 std::to_string(s_RouteBudget) + " frames" + (last.empty() ? "" : "; its last line: \"" + last + "\""));
+            ios::Application::Shared().ScriptEvent(&ios::Application::Terminate);
+        }
         if (m_Frame == s_Options.frames) {
             // A play still under way when its frames are up has not been carried out.
             if (s_Play.Loaded() && !m_PlayEnded) {
                 m_PlayEnded = true;
-                SayError("play: " + s_Play.Unfinished("the run's " + std::to_string(m_Frame) + " frames ended"));
-                s_PlayFailed = true;
+                Fail("play: " + s_Play.Unfinished("the run's " + std::to_string(m_Frame) + " frames ended"));
+            }
+            if (s_RouteRun && !m_RouteEnded) {
+                m_RouteEnded = true;
+                const std::string& last = Sample::LastProgressLine();
+                Fail("route: " + Sample::SampleRoute() + " did not finish within its " + std::to_string(m_Frame) +
+                     " frames" + (last.empty() ? "" : "; its last line: \"" + last + "\""));
             }
             ios::Application::Shared().ScriptEvent(&ios::Application::Terminate);
         }
@@ -718,7 +813,8 @@ class HeadlessAppController final : public VantorAppController {
             Say("captured " + std::to_string(m_Captured) + " frames into " + s_Options.captureDir);
         if (s_Options.captureScreens) WriteScreenSheet();
         s_ScreenChecks.SayCount();
-        if (s_Options.strictScreens && s_ScreenChecks.Findings() > 0) s_ScreenFaults = true;
+        if (s_Options.strictScreens && s_ScreenChecks.Findings() > 0)
+            Fail("screen check: " + std::to_string(s_ScreenChecks.Findings()) + " findings (--strict-screens)");
         if (s_Reporting) SaySummary();
         if (s_Options.logSummary) {
             char line[160];
@@ -735,6 +831,8 @@ class HeadlessAppController final : public VantorAppController {
     // The run's length in frames, in game time (the frame clock's) beside the wall time it took, on which device;
     // with --log, where the log is and what it counted.
     void SaySummary() const {
+        Say("== summary");
+        for (const std::string& line : Sample::CurrentRunTally().Lines()) Say(line);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s_WallStart).count();
         char line[256];
         std::snprintf(line, sizeof(line), "run: %d frames, %.1f s of game time in %.1f s of wall time on the %s device",
@@ -743,12 +841,31 @@ class HeadlessAppController final : public VantorAppController {
                       : s_Options.gfx == "gles2" ? "ES 2"
                                                  : "ES 3");
         Say(line);
+        if (!s_Options.captureDir.empty()) {
+            std::string pictures = "pictures: " + s_Options.captureDir;
+            if (s_Options.captureScreens) {
+                const std::string sheet = (std::filesystem::path(s_Options.captureDir) / "contact-sheet.png").string();
+                pictures += " (" + std::to_string(s_StoredScreens) + " screens" +
+                            (FileExists(sheet) ? "; their contact sheet " + sheet : std::string()) + ")";
+            }
+            Say(pictures);
+        }
         if (s_Options.log.empty()) return;
-        std::snprintf(line, sizeof(line), "engine log: %s (%llu errors, %llu exceptions, %llu warnings)",
-                      s_Options.log.c_str(), static_cast<unsigned long long>(GetLogMessageCount(LogType::Error)),
-                      static_cast<unsigned long long>(GetLogMessageCount(LogType::Exception)),
-                      static_cast<unsigned long long>(GetLogMessageCount(LogType::Warning)));
-        Say(line);
+        // The counts are the log's lines marked as errors and warnings; a line said again is printed once.
+        const ConsoleLineTally tally = GetConsoleLineTally();
+        const std::vector<ConsoleRepeat> repeats = GetConsoleRepeats();
+        for (const ConsoleRepeat& repeat : repeats)
+            std::printf("said %llu times in all (printed once): %s\n", static_cast<unsigned long long>(repeat.times),
+                        repeat.line.c_str());
+        std::string counts = std::to_string(tally.errors) + " errors, ";
+        if (tally.assertions > 0) counts += std::to_string(tally.assertions) + " assertions, ";
+        counts += std::to_string(tally.warnings) + " warnings";
+        const uint64_t repeated = tally.saidErrors + tally.saidAssertions + tally.saidWarnings -
+                                  (tally.errors + tally.assertions + tally.warnings);
+        if (repeated > 0)
+            counts += "; " + std::to_string(repeats.size()) + " of them said " + std::to_string(repeated) +
+                      " times more, listed at the log's end";
+        Say("engine log: " + s_Options.log + " (" + counts + ")");
     }
 
     // A settled screen is checked and, with --capture-screens, pictured this frame; --capture's frames go first, the
@@ -779,11 +896,26 @@ class HeadlessAppController final : public VantorAppController {
         if (stored.empty()) {
             Say("captured no screens into " + s_Options.captureDir);
         } else if (WriteContactSheet(stored, SampleData::kBuiltinFontFile, sheet, error)) {
+            s_StoredScreens = stored.size();
             Say("captured " + std::to_string(stored.size()) + " screen" + (stored.size() == 1 ? "" : "s") + " into " +
                 s_Options.captureDir + " (contact sheet: contact-sheet.png)");
         } else {
             SayError("The contact sheet cannot be made: " + error);
         }
+    }
+
+    // The route's turn: its finger's end terminates the application, a finger that cannot go on with status 1.
+    void RouteTurn() {
+        if (!s_RouteRun || m_RouteEnded) return;
+        const Sample::RouteState state = Sample::CurrentRouteState();
+        if (state == Sample::RouteState::Running) return;
+        m_RouteEnded = true;
+        const std::string route = "route: " + Sample::SampleRoute();
+        if (state == Sample::RouteState::Finished)
+            Say(route + " finished after " + std::to_string(m_Frame) + " frames: " + Sample::RouteEndLine());
+        else
+            Fail(route + " stopped " + Sample::RouteEndLine());
+        ios::Application::Shared().ScriptEvent(&ios::Application::Terminate);
     }
 
     // The play's turn before the frame: its end terminates the application, a failed step with status 1.
@@ -796,8 +928,7 @@ class HeadlessAppController final : public VantorAppController {
         if (result == Sample::PlayDriver::Result::Running) return;
         m_PlayEnded = true;
         if (result == Sample::PlayDriver::Result::Failed) {
-            SayError("play: " + s_Play.Message());
-            s_PlayFailed = true;
+            Fail("play: " + s_Play.Message());
         } else {
             Say("play: finished");
         }
@@ -808,6 +939,7 @@ class HeadlessAppController final : public VantorAppController {
     double m_PlayClock = -1;
     double m_ScreenClock = -1;
     bool m_PlayEnded = false;
+    bool m_RouteEnded = false;
     FrameTimingRecord m_Presented = {};
     int32_t m_DrawCalls = 0;
     int32_t m_Triangles = 0;
@@ -821,6 +953,10 @@ int main(int argc, char** argv) {
     // Lines reach the output in the order they are written, whatever the mix of output and errors.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (int status = ParsePlayerOptions(argc, argv, s_Options)) return status;
+    if (s_Options.help) {
+        std::fputs(kPlayerUsage, stdout);
+        return 0;
+    }
     if (!s_Options.touches.empty()) {
         std::string text, error;
         Sample::TouchScript script;
@@ -904,6 +1040,21 @@ int main(int argc, char** argv) {
         s_Reporting = true;
         Sample::StartRunReport(&Say);
     }
+    // The fingers' progress reaches the console too when the log is a file of its own.
+    Sample::SetProgressSink(&SayOnConsole);
+    s_RouteRun = Sample::RouteAskedFor() && s_Options.play.empty();
+    if (s_RouteRun && !s_Options.framesGiven) {
+        // The route's own budget (run.sh's table) in frames, and as many 60ths of a second of the world's time: a
+        // stepped clock runs far ahead of the network on a fast device.
+        const char* budget = std::getenv("MORVA_SAMPLE_ROUTE_FRAMES");
+        if (budget == nullptr || !ParsePlayerInt(budget, 1, 1000000000, s_RouteBudget)) s_RouteBudget = 30000;
+        s_Options.frames = 0x7fffffff;
+    }
+    ios::SetExitHook(&EndRun);
+    // A log a person reads: errors and warnings marked as such and counted, a repeated one said once; the GL
+    // context's extension list only when asked for.
+    SetConsoleLinesMarked(true);
+    SetGLESExtensionListPrinted(s_Options.verbose);
 
     // Mesa reads its version override once, when EGL starts: set it before anything can start it.
     if (s_Options.gfx == "gles2") setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
@@ -965,5 +1116,5 @@ int main(int argc, char** argv) {
     // would race the transfers still in flight (the chat's quit request, sent as the application
     // terminates, has its TLS set-up torn down under it).
     std::fflush(nullptr);
-    std::_Exit(s_PlayFailed || s_ScreenFaults ? 1 : status);
+    EndRun(s_RunFailed ? 1 : status);
 }

@@ -1,155 +1,249 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds what the run needs (printing the build's progress),
-# generates the sample's data and runs the headless player on it. --sample picks what runs:
-#   engine  the engine's sample bundle (three levels and the described ones, "SampleArena" among them;
-#           the default); a level started by name with a touch script in the bundle plays it
-#           (--level SampleArena: the arena's stand-in fingers walk, aim and fire)
-#   ui      the UI toolkit's showcase: the game sample's bundle is generated and the player runs its level
-#           "ui-showcase" (no server)
-#   game    the game sample: its bundle and server data are generated, the sample server is started on
-#           127.0.0.1 with a player state under build/, the player runs from the boot level "Intro"
-#           against it, and the server is stopped when the player ends; both print. --account new|ready
-#           says what a sign-up on the server makes (default ready: a player past the tutorial, whom the
-#           title sends to the home page; new: one at the tutorial's start). --route
-#           gacha|chat|friends|league|coop|other|quest|questcontinue|questallclear|event|newaccount|powerup|soul|teamedit|itembox|timebuff says what the player's finger does once the home page has shown itself
-#           (gacha: the shop and a draw; chat: the chat, its rooms and Mira's status; friends: the friend
-#           screen, an invitation and the social network's link; league: the league top, the preparation and a
-#           team battle; coop: the server's co-op master waits in the room and the finger moves straight to the
-#           co-op battle; other: the header's other menu's option popup, own status, wallet history, book and
-#           serial popup with the code "SAMPLE-0001"; quest: the quest button, stage 1001's detail and
-#           preparation and the quest battle; questcontinue: the same road to stage 1006, whose enemies hit hard,
-#           with auto play off until the party has fallen, the continue popup's continue, then auto play to the
-#           result; questallclear: --account veteran (main quests 1-12 cleared) and the same road to stage 1013, the
-#           story's last, whose first clear plays the all-clear theater over the result view; event: the same road through the stage select's event button, the
-#           event-quest popup's first open quest and difficulty; powerup and soul: the home page's first character's
-#           detail and its power-up screen or growth board, where a node's levels are bought (with coins, two at
-#           once to the node's last, which opens its children's roads, and a child's with gold) and an exp orb fed
-#           (powerup: a limit break, then two characters linked into the base's open slots on the link tab);
-#           newaccount: a device of its own made afresh under
-#           build/newaccount-device and --account new, so the title sends the new player to sign-up, where the
-#           finger types a name and signs up, plays the tutorial's first quest by touches and goes on to the home page at
-#           the tutorial's gacha step; teamedit: the team edit's drag,
-#           sort, tabs and save; itembox: the item box's soul-piece and character sales; timebuff: the quest road to
-#           stage 1001's preparation, whose time-buff button opens the boost popup, which is read and closed)
-# Without --route or --play the game sample carries out its default play, tools/sample-data/plays/default.play:
-# a new account (a device and a server state made afresh, as for the newaccount route) from the first launch through
-# the sign-up and the whole tutorial (both of its quests, the free draw, the team edit, the account-link guidance and
-# its end), then the free home page's entry, present box and missions, the chat, a coin pack, a ten-draw paid with
-# gold from the store, a quest battle to its result, a character's detail, link tab and growth board, a league team
-# battle, the world select and the co-op battle with the sample server's scripted room master, by a real finger.
-# --play FILE carries out a play on the game instead of the stand-in fingers: a person's steps, each naming what it
-# taps the way the person sees it and waiting until the game lets it (tools/sample-behaviours/PlayScript.h; the
-# sample's tools/sample-data/plays/returning.play takes the ready account from the first launch to the home page);
-# the run ends with the play, with status 1 and the step's line when a step cannot be carried out.
-# --capture-screens (passed to the player, with or without --play; it needs a GL device) pictures each new screen and
-# popup once it has settled, named after it ("03-MyPage.png") in the capture folder, and ends with their labelled
-# contact sheet ("contact-sheet.png") beside them; the run prints the folder (scripts/contact-sheet.sh remakes the
-# README's).
-# The game sample's console follows the run at the player's level: each screen entered and popup, each request and
-# its answer's status, each battle's start and result, the play's steps, and at the end the frames, the game time
-# beside the wall time and the engine log's error count. The engine's whole log (and the frame lines) goes to
-# engine.log in the capture folder (--capture-dir, else build/frames when the run captures or plays) or in build/run,
-# and the sample server's to build/game-sample/server.log; --verbose prints both on the console instead.
-# The account lives on in the device's state (the preferences and key store under ~/.morva, or MORVA_USER_DEFAULTS and
-# MORVA_KEY_STORE) and the server's (build/sample-server/state.sqlite): a second run signs the same player in again
-# (the default play and the newaccount route, a new account's road, make their device afresh each time).
-# --reset starts over: both are removed first, so the device registers a new account.
-# --window plays in a desktop window instead of headless (every sample, route and play; docs/window.md says how to
-# play by hand): --size is the window's size (default 960x640), which follows the window when it is resized; without
-# --route or --play the game sample waits for a person (a new device and a new account, or --account ready for the
-# sample server's ready account); closing the window ends the run with status 0. It needs a display (DISPLAY or
-# WAYLAND_DISPLAY). --mute keeps the window silent.
-# Other options pass through to the player (--frames N, --data DIR, --dt SECONDS, --real-time,
-# --level N|NAME, --touches FILE, --switch LEVEL@FRAME, --gfx gles3|gles2|null, --size WxH, --capture N[,M...],
-# --capture-every K, --capture-screens, --capture-dir DIR, --log-summary, --strict-screens); without --data the generated
-# sample bundle is used. A play checks each settled screen and popup as a player reads it (nothing cut off, overlapping,
-# blank or unfilled), prints each finding ("screen check: ...") and their count at the end; --strict-screens ends the
-# run with status 1 on any.
+# The main job: installs what is missing, builds what the run needs, generates the sample's data and plays the game
+# (its default play against the sample server, each screen pictured), or the engine's samples. `--help` lists every
+# option, run.sh's and the player's, before anything is set up or built; docs/game-sample.md says what each run shows.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 start_dir="$PWD"
-cd "$here"
 
-sample=engine
-account=ready
-account_given=0
-window=0
+# The stand-in fingers' roads from the home page: name, frame budget (game time at 60 frames a second; --frames
+# lowers it) and what the road shows. The player ends a route's run when its finger has done its work.
+routes=(
+    "gacha|12000|the shop, a ten-draw, a draw again, a ticket draw and the drawn character's detail"
+    "chat|12000|the chat: a line Mira answers, room 002, her status, a rename and hello again"
+    "friends|12000|the friend screen's tabs, sort, search, a request, an invitation and the social network's link"
+    "league|14000|the league top, its ranking, the preparation's tactic and buff, a team battle to its result"
+    "coop|6000|straight to the co-op battle: the waiting room with the server's scripted master, the battle"
+    "other|14000|the header's other menu: options, the serial code SAMPLE-0001, status, wallet history, book"
+    "quest|24000|the stage select, stage 1001's detail and preparation, the battle under auto play, the result"
+    "questcontinue|30000|stage 1006 without auto play until the party falls, the continue popup, the result"
+    "questallclear|30000|a veteran's stage 1013, the story's last, and the all-clear theater over the result"
+    "event|12000|the event-quest popup's first open quest and difficulty, its detail and battle"
+    "newaccount|24000|a new device: the opening movie, sign-up, the tutorial's first quest, the home page"
+    "powerup|15000|a character's detail and power-up: coins bought, three limit breaks, two links"
+    "soul|15000|a character's growth board: a node's levels with coins and gold, its child, an exp orb"
+    "teamedit|12000|the team edit: a drag into the team, the same-character popup, sort, tabs, save"
+    "itembox|12000|the item box: two soul pieces and three characters sold"
+    "timebuff|12000|stage 1001's preparation and its time-buff popup"
+)
+# What a sign-up on the sample server makes (its --account).
+accounts="new ready veteran"
+
+usage() {
+    cat <<'EOF'
+usage: scripts/run.sh [options]
+
+Installs what is missing, builds what the run needs, generates the sample and runs it. With no options it plays the
+game against the sample server on 127.0.0.1: in a window, for you to play, where a display exists (DISPLAY or
+WAYLAND_DISPLAY; docs/window.md); elsewhere the player carries out the default play (a new account from the first
+launch through the tutorial to the co-op battle) headless on the ES 3 device, pictures each screen into build/frames
+with their contact sheet, and ends with a summary. docs/game-sample.md describes the runs.
+
+What runs
+  --sample game|engine|ui   game (the default): the game against its sample server; engine: the engine's sample
+                            levels; ui: the UI toolkit's showcase (no server)
+  --route NAME              a stand-in finger's road from the home page instead of the default play (below); the
+                            run ends when the road is done, with status 1 when it cannot go on
+  --play FILE               carry out a play instead of the default play (tools/sample-data/plays/,
+                            tools/sample-behaviours/PlayScript.h); status 1 when a step cannot be carried out
+  --window                  play in a desktop window (the default where a display exists): by hand, or the
+                            route or play asked for; closing the window ends the run (docs/window.md)
+  --headless                no window, even where a display exists: the default play, pictured
+  --mute                    keep the window silent
+  --account KIND            what a sign-up on the sample server makes: new (at the tutorial's start), ready (past the
+                            tutorial; the default for --route and --play) or veteran (main quests 1-12 cleared);
+                            by hand in a window, --account ready plays the device of earlier runs
+  --faults SPEC             fault rules for the sample server, e.g. init/index:code=9001 (tools/sample-server/README.md)
+  --reset                   remove the device's and the server's state first: a new account signs up
+  --verbose                 the engine's and the server's whole logs on the console, the GL extension list among them
+  -h, --help                this text
+
+The player's options (passed on)
+  --frames N                at most N frames; a route or play ends on its own before (the engine samples: 10)
+  --gfx gles3|gles2|null    the OpenGL ES 3.0 device (the default), the ES 2.0 device or the null device
+  --size WxH                the screen in pixels (960x640; the UI showcase 1280x720)
+  --capture-screens         a picture of each screen and popup once it has settled, and their contact sheet
+  --strict-screens          fail the run on any screen check's finding (a play checks each settled screen and
+                            popup as a player reads it: nothing cut off, overlapping, blank or unfilled)
+  --capture N[,M...]        pictures of these frames (frame-0008.png)
+  --capture-every K         a picture of every K-th frame
+  --capture-dir DIR         where the pictures go (build/frames)
+  --dt SECONDS              the stepped clock's refresh period (1/60)
+  --real-time               the real 60 Hz clock instead of the stepped one
+  --level N|NAME            the level to start (the engine sample: 1; the game: 0, the boot level)
+  --touches FILE            a touch script on the game view (tools/sample-behaviours/TouchScript.h)
+  --switch LEVEL@FRAME      load another level before that frame
+  --data DIR                an application bundle instead of the generated sample
+  --system-fonts DIR        the device's system font folder (the game's: Debian's IPA Gothic)
+  --log FILE                the engine's whole log into FILE (the game's runs: engine.log beside the pictures)
+  --log-summary             print how many errors, assertions, exceptions and warnings were logged
+  --trace-bodies            where each animator and rigid body left its object, after each frame line
+  -FLAG [VALUE...]          the engine's command line (-batchmode, -automated)
+
+Routes (--route NAME; frames at most, game time at 60 frames a second)
+EOF
+    local entry name frames what
+    for entry in "${routes[@]}"; do
+        IFS='|' read -r name frames what <<<"$entry"
+        printf '  %-14s %6s  %s\n' "$name" "$frames" "$what"
+    done
+}
+
+# A bad option: named, with the synopsis, status 2.
+refuse() {
+    echo "run.sh: $1" >&2
+    echo "usage: scripts/run.sh [--sample game|engine|ui] [--route NAME | --play FILE] [options]" \
+        "(scripts/run.sh --help lists them)" >&2
+    exit 2
+}
+
+route_frames() {
+    local entry name frames what
+    for entry in "${routes[@]}"; do
+        IFS='|' read -r name frames what <<<"$entry"
+        [ "$name" = "$1" ] && { echo "$frames"; return 0; }
+    done
+    return 1
+}
+
+route_names() {
+    local entry
+    for entry in "${routes[@]}"; do printf '%s ' "${entry%%|*}"; done
+}
+
+is_whole() { [[ "$1" =~ ^[0-9]+$ ]]; }
+
+sample=game
+account=""
+window=""
 verbose=0
 reset=0
+route=""
 faults=()
 args=()
+no_options=0
+[ $# -eq 0 ] && no_options=1
 while [ $# -gt 0 ]; do
-    case "$1" in
+    option="$1"
+    value=""
+    has_value=0
+    # --name=value reads as --name value.
+    if [[ "$option" == --*=* ]]; then
+        value="${option#*=}"
+        option="${option%%=*}"
+        has_value=1
+    fi
+    shift
+    case "$option" in
+        -h | --help)
+            usage
+            exit 0
+            ;;
+        --verbose | --reset | --real-time | --capture-screens | --log-summary | --trace-bodies | --strict-screens | \
+            --window | --headless | --mute)
+            [ "$has_value" = 0 ] || refuse "$option takes no value"
+            case "$option" in
+                --verbose) verbose=1 ;;
+                --reset) reset=1 ;;
+                --window) window=1 ;;
+                --headless) window=0 ;;
+                *) args+=("$option") ;;
+            esac
+            continue
+            ;;
+        --sample | --route | --play | --account | --faults | --frames | --gfx | --size | --capture | --capture-every | \
+            --capture-dir | --dt | --level | --touches | --switch | --data | --system-fonts | --log) ;;
+        --*) refuse "unknown option $option" ;;
+        -?*)
+            # An engine flag and the values after it.
+            args+=("$option")
+            while [ $# -gt 0 ] && [[ "$1" != -* ]]; do
+                args+=("$1")
+                shift
+            done
+            continue
+            ;;
+        *) refuse "unexpected argument \"$option\"" ;;
+    esac
+    if [ "$has_value" = 0 ]; then
+        [ $# -gt 0 ] && [[ "$1" != --* ]] || refuse "$option takes a value"
+        value="$1"
+        shift
+    fi
+    case "$option" in
         --sample)
-            [ $# -ge 2 ] || { echo "run.sh: --sample takes engine, ui or game" >&2; exit 2; }
-            sample="$2"
-            shift 2
-            ;;
-        --sample=*)
-            sample="${1#--sample=}"
-            shift
-            ;;
-        --account)
-            [ $# -ge 2 ] && [[ "$2" == new || "$2" == ready ]] ||
-                { echo "run.sh: --account takes new or ready" >&2; exit 2; }
-            account="$2"
-            account_given=1
-            shift 2
-            ;;
-        --window)
-            window=1
-            args+=(--window)
-            shift
-            ;;
-        --mute)
-            args+=(--mute)
-            shift
-            ;;
-        --faults)
-            [ $# -ge 2 ] || { echo "run.sh: --faults takes a spec (tools/sample-server/README.md)" >&2; exit 2; }
-            faults+=(--faults "$2")
-            shift 2
+            [[ "$value" == game || "$value" == engine || "$value" == ui ]] ||
+                refuse "--sample takes game, engine or ui, not \"$value\""
+            sample="$value"
             ;;
         --route)
-            [ $# -ge 2 ] && [[ "$2" == gacha || "$2" == chat || "$2" == friends || "$2" == league ||
-                "$2" == coop || "$2" == other || "$2" == quest || "$2" == questcontinue || "$2" == questallclear ||
-                "$2" == event ||
-                "$2" == newaccount ||
-                "$2" == powerup || "$2" == soul || "$2" == teamedit || "$2" == itembox || "$2" == timebuff ]] ||
-                { echo "run.sh: --route takes gacha, chat, friends, league, coop, other, quest, questcontinue, questallclear," \
-                    "event, newaccount," \
-                    "powerup, soul, teamedit, itembox or timebuff" >&2
-                  exit 2; }
-            export MORVA_SAMPLE_ROUTE="$2"
-            shift 2
+            route_frames "$value" >/dev/null || refuse "--route takes one of: $(route_names)(not \"$value\")"
+            route="$value"
             ;;
-        --verbose)
-            verbose=1
-            shift
+        --account)
+            [[ " $accounts " == *" $value "* ]] || refuse "--account takes one of: $accounts (not \"$value\")"
+            account="$value"
             ;;
-        --reset)
-            reset=1
-            shift
-            ;;
+        --faults) faults+=(--faults "$value") ;;
         --play)
-            [ $# -ge 2 ] || { echo "run.sh: --play takes a play file" >&2; exit 2; }
             # A play named from the caller's folder.
-            case "$2" in /*) args+=(--play "$2") ;; *) args+=(--play "$start_dir/$2") ;; esac
-            shift 2
+            case "$value" in /*) ;; *) value="$start_dir/$value" ;; esac
+            [ -f "$value" ] || refuse "--play: no play file $value"
+            args+=(--play "$value")
+            ;;
+        --frames | --capture-every)
+            is_whole "$value" || refuse "$option takes a whole number, not \"$value\""
+            args+=("$option" "$value")
+            ;;
+        --gfx)
+            [[ "$value" == gles3 || "$value" == gles2 || "$value" == null ]] ||
+                refuse "--gfx takes gles3, gles2 or null, not \"$value\""
+            args+=("$option" "$value")
+            ;;
+        --size)
+            [[ "$value" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || refuse "--size takes WxH, not \"$value\""
+            args+=("$option" "$value")
+            ;;
+        --capture)
+            [[ "$value" =~ ^[1-9][0-9]*(,[1-9][0-9]*)*$ ]] || refuse "--capture takes N[,M...], not \"$value\""
+            args+=("$option" "$value")
+            ;;
+        --dt)
+            [[ "$value" =~ ^[0-9]*\.?[0-9]+$ ]] || refuse "--dt takes seconds, not \"$value\""
+            args+=("$option" "$value")
+            ;;
+        --switch)
+            [[ "$value" =~ ^[0-9]+@[1-9][0-9]*$ ]] || refuse "--switch takes LEVEL@FRAME, not \"$value\""
+            args+=("$option" "$value")
             ;;
         *)
-            args+=("$1")
-            shift
+            # Folders and files are named from the caller's folder.
+            case "$option" in
+                --data | --touches | --capture-dir | --system-fonts | --log)
+                    case "$value" in /*) ;; *) value="$start_dir/$value" ;; esac
+                    ;;
+            esac
+            args+=("$option" "$value")
             ;;
     esac
 done
-case "$sample" in
-    engine | game | ui) ;;
-    *)
-        echo "run.sh: --sample takes engine, ui or game, not \"$sample\"" >&2
-        exit 2
-        ;;
-esac
+if [ "$sample" != game ]; then
+    [ -z "$route" ] || refuse "--route is the game sample's (--sample game)"
+    [ -z "$account" ] || refuse "--account is the game sample's (--sample game)"
+    [ ${#faults[@]} -eq 0 ] || refuse "--faults is the game sample's (--sample game)"
+fi
+[ -z "$route" ] || [[ " ${args[*]+"${args[*]}"} " != *" --play "* ]] || refuse "--route and --play both say what plays"
+cd "$here"
+has_display=0
+[ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] && has_display=1
+if [ "$window" = 1 ] && [ "$has_display" = 0 ]; then
+    echo "run.sh: --window needs a display (neither DISPLAY nor WAYLAND_DISPLAY is set)" >&2
+    exit 1
+fi
+# With no options at all the game is played where a person can: in a window where a display exists.
+[ -z "$window" ] && [ "$has_display" = 1 ] && [ "$no_options" = 1 ] && window=1
+[ "$window" = 1 ] && args+=(--window)
+
 has_option() {
     local name="$1" arg
     for arg in "${args[@]+"${args[@]}"}"; do [ "$arg" = "$name" ] && return 0; done
@@ -163,13 +257,9 @@ option_value() {
     return 1
 }
 
-if [ "$window" = 1 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "run.sh: --window needs a display (neither DISPLAY nor WAYLAND_DISPLAY is set)" >&2
-    exit 1
-fi
 # A window played by hand: no play or stand-in finger acts.
 by_hand=0
-[ "$window" = 1 ] && [ -z "${MORVA_SAMPLE_ROUTE:-}" ] && ! has_option --play && by_hand=1
+[ "$window" = 1 ] && [ -z "$route" ] && ! has_option --play && by_hand=1
 
 bash scripts/setup.sh
 targets="morva-player morva-sample-data"
@@ -192,6 +282,7 @@ if [ "$sample" = engine ]; then
         [ "$by_hand" = 0 ]; then
         args+=(--touches "$data/$level.touches")
     fi
+    [ "$verbose" = 1 ] && args+=(--verbose)
     exec ./build/tools/morva-player "${args[@]}"
 fi
 
@@ -200,8 +291,8 @@ root="build/game-sample"
 echo "== game sample: $root"
 if ! ./build/tools/morva-sample-data --game --bundle "$root/bundle" --server "$root/server" --certs "$root/certs" \
     >"build/game-sample.log" 2>&1; then
-    cat "build/game-sample.log" >&2
-    echo "run.sh: the game sample could not be generated" >&2
+    tail -20 "build/game-sample.log" >&2
+    echo "run.sh: the game sample could not be generated (its log: build/game-sample.log)" >&2
     exit 1
 fi
 
@@ -214,6 +305,7 @@ if [ -f "$japanese_face" ]; then
     [ -f "$system_fonts/HiraginoKakuGothicW3.ttf" ] || ln -sf "$japanese_face" "$system_fonts/HiraginoKakuGothicW3.ttf"
 fi
 has_option --system-fonts || args+=(--system-fonts "$system_fonts")
+[ "$verbose" = 1 ] && args+=(--verbose)
 
 if [ "$sample" = ui ]; then
     # The boot level is level 0; the other levels follow in the byte order of their names.
@@ -230,12 +322,27 @@ if [ "$sample" = ui ]; then
     echo "== player: ui-showcase (level $index)"
     exec ./build/tools/morva-player "${args[@]}"
 fi
+
+default_play=0
+[ -z "$route" ] && ! has_option --play && default_play=1
+if [ "$default_play" = 1 ] && [ "$by_hand" = 0 ]; then
+    args+=(--play "$here/tools/sample-data/plays/default.play")
+    # Headless, the default play pictures each screen (a GL device draws them) and ends with their contact sheet.
+    [ "$(option_value --gfx || echo gles3)" != null ] && ! has_option --capture-screens && args+=(--capture-screens)
+fi
+if [ -n "$route" ]; then
+    export MORVA_SAMPLE_ROUTE="$route"
+    MORVA_SAMPLE_ROUTE_FRAMES="$(route_frames "$route")"
+    export MORVA_SAMPLE_ROUTE_FRAMES
+else
+    unset MORVA_SAMPLE_ROUTE MORVA_SAMPLE_ROUTE_FRAMES
+fi
 mkdir -p build/sample-server
 server_log="$root/server.log"
 # The co-op route and the default play (whose last stop is the co-op battle): the server's scripted master client
 # waits in the room "test".
 server_options=()
-if [ "${MORVA_SAMPLE_ROUTE:-}" = coop ] || { [ -z "${MORVA_SAMPLE_ROUTE:-}" ] && ! has_option --play; }; then
+if [ "$route" = coop ] || [ "$default_play" = 1 ]; then
     # By hand too: the world select's co-op battle has its room master.
     server_options+=(--coop)
 fi
@@ -244,15 +351,18 @@ fi
 state=build/sample-server/state.sqlite
 device="$here/build/newaccount-device"
 new_device=0
-if [ "${MORVA_SAMPLE_ROUTE:-}" = newaccount ] || { [ -z "${MORVA_SAMPLE_ROUTE:-}" ] && ! has_option --play; }; then
+if [ "$route" = newaccount ] || [ "$default_play" = 1 ]; then
     new_device=1
 fi
 # By hand with --account ready: the device of earlier runs and the sample server's ready account.
-[ "$by_hand" = 1 ] && [ "$account_given" = 1 ] && [ "$account" = ready ] && new_device=0
-# The all-clear route: a veteran, whose next quest is the story's last.
-[ "${MORVA_SAMPLE_ROUTE:-}" = questallclear ] && account=veteran
+[ "$by_hand" = 1 ] && [ "$account" = ready ] && new_device=0
+if [ -z "$account" ]; then
+    account=ready
+    # The all-clear route: a veteran, whose next quest is the story's last.
+    [ "$route" = questallclear ] && account=veteran
+    [ "$new_device" = 1 ] && account=new
+fi
 if [ "$new_device" = 1 ]; then
-    account=new
     rm -rf "$device" && mkdir -p "$device"
     state="$device/server-state.sqlite"
 fi
@@ -267,7 +377,6 @@ fi
 # The engine's log beside the run's pictures, unless it is wanted on the console.
 if [ "$verbose" = 0 ] && ! has_option --log; then
     if capture_dir="$(option_value --capture-dir)"; then
-        case "$capture_dir" in /*) ;; *) capture_dir="$here/$capture_dir" ;; esac
         log_dir="$capture_dir"
     elif has_option --play || has_option --capture-screens || has_option --capture || has_option --capture-every; then
         log_dir="$here/build/frames"
@@ -283,6 +392,7 @@ rm -f "$server_log"
     --account "$account" ${faults[@]+"${faults[@]}"} "${server_options[@]+"${server_options[@]}"}" \
     >"$server_log" 2>&1 &
 server_pid=$!
+printed=0
 stop_server() {
     if kill -0 "$server_pid" 2>/dev/null; then
         kill -TERM "$server_pid" 2>/dev/null || true
@@ -292,22 +402,21 @@ stop_server() {
     if [ "$verbose" = 1 ]; then
         tail -n +"$((printed + 1))" "$server_log" | sed 's/^/server: /'
         echo "== sample server stopped"
-    else
-        echo "== sample server stopped (its log: $server_log)"
     fi
 }
-printed=0
 trap stop_server EXIT
 # Ready once it has bound its ports and rewritten the deployment settings.
 for _ in $(seq 1 300); do
     grep -q ': ready$' "$server_log" && break
     if ! kill -0 "$server_pid" 2>/dev/null; then
-        echo "run.sh: the sample server did not start" >&2
+        tail -5 "$server_log" >&2
+        echo "run.sh: the sample server did not start (its log: $server_log)" >&2
         exit 1
     fi
     sleep 0.1
 done
-grep -q ': ready$' "$server_log" || { echo "run.sh: the sample server did not become ready" >&2; exit 1; }
+grep -q ': ready$' "$server_log" ||
+    { echo "run.sh: the sample server did not become ready (its log: $server_log)" >&2; exit 1; }
 printed=$(wc -l <"$server_log")
 if [ "$verbose" = 1 ]; then
     sed 's/^/server: /' "$server_log"
@@ -316,17 +425,18 @@ else
 fi
 has_option --data || args+=(--data "$root/bundle")
 has_option --level || args+=(--level 0)
-# No finger's road asked for and no play: the default play (a window waits for the person instead).
-if [ -z "${MORVA_SAMPLE_ROUTE:-}" ] && ! has_option --play && [ "$by_hand" = 0 ]; then
-    args+=(--play "$here/tools/sample-data/plays/default.play")
-fi
-echo "== player"
+what="the default play"
+[ "$by_hand" = 1 ] && what="by hand in a window"
+[ -n "$route" ] && what="the $route route (at most $(option_value --frames || route_frames "$route") frames)"
+has_option --play && [ "$default_play" = 0 ] && what="the play $(option_value --play)"
+echo "== player: $what, account $account"
 status=0
 if [ "$new_device" = 1 ]; then
     # The device's home: no account, preferences, key store or downloads yet.
     HOME="$device" env -u MORVA_USER_DEFAULTS -u MORVA_KEY_STORE -u MORVA_STORE_STATE \
         ./build/tools/morva-player "${args[@]}" || status=$?
-    exit "$status"
+else
+    ./build/tools/morva-player "${args[@]}" || status=$?
 fi
-./build/tools/morva-player "${args[@]}" || status=$?
+[ "$verbose" = 1 ] || echo "  server log: $server_log"
 exit "$status"

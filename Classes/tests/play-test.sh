@@ -84,7 +84,7 @@ done
     { echo "the second start registered or linked again:"; cat "$work/again.txt"; exit 1; }
 grep -qE '^run: [0-9]+ frames, [0-9.]+ s of game time in [0-9.]+ s of wall time on the null device$' "$work/again.txt" ||
     { echo "no run summary"; cat "$work/again.txt"; exit 1; }
-grep -qxF "engine log: $work/again/engine.log (0 errors, 0 exceptions, 0 warnings)" "$work/again.txt" ||
+grep -qxF "engine log: $work/again/engine.log (0 errors, 0 warnings)" "$work/again.txt" ||
     { echo "the log's count is not clean"; tail -3 "$work/again.txt"; exit 1; }
 # The console holds none of the engine's lines; the log holds them and the console's own, in their places.
 ! grep -q '^frame \|^\[' "$work/again.txt" || { echo "engine lines reached the console"; exit 1; }

@@ -37,6 +37,8 @@ diff <(strip_draws "$golden") <(strip_draws "$work/gles3.txt") ||
 grep -qE "^frame 1 .* draws [1-9][0-9]* triangles [1-9][0-9]*$" "$work/gles3.txt" ||
     { echo "the ES 3 run counted no draws"; grep "^frame 1 " "$work/gles3.txt"; exit 1; }
 if grep -q "^captured " "$work/gles3.txt"; then echo "a run without --capture captured"; exit 1; fi
+# The context's extension list is printed only when asked for (--verbose, below).
+if grep -q "GL_EXT_" "$work/gles3.txt"; then echo "a run without --verbose listed the GL extensions"; exit 1; fi
 
 # Captures: the listed frames and every K-th one, as PNG files of the screen's size in the folder the
 # run names at the end; a capture on the null device is refused.
@@ -75,7 +77,7 @@ grep -q "^frame 2 " "$work/gles2.txt" || { echo "the ES 2 run stopped early"; ca
 
 # Output and errors piped together print each start-up line once (the system log's copy goes to the
 # same pipe); with only the output piped the copy still reaches the error stream.
-"$player" --data "$work" --frames 1 2>&1 | cat >"$work/piped.txt"
+"$player" --data "$work" --frames 1 --verbose 2>&1 | cat >"$work/piped.txt"
 extensions="$(grep -A1 "^Version:  " "$work/piped.txt" | sed -n 2p)"  # the extension list's first line
 for line in "$(grep -m1 "^Renderer: " "$work/piped.txt")" "$extensions" "Creating OpenGL ES 3.0 graphics device" \
     "$(grep -m1 "^Requesting Resolution: " "$work/piped.txt")" "$(grep -m1 "^Initialize engine" "$work/piped.txt")"; do

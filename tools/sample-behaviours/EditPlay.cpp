@@ -47,8 +47,6 @@ using Vantor::Common::CharacterThumbnailView;
 using Vantor::Model::CharacterModel;
 using Vantor::Model::TeamModel;
 
-void Log(const std::string& line) { MorvaEngine::Debug::Log(System::String::New(line)); }
-
 std::string Text(UILabel* label) { return managed::IsAlive(label) ? Utf8(label->get_text()) : std::string(); }
 
 bool Busy() { return TapsHeldBack(); }
@@ -73,7 +71,7 @@ bool AnswerPopup(const char* who) {
     std::string message = Text(popup->dialogMessage.Get());
     for (char& c : message)
         if (c == '\n') c = ' ';
-    Log(std::string(who) + ": a popup says \"" + message + "\"");
+    SayProgress(std::string(who) + ": a popup says \"" + message + "\"");
     return Tap(button->get_transform(), "the popup's button");
 }
 
@@ -181,7 +179,10 @@ void TeamEditFinger::Awake() { MorvaEngine::Object::DontDestroyOnLoad(get_gameOb
 
 void TeamEditFinger::Update() {
     using namespace Vantor::Menus::TeamEdit;
-    if (stage_ == Stage::Done) return;
+    if (stage_ == Stage::Done) {
+        RouteStopped();
+        return;
+    }
     if (stage_ == Stage::Drag) {
         // A hand's drag: down on the list thumbnail, a straight move over the frames, up over the slot.
         const float t = float(dragFrame_) / float(kDragFrames);
@@ -220,11 +221,11 @@ void TeamEditFinger::Update() {
             waited_ = 0;
             TeamEditViewModel* model = scene->get_ViewModel();
             TeamEditCommand* command = scene->get_Command();
-            Log("TeamEdit: the screen shows " + std::to_string(view->tab ? view->tab->get_TabCount() : 0) +
-                " tabs, team " + std::to_string(command->GetMainTeamIndex() + 1) + " of " +
-                std::to_string(model->Teams->get_Count()) + " " + SlotsShown(view) + ", effects \"" + Effects(view) +
-                "\", " + std::to_string(view->get_CharacterThumbs()->Count()) + " characters listed (\"" +
-                Text(view->charactersNum.Get()) + "\")");
+            SayProgress("TeamEdit: the screen shows " + std::to_string(view->tab ? view->tab->get_TabCount() : 0) +
+                        " tabs, team " + std::to_string(command->GetMainTeamIndex() + 1) + " of " +
+                        std::to_string(model->Teams->get_Count()) + " " + SlotsShown(view) + ", effects \"" +
+                        Effects(view) + "\", " + std::to_string(view->get_CharacterThumbs()->Count()) +
+                        " characters listed (\"" + Text(view->charactersNum.Get()) + "\")");
             // A list character in no team goes onto the main team's last slot.
             CharacterThumbnailView* source = nullptr;
             for (CharacterThumbnailView* thumb : *view->get_CharacterThumbs()) {
@@ -238,13 +239,13 @@ void TeamEditFinger::Update() {
             MorvaEngine::Transform* slots = view->teamCharactersGrid->get_transform();
             MorvaEngine::Transform* slot = slots->GetChild(slots->get_childCount() - 1);
             if (source == nullptr || !ScreenPoint(source->get_transform(), from_) || !ScreenPoint(slot, to_)) {
-                Log("TeamEdit: the list has no character to drag");
+                SayProgress("TeamEdit: the list has no character to drag");
                 stage_ = Stage::Sort;
                 return;
             }
             dragged_ = CharacterName(source->get_Character());
-            Log("Finger: drags " + dragged_ + " from the list onto the team's slot " +
-                std::to_string(slots->get_childCount()));
+            SayProgress("Finger: drags " + dragged_ + " from the list onto the team's slot " +
+                        std::to_string(slots->get_childCount()));
             dragFrame_ = 0;
             stage_ = Stage::Drag;
             return;
@@ -252,8 +253,8 @@ void TeamEditFinger::Update() {
         case Stage::Dropped: {
             if (!onScreen || Vantor::Common::AbstractDragDropItem::isBusy || ++waited_ < interval) return;
             waited_ = 0;
-            Log("TeamEdit: after the drop the team shows " + SlotsShown(view) + ", effects \"" + Effects(view) +
-                "\", edited " + (scene->get_Command()->get_IsEdited() ? "yes" : "no"));
+            SayProgress("TeamEdit: after the drop the team shows " + SlotsShown(view) + ", effects \"" + Effects(view) +
+                        "\", edited " + (scene->get_Command()->get_IsEdited() ? "yes" : "no"));
             // A second copy of a member (the same identity) onto another member's slot: refused with a popup.
             stage_ = Stage::Sort;
             CharacterModel* first = nullptr;
@@ -266,8 +267,8 @@ void TeamEditFinger::Update() {
                     !System::String::Equals(c->get_CharaIdentityId(), first->get_CharaIdentityId()) ||
                     !ScreenPoint(thumb->get_transform(), from_) || !ScreenPoint(slots->GetChild(1), to_))
                     continue;
-                Log("Finger: drags " + CharacterName(c) + ", a second copy of " + CharacterName(first) +
-                    ", onto the team's slot 2");
+                SayProgress("Finger: drags " + CharacterName(c) + ", a second copy of " + CharacterName(first) +
+                            ", onto the team's slot 2");
                 copyDragged_ = true;
                 dragFrame_ = 0;
                 stage_ = Stage::Drag;
@@ -279,7 +280,7 @@ void TeamEditFinger::Update() {
             // Its popup is answered while the screen is busy; then the team as it stayed.
             if (!onScreen || Vantor::Common::AbstractDragDropItem::isBusy || ++waited_ < interval) return;
             waited_ = 0;
-            Log("TeamEdit: after the refused drop the team shows " + SlotsShown(view));
+            SayProgress("TeamEdit: after the refused drop the team shows " + SlotsShown(view));
             stage_ = Stage::Sort;
             return;
         }
@@ -308,7 +309,7 @@ void TeamEditFinger::Update() {
         case Stage::Sorted: {
             if (!onScreen || Shown(view->sortPanel.Get()) || ++waited_ < interval) return;
             waited_ = 0;
-            Log("TeamEdit: sorted, the list starts " + FirstListed(view, 4));
+            SayProgress("TeamEdit: sorted, the list starts " + FirstListed(view, 4));
             stage_ = Stage::Tab;
             return;
         }
@@ -322,7 +323,7 @@ void TeamEditFinger::Update() {
                 bar != nullptr
                     ? bar->Find(System::String::New(std::string("TabBtnContainer/TabBtn_") + (there ? "1" : "0")))
                     : nullptr;
-            if (!there) Log("TeamEdit: team 2 shows " + SlotsShown(view));
+            if (!there) SayProgress("TeamEdit: team 2 shows " + SlotsShown(view));
             stage_ = Tap(button, there ? "the second team's tab" : "the first team's tab")
                          ? (there ? Stage::TabBack : Stage::Leave)
                          : Stage::Leave;
@@ -331,16 +332,17 @@ void TeamEditFinger::Update() {
         case Stage::Leave: {
             if (!onScreen || ++waited_ < interval) return;
             waited_ = 0;
-            Log("TeamEdit: leaves with team " + std::to_string(scene->get_Command()->GetMainTeamIndex() + 1) +
-                " main " + SlotsShown(view));
+            SayProgress("TeamEdit: leaves with team " + std::to_string(scene->get_Command()->GetMainTeamIndex() + 1) +
+                        " main " + SlotsShown(view));
             stage_ = TapHeader(HeaderButton::Back) ? Stage::Home2 : Stage::Done;
             return;
         }
         case Stage::Home2: {
             auto* home = FindScreen<Vantor::Menus::MyPage::MyPageScene>();
             if (!managed::IsAlive(home) || ++waited_ < interval) return;
-            Log("TeamEdit: back on the home page, the main team is " +
-                Members(MainTeam(Vantor::Common::User::get_Teams())));
+            SayProgress("TeamEdit: back on the home page, the main team is " +
+                        Members(MainTeam(Vantor::Common::User::get_Teams())));
+            RouteFinished("back on the home page with the new main team");
             stage_ = Stage::Done;
             return;
         }
@@ -355,7 +357,10 @@ void ItemBoxFinger::Awake() { MorvaEngine::Object::DontDestroyOnLoad(get_gameObj
 
 void ItemBoxFinger::Update() {
     using namespace Vantor::Menus::ItemBox;
-    if (stage_ == Stage::Done) return;
+    if (stage_ == Stage::Done) {
+        RouteStopped();
+        return;
+    }
     if (Busy()) {
         // A success popup is answered once it has been seen for a while.
         if (waited_ >= interval && AnswerPopup("ItemBox")) waited_ = 0;
@@ -391,7 +396,8 @@ void ItemBoxFinger::Update() {
                 if (sell == nullptr && row->rarity1Mask && !row->rarity1Mask->get_activeSelf())
                     sell = PressableUnder(row->get_transform(), "SetCurrentButtonSmall");
             }
-            Log("ItemBox: the soul-piece tab lists " + std::to_string(rows->get_childCount()) + " groups: " + shown);
+            SayProgress("ItemBox: the soul-piece tab lists " + std::to_string(rows->get_childCount()) +
+                        " groups: " + shown);
             stage_ = Tap(sell, "a small soul piece to sell") ? Stage::PiecePopup : Stage::CharacterTab;
             return;
         }
@@ -400,8 +406,8 @@ void ItemBoxFinger::Update() {
             if (!managed::IsAlive(popup) || !Shown(popup->sellPriceValueSumLabel.Get()) || ++waited_ < interval) return;
             waited_ = 0;
             if (popup->get_SellAmount() < 2 && Tap(Pressable("IncreaseAmount"), "the popup's plus button")) return;
-            Log("ItemBox: the sale popup offers " + std::to_string(popup->get_SellAmount()) + " of \"" +
-                Text(popup->soulPieceHaveAmount.Get()) + "\" for " + Text(popup->sellPriceValueSumLabel.Get()));
+            SayProgress("ItemBox: the sale popup offers " + std::to_string(popup->get_SellAmount()) + " of \"" +
+                        Text(popup->soulPieceHaveAmount.Get()) + "\" for " + Text(popup->sellPriceValueSumLabel.Get()));
             stage_ = Tap(Pressable("SellConfirmOkButtonClicked"), "the popup's OK button") ? Stage::PieceSold
                                                                                            : Stage::CharacterTab;
             return;
@@ -432,8 +438,9 @@ void ItemBoxFinger::Update() {
                 auto* row = rows->GetChild(i)->get_gameObject()->GetComponent<CharacterListItemView>();
                 if (row != nullptr && row->sellbuttonMask && row->sellbuttonMask->get_activeSelf()) ++fixed;
             }
-            Log("ItemBox: the character tab lists " + std::to_string(rows->get_childCount()) + " characters, " +
-                std::to_string(fixed) + " of them not for sale, count \"" + Text(view->haveCharacter.Get()) + "\"");
+            SayProgress("ItemBox: the character tab lists " + std::to_string(rows->get_childCount()) + " characters, " +
+                        std::to_string(fixed) + " of them not for sale, count \"" + Text(view->haveCharacter.Get()) +
+                        "\"");
             chosen_ = 0;
             stage_ = Stage::Choose;
             return;
@@ -454,7 +461,8 @@ void ItemBoxFinger::Update() {
                 return;
             }
             CharacterList* selected = view->get_SelectedCharacters();
-            Log("ItemBox: " + std::to_string(selected != nullptr ? selected->get_Count() : 0) + " characters chosen");
+            SayProgress("ItemBox: " + std::to_string(selected != nullptr ? selected->get_Count() : 0) +
+                        " characters chosen");
             stage_ = Tap(view->executeSellCharacterBtn ? view->executeSellCharacterBtn->get_transform() : nullptr,
                          "the box's sell button")
                          ? Stage::Confirm
@@ -465,10 +473,11 @@ void ItemBoxFinger::Update() {
             auto* popup = FindScreen<CharactersSellConfirmScene>();
             if (!managed::IsAlive(popup) || !Shown(popup->sellPriceValueLabel.Get()) || ++waited_ < interval) return;
             waited_ = 0;
-            Log("ItemBox: the confirmation shows " +
-                std::to_string(
-                    popup->gridConfirmThumbNail ? popup->gridConfirmThumbNail->get_transform()->get_childCount() : 0) +
-                " characters for " + Text(popup->sellPriceValueLabel.Get()));
+            SayProgress("ItemBox: the confirmation shows " +
+                        std::to_string(popup->gridConfirmThumbNail
+                                           ? popup->gridConfirmThumbNail->get_transform()->get_childCount()
+                                           : 0) +
+                        " characters for " + Text(popup->sellPriceValueLabel.Get()));
             stage_ = Tap(Pressable("SellConfirmOkButtonClicked"), "the confirmation's OK button") ? Stage::Sold
                                                                                                   : Stage::Leave;
             return;
@@ -482,16 +491,17 @@ void ItemBoxFinger::Update() {
         case Stage::Report: {
             if (!onScreen || ++waited_ < interval) return;
             waited_ = 0;
-            Log("ItemBox: after the sale the character tab lists " +
-                std::to_string(view->gridCharacter->get_transform()->get_childCount()) + " characters, count \"" +
-                Text(view->haveCharacter.Get()) + "\"");
+            SayProgress("ItemBox: after the sale the character tab lists " +
+                        std::to_string(view->gridCharacter->get_transform()->get_childCount()) +
+                        " characters, count \"" + Text(view->haveCharacter.Get()) + "\"");
             stage_ = Stage::Leave;
             return;
         }
         case Stage::Leave: {
             if (!onScreen || ++waited_ < interval) return;
             waited_ = 0;
-            stage_ = TapHeader(HeaderButton::Back) ? Stage::Done : Stage::Done;
+            if (TapHeader(HeaderButton::Back)) RouteFinished("the sales are done; the finger leaves the item box");
+            stage_ = Stage::Done;
             return;
         }
         default:

@@ -54,6 +54,29 @@ MorvaEngine::Transform* Pressable(const char* method);
 // The screen keeps taps away: the loading indicator, a theater or the common popup shows.
 bool TapsHeldBack();
 
+// A line of a finger's progress ("Chat: Mira answers ..."): into the engine's log, and to the run's console through
+// the sink the player sets (its console is not the log's when the log goes to a file).
+void SayProgress(const std::string& line);
+void SetProgressSink(void (*sink)(const std::string& line));
+
+// The route Sample.HomeFinger takes after the home page's report: "gacha" (the default) or another of run.sh's
+// --route names, from the environment's MORVA_SAMPLE_ROUTE (which run.sh sets).
+std::string SampleRoute();
+// A route was asked for (MORVA_SAMPLE_ROUTE is set): the run ends with it.
+bool RouteAskedFor();
+
+// A route (run.sh --route) ends when its finger has done its work: Finished, saying what it did last; Stopped when
+// the finger could not go on (its last progress line says where). The player ends the run there.
+enum class RouteState { Running, Finished, Stopped };
+void RouteFinished(const std::string& what);
+// Called while the finger is done: Stopped unless it has finished.
+void RouteStopped();
+RouteState CurrentRouteState();
+// What the route's end says: what it finished with, or the last progress line before it stopped.
+const std::string& RouteEndLine();
+// The last progress line said, empty before the first.
+const std::string& LastProgressLine();
+
 // A play (--play) or a person at the window drives the game: the stand-in fingers and hands leave it alone.
 bool PlayDrives();
 // A person plays by hand (a window run without a play or a route).

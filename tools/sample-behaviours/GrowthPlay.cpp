@@ -39,7 +39,6 @@
 
 namespace Sample {
 namespace {
-void Log(const std::string& line) { MorvaEngine::Debug::Log(System::String::New(line)); }
 
 std::string Text(UILabel* label) { return managed::IsAlive(label) ? Utf8(label->get_text()) : std::string(); }
 
@@ -56,9 +55,9 @@ void GrowthFinger::Update() {
     if (auto* popup = FindScreen<Vantor::Common::CommonPopupComponent>();
         managed::IsAlive(popup) && Vantor::Common::CommonPopup::get_Instance()->get_IsShowPopup() && !popupSeen_) {
         popupSeen_ = true;
-        Log("Growth: a popup says \"" + Text(popup->dialogMessage.Get()) + "\"");
+        SayProgress("Growth: a popup says \"" + Text(popup->dialogMessage.Get()) + "\"");
     }
-    if (stage_ == Stage::Done) return;
+    if (stage_ == Stage::Done) return RouteStopped();
     if (stage_ == Stage::Home) {
         if (Busy()) return;
         auto* home = FindScreen<MyPage::MyPageScene>();
@@ -69,13 +68,13 @@ void GrowthFinger::Update() {
                 managed::IsAlive(model) ? model->GetComponent<Vantor::Common::CharacterMenuController>() : nullptr;
             if (controller == nullptr || controller->get_CharacterModel() == nullptr) continue;
             // A tap on the model: its press and release, as the camera's ray delivers them.
-            Log("Finger: taps the home page's first character");
+            SayProgress("Finger: taps the home page's first character");
             controller->PressModel();
             controller->ReleaseModel();
             stage_ = Stage::Detail;
             return;
         }
-        Log("Growth: the home page shows no character to tap");
+        SayProgress("Growth: the home page shows no character to tap");
         stage_ = Stage::Done;
         return;
     }
@@ -87,7 +86,8 @@ void GrowthFinger::Update() {
             Text(detail->characterName.Get()).empty() || ++waited_ < interval)
             return;
         waited_ = 0;
-        Log("Growth: the detail shows " + Text(detail->characterName.Get()) + ", " + Text(detail->levelLabel.Get()));
+        SayProgress("Growth: the detail shows " + Text(detail->characterName.Get()) + ", " +
+                    Text(detail->levelLabel.Get()));
         const char* button = soul ? "Soul" : "Powerup";
         MorvaEngine::Transform* target = detail->datailObj->get_transform()->Find(System::String::New(button));
         stage_ = Tap(target, soul ? "the detail's soul board button" : "the detail's power-up button")
@@ -123,7 +123,7 @@ void GrowthFinger::UpdatePowerup() {
                                                                   : nullptr;
             if (button == nullptr || ++waited_ < interval) return;
             waited_ = 0;
-            Log("Growth: the power-up asks \"" + Text(popup->dialogMessage.Get()) + "\"");
+            SayProgress("Growth: the power-up asks \"" + Text(popup->dialogMessage.Get()) + "\"");
             Tap(button->get_transform(), "the popup's right button");
             return;
         }
@@ -143,9 +143,9 @@ void GrowthFinger::UpdatePowerup() {
                 ++waited_ < interval)
                 return;
             waited_ = 0;
-            Log("Growth: the power-up screen opens on tab " + std::to_string(screen->get_CurrentTabIndex()) + ", " +
-                Text(info->lvLabel.Get()) + ", " + std::to_string(list->grid->get_transform()->get_childCount()) +
-                " candidates, " + gauge());
+            SayProgress("Growth: the power-up screen opens on tab " + std::to_string(screen->get_CurrentTabIndex()) +
+                        ", " + Text(info->lvLabel.Get()) + ", " +
+                        std::to_string(list->grid->get_transform()->get_childCount()) + " candidates, " + gauge());
             stage_ = Stage::Materials;
             return;
         }
@@ -176,7 +176,7 @@ void GrowthFinger::UpdatePowerup() {
                     return;
                 }
             }
-            Log("Growth: " + std::to_string(chosen_) + " materials chosen, " + gauge());
+            SayProgress("Growth: " + std::to_string(chosen_) + " materials chosen, " + gauge());
             if (chosen_ == 0 || !info->limitBreakButtonCollider) {
                 stage_ = Stage::Done;
                 return;
@@ -206,8 +206,8 @@ void GrowthFinger::UpdatePowerup() {
                     for (LimitBreakPanelProgress* mark : *panel->ProgressList)
                         if (managed::IsAlive(mark) && mark->get_State() != LimitBreakProgressState::Blank) ++lit;
                 }
-                Log("Growth: the level-up effect shows " + std::to_string(lit) + " marks lit");
-                Log("Finger: presses the level-up effect");
+                SayProgress("Growth: the level-up effect shows " + std::to_string(lit) + " marks lit");
+                SayProgress("Finger: presses the level-up effect");
                 UICamera::Notify(effect->backgroundCollider->get_gameObject(), MORVA_LITERAL("OnPress"),
                                  managed::Box(true));
                 pressed_ = true;
@@ -215,7 +215,7 @@ void GrowthFinger::UpdatePowerup() {
             }
             if (!pressed_ || ++waited_ < interval) return;
             waited_ = 0;
-            Log("Growth: after the break the tab shows " + Text(info->lvLabel.Get()) + ", " + gauge());
+            SayProgress("Growth: after the break the tab shows " + Text(info->lvLabel.Get()) + ", " + gauge());
             stage_ = Stage::LinkTab;
             return;
         }
@@ -276,9 +276,9 @@ void GrowthFinger::UpdateLink(Vantor::Menus::CharacterPowerup::CharacterPowerupV
             int32_t enabled = 0;
             for (CharacterLinkCharacterListItemView* item : *link->get_Items())
                 if (item->get_IsEnabled()) ++enabled;
-            Log("Growth: the link tab shows " + Text(link->characterLevelLabel.Get()) + ", slots " + SlotsText(link) +
-                ", " + std::to_string(link->get_Items()->get_Count()) + " characters listed, " +
-                std::to_string(enabled) + " linkable");
+            SayProgress("Growth: the link tab shows " + Text(link->characterLevelLabel.Get()) + ", slots " +
+                        SlotsText(link) + ", " + std::to_string(link->get_Items()->get_Count()) +
+                        " characters listed, " + std::to_string(enabled) + " linkable");
             stage_ = Stage::LinkPick;
             return;
         }
@@ -297,8 +297,8 @@ void GrowthFinger::UpdateLink(Vantor::Menus::CharacterPowerup::CharacterPowerupV
                                                      : std::string();
             if (linked_ >= 2 || next == nullptr ||
                 !Tap(next->characterThumbnail->get_Thumbnail()->get_transform(), what.c_str())) {
-                Log("Growth: " + std::to_string(linked_) + " characters linked, slots " + SlotsText(link) + "; " +
-                    BonusText(link));
+                SayProgress("Growth: " + std::to_string(linked_) + " characters linked, slots " + SlotsText(link) +
+                            "; " + BonusText(link));
                 stage_ = Stage::LinkCommit;
                 return;
             }
@@ -317,7 +317,8 @@ void GrowthFinger::UpdateLink(Vantor::Menus::CharacterPowerup::CharacterPowerupV
         }
         case Stage::LinkRead: {
             if (screen->get_CurrentTabIndex() != 1) return;
-            Log("Growth: back on the link tab the slots are " + SlotsText(link) + "; " + BonusText(link));
+            SayProgress("Growth: back on the link tab the slots are " + SlotsText(link) + "; " + BonusText(link));
+            RouteFinished("the limit breaks and the links are done");
             stage_ = Stage::Done;
             return;
         }
@@ -372,9 +373,9 @@ void GrowthFinger::UpdateBoard() {
         auto* confirm = FindScreen<Vantor::Common::QuantityConfirmPopupComponent>();
         if (!managed::IsAlive(confirm) || !Shown(confirm->rightButton.Get()) || ++waited_ < interval) return;
         waited_ = 0;
-        Log("Growth: the " + std::string(kPurchaseNames[purchases_]) + " purchase asks \"" +
-            PlainText(confirm->dialogMessage.Get()) + "\", " + Text(confirm->leftLabel.Get()) + " to " +
-            Text(confirm->rightLabel.Get()));
+        SayProgress("Growth: the " + std::string(kPurchaseNames[purchases_]) + " purchase asks \"" +
+                    PlainText(confirm->dialogMessage.Get()) + "\", " + Text(confirm->leftLabel.Get()) + " to " +
+                    Text(confirm->rightLabel.Get()));
         stage_ = Tap(confirm->rightButton->get_transform(), "the confirmation's OK") ? Stage::Effect : Stage::Done;
         return;
     }
@@ -391,7 +392,7 @@ void GrowthFinger::UpdateBoard() {
             const BoardCounts counts = CountBoard(view);
             if (counts.shown == 0) return;  // the board's rows are still on their way
             if (purchases_ == 0)
-                Log("Growth: the board shows \"" + Text(view->levelLabel.Get()) + "\", " + BoardText(counts));
+                SayProgress("Growth: the board shows \"" + Text(view->levelLabel.Get()) + "\", " + BoardText(counts));
             SoulPieceNode* target = counts.firstOpen;
             if (target == nullptr) {
                 stage_ = Stage::Done;
@@ -408,14 +409,14 @@ void GrowthFinger::UpdateBoard() {
             waited_ = 0;
             StrengthenButtonHelper* jump = popup->jumpUpButton.Get();
             const bool jumpShown = Shown(jump);
-            Log("Growth: the status-up popup shows \"" + Text(popup->titleLabel.Get()) + "\", \"" +
-                Text(popup->statusBeforeLabel.Get()) + "\" to \"" + Text(popup->statusAfterLabel.Get()) +
-                "\", coin price " + std::to_string(popup->coinButton->get_Price()) +
-                (popup->coinButton->get_IsEnabled() ? "" : " (refused)") + ", gold price " +
-                std::to_string(popup->goldButton ? popup->goldButton->get_Price() : 0) +
-                (jumpShown ? ", jump-up \"" + Text(popup->jumpUpLevelLeftLabel.Get()) + "\" for " +
-                                 std::to_string(jump->get_Price()) + (jump->get_IsEnabled() ? "" : " (refused)")
-                           : std::string(", no jump-up")));
+            SayProgress("Growth: the status-up popup shows \"" + Text(popup->titleLabel.Get()) + "\", \"" +
+                        Text(popup->statusBeforeLabel.Get()) + "\" to \"" + Text(popup->statusAfterLabel.Get()) +
+                        "\", coin price " + std::to_string(popup->coinButton->get_Price()) +
+                        (popup->coinButton->get_IsEnabled() ? "" : " (refused)") + ", gold price " +
+                        std::to_string(popup->goldButton ? popup->goldButton->get_Price() : 0) +
+                        (jumpShown ? ", jump-up \"" + Text(popup->jumpUpLevelLeftLabel.Get()) + "\" for " +
+                                         std::to_string(jump->get_Price()) + (jump->get_IsEnabled() ? "" : " (refused)")
+                                   : std::string(", no jump-up")));
             StrengthenButtonHelper* button = purchases_ == 0   ? popup->coinButton.Get()
                                              : purchases_ == 1 ? (jumpShown ? jump : nullptr)
                                                                : popup->goldButton.Get();
@@ -439,10 +440,10 @@ void GrowthFinger::UpdateBoard() {
                 // A status the purchase did not change keeps its difference label off.
                 if (Shown(label) && label->get_enabled()) diffs += (diffs.empty() ? "" : ", ") + Text(label);
             }
-            Log("Growth: node " + std::to_string(boughtNode_) + " bought (" + kPurchaseNames[purchases_] +
-                "); the status panel shows \"" + Text(view->levelLabel.Get()) + "\", " +
-                (diffs.empty() ? std::string("no difference") : diffs) + "; the board shows " +
-                BoardText(CountBoard(view)));
+            SayProgress("Growth: node " + std::to_string(boughtNode_) + " bought (" + kPurchaseNames[purchases_] +
+                        "); the status panel shows \"" + Text(view->levelLabel.Get()) + "\", " +
+                        (diffs.empty() ? std::string("no difference") : diffs) + "; the board shows " +
+                        BoardText(CountBoard(view)));
             // The next way of buying on the board, then the exp node.
             if (++purchases_ < static_cast<int32_t>(std::size(kPurchaseNames))) {
                 stage_ = Stage::Board;
@@ -456,20 +457,21 @@ void GrowthFinger::UpdateBoard() {
             auto* popup = FindScreen<ExpSelectionPopupView>();
             if (!managed::IsAlive(popup) || !popup->smallSelector || ++waited_ < interval) return;
             waited_ = 0;
-            Log("Growth: the orb popup shows \"" + Text(popup->currentLevelLabel.Get()) + "\", orbs held \"" +
-                Text(popup->smallSelector->possessionLabel.Get()) + "\", \"" +
-                Text(popup->mediumSelector ? popup->mediumSelector->possessionLabel.Get() : nullptr) + "\", \"" +
-                Text(popup->largeSelector ? popup->largeSelector->possessionLabel.Get() : nullptr) + "\"");
+            SayProgress("Growth: the orb popup shows \"" + Text(popup->currentLevelLabel.Get()) + "\", orbs held \"" +
+                        Text(popup->smallSelector->possessionLabel.Get()) + "\", \"" +
+                        Text(popup->mediumSelector ? popup->mediumSelector->possessionLabel.Get() : nullptr) +
+                        "\", \"" + Text(popup->largeSelector ? popup->largeSelector->possessionLabel.Get() : nullptr) +
+                        "\"");
             // A press and release of the middle orb's plus, as its trigger delivers them.
             if (!popup->mediumSelector) {
                 stage_ = Stage::Done;
                 return;
             }
-            Log("Finger: presses the middle orb's plus");
+            SayProgress("Finger: presses the middle orb's plus");
             popup->mediumSelector->PlusButtonClick();
             popup->mediumSelector->ButtonRelease();
-            Log("Growth: the orb popup previews \"" + Text(popup->afterLevelLabel.Get()) + "\", total \"" +
-                Text(popup->totalExpLabel.Get()) + "\"");
+            SayProgress("Growth: the orb popup previews \"" + Text(popup->afterLevelLabel.Get()) + "\", total \"" +
+                        Text(popup->totalExpLabel.Get()) + "\"");
             stage_ = popup->strengthenButton &&
                              Tap(popup->strengthenButton->get_transform(), "the orb popup's strengthen button")
                          ? Stage::OrbFed
@@ -482,8 +484,9 @@ void GrowthFinger::UpdateBoard() {
                 ++waited_ < 4 * interval)
                 return;
             waited_ = 0;
-            Log("Growth: after the feed the orb popup shows \"" + Text(popup->currentLevelLabel.Get()) +
-                "\", middle orbs held \"" + Text(popup->mediumSelector->possessionLabel.Get()) + "\"");
+            SayProgress("Growth: after the feed the orb popup shows \"" + Text(popup->currentLevelLabel.Get()) +
+                        "\", middle orbs held \"" + Text(popup->mediumSelector->possessionLabel.Get()) + "\"");
+            RouteFinished("the board's purchases and the exp orb are done");
             stage_ = Stage::Done;
             return;
         }

@@ -43,7 +43,6 @@ namespace {
 bool s_rankingSeen = false;
 bool s_battleFought = false;
 
-void Log(const std::string& line) { MorvaEngine::Debug::Log(System::String::New(line)); }
 }  // namespace
 
 namespace {
@@ -72,8 +71,8 @@ bool LeagueFinger::TapThumbnailWithBomb() {
         Vantor::Common::CharacterThumbnailView* view =
             thumb != nullptr && thumb->thumbnailHolder ? thumb->thumbnailHolder->get_Thumbnail() : nullptr;
         if (view == nullptr) continue;
-        Log("League: the player's side holds " + std::to_string(stock) + " bomb(s); " +
-            Utf8(fighter->get_gameObject()->get_name()) + "'s thumbnail fires its ex skill");
+        SayProgress("League: the player's side holds " + std::to_string(stock) + " bomb(s); " +
+                    Utf8(fighter->get_gameObject()->get_name()) + "'s thumbnail fires its ex skill");
         exSkillTapped_ = Tap(view->get_transform(), "a fighter's thumbnail");
         return exSkillTapped_;
     }
@@ -85,8 +84,8 @@ void LeagueFinger::ReportExSkill() {
     auto* battle = FindScreen<core::TeamBattleCoreController>();
     if (battle == nullptr || !battle->get_IsExSkillCutIn() || battle->get_MyTeam() == nullptr) return;
     exSkillSeen_ = true;
-    Log("League: the ex skill's cut-in plays, the player's side holds " +
-        std::to_string(battle->get_MyTeam()->get_BombStock()->get_CurrentNum()) + " bomb(s) now");
+    SayProgress("League: the ex skill's cut-in plays, the player's side holds " +
+                std::to_string(battle->get_MyTeam()->get_BombStock()->get_CurrentNum()) + " bomb(s) now");
 }
 
 void LeagueFinger::Update() {
@@ -122,8 +121,8 @@ void LeagueFinger::Update() {
                 rows += ", " + row(detail);
             }
         }
-        Log("League: the result shows " + row(result->getScoreDetail.Get()) + rows + ", " +
-            row(result->totalScoreDetail.Get()) + ", " + row(result->rankingDetail.Get()));
+        SayProgress("League: the result shows " + row(result->getScoreDetail.Get()) + rows + ", " +
+                    row(result->totalScoreDetail.Get()) + ", " + row(result->rankingDetail.Get()));
         tapped_ = Tap(result->tapSceen->get_transform(), "the result's screen");
         return;
     }
@@ -132,11 +131,11 @@ void LeagueFinger::Update() {
         Vantor::Model::TeamBattleIndexResponse* index =
             managed::IsAlive(top->command.Get()) ? top->command->indexResponse.Get() : nullptr;
         if (!managed::IsAlive(view) || index == nullptr || !view->prepareButton || ++waited_ < interval) return;
-        Log("League: the top shows league " + std::to_string(index->LeagueId) + ", rate " +
-            std::to_string(index->LeagueRate) + ", rank " + std::to_string(index->Rank) + ", score " +
-            std::to_string(index->Score) + ", " + std::to_string(index->FreeBattleCount) + " free battles, streak " +
-            std::to_string(index->WinningCount) + ", zone \"" +
-            (view->leaguePositionLabel ? Utf8(view->leaguePositionLabel->get_text()) : std::string()) + "\"");
+        SayProgress("League: the top shows league " + std::to_string(index->LeagueId) + ", rate " +
+                    std::to_string(index->LeagueRate) + ", rank " + std::to_string(index->Rank) + ", score " +
+                    std::to_string(index->Score) + ", " + std::to_string(index->FreeBattleCount) +
+                    " free battles, streak " + std::to_string(index->WinningCount) + ", zone \"" +
+                    (view->leaguePositionLabel ? Utf8(view->leaguePositionLabel->get_text()) : std::string()) + "\"");
         // The first visit looks at the ranking first and comes back.
         if (!s_rankingSeen && view->rankingButton) {
             s_rankingSeen = true;
@@ -159,8 +158,8 @@ void LeagueFinger::Update() {
                      (row->userNameLabel ? Utf8(row->userNameLabel->get_text()) : std::string()) +
                      (row->get_IsMe() ? " (you)" : "");
         }
-        Log("League: the ranking of league " + std::to_string(view->get_CurrentLeagueId()) + " lists " +
-            std::to_string(rows->get_childCount()) + " players: " + shown);
+        SayProgress("League: the ranking of league " + std::to_string(view->get_CurrentLeagueId()) + " lists " +
+                    std::to_string(rows->get_childCount()) + " players: " + shown);
         tapped_ = TapHeader(HeaderButton::Back);
         return;
     }
@@ -184,13 +183,15 @@ void LeagueFinger::Update() {
         }
         // Back from the battle's result the road ends here.
         if (s_battleFought) {
-            Log("League: back at the preparation, " + std::to_string(view->get_BattlePoint()) +
-                " free battles, rivals " + rivals);
+            SayProgress("League: back at the preparation, " + std::to_string(view->get_BattlePoint()) +
+                        " free battles, rivals " + rivals);
+            if (SampleRoute() == "league") RouteFinished("back at the preparation after the team battle");
             tapped_ = true;
             return;
         }
         if (prepareStep_ == 0)
-            Log("League: the preparation shows " + std::to_string(model->Teams->get_Count()) + " teams, power \"" +
+            SayProgress(
+                "League: the preparation shows " + std::to_string(model->Teams->get_Count()) + " teams, power \"" +
                 (view->playerBattlePowerLabel ? Utf8(view->playerBattlePowerLabel->get_text()) : std::string()) +
                 "\", " + std::to_string(view->get_BattlePoint()) + " free battles, rivals " + rivals);
         waited_ = 0;
@@ -221,11 +222,11 @@ void LeagueFinger::Update() {
             case 3: {
                 if (managed::IsAlive(popup) && Shown(popup->hpToggle.Get())) return;
                 ++prepareStep_;
-                Log("League: the team's tactic is now \"" +
-                    (view->battleTacticsButton && view->battleTacticsButton->tacticsLabel
-                         ? Utf8(view->battleTacticsButton->tacticsLabel->get_text())
-                         : std::string()) +
-                    "\"");
+                SayProgress("League: the team's tactic is now \"" +
+                            (view->battleTacticsButton && view->battleTacticsButton->tacticsLabel
+                                 ? Utf8(view->battleTacticsButton->tacticsLabel->get_text())
+                                 : std::string()) +
+                            "\"");
                 MorvaEngine::Transform* items = view->buffItemsGrid ? view->buffItemsGrid->get_transform() : nullptr;
                 if (items != nullptr && items->get_childCount() > 0)
                     Tap(items->GetChild(0)->Find(MORVA_LITERAL("Sprite")), "the first buff item");
@@ -238,9 +239,9 @@ void LeagueFinger::Update() {
                                  ? items->GetChild(0)->get_gameObject()->GetComponent<QuestItemView>()
                                  : nullptr;
                 if (item != nullptr)
-                    Log("League: the first buff item (\"" +
-                        (item->itemNameLabel ? Utf8(item->itemNameLabel->get_text()) : std::string()) + "\") is " +
-                        (item->get_IsSelected() ? "chosen" : "not chosen"));
+                    SayProgress("League: the first buff item (\"" +
+                                (item->itemNameLabel ? Utf8(item->itemNameLabel->get_text()) : std::string()) +
+                                "\") is " + (item->get_IsSelected() ? "chosen" : "not chosen"));
                 return;
             }
             default:

@@ -55,7 +55,6 @@
 
 namespace Sample {
 namespace {
-void Log(const std::string& line) { MorvaEngine::Debug::Log(System::String::New(line)); }
 
 std::string Text(UILabel* label) { return managed::IsAlive(label) ? Utf8(label->get_text()) : std::string(); }
 
@@ -80,9 +79,10 @@ void QuestFinger::Update() {
     if (auto* popup = FindScreen<Vantor::Common::CommonPopupComponent>();
         managed::IsAlive(popup) && Vantor::Common::CommonPopup::get_Instance()->get_IsShowPopup() && !popupSeen_) {
         popupSeen_ = true;
-        Log("Quest: a popup says \"" + Text(popup->dialogMessage.Get()) + "\"");
+        SayProgress("Quest: a popup says \"" + Text(popup->dialogMessage.Get()) + "\"");
     }
-    if (stage_ == Stage::Done || Busy()) {
+    if (stage_ == Stage::Done) return RouteStopped();
+    if (Busy()) {
         waited_ = 0;
         return;
     }
@@ -110,9 +110,9 @@ void QuestFinger::Update() {
                 if (platform->mQuestStage.Get() != nullptr && platform->mQuestStage->get_Id() == stageId)
                     target = platform;
             }
-            Log("Quest: the stage select shows \"" + Text(select->title.Get()) + "\", " +
-                std::to_string(select->allPlatforms->get_Count()) + " platforms, " + std::to_string(open) +
-                " open, difficulty \"" + Text(select->difficultyNameLabel.Get()) + "\"");
+            SayProgress("Quest: the stage select shows \"" + Text(select->title.Get()) + "\", " +
+                        std::to_string(select->allPlatforms->get_Count()) + " platforms, " + std::to_string(open) +
+                        " open, difficulty \"" + Text(select->difficultyNameLabel.Get()) + "\"");
             if (eventQuests) {
                 // While a guerrilla quest runs its button stands in for the event button.
                 MorvaEngine::GameObject* button =
@@ -133,7 +133,7 @@ void QuestFinger::Update() {
                 return;
             }
             if (target == nullptr) {
-                Log("Quest: the stage select has no platform for stage " + std::to_string(stageId));
+                SayProgress("Quest: the stage select has no platform for stage " + std::to_string(stageId));
                 stage_ = Stage::Done;
                 return;
             }
@@ -146,10 +146,10 @@ void QuestFinger::Update() {
             auto* detail = FindScreen<QuestStageDetail::QuestStageDetailView>();
             if (!managed::IsAlive(detail) || !Shown(detail->questPrepareButton.Get()) || ++waited_ < interval) return;
             waited_ = 0;
-            Log("Quest: the stage detail shows \"" + Text(detail->title.Get()) + "\", " +
-                std::to_string(Children(detail->gridEnemies.Get())) + " enemy kinds, missions \"" +
-                Text(detail->mission1Text.Get()) + "\", \"" + Text(detail->mission2Text.Get()) + "\", \"" +
-                Text(detail->mission3Text.Get()) + "\"");
+            SayProgress("Quest: the stage detail shows \"" + Text(detail->title.Get()) + "\", " +
+                        std::to_string(Children(detail->gridEnemies.Get())) + " enemy kinds, missions \"" +
+                        Text(detail->mission1Text.Get()) + "\", \"" + Text(detail->mission2Text.Get()) + "\", \"" +
+                        Text(detail->mission3Text.Get()) + "\"");
             stage_ = Tap(detail->questPrepareButton->get_transform(), "the stage detail's preparation button")
                          ? Stage::Prepare
                          : Stage::Done;
@@ -161,12 +161,13 @@ void QuestFinger::Update() {
                 !Shown(prepare->gotoQuestButton.Get()) || ++waited_ < interval)
                 return;
             waited_ = 0;
-            Log("Quest: the preparation shows " + std::to_string(Children(prepare->teamCharactersGrid.Get())) +
-                " team members, " + std::to_string(Children(prepare->followableFriendsGrid.Get())) + " friends, " +
-                std::to_string(Children(prepare->buffItemsGrid.Get())) + " buff items");
+            SayProgress("Quest: the preparation shows " + std::to_string(Children(prepare->teamCharactersGrid.Get())) +
+                        " team members, " + std::to_string(Children(prepare->followableFriendsGrid.Get())) +
+                        " friends, " + std::to_string(Children(prepare->buffItemsGrid.Get())) + " buff items");
             if (timeBuffOnce) {
                 if (timeBuffShown_) {
-                    Log("Quest: back at the preparation after the time-buff popup");
+                    SayProgress("Quest: back at the preparation after the time-buff popup");
+                    RouteFinished("back at the preparation after the time-buff popup");
                     stage_ = Stage::Done;
                     return;
                 }
@@ -183,7 +184,7 @@ void QuestFinger::Update() {
         case Stage::WorldMap: {
             // The chapter's card: the first tap brings it to the middle, a tap on the chosen card opens its stages.
             if (FindScreen<QuestStageSelect::QuestStageSelectView>() != nullptr && CurrentChapter() == chapter) {
-                Log("Quest: the world map opens chapter " + std::to_string(chapter));
+                SayProgress("Quest: the world map opens chapter " + std::to_string(chapter));
                 stage_ = Stage::Select;
                 return;
             }
@@ -202,11 +203,12 @@ void QuestFinger::Update() {
             }
             if (card == nullptr) return;
             if (++cardTaps_ > 4) {
-                Log("Quest: the world map did not open chapter " + std::to_string(chapter) + " (cards " + cards + ")");
+                SayProgress("Quest: the world map did not open chapter " + std::to_string(chapter) + " (cards " +
+                            cards + ")");
                 stage_ = Stage::Done;
                 return;
             }
-            if (cardTaps_ == 1) Log("Quest: the world map shows chapters " + cards);
+            if (cardTaps_ == 1) SayProgress("Quest: the world map shows chapters " + cards);
             if (!Tap(card->get_transform(), ("chapter " + std::to_string(chapter) + "'s card").c_str()))
                 stage_ = Stage::Done;
             return;
@@ -224,8 +226,8 @@ void QuestFinger::Update() {
                 boosts += std::string(boosts.empty() ? "" : ", ") + PlainText(item->descriptionLabel.Get()) + " (" +
                           PlainText(item->effectTimeLabel.Get()) + ", " + PlainText(item->buyButtonCaption.Get()) + ")";
             }
-            Log("Quest: the time-buff popup lists " + std::to_string(Children(popup->itemsGrid.Get())) +
-                " boosts: " + boosts);
+            SayProgress("Quest: the time-buff popup lists " + std::to_string(Children(popup->itemsGrid.Get())) +
+                        " boosts: " + boosts);
             MorvaEngine::Transform* close = ButtonCalling("OnClickClose");
             timeBuffShown_ = true;
             stage_ =
@@ -238,17 +240,17 @@ void QuestFinger::Update() {
             ReportTheater(battle);
             if (!battleSeen_) {
                 battleSeen_ = true;
-                Log("Quest: the battle level has loaded for stage " + std::to_string(battle->stageId) + ", play log " +
-                    std::to_string(battle->playLogId));
+                SayProgress("Quest: the battle level has loaded for stage " + std::to_string(battle->stageId) +
+                            ", play log " + std::to_string(battle->playLogId));
             }
             if (battle->actualBlock == nullptr || battle->questBlockSequence == nullptr) return;
             auto* enemies = Vantor::Managers::EnemiesManager::GetEnemies();
             const int32_t count = enemies != nullptr ? enemies->get_Count() : 0;
             if (count == 0 || ++waited_ < interval) return;
-            Log("Quest: the battle starts at block " +
-                std::to_string(battle->questBlockSequence->GetCurrentBlockIndex()) + " of " +
-                std::to_string(battle->questBlockSequence->GetCurrentStageBlockCount()) + " with " +
-                std::to_string(count) + " enemies");
+            SayProgress("Quest: the battle starts at block " +
+                        std::to_string(battle->questBlockSequence->GetCurrentBlockIndex()) + " of " +
+                        std::to_string(battle->questBlockSequence->GetCurrentStageBlockCount()) + " with " +
+                        std::to_string(count) + " enemies");
             waited_ = 0;
             block_ = battle->questBlockSequence->GetCurrentBlockIndex();
             stage_ = Stage::Auto;
@@ -262,7 +264,7 @@ void QuestFinger::Update() {
             ReportTheater(battle);
             if (!battle->get_IsControllableOnQuest()) return;
             if (continueOnce && !continued_) {
-                Log("Quest: auto play stays off and the party stands until it has fallen");
+                SayProgress("Quest: auto play stays off and the party stands until it has fallen");
                 stage_ = Stage::Fall;
                 return;
             }
@@ -271,7 +273,7 @@ void QuestFinger::Update() {
             waited_ = 0;
             if (button->get_IsAutoMode()) {
                 // Back from a continue with auto play still on: a tap would turn it off.
-                Log("Quest: auto play is still on");
+                SayProgress("Quest: auto play is still on");
                 stage_ = Stage::Fight;
                 return;
             }
@@ -279,7 +281,7 @@ void QuestFinger::Update() {
                 stage_ = Stage::Done;
                 return;
             }
-            Log(std::string("Quest: auto play is ") + (button->get_IsAutoMode() ? "on" : "off"));
+            SayProgress(std::string("Quest: auto play is ") + (button->get_IsAutoMode() ? "on" : "off"));
             stage_ = Stage::Fight;
             return;
         }
@@ -308,9 +310,9 @@ void QuestFinger::Update() {
                 const int32_t hp = managed::IsAlive(controlled) && controlled->CharacterStatus
                                        ? controlled->CharacterStatus->get_HP()
                                        : -1;
-                Log("Quest: the party has not fallen after " + std::to_string(standing_) +
-                    " frames among the enemies (the controlled character at HP " + std::to_string(hp) +
-                    "); auto play takes over");
+                SayProgress("Quest: the party has not fallen after " + std::to_string(standing_) +
+                            " frames among the enemies (the controlled character at HP " + std::to_string(hp) +
+                            "); auto play takes over");
                 continued_ = true;
                 stage_ = Stage::Auto;
                 return;
@@ -328,11 +330,12 @@ void QuestFinger::Update() {
             if (++waited_ < interval * 6) return;  // past the 3-second restart
             waited_ = 0;
             auto* enemies = Vantor::Managers::EnemiesManager::GetEnemies();
-            Log("Quest: the party is back, " + Utf8(controlled->get_gameObject()->get_name()) + " at HP " +
-                std::to_string(controlled->CharacterStatus->get_HP()) + " of " +
-                std::to_string(controlled->CharacterStatus->get_HPMax()) + ", and the battle goes on at block " +
-                std::to_string(battle->questBlockSequence->GetCurrentBlockIndex()) + " with " +
-                std::to_string(enemies != nullptr ? enemies->get_Count() : 0) + " enemies");
+            SayProgress("Quest: the party is back, " + Utf8(controlled->get_gameObject()->get_name()) + " at HP " +
+                        std::to_string(controlled->CharacterStatus->get_HP()) + " of " +
+                        std::to_string(controlled->CharacterStatus->get_HPMax()) +
+                        ", and the battle goes on at block " +
+                        std::to_string(battle->questBlockSequence->GetCurrentBlockIndex()) + " with " +
+                        std::to_string(enemies != nullptr ? enemies->get_Count() : 0) + " enemies");
             continued_ = true;
             stage_ = Stage::Auto;
             return;
@@ -352,8 +355,8 @@ void QuestFinger::Update() {
             if (!resultSeen_) {
                 resultSeen_ = true;
                 allClear_ = result->AllClearAction.Get() != nullptr;
-                Log("Quest: the result shows \"" + Text(result->UiStageTitle.Get()) + "\", clear time \"" + clearTime +
-                    "\"" + (allClear_ ? ", the main story's end to come" : ""));
+                SayProgress("Quest: the result shows \"" + Text(result->UiStageTitle.Get()) + "\", clear time \"" +
+                            clearTime + "\"" + (allClear_ ? ", the main story's end to come" : ""));
             }
             // The story's last stage cleared for the first time: its all-clear theater plays over the view, then
             // the view's buttons take taps.
@@ -363,10 +366,11 @@ void QuestFinger::Update() {
                 if (theaterSeen_) theaterPlayed_ = true;
                 if (!theaterPlayed_ || theaterSeen_) {
                     if (waited_ < interval * 240) return;
-                    Log("Quest: the all-clear theater has not played to its end after " + std::to_string(waited_) +
-                        " frames");
+                    SayProgress("Quest: the all-clear theater has not played to its end after " +
+                                std::to_string(waited_) + " frames");
                 }
             }
+            RouteFinished("the quest's result");
             stage_ = Stage::Done;
             return;
         }
@@ -385,7 +389,7 @@ void QuestFinger::Update() {
                 listed += (listed.empty() ? "" : ", ") + std::to_string(model->Id) + " " + state;
                 if (open == nullptr && !model->IsClosed && !model->IsComingSoon) open = item;
             }
-            Log("Quest: the event quests are " + listed);
+            SayProgress("Quest: the event quests are " + listed);
             stage_ = open != nullptr && Tap(open->get_transform(), "the first open event quest")
                          ? Stage::EventDifficulty
                          : Stage::Done;
@@ -404,8 +408,8 @@ void QuestFinger::Update() {
                     grid->GetChild(i)->GetComponent<QuestStageSelect::EventSelect::EventQuestDifficultyBoxView>();
                 if (managed::IsAlive(box) && box->isEnabled) playable = box;
             }
-            Log("Quest: the event quest's detail shows " + std::to_string(grid->get_childCount()) +
-                " difficulties, \"" + Text(events->detailView->descpriptionLabel.Get()) + "\"");
+            SayProgress("Quest: the event quest's detail shows " + std::to_string(grid->get_childCount()) +
+                        " difficulties, \"" + Text(events->detailView->descpriptionLabel.Get()) + "\"");
             stage_ = playable != nullptr && Tap(playable->get_transform(), "the event quest's first open difficulty")
                          ? Stage::Detail
                          : Stage::Done;
@@ -436,22 +440,23 @@ void QuestFinger::TapContinue() {
     if (fellAt_ >= 0) {
         char delay[64];
         std::snprintf(delay, sizeof delay, "%.1f", MorvaEngine::Time::get_time() - fellAt_);
-        Log(std::string("Quest: the last member has fallen; the continue popup shows ") + delay + " s later");
+        SayProgress(std::string("Quest: the last member has fallen; the continue popup shows ") + delay + " s later");
         fellAt_ = -1.0f;
     }
     if (++waited_ < interval) return;
     waited_ = 0;
     if (continues_ >= MaxContinues) {
-        Log("Quest: the party has fallen again after " + std::to_string(continues_) + " continues; the finger stops");
+        SayProgress("Quest: the party has fallen again after " + std::to_string(continues_) +
+                    " continues; the finger stops");
         stage_ = Stage::Done;
         return;
     }
-    Log("Quest: the party has fallen at block " +
-        std::to_string(battle != nullptr && battle->questBlockSequence != nullptr
-                           ? battle->questBlockSequence->GetCurrentBlockIndex()
-                           : -1) +
-        "; the continue popup says \"" + PlainText(popup->useItemValueLabel.Get()) + "\", \"" +
-        PlainText(popup->haveItemValueLabel.Get()) + "\"");
+    SayProgress("Quest: the party has fallen at block " +
+                std::to_string(battle != nullptr && battle->questBlockSequence != nullptr
+                                   ? battle->questBlockSequence->GetCurrentBlockIndex()
+                                   : -1) +
+                "; the continue popup says \"" + PlainText(popup->useItemValueLabel.Get()) + "\", \"" +
+                PlainText(popup->haveItemValueLabel.Get()) + "\"");
     ++continues_;
     stage_ = Tap(button, "the continue popup's continue button") ? Stage::Continue : Stage::Done;
 }
@@ -469,8 +474,9 @@ void QuestFinger::ReportFight(Vantor::Games::QuestBattle::QuestBattleController*
         block_ = sequence->GetCurrentBlockIndex();
         bossesSeen_ = false;
         auto* enemies = Vantor::Managers::EnemiesManager::GetEnemies();
-        Log("Quest: block " + std::to_string(block_) + " of " + std::to_string(sequence->GetCurrentStageBlockCount()) +
-            " starts with " + std::to_string(enemies != nullptr ? enemies->get_Count() : 0) + " enemies");
+        SayProgress("Quest: block " + std::to_string(block_) + " of " +
+                    std::to_string(sequence->GetCurrentStageBlockCount()) + " starts with " +
+                    std::to_string(enemies != nullptr ? enemies->get_Count() : 0) + " enemies");
     }
     auto* bosses = BossManager::get_bosses();
     const int32_t bossCount = bosses != nullptr ? bosses->get_Count() : 0;
@@ -483,13 +489,13 @@ void QuestFinger::ReportFight(Vantor::Games::QuestBattle::QuestBattleController*
             names += (names.empty() ? "" : ", ") + Utf8(boss->get_gameObject()->get_name()) + " (HP " +
                      std::to_string(boss->CharacterStatus->get_HP()) + ")";
         }
-        Log("Quest: the boss appears: " + names);
+        SayProgress("Quest: the boss appears: " + names);
     }
     ReportEx(battle);
     auto* result = FindScreen<Vantor::Games::QuestBattle::Result::QuestResultViewController>();
     if (battle->IsFinishedQuest && !finishedSeen_) {
         finishedSeen_ = true;
-        Log("Quest: the quest is finished");
+        SayProgress("Quest: the quest is finished");
     }
     if (managed::IsAlive(result)) {
         waited_ = 0;
@@ -514,19 +520,20 @@ void QuestFinger::ReportEx(Vantor::Games::QuestBattle::QuestBattleController* ba
         // The tap may spend the bomb at once: the count is the one the finger saw.
         const int32_t bombs = stock->get_CurrentNum();
         exTapped_ = Tap(button->get_transform(), "the battle's EX button");
-        if (exTapped_) Log("Quest: the EX button is tapped with " + std::to_string(bombs) + " bomb(s)");
+        if (exTapped_) SayProgress("Quest: the EX button is tapped with " + std::to_string(bombs) + " bomb(s)");
         return;
     }
     if (!exStarted_ && battle->get_IsExLock()) {
         exStarted_ = true;
         const bool cutIn = managed::IsAlive(playable) && playable->IsSkillCutInView;
-        Log("Quest: the EX starts for " +
+        SayProgress(
+            "Quest: the EX starts for " +
             (managed::IsAlive(playable) ? Utf8(playable->get_gameObject()->get_name()) : std::string("nobody")) +
             (cutIn ? ", its cut-in shown" : ", without a cut-in") + ", " +
             std::to_string(stock != nullptr ? stock->get_CurrentNum() : 0) + " bomb(s) left");
     } else if (exStarted_ && !exEnded_ && !battle->get_IsExLock()) {
         exEnded_ = true;
-        Log("Quest: the EX has ended");
+        SayProgress("Quest: the EX has ended");
     }
 }
 
@@ -555,14 +562,14 @@ void QuestFinger::WalkIntoTheEnemies(Vantor::Games::QuestBattle::QuestBattleCont
     const float y = float(MorvaEngine::Screen::get_height()) * 0.5f;
     if (nearest < 4.0f || walked_ > 1800) {
         if (walked_ > 0) TouchAt(x, y - 80, ios::kTouchEnded);
-        Log("Quest: the finger lets go of the pad " + std::to_string(walked_) + " frames later, the nearest enemy " +
-            std::to_string(int(nearest)) + " units away, the character at " + std::to_string(at.x) + ", " +
-            std::to_string(at.z));
-        Log("Quest: the party stands among the enemies");
+        SayProgress("Quest: the finger lets go of the pad " + std::to_string(walked_) +
+                    " frames later, the nearest enemy " + std::to_string(int(nearest)) +
+                    " units away, the character at " + std::to_string(at.x) + ", " + std::to_string(at.z));
+        SayProgress("Quest: the party stands among the enemies");
         walked_ = -1;
         return;
     }
-    if (walked_ == 0) Log("Quest: the finger holds the pad forward");
+    if (walked_ == 0) SayProgress("Quest: the finger holds the pad forward");
     if (walked_ == 10) {
         // What took the touch: the pad, or a HUD collider over it.
         auto* input = battle->inputController.Get();
@@ -573,9 +580,9 @@ void QuestFinger::WalkIntoTheEnemies(Vantor::Games::QuestBattle::QuestBattleCont
                                           100.0f, Vantor::Games::QuestBattle::InputController::UILayerMask))
             under = Utf8(hit.get_transform()->get_name());
         const bool shown = input != nullptr && input->VirtualPad && input->VirtualPad->IsShown;
-        Log(std::string("Quest: the pad is ") + (shown ? "under the finger" : "not shown") +
-            ", the HUD collider there: " + under + ", the character at " + std::to_string(at.x) + ", " +
-            std::to_string(at.z));
+        SayProgress(std::string("Quest: the pad is ") + (shown ? "under the finger" : "not shown") +
+                    ", the HUD collider there: " + under + ", the character at " + std::to_string(at.x) + ", " +
+                    std::to_string(at.z));
         if (!shown && padTries_ < 10) {
             // The touch came before the input took touches (the start cut-in still on): lifted, and put down again
             // a moment later.
@@ -597,7 +604,7 @@ void QuestFinger::ReportTheater(Vantor::Games::QuestBattle::QuestBattleControlle
     if (playing == theaterSeen_) return;
     theaterSeen_ = playing;
     if (!playing) {
-        Log("Quest: the story theater has ended");
+        SayProgress("Quest: the story theater has ended");
         return;
     }
     auto* bosses = Vantor::Managers::BossManager::get_bosses();
@@ -606,7 +613,7 @@ void QuestFinger::ReportTheater(Vantor::Games::QuestBattle::QuestBattleControlle
                        : battle->IsFinishedQuest                      ? "after the win"
                        : bosses != nullptr && bosses->get_Count() > 0 ? "before the boss"
                                                                       : "before the battle";
-    Log(std::string("Quest: a story theater plays ") + when);
+    SayProgress(std::string("Quest: a story theater plays ") + when);
 }
 
 MORVA_BIND(QuestFinger) {

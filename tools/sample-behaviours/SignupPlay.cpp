@@ -47,8 +47,6 @@ namespace Sample {
 namespace {
 using MorvaEngine::Vector3;
 
-void Log(const std::string& line) { MorvaEngine::Debug::Log(System::String::New(line)); }
-
 std::string StepName() {
     return Utf8(managed::Box(Vantor::Managers::TutorialManager::get_Instance()->get_CurrentStep())->ToString());
 }
@@ -75,7 +73,10 @@ void SignupFinger::Update() {
     if (PlayDrives()) return;
     using Vantor::Menus::Signup::SignupScene;
     using Vantor::Menus::Signup::SignupView;
-    if (stage_ == Stage::Done) return;
+    if (stage_ == Stage::Done) {
+        if (SampleRoute() == "newaccount") RouteStopped();
+        return;
+    }
     if (Vantor::Common::Loading::get_Instance()->get_IsShowing() ||
         Vantor::Common::CommonPopup::get_Instance()->get_IsShowPopup()) {
         waited_ = 0;
@@ -90,7 +91,7 @@ void SignupFinger::Update() {
                 ++waited_ < interval)
                 return;
             waited_ = 0;
-            Log("Finger: types \"Aoi\" into the sign-up's name field and submits it");
+            SayProgress("Finger: types \"Aoi\" into the sign-up's name field and submits it");
             view->inputName->set_value(MORVA_LITERAL("Aoi"));
             view->OnInputChange();
             view->OnSubmit();
@@ -101,8 +102,8 @@ void SignupFinger::Update() {
             auto* view = FindScreen<SignupView>();
             if (!managed::IsAlive(view) || !Shown(view->nameCount.Get()) || ++waited_ < interval) return;
             waited_ = 0;
-            Log("Sign-up: the name \"" + Utf8(view->inputName->get_value()) + "\", the count says \"" +
-                Utf8(view->nameCount->get_text()) + "\"");
+            SayProgress("Sign-up: the name \"" + Utf8(view->inputName->get_value()) + "\", the count says \"" +
+                        Utf8(view->nameCount->get_text()) + "\"");
             stage_ = view->signupButton && Tap(view->signupButton->get_transform(), "the sign-up button") ? Stage::Quest
                                                                                                           : Stage::Done;
             return;
@@ -110,8 +111,8 @@ void SignupFinger::Update() {
         case Stage::Quest: {
             auto* battle = Vantor::Games::QuestBattle::QuestBattleController::get_Instance();
             if (!managed::IsAlive(battle)) return;
-            Log("Sign-up: the tutorial's first quest has loaded for stage " + std::to_string(battle->stageId) +
-                ", play log " + std::to_string(battle->playLogId) + ", tutorial step " + StepName());
+            SayProgress("Sign-up: the tutorial's first quest has loaded for stage " + std::to_string(battle->stageId) +
+                        ", play log " + std::to_string(battle->playLogId) + ", tutorial step " + StepName());
             stage_ = Stage::Fight;
             return;
         }
@@ -126,8 +127,8 @@ void SignupFinger::Update() {
                 ++waited_ < interval)
                 return;
             waited_ = 0;
-            Log("Sign-up: the result shows \"" + Utf8(result->UiStageTitle->get_text()) + "\", clear time \"" +
-                Utf8(result->UiClearTime->get_text()) + "\"");
+            SayProgress("Sign-up: the result shows \"" + Utf8(result->UiStageTitle->get_text()) + "\", clear time \"" +
+                        Utf8(result->UiClearTime->get_text()) + "\"");
             stage_ = Tap((*result->bottomButtons)[1]->get_transform(), "the result's home button") ? Stage::Home
                                                                                                    : Stage::Done;
             return;
@@ -138,8 +139,9 @@ void SignupFinger::Update() {
             if (!managed::IsAlive(home) || TapsHeldBack() || !home->arrowPointGacha ||
                 home->arrowPointGacha->get_transform()->get_childCount() == 0 || ++waited_ < interval)
                 return;
-            Log("Sign-up: the home page has opened at tutorial step " + StepName() +
-                ", its arrow pointing at the gacha button");
+            SayProgress("Sign-up: the home page has opened at tutorial step " + StepName() +
+                        ", its arrow pointing at the gacha button");
+            if (SampleRoute() == "newaccount") RouteFinished("the home page at the tutorial's gacha step");
             stage_ = Stage::Done;
             return;
         }
@@ -164,13 +166,13 @@ void SignupFinger::Fight() {
     if (battle->questBlockSequence != nullptr && battle->questBlockSequence->GetCurrentBlockIndex() != block_) {
         block_ = battle->questBlockSequence->GetCurrentBlockIndex();
         auto* enemies = Vantor::Managers::EnemiesManager::GetEnemies();
-        Log("Sign-up: the tutorial's battle is at block " + std::to_string(block_) + " of " +
-            std::to_string(battle->questBlockSequence->GetCurrentStageBlockCount()) + " with " +
-            std::to_string(enemies != nullptr ? enemies->get_Count() : 0) + " enemies");
+        SayProgress("Sign-up: the tutorial's battle is at block " + std::to_string(block_) + " of " +
+                    std::to_string(battle->questBlockSequence->GetCurrentStageBlockCount()) + " with " +
+                    std::to_string(enemies != nullptr ? enemies->get_Count() : 0) + " enemies");
     }
     if (battle->IsFinishedQuest) {
         Lift();
-        Log("Sign-up: the tutorial's first quest is finished");
+        SayProgress("Sign-up: the tutorial's first quest is finished");
         waited_ = 0;
         stage_ = Stage::Result;
         return;
@@ -221,8 +223,8 @@ void SignupFinger::Fight() {
         charge->get_AttackCT() != nullptr && charge->get_AttackCT()->get_IsClickable()) {
         const Vector3 button = input->cameraUI->WorldToScreenPoint(heavy->get_transform()->get_position());
         if (!heavyTapped_)
-            Log("Sign-up: the finger taps the heavy attack, " + std::to_string(int(distance + 0.5f)) + " from " +
-                Utf8(goal->get_name()));
+            SayProgress("Sign-up: the finger taps the heavy attack, " + std::to_string(int(distance + 0.5f)) +
+                        " from " + Utf8(goal->get_name()));
         heavyTapped_ = true;
         TouchAt(button.x, button.y, ios::kTouchBegan);
         hand_ = Hand::Heavy;

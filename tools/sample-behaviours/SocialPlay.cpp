@@ -52,12 +52,16 @@ std::string SampleRoute() {
     return route != nullptr && route[0] != '\0' ? route : "gacha";
 }
 
+bool RouteAskedFor() {
+    const char* route = std::getenv("MORVA_SAMPLE_ROUTE");
+    return route != nullptr && route[0] != '\0';
+}
+
 namespace {
-void Log(const std::string& line) { MorvaEngine::Debug::Log(System::String::New(line)); }
 
 bool TapButtonCalling(const char* method, const char* what) {
     if (Tap(ButtonCalling(method), what)) return true;
-    Log(std::string("Finger: finds no button for ") + what);
+    SayProgress(std::string("Finger: finds no button for ") + what);
     return false;
 }
 
@@ -75,7 +79,7 @@ bool AnswerPopup(const char* who, int32_t interval, int32_t& waited) {
     if (button == nullptr) return false;
     if (++waited < interval) return true;
     waited = 0;
-    Log(std::string(who) + ": a popup says \"" + PlainText(popup->dialogMessage.Get()) + "\"");
+    SayProgress(std::string(who) + ": a popup says \"" + PlainText(popup->dialogMessage.Get()) + "\"");
     Tap(button->get_transform(), "the popup's button");
     return true;
 }
@@ -113,7 +117,7 @@ bool TapLink(UILabel* label, const char* what) {
         MorvaEngine::RaycastHit hit;
         hit.set_point(point);
         UICamera::lastHit = hit;
-        Log(std::string("Finger: taps ") + what);
+        SayProgress(std::string("Finger: taps ") + what);
         UICamera::Notify(label->get_gameObject(), MORVA_LITERAL("OnClick"), nullptr);
         return true;
     }
@@ -137,7 +141,8 @@ void ChatFinger::Update() {
     using Vantor::Menus::Chat::RoomSelectPopup;
     auto* chat = FindScreen<ChatScene>();
     ChatController* controller = ChatController::get_Instance();
-    if (stage_ == Stage::Done || Busy()) return;
+    if (stage_ == Stage::Done) return RouteStopped();
+    if (Busy()) return;
     if (AnswerPopup("Chat", interval, waited_)) return;
     switch (stage_) {
         case Stage::Home: {
@@ -155,11 +160,11 @@ void ChatFinger::Update() {
                 return;
             waited_ = 0;
             const int32_t lines = ChatLineCount(chat);
-            Log("Chat: the screen shows " + std::to_string(lines) + " lines in room " +
-                Utf8(controller->get_CurrentRoomNumber()) + ", the newest \"" + PlainText(ChatLine(chat, lines - 1)) +
-                "\"");
+            SayProgress("Chat: the screen shows " + std::to_string(lines) + " lines in room " +
+                        Utf8(controller->get_CurrentRoomNumber()) + ", the newest \"" +
+                        PlainText(ChatLine(chat, lines - 1)) + "\"");
             chat->messageInput->set_value(MORVA_LITERAL("Hello Mira"));
-            Log("Finger: types \"Hello Mira\"");
+            SayProgress("Finger: types \"Hello Mira\"");
             if (Tap(chat->submitBtn->get_transform(), "the chat's send button")) stage_ = Stage::CloseForBar;
             return;
         }
@@ -175,7 +180,8 @@ void ChatFinger::Update() {
             if (shown.find("You said") == std::string::npos && ++barWaited_ < interval * 10) return;
             if (++waited_ < interval) return;
             waited_ = 0;
-            Log("Chat: the header's bar shows " + (shown.empty() ? std::string("nothing") : "\"" + shown + "\""));
+            SayProgress("Chat: the header's bar shows " +
+                        (shown.empty() ? std::string("nothing") : "\"" + shown + "\""));
             linesBefore_ = 0;
             stage_ = TapButtonCalling("OnClickChat", "the home page's chat button") ? Stage::Reply : Stage::Done;
             return;
@@ -187,14 +193,14 @@ void ChatFinger::Update() {
             if (answer == nullptr) return;
             if (++waited_ < interval) return;
             waited_ = 0;
-            Log("Chat: Mira answers \"" + PlainText(answer) + "\" in room " +
-                Utf8(controller->get_CurrentRoomNumber()));
+            SayProgress("Chat: Mira answers \"" + PlainText(answer) + "\" in room " +
+                        Utf8(controller->get_CurrentRoomNumber()));
             if (stage_ == Stage::Reply) {
                 if (Tap(chat->roomSelectBtn->get_transform(), "the chat's room button")) stage_ = Stage::Room;
                 return;
             }
             stage_ = TapLink(answer, "Mira's name") ? Stage::Status : Stage::Done;
-            if (stage_ == Stage::Done) Log("Chat: Mira's line shows no name link");
+            if (stage_ == Stage::Done) SayProgress("Chat: Mira's line shows no name link");
             return;
         }
         case Stage::Room: {
@@ -202,7 +208,7 @@ void ChatFinger::Update() {
             if (!managed::IsAlive(dialog) || !dialog->inputText || ++waited_ < interval) return;
             waited_ = 0;
             dialog->inputText->set_value(MORVA_LITERAL("2"));
-            Log("Finger: types room \"2\"");
+            SayProgress("Finger: types room \"2\"");
             if (Tap(dialog->rightButton->get_transform(), "the room dialog's OK")) stage_ = Stage::Moved;
             return;
         }
@@ -213,10 +219,10 @@ void ChatFinger::Update() {
                 return;
             waited_ = 0;
             linesBefore_ = ChatLineCount(chat);
-            Log("Chat: moved to room " + Utf8(controller->get_CurrentRoomNumber()) + ", the room line \"" +
-                PlainText(chat->roomNumberLabel.Get()) + "\"");
+            SayProgress("Chat: moved to room " + Utf8(controller->get_CurrentRoomNumber()) + ", the room line \"" +
+                        PlainText(chat->roomNumberLabel.Get()) + "\"");
             chat->messageInput->set_value(MORVA_LITERAL("Hello from room 002"));
-            Log("Finger: types \"Hello from room 002\"");
+            SayProgress("Finger: types \"Hello from room 002\"");
             if (Tap(chat->submitBtn->get_transform(), "the chat's send button")) stage_ = Stage::SecondReply;
             return;
         }
@@ -224,7 +230,7 @@ void ChatFinger::Update() {
             auto* status = FindScreen<Vantor::Menus::OtherMenuStatus::OtherMenuStatusView>();
             if (!managed::IsAlive(status) || ++waited_ < interval) return;
             waited_ = 0;
-            Log("Chat: the status screen shows " + StatusText(status));
+            SayProgress("Chat: the status screen shows " + StatusText(status));
             stage_ = Stage::OtherMenu;
             return;
         }
@@ -246,7 +252,7 @@ void ChatFinger::Update() {
                 ++waited_ < interval)
                 return;
             waited_ = 0;
-            Log("Chat: the own status shows " + StatusText(own));
+            SayProgress("Chat: the own status shows " + StatusText(own));
             if (Tap(own->editNameButton->get_transform(), "the name editor's button"))
                 stage_ = Stage::Rename;
             else
@@ -258,7 +264,7 @@ void ChatFinger::Update() {
             if (!managed::IsAlive(editor) || !editor->inputName || ++waited_ < interval) return;
             waited_ = 0;
             editor->inputName->set_value(MORVA_LITERAL("Rin"));
-            Log("Finger: types the name \"Rin\"");
+            SayProgress("Finger: types the name \"Rin\"");
             stage_ = TapButtonCalling("OnClickOk", "the name editor's OK") ? Stage::Renamed : Stage::Done;
             return;
         }
@@ -268,7 +274,7 @@ void ChatFinger::Update() {
                 !controller->IsConnected() || ++waited_ < interval)
                 return;
             waited_ = 0;
-            Log("Chat: renamed, the chat is back in room " + Utf8(controller->get_CurrentRoomNumber()));
+            SayProgress("Chat: renamed, the chat is back in room " + Utf8(controller->get_CurrentRoomNumber()));
             stage_ = TapButtonCalling("OnClickChat", "the header's chat button") ? Stage::Reopen : Stage::Done;
             return;
         case Stage::Reopen:
@@ -277,7 +283,7 @@ void ChatFinger::Update() {
             waited_ = 0;
             linesBefore_ = ChatLineCount(chat);
             chat->messageInput->set_value(MORVA_LITERAL("I am Rin now"));
-            Log("Finger: types \"I am Rin now\"");
+            SayProgress("Finger: types \"I am Rin now\"");
             if (Tap(chat->submitBtn->get_transform(), "the chat's send button")) stage_ = Stage::RenamedReply;
             return;
         case Stage::RenamedReply: {
@@ -285,8 +291,9 @@ void ChatFinger::Update() {
             UILabel* answer = NewestLineWith(chat, linesBefore_, "You said");
             if (answer == nullptr || ++waited_ < interval) return;
             waited_ = 0;
-            Log("Chat: Mira answers \"" + PlainText(answer) + "\" in room " +
-                Utf8(controller->get_CurrentRoomNumber()));
+            SayProgress("Chat: Mira answers \"" + PlainText(answer) + "\" in room " +
+                        Utf8(controller->get_CurrentRoomNumber()));
+            RouteFinished("Mira answered the renamed player");
             stage_ = Stage::Done;
             return;
         }
@@ -341,7 +348,7 @@ bool TapTabOf(Vantor::Common::UI::TabController* bar, int32_t index, const char*
     MorvaEngine::Transform* button = tab->Find(System::String::New("TabBtnContainer/" + name));
     if (button == nullptr) button = tab->Find(System::String::New(name));
     if (button == nullptr) return false;
-    Log(std::string("Finger: taps the ") + screen + " tab " + std::to_string(index));
+    SayProgress(std::string("Finger: taps the ") + screen + " tab " + std::to_string(index));
     bar->OnClickTab(button->get_gameObject());
     return true;
 }
@@ -370,22 +377,23 @@ void FriendFinger::Update() {
         if (ios::social::HasPendingLogin()) {
             if (++waited_ < interval) return;
             waited_ = 0;
-            Log("Finger: signs in to the social network");
+            SayProgress("Finger: signs in to the social network");
             ios::social::AnswerLogin("sample-session");
             return;
         }
         if (ios::social::AnswerProfile(R"({"id":"sns-1","name":"Sample Player"})")) {
-            Log("Friends: the social network answers the profile");
+            SayProgress("Friends: the social network answers the profile");
             return;
         }
         if (ios::social::AnswerGraph(
                 R"({"data":[{"id":"sns-900001","name":"Mira on the network",)"
                 R"("picture":{"data":{"url":"https://127.0.0.1/sns/900001.png","is_silhouette":false}}}]})")) {
-            Log("Friends: the social network answers the friend list");
+            SayProgress("Friends: the social network answers the friend list");
             return;
         }
     }
-    if (stage_ == Stage::Done || Busy()) return;
+    if (stage_ == Stage::Done) return RouteStopped();
+    if (Busy()) return;
     if (AnswerPopup("Friends", interval, waited_)) return;
     auto* scene = FindScreen<FriendScene>();
     FriendView* view = managed::IsAlive(scene) && scene->friendView ? scene->friendView.Get() : nullptr;
@@ -399,10 +407,11 @@ void FriendFinger::Update() {
             if (view == nullptr || ++waited_ < interval) return;
             waited_ = 0;
             if (tab_ == 0)
-                Log("Friends: the screen shows \"" + PlainText(view->friendCount.Get()) + "\" friends, user id \"" +
+                SayProgress(
+                    "Friends: the screen shows \"" + PlainText(view->friendCount.Get()) + "\" friends, user id \"" +
                     PlainText(view->userIdLabel.Get()) + "\", request badge " +
                     (Shown(view->isNewBadge.Get()) ? "\"" + PlainText(view->isNewDemandCount.Get()) + "\"" : "hidden"));
-            if (tab_ > 0) Log("Friends: tab " + TabText(view, tab_));
+            if (tab_ > 0) SayProgress("Friends: tab " + TabText(view, tab_));
             if (++tab_ < 3) {
                 TapTab(view, tab_);
                 return;
@@ -413,17 +422,17 @@ void FriendFinger::Update() {
         case Stage::Sort:
             if (view == nullptr || ++waited_ < interval) return;
             waited_ = 0;
-            Log("Friends: tab " + TabText(view, 0));
+            SayProgress("Friends: tab " + TabText(view, 0));
             if (!TapButtonCalling("OnClickSortButton", "the sort button")) return void(stage_ = Stage::Done);
             stage_ = Stage::Search;
             return;
         case Stage::Search:
             if (view == nullptr || ++waited_ < interval) return;
             waited_ = 0;
-            Log("Friends: sorted, tab " + TabText(view, 0));
+            SayProgress("Friends: sorted, tab " + TabText(view, 0));
             TapTab(view, 3);
             view->searchParam->set_value(MORVA_LITERAL("900001"));
-            Log("Finger: types \"900001\" into the search");
+            SayProgress("Finger: types \"900001\" into the search");
             stage_ = TapButtonCalling("OnClickSearchByIdButton", "the search by id") ? Stage::Request : Stage::Done;
             return;
         case Stage::Request: {
@@ -431,14 +440,14 @@ void FriendFinger::Update() {
                 view != nullptr ? FirstRow<Vantor::Menus::Friend::SearchListItemView>(view->gridSearch.Get()) : nullptr;
             if (row == nullptr || ++waited_ < interval) return;
             waited_ = 0;
-            Log("Friends: the search finds " + RowNames(view->gridSearch.Get()));
+            SayProgress("Friends: the search finds " + RowNames(view->gridSearch.Get()));
             if (row->demandButton && row->demandButton->get_activeInHierarchy())
                 Tap(row->demandButton->get_transform(), "the row's friend request");
             else
-                Log(std::string("Friends: the row offers no request (") +
-                    (row->removeButton && row->removeButton->get_activeInHierarchy() ? "already a friend"
-                                                                                     : "a request waits") +
-                    ")");
+                SayProgress(std::string("Friends: the row offers no request (") +
+                            (row->removeButton && row->removeButton->get_activeInHierarchy() ? "already a friend"
+                                                                                             : "a request waits") +
+                            ")");
             TapTab(view, 2);
             stage_ = Stage::Allow;
             return;
@@ -447,7 +456,7 @@ void FriendFinger::Update() {
             if (view == nullptr || ++waited_ < interval) return;
             waited_ = 0;
             auto* row = FirstRow<Vantor::Menus::Friend::FriendListItemView>(view->gridDemand.Get());
-            Log("Friends: tab " + TabText(view, 2));
+            SayProgress("Friends: tab " + TabText(view, 2));
             if (row != nullptr && row->allowFriendBtn && row->allowFriendBtn->get_activeInHierarchy())
                 Tap(row->allowFriendBtn->get_transform(), "the request's allow button");
             TapTab(view, 0);
@@ -462,8 +471,8 @@ void FriendFinger::Update() {
             auto* row = FirstRow<Vantor::Menus::Friend::FriendListItemView>(view->gridSNS.Get());
             if (row == nullptr) return void(stage_ = Stage::OtherMenu);
             detailTab_ = ShownTab(view);
-            Log("Finger: taps the loupe of " + PlainText(row->userName.Get()) + " on tab " +
-                std::to_string(detailTab_));
+            SayProgress("Finger: taps the loupe of " + PlainText(row->userName.Get()) + " on tab " +
+                        std::to_string(detailTab_));
             row->OnClickLoupe();
             stage_ = Stage::Back;
             return;
@@ -472,21 +481,22 @@ void FriendFinger::Update() {
             auto* status = FindScreen<Vantor::Menus::OtherMenuStatus::OtherMenuStatusView>();
             if (!managed::IsAlive(status) || ++waited_ < interval) return;
             waited_ = 0;
-            Log("Friends: the status screen shows " + StatusText(status));
+            SayProgress("Friends: the status screen shows " + StatusText(status));
             stage_ = TapHeader(HeaderButton::Back) ? Stage::Returned : Stage::Done;
             return;
         }
         case Stage::Returned:
             if (view == nullptr || ++waited_ < interval) return;
             waited_ = 0;
-            Log("Friends: back on tab " + std::to_string(ShownTab(view)) + ", " + TabText(view, ShownTab(view)));
+            SayProgress("Friends: back on tab " + std::to_string(ShownTab(view)) + ", " +
+                        TabText(view, ShownTab(view)));
             stage_ = Stage::OtherMenu;
             return;
         case Stage::Invite:
             if (view == nullptr || ++waited_ < interval) return;
             waited_ = 0;
             if (!friendsShown_) {
-                Log("Friends: tab " + TabText(view, 0));
+                SayProgress("Friends: tab " + TabText(view, 0));
                 friendsShown_ = true;
             }
             // The invitation and the link are offered on the social network's tab.
@@ -500,8 +510,8 @@ void FriendFinger::Update() {
             auto* invitation = FindScreen<Vantor::Menus::FriendInvitation::FriendInvitationScene>();
             if (!managed::IsAlive(invitation) || ++waited_ < interval) return;
             waited_ = 0;
-            Log("Friends: the invitation shows \"" + PlainText(invitation->GetItemLabel.Get()) + "\"");
-            Log("Finger: taps the invitation's Twitter share");
+            SayProgress("Friends: the invitation shows \"" + PlainText(invitation->GetItemLabel.Get()) + "\"");
+            SayProgress("Finger: taps the invitation's Twitter share");
             invitation->OnTwitterClick();
             stage_ = Stage::InviteClose;
             return;
@@ -511,9 +521,10 @@ void FriendFinger::Update() {
             ios::ComposeViewController* sheet = PresentedSheet();
             if (sheet == nullptr) {
                 if (++waited_ < interval * 10) return;
-                Log("Friends: the share presented no sheet");
+                SayProgress("Friends: the share presented no sheet");
             } else {
-                Log("Friends: the share sheet (" + sheet->ServiceType() + ") holds \"" + sheet->InitialText() + "\"");
+                SayProgress("Friends: the share sheet (" + sheet->ServiceType() + ") holds \"" + sheet->InitialText() +
+                            "\"");
                 sheet->UserFinishes(ios::ComposeViewController::kDone);
             }
             waited_ = 0;
@@ -532,7 +543,7 @@ void FriendFinger::Update() {
         case Stage::LinkDone:
             if (view == nullptr || ++waited_ < interval * 3) return;
             waited_ = 0;
-            Log("Friends: tab " + TabText(view, 1));
+            SayProgress("Friends: tab " + TabText(view, 1));
             stage_ = Stage::Detail;
             return;
         case Stage::OtherMenu: {
@@ -546,7 +557,7 @@ void FriendFinger::Update() {
             }
             if (!Tap(ButtonCalling("OnClickOtherMenu"), "the header's other menu") &&
                 !TapHeader(HeaderButton::OtherMenu)) {
-                Log("Friends: the screen shows no other menu");
+                SayProgress("Friends: the screen shows no other menu");
                 stage_ = Stage::Done;
             }
             return;
@@ -560,11 +571,12 @@ void FriendFinger::Update() {
                 if (!managed::IsAlive(row)) continue;
                 // The row's look says its state: a plain base when locked, the toggle on or off otherwise.
                 const std::string look = row->buttonSprite ? Utf8(row->buttonSprite->get_spriteName()) : std::string();
-                Log("Friends: the index popup's row \"" + PlainText(row->nameLabel.Get()) + "\" is " +
-                    (look == "base_list"       ? "locked"
-                     : look == "bt_toggle2_on" ? "signed in, offering sign-out"
-                                               : "signed out, offering sign-in"));
+                SayProgress("Friends: the index popup's row \"" + PlainText(row->nameLabel.Get()) + "\" is " +
+                            (look == "base_list"       ? "locked"
+                             : look == "bt_toggle2_on" ? "signed in, offering sign-out"
+                                                       : "signed out, offering sign-in"));
             }
+            RouteFinished("the account-linking popup's rows are read");
             stage_ = Stage::Done;
             return;
         }
@@ -650,7 +662,8 @@ std::string HistoryTabText(Vantor::Menus::OtherMenuHistory::OtherMenuHistoryView
 
 void OtherFinger::Update() {
     using Vantor::Menus::OtherMenu::OtherMenuController;
-    if (stage_ == Stage::Done || Busy()) return;
+    if (stage_ == Stage::Done) return RouteStopped();
+    if (Busy()) return;
     if (AnswerPopup("Other", interval, waited_)) return;
     auto* home = FindScreen<Vantor::Menus::MyPage::MyPageScene>();
     switch (stage_) {
@@ -670,13 +683,17 @@ void OtherFinger::Update() {
                 (home->protecter && home->protecter->get_gameObject()->get_activeSelf()) || ++waited_ < interval)
                 return;
             waited_ = 0;
-            if (stage_ == Stage::Home || page_ == Page::End) Log("Other: the home page shows " + HomeText(home));
-            if (page_ == Page::End) return void(stage_ = Stage::Done);
+            if (stage_ == Stage::Home || page_ == Page::End)
+                SayProgress("Other: the home page shows " + HomeText(home));
+            if (page_ == Page::End) {
+                RouteFinished("every page of the other menu has been read");
+                return void(stage_ = Stage::Done);
+            }
             stage_ =
                 Tap(ButtonCalling("OnClickOtherMenu"), "the header's other menu") || TapHeader(HeaderButton::OtherMenu)
                     ? Stage::Menu
                     : Stage::Done;
-            if (stage_ == Stage::Done) Log("Other: the home page shows no other menu");
+            if (stage_ == Stage::Done) SayProgress("Other: the home page shows no other menu");
             return;
         }
         case Stage::Menu: {
@@ -693,7 +710,7 @@ void OtherFinger::Update() {
                 for (int32_t i = 0; buttons != nullptr && i < buttons->Length(); ++i)
                     if (Shown((*buttons)[i]))
                         entries += (entries.empty() ? "" : ", ") + Utf8((*buttons)[i]->get_gameObject()->get_name());
-                Log("Other: the menu shows " + entries);
+                SayProgress("Other: the menu shows " + entries);
             }
             static const char* const kEntries[][2] = {{"OnClickOption", "the option entry"},
                                                       {"OnClickSerial", "the serial entry"},
@@ -709,10 +726,10 @@ void OtherFinger::Update() {
             auto* view = FindScreen<OtherMenuOptionView>();
             if (!managed::IsAlive(view) || ++waited_ < interval) return;
             waited_ = 0;
-            Log("Other: the option popup shows " + OptionText(view));
+            SayProgress("Other: the option popup shows " + OptionText(view));
             TapButtonCalling("OnClickStopSleepMode", "the sleep-stop switch");
             if (managed::IsAlive(view->bgmVolumeSlider.Get())) {
-                Log("Finger: slides the music volume to 0.5");
+                SayProgress("Finger: slides the music volume to 0.5");
                 view->bgmVolumeSlider->set_value(0.5f);
             }
             stage_ = Stage::OptionChanged;
@@ -722,7 +739,7 @@ void OtherFinger::Update() {
             auto* view = FindScreen<OtherMenuOptionView>();
             if (!managed::IsAlive(view) || ++waited_ < interval) return;
             waited_ = 0;
-            Log("Other: the option popup now shows " + OptionText(view));
+            SayProgress("Other: the option popup now shows " + OptionText(view));
             page_ = Page::Serial;
             stage_ = TapButtonCalling("OnClickClose", "the option popup's close") ? Stage::Back : Stage::Done;
             return;
@@ -735,10 +752,10 @@ void OtherFinger::Update() {
             if (++waited_ < interval) return;
             waited_ = 0;
             tab_ = 0;
-            Log("Other: the own status shows " + StatusText(view) + ", " +
-                std::to_string(Children(view->charactersContainer.Get())) + " models");
-            Log("Other: the profile shows " +
-                ProfileText(FindScreen<Vantor::Menus::OtherMenuStatus::PlayerProfileView>()));
+            SayProgress("Other: the own status shows " + StatusText(view) + ", " +
+                        std::to_string(Children(view->charactersContainer.Get())) + " models");
+            SayProgress("Other: the profile shows " +
+                        ProfileText(FindScreen<Vantor::Menus::OtherMenuStatus::PlayerProfileView>()));
             page_ = Page::History;
             stage_ = TapHeader(HeaderButton::Back) ? Stage::Back : Stage::Done;
             return;
@@ -748,12 +765,13 @@ void OtherFinger::Update() {
             if (!managed::IsAlive(view) || ++waited_ < interval) return;
             waited_ = 0;
             if (tab_ == 0)
-                Log("Other: the wallet shows gems \"" + PlainText(view->totalGold.Get()) + "\" (bought \"" +
-                    PlainText(view->chargedGold.Get()) + "\", free \"" + PlainText(view->commonGold.Get()) +
-                    "\"), coins \"" + PlainText(view->totalCoin.Get()) + "\" (bought \"" +
-                    PlainText(view->chargedCoin.Get()) + "\", free \"" + PlainText(view->commonCoin.Get()) + "\")");
+                SayProgress("Other: the wallet shows gems \"" + PlainText(view->totalGold.Get()) + "\" (bought \"" +
+                            PlainText(view->chargedGold.Get()) + "\", free \"" + PlainText(view->commonGold.Get()) +
+                            "\"), coins \"" + PlainText(view->totalCoin.Get()) + "\" (bought \"" +
+                            PlainText(view->chargedCoin.Get()) + "\", free \"" + PlainText(view->commonCoin.Get()) +
+                            "\")");
             else
-                Log("Other: the wallet tab " + HistoryTabText(view, tab_));
+                SayProgress("Other: the wallet tab " + HistoryTabText(view, tab_));
             if (++tab_ < 4) {
                 TapTabOf(view->tabController.Get(), tab_, "wallet history's");
                 return;
@@ -776,8 +794,8 @@ void OtherFinger::Update() {
                 groups += (groups.empty() ? "" : ", ") + PlainText(list->RarityLabel.Get()) + " " +
                           std::to_string(Rows(list->characterGrid.Get())) + " cells";
             }
-            Log("Other: the book shows \"" + PlainText(view->completeLabel.Get()) + "\", " +
-                (groups.empty() ? std::string("no groups") : groups));
+            SayProgress("Other: the book shows \"" + PlainText(view->completeLabel.Get()) + "\", " +
+                        (groups.empty() ? std::string("no groups") : groups));
             page_ = Page::End;
             stage_ = TapHeader(HeaderButton::Back) ? Stage::Back : Stage::Done;
             return;
@@ -789,11 +807,12 @@ void OtherFinger::Update() {
             waited_ = 0;
             UIPopupList* list = form->campaignPopupList.Get();
             if (!managed::IsAlive(list) || !list->get_isOpen()) {
-                Log("Other: the serial popup shows \"" + PlainText(form->campaignLabel.Get()) + "\", the form " +
-                    (form->DisableMask && form->DisableMask->get_activeSelf() ? "disabled" : "enabled"));
+                SayProgress("Other: the serial popup shows \"" + PlainText(form->campaignLabel.Get()) +
+                            "\", the form " +
+                            (form->DisableMask && form->DisableMask->get_activeSelf() ? "disabled" : "enabled"));
                 if (!TapButtonCalling("onClickPullDown", "the serial popup's pull-down")) form->onClickPullDown();
                 if (!managed::IsAlive(list) || !list->get_isOpen()) {
-                    Log("Other: the serial popup lists no campaign");
+                    SayProgress("Other: the serial popup lists no campaign");
                     stage_ = Stage::Done;
                 }
                 return;
@@ -801,14 +820,14 @@ void OtherFinger::Update() {
             std::string offered;
             for (int32_t i = 0; list->items != nullptr && i < list->items->get_Count(); ++i)
                 offered += (offered.empty() ? "\"" : ", \"") + Utf8(list->items->get_Item(i)) + "\"";
-            Log("Other: the campaign list offers " + offered);
+            SayProgress("Other: the campaign list offers " + offered);
             if (list->items == nullptr || list->items->get_Count() == 0) return void(stage_ = Stage::Done);
             // The first row picked, as its click picks it.
             list->set_value(list->items->get_Item(0));
             list->Close();
-            Log("Finger: picks \"" + PlainText(form->campaignLabel.Get()) + "\"");
+            SayProgress("Finger: picks \"" + PlainText(form->campaignLabel.Get()) + "\"");
             if (form->serialInput) form->serialInput->set_value(MORVA_LITERAL("SAMPLE-0001"));
-            Log("Finger: types \"SAMPLE-0001\"");
+            SayProgress("Finger: types \"SAMPLE-0001\"");
             stage_ = TapButtonCalling("OnClickSend", "the serial popup's send button") ? Stage::Sent : Stage::Done;
             return;
         }

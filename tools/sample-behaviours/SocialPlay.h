@@ -116,8 +116,4 @@ class OtherFinger : public MorvaEngine::MonoBehaviour {
     bool menuShown_ = false;
 };
 
-// The route Sample.HomeFinger takes after the home page's report: "gacha" (the default), "chat" or "friends", from
-// the environment's MORVA_SAMPLE_ROUTE (set by run.sh --route).
-std::string SampleRoute();
-
 }  // namespace Sample

@@ -86,12 +86,11 @@ void ShellReturn::Update() {
     if (PlayDrives() && !PersonDrives()) return;
     const std::vector<std::string> opened = ios::TakeOpenedURLs();
     if (opened.empty()) return;
-    for (const std::string& url : opened)
-        MorvaEngine::Debug::Log(System::String::New("Shell: the browser opened " + url));
+    for (const std::string& url : opened) SayProgress("Shell: the browser opened " + url);
     // An inactive application draws no frames: its return is scripted with its leave.
     ios::Application::Shared().ScriptEvent(&ios::Application::ResignActive);
     ios::Application::Shared().ScriptEvent(&ios::Application::BecomeActive);
-    MorvaEngine::Debug::Log(MORVA_LITERAL("Shell: the player leaves the game and comes back"));
+    SayProgress("Shell: the player leaves the game and comes back");
 }
 
 UILabel* HeaderBarLabel() {
@@ -104,8 +103,8 @@ UILabel* HeaderBarLabel() {
 bool TapHeader(HeaderButton button) {
     Vantor::Menus::Common::MenuHeaderController* header = Vantor::Menus::Common::MenuHeaderManager::GetController();
     if (header == nullptr) return false;
-    MorvaEngine::Debug::Log(System::String::New(std::string("Finger: taps the header's ") +
-                                                (button == HeaderButton::Back ? "back button" : "other menu")));
+    SayProgress(std::string("Finger: taps the header's ") +
+                (button == HeaderButton::Back ? "back button" : "other menu"));
     if (button == HeaderButton::Back)
         header->OnClickBack();
     else
@@ -141,12 +140,42 @@ void MovieWatcher::Start() {
     ios::GetMainRunLoop().PerformNextTurn([frames] { WatchMovie(frames, false); });
 }
 
+namespace {
+void (*s_ProgressSink)(const std::string&) = nullptr;
+RouteState s_RouteState = RouteState::Running;
+std::string s_LastProgress;
+std::string s_RouteEnd;
+}  // namespace
+
+void SayProgress(const std::string& line) {
+    MorvaEngine::Debug::Log(System::String::New(line));
+    s_LastProgress = line;
+    if (s_ProgressSink != nullptr) s_ProgressSink(line);
+}
+
+void SetProgressSink(void (*sink)(const std::string& line)) { s_ProgressSink = sink; }
+
+void RouteFinished(const std::string& what) {
+    if (s_RouteState != RouteState::Running) return;
+    s_RouteState = RouteState::Finished;
+    s_RouteEnd = what;
+}
+
+void RouteStopped() {
+    if (s_RouteState != RouteState::Running) return;
+    s_RouteState = RouteState::Stopped;
+    s_RouteEnd = s_LastProgress.empty() ? "the finger did nothing" : "after \"" + s_LastProgress + "\"";
+}
+
+RouteState CurrentRouteState() { return s_RouteState; }
+const std::string& RouteEndLine() { return s_RouteEnd; }
+const std::string& LastProgressLine() { return s_LastProgress; }
+
 bool Tap(MorvaEngine::Transform* target, const char* what) {
     if (!managed::IsAlive(target) || !target->get_gameObject()->get_activeInHierarchy()) return false;
     // MORVA_FINGER_PATHS names the object too, for writing plays that tap what the fingers tap.
     static const bool s_Paths = std::getenv("MORVA_FINGER_PATHS") != nullptr;
-    MorvaEngine::Debug::Log(System::String::New(std::string("Finger: taps ") + what +
-                                                (s_Paths ? " (\"" + PathOf(target) + "\")" : std::string())));
+    SayProgress(std::string("Finger: taps ") + what + (s_Paths ? " (\"" + PathOf(target) + "\")" : std::string()));
     UICamera::Notify(target->get_gameObject(), MORVA_LITERAL("OnClick"), nullptr);
     return true;
 }
@@ -258,7 +287,7 @@ void ReportMissionBanner(std::string& last) {
     Vantor::Common::MissionManager* missions = Vantor::Common::MissionManager::get_Instance();
     if (managed::IsAlive(missions) && missions->get_AchievedMissionItem() != nullptr && missions->message)
         banner = missions->message->get_text()->ToUTF8();
-    if (!banner.empty() && banner != last) MorvaEngine::Debug::Log(System::String::New("Mission banner: " + banner));
+    if (!banner.empty() && banner != last) SayProgress("Mission banner: " + banner);
     last = banner;
 }
 }  // namespace
@@ -304,8 +333,8 @@ void StartupFinger::Update() {
         if (error) {
             if (errorShown_++ == 0) {
                 System::String* text = question->dialogMessage ? question->dialogMessage->get_text() : nullptr;
-                MorvaEngine::Debug::Log(System::String::New("Finger: the start-up failed: \"" +
-                                                            (text != nullptr ? text->ToUTF8() : std::string()) + "\""));
+                SayProgress("Finger: the start-up failed: \"" + (text != nullptr ? text->ToUTF8() : std::string()) +
+                            "\"");
             }
             static int32_t s_retried = 0;
             if (s_retried < retries && errorShown_ == retryFrames && button != nullptr) {
@@ -315,7 +344,7 @@ void StartupFinger::Update() {
                 return;
             }
             if (errorShown_ == giveUpFrames) {
-                MorvaEngine::Debug::Log(MORVA_LITERAL("Finger: gives up; the run ends with status 1"));
+                SayProgress("Finger: gives up; the run ends with status 1");
                 // Between frames, as the run loop turns.
                 ios::GetMainRunLoop().PerformNextTurn([] { ios::ExitProcess(1); });
             }
@@ -387,7 +416,7 @@ void HomeFinger::Update() {
     if (held_ >= 0 || (managed::IsAlive(beginner) &&
                        beginner->state == Vantor::Menus::LoginBonus::LoginBonusBeginnerView::State::InputWait)) {
         if (held_ < 0) {
-            MorvaEngine::Debug::Log(System::String::New("Finger: holds the beginner login bonus"));
+            SayProgress("Finger: holds the beginner login bonus");
             Touch(ios::kTouchBegan);
             held_ = 0;
         } else if (++held_ >= interval) {
@@ -400,9 +429,8 @@ void HomeFinger::Update() {
         if (++newsWaited_ < interval) return;
         newsWaited_ = 0;
         const std::vector<ios::URLRequest>& loads = page->Loads();
-        MorvaEngine::Debug::Log(System::String::New(
-            "Finger: taps the close link of " + loads.back().url +
-            (page->Document().find("command=close") != std::string::npos ? "" : " (the page has none)")));
+        SayProgress("Finger: taps the close link of " + loads.back().url +
+                    (page->Document().find("command=close") != std::string::npos ? "" : " (the page has none)"));
         ios::URLRequest link;
         link.url = Pinwale::Web::Config::get_DefaultPluginScheme()->ToUTF8() + "command%3Dclose";
         page->PageNavigates(link, ios::kNavigationLinkClicked);
@@ -415,7 +443,7 @@ void HomeFinger::Update() {
     if (!managed::IsAlive(home) || !home->protecter || home->protecter->get_gameObject()->get_activeSelf()) return;
     if (!reported_) {
         reported_ = true;
-        MorvaEngine::Debug::Log(System::String::New("Home: the page shows " + HomeText(home)));
+        SayProgress("Home: the page shows " + HomeText(home));
         return;
     }
     const std::string route = SampleRoute();
@@ -426,8 +454,9 @@ void HomeFinger::Update() {
     }
     if (route == "coop") {
         // No screen leads into the co-op battle: the finger moves there directly, the logged-in user with it.
-        MorvaEngine::Debug::Log(MORVA_LITERAL("Finger: moves to the co-op battle"));
-        Vantor::Common::SceneManager::get_Instance()->ForceChangeScene(Vantor::Common::Scenes::CoQuestBattleCore);
+        SayProgress("Finger: moves to the co-op battle");
+        Vantor::Common::SceneManager::get_Instance()->NextScene(Vantor::Common::Scenes::CoQuestBattleCore, nullptr,
+                                                                nullptr, true);
         gachaTapped_ = true;
         return;
     }
@@ -445,7 +474,7 @@ void HomeFinger::Update() {
             finger->AddComponent<OtherFinger>()->interval = interval;
         else
             finger->AddComponent<FriendFinger>()->interval = interval;
-        MorvaEngine::Debug::Log(System::String::New("Finger: follows the " + route + " route"));
+        SayProgress("Finger: follows the " + route + " route");
         gachaTapped_ = true;
         return;
     }
@@ -464,7 +493,7 @@ void HomeFinger::Update() {
             quest->chapter = 2;
         }
         quest->timeBuffOnce = route == "timebuff";
-        MorvaEngine::Debug::Log(System::String::New("Finger: follows the " + route + " route"));
+        SayProgress("Finger: follows the " + route + " route");
         gachaTapped_ = true;
         return;
     }
@@ -480,7 +509,7 @@ void HomeFinger::Update() {
         auto* growth = finger->AddComponent<GrowthFinger>();
         growth->interval = interval;
         growth->soul = route == "soul";
-        MorvaEngine::Debug::Log(System::String::New("Finger: follows the " + route + " route"));
+        SayProgress("Finger: follows the " + route + " route");
         gachaTapped_ = true;
         return;
     }
@@ -496,7 +525,7 @@ void HomeFinger::Update() {
             finger->AddComponent<TeamEditFinger>()->interval = interval;
         else
             finger->AddComponent<ItemBoxFinger>()->interval = interval;
-        MorvaEngine::Debug::Log(System::String::New("Finger: follows the " + route + " route"));
+        SayProgress("Finger: follows the " + route + " route");
         gachaTapped_ = true;
         return;
     }
@@ -532,8 +561,7 @@ void HomeFinger::BuyCoins() {
     };
     // A popup that never comes (or a step that finds nothing to tap) lets the finger go on.
     if (coinWaited_ > 20 * interval) {
-        MorvaEngine::Debug::Log(
-            System::String::New("Home: the " + what + " purchase did not go on; the finger leaves it"));
+        SayProgress("Home: the " + what + " purchase did not go on; the finger leaves it");
         done();
         return;
     }
@@ -561,17 +589,15 @@ void HomeFinger::BuyCoins() {
     }
     if (managed::IsAlive(confirm) && Shown(confirm->rightButton.Get())) {
         coinWaited_ = 0;
-        MorvaEngine::Debug::Log(System::String::New("Home: the " + what + " purchase asks \"" +
-                                                    Utf8(confirm->dialogMessage->get_text()) + "\""));
+        SayProgress("Home: the " + what + " purchase asks \"" + Utf8(confirm->dialogMessage->get_text()) + "\"");
         Tap(confirm->rightButton->get_transform(), "the confirmation's OK");
         return;
     }
     if (managed::IsAlive(notice) && (Shown(notice->middleButton.Get()) || Shown(notice->rightButton.Get()))) {
         coinWaited_ = 0;
         UISprite* button = Shown(notice->middleButton.Get()) ? notice->middleButton.Get() : notice->rightButton.Get();
-        MorvaEngine::Debug::Log(
-            System::String::New("Home: the " + what + " purchase says \"" +
-                                Utf8(notice->dialogMessage ? notice->dialogMessage->get_text() : nullptr) + "\""));
+        SayProgress("Home: the " + what + " purchase says \"" +
+                    Utf8(notice->dialogMessage ? notice->dialogMessage->get_text() : nullptr) + "\"");
         if (Tap(button->get_transform(), "the notice's button")) coinStep_ = 3;
         return;
     }
@@ -582,8 +608,7 @@ void HomeFinger::BuyCoins() {
     if (coinStep_ == 1 && grid != nullptr && grid->get_transform()->get_childCount() > 0) {
         coinWaited_ = 0;
         MorvaEngine::Transform* rows = grid->get_transform();
-        MorvaEngine::Debug::Log(System::String::New("Home: the " + what + " popup lists " +
-                                                    std::to_string(rows->get_childCount()) + " packs"));
+        SayProgress("Home: the " + what + " popup lists " + std::to_string(rows->get_childCount()) + " packs");
         MorvaEngine::Transform* pack = rows->GetChild(friendPoints ? rows->get_childCount() - 1 : 0);
         // The growth roads need more coins than the first pack holds: they buy the biggest one for gold.
         const bool biggest = coins && !friendPoints && (SampleRoute() == "powerup" || SampleRoute() == "soul");
@@ -674,7 +699,7 @@ void ShopFinger::TapDetailModel() {
     if (!managed::IsAlive(view) || !managed::IsAlive(model)) return;
     auto* attacks = view->get_PlayAnimationNames();
     if (attacks == nullptr || attacks->get_Count() == 0 || waited_ > 40 * interval) {
-        MorvaEngine::Debug::Log(MORVA_LITERAL("Detail: the model takes no more taps; the finger stops"));
+        SayProgress("Detail: the model takes no more taps; the finger stops");
         stage_ = Stage::Done;
         return;
     }
@@ -683,8 +708,8 @@ void ShopFinger::TapDetailModel() {
         // Straight after the first tap, during its attack.
         model->PressModel();
         model->ReleaseModel();
-        MorvaEngine::Debug::Log(System::String::New(std::string("Detail: a tap during the attack ") +
-                                                    (view->get_PlayAnimationNo() == before ? "is ignored" : "plays")));
+        SayProgress(std::string("Detail: a tap during the attack ") +
+                    (view->get_PlayAnimationNo() == before ? "is ignored" : "plays"));
         ++modelTaps_;
         return;
     }
@@ -692,19 +717,24 @@ void ShopFinger::TapDetailModel() {
     model->PressModel();
     model->ReleaseModel();
     const int32_t played = view->get_PlayAnimationNo();
-    MorvaEngine::Debug::Log(
-        System::String::New("Detail: the model plays " +
-                            Utf8(attacks->get_Item((played + attacks->get_Count() - 1) % attacks->get_Count())) +
-                            (played == before ? " (not started)" : "")));
+    SayProgress("Detail: the model plays " +
+                Utf8(attacks->get_Item((played + attacks->get_Count() - 1) % attacks->get_Count())) +
+                (played == before ? " (not started)" : ""));
     waited_ = 0;
-    if (++modelTaps_ >= 5) stage_ = Stage::Done;
+    if (++modelTaps_ >= 5) {
+        if (SampleRoute() == "gacha") RouteFinished("the drawn character's detail played its attacks");
+        stage_ = Stage::Done;
+    }
 }
 
 void ShopFinger::Update() {
     if (PlayDrives()) return;
     using Vantor::Common::QuantityConfirmPopupComponent;
     ReportMissionBanner(lastBanner_);
-    if (stage_ == Stage::Done) return;
+    if (stage_ == Stage::Done) {
+        if (SampleRoute() == "gacha") RouteStopped();
+        return;
+    }
     // The set-up's loading indicator and a playing theater keep the screens from taps.
     if (Vantor::Common::Loading::get_Instance()->get_IsShowing() ||
         Vantor::Menus::CharacterTheater::CharacterTheaterController::get_Playing() != nullptr) {
@@ -721,13 +751,13 @@ void ShopFinger::Update() {
             Vantor::Menus::Shop::ShopGachaListView* page = FrontPage(shop->view.Get());
             if (page == nullptr || ++waited_ < interval) return;
             waited_ = 0;
-            MorvaEngine::Debug::Log(System::String::New("Shop: the shop shows " + ShopText(shop->view.Get(), page)));
+            SayProgress("Shop: the shop shows " + ShopText(shop->view.Get(), page));
             const bool ten = Shown(page->buystraightButton.Get());
             Vantor::Menus::Shop::ShopItemView* button = ten ? page->buystraightButton.Get() : page->buyButton.Get();
             if (Shown(button) && Tap(button->get_transform(), ten ? "the shop's ten-draw" : "the shop's draw")) {
                 stage_ = Stage::Confirm;
             } else {
-                MorvaEngine::Debug::Log(MORVA_LITERAL("Shop: the front page has no draw button"));
+                SayProgress("Shop: the front page has no draw button");
                 stage_ = Stage::Done;
             }
             return;
@@ -745,10 +775,9 @@ void ShopFinger::Update() {
                     ++waited_ < interval)
                     return;
                 waited_ = 0;
-                MorvaEngine::Debug::Log(
-                    System::String::New("Shop: the draw asks \"" + Utf8(refusal->dialogMessage->get_text()) + "\""));
+                SayProgress("Shop: the draw asks \"" + Utf8(refusal->dialogMessage->get_text()) + "\"");
                 if (goldBought_) {
-                    MorvaEngine::Debug::Log(MORVA_LITERAL("Shop: the finger bought gold once already and stops"));
+                    SayProgress("Shop: the finger bought gold once already and stops");
                     stage_ = Stage::Done;
                 } else if (Tap(refusal->rightButton->get_transform(), "the popup's purchase button")) {
                     stage_ = Stage::Gold;
@@ -757,8 +786,7 @@ void ShopFinger::Update() {
             }
             if (++waited_ < interval) return;
             waited_ = 0;
-            MorvaEngine::Debug::Log(System::String::New("Shop: the confirmation asks \"" +
-                                                        Utf8(confirm->dialogMessage->get_text()) + "\""));
+            SayProgress("Shop: the confirmation asks \"" + Utf8(confirm->dialogMessage->get_text()) + "\"");
             if (Tap(confirm->rightButton->get_transform(), "the confirmation's OK")) stage_ = Stage::Animation;
             return;
         }
@@ -785,9 +813,8 @@ void ShopFinger::Update() {
                                    : Shown(notice->rightButton.Get()) ? notice->rightButton.Get()
                                                                       : nullptr;
                 if (button == nullptr) return;
-                MorvaEngine::Debug::Log(System::String::New(
-                    "Shop: the purchase says \"" +
-                    Utf8(notice->dialogMessage ? notice->dialogMessage->get_text() : nullptr) + "\""));
+                SayProgress("Shop: the purchase says \"" +
+                            Utf8(notice->dialogMessage ? notice->dialogMessage->get_text() : nullptr) + "\"");
                 Tap(button->get_transform(), "the notice's button");
                 return;
             }
@@ -814,9 +841,8 @@ void ShopFinger::Update() {
                 }
             }
             if (best == nullptr) return;  // the rows come with the store's answer
-            MorvaEngine::Debug::Log(System::String::New("Shop: the gold popup lists " +
-                                                        std::to_string(grid->get_childCount()) + " packs, buying \"" +
-                                                        bestName + "\" (" + std::to_string(most) + " gold)"));
+            SayProgress("Shop: the gold popup lists " + std::to_string(grid->get_childCount()) + " packs, buying \"" +
+                        bestName + "\" (" + std::to_string(most) + " gold)");
             goldBought_ = Tap(best->Find(MORVA_LITERAL("Buy")), "the pack's buy button");
             return;
         }
@@ -833,7 +859,7 @@ void ShopFinger::Update() {
             }
             if (ticketDraw_ && managed::IsAlive(FindScreen<Vantor::Menus::CharacterDetail::CharacterDetailScene>())) {
                 if (++waited_ < interval) return;
-                MorvaEngine::Debug::Log(MORVA_LITERAL("Gacha: the ticket draw ends on the drawn character's detail"));
+                SayProgress("Gacha: the ticket draw ends on the drawn character's detail");
                 stage_ = Stage::DetailTaps;
                 waited_ = 0;
                 return;
@@ -853,10 +879,9 @@ void ShopFinger::Update() {
                     if (Vantor::Model::Orvels::MCharacter* character = player->get_MCharacter())
                         shown = Utf8(character->get_Name()) + ", rarity " + std::to_string(character->get_Rarity());
                 auto* infos = animation->get_GachaDrawInfos();
-                MorvaEngine::Debug::Log(System::String::New("Gacha: the animation plays character " +
-                                                            std::to_string(number + 1) + " of " +
-                                                            std::to_string(infos != nullptr ? infos->Length() : 0) +
-                                                            (shown.empty() ? "" : " (" + shown + ")")));
+                SayProgress("Gacha: the animation plays character " + std::to_string(number + 1) + " of " +
+                            std::to_string(infos != nullptr ? infos->Length() : 0) +
+                            (shown.empty() ? "" : " (" + shown + ")"));
             }
             if (++waited_ < skipFrames) return;
             waited_ = 0;
@@ -879,10 +904,9 @@ void ShopFinger::Update() {
                 if (item == nullptr || !item->characterName) continue;
                 names += (names.empty() ? "" : ", ") + Utf8(item->characterName->get_text());
             }
-            MorvaEngine::Debug::Log(System::String::New(
-                "Gacha result: " + std::to_string(grid->get_childCount()) + " characters listed (" + names +
-                "), draw again for " + Utf8(view->priceLabel ? view->priceLabel->get_text() : nullptr) + ", box " +
-                Utf8(view->haveCharacterLabel ? view->haveCharacterLabel->get_text() : nullptr)));
+            SayProgress("Gacha result: " + std::to_string(grid->get_childCount()) + " characters listed (" + names +
+                        "), draw again for " + Utf8(view->priceLabel ? view->priceLabel->get_text() : nullptr) +
+                        ", box " + Utf8(view->haveCharacterLabel ? view->haveCharacterLabel->get_text() : nullptr));
             waited_ = 0;
             if (++results_ == 1) {
                 stage_ = Tap(view->get_transform()->Find(MORVA_LITERAL("Buy")), "\"draw again\"") ? Stage::Redraw
@@ -900,8 +924,7 @@ void ShopFinger::Update() {
             auto* confirm = FindScreen<QuantityConfirmPopupComponent>();
             if (!managed::IsAlive(confirm) || !Shown(confirm->rightButton.Get()) || ++waited_ < interval) return;
             waited_ = 0;
-            MorvaEngine::Debug::Log(System::String::New("Gacha result: drawing again asks \"" +
-                                                        Utf8(confirm->dialogMessage->get_text()) + "\""));
+            SayProgress("Gacha result: drawing again asks \"" + Utf8(confirm->dialogMessage->get_text()) + "\"");
             if (Tap(confirm->rightButton->get_transform(), "the confirmation's OK")) stage_ = Stage::Animation;
             return;
         }
@@ -928,9 +951,8 @@ void ShopFinger::Update() {
                           Utf8(item->NameLabel ? item->NameLabel->get_text() : nullptr) + "\" " +
                           Utf8(item->Amount ? item->Amount->get_text() : nullptr);
             }
-            MorvaEngine::Debug::Log(System::String::New("Shop: the ticket area lists " +
-                                                        std::to_string(grid->get_childCount()) + " ticket gachas (" +
-                                                        listed + ")"));
+            SayProgress("Shop: the ticket area lists " + std::to_string(grid->get_childCount()) + " ticket gachas (" +
+                        listed + ")");
             stage_ = first != nullptr && Tap(first->Find(MORVA_LITERAL("Use")), "the first ticket gacha's use button")
                          ? Stage::TicketConfirm
                          : Stage::Done;
@@ -940,8 +962,7 @@ void ShopFinger::Update() {
             auto* confirm = FindScreen<QuantityConfirmPopupComponent>();
             if (!managed::IsAlive(confirm) || !Shown(confirm->rightButton.Get()) || ++waited_ < interval) return;
             waited_ = 0;
-            MorvaEngine::Debug::Log(
-                System::String::New("Shop: the ticket draw asks \"" + Utf8(confirm->dialogMessage->get_text()) + "\""));
+            SayProgress("Shop: the ticket draw asks \"" + Utf8(confirm->dialogMessage->get_text()) + "\"");
             if (Tap(confirm->rightButton->get_transform(), "the confirmation's yes")) {
                 ticketDraw_ = true;
                 stage_ = Stage::Animation;

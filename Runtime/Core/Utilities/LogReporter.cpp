@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "Runtime/Core/Threads/Thread.h"
 
@@ -24,7 +26,92 @@ thread_local bool tReporting = false;
 
 constexpr size_t kMaxLongTextLine = 1023;
 
+// The marked console's state: lines are written from several threads, so one lock guards it.
+std::atomic<bool> gConsoleLinesMarked{false};
+std::mutex gConsoleTallyMutex;
+ConsoleLineTally gConsoleTally;
+std::map<std::string, uint64_t> gConsoleSaid;  // complete marked texts printed, and how often said
+std::vector<std::string> gConsoleSaidOrder;    // in the order first printed
+bool gConsoleAtLineStart = true;
+
+enum class MarkedKind { None, Error, Assertion, Warning };
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// The line says what it is itself: "WARNING: ...", "Error: ...".
+MarkedKind SelfMarkedKind(const std::string& text) {
+    for (const char* prefix : {"ERROR", "Error", "error"})
+        if (StartsWith(text, prefix)) return MarkedKind::Error;
+    for (const char* prefix : {"WARNING", "Warning", "warning"})
+        if (StartsWith(text, prefix)) return MarkedKind::Warning;
+    if (StartsWith(text, "Assert") || StartsWith(text, "assert")) return MarkedKind::Assertion;
+    return MarkedKind::None;
+}
+
+int CallConsoleFilter(ConsoleFilterCallback filter, int level, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int pass = filter(level, format, args);
+    va_end(args);
+    return pass;
+}
+
+// The marked console's write: false when the text is a repeat, counted and not printed; else `text` is what to
+// print.
+bool MarkConsoleText(int level, std::string& text) {
+    std::lock_guard<std::mutex> lock(gConsoleTallyMutex);
+    const bool lineStart = gConsoleAtLineStart;
+    gConsoleAtLineStart = !text.empty() && text.back() == '\n';
+    MarkedKind kind = level == 0   ? MarkedKind::Error
+                      : level == 1 ? MarkedKind::Assertion
+                      : level == 2 ? MarkedKind::Warning
+                                   : MarkedKind::None;
+    const MarkedKind self = lineStart ? SelfMarkedKind(text) : MarkedKind::None;
+    if (kind == MarkedKind::None && level == 5 && (self == MarkedKind::Error || self == MarkedKind::Warning))
+        kind = self;
+    if (kind == MarkedKind::None) return true;
+    uint64_t& said = kind == MarkedKind::Error       ? gConsoleTally.saidErrors
+                     : kind == MarkedKind::Assertion ? gConsoleTally.saidAssertions
+                                                     : gConsoleTally.saidWarnings;
+    uint64_t& printed = kind == MarkedKind::Error       ? gConsoleTally.errors
+                        : kind == MarkedKind::Assertion ? gConsoleTally.assertions
+                                                        : gConsoleTally.warnings;
+    ++said;
+    if (lineStart && self == MarkedKind::None)
+        text = (kind == MarkedKind::Error       ? "error: "
+                : kind == MarkedKind::Assertion ? "assertion: "
+                                                : "warning: ") +
+               text;
+    // Only whole lines fold: a line written in pieces prints as it comes.
+    if (lineStart && gConsoleAtLineStart) {
+        auto [entry, added] = gConsoleSaid.emplace(text, 0);
+        ++entry->second;
+        if (!added) return false;
+        gConsoleSaidOrder.push_back(text);
+    }
+    ++printed;
+    return true;
+}
+
 }  // namespace
+
+void SetConsoleLinesMarked(bool marked) { gConsoleLinesMarked.store(marked); }
+
+ConsoleLineTally GetConsoleLineTally() {
+    std::lock_guard<std::mutex> lock(gConsoleTallyMutex);
+    return gConsoleTally;
+}
+
+std::vector<ConsoleRepeat> GetConsoleRepeats() {
+    std::lock_guard<std::mutex> lock(gConsoleTallyMutex);
+    std::vector<ConsoleRepeat> repeats;
+    for (const std::string& text : gConsoleSaidOrder) {
+        const uint64_t times = gConsoleSaid[text];
+        if (times < 2) continue;
+        repeats.push_back({text.substr(0, text.find('\n')), times});
+    }
+    return repeats;
+}
 
 LogType LogTypeFromMode(uint32_t mode) {
     if (mode & kLogModeException) return LogType::Exception;
@@ -122,6 +209,33 @@ void EmitPreparedLogMessage(const char* message, const char* callbackStackTrace,
 }
 
 int WriteToConsole(int level, const char* format, va_list args) {
+    if (gConsoleLinesMarked.load()) {
+        char buffer[4096];
+        va_list copy;
+        va_copy(copy, args);
+        const int length = std::vsnprintf(buffer, sizeof(buffer), format, copy);
+        va_end(copy);
+        std::string text;
+        if (length >= int(sizeof(buffer))) {
+            text.resize(size_t(length) + 1);
+            va_copy(copy, args);
+            std::vsnprintf(text.data(), text.size(), format, copy);
+            va_end(copy);
+            text.resize(size_t(length));
+        } else {
+            text = length > 0 ? buffer : "";
+        }
+        if (!MarkConsoleText(level, text)) return 0;
+        if (ConsoleFilterCallback filter = gConsoleFilterCallback.load())
+            if (CallConsoleFilter(filter, level, "%s", text.c_str()) == 0) return 0;
+        FILE* stream = gConsoleStream.load();
+        if (!stream) {
+            stream = stdout;
+            gConsoleStream.store(stream);
+        }
+        std::fputs(text.c_str(), stream);
+        return std::fflush(stream);
+    }
     if (ConsoleFilterCallback filter = gConsoleFilterCallback.load()) {
         va_list copy;
         va_copy(copy, args);

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Mode bits given with each message. Severity only selects the log type and console level;
 // the reporter never stops the program.
@@ -51,6 +52,23 @@ void SetLogReceivedCallback(LogReceivedCallback callback, bool anyThread);
 void SetConsoleFilterCallback(ConsoleFilterCallback callback);
 
 int WriteToConsole(int level, const char* format, va_list args);
+
+// A console a person reads (the player's log): each error, assertion and warning line is marked as one ("error: ",
+// "assertion: ", "warning: " before it, unless it begins by saying so, as "WARNING: ..." does), a complete line said
+// again is not printed again but counted, and the tally below says what was printed and what was said. Plain prints
+// that begin "ERROR:", "Error:", "WARNING:" or "Warning:" count as such lines. Off by default.
+void SetConsoleLinesMarked(bool marked);
+struct ConsoleLineTally {
+    uint64_t errors = 0, assertions = 0, warnings = 0;              // marked lines printed
+    uint64_t saidErrors = 0, saidAssertions = 0, saidWarnings = 0;  // and said, repeats included
+};
+ConsoleLineTally GetConsoleLineTally();
+// The marked lines said more than once, each with how many times (its first line, as printed).
+struct ConsoleRepeat {
+    std::string line;
+    uint64_t times = 0;
+};
+std::vector<ConsoleRepeat> GetConsoleRepeats();
 int PrintConsoleLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int PrintConsoleWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int PrintConsoleAssert(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -16,6 +16,7 @@ GlesExtensionFunctions* gGlesExtensions = nullptr;
 GlesDeviceState* gGlesState = nullptr;
 
 namespace {
+bool s_ExtensionListPrinted = true;
 GLESFunctionLookup s_GlesLookupOverride = nullptr;
 GraphicsCaps* s_GlesCaps = nullptr;
 
@@ -63,6 +64,8 @@ bool LoadGlesEntryPoints() {
 #undef MORVA_GLES_LOAD_ENTRY
     return ok;
 }
+
+void SetGLESExtensionListPrinted(bool printed) { s_ExtensionListPrinted = printed; }
 
 void InitCommonGLESExtensions(GlesExtensionFunctions& table) {
     LookupGlesInto(table.pushGroupMarker, "glPushGroupMarkerEXT");
@@ -143,10 +146,10 @@ void InitGLESCapsFromContext(GraphicsCaps& caps) {
     PrintToConsole("Vendor:   %s\n", caps.vendorString.c_str());
     PrintToConsole("Version:  %s\n", caps.versionString.c_str());
     const GLubyte* extensions = gGL.glGetString(GL_EXTENSIONS);
-    if (extensions != nullptr)
-        PrintLongTextByLines(reinterpret_cast<const char*>(extensions));
-    else
+    if (extensions == nullptr)
         PrintToConsole("glGetString(GL_EXTENSIONS) - failure\n");
+    else if (s_ExtensionListPrinted)
+        PrintLongTextByLines(reinterpret_cast<const char*>(extensions));
     s_GlesCaps = &caps;
 }
 

@@ -105,6 +105,9 @@ void InitCommonGLESExtensions(GlesExtensionFunctions& table);
 // Strings, limits, vendor and debug flags from the current context into caps; prints them; and
 // makes caps the record the program code reads.
 void InitGLESCapsFromContext(GraphicsCaps& caps);
+// Whether the caps' start-up lines list the context's extensions after its renderer, vendor and version (on by
+// default; a player asked for a quiet log lists them only when asked to be verbose).
+void SetGLESExtensionListPrinted(bool printed);
 // The caps the GLES code reads (set by InitGLESCapsFromContext; the global caps until then).
 GraphicsCaps& GetGLESCaps();
 

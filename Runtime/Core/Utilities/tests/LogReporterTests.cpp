@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -214,6 +215,48 @@ TEST_F(LogReporterTest, LongTextIsPrintedLineByLineWithoutEmptyLines) {
     captured = Captured();
     PrintLongTextByLines("abcdefg\nhi", 3);
     EXPECT_EQ(captured.consoleTexts, (std::vector<std::string>{"abc\n", "def\n", "g\n", "hi\n"}));
+}
+
+// A console a person reads: the tally's counts are exactly the lines that carry a mark, whatever said them (the
+// reporter's errors and warnings, or plain prints that say "WARNING:" themselves), and a repeat prints once.
+TEST_F(LogReporterTest, MarkedConsoleCountsTheMarkedLinesAndFoldsRepeats) {
+    const ConsoleLineTally before = GetConsoleLineTally();
+    SetConsoleLinesMarked(true);
+    ErrorString("marked test: the file is cut");
+    WarningString("marked test: a slow frame");
+    LogString("marked test: a plain line that says ERROR in its middle");
+    for (int i = 0; i < 3; ++i) WarningString("marked test: the same warning", 7);
+    PrintToConsole("WARNING: marked test: converting format %d\n", 5);
+    PrintToConsole("WARNING: marked test: converting format %d\n", 5);
+    PrintToConsole("ERROR: marked test: ");
+    PrintToConsole("written in two pieces\n");
+    AssertString("marked test: held");
+    SetConsoleLinesMarked(false);
+    const ConsoleLineTally after = GetConsoleLineTally();
+
+    uint64_t errors = 0, warnings = 0, assertions = 0;
+    for (const std::string& text : captured.consoleTexts) {
+        errors += text.rfind("error: ", 0) == 0 || text.rfind("ERROR: ", 0) == 0;
+        warnings += text.rfind("warning: ", 0) == 0 || text.rfind("WARNING: ", 0) == 0;
+        assertions += text.rfind("assertion: ", 0) == 0;
+    }
+    EXPECT_EQ(errors, 2u);
+    EXPECT_EQ(warnings, 3u);
+    EXPECT_EQ(assertions, 1u);
+    EXPECT_EQ(after.errors - before.errors, errors);
+    EXPECT_EQ(after.warnings - before.warnings, warnings);
+    EXPECT_EQ(after.assertions - before.assertions, assertions);
+    EXPECT_EQ(after.saidWarnings - before.saidWarnings, 6u);
+    EXPECT_EQ(after.saidErrors - before.saidErrors, 2u);
+    // The plain line is neither, whatever it says; the line written in pieces keeps its second piece.
+    EXPECT_EQ(std::count(captured.consoleTexts.begin(), captured.consoleTexts.end(), "written in two pieces\n"), 1);
+
+    std::vector<std::string> repeated;
+    for (const ConsoleRepeat& repeat : GetConsoleRepeats())
+        if (repeat.line.find("marked test") != std::string::npos)
+            repeated.push_back(repeat.line + " x" + std::to_string(repeat.times));
+    EXPECT_EQ(repeated, (std::vector<std::string>{"warning: marked test: the same warning x3",
+                                                  "WARNING: marked test: converting format 5 x2"}));
 }
 
 }  // namespace

@@ -273,8 +273,8 @@ void CharaBase::ShiftToEvade() {
     if (get_IsMyLayer()) {
         self->set_layer(evade);
     } else if (self->get_layer() != evade) {
-        Debug::LogWarning(
-            Str("ShiftToEvade Layer ERROR current = " + std::to_string(self->get_layer()) + " / " + Name(this)));
+        Debug::LogWarning(Str("ShiftToEvade: the layer stays " + std::to_string(self->get_layer()) +
+                              ", neither its own nor the evade layer / " + Name(this)));
         Debug::LogWarning(Str("MyLayer = " + std::to_string(myLayer) + "/ EvadeLayer = " + std::to_string(evade)));
     }
 }
@@ -285,7 +285,9 @@ void CharaBase::BackFromEvade() {
     if (self->get_layer() == evade) {
         self->set_layer(myLayer);
     } else if (!get_IsMyLayer()) {
-        Debug::LogWarning(Str("BackFromEvade Layer ERROR current = " + std::to_string(self->get_layer())));
+        // A hidden character (a cut-in's) is on neither layer: a warning, worded as what it is.
+        Debug::LogWarning(Str("BackFromEvade: the layer stays " + std::to_string(self->get_layer()) +
+                              ", neither its own nor the evade layer"));
         Debug::LogWarning(Str("MyLayer = " + std::to_string(myLayer) + "/ EvadeLayer = " + std::to_string(evade)));
     }
 }

@@ -198,9 +198,9 @@ TEST_F(CharaBaseTest, EvadeSwitchesMoveOnlyBetweenTheOwnAndTheEvadeLayer) {
     chara->ShiftToEvade();
     chara->BackFromEvade();
     EXPECT_EQ(go->get_layer(), kInvisible);
-    const std::vector<std::string> expected = {"ShiftToEvade Layer ERROR current = 11 / Chara",
-                                               "MyLayer = 8/ EvadeLayer = 10", "BackFromEvade Layer ERROR current = 11",
-                                               "MyLayer = 8/ EvadeLayer = 10"};
+    const std::vector<std::string> expected = {
+        "ShiftToEvade: the layer stays 11, neither its own nor the evade layer / Chara", "MyLayer = 8/ EvadeLayer = 10",
+        "BackFromEvade: the layer stays 11, neither its own nor the evade layer", "MyLayer = 8/ EvadeLayer = 10"};
     EXPECT_EQ(TakeEngineLog(), expected);
 }
 
