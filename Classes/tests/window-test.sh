@@ -89,8 +89,15 @@ click_until() {
     exit 1
 }
 
-window="$(timeout 60 xdotool search --sync --name '^Vantor Sample$' | head -1)" ||
-    { echo "no window named after the bundle"; lines; exit 1; }
+# The window named NAME once it has settled (the window system may make a window again while its GL set-up picks a
+# visual).
+find_window() {
+    timeout 60 xdotool search --sync --onlyvisible --name "$1" >/dev/null ||
+        { echo "no window named $1" >&2; lines >&2; exit 1; }
+    sleep 1
+    xdotool search --onlyvisible --name "$1" | tail -1
+}
+window="$(find_window '^Vantor Sample$')"
 wait_for '^screen: Title$' 120
 # The title takes its first tap once the start-up has registered the device.
 wait_for '/player_authentication/login -> 200' 60
@@ -138,7 +145,7 @@ sleep 0.5
 xdotool key --window "$window" Return
 wait_for '/player/count_name -> 200' 20
 click_until 630 430 '/player/update_profile -> 200'
-name="$(sqlite3 "$work/state.sqlite" 'SELECT name FROM players' 2>&1 | tail -1)"
+name="$(sqlite3 -cmd '.timeout 5000' "$work/state.sqlite" 'SELECT name FROM players' 2>&1 | tail -1 || true)"
 [[ "$name" == "Hana" ]] || { echo "the server's player is named \"$name\""; exit 1; }
 
 # Closing the window is the system ending the application.
@@ -163,4 +170,20 @@ grep -q "^logged 0 errors, 0 assertions, 0 exceptions" "$work/run.txt" ||
 [[ -s "$work/sound.wav" ]] || { echo "no sound was written"; exit 1; }
 loud="$(tail -c +45 "$work/sound.wav" | tr -d '\000' | wc -c)"
 [[ "$loud" -gt 10000 ]] || { echo "the window's sound is silent ($loud non-zero bytes)"; exit 1; }
-echo "window: title, sign-up, picture, resize, sound and close as a person plays them"
+# The ES 2 device in a window (no framebuffer blit there: the frame is drawn onto the window as a quad): the engine
+# sample's window shows what its capture holds.
+"$generator" --bundle "$work/engine" --levels 2 --objects 4 >"$work/engine-gen.txt" 2>&1 ||
+    { echo "the engine sample could not be generated"; cat "$work/engine-gen.txt"; exit 1; }
+"$player" --window --gfx gles2 --mute --data "$work/engine" --capture-dir "$work/es2" \
+    --log "$work/es2.log" --log-summary >"$work/run.txt" 2>&1 &
+player_pid=$!
+window="$(find_window '^Morva Sample$')"
+xdotool key --window "$window" F12
+wait_for '^screenshot: .*window-001\.png' 20
+"$close_window" "$window"
+wait "$player_pid" || { echo "the ES 2 window run failed"; lines; exit 1; }
+player_pid=""
+grep -q "^logged 0 errors, 0 assertions, 0 exceptions" "$work/run.txt" || { echo "the ES 2 run reported problems"; lines; exit 1; }
+"$diff_tool" "$work/es2/window-001.png" "$work/es2/capture-001.png" --tolerance 8 --max-differing 0.001 \
+    >"$work/diff.txt" || { echo "the ES 2 window's picture differs from its capture:"; cat "$work/diff.txt"; exit 1; }
+echo "window: title, sign-up, picture, resize, sound and close as a person plays them; the ES 2 window"

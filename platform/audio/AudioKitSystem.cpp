@@ -257,8 +257,7 @@ struct SystemImpl {
     std::atomic<bool> mixerStop{false};
     bool manualRender = false;
     bool hasSourceRadius = false;
-    // The output device the mixer thread also plays its buffers on (AudioOutput::DefaultDevice).
-    ALCdevice* outputDevice = nullptr;
+    // The output device's context the mixer thread also plays its buffers on (AudioOutput::DefaultDevice).
     ALCcontext* outputContext = nullptr;
     ALuint outputSource = 0;
     ALenum outputFormat = 0;
@@ -768,25 +767,39 @@ ALenum OutputFormatFor(int channels) {
     return format == -1 ? 0 : format;
 }
 
+// The process's one output device, shared by its systems (each plays on a source of its own there).
+struct SharedOutputDevice {
+    std::mutex mutex;
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    int users = 0;
+};
+SharedOutputDevice& OutputDevice() {
+    static SharedOutputDevice* s_Device = new SharedOutputDevice();
+    return *s_Device;
+}
+
 void CloseOutputDevice(SystemImpl* s) {
-    if (s->outputDevice == nullptr) return;
+    if (s->outputContext == nullptr) return;
+    SharedOutputDevice& output = OutputDevice();
+    std::lock_guard<std::mutex> lock(output.mutex);
     ALCcontext* previous = alcGetThreadContext();
     alcSetThreadContext(s->outputContext);
-    if (s->outputSource != 0) {
-        alSourceStop(s->outputSource);
-        alSourcei(s->outputSource, AL_BUFFER, 0);
-        alDeleteSources(1, &s->outputSource);
-    }
-    if (!s->outputBuffers.empty()) alDeleteBuffers(ALsizei(s->outputBuffers.size()), s->outputBuffers.data());
+    alSourceStop(s->outputSource);
+    alSourcei(s->outputSource, AL_BUFFER, 0);
+    alDeleteSources(1, &s->outputSource);
+    alDeleteBuffers(ALsizei(s->outputBuffers.size()), s->outputBuffers.data());
     alcSetThreadContext(previous == s->outputContext ? nullptr : previous);
-    if (s->outputContext != nullptr) alcDestroyContext(s->outputContext);
-    alcCloseDevice(s->outputDevice);
-    s->outputDevice = nullptr;
     s->outputContext = nullptr;
     s->outputSource = 0;
     s->outputBuffers.clear();
     s->freeOutputBuffers.clear();
     s_SystemsOnOutputDevice.fetch_sub(1);
+    if (--output.users > 0) return;
+    alcDestroyContext(output.context);
+    alcCloseDevice(output.device);
+    output.context = nullptr;
+    output.device = nullptr;
 }
 
 // The machine's default output device, fed by the mixer thread; false (said once) where there is none.
@@ -796,16 +809,21 @@ bool OpenOutputDevice(SystemImpl* s) {
             std::printf("audio: %s; the sound is rendered without being heard\n", why);
         return false;
     };
-    ALCdevice* device = alcOpenDevice(nullptr);
-    if (device == nullptr) return none("no output device");
-    const ALCint attributes[] = {ALC_FREQUENCY, s->sampleRate, 0};
-    ALCcontext* context = alcCreateContext(device, attributes);
-    if (context == nullptr) {
-        alcCloseDevice(device);
-        return none("the output device cannot be used");
+    SharedOutputDevice& output = OutputDevice();
+    std::lock_guard<std::mutex> lock(output.mutex);
+    if (output.device == nullptr) {
+        output.device = alcOpenDevice(nullptr);
+        if (output.device == nullptr) return none("no output device");
+        const ALCint attributes[] = {ALC_FREQUENCY, s->sampleRate, 0};
+        output.context = alcCreateContext(output.device, attributes);
+        if (output.context == nullptr) {
+            alcCloseDevice(output.device);
+            output.device = nullptr;
+            return none("the output device cannot be used");
+        }
     }
     ALCcontext* previous = alcGetThreadContext();
-    alcSetThreadContext(context);
+    alcSetThreadContext(output.context);
     const ALenum format = alIsExtensionPresent("AL_EXT_FLOAT32") ? OutputFormatFor(s->outputChannels) : 0;
     ALuint source = 0;
     std::vector<ALuint> buffers(4, 0);
@@ -819,12 +837,16 @@ bool OpenOutputDevice(SystemImpl* s) {
     const bool ok = format != 0 && alGetError() == AL_NO_ERROR;
     alcSetThreadContext(previous);
     if (!ok) {
-        alcDestroyContext(context);
-        alcCloseDevice(device);
+        if (output.users == 0) {
+            alcDestroyContext(output.context);
+            alcCloseDevice(output.device);
+            output.context = nullptr;
+            output.device = nullptr;
+        }
         return none("the output device takes no float samples");
     }
-    s->outputDevice = device;
-    s->outputContext = context;
+    ++output.users;
+    s->outputContext = output.context;
     s->outputSource = source;
     s->outputFormat = format;
     s->outputBuffers = buffers;

@@ -46,6 +46,12 @@ struct WindowState {
     EGLSurface surface = EGL_NO_SURFACE;
     BlitFramebufferFunction blit = nullptr;
     GLuint reader = 0;
+    // Without a framebuffer blit (an ES 2 context): a context of its own, sharing the main one's objects, draws
+    // the frame onto the window as a textured quad, so none of the device's state is touched.
+    SDL_GLContext quadContext = nullptr;
+    EGLContext quadEglContext = EGL_NO_CONTEXT;
+    GLuint quadProgram = 0, quadBuffer = 0, quadTexture = 0, quadReader = 0;
+    int quadTextureW = 0, quadTextureH = 0;
     int presentedW = 0, presentedH = 0;
     WindowShell shell;
     ios::DesktopFingers fingers;
@@ -54,7 +60,6 @@ struct WindowState {
     bool background = false;  // minimised or sent away by the key
     bool minimised = false;
     bool quitting = false;
-    bool saidNoBlit = false;
     bool saidSwapFailure = false;
     bool pictureWanted = false;
     std::map<SDL_JoystickID, Controller> controllers;
@@ -95,6 +100,91 @@ BlitFramebufferFunction FindBlit() {
     return nullptr;
 }
 
+GLuint CompileQuadShader(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return shader;
+    glDeleteShader(shader);
+    return 0;
+}
+
+// The quad presenter's context and objects; made current while it is built, the main context again after.
+bool MakeQuadPresenter(std::string* error) {
+    WindowState& w = Window();
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    w.quadContext = SDL_GL_CreateContext(w.window);
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    if (w.quadContext == nullptr || SDL_GL_MakeCurrent(w.window, w.quadContext) != 0) {
+        if (error != nullptr) *error = std::string("the window's presenting context cannot be made: ") + SDL_GetError();
+        return false;
+    }
+    w.quadEglContext = eglGetCurrentContext();
+    // The shell's surfaces hold the picture's top row first: the quad's top samples the texture's first row.
+    const GLuint vertex = CompileQuadShader(GL_VERTEX_SHADER,
+                                            "attribute vec2 p; varying vec2 uv;\n"
+                                            "void main() { uv = vec2(p.x * 0.5 + 0.5, 0.5 - p.y * 0.5); "
+                                            "gl_Position = vec4(p, 0.0, 1.0); }\n");
+    const GLuint fragment = CompileQuadShader(GL_FRAGMENT_SHADER,
+                                              "precision mediump float; varying vec2 uv; uniform sampler2D t;\n"
+                                              "void main() { gl_FragColor = texture2D(t, uv); }\n");
+    GLint linked = GL_FALSE;
+    if (vertex != 0 && fragment != 0) {
+        w.quadProgram = glCreateProgram();
+        glAttachShader(w.quadProgram, vertex);
+        glAttachShader(w.quadProgram, fragment);
+        glBindAttribLocation(w.quadProgram, 0, "p");
+        glLinkProgram(w.quadProgram);
+        glGetProgramiv(w.quadProgram, GL_LINK_STATUS, &linked);
+    }
+    if (vertex != 0) glDeleteShader(vertex);
+    if (fragment != 0) glDeleteShader(fragment);
+    const GLfloat corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glGenBuffers(1, &w.quadBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, w.quadBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(0);
+    glGenTextures(1, &w.quadTexture);
+    glBindTexture(GL_TEXTURE_2D, w.quadTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &w.quadReader);
+    glUseProgram(w.quadProgram);
+    glUniform1i(glGetUniformLocation(w.quadProgram, "t"), 0);
+    const bool ok = linked == GL_TRUE && glGetError() == GL_NO_ERROR;
+    SDL_GL_MakeCurrent(w.window, w.context);
+    if (!ok && error != nullptr) *error = "the window's presenting shader cannot be made";
+    return ok;
+}
+
+// The frame as a quad, in the presenter's own context; the main context is current again after.
+void DrawFrameAsQuad(uint32_t renderbuffer, int width, int height, int drawableW, int drawableH,
+                     const ios::ShownRect& shown) {
+    WindowState& w = Window();
+    eglMakeCurrent(w.display, w.surface, w.surface, w.quadEglContext);
+    glBindFramebuffer(GL_FRAMEBUFFER, w.quadReader);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    glBindTexture(GL_TEXTURE_2D, w.quadTexture);
+    if (w.quadTextureW != width || w.quadTextureH != height) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        w.quadTextureW = width;
+        w.quadTextureH = height;
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableW, drawableH);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(GLint(std::lround(shown.x)), GLint(std::lround(shown.y)), GLsizei(std::lround(shown.width)),
+               GLsizei(std::lround(shown.height)));
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
 // A swap that failed: the surface is made current again (the shell rebuilds its own surfaces on its next
 // frame); a context that is gone ends the application as the system would, never a crash.
 void RecoverFromSwapFailure(EGLint error) {
@@ -129,7 +219,7 @@ void ReadWindowPicture(int width, int height) {
     GLint alignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(w.blit != nullptr ? GL_READ_FRAMEBUFFER : GL_FRAMEBUFFER, 0);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     std::vector<uint8_t> rgba(bottomUp.size());
@@ -139,23 +229,40 @@ void ReadWindowPicture(int width, int height) {
     w.shell.windowPicture(rgba, width, height);
 }
 
+// Shows what was drawn, with the context that drew it current; then the main context is current again. A swap
+// that waited for the display's refresh paces the frames itself.
+void SwapWindow(EGLContext drawing) {
+    WindowState& w = Window();
+    const auto before = std::chrono::steady_clock::now();
+    const bool swapped = eglSwapBuffers(w.display, w.surface) == EGL_TRUE;
+    const EGLint failure = swapped ? EGL_SUCCESS : eglGetError();
+    if (drawing != w.eglContext) eglMakeCurrent(w.display, w.surface, w.surface, w.eglContext);
+    if (!swapped) {
+        RecoverFromSwapFailure(failure);
+        return;
+    }
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    if (waited >= ios::GetFrameClock().RefreshPeriod() / 4) ios::GetFrameClock().NoteRefreshWaitedByPresent();
+}
+
 // Every present: the frame copied onto the window's surface, scaled to fit and centred, then swapped.
 void PresentToWindow(uint32_t renderbuffer, int width, int height) {
     WindowState& w = Window();
     if (w.window == nullptr || w.minimised) return;
     w.presentedW = width;
     w.presentedH = height;
-    if (w.blit == nullptr) w.blit = FindBlit();
-    if (w.blit == nullptr) {
-        if (!w.saidNoBlit) {
-            w.saidNoBlit = true;
-            ErrorString("The desktop window cannot show frames: the OpenGL ES context offers no framebuffer blit.");
-        }
-        return;
-    }
     int drawableW = 0, drawableH = 0;
     SDL_GL_GetDrawableSize(w.window, &drawableW, &drawableH);
     const ios::ShownRect shown = ios::FitSurfaceInDrawable(width, height, drawableW, drawableH);
+    if (w.blit == nullptr) {
+        DrawFrameAsQuad(renderbuffer, width, height, drawableW, drawableH, shown);
+        if (w.pictureWanted) {
+            w.pictureWanted = false;
+            ReadWindowPicture(drawableW, drawableH);
+        }
+        SwapWindow(w.quadEglContext);
+        return;
+    }
     // The device's state is put back as it was: its caches know nothing of this copy.
     GLint read = 0, draw = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
@@ -190,14 +297,7 @@ void PresentToWindow(uint32_t renderbuffer, int width, int height) {
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
     glColorMask(mask[0], mask[1], mask[2], mask[3]);
 
-    const auto before = std::chrono::steady_clock::now();
-    if (eglSwapBuffers(w.display, w.surface) != EGL_TRUE) {
-        RecoverFromSwapFailure(eglGetError());
-        return;
-    }
-    // A swap that waited for the display's refresh paces the frames itself.
-    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
-    if (waited >= ios::GetFrameClock().RefreshPeriod() / 4) ios::GetFrameClock().NoteRefreshWaitedByPresent();
+    SwapWindow(w.eglContext);
 }
 
 ios::WindowGeometry Geometry() {
@@ -581,6 +681,11 @@ bool OpenWindow(const WindowOptions& options, WindowShell shell, std::string* er
         CloseWindow();
         return ok;
     }
+    w.blit = FindBlit();
+    if (w.blit == nullptr && !MakeQuadPresenter(error)) {
+        CloseWindow();
+        return false;
+    }
     // Text input only while the on-screen keyboard is up.
     SDL_StopTextInput();
     w.shell = std::move(shell);
@@ -613,6 +718,9 @@ void CloseWindow() {
     ios::GetMainRunLoop().SetRefreshHook(nullptr);
     for (auto& entry : w.controllers) SDL_GameControllerClose(entry.second.sdl);
     w.controllers.clear();
+    if (w.quadContext != nullptr) SDL_GL_DeleteContext(w.quadContext);
+    w.quadContext = nullptr;
+    w.quadEglContext = EGL_NO_CONTEXT;
     if (w.context != nullptr) SDL_GL_DeleteContext(w.context);
     if (w.window != nullptr) SDL_DestroyWindow(w.window);
     w.context = nullptr;
