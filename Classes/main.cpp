@@ -34,7 +34,7 @@
 // sync where the display has it), the pointer, a touchscreen, the keyboard and game controllers are the device's,
 // and the run lasts until the window is closed (or --frames); without a display it ends at once with status 1.
 // --mute keeps a window run silent (headless runs never open an output device).
-// Exit status 1 when the bundle is missing or cannot be read.
+// Exit status 1 when the bundle is missing or cannot be read, and when an exception escaped the game's code.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -1116,5 +1116,11 @@ int main(int argc, char** argv) {
     // would race the transfers still in flight (the chat's quit request, sent as the application
     // terminates, has its TLS set-up torn down under it).
     std::fflush(nullptr);
+    // An exception nothing in the game caught may have left a screen dead (a step that never calls on): the run
+    // is not a success, whatever else it did.
+    const uint64_t escaped = GetLogMessageCount(LogType::Exception);
+    if (escaped > 0 && status == 0 && !s_RunFailed)
+        Fail("run: " + std::to_string(escaped) + (escaped == 1 ? " exception" : " exceptions") +
+             " escaped the game's code (see the engine log)");
     EndRun(s_RunFailed ? 1 : status);
 }

@@ -4,7 +4,8 @@
 # takes the ready account from the first launch through the home page's entry (news page, calendars, stories) to
 # the settled home page against the sample server (null device), step by step, with no error logged; a second start
 # of that device (continuing.play, the engine's log in a file) signs the same account in again and watches the
-# story-only stage's theater again.
+# story-only stage's theater again; and once reinstalled (its preferences gone, its key store kept), reinstalled.play
+# signs the same account in and reaches the home page.
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; plays="$4"
 . "$(dirname "$0")/sample-game.sh"
@@ -90,3 +91,18 @@ grep -qxF "engine log: $work/again/engine.log (0 errors, 0 warnings)" "$work/aga
 ! grep -q '^frame \|^\[' "$work/again.txt" || { echo "engine lines reached the console"; exit 1; }
 grep -q '^frame 1 ' "$work/again/engine.log" && grep -qxF 'play: finished' "$work/again/engine.log" ||
     { echo "the log misses the frames or the console's lines"; exit 1; }
+
+# The same device reinstalled: the preferences gone, the key store kept. The title signs the same account in from the
+# key store and reaches the home page, with no registration and nothing escaping the game's code.
+rm -f "$work/run.prefs"
+cp -R "$work/bundle" "$work/reinstalled-bundle"
+status=0
+MORVA_USER_DEFAULTS="$work/run.prefs" MORVA_KEY_STORE="$work/run.keys" \
+    "$player" --data "$work/reinstalled-bundle" --level 0 --gfx null --frames 2000000 --play "$plays/reinstalled.play" \
+    --log "$work/reinstalled/engine.log" >"$work/reinstalled.txt" 2>&1 || status=$?
+[[ "$status" == 0 ]] || { echo "the reinstalled start ended with status $status"; cat "$work/reinstalled.txt"; exit 1; }
+grep -qxF 'play: screen MyPage within 300' "$work/reinstalled.txt" ||
+    { echo "the reinstalled device did not reach the home page"; cat "$work/reinstalled.txt"; exit 1; }
+! grep -q 'register' "$work/reinstalled.txt" || { echo "the reinstalled device registered again"; exit 1; }
+grep -qxF "engine log: $work/reinstalled/engine.log (0 errors, 0 exceptions, 0 warnings)" "$work/reinstalled.txt" ||
+    { echo "the reinstalled start's log is not clean"; tail -3 "$work/reinstalled.txt"; exit 1; }

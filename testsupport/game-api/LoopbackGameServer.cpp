@@ -102,6 +102,7 @@ void LoopbackGameServer::AnswerInTurn(const std::string& path, std::vector<GameR
         out.body = reply.body;
         out.closeWithoutAnswer = reply.drop;
         out.stallMilliseconds = reply.stallMilliseconds;
+        out.status = reply.status;
         if (reply.errorCode) out.headers.emplace_back("X-ERROR-CODE", *reply.errorCode);
         if (!reply.dictKey.empty()) out.headers.emplace_back("X-ERROR-DICTKEY", reply.dictKey);
         const std::string requestId = raw.Header("X-REQUEST-ID");

@@ -26,6 +26,8 @@ struct GameReply {
     // The connection is closed without an answer.
     bool drop = false;
     int stallMilliseconds = 0;
+    // The HTTP status (a proxy's or a crashed server's 4xx or 5xx carries no error code).
+    int status = 200;
 };
 
 // A signed answer with the body.

@@ -193,6 +193,26 @@ TEST_F(ApiRequestTest, PlainRequestsSucceedOnAnEmptyErrorCodeAndFailOnAFilledOne
     EXPECT_EQ(seen.events, (std::vector<std::string>{"success plain answer", "error 1004"}));
 }
 
+// A 4xx or 5xx without the game's error code (a proxy's page, a crashed server) is a failure like a lost connection:
+// the retry popup, never the success callback.
+TEST_F(ApiRequestTest, PlainRequestsAnsweredWithAnHttpErrorAndNoErrorCodeNeverSucceed) {
+    for (int status : {404, 500, 503}) {
+        SCOPED_TRACE(status);
+        ClearPopups();
+        GameReply page = Body("<html>error page</html>");
+        page.signature = GameReply::Signature::Missing;
+        page.status = status;
+        Server().Answer("plain/broken", page);
+        Seen seen;
+        auto* api = managed::New<BaseApiRequest>();
+        api->CreateApiRequest(S("plain/broken"), Success(&seen), Failure(&seen), false, 0, false, false)->Send();
+        Pump([&] { return !seen.events.empty() || Popup().shown; });
+        Settle(5);
+        EXPECT_TRUE(seen.events.empty()) << seen.events.front();
+        EXPECT_EQ(Popup().message, "No connection");
+    }
+}
+
 TEST_F(ApiRequestTest, ALostConnectionOffersRetryWhichResendsTheSameBytes) {
     GameReply drop;
     drop.drop = true;

@@ -127,6 +127,12 @@ void AuthenticationCommand::CreateUser(String* publicKey, StepCallback* next) {
 
 void LoginCommand::Login(String* publicKey, StepCallback* next) {
     String* deviceId = PlayerAuthorization::get_AuthorizedDeviceId();
+    if (String::IsNullOrEmpty(deviceId)) {
+        // Nothing names the account (the sign-up step makes one whenever this is so): the retry popup, not a request
+        // that cannot be built.
+        next->Invoke(false, Failure("login error: no account on this device"));
+        return;
+    }
     auto* request = managed::New<Net::LoginApi>(ApiUrl(LoginApi), publicKey, deviceId);
     SetStartupHeaders(request, false);
     LoginCommand* self = this;

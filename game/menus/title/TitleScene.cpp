@@ -5,6 +5,7 @@
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/accounts/AccountValues.h"
 #include "framework/core/lang/Callables.h"
+#include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
 #include "framework/network/HTTPService.h"
 #include "framework/plugins/ClientPlugin.h"
@@ -39,6 +40,7 @@
 #include "game/menus/title/Download.h"
 #include "game/menus/title/TitleCommands.h"
 #include "game/model/InvitationModels.h"
+#include "game/model/PlayerAuthorization.h"
 #include "game/model/QuestBattleResponses.h"
 #include "game/model/SoundBankInfo.h"
 #include "platform/ios/CrashReports.h"
@@ -373,8 +375,20 @@ void TitleCommand::OptionSettings() {
     Next(true, nullptr);
 }
 
+bool TitleCommand::PrepareSignUp() {
+    if (!Pinwale::Accounts::CommonKey::Exists(String::Empty())) return true;
+    if (Model::PlayerAuthorization::get_AuthorizedDeviceId() != nullptr) return false;
+    // A common key with no device id beside it, in the preferences or the key store: no login can name that account
+    // again, so the device signs up afresh. The old key goes first, so a kill during the sign-up leaves a plain new
+    // installation rather than a new device id under the old key.
+    Pinwale::Logger::Get("Vantor.Menus.Title.TitleCommand")
+        ->Warn(MORVA_LITERAL("the stored account has no device id; a new account is made"));
+    Pinwale::Accounts::CommonKey::Delete(String::Empty(), true);
+    return true;
+}
+
 void TitleCommand::CreateUser() {
-    if (Pinwale::Accounts::CommonKey::Exists(String::Empty())) {
+    if (!PrepareSignUp()) {
         Next(true, nullptr);
         return;
     }

@@ -98,6 +98,9 @@ class TitleCommand : public MorvaEngine::MonoBehaviour {
     void OnCompleteUserPolicy(Model::SceneParameter* parameter);
     void GameStart();
     static void ResumeQuest();
+    // Whether the device signs up before it logs in: no common key is stored, or one that no stored device id names
+    // (a reinstall without the key store's copy), which is dropped here.
+    static bool PrepareSignUp();
     // The saved play answer and interface values of an interrupted quest: the answer, with the stage select's
     // values copied into `stageSelect`, or null when either does not parse or a value is missing.
     static Model::QuestBattlePlayResponse* ParseResumeData(System::String* param, System::String* uiParam,

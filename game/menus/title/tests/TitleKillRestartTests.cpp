@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "game/common/World.h"
 #include "game/masterdata/records/MBoss.h"
 #include "game/masterdata/records/MEnemy.h"
+#include "game/menus/title/TitleScene.h"
 #include "game/menus/title/tests/KillRestartServerTest.h"
 #include "game/menus/title/tests/SampleSignIn.h"
 #include "game/model/PlayerModel.h"
@@ -80,11 +83,11 @@ class TitleKillChild : public apitest::ApiWorldTest {
     void TearDown() override {
         if (!home_.empty()) ApiWorldTest::TearDown();
     }
-    // The title's account steps: the registration only while no common key is stored, then the login.
+    // The title's account steps: the registration only while no account a login can name is stored, then the login.
     void Start(const std::function<void()>& beforeLogin = {}) {
-        const bool signedUp = Pinwale::Accounts::CommonKey::Exists(System::String::Empty());
+        const bool signUp = Vantor::Menus::Title::TitleCommand::PrepareSignUp();
         const std::string failed = titletest::SignInToSampleServer(
-            !signedUp, [this](const std::function<bool()>& done) { Pump(done); }, beforeLogin);
+            signUp, [this](const std::function<bool()>& done) { Pump(done); }, beforeLogin);
         ASSERT_EQ(failed, "");
         Settle(5);
     }
@@ -157,6 +160,11 @@ void TitleKillChild::Play() {
     const bool first = Env("MORVA_KILL_TEST_PHASE") == "first";
     // Where the parent wants the kill, armed once the steps before it are done.
     const std::string armAt = Env("MORVA_KILL_TEST_AT");
+    if (scenario == "reinstall") {
+        // Each run signs in as the title does; between them the parent takes away what a reinstall takes.
+        Start();
+        return;
+    }
     if (first && scenario == "progress") {
         SaveProgress(5);
         ios::SetKillPointForTests(armAt);
@@ -295,8 +303,10 @@ TEST_F(TitleKillRestartTest, AKilledGameStartsAgainSignedInWithNothingGrantedTwi
         {"a finish's answer", "finish", "api-answer:main_quest/finish", 1, 0, 2, 0, 2600, 200, -1},
         // Killed while the next block's progress is written: the block before it is what the next start finds.
         {"the progress's write", "progress", "defaults-write", 1, 0, 0, 0, 1500, 200, -1},
-        // Killed while the registration's credentials are written: the next start registers again.
-        {"the common key's write", "start", "keystore-write#1", 2, 0, 0, 0, 1500, 200, -1},
+        // Killed while the registration's credentials are written (the device id's copy, then the common key): the
+        // next start registers again.
+        {"the device id's copy", "start", "keystore-write#1", 2, 0, 0, 0, 1500, 200, -1},
+        {"the common key's write", "start", "keystore-write#2", 2, 0, 0, 0, 1500, 200, -1},
         {"the device id's write", "start", "defaults-write", 2, 0, 0, 0, 1500, 200, -1},
         // Killed once the server took the login but before its counter was kept: the next login's stale counter
         // is answered with the server's, which the login keeps and signs in with.
@@ -342,6 +352,61 @@ TEST_F(TitleKillRestartTest, AKilledGameStartsAgainSignedInWithNothingGrantedTwi
         // What the kill left half-written beside a store went with the next write of it.
         for (const auto& entry : std::filesystem::directory_iterator(home))
             EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
+}
+
+// What a reinstall leaves: the preferences file gone or emptied, the key store kept. The next start logs in to the
+// same account from the key store's copy of the device id; a key store holding only the common key (no copy) makes
+// the device sign up afresh instead of stopping on the title.
+TEST_F(TitleKillRestartTest, AReinstalledDeviceSignsInAgainFromItsKeyStore) {
+    const struct {
+        const char* name;
+        bool emptied;   // the preferences file left empty, else removed
+        bool dropCopy;  // the key store's copy of the device id removed too
+        int64_t registrations;
+    } cases[] = {
+        {"the preferences removed", false, false, 1},
+        {"the preferences emptied", true, false, 1},
+        {"a key store with the common key alone", false, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartServer();
+        const std::string home = root_ + "/reinstall-" + std::to_string(&c - cases);
+        std::filesystem::create_directories(home);
+        const gametest::ChildEnvironment environment = {
+            {"MORVA_KILL_TEST_HOME", home},           {"MORVA_KILL_TEST_API", server_.ApiHost()},
+            {"MORVA_KILL_TEST_CA", server_.CaFile()}, {"MORVA_KILL_TEST_CASE", "reinstall"},
+            {"MORVA_KILL_TEST_PHASE", "first"},       {"MORVA_KILL_TEST_AT", ""}};
+        const gametest::ChildRun first = gametest::RunTestInChild("TitleKillChild.DISABLED_Run", environment);
+        ASSERT_TRUE(first.Passed()) << gametest::TailOf(first.output);
+        const std::string prefs = home + "/UserDefaults.prefs";
+        ASSERT_TRUE(std::filesystem::exists(prefs));
+        std::filesystem::remove(prefs);
+        if (c.emptied) std::ofstream(prefs).flush();
+        if (c.dropCopy) {
+            // The key store as an earlier client left it: the copy's item taken out of the file.
+            const std::string keys = home + "/KeyStore.items";
+            std::ifstream in(keys);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            ios::KeyStoreItems items;
+            size_t skipped = 0;
+            ASSERT_TRUE(ios::ParseKeyStoreText(text, items, skipped));
+            ASSERT_EQ(std::erase_if(items,
+                                    [](const auto& item) {
+                                        return item.first.second == "Vantor.Model.PlayerAuthorization.device-id";
+                                    }),
+                      1u);
+            std::ofstream(keys, std::ios::trunc) << ios::WriteKeyStoreText(items);
+        }
+        const gametest::ChildRun again = gametest::RunTestInChild("TitleKillChild.DISABLED_Run", environment);
+        EXPECT_TRUE(again.Passed()) << gametest::TailOf(again.output);
+        EXPECT_EQ(again.output.find("ArgumentException"), std::string::npos);
+        EXPECT_EQ(ServerState().registrations, c.registrations);
+        // And the start after that signs in without registering.
+        const gametest::ChildRun third = gametest::RunTestInChild("TitleKillChild.DISABLED_Run", environment);
+        EXPECT_TRUE(third.Passed()) << gametest::TailOf(third.output);
+        EXPECT_EQ(ServerState().registrations, c.registrations);
     }
 }
 
