@@ -1,6 +1,7 @@
 #include "game/battle/common/DropItemView.h"
 
 #include "game/battle/result/ResultGridItems.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/model/RewardContent.h"
 #include "platform/managed/Binding.h"
@@ -20,10 +21,7 @@ using Vantor::Model::RewardContentType;
 
 QuestBattleDropItemBaseView::QuestBattleDropItemBaseView() : dropItems(managed::New<managed::List<ItemView*>>()) {}
 
-void QuestBattleDropItemBaseView::ClearItemGrid() {
-    MorvaEngine::Transform* grid = itemGrid->get_transform();
-    for (int32_t i = grid->get_childCount() - 1; i >= 0; --i) LiroTools::Destroy(grid->GetChild(i)->get_gameObject());
-}
+void QuestBattleDropItemBaseView::ClearItemGrid() { Vantor::Common::DestroyChildren(itemGrid.Get()); }
 
 void QuestBattleDropItemBaseView::ItemListResetPosition() {
     itemGrid->Reposition();

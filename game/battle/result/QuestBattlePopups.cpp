@@ -9,6 +9,7 @@
 #include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/result/ResultGridItems.h"
 #include "game/common/CommonPopup.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/common/PopupButton.h"
 #include "game/common/SceneManager.h"
@@ -241,9 +242,7 @@ void QuestBattlePauseView::Initialize(QuestBattlePauseViewModel* popupViewModel,
     command = popupCommand;
     questBattleController = controller;
     ClearItemGrid();
-    MorvaEngine::Transform* missions = missionGrid->get_transform();
-    for (int32_t i = missions->get_childCount() - 1; i >= 0; --i)
-        LiroTools::Destroy(missions->GetChild(i)->get_gameObject());
+    Vantor::Common::DestroyChildren(missionGrid.Get());
 
     Model::SceneParameter* stage = SceneManager::get_Instance()->GetParameter(Scenes::QuestStageSelect);
     String* empty = String::New("");

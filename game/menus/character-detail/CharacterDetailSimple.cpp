@@ -4,6 +4,7 @@
 
 #include "framework/bindings/BindableObject.h"
 #include "game/common/CharacterThumbnail.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/common/SceneGraphUtils.h"
 #include "game/common/SceneManager.h"
@@ -192,11 +193,7 @@ void CharacterDetailSimpleView::UpdateSkillStatus(CharacterModel* c) {
 void CharacterDetailSimpleView::UpdateLinksGrid(CharacterModel* c) {
     if (!linksGrid) return;
     MorvaEngine::Transform* slots = linksGrid->get_transform();
-    for (int32_t i = slots->get_childCount() - 1; i >= 0; --i) {
-        MorvaEngine::Transform* child = slots->GetChild(i);
-        child->set_parent(nullptr);
-        MorvaEngine::Object::Destroy(child->get_gameObject());
-    }
+    Vantor::Common::DestroyChildren(slots);
     Orvels::MCharacterLinkSlot* row = nullptr;
     managed::ForEach<Orvels::MCharacterLinkSlot*>(
         Orvels::MCharacterLinkSlot::LoadAll(S("rarity = '" + std::to_string(c->get_Rarity()) + "'"))->GetEnumerator(),

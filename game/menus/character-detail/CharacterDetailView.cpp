@@ -10,6 +10,7 @@
 #include "game/common/CommonPopup.h"
 #include "game/common/ConstantValues.h"
 #include "game/common/GameConstant.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/common/Loading.h"
 #include "game/common/MissionManager.h"
@@ -118,16 +119,7 @@ Model::CharacterSkillModel* FirstUnlockedSkill(CharacterModel* character) {
     return skills != nullptr && skills->Length() > 0 ? (*skills)[0] : nullptr;
 }
 
-void DestroyChildren(MorvaEngine::Component* holder) {
-    if (!managed::IsAlive(holder)) return;
-    MorvaEngine::Transform* parent = holder->get_transform();
-    for (int32_t i = parent->get_childCount() - 1; i >= 0; --i) {
-        MorvaEngine::Transform* child = parent->GetChild(i);
-        // Out of the grid at once, so the rebuilt grid lays out the new items only.
-        child->set_parent(nullptr);
-        MorvaEngine::Object::Destroy(child->get_gameObject());
-    }
-}
+void DestroyChildren(MorvaEngine::Component* holder) { Vantor::Common::DestroyChildren(holder); }
 
 GameObject* Spawn(GameObject* prefab) {
     if (!managed::IsAlive(prefab)) return nullptr;

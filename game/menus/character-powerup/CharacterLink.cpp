@@ -9,6 +9,7 @@
 #include "game/common/CharacterThumbnail.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/Extend/CharacterListExtend.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/PopupButton.h"
@@ -106,15 +107,7 @@ void PlaySe(Vantor::Common::SeEvent se) {
     if (auto* sound = Vantor::Common::SoundManager::get_Instance()) sound->PlaySe(se, nullptr);
 }
 
-void DestroyChildren(UIGrid* grid) {
-    if (grid == nullptr) return;
-    MorvaEngine::Transform* t = grid->get_transform();
-    for (int32_t i = t->get_childCount() - 1; i >= 0; --i) {
-        GameObject* child = t->GetChild(i)->get_gameObject();
-        child->get_transform()->SetParent(nullptr, false);
-        MorvaEngine::Object::Destroy(child);
-    }
-}
+void DestroyChildren(UIGrid* grid) { Vantor::Common::DestroyChildren(grid); }
 
 void InTeamIcon(CharacterThumbnailView* thumb, CharacterModel* c) {
     if (thumb == nullptr) return;

@@ -9,6 +9,7 @@
 #include "game/common/CharacterThumbnail.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/GameConstant.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/PopupButton.h"
@@ -494,14 +495,10 @@ void MaterialCharactersView::BuildCells(SelectionList* list) {
 
 void MaterialCharactersView::RemoveAllCells() {
     if (!grid) return;
-    auto* children = grid->GetChildList();
-    if (children != nullptr) {
-        for (Transform* child : *children) {
-            if (child == nullptr || !grid->RemoveChild(child)) break;
-            if (auto* cell = child->GetComponent<CellView>()) cell->UnBind(selectedCharacters.Get());
-            MorvaEngine::Object::Destroy(child->get_gameObject());
-        }
-    }
+    Transform* parent = grid->get_transform();
+    for (int32_t i = 0; i < parent->get_childCount(); ++i)
+        if (auto* cell = parent->GetChild(i)->GetComponent<CellView>()) cell->UnBind(selectedCharacters.Get());
+    Vantor::Common::DestroyChildren(parent);
     grid->Reposition();
 }
 

@@ -11,6 +11,7 @@
 #include "game/common/CommonPopup.h"
 #include "game/common/ConstantValues.h"
 #include "game/common/Extend/CharacterListExtend.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/common/Loading.h"
 #include "game/common/MissionManager.h"
@@ -325,11 +326,7 @@ void CharaGachaResultView::SetBackground() {
 void CharaGachaResultView::SetResultList() {
     if (!grid) return;
     MorvaEngine::Transform* parent = grid->get_transform();
-    for (int32_t i = parent->get_childCount() - 1; i >= 0; --i) {
-        GameObject* child = parent->GetChild(i)->get_gameObject();
-        child->get_transform()->SetParent(nullptr, false);
-        MorvaEngine::Object::Destroy(child);
-    }
+    Vantor::Common::DestroyChildren(parent);
     for (GachaDrawInfo* info : *gachaDrawInfos.Get()) {
         GameObject* item = I18n::ResourcesLoad<GameObject>(MORVA_LITERAL(ResultItemPrefabPath), parent);
         CharaGachaResultItemView* itemView = item != nullptr ? item->GetComponent<CharaGachaResultItemView>() : nullptr;

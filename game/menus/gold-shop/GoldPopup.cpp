@@ -8,6 +8,7 @@
 #include "framework/core/logging/Logger.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/ConstantValues.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/common/Loading.h"
 #include "game/common/ObjectImages.h"
@@ -338,11 +339,7 @@ void GoldPopupView::Initialize(GoldPopupViewModel* popupViewModel, GoldPopupComm
 }
 
 void GoldPopupView::RebuildItems(GoldPopupModel::ItemList* items) {
-    if (itemsGrid) {
-        UIGrid::TransformList* children = itemsGrid->GetChildList();
-        for (int32_t i = 0; children != nullptr && i < children->get_Count(); ++i)
-            LiroTools::Destroy(children->get_Item(i)->get_gameObject());
-    }
+    if (itemsGrid) Vantor::Common::DestroyChildren(itemsGrid.Get());
     if (effectList.Get() == nullptr) effectList = managed::New<EffectList>();
     effectList->Clear();
     const int64_t highPriced = ConstantOrZero("shop.high_priced_gold");

@@ -9,6 +9,7 @@
 #include "game/common/CharacterThumbnail.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/CommonThumbnail.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/common/ObjectImages.h"
 #include "game/common/PopupButton.h"
@@ -74,16 +75,7 @@ void SetActive(const managed::Ref<GameObject>& go, bool active) {
     if (go) go->SetActive(active);
 }
 
-void DestroyChildren(UIGrid* grid) {
-    if (grid == nullptr) return;
-    MorvaEngine::Transform* t = grid->get_transform();
-    for (int32_t i = t->get_childCount() - 1; i >= 0; --i) {
-        GameObject* child = t->GetChild(i)->get_gameObject();
-        // Out of the grid at once, so the grid lays out the new rows only.
-        child->get_transform()->SetParent(nullptr, false);
-        MorvaEngine::Object::Destroy(child);
-    }
-}
+void DestroyChildren(UIGrid* grid) { Vantor::Common::DestroyChildren(grid); }
 
 GameObject* Spawn(GameObject* prefab, UIGrid* parent) {
     if (!managed::IsAlive(prefab)) return nullptr;

@@ -9,6 +9,7 @@
 #include "game/common/ButtonController.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/CommonThumbnail.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/common/PopupButton.h"
 #include "game/common/RawImageLoader.h"
@@ -245,11 +246,7 @@ void MissionView::UpdateGrid(Rows* rows, UIGrid* grid, String* prefabPath) {
     ReceiveAllBottonControl(tabIndex);
     if (!managed::IsAlive(grid)) return;
     MorvaEngine::Transform* parent = grid->get_transform();
-    for (int32_t i = parent->get_childCount() - 1; i >= 0; --i) {
-        MorvaEngine::Transform* child = parent->GetChild(i);
-        child->set_parent(nullptr);
-        MorvaEngine::Object::Destroy(child->get_gameObject());
-    }
+    Vantor::Common::DestroyChildren(parent);
     for (int32_t i = 0; rows != nullptr && i < rows->get_Count(); ++i) {
         MorvaEngine::GameObject* row =
             Vantor::Common::SpawnScenePrefab(prefabPath, parent, Pellings::LifeTimeEnum::Medium);

@@ -6,6 +6,7 @@
 #include "framework/bindings/BindableObject.h"
 #include "framework/core/logging/Logger.h"
 #include "game/api/CharacterApi.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/common/ObjectImages.h"
 #include "game/common/RawImageLoader.h"
@@ -42,13 +43,7 @@ using Cells = BookCommand::Cells;
 
 Pinwale::ILogger* BookLogger() { return Pinwale::Logger::Get<BookCommand>(); }
 
-void DestroyChildren(MorvaEngine::Transform* parent) {
-    for (int32_t i = parent->get_childCount() - 1; i >= 0; --i) {
-        MorvaEngine::Transform* child = parent->GetChild(i);
-        child->set_parent(nullptr);
-        MorvaEngine::Object::Destroy(child->get_gameObject());
-    }
-}
+void DestroyChildren(MorvaEngine::Transform* parent) { Vantor::Common::DestroyChildren(parent); }
 
 struct RarityTitle {
     const char* key;

@@ -6,6 +6,7 @@
 #include "framework/bindings/BindableObject.h"
 #include "game/api/GachaApi.h"
 #include "game/common/AppTime.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/common/ObjectImages.h"
 #include "game/common/RawImageLoader.h"
@@ -63,13 +64,7 @@ void SetText(UILabel* label, String* text) {
 void SetActive(GameObject* go, bool active) {
     if (managed::IsAlive(go)) go->SetActive(active);
 }
-void DestroyChildren(MorvaEngine::Transform* parent) {
-    for (int32_t i = parent->get_childCount() - 1; i >= 0; --i) {
-        MorvaEngine::Transform* child = parent->GetChild(i);
-        child->set_parent(nullptr);
-        MorvaEngine::Object::Destroy(child->get_gameObject());
-    }
-}
+void DestroyChildren(MorvaEngine::Transform* parent) { Vantor::Common::DestroyChildren(parent); }
 
 // The currency picture and its background; a row destroyed before they arrive is left alone.
 void ShowPictures(UITexture* thumbnail, UITexture* background, bool gold) {

@@ -7,6 +7,7 @@
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindableObject.h"
 #include "game/common/CommonPopup.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/common/PopupButton.h"
 #include "game/common/RawImageLoader.h"
@@ -217,10 +218,7 @@ ContainerController::PresentList* ContainerController::GetPresentsOnGrid() {
     return presents;
 }
 
-void ContainerController::RemoveALL() {
-    MorvaEngine::Transform* children = grid->get_transform();
-    while (children->get_childCount() > 0) LiroTools::Destroy(children->GetChild(0)->get_gameObject());
-}
+void ContainerController::RemoveALL() { Vantor::Common::DestroyChildren(grid.Get()); }
 
 void ContainerController::RemoveCellAll() {
     if (cells.Get() == nullptr) return;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/async/ReadyOperations.h"
+#include "game/common/GridChildren.h"
 #include "game/common/RawImageLoader.h"
 #include "game/common/SeEvent.h"
 #include "game/common/SoundManager.h"
@@ -50,14 +51,7 @@ void Tint(UIWidget* widget, MorvaEngine::Color color) {
 void PlaySe(Common::SeEvent effect) { Common::SoundManager::get_Instance()->PlaySe(effect, nullptr); }
 
 // Destroyed at once out of the grid, so a reposition right after sees only the new children.
-void DestroyChildren(Transform* parent) {
-    if (!managed::IsAlive(parent)) return;
-    for (int32_t i = parent->get_childCount() - 1; i >= 0; --i) {
-        Transform* child = parent->GetChild(i);
-        child->set_parent(nullptr);
-        MorvaEngine::Object::Destroy(child->get_gameObject());
-    }
-}
+void DestroyChildren(Transform* parent) { Vantor::Common::DestroyChildren(parent); }
 
 GameObject* Copy(GameObject* prefab) {
     if (!managed::IsAlive(prefab)) return nullptr;

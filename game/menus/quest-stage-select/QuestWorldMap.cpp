@@ -6,6 +6,7 @@
 #include "framework/bindings/BindableObject.h"
 #include "framework/core/logging/Logger.h"
 #include "game/common/CommonPopup.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/PopupButton.h"
@@ -66,14 +67,7 @@ void BlockInput(bool on) {
     if (!managed::IsAlive(blocker)) return;
     if (auto* collider = blocker->GetComponent<MorvaEngine::Collider>()) collider->set_enabled(on);
 }
-void DestroyMapChildren(Transform* parent) {
-    if (!managed::IsAlive(parent)) return;
-    for (int32_t i = parent->get_childCount() - 1; i >= 0; --i) {
-        Transform* child = parent->GetChild(i);
-        child->set_parent(nullptr);
-        MorvaEngine::Object::Destroy(child->get_gameObject());
-    }
-}
+void DestroyMapChildren(Transform* parent) { Vantor::Common::DestroyChildren(parent); }
 GameObject* AddCopy(UIGrid* grid, GameObject* prefab) {
     if (!managed::IsAlive(grid) || !managed::IsAlive(prefab)) return nullptr;
     auto* copy = managed::As<GameObject*>(MorvaEngine::Object::Instantiate(prefab));

@@ -4,6 +4,7 @@
 
 #include "framework/core/logging/Logger.h"
 #include "game/common/CommonThumbnail.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
@@ -91,8 +92,7 @@ void ReceiveConfirmPopupView::MakeReceiveItemList() {
         SetLabelDescription(descriptionLabel.Get());
         Show(grid.Get(), true);
         Show(gridSingle.Get(), false);
-        MorvaEngine::Transform* children = grid->get_transform();
-        while (children->get_childCount() > 0) LiroTools::Destroy(children->GetChild(0)->get_gameObject());
+        Vantor::Common::DestroyChildren(grid.Get());
         for (int32_t i = 0; i < count; ++i) AddItem(grid.Get(), list->get_Item(i));
         grid->set_repositionNow(true);
     } else if (count == 1) {

@@ -7,6 +7,7 @@
 #include "game/common/ButtonController.h"
 #include "game/common/CharacterMenu.h"
 #include "game/common/CommonPopup.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/common/Loading.h"
 #include "game/common/PlayerPrefsManager.h"
@@ -83,15 +84,7 @@ using Vantor::Common::Scenes;
 void SetActive(GameObject* object, bool active) {
     if (managed::IsAlive(object)) object->SetActive(active);
 }
-void DestroyChildren(Transform* parent) {
-    if (!managed::IsAlive(parent)) return;
-    for (int32_t i = parent->get_childCount() - 1; i >= 0; --i) {
-        GameObject* child = parent->GetChild(i)->get_gameObject();
-        // Out of the hierarchy at once, so the grid that repositions next finds only the new children.
-        child->get_transform()->SetParent(nullptr, false);
-        MorvaEngine::Object::Destroy(child);
-    }
-}
+void DestroyChildren(Transform* parent) { Vantor::Common::DestroyChildren(parent); }
 GameObject* Spawn(const char* path, Transform* parent) {
     GameObject* object = I18n::ResourcesLoad<GameObject>(String::New(path), parent);
     if (object != nullptr) object->get_transform()->set_localScale(Vector3{1.0f, 1.0f, 1.0f});

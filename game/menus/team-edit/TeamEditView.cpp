@@ -10,6 +10,7 @@
 #include "game/common/CharacterThumbnail.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/ConstantValues.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/common/ObjectImages.h"
 #include "game/common/SceneManager.h"
@@ -76,12 +77,9 @@ CharacterThumbnailView* ThumbOf(GameObject* go) {
 // Children are taken out of the grid before they go, so a rebuild in the same frame neither counts nor lays
 // out the ones still waiting for their end-of-frame destruction.
 void ClearChildren(Transform* parent) {
-    while (parent->get_childCount() > 0) {
-        GameObject* child = parent->GetChild(0)->get_gameObject();
-        child->get_transform()->SetParent(nullptr, false);
-        child->SetActive(false);
-        MorvaEngine::Object::Destroy(child);
-    }
+    // Hidden first, so nothing of them draws in the frame they wait out at the scene's root.
+    for (int32_t i = 0; i < parent->get_childCount(); ++i) parent->GetChild(i)->get_gameObject()->SetActive(false);
+    Vantor::Common::DestroyChildren(parent);
 }
 
 void SetCollider(GameObject* go, bool enabled) {

@@ -5,6 +5,7 @@
 #include "framework/core/logging/Logger.h"
 #include "game/common/AppTime.h"
 #include "game/common/Game.h"
+#include "game/common/GridChildren.h"
 #include "game/masterdata/records/MImmediatelyContentShop.h"
 #include "game/menus/coin-shop/CurrencyPopupParts.h"
 #include "game/model/MaintenanceInfo.h"
@@ -320,11 +321,7 @@ managed::Enumerator TimeBuffItemPopupView::ChangePopup(String* action) {
 void TimeBuffItemPopupView::CallChangePopup(String* action) { StartCoroutine(ChangePopup(action)); }
 
 void TimeBuffItemPopupView::CreateBuffItemList(TimeBuffItemPopupModel::ItemList* items) {
-    if (itemsGrid) {
-        UIGrid::TransformList* children = itemsGrid->GetChildList();
-        for (int32_t i = 0; children != nullptr && i < children->get_Count(); ++i)
-            LiroTools::Destroy(children->get_Item(i)->get_gameObject());
-    }
+    if (itemsGrid) Vantor::Common::DestroyChildren(itemsGrid.Get());
     TimeBuffItemPopupCommand* popupCommand = command.Get();
     auto* onClicked =
         managed::NewDelegate<TimeBuffItemView::ClickAction>([popupCommand](int32_t id) { popupCommand->Purchase(id); });

@@ -3,6 +3,8 @@
 // panel's marks and the effect's tap-to-close, and the power-up screen's tab bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -194,9 +196,23 @@ TEST_F(LimitBreakViewTest, TheGridListsSelectableCellsFirstNumbersThemInSelectio
     EXPECT_EQ(U(cells[0]->selectedOverlayNumberLabel->get_text()), "1");
     EXPECT_EQ(U(cells[1]->selectedOverlayNumberLabel->get_text()), "2");
     // A hidden character that was chosen stays chosen.
+    auto places = [&] {
+        std::vector<std::pair<float, float>> out;
+        MorvaEngine::Transform* parent = view->grid->get_transform();
+        for (int32_t i = 0; i < parent->get_childCount(); ++i) {
+            const MorvaEngine::Vector3 at = parent->GetChild(i)->get_localPosition();
+            out.push_back({at.x, at.y});
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::pair<float, float>> before = places();
     model->SelectedCharacters->Add(hidden);
     model->MaterialCharacters->Edit(model->MaterialCharacters->AsList());
     EXPECT_EQ(model->SelectedCharacters->get_Count(), 3);
+    // Rebuilt in the same frame: the old cells left the grid at once, so the new ones take the same places rather
+    // than lining up below the old ones still waiting to be destroyed.
+    EXPECT_EQ(places(), before);
 }
 
 TEST_F(LimitBreakViewTest, TheLevelUpPanelLightsMarksFromTheOldLevelAndStopsAtTheLastMark) {

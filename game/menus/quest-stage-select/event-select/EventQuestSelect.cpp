@@ -8,6 +8,7 @@
 #include "framework/bindings/BindableObject.h"
 #include "framework/core/logging/Logger.h"
 #include "game/common/CommonPopup.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/common/PopupButton.h"
 #include "game/common/SceneManager.h"
@@ -216,14 +217,7 @@ void EventQuestSelectView::InitializeBinding() {
 
 void EventQuestSelectView::UpdateEventList(System::Object* sender,
                                            Pinwale::ListChangedEventArgs<EventQuestItemModel*>* change) {
-    if (eventListGrid) {
-        MorvaEngine::Transform* grid = eventListGrid->get_transform();
-        for (int32_t i = grid->get_childCount() - 1; i >= 0; --i) {
-            MorvaEngine::GameObject* child = grid->GetChild(i)->get_gameObject();
-            child->get_transform()->SetParent(nullptr, false);
-            MorvaEngine::Object::Destroy(child);
-        }
-    }
+    if (eventListGrid) Vantor::Common::DestroyChildren(eventListGrid.Get());
     if (sender != viewModel->EventList.Get()) return;
     if (change != nullptr && change->get_Kind() != Pinwale::ListChangedEventKind::Edit) return;
     EventQuestItemModel* current = command->GetCurrentQuestItemModelByModel();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/common/AppTime.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/common/RawImageLoader.h"
 #include "game/common/WebViewPopup.h"
@@ -147,11 +148,7 @@ void EventQuestDifficultyBoxView::Initialize(Level level, bool playable, Model::
 void EventQuestDifficultyBoxView::CreateMissionStarList(EventQuestItemModel::BoolList* missions) {
     if (!missionsGrid) return;
     MorvaEngine::Transform* grid = missionsGrid->get_transform();
-    for (int32_t i = grid->get_childCount() - 1; i >= 0; --i) {
-        MorvaEngine::Transform* child = grid->GetChild(i);
-        child->set_parent(nullptr);
-        MorvaEngine::Object::Destroy(child->get_gameObject());
-    }
+    Vantor::Common::DestroyChildren(grid);
     for (int32_t i = 0; missions != nullptr && i < missions->get_Count(); ++i) {
         auto* star = I18n::ResourcesLoad<GameObject>(MORVA_LITERAL(starPrefabPath));
         if (star == nullptr) break;
@@ -252,11 +249,7 @@ EventQuestDifficultyBoxView* EventQuestSelectDetailView::CreateDifficultyBoxView
 void EventQuestSelectDetailView::UpdateDifficultyList(EventQuestItemModel* item) {
     if (!difficultyGrid) return;
     MorvaEngine::Transform* grid = difficultyGrid->get_transform();
-    for (int32_t i = grid->get_childCount() - 1; i >= 0; --i) {
-        MorvaEngine::Transform* child = grid->GetChild(i);
-        child->set_parent(nullptr);
-        MorvaEngine::Object::Destroy(child->get_gameObject());
-    }
+    Vantor::Common::DestroyChildren(grid);
     if (item == nullptr || item->PlayableDifficulty.Get() == nullptr) return;
     EventQuestSelectDetailView* self = this;
     auto* chosen = managed::NewDelegate<EventQuestDifficultyBoxView::Clicked>([self](Level level) {

@@ -11,6 +11,7 @@
 #include "game/common/ButtonController.h"
 #include "game/common/CharacterThumbnail.h"
 #include "game/common/CommonPopup.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/common/PopupButton.h"
 #include "game/common/RawImageLoader.h"
@@ -65,14 +66,7 @@ String* PrepareText(const char* key, System::Object* args = nullptr) {
     return Vantor::I18n::GetMessage(String::New(key), args);
 }
 
-void DestroyChildren(MorvaEngine::Transform* parent) {
-    if (parent == nullptr) return;
-    for (int32_t i = parent->get_childCount() - 1; i >= 0; --i) {
-        GameObject* child = parent->GetChild(i)->get_gameObject();
-        child->get_transform()->SetParent(nullptr, false);
-        MorvaEngine::Object::Destroy(child);
-    }
-}
+void DestroyChildren(MorvaEngine::Transform* parent) { Vantor::Common::DestroyChildren(parent); }
 
 GameObject* AddToGrid(const char* path, UIGrid* grid) {
     if (grid == nullptr) return nullptr;

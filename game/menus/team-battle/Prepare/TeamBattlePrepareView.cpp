@@ -10,6 +10,7 @@
 #include "game/common/AspectCameras.h"
 #include "game/common/CharacterThumbnail.h"
 #include "game/common/CommonPopup.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/PopupButton.h"
@@ -79,14 +80,7 @@ TextPair* One(const char* name, String* value) {
 }
 String* Grouped(int32_t value) { return managed::corlib::FormatString(u"{0:n0}", value); }
 
-void DestroyChildren(MorvaEngine::Transform* parent) {
-    if (parent == nullptr) return;
-    for (int32_t i = parent->get_childCount() - 1; i >= 0; --i) {
-        GameObject* child = parent->GetChild(i)->get_gameObject();
-        child->get_transform()->SetParent(nullptr, false);
-        MorvaEngine::Object::Destroy(child);
-    }
-}
+void DestroyChildren(MorvaEngine::Transform* parent) { Vantor::Common::DestroyChildren(parent); }
 
 GameObject* AddToGrid(const char* path, UIGrid* grid) {
     if (!managed::IsAlive(grid)) return nullptr;

@@ -7,6 +7,7 @@
 #include "game/api/FriendApis.h"
 #include "game/common/AppTime.h"
 #include "game/common/CharacterThumbnail.h"
+#include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
 #include "game/common/ObjectImages.h"
 #include "game/common/PlayerPrefsManager.h"
@@ -213,8 +214,7 @@ void TeamBattleRankingView::OnIndex() {
 
 void TeamBattleRankingView::OnList() {
     MorvaEngine::Transform* grid = rankingGrid->get_transform();
-    for (int32_t i = grid->get_childCount() - 1; i >= 0; --i)
-        MorvaEngine::Object::Destroy(grid->GetChild(i)->get_gameObject());
+    Vantor::Common::DestroyChildren(grid);
     auto* rows = viewModel->CurrentRankingList;
     if (rows->get_Count() == 0) {
         if (emptyObject) emptyObject->SetActive(true);
