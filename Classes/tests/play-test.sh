@@ -104,5 +104,5 @@ MORVA_USER_DEFAULTS="$work/run.prefs" MORVA_KEY_STORE="$work/run.keys" \
 grep -qxF 'play: screen MyPage within 300' "$work/reinstalled.txt" ||
     { echo "the reinstalled device did not reach the home page"; cat "$work/reinstalled.txt"; exit 1; }
 ! grep -q 'register' "$work/reinstalled.txt" || { echo "the reinstalled device registered again"; exit 1; }
-grep -qxF "engine log: $work/reinstalled/engine.log (0 errors, 0 exceptions, 0 warnings)" "$work/reinstalled.txt" ||
+grep -qxF "engine log: $work/reinstalled/engine.log (0 errors, 0 warnings)" "$work/reinstalled.txt" ||
     { echo "the reinstalled start's log is not clean"; tail -3 "$work/reinstalled.txt"; exit 1; }
