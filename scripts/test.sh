@@ -10,7 +10,7 @@
 # battles) under the collector's stress mode. --full builds everything in a separate g++ sanitizer
 # build (build-asan).
 # At the end it prints each step's wall and CPU time, the optimised build's CPU seconds per thousand
-# lines of code (the figure the build-cost rule of thumb in the README is kept in) and the ten
+# lines of code (the figure the rule of thumb in docs/build-cost.md is kept in) and the ten
 # dearest targets by compile time, read from Ninja's log.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
