@@ -18,7 +18,7 @@ routes=(
     "quest|24000|the stage select, stage 1001's detail and preparation, the battle under auto play, the result"
     "questcontinue|30000|stage 1006 without auto play until the party falls, the continue popup, the result"
     "questallclear|30000|a veteran's stage 1013, the story's last, and the all-clear theater over the result"
-    "event|12000|the event-quest popup's first open quest and difficulty, its detail and battle"
+    "event|12000|the event-quest popup's first open quest and difficulty, its detail, the start of its battle"
     "newaccount|24000|a new device: the opening movie, sign-up, the tutorial's first quest, the home page"
     "powerup|15000|a character's detail and power-up: coins bought, three limit breaks, two links"
     "soul|15000|a character's growth board: a node's levels with coins and gold, its child, an exp orb"
@@ -46,9 +46,9 @@ What runs
                             run ends when the road is done, with status 1 when it cannot go on
   --play FILE               carry out a play instead of the default play (tools/sample-data/plays/,
                             tools/sample-behaviours/PlayScript.h); status 1 when a step cannot be carried out
-  --window                  play in a desktop window (the default where a display exists): by hand, or the
-                            route or play asked for; closing the window ends the run (docs/window.md)
-  --headless                no window, even where a display exists: the default play, pictured
+  --window                  play in a desktop window (what a run with no options does where a display exists): by
+                            hand, or the route or play asked for; closing the window ends the run (docs/window.md)
+  --headless                no window, even with no options where a display exists
   --mute                    keep the window silent
   --account KIND            what a sign-up on the sample server makes: new (at the tutorial's start), ready (past the
                             tutorial; the default for --route and --play) or veteran (main quests 1-12 cleared);
@@ -347,20 +347,22 @@ if [ "$route" = coop ] || [ "$default_play" = 1 ]; then
     server_options+=(--coop)
 fi
 # The new-account route and the default play: a device and a server that have never met (so the device's Game
-# Center player is linked to nobody yet); the sign-up makes a player at the tutorial's start.
+# Center player is linked to nobody yet); the sign-up makes a player at the tutorial's start. The all-clear route's
+# veteran, and the event route (which ends in its battle, leaving a quest to resume), get a device of their own too:
+# a device that holds the ready account of earlier runs would sign that account in again.
 state=build/sample-server/state.sqlite
 device="$here/build/newaccount-device"
 new_device=0
-if [ "$route" = newaccount ] || [ "$default_play" = 1 ]; then
+if [ "$route" = newaccount ] || [ "$route" = questallclear ] || [ "$route" = event ] || [ "$default_play" = 1 ]; then
     new_device=1
 fi
 # By hand with --account ready: the device of earlier runs and the sample server's ready account.
 [ "$by_hand" = 1 ] && [ "$account" = ready ] && new_device=0
 if [ -z "$account" ]; then
     account=ready
+    { [ "$route" = newaccount ] || [ "$default_play" = 1 ]; } && account=new
     # The all-clear route: a veteran, whose next quest is the story's last.
     [ "$route" = questallclear ] && account=veteran
-    [ "$new_device" = 1 ] && account=new
 fi
 if [ "$new_device" = 1 ]; then
     rm -rf "$device" && mkdir -p "$device"

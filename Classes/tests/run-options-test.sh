@@ -66,6 +66,12 @@ done <<'CASES'
 stray|unexpected argument "stray"
 CASES
 
+# A window needs a display, said before anything is set up.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY PATH="$work/bin:$PATH" bash "$run" --window >/dev/null 2>"$work/err.txt" || status=$?
+[[ $status == 1 ]] && grep -q "needs a display" "$work/err.txt" || { echo "--window without a display:"; cat "$work/err.txt"; exit 1; }
+untouched "--window without a display"
+
 # The player names what it refuses, with its usage.
 status=0
 "$player" --frames ten 2>"$work/err.txt" || status=$?

@@ -251,6 +251,8 @@ void QuestFinger::Update() {
                         std::to_string(battle->questBlockSequence->GetCurrentBlockIndex()) + " of " +
                         std::to_string(battle->questBlockSequence->GetCurrentStageBlockCount()) + " with " +
                         std::to_string(count) + " enemies");
+            // The event road is the way into an event quest's battle: its work is done once the battle has begun.
+            if (eventQuests) RouteFinished("the event quest's battle has begun");
             waited_ = 0;
             block_ = battle->questBlockSequence->GetCurrentBlockIndex();
             stage_ = Stage::Auto;
