@@ -61,6 +61,11 @@ fi
 if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < <(grep -v '^$' "$build_dir/fuzz/targets.txt")
 fi
+# A name the build does not declare is refused before anything is built.
+for target in "${targets[@]}"; do
+  grep -qx -- "$target" "$build_dir/fuzz/targets.txt" ||
+    { echo "fuzz: no target named $target (the list is in $build_dir/fuzz/targets.txt)"; exit 2; }
+done
 build_seconds=0
 build_targets() {
   local start
