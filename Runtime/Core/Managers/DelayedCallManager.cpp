@@ -1,5 +1,7 @@
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 
+#include <algorithm>
+
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Time/TimeManager.h"
@@ -47,12 +49,56 @@ void DelayedCallManager::CallDelayed(DelayedCallFunction call, int32_t objectIns
     entry.m_Object = objectInstanceID;
     entry.m_Mode = mode;
     entry.m_Sequence = m_CallSequence;
-    m_CallObjects.insert(entry);
+    Insert(entry, NewSlot(objectInstanceID));
+}
+
+void DelayedCallManager::Insert(DelayedCall entry, uint32_t slot) {
+    entry.m_Slot = slot;
+    entry.m_Insertion = m_Insertions++;
+    m_Slots[slot].call = m_CallObjects.insert(entry);
+}
+
+// The new slot goes first in the object's chain.
+uint32_t DelayedCallManager::NewSlot(int32_t objectInstanceID) {
+    uint32_t slot = m_FreeSlots;
+    if (slot != kNoSlot) {
+        m_FreeSlots = m_Slots[slot].next;
+    } else {
+        slot = uint32_t(m_Slots.size());
+        m_Slots.push_back(Slot{m_CallObjects.end(), kNoSlot, kNoSlot});
+    }
+    auto inserted = m_ObjectFirstSlot.try_emplace(objectInstanceID, slot);
+    Slot& entry = m_Slots[slot];
+    entry.previous = kNoSlot;
+    entry.next = kNoSlot;
+    if (!inserted.second) {
+        entry.next = inserted.first->second;
+        m_Slots[entry.next].previous = slot;
+        inserted.first->second = slot;
+    }
+    return slot;
+}
+
+void DelayedCallManager::FreeSlot(uint32_t slot, int32_t objectInstanceID) {
+    Slot& entry = m_Slots[slot];
+    if (entry.next != kNoSlot) m_Slots[entry.next].previous = entry.previous;
+    if (entry.previous != kNoSlot) {
+        m_Slots[entry.previous].next = entry.next;
+    } else if (entry.next != kNoSlot) {
+        m_ObjectFirstSlot[objectInstanceID] = entry.next;
+    } else {
+        m_ObjectFirstSlot.erase(objectInstanceID);
+    }
+    entry.call = m_CallObjects.end();
+    entry.previous = kNoSlot;
+    entry.next = m_FreeSlots;
+    m_FreeSlots = slot;
 }
 
 // Every removal keeps the walk of Update valid.
 DelayedCallManager::Container::iterator DelayedCallManager::Remove(Container::iterator it) {
     if (it == m_NextIterator) ++m_NextIterator;
+    FreeSlot(it->m_Slot, it->m_Object);
     return m_CallObjects.erase(it);
 }
 
@@ -74,7 +120,7 @@ void DelayedCallManager::Update(int modeMask) {
         DelayedCall call = pending;
         Morva::Object* object = FindObjectFromInstanceIDUnlocked(call.m_Object);
         if (object == nullptr) {
-            m_CallObjects.erase(it);
+            Remove(it);
             RunCleanup(call);
             continue;
         }
@@ -86,48 +132,69 @@ void DelayedCallManager::Update(int modeMask) {
             // A rate too small to move the due time at this clock value would let two such calls
             // take turns in this walk for ever; the unmoved copy waits for the next Update instead.
             if (next.m_Time == call.m_Time && call.m_RepeatRate > 0.0f) next.m_Sequence = sequence;
-            m_CallObjects.insert(next);
+            // The repetition keeps the call's slot.
+            Insert(next, call.m_Slot);
             m_CallObjects.erase(it);
             call.m_Call(object, call.m_UserData);
         } else {
-            m_CallObjects.erase(it);
+            Remove(it);
             call.m_Call(object, call.m_UserData);
             RunCleanup(call);
         }
     }
 }
 
+// The object's calls the test accepts leave the set first, then their clean-ups run in the set's
+// order, so a clean-up that schedules or cancels finds a consistent set.
+template <class Matches>
+void DelayedCallManager::CancelMatching(int32_t objectInstanceID, const Matches& matches) {
+    auto first = m_ObjectFirstSlot.find(objectInstanceID);
+    if (first == m_ObjectFirstSlot.end()) return;
+    constexpr size_t kInline = 8;
+    DelayedCall inlineFound[kInline];
+    std::vector<DelayedCall> moreFound;
+    size_t count = 0;
+    for (uint32_t slot = first->second; slot != kNoSlot; slot = m_Slots[slot].next) {
+        const DelayedCall& pending = *m_Slots[slot].call;
+        if (!matches(pending)) continue;
+        if (count < kInline) {
+            inlineFound[count] = pending;
+        } else {
+            if (count == kInline) moreFound.assign(inlineFound, inlineFound + kInline);
+            moreFound.push_back(pending);
+        }
+        ++count;
+    }
+    if (count == 0) return;
+    DelayedCall* found = count <= kInline ? inlineFound : moreFound.data();
+    std::sort(found, found + count, [](const DelayedCall& a, const DelayedCall& b) {
+        return a.m_Time < b.m_Time || (!(b.m_Time < a.m_Time) && a.m_Insertion < b.m_Insertion);
+    });
+    for (size_t i = 0; i < count; ++i) Remove(m_Slots[found[i].m_Slot].call);
+    for (size_t i = 0; i < count; ++i) RunCleanup(found[i]);
+}
+
 void DelayedCallManager::CancelCallDelayed(int32_t objectInstanceID, DelayedCallFunction call,
                                            DelayedCallPredicate predicate, void* predicateArgument) {
-    for (Container::iterator it = m_CallObjects.begin(); it != m_CallObjects.end();) {
-        if (it->m_Object != objectInstanceID || it->m_Call != call ||
-            (predicate != nullptr && predicate(it->m_UserData, predicateArgument) == 0)) {
-            ++it;
-            continue;
-        }
-        DelayedCall removed = *it;
-        it = Remove(it);
-        RunCleanup(removed);
-    }
+    CancelMatching(objectInstanceID, [&](const DelayedCall& pending) {
+        return pending.m_Call == call &&
+               (predicate == nullptr || predicate(pending.m_UserData, predicateArgument) != 0);
+    });
 }
 
 void DelayedCallManager::CancelCallDelayed2(int32_t objectInstanceID, DelayedCallFunction callA,
                                             DelayedCallFunction callB) {
-    for (Container::iterator it = m_CallObjects.begin(); it != m_CallObjects.end();) {
-        if (it->m_Object != objectInstanceID || (it->m_Call != callA && it->m_Call != callB)) {
-            ++it;
-            continue;
-        }
-        DelayedCall removed = *it;
-        it = Remove(it);
-        RunCleanup(removed);
-    }
+    CancelMatching(objectInstanceID,
+                   [&](const DelayedCall& pending) { return pending.m_Call == callA || pending.m_Call == callB; });
 }
 
 bool DelayedCallManager::HasDelayedCall(int32_t objectInstanceID, DelayedCallFunction call,
                                         DelayedCallPredicate predicate, void* predicateArgument) const {
-    for (const DelayedCall& pending : m_CallObjects) {
-        if (pending.m_Object == objectInstanceID && pending.m_Call == call &&
+    auto first = m_ObjectFirstSlot.find(objectInstanceID);
+    if (first == m_ObjectFirstSlot.end()) return false;
+    for (uint32_t slot = first->second; slot != kNoSlot; slot = m_Slots[slot].next) {
+        const DelayedCall& pending = *m_Slots[slot].call;
+        if (pending.m_Call == call &&
             (predicate == nullptr || predicate(pending.m_UserData, predicateArgument) != 0))
             return true;
     }
@@ -139,6 +206,9 @@ void DelayedCallManager::ClearAll() {
     Container calls;
     calls.swap(m_CallObjects);
     m_NextIterator = m_CallObjects.end();
+    m_Slots.clear();
+    m_FreeSlots = kNoSlot;
+    m_ObjectFirstSlot.clear();
     for (const DelayedCall& call : calls) RunCleanup(call);
 }
 

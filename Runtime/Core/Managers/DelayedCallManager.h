@@ -9,6 +9,8 @@
 #include <functional>
 #include <new>
 #include <set>
+#include <unordered_map>
+#include <vector>
 
 #include "Runtime/Core/Managers/GameManager.h"
 
@@ -97,6 +99,10 @@ class DelayedCallManager : public GlobalGameManager {
         int32_t m_Object;
         int32_t m_Mode;
         int32_t m_Sequence;
+        // The call's entry in the per-object index, and its place among calls due at the same time
+        // (the set keeps equal times in insertion order; cancelling sorts its matches by both).
+        uint32_t m_Slot;
+        uint64_t m_Insertion;
         bool operator<(const DelayedCall& other) const { return m_Time < other.m_Time; }
     };
     typedef std::multiset<DelayedCall, std::less<DelayedCall>, DelayedCallNodeAllocator<DelayedCall>> Container;
@@ -119,11 +125,33 @@ class DelayedCallManager : public GlobalGameManager {
     const Container& GetPendingCalls() const { return m_CallObjects; }
 
   private:
+    // Each pending call has a slot: its place in the set and its neighbours among the calls of the
+    // same object, so finding an object's calls does not walk the whole set (a row of behaviours
+    // hidden before their first frame each cancel their start call).
+    struct Slot {
+        Container::iterator call;
+        uint32_t previous;
+        uint32_t next;
+    };
+    static constexpr uint32_t kNoSlot = 0xffffffffu;
+    typedef std::unordered_map<int32_t, uint32_t, std::hash<int32_t>, std::equal_to<int32_t>,
+                               DelayedCallNodeAllocator<std::pair<const int32_t, uint32_t>>>
+        ObjectIndex;
+
+    void Insert(DelayedCall entry, uint32_t slot);
+    uint32_t NewSlot(int32_t objectInstanceID);
+    void FreeSlot(uint32_t slot, int32_t objectInstanceID);
     Container::iterator Remove(Container::iterator it);
+    template <class Matches>
+    void CancelMatching(int32_t objectInstanceID, const Matches& matches);
 
     Container m_CallObjects;
     Container::iterator m_NextIterator;
     int32_t m_CallSequence;
+    uint64_t m_Insertions = 0;
+    std::vector<Slot> m_Slots;
+    uint32_t m_FreeSlots = kNoSlot;
+    ObjectIndex m_ObjectFirstSlot;
 };
 
 // The manager in global slot 8, or null.

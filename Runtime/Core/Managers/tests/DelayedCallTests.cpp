@@ -161,5 +161,157 @@ TEST_F(DelayedCallTest, PhasesFramesCancellingAndGoneObjects) {
     EXPECT_EQ(Log(), (Texts{"cleanup:fixed"}));
 }
 
+// Cancelling finds an object's calls through its own index; the set's order, the clean-ups' order and
+// the walk's behaviour around a cancel stay those of a walk over the whole set.
+TEST_F(DelayedCallTest, ScheduleCancelAndRunCases) {
+    struct Case {
+        const char* name;
+        void (*steps)(DelayedCallTest& t);
+        Texts expected;
+    };
+    static DelayedCallTest* t = nullptr;
+    t = this;
+    auto cancel = [](const char* which) {
+        // Cancels the owner's calls of Call whose text is `which` (all of them for null).
+        static const char* s_Which = nullptr;
+        s_Which = which;
+        t->m_Calls->CancelCallDelayed(
+            t->m_Owner->GetInstanceID(), &Call,
+            which == nullptr ? DelayedCallPredicate(nullptr)
+                             : [](void* data, void*) { return int(*static_cast<std::string*>(data) == s_Which); },
+            nullptr);
+    };
+    static void (*s_Cancel)(const char*) = nullptr;
+    s_Cancel = cancel;
+    const Case cases[] = {
+        {"cancel one of three due together",
+         [](DelayedCallTest& c) {
+             c.Schedule("a", kRunDynamicFrameRate, 0.0f);
+             c.Schedule("b", kRunDynamicFrameRate, 0.0f);
+             c.Schedule("c", kRunDynamicFrameRate, 0.0f);
+             s_Cancel("b");
+             c.m_Calls->Update(kRunDynamicFrameRate);
+         },
+         {"cleanup:b", "a", "cleanup:a", "c", "cleanup:c"}},
+        {"clean-ups of a cancel run in due order, equal times in scheduling order",
+         [](DelayedCallTest& c) {
+             c.Schedule("late", kRunDynamicFrameRate, 0.3f);
+             c.Schedule("early", kRunDynamicFrameRate, 0.1f);
+             c.Schedule("middle 1", kRunDynamicFrameRate, 0.2f);
+             c.Schedule("middle 2", kRunDynamicFrameRate, 0.2f);
+             c.Schedule("now", kRunDynamicFrameRate, 0.0f);
+             s_Cancel(nullptr);
+             c.m_Calls->Update(kRunDynamicFrameRate);
+         },
+         {"cleanup:now", "cleanup:early", "cleanup:middle 1", "cleanup:middle 2", "cleanup:late"}},
+        {"a call scheduled and cancelled in the same frame never runs",
+         [](DelayedCallTest& c) {
+             c.Schedule("brief", kRunDynamicFrameRate | kWaitForNextFrame, 0.0f);
+             s_Cancel("brief");
+             c.m_Calls->Update(kRunDynamicFrameRate);
+             c.FrameAt(c.m_Time->GetFrameClock().time + 0.02);
+             c.m_Calls->Update(kRunDynamicFrameRate);
+         },
+         {"cleanup:brief"}},
+        {"a callback cancels a call it scheduled in the same run",
+         [](DelayedCallTest& c) {
+             c.Schedule("host", kRunDynamicFrameRate, 0.0f, 0.0f, [](Morva::Object* object, void* userData) {
+                 Call(object, userData);
+                 t->Schedule("guest", kRunDynamicFrameRate, 0.0f);
+                 s_Cancel("guest");
+             });
+             c.m_Calls->Update(kRunDynamicFrameRate);
+             c.m_Calls->Update(kRunDynamicFrameRate);
+         },
+         {"host", "cleanup:guest", "cleanup:host"}},
+        {"a repeating call cancels itself while it runs",
+         [](DelayedCallTest& c) {
+             struct Self {
+                 static void Run(Morva::Object* object, void* userData) {
+                     DelayedCallTest::Call(object, userData);
+                     t->m_Calls->CancelCallDelayed(object->GetInstanceID(), &Run, nullptr, nullptr);
+                 }
+             };
+             c.Schedule("self", kRunDynamicFrameRate, 0.0f, 0.5f, &Self::Run);
+             c.m_Calls->Update(kRunDynamicFrameRate);
+             c.FrameAt(c.m_Time->GetFrameClock().time + 1.0);
+             c.m_Calls->Update(kRunDynamicFrameRate);
+         },
+         {"self", "cleanup:self"}},
+        {"a callback cancels the call the walk reaches next and one further on",
+         [](DelayedCallTest& c) {
+             c.Schedule("first", kRunDynamicFrameRate, 0.0f, 0.0f, [](Morva::Object* object, void* userData) {
+                 Call(object, userData);
+                 s_Cancel("second");
+                 s_Cancel("fourth");
+             });
+             c.Schedule("second", kRunDynamicFrameRate, 0.0f);
+             c.Schedule("third", kRunDynamicFrameRate, 0.0f);
+             c.Schedule("fourth", kRunDynamicFrameRate, 0.0f);
+             c.m_Calls->Update(kRunDynamicFrameRate);
+         },
+         {"first", "cleanup:second", "cleanup:fourth", "cleanup:first", "third", "cleanup:third"}},
+        {"other objects' calls and other callbacks stay; a cancelled call's place is reused",
+         [](DelayedCallTest& c) {
+             Morva::Object* other = CreateObject<TestAsset>();
+             CallDelayed(&Call, other->GetInstanceID(), new std::string("other object"), &Cleanup,
+                         kRunDynamicFrameRate, 0.0f, 0.0f);
+             c.Schedule("other callback", kRunDynamicFrameRate, 0.0f, 0.0f,
+                        [](Morva::Object* object, void* userData) { Call(object, userData); });
+             c.Schedule("gone", kRunDynamicFrameRate, 0.0f);
+             s_Cancel(nullptr);
+             EXPECT_FALSE(c.m_Calls->HasDelayedCall(c.m_Owner->GetInstanceID(), &Call, nullptr, nullptr));
+             c.Schedule("again", kRunDynamicFrameRate, 0.0f);
+             EXPECT_TRUE(c.m_Calls->HasDelayedCall(c.m_Owner->GetInstanceID(), &Call, nullptr, nullptr));
+             EXPECT_TRUE(c.m_Calls->HasDelayedCall(other->GetInstanceID(), &Call, nullptr, nullptr));
+             c.m_Calls->Update(kRunDynamicFrameRate);
+             EXPECT_FALSE(c.m_Calls->HasDelayedCall(other->GetInstanceID(), &Call, nullptr, nullptr));
+             DestroySingleObject(other);
+         },
+         {"cleanup:gone", "other object", "cleanup:other object", "other callback", "cleanup:other callback", "again",
+          "cleanup:again"}},
+        {"a repeating call keeps its place for a later cancel",
+         [](DelayedCallTest& c) {
+             c.Schedule("tick", kRunDynamicFrameRate, 0.5f, 0.5f);
+             c.Schedule("tock", kRunDynamicFrameRate, 0.5f, 0.5f);
+             for (int i = 0; i < 2; ++i) {
+                 c.FrameAt(c.m_Time->GetFrameClock().time + 0.5);
+                 c.m_Calls->Update(kRunDynamicFrameRate);
+             }
+             s_Cancel("tick");
+             c.FrameAt(c.m_Time->GetFrameClock().time + 0.5);
+             c.m_Calls->Update(kRunDynamicFrameRate);
+             s_Cancel(nullptr);
+         },
+         {"tick", "tock", "tick", "tock", "cleanup:tick", "tock", "cleanup:tock"}},
+    };
+    for (const Case& each : cases) {
+        Log().clear();
+        each.steps(*this);
+        EXPECT_EQ(Log(), each.expected) << each.name;
+        EXPECT_EQ(m_Calls->GetPendingCount(), 0u) << each.name;
+        m_Calls->ClearAll();
+    }
+}
+
+// Many behaviours built in one frame each cancel their own call: the cost of a cancel does not grow
+// with the calls of other objects (counted as predicate calls, not timed).
+TEST_F(DelayedCallTest, CancelVisitsOnlyTheObjectsOwnCalls) {
+    std::vector<Morva::Object*> owners;
+    for (int i = 0; i < 200; ++i) {
+        owners.push_back(CreateObject<TestAsset>());
+        CallDelayed(&Call, owners.back()->GetInstanceID(), new std::string("row"), &Cleanup, kRunDynamicFrameRate,
+                    0.0f, 0.0f);
+    }
+    static int s_Visited = 0;
+    s_Visited = 0;
+    for (Morva::Object* owner : owners)
+        m_Calls->CancelCallDelayed(owner->GetInstanceID(), &Call, [](void*, void*) { return int(++s_Visited > 0); },
+                                   nullptr);
+    EXPECT_EQ(s_Visited, 200);
+    EXPECT_EQ(m_Calls->GetPendingCount(), 0u);
+    for (Morva::Object* owner : owners) DestroySingleObject(owner);
+}
+
 }  // namespace
 }  // namespace behaviourtest
