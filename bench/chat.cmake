@@ -2,4 +2,4 @@
 # against the same 150 lines made and laid out in one table pass.
 morva_benchmark(ChatScreenBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/chat/ChatScreenBench.cpp
-  LINKS VantorGame morva_scripting_setup)
+  LINKS VantorGame morva_game_world morva_scripting_setup)

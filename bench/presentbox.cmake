@@ -3,4 +3,4 @@
 # one-component objects.
 morva_benchmark(PresentBoxBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/presentbox/PresentBoxBench.cpp
-  LINKS VantorGame morva_scripting_setup)
+  LINKS VantorGame morva_game_world morva_scripting_setup)

@@ -157,7 +157,7 @@ endfunction()
 function(morva_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark morva_bench_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   # Benchmarks compile like the libraries, so they share the libraries' precompiled header.
   if(MORVA_SHARED_PCH)

@@ -15,7 +15,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
-#include "testsupport/ScriptingSetup.h"
+#include "testsupport/GameWorld.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/text/BMFont.h"
 #include "ui-toolkit/core/text/UIFont.h"
@@ -37,17 +37,17 @@ GameObject* Child(const char* name, GameObject* parent) {
     return go;
 }
 
-struct ChatBenchWorld {
+struct ChatBenchWorld : gametest::GameWorldTest {
     managed::Handle<GameObject> linePrefab;
     managed::Handle<managed::List<ChatMessage*>> history;
 
+    void TestBody() override {}
+    // The frame after the screen went: its delayed calls and destructions run, outside the timing.
+    void EndFrame() { Frames(1); }
+
     ChatBenchWorld() {
-        testsupport::ScriptingSetup setup;
-        setup.assetClasses = true;
-        setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
-        // The screen's tweens read the game clock; it stands still.
-        setup.standingClock = true;
-        testsupport::StartScriptingWorld(setup);
+        // The world a player has: the whole game assembly, every engine manager, frames on a stepped clock.
+        GameWorldTest::SetUp();
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
         // A line as its prefab has it: a label in a grid font, growing in height with its text.
         GameObject* prefab = Child("Message", nullptr);
@@ -109,6 +109,7 @@ void BM_OpenWithFullHistoryLineByLine(benchmark::State& state) {
         for (int32_t i = 0; i < history->get_Count(); ++i) scene->AddChatChild(history->get_Item(i));
         state.PauseTiming();
         MorvaEngine::Object::DestroyImmediate(scene->get_gameObject());
+        World().EndFrame();
         state.ResumeTiming();
     }
 }
@@ -135,6 +136,7 @@ void BM_SameLinesInOneTablePass(benchmark::State& state) {
         scene->messageScroll->ResetPosition();
         state.PauseTiming();
         MorvaEngine::Object::DestroyImmediate(scene->get_gameObject());
+        World().EndFrame();
         state.ResumeTiming();
     }
 }

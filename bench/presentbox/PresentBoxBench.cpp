@@ -21,7 +21,8 @@
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
-#include "testsupport/ScriptingSetup.h"
+#include "testsupport/GameWorld.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/interaction/UIGrid.h"
 #include "ui-toolkit/interaction/UIScrollView.h"
@@ -41,18 +42,17 @@ GameObject* Child(const char* name, GameObject* parent) {
     return go;
 }
 
-struct BoxWorld {
+struct BoxWorld : gametest::GameWorldTest {
     managed::Handle<GameObject> cellPrefab, plainPrefab, root;
     managed::Handle<ContainerController> container;
     managed::Handle<TabViewModel> tab;
     managed::Handle<managed::List<Present*>> presents;
 
+    void TestBody() override {}
+
     BoxWorld() {
-        testsupport::ScriptingSetup setup;
-        setup.assetClasses = true;
-        setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
-        setup.standingClock = true;
-        testsupport::StartScriptingWorld(setup);
+        // The world a player has: the whole game assembly, every engine manager, frames on a stepped clock.
+        GameWorldTest::SetUp();
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
         // The cell as its prefab has it: the row script and its four parts.
         GameObject* cell = Child("PresentListCell", nullptr);
@@ -72,6 +72,8 @@ struct BoxWorld {
         root.Reset(Child("Container_0", nullptr));
         auto* box = root->AddComponent<ContainerController>();
         GameObject* scroll = Child("Scroll", root.Get());
+        // A scroll view moves the panel it sits on.
+        scroll->AddComponent<UIPanel>();
         box->scrollView = scroll->AddComponent<UIScrollView>();
         box->grid = Child("Grid", scroll)->AddComponent<UIGrid>();
         container.Reset(box);
@@ -97,6 +99,7 @@ struct BoxWorld {
         for (int32_t i = 0; i < cells->get_Count(); ++i)
             MorvaEngine::Object::DestroyImmediate(cells->get_Item(i)->get_gameObject());
         cells->Clear();
+        Frames(1);
     }
     void Fill() {
         auto* copy = managed::New<managed::List<Present*>>();

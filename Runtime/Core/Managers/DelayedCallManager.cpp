@@ -194,8 +194,7 @@ bool DelayedCallManager::HasDelayedCall(int32_t objectInstanceID, DelayedCallFun
     if (first == m_ObjectFirstSlot.end()) return false;
     for (uint32_t slot = first->second; slot != kNoSlot; slot = m_Slots[slot].next) {
         const DelayedCall& pending = *m_Slots[slot].call;
-        if (pending.m_Call == call &&
-            (predicate == nullptr || predicate(pending.m_UserData, predicateArgument) != 0))
+        if (pending.m_Call == call && (predicate == nullptr || predicate(pending.m_UserData, predicateArgument) != 0))
             return true;
     }
     return false;

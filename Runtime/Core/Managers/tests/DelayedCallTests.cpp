@@ -254,8 +254,8 @@ TEST_F(DelayedCallTest, ScheduleCancelAndRunCases) {
         {"other objects' calls and other callbacks stay; a cancelled call's place is reused",
          [](DelayedCallTest& c) {
              Morva::Object* other = CreateObject<TestAsset>();
-             CallDelayed(&Call, other->GetInstanceID(), new std::string("other object"), &Cleanup,
-                         kRunDynamicFrameRate, 0.0f, 0.0f);
+             CallDelayed(&Call, other->GetInstanceID(), new std::string("other object"), &Cleanup, kRunDynamicFrameRate,
+                         0.0f, 0.0f);
              c.Schedule("other callback", kRunDynamicFrameRate, 0.0f, 0.0f,
                         [](Morva::Object* object, void* userData) { Call(object, userData); });
              c.Schedule("gone", kRunDynamicFrameRate, 0.0f);
@@ -300,14 +300,14 @@ TEST_F(DelayedCallTest, CancelVisitsOnlyTheObjectsOwnCalls) {
     std::vector<Morva::Object*> owners;
     for (int i = 0; i < 200; ++i) {
         owners.push_back(CreateObject<TestAsset>());
-        CallDelayed(&Call, owners.back()->GetInstanceID(), new std::string("row"), &Cleanup, kRunDynamicFrameRate,
-                    0.0f, 0.0f);
+        CallDelayed(&Call, owners.back()->GetInstanceID(), new std::string("row"), &Cleanup, kRunDynamicFrameRate, 0.0f,
+                    0.0f);
     }
     static int s_Visited = 0;
     s_Visited = 0;
     for (Morva::Object* owner : owners)
-        m_Calls->CancelCallDelayed(owner->GetInstanceID(), &Call, [](void*, void*) { return int(++s_Visited > 0); },
-                                   nullptr);
+        m_Calls->CancelCallDelayed(
+            owner->GetInstanceID(), &Call, [](void*, void*) { return int(++s_Visited > 0); }, nullptr);
     EXPECT_EQ(s_Visited, 200);
     EXPECT_EQ(m_Calls->GetPendingCount(), 0u);
     for (Morva::Object* owner : owners) DestroySingleObject(owner);

@@ -1,0 +1,63 @@
+// The benchmarks' main: Google Benchmark's, plus a watch on the engine's log. A benchmark whose world
+// logs an error, an assertion or an exception measured something other than what a player runs, so
+// its figures are marked as failed and the program exits non-zero. Programs that do not link the
+// engine see no log (the counter is a weak reference).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+enum class LogType : int;
+uint64_t GetLogMessageCount(LogType type) __attribute__((weak));
+
+namespace {
+
+uint64_t Faults() {
+    if (&GetLogMessageCount == nullptr) return 0;
+    // Error, assertion and exception (the managed log type's numbering).
+    return GetLogMessageCount(LogType(0)) + GetLogMessageCount(LogType(1)) + GetLogMessageCount(LogType(4));
+}
+
+// Checks the log after each benchmark's runs; the faults are the ones logged since the last report,
+// which covers the world's set-up inside the benchmark's first run.
+class WatchingReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        const uint64_t faults = Faults();
+        if (faults == reported_) {
+            ConsoleReporter::ReportRuns(runs);
+            return;
+        }
+        std::vector<Run> marked = runs;
+        for (Run& run : marked) {
+            run.error_occurred = true;
+            run.error_message = "its world logged " + std::to_string(faults - reported_) + " error(s) or exception(s)";
+        }
+        reported_ = faults;
+        failed_ = true;
+        ConsoleReporter::ReportRuns(marked);
+    }
+    bool Failed() const { return failed_; }
+    void Start() { reported_ = Faults(); }
+
+  private:
+    uint64_t reported_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    WatchingReporter reporter;
+    reporter.Start();
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (reporter.Failed()) {
+        std::fprintf(stderr, "benchmark: a world logged errors or exceptions; its figures do not count\n");
+        return 1;
+    }
+    return 0;
+}
