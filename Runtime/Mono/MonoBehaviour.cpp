@@ -799,24 +799,73 @@ namespace {
 // name: the search walks the whole class chain, hundreds of methods for a component, and a message goes
 // to every component of its object. Registered classes and their methods never change, so an entry
 // (a miss too) stays right; a cache per thread needs no lock.
+struct HashedName {
+    std::string_view text;
+    size_t hash;
+};
 struct MethodNameHash {
     using is_transparent = void;
     size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    size_t operator()(const HashedName& name) const { return name.hash; }
 };
-using MethodsByName = std::unordered_map<std::string, const ScriptingMethod*, MethodNameHash, std::equal_to<>>;
+struct MethodNameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+    bool operator()(const HashedName& a, std::string_view b) const { return a.text == b; }
+    bool operator()(std::string_view a, const HashedName& b) const { return a == b.text; }
+};
+using MethodsByName = std::unordered_map<std::string, const ScriptingMethod*, MethodNameHash, MethodNameEqual>;
 thread_local std::unordered_map<ScriptingClass*, MethodsByName> t_methodsByName;
 // Names sent by code are few per class; names from elsewhere are not kept without bound.
 constexpr size_t kMaxCachedNamesPerClass = 512;
 }  // namespace
 
 const ScriptingMethod* Morva::MonoBehaviour::FindMethod(const char* name) const {
-    if (GetInstance() == nullptr || name == nullptr) return nullptr;
-    ScriptingClass* klass = GetClass();
-    MethodsByName& methods = t_methodsByName[klass];
+    if (name == nullptr) return nullptr;
     const std::string_view key(name);
-    if (auto found = methods.find(key); found != methods.end()) return found->second;
-    const ScriptingMethod* method = FindScriptingMethodWithFlags(klass, name, -1, 1);
-    if (methods.size() < kMaxCachedNamesPerClass) methods.emplace(std::string(key), method);
+    return FindMethod(key, std::hash<std::string_view>()(key));
+}
+
+namespace {
+// In front of the maps, the pairs of class and short name met last, one slot per hash: a message sent each frame to
+// the same few classes is answered from here without the maps' node walks.
+struct RecentMethod {
+    ScriptingClass* klass;
+    size_t hash;
+    const ScriptingMethod* method;
+    uint8_t length;
+    char name[23];
+};
+constexpr size_t kRecentMethods = 256;
+thread_local RecentMethod t_recentMethods[kRecentMethods];
+}  // namespace
+
+const ScriptingMethod* Morva::MonoBehaviour::FindMethod(std::string_view name, size_t nameHash) const {
+    if (GetInstance() == nullptr) return nullptr;
+    ScriptingClass* klass = GetClass();
+    RecentMethod* recent = nullptr;
+    if (name.size() <= sizeof(RecentMethod::name)) {
+        recent = &t_recentMethods[(nameHash ^ (reinterpret_cast<uintptr_t>(klass) >> 4)) % kRecentMethods];
+        if (recent->klass == klass && recent->hash == nameHash && recent->length == name.size() &&
+            std::memcmp(recent->name, name.data(), name.size()) == 0)
+            return recent->method;
+    }
+    MethodsByName& methods = t_methodsByName[klass];
+    const ScriptingMethod* method = nullptr;
+    if (auto found = methods.find(HashedName{name, nameHash}); found != methods.end()) {
+        method = found->second;
+    } else {
+        const std::string key(name);
+        method = FindScriptingMethodWithFlags(klass, key.c_str(), -1, 1);
+        if (methods.size() < kMaxCachedNamesPerClass) methods.emplace(key, method);
+    }
+    if (recent != nullptr) {
+        recent->klass = klass;
+        recent->hash = nameHash;
+        recent->method = method;
+        recent->length = uint8_t(name.size());
+        std::memcpy(recent->name, name.data(), name.size());
+    }
     return method;
 }
 
@@ -829,8 +878,8 @@ ScriptingObject* Morva::MonoBehaviour::InvokeMethodWithMessageData(const Scripti
     invocation.reportException = false;
     const int parameters = GetScriptingMethodParameterCount(method);
     if (parameters == 0) return invocation.Invoke(exception);
-    const std::string methodName = GetScriptingMethodName(method);
     if (argument == nullptr || parameters > 1) {
+        const std::string methodName = GetScriptingMethodName(method);
         ErrorStringObject("Failed to call function " + methodName + " of class " + GetScriptClassName() +
                               "\nCalling function " + methodName + " with " +
                               (argument == nullptr ? "no parameters" : "1 parameter") + " but the function requires " +
@@ -877,6 +926,7 @@ ScriptingObject* Morva::MonoBehaviour::InvokeMethodWithMessageData(const Scripti
             added = invocation.arguments.AddObject(argument);
     }
     if (added) return invocation.Invoke(exception);
+    const std::string methodName = GetScriptingMethodName(method);
     ScriptingInvocation fallback(GetCommonScriptingClasses().setupCoroutineInvokeMember);
     fallback.reportException = false;
     fallback.contextInstanceID = GetInstanceID();
@@ -1150,18 +1200,22 @@ void Morva::MonoBehaviour::CleanupClass() {}
 // --- Messages by name ---
 
 bool SendScriptMessage(GameObject& gameObject, const char* name, ScriptingObject* argument) {
-    if (!gameObject.IsActiveInHierarchy()) return false;
+    if (!gameObject.IsActiveInHierarchy() || name == nullptr) return false;
     const int32_t gameObjectID = gameObject.GetInstanceID();
+    const std::string_view key(name);
+    const size_t keyHash = std::hash<std::string_view>()(key);
     bool called = false;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
         if (gameObject.GetComponentClassIDAtIndex(i) != Morva::MonoBehaviour::kClassID) continue;
         Morva::MonoBehaviour* behaviour = AsMonoBehaviour(gameObject.GetComponentAtIndex(i));
         if (behaviour == nullptr || behaviour->GetInstance() == nullptr) continue;
-        const ScriptingMethod* method = behaviour->FindMethod(name);
+        const ScriptingMethod* method = behaviour->FindMethod(key, keyHash);
         if (method == nullptr) continue;
+        const uint64_t released = GetReleasedInstanceIDCount();
         behaviour->CallMethodOrStartCoroutine(method, argument);
         called = true;
-        if (FindObjectFromInstanceID(gameObjectID) == nullptr) return true;
+        // Only a call in which some object went can have taken the game object with it.
+        if (GetReleasedInstanceIDCount() != released && FindObjectFromInstanceID(gameObjectID) == nullptr) return true;
     }
     return called;
 }

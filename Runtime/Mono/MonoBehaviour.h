@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/Objects/PPtr.h"
@@ -70,6 +71,8 @@ class MonoBehaviour : public Behaviour {
     bool CallMethod(const ScriptingMethod* method);
     bool CallMethodByName(const char* name);
     const ScriptingMethod* FindMethod(const char* name) const;
+    // The same with the name's std::hash worked out by the caller (a message tries every behaviour of an object).
+    const ScriptingMethod* FindMethod(std::string_view name, size_t nameHash) const;
     ScriptingObject* InvokeMethodWithMessageData(const ScriptingMethod* method, ScriptingObject* argument,
                                                  ScriptingException** exception);
     Morva::Coroutine* CallMethodOrStartCoroutine(const ScriptingMethod* method, ScriptingObject* argument);

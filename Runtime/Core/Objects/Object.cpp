@@ -1,6 +1,7 @@
 #include "Runtime/Core/Objects/Object.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <sparsehash/dense_hash_map>
 
@@ -167,7 +168,13 @@ void Morva::Object::SetInstanceIDNotRegistered(int32_t instanceID) {
     UpdateCachedClassID();
 }
 
+namespace {
+std::atomic<uint64_t> s_ReleasedInstanceIDs{0};
+}
+uint64_t GetReleasedInstanceIDCount() { return s_ReleasedInstanceIDs.load(std::memory_order_relaxed); }
+
 void Morva::Object::ReleaseInstanceID() {
+    s_ReleasedInstanceIDs.fetch_add(1, std::memory_order_relaxed);
     if (m_EventIndex != nullptr) {
         EventManager& events = GetEventManager();
         events.InvokeEvents(m_EventIndex, this, kObjectWillBeDestroyedEvent);

@@ -190,6 +190,8 @@ void ReserveLowRuntimeInstanceIDs();
 int32_t PeekNextRuntimeInstanceID();  // the ID the next run-time object will get
 Morva::Object* FindObjectFromInstanceIDUnlocked(int32_t instanceID);
 Morva::Object* FindObjectFromInstanceID(int32_t instanceID);
+// Instance IDs released since the process started: unchanged across a call, no object went in it.
+uint64_t GetReleasedInstanceIDCount();
 Morva::Object* LoadPersistentObject(int32_t instanceID);
 Morva::Object* ResolveInstanceReferenceThreaded(int32_t instanceID);
 bool IsObjectAvailable(int32_t instanceID);
