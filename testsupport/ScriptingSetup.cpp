@@ -9,6 +9,7 @@
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Bundles/AssetBundle.h"
 #include "Runtime/Core/Managers/Behaviour.h"
+#include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
@@ -131,6 +132,10 @@ void StartScriptingWorld(const ScriptingSetup& setup) {
         time->Reset();
         time->AwakeAfterLoad(0);
         SetGlobalManagerAt(kTimeManager, time);
+    }
+    if (setup.delayedCalls) {
+        SetGlobalManagerAt(kDelayedCallManager, CreateObjectOfClass(DelayedCallManager::kClassID, 0,
+                                                                    MemoryLabel::BaseObject, kCreateObjectDefault));
     }
 }
 

@@ -26,6 +26,10 @@ struct ScriptingSetup {
     bool privateApplicationFolder = false;
     // A time manager whose game clock stands at 0, for worlds that run no frames but whose code reads the time.
     bool standingClock = false;
+    // A delayed-call manager in its slot, as the player has: behaviours instantiated there schedule their Start
+    // and coroutines wait there (without one each call is reported and dropped). Nothing runs the calls but the
+    // world's own Update of the manager.
+    bool delayedCalls = false;
 };
 
 // Once per process.

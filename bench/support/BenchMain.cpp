@@ -6,12 +6,22 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 enum class LogType : int;
 uint64_t GetLogMessageCount(LogType type) __attribute__((weak));
+typedef void (*LogReceivedCallback)(const std::string& message, const std::string& stackTrace, LogType type);
+void SetLogReceivedCallback(LogReceivedCallback callback, bool anyThread) __attribute__((weak));
 
 namespace {
+
+// The first fault's text since the last report, for the failure's message (benchmarks silence the console).
+std::string s_FirstFault;
+void KeepFirstFault(const std::string& message, const std::string&, LogType type) {
+    const int kind = int(type);
+    if (s_FirstFault.empty() && (kind == 0 || kind == 1 || kind == 4)) s_FirstFault = message.substr(0, 200);
+}
 
 uint64_t Faults() {
     if (&GetLogMessageCount == nullptr) return 0;
@@ -32,14 +42,19 @@ class WatchingReporter : public benchmark::ConsoleReporter {
         std::vector<Run> marked = runs;
         for (Run& run : marked) {
             run.error_occurred = true;
-            run.error_message = "its world logged " + std::to_string(faults - reported_) + " error(s) or exception(s)";
+            run.error_message = "its world logged " + std::to_string(faults - reported_) +
+                                " error(s) or exception(s), the first: " + s_FirstFault;
         }
+        s_FirstFault.clear();
         reported_ = faults;
         failed_ = true;
         ConsoleReporter::ReportRuns(marked);
     }
     bool Failed() const { return failed_; }
-    void Start() { reported_ = Faults(); }
+    void Start() {
+        if (&SetLogReceivedCallback != nullptr) SetLogReceivedCallback(&KeepFirstFault, false);
+        reported_ = Faults();
+    }
 
   private:
     uint64_t reported_ = 0;

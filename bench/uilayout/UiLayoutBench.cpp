@@ -34,6 +34,7 @@ void EnsureLayoutWorld() {
     done = true;
     testsupport::ScriptingSetup setup;
     setup.uiClasses = true;
+    setup.delayedCalls = true;
     setup.graphicsClasses = true;  // sprites
     testsupport::StartScriptingWorld(setup);
     SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });

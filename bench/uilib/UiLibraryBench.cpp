@@ -40,6 +40,7 @@ void EnsureWorld() {
     done = true;
     testsupport::ScriptingSetup setup;
     setup.uiClasses = true;
+    setup.delayedCalls = true;
     setup.registerGameClasses = &RegisterBenchClasses;
     testsupport::StartScriptingWorld(setup);
     SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
