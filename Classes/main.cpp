@@ -88,6 +88,7 @@
 #include "plugins/ios/shell/VantorClientPlugin.h"
 #include "tools/sample-behaviours/FingerTools.h"
 #include "tools/sample-behaviours/PlayDriver.h"
+#include "tools/sample-behaviours/PlayTimings.h"
 #include "tools/sample-behaviours/RunReport.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
 #include "tools/sample-behaviours/SamplePlayerSetup.h"
@@ -927,6 +928,7 @@ class HeadlessAppController final : public VantorAppController {
         const Sample::PlayDriver::Result result = s_Play.Frame(seconds);
         if (result == Sample::PlayDriver::Result::Running) return;
         m_PlayEnded = true;
+        Sample::FinishPlayTimings(&Say, s_Options.captureDir);
         if (result == Sample::PlayDriver::Result::Failed) {
             Fail("play: " + s_Play.Message());
         } else {

@@ -45,6 +45,7 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
 #include "tools/sample-behaviours/FingerTools.h"
+#include "tools/sample-behaviours/PlayTimings.h"
 #include "ui-toolkit/core/input/UICamera.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
@@ -465,6 +466,7 @@ std::string PlayDriver::OnScreen() const {
 }
 
 void PlayDriver::Said(const PlayStep& step) const {
+    PlayTimingsStepped(step.source);
     if (say)
         say("play: " + step.source);
     else
@@ -473,6 +475,7 @@ void PlayDriver::Said(const PlayStep& step) const {
 
 PlayDriver::Result PlayDriver::Frame(double seconds) {
     if (!m_Loaded) return Result::Finished;
+    PlayTimingsTurn();
     if (m_Thumb) {
         // The thumb stays on the glass, leaning over to its point after its rest.
         m_ThumbDown += seconds;

@@ -1,0 +1,296 @@
+#include "tools/sample-behaviours/PlayTimings.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <utility>
+
+#include "framework/network/HTTPRequest.h"
+#include "framework/network/HTTPService.h"
+#include "framework/network/WWWWorker.h"
+#include "framework/network/WebClientWorker.h"
+#include "platform/managed/GCHandle.h"
+#include "platform/managed/Ref.h"
+#include "platform/managed/String.h"
+#include "scripting-api/application/Application.h"
+#include "scripting-api/object/GameObject.h"
+#include "tools/sample-behaviours/PlayDriver.h"
+
+namespace Sample {
+
+void PlayTimings::Stepped(const std::string& step) {
+    m_Step = step;
+    m_WindowStart = m_Frames.size();
+}
+
+void PlayTimings::Frame(const PlayFrame& frame) {
+    const size_t index = m_Frames.size();
+    m_Frames.push_back(frame);
+    // An opening that another of its kind replaced before it settled ends unsettled.
+    auto open = [&](std::string what, bool screen) {
+        for (size_t k : m_Open) {
+            Opening& earlier = m_Openings[k];
+            if ((earlier.what.rfind("screen ", 0) == 0) == screen && !earlier.settled && index > 0) {
+                Settle(earlier, index - 1);
+                earlier.settled = false;
+            }
+        }
+        m_Open.erase(std::remove_if(m_Open.begin(), m_Open.end(),
+                                    [&](size_t k) { return (m_Openings[k].what.rfind("screen ", 0) == 0) == screen; }),
+                     m_Open.end());
+        Opening opening;
+        opening.what = std::move(what);
+        opening.step = m_Step;
+        opening.firstFrame = std::min(m_WindowStart, index);
+        opening.lastFrame = index;
+        m_Open.push_back(m_Openings.size());
+        m_Openings.push_back(std::move(opening));
+    };
+    if (!frame.screen.empty() && frame.screen != m_Screen) {
+        m_Screen = frame.screen;
+        open("screen " + frame.screen, true);
+    }
+    if (frame.popup != m_Popup) {
+        m_Popup = frame.popup;
+        if (!frame.popup.empty()) open("popup \"" + frame.popup + "\"", false);
+    }
+    for (auto it = m_Open.begin(); it != m_Open.end();) {
+        Opening& opening = m_Openings[*it];
+        const bool screen = opening.what.rfind("screen ", 0) == 0;
+        const bool showing =
+            screen ? opening.what == "screen " + frame.screen : opening.what == "popup \"" + frame.popup + "\"";
+        if (!screen && !showing) {
+            // The popup went before it settled.
+            Settle(opening, index > opening.firstFrame ? index - 1 : index);
+            opening.settled = false;
+            it = m_Open.erase(it);
+            continue;
+        }
+        if (!frame.settled || !showing) {
+            opening.lastFrame = index;
+            ++it;
+            continue;
+        }
+        Settle(opening, index);
+        // What opens after this was waited for from here on, until the next step acts.
+        m_WindowStart = index + 1;
+        it = m_Open.erase(it);
+    }
+}
+
+void PlayTimings::Settle(Opening& opening, size_t frame) {
+    opening.lastFrame = frame;
+    opening.settled = true;
+    opening.cpu = opening.wall = opening.network = opening.download = 0;
+    for (size_t i = opening.firstFrame; i <= frame && i < m_Frames.size(); ++i) {
+        const PlayFrame& f = m_Frames[i];
+        opening.cpu += f.cpu;
+        opening.wall += f.wall;
+        if (f.download)
+            opening.download += f.wall;
+        else if (f.network)
+            opening.network += f.wall;
+    }
+}
+
+void PlayTimings::End() {
+    for (size_t k : m_Open) {
+        Settle(m_Openings[k], m_Frames.empty() ? 0 : m_Frames.size() - 1);
+        m_Openings[k].settled = false;
+    }
+    m_Open.clear();
+}
+
+PlayTimings::FrameSummary PlayTimings::Summary() const {
+    FrameSummary summary;
+    summary.frames = m_Frames.size();
+    if (m_Frames.empty()) return summary;
+    std::vector<double> walls;
+    walls.reserve(m_Frames.size());
+    for (size_t i = 0; i < m_Frames.size(); ++i) {
+        walls.push_back(m_Frames[i].wall);
+        if (m_Frames[i].wall > kSlowFrame && !m_Frames[i].loading) summary.slow.push_back(i);
+    }
+    std::sort(walls.begin(), walls.end());
+    const size_t n = walls.size();
+    summary.median = n % 2 == 1 ? walls[n / 2] : (walls[n / 2 - 1] + walls[n / 2]) / 2;
+    summary.p99 = walls[std::min(n - 1, size_t(std::ceil(0.99 * double(n))) - 1)];
+    summary.worst = walls.back();
+    return summary;
+}
+
+namespace {
+
+std::string Milliseconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.1f", seconds * 1000.0);
+    return text;
+}
+
+// At most `width` bytes, cut before a character (never inside one's UTF-8 sequence).
+std::string Clipped(const std::string& text, size_t width) {
+    if (text.size() <= width) return text;
+    size_t cut = width - 3;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "...";
+}
+
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+}  // namespace
+
+std::vector<std::string> PlayTimings::Table() const {
+    std::vector<std::string> lines;
+    char line[512];
+    std::snprintf(line, sizeof(line), "timings: %-40s %8s %9s %9s %9s  %s", "opened (to settled)", "cpu ms", "wall ms",
+                  "server ms", "downl. ms", "after the step");
+    lines.push_back(line);
+    for (const Opening& o : m_Openings) {
+        std::snprintf(line, sizeof(line), "timings: %-40s %8s %9s %9s %9s  %s%s", Clipped(o.what, 40).c_str(),
+                      Milliseconds(o.cpu).c_str(), Milliseconds(o.wall).c_str(), Milliseconds(o.network).c_str(),
+                      Milliseconds(o.download).c_str(), Clipped(o.step, 60).c_str(),
+                      o.settled ? "" : " (never settled)");
+        lines.push_back(line);
+    }
+    const FrameSummary summary = Summary();
+    std::string frames = "timings: " + std::to_string(summary.frames) + " frames: median " +
+                         Milliseconds(summary.median) + " ms, 99th percentile " + Milliseconds(summary.p99) +
+                         " ms, worst " + Milliseconds(summary.worst) + " ms; " + std::to_string(summary.slow.size()) +
+                         " over 33 ms outside level loads";
+    // By screen, in the order they first had one.
+    std::vector<std::pair<std::string, int>> byScreen;
+    for (size_t i : summary.slow) {
+        const std::string& screen = m_Frames[i].screen.empty() ? std::string("(no screen)") : m_Frames[i].screen;
+        auto found = std::find_if(byScreen.begin(), byScreen.end(), [&](const auto& e) { return e.first == screen; });
+        if (found == byScreen.end())
+            byScreen.emplace_back(screen, 1);
+        else
+            ++found->second;
+    }
+    for (size_t k = 0; k < byScreen.size(); ++k)
+        frames += (k == 0 ? ": " : ", ") + byScreen[k].first + " " + std::to_string(byScreen[k].second);
+    lines.push_back(frames);
+    return lines;
+}
+
+std::string PlayTimings::Csv() const {
+    std::string csv = "what,step,first_frame,last_frame,settled,cpu_ms,wall_ms,server_ms,download_ms\n";
+    for (const Opening& o : m_Openings)
+        csv += CsvField(o.what) + "," + CsvField(o.step) + "," + std::to_string(o.firstFrame) + "," +
+               std::to_string(o.lastFrame) + "," + (o.settled ? "yes" : "no") + "," + Milliseconds(o.cpu) + "," +
+               Milliseconds(o.wall) + "," + Milliseconds(o.network) + "," + Milliseconds(o.download) + "\n";
+    return csv;
+}
+
+std::string PlayTimings::FramesCsv() const {
+    std::string csv = "frame,screen,popup,wall_ms,cpu_ms,level_loading,server,download\n";
+    for (size_t i = 0; i < m_Frames.size(); ++i) {
+        const PlayFrame& f = m_Frames[i];
+        csv += std::to_string(i) + "," + CsvField(f.screen) + "," + CsvField(f.popup) + "," + Milliseconds(f.wall) +
+               "," + Milliseconds(f.cpu) + "," + (f.loading ? "yes" : "no") + "," + (f.network ? "yes" : "no") + "," +
+               (f.download ? "yes" : "no") + "\n";
+    }
+    return csv;
+}
+
+namespace {
+
+PlayTimings s_Timings;
+bool s_Started = false;
+std::chrono::steady_clock::time_point s_LastWall;
+double s_LastCpu = 0;
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The service's workers, for what the frame waited on: a download is a bundle's or an image's file, anything else
+// in flight or queued is a request to the server. The service is found again at most once a second while it is
+// gone.
+managed::Handle<Pinwale::Network::HTTPService> s_Service;
+std::chrono::steady_clock::time_point s_LastLook;
+
+bool IsDownload(System::String* url) {
+    const std::string text = url != nullptr ? url->ToUTF8() : std::string();
+    return text.find("/asset_bundle/") != std::string::npos || text.find("/raw_image/") != std::string::npos;
+}
+
+template <class T>
+void ReadPool(Pinwale::Network::HTTPServiceImpl<T>* pool, bool& network, bool& download) {
+    if (pool == nullptr) return;
+    if (pool->QueuedCount() > 0) network = true;
+    auto* workers = pool->get_ConnectionPool();
+    for (int32_t i = 0; workers != nullptr && i < workers->Count(); ++i) {
+        T* worker = (*workers)[i];
+        if (!managed::IsAlive(worker) || !worker->get_IsConnected()) continue;
+        (IsDownload(worker->get_Url()) ? download : network) = true;
+    }
+}
+
+void ReadNetwork(bool& network, bool& download, std::chrono::steady_clock::time_point now) {
+    Pinwale::Network::HTTPService* service = s_Service.Get();
+    if (!managed::IsAlive(service) && now - s_LastLook > std::chrono::seconds(1)) {
+        s_LastLook = now;
+        MorvaEngine::GameObject* holder =
+            MorvaEngine::GameObject::Find(System::String::New(Pinwale::Network::HTTPService::GameObjectName));
+        service = managed::IsAlive(holder) ? holder->GetComponent<Pinwale::Network::HTTPService>() : nullptr;
+        s_Service.Reset(service);
+    }
+    if (!managed::IsAlive(service)) return;
+    ReadPool(service->get_WwwPool(), network, download);
+    ReadPool(service->get_WebClientPool(), network, download);
+}
+
+}  // namespace
+
+void PlayTimingsStepped(const std::string& step) { s_Timings.Stepped(step); }
+
+void PlayTimingsTurn() {
+    const auto wall = std::chrono::steady_clock::now();
+    const double cpu = ThreadCpuSeconds();
+    if (!s_Started) {
+        s_Started = true;
+        s_LastWall = wall;
+        s_LastCpu = cpu;
+        return;
+    }
+    PlayFrame frame;
+    frame.wall = std::chrono::duration<double>(wall - s_LastWall).count();
+    frame.cpu = cpu - s_LastCpu;
+    s_LastWall = wall;
+    s_LastCpu = cpu;
+    frame.screen = PlayScreenName();
+    std::string message;
+    if (PlayPopupShown(message)) frame.popup = message;
+    frame.loading = MorvaEngine::Application::get_isLoadingLevel();
+    frame.settled = PlayMoving().empty() && (frame.popup.empty() || PlayPopupOpened());
+    ReadNetwork(frame.network, frame.download, wall);
+    s_Timings.Frame(frame);
+}
+
+void FinishPlayTimings(const std::function<void(const std::string&)>& say, const std::string& folder) {
+    s_Timings.End();
+    for (const std::string& line : s_Timings.Table()) say(line);
+    if (folder.empty()) return;
+    for (const auto& [name, text] :
+         {std::pair{"/timings.csv", s_Timings.Csv()}, {"/frames.csv", s_Timings.FramesCsv()}}) {
+        const std::string path = folder + name;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) say("timings: " + path + " cannot be written");
+    }
+}
+
+}  // namespace Sample

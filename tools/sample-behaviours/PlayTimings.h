@@ -1,0 +1,79 @@
+#pragma once
+// What a player waits for in a play. For each screen and popup the play opens: the time from the step that opened it
+// until it has settled (nothing moving, the screen or popup showing), as main-thread CPU and wall time, with the wall
+// time that waited on a request to the server or on a download shown apart. Over the whole run: the frame times'
+// median, 99th percentile and worst, and the frames over 33 ms outside level loads, each named by its screen. The
+// play driver feeds it one turn a frame; at the play's end a short table goes to the console and a CSV beside the
+// pictures.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Sample {
+
+// One frame as the driver's turn saw it: the time since the last turn and what showed.
+struct PlayFrame {
+    double wall = 0;  // seconds
+    double cpu = 0;   // main-thread CPU seconds
+    std::string screen;
+    std::string popup;      // the common popup's message; empty while none shows
+    bool settled = false;   // no curtain, loading indicator, level load or moving popup screen
+    bool loading = false;   // a level was loading
+    bool network = false;   // a request to the server was in flight or queued
+    bool download = false;  // a download was in flight
+};
+
+class PlayTimings {
+  public:
+    // A step has acted: what opens next is its doing.
+    void Stepped(const std::string& step);
+    void Frame(const PlayFrame& frame);
+    // The run has ended: what has not settled is counted up to the last frame.
+    void End();
+
+    struct Opening {
+        std::string what;  // "screen NAME" or "popup \"MESSAGE\""
+        std::string step;  // the step that opened it ("(start)" before the first)
+        size_t firstFrame = 0;
+        size_t lastFrame = 0;  // the frame it settled in (inclusive), or the last frame seen
+        bool settled = false;
+        double cpu = 0, wall = 0, network = 0, download = 0;  // seconds
+    };
+    struct FrameSummary {
+        size_t frames = 0;
+        double median = 0, p99 = 0, worst = 0;  // wall seconds
+        std::vector<size_t> slow;               // frames over 33 ms outside level loads
+    };
+    static constexpr double kSlowFrame = 0.033;
+
+    const std::vector<Opening>& Openings() const { return m_Openings; }
+    const std::vector<PlayFrame>& Frames() const { return m_Frames; }
+    FrameSummary Summary() const;
+    // The console's table, one line each.
+    std::vector<std::string> Table() const;
+    // A row per opening, and a row per frame.
+    std::string Csv() const;
+    std::string FramesCsv() const;
+
+  private:
+    void Settle(Opening& opening, size_t frame);
+
+    std::vector<PlayFrame> m_Frames;
+    std::vector<Opening> m_Openings;
+    std::string m_Step = "(start)";
+    size_t m_WindowStart = 0;  // the first frame counted for the next opening
+    std::string m_Screen;
+    std::string m_Popup;
+    std::vector<size_t> m_Open;  // openings not yet settled
+};
+
+// The run's timings, read from the running game once a driver's turn.
+void PlayTimingsStepped(const std::string& step);
+void PlayTimingsTurn();
+// The play has ended: the table goes to `say`, the openings to FOLDER/timings.csv and the frames to
+// FOLDER/frames.csv.
+void FinishPlayTimings(const std::function<void(const std::string&)>& say, const std::string& folder);
+
+}  // namespace Sample

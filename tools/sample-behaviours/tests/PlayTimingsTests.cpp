@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/sample-behaviours/PlayTimings.h"
+
+namespace {
+
+using Sample::PlayFrame;
+using Sample::PlayTimings;
+
+PlayFrame F(const char* screen, double wall, double cpu, bool settled, const char* popup = "", bool network = false,
+            bool download = false, bool loading = false) {
+    PlayFrame f;
+    f.screen = screen;
+    f.popup = popup;
+    f.wall = wall;
+    f.cpu = cpu;
+    f.settled = settled;
+    f.network = network;
+    f.download = download;
+    f.loading = loading;
+    return f;
+}
+
+// Each opening's figures are the sums over the frames it names, its window starting at the step that opened it.
+TEST(PlayTimingsTest, EachOpeningCountsTheFramesFromItsStepToSettled) {
+    PlayTimings t;
+    t.Frame(F("Title", 0.016, 0.004, true));
+    t.Stepped("tap \"Start\"");
+    t.Frame(F("Title", 0.050, 0.010, false, "", true));
+    t.Frame(F("Title", 0.050, 0.010, false, "", true));
+    t.Frame(F("Title", 0.050, 0.010, false, "", true));
+    t.Frame(F("Home", 0.100, 0.020, false, "", true, true));
+    t.Frame(F("Home", 0.016, 0.005, true));
+    t.Frame(F("Home", 0.016, 0.005, true));
+    t.Stepped("tap \"Gift\"");
+    t.Frame(F("Home", 0.020, 0.010, false, "Received"));
+    t.Frame(F("Home", 0.040, 0.030, true, "Received"));
+    t.Frame(F("Home", 0.200, 0.150, false, "", false, false, true));
+    t.End();
+
+    const auto& openings = t.Openings();
+    ASSERT_EQ(openings.size(), 3u);
+    struct Expected {
+        const char* what;
+        const char* step;
+        size_t first, last;
+        double cpu, wall, network, download;
+    };
+    const Expected expected[] = {
+        {"screen Title", "(start)", 0, 0, 0.004, 0.016, 0, 0},
+        {"screen Home", "tap \"Start\"", 1, 5, 0.055, 0.266, 0.150, 0.100},
+        {"popup \"Received\"", "tap \"Gift\"", 7, 8, 0.040, 0.060, 0, 0},
+    };
+    for (size_t i = 0; i < openings.size(); ++i) {
+        const auto& o = openings[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(o.what, e.what);
+        EXPECT_EQ(o.step, e.step) << o.what;
+        EXPECT_TRUE(o.settled) << o.what;
+        EXPECT_EQ(o.firstFrame, e.first) << o.what;
+        EXPECT_EQ(o.lastFrame, e.last) << o.what;
+        EXPECT_NEAR(o.cpu, e.cpu, 1e-9) << o.what;
+        EXPECT_NEAR(o.wall, e.wall, 1e-9) << o.what;
+        EXPECT_NEAR(o.network, e.network, 1e-9) << o.what;
+        EXPECT_NEAR(o.download, e.download, 1e-9) << o.what;
+        // And the same sums made again from the frames the opening names.
+        double cpu = 0, wall = 0;
+        for (size_t k = o.firstFrame; k <= o.lastFrame; ++k) {
+            cpu += t.Frames()[k].cpu;
+            wall += t.Frames()[k].wall;
+        }
+        EXPECT_NEAR(o.cpu, cpu, 1e-9) << o.what;
+        EXPECT_NEAR(o.wall, wall, 1e-9) << o.what;
+    }
+
+    // The frames over 33 ms outside the level load, by screen; the load's frame is the worst but not slow.
+    const PlayTimings::FrameSummary summary = t.Summary();
+    EXPECT_EQ(summary.frames, 10u);
+    EXPECT_EQ(summary.slow, (std::vector<size_t>{1, 2, 3, 4, 8}));
+    EXPECT_NEAR(summary.worst, 0.200, 1e-9);
+    EXPECT_NEAR(summary.median, (0.040 + 0.050) / 2, 1e-9);
+    EXPECT_NEAR(summary.p99, 0.200, 1e-9);
+    const std::vector<std::string> table = t.Table();
+    ASSERT_EQ(table.size(), 5u);
+    EXPECT_NE(table[2].find("screen Home"), std::string::npos);
+    EXPECT_NE(table[2].find("55.0"), std::string::npos) << table[2];
+    EXPECT_NE(table[2].find("266.0"), std::string::npos) << table[2];
+    EXPECT_NE(table[4].find("5 over 33 ms outside level loads: Title 3, Home 2"), std::string::npos) << table[4];
+    const std::string csv = t.Csv();
+    EXPECT_NE(csv.find("screen Home,\"tap \"\"Start\"\"\",1,5,yes,55.0,266.0,150.0,100.0\n"), std::string::npos) << csv;
+}
+
+// A screen replaced, or a popup gone, before it settled is counted up to its last frame and said never settled.
+TEST(PlayTimingsTest, WhatGoesBeforeSettlingIsMarked) {
+    PlayTimings t;
+    t.Stepped("tap \"Quest\"");
+    t.Frame(F("Quest", 0.02, 0.01, false));
+    t.Frame(F("Quest", 0.02, 0.01, false, "Not enough stamina"));
+    t.Frame(F("Battle", 0.03, 0.02, false));
+    t.Frame(F("Battle", 0.04, 0.03, true));
+    t.End();
+    const auto& openings = t.Openings();
+    ASSERT_EQ(openings.size(), 3u);
+    EXPECT_EQ(openings[0].what, "screen Quest");
+    EXPECT_FALSE(openings[0].settled);
+    EXPECT_EQ(openings[0].lastFrame, 1u);
+    EXPECT_NEAR(openings[0].wall, 0.04, 1e-9);
+    EXPECT_EQ(openings[1].what, "popup \"Not enough stamina\"");
+    EXPECT_FALSE(openings[1].settled);
+    EXPECT_EQ(openings[1].lastFrame, 1u);
+    EXPECT_EQ(openings[2].what, "screen Battle");
+    EXPECT_TRUE(openings[2].settled);
+    // Its window is the step's: the frames the earlier screen took are part of the wait.
+    EXPECT_EQ(openings[2].firstFrame, 0u);
+    EXPECT_NEAR(openings[2].wall, 0.11, 1e-9);
+    EXPECT_NE(t.Table()[1].find("(never settled)"), std::string::npos);
+}
+
+}  // namespace
