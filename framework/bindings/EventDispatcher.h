@@ -166,16 +166,38 @@ class EventDispatcher : public System::Object {
 
     void Dispatch(TEventArgs* eventArgs) { Dispatch(this, eventArgs); }
     void Dispatch(System::Object* sender, TEventArgs* eventArgs) {
-        auto* forDispatch = managed::New<managed::List<Handler*>>();
-        Walk([&](Reference* r) {
-            forDispatch->Add(r->get_Handler());
-            if (r->get_IsHandleOnce()) references_->Remove(r);
-            return false;
-        });
+        // The handlers to call, taken before any runs (a handler may change the registrations): dead references
+        // leave and handle-once ones leave as they are taken. No handler runs during this pass, so it reads the
+        // registrations in place; one handler, the usual case, needs no list.
+        Handler* first = nullptr;
+        managed::List<Handler*>* more = nullptr;
+        int32_t count = 0;
+        for (int32_t i = 0; i < references_->Count();) {
+            Reference* r = (*references_)[i];
+            if (!r->get_IsAlive()) {
+                references_->RemoveAt(i);
+                continue;
+            }
+            Handler* handler = r->get_Handler();
+            if (count == 0) {
+                first = handler;
+            } else {
+                if (more == nullptr) {
+                    more = managed::New<managed::List<Handler*>>(references_->Count());
+                    more->Add(first);
+                }
+                more->Add(handler);
+            }
+            ++count;
+            if (r->get_IsHandleOnce())
+                references_->RemoveAt(i);
+            else
+                ++i;
+        }
         ++dispatchingCount_;
         try {
-            for (int32_t i = 0; i < forDispatch->Count(); ++i) {
-                Handler* handler = (*forDispatch)[i];
+            for (int32_t i = 0; i < count; ++i) {
+                Handler* handler = more != nullptr ? (*more)[i] : first;
                 try {
                     handler->Invoke(sender, eventArgs);
                 } catch (const managed::ManagedException& e) {
