@@ -378,8 +378,9 @@ bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw,
 }
 
 // A picture's lettering drawn over it; `inked` counts the pixels it covered.
+// `box` (x, y, width, height), when given, places it instead of its own position and size.
 bool DrawLettering(const Description& d, const rapidjson::Value& s, const PictureTexts* texts, PackedImage& image,
-                   int& inked, std::string& error);
+                   int& inked, std::string& error, const float* box = nullptr);
 }  // namespace
 
 bool PackAtlas(const Description& d, PackedAtlas& out, std::string& error,
@@ -425,7 +426,8 @@ bool PackAtlas(const Description& d, PackedAtlas& out, std::string& error,
     }
     std::vector<Piece> pieces;
     std::vector<ShapeDraw> draws;
-    std::vector<PackedImage> sheets;  // a font's glyph sheet per piece, empty for a shape
+    std::vector<PackedImage> sheets;              // a font's glyph sheet per piece, empty for a shape
+    std::vector<const rapidjson::Value*> labels;  // a sprite's lettering over its shape, or null
     for (const rapidjson::Value& s : sprites->value.GetArray()) {
         if (!s.IsObject()) {
             error = d.path + ": a sprite is a JSON object";
@@ -485,6 +487,12 @@ bool PackAtlas(const Description& d, PackedAtlas& out, std::string& error,
         pieces.push_back(Piece{sprite.width, sprite.height});
         draws.push_back(draw);
         sheets.push_back(std::move(sheet));
+        auto label = s.FindMember("label");
+        if (label != s.MemberEnd() && !label->value.IsObject()) {
+            error = d.path + ": sprite \"" + sprite.name + "\"'s \"label\" is a lettering object";
+            return false;
+        }
+        labels.push_back(label != s.MemberEnd() ? &label->value : nullptr);
         out.sprites.push_back(sprite);
     }
     PackedImage& image = out.image;
@@ -513,6 +521,14 @@ bool PackAtlas(const Description& d, PackedAtlas& out, std::string& error,
                 uint8_t* p = &image.rgba[(size_t(sprite.y + py) * size_t(image.width) + size_t(sprite.x + px)) * 4];
                 for (int c = 0; c < 4; ++c) p[c] = ToByte(rgba[c]);
             }
+        }
+        if (labels[i] != nullptr) {
+            // Inside the part the trim keeps.
+            const float box[4] = {float(sprite.x + sprite.paddingLeft), float(sprite.y + sprite.paddingTop),
+                                  float(sprite.width - sprite.paddingLeft - sprite.paddingRight),
+                                  float(sprite.height - sprite.paddingTop - sprite.paddingBottom)};
+            int inked = 0;
+            if (!DrawLettering(d, *labels[i], nullptr, image, inked, error, box)) return false;
         }
     }
     return true;
@@ -805,7 +821,7 @@ bool LoadLetter(const LetterGlyph& g, bool render) {
 }
 
 bool DrawLettering(const Description& d, const rapidjson::Value& s, const PictureTexts* texts, PackedImage& image,
-                   int& inked, std::string& error) {
+                   int& inked, std::string& error, const float* box) {
     inked = 0;
     float size[2] = {0, 0}, position[2] = {0, 0}, fill[4] = {1, 1, 1, 1}, outline[4] = {0, 0, 0, 0};
     float outlineWidth = 0;
@@ -817,6 +833,12 @@ bool DrawLettering(const Description& d, const rapidjson::Value& s, const Pictur
         !GetString(d, s, "text", literal, error) || !GetString(d, s, "align", align, error) ||
         !GetBool(d, s, "bold", bold, error))
         return false;
+    if (box != nullptr) {
+        position[0] = box[0];
+        position[1] = box[1];
+        size[0] = box[2];
+        size[1] = box[3];
+    }
     if (!(size[0] >= 4) || !(size[1] >= 4) || size[0] > kMaxPieceSide || size[1] > kMaxPieceSide ||
         !(outlineWidth >= 0 && outlineWidth <= 8) || (align != "center" && align != "left" && align != "right")) {
         error = d.path + ": lettering is 4 to 2048 a side, its outline 0 to 8 wide, aligned center, left or right";

@@ -15,7 +15,9 @@
 //   and "clothes" colours, hair "style" 0 short, 1 long, 2 twin tails, 3 spiky, 4 ponytail, "mouth" 0 smile,
 //   1 open, 2 flat, 3 grin). "border" is left,
 //   right, top, bottom; "trim" gives the transparent margins (left, right, top, bottom) trimmed away when
-//   packing, which the sprite keeps as padding. "textureSize" makes the image exactly that square.
+//   packing, which the sprite keeps as padding. "textureSize" makes the image exactly that square. A sprite's
+//   "label" ({"text": "ATK", "fill", "outline", "outlineWidth"}, a picture's lettering without its place) is
+//   lettered over its shape.
 // An atlas sprite may instead be a font's glyph sheet: {"name": "font_dejavu24", "font": "sample_dejavu_24",
 //   "trim": [1, 1, 1, 1]} places the used part of that font's image (fonts/sample_dejavu_24.json) as the sprite.
 // A font: {"file": "DejaVuSans.ttf", "size": 24, "characters": " !...~", "padding": 1, "maxSize": 1024,
