@@ -771,6 +771,29 @@ TEST(ImagePacking, LetteringDrawsTheDictionarysTextInEachLanguage) {
     }
 }
 
+// An atlas sprite's label is lettered over its shape, inside the sprite: a dark disc gains light letters.
+TEST(ImagePacking, AtlasSpriteLabelsAreLetteredOverTheirShape) {
+    Description d = JsonDescription("labels", R"({"padding": 2, "sprites": [
+        {"name": "plain", "shape": "circle", "size": [48, 48], "fill": [0.1, 0.1, 0.1, 1]},
+        {"name": "lettered", "shape": "circle", "size": [48, 48], "fill": [0.1, 0.1, 0.1, 1],
+         "label": {"text": "EX", "fill": [1, 1, 1, 1]}}]})");
+    PackedAtlas atlas;
+    std::string error;
+    ASSERT_TRUE(PackAtlas(d, atlas, error)) << error;
+    auto light = [&](const PackedSprite& sprite) {
+        int count = 0;
+        for (int y = sprite.y; y < sprite.y + sprite.height; ++y)
+            for (int x = sprite.x; x < sprite.x + sprite.width; ++x)
+                if (atlas.image.rgba[(size_t(y) * size_t(atlas.image.width) + size_t(x)) * 4] > 200) ++count;
+        return count;
+    };
+    EXPECT_EQ(light(atlas.sprites[0]), 0);
+    EXPECT_GT(light(atlas.sprites[1]), 60);
+    Description bad = JsonDescription("bad", R"({"sprites": [{"name": "s", "size": [8, 8], "label": "EX"}]})");
+    EXPECT_FALSE(PackAtlas(bad, atlas, error));
+    EXPECT_NE(error.find("label"), std::string::npos) << error;
+}
+
 // Every caption the sample publishes is lettered, not a plain bar: each raw image under a language's folder or
 // naming a caption inks its text, and its two languages differ.
 TEST(ImagePacking, EverySampleCaptionIsLetteredInEachLanguage) {
