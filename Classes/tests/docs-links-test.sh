@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The README and the pages in docs/ name only what exists: each link's file, each path in the checkout they name in
-# backticks, each script with the options of scripts/run.sh they pass it, and each ctest test or label they run.
+# backticks, each script with the options of scripts/run.sh they pass it and the values they give them, and each ctest
+# test or label they run.
 set -euo pipefail
 root="$1"
 cd "$root"
@@ -38,6 +39,14 @@ for page in README.md docs/*.md; do
             done
         fi
     done < <(grep -o 'scripts/[a-z-]*\.sh[^`|#]*' "$page" | sed 's/ *$//; s/[.,;)]*$//')
+    # Each value they give run.sh's options with values is one it takes: parsed in order, the value passes and the
+    # stray option after it is what is refused (before anything is set up).
+    while read -r option value; do
+        said="$(bash scripts/run.sh "$option" "$value" --no-such-option 2>&1 >/dev/null || true)"
+        [[ "$said" == *"unknown option --no-such-option"* ]] ||
+            fail "$page" "run.sh refuses $option $value: ${said%%$'\n'*}"
+    done < <(grep -o 'run.sh[^`|]*' "$page" | grep -o -- '--\(account\|sample\|gfx\|route\|size\|level\|frames\) [a-z0-9][A-Za-z0-9]*' |
+        sort -u)
     while read -r kind name; do
         if [[ "$kind" == -R ]]; then
             grep -q "NAME ${name}" <<<"$tests" || fail "$page" "ctest -R $name names no test"
