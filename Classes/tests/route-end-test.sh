@@ -26,6 +26,10 @@ done
 [[ "$(grep -A1 '^route: teamedit finished' "$work/teamedit.txt" | tail -1)" == "== summary" ]] ||
     { echo "the run went on after the route"; exit 1; }
 grep -q '^TeamEdit: sorted, the list starts ' "$work/teamedit.txt.log" || { echo "the log lacks the finger's lines"; exit 1; }
+# The summary's counts are the log's lines marked as errors and warnings.
+counts="$(sed -n 's/^engine log: .* (\([0-9]*\) errors, \([0-9]*\) warnings.*/\1 \2/p' "$work/teamedit.txt")"
+marked="$(grep -c '^\(error: \|ERROR\|Error\)' "$work/teamedit.txt.log" || true) $(grep -c '^\(warning: \|WARNING\|Warning\)' "$work/teamedit.txt.log" || true)"
+[[ "$counts" == "$marked" ]] || { echo "the summary counts $counts, the log marks $marked"; exit 1; }
 
 # A budget too small: status 1; the last line says why and names the log's line, which says it too.
 status=0
