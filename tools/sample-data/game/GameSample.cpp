@@ -346,8 +346,9 @@ struct RawImageFile {
 
 bool CollectRawImages(const Description& d, const CaptionDictionary& dictionary, std::vector<RawImageFile>& out,
                       std::string& error) {
-    auto list = d.document->FindMember("raw");
-    if (list == d.document->MemberEnd()) return true;
+    const rapidjson::Value& root = *d.document;
+    auto list = root.FindMember("raw");
+    if (list == root.MemberEnd()) return true;
     std::vector<RawPicture> drawn;
     if (!PackRawPictures(d, &dictionary, drawn, error)) return false;
     size_t index = 0;
@@ -1024,9 +1025,10 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         // The picture's own texture letters the first raw image's caption in English.
         PictureTexts texts;
         texts.dictionary = &dictionary;
-        auto raws = d.document->FindMember("raw");
-        if (raws != d.document->MemberEnd() && raws->value.IsArray() && !raws->value.Empty() &&
-            raws->value[0].IsObject() && !GetString(d, raws->value[0], "caption", texts.caption, error))
+        const rapidjson::Value& root = *d.document;
+        auto raws = root.FindMember("raw");
+        if (raws != root.MemberEnd() && raws->value.IsArray() && !raws->value.Empty() && raws->value[0].IsObject() &&
+            !GetString(d, raws->value[0], "caption", texts.caption, error))
             return false;
         PackedPicture picture;
         if (!PackPicture(d, picture, error, &texts)) return false;

@@ -998,8 +998,9 @@ CaptionDictionary CaptionDictionaryOf(const DescriptionSet& set) {
 bool PackRawPictures(const Description& d, const CaptionDictionary* dictionary, std::vector<RawPicture>& out,
                      std::string& error) {
     out.clear();
-    auto list = d.document->FindMember("raw");
-    if (list == d.document->MemberEnd()) return true;
+    const rapidjson::Value& root = *d.document;
+    auto list = root.FindMember("raw");
+    if (list == root.MemberEnd()) return true;
     if (!list->value.IsArray()) {
         error = d.path + ": \"raw\" is an array of {\"path\", \"version\", \"tag\"}";
         return false;
