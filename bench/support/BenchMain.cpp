@@ -63,7 +63,8 @@ class WatchingReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Weak: a program with a main of its own (a custom set-up) keeps it.
+__attribute__((weak)) int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     WatchingReporter reporter;
