@@ -25,6 +25,8 @@ pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 # The desktop window's back end only (platform/desktop/, linked into the player alone). Its CMake package, not
 # pkg-config: pkg-config's -D_REENTRANT would make the library's precompiled header unusable.
 find_package(SDL2 REQUIRED CONFIG)
+# Its X11 side: the window's error handler (a window destroyed under the player) and the window test's close button.
+find_package(X11 REQUIRED)
 # Locale data: the store stand-in's price locales (currency, symbol, formatted price).
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 # Audio clip decoders: Ogg Vorbis, MP3 and tracker modules.

@@ -5,13 +5,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <vector>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "platform/desktop/X11Errors.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/DesktopInput.h"
 #include "platform/ios/EAGL.h"
@@ -62,10 +65,17 @@ struct WindowState {
     bool quitting = false;
     bool saidSwapFailure = false;
     bool pictureWanted = false;
+    std::atomic<bool> windowLost{false};  // the window system reported our window gone
+    // Pacing: the frames shown, those on time, the longest gap between two, the oldest input read.
+    std::chrono::steady_clock::time_point lastShown;
+    uint64_t shown = 0, onTime = 0;
+    double longestGap = 0, oldestInput = 0;
     std::map<SDL_JoystickID, Controller> controllers;
     std::map<SDL_FingerID, int64_t> touchscreenFingers;
     int64_t nextTouchscreenFinger = ios::DesktopFingers::kTouchscreenFingerBase;
 };
+
+void Resized();
 
 WindowState& Window() {
     static WindowState* s_Window = new WindowState();
@@ -211,6 +221,37 @@ void RecoverFromSwapFailure(EGLint error) {
     ios::SetMainGLSurface(w.surface);
 }
 
+// A window that the window system took away: a new one with the same title and size, whose surface the context is
+// made current with; the shell's surfaces are rebuilt on the next frame as after a rotation.
+void RebuildLostWindow() {
+    WindowState& w = Window();
+    if (!w.windowLost.exchange(false) || w.window == nullptr) return;
+    const std::string title = SDL_GetWindowTitle(w.window);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w.window, &width, &height);
+    SDL_Window* made = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (made == nullptr || SDL_GL_MakeCurrent(made, w.context) != 0) {
+        if (made != nullptr) SDL_DestroyWindow(made);
+        ErrorString("The desktop window was lost and cannot be made again; the application ends.");
+        if (!w.quitting) {
+            w.quitting = true;
+            ios::Application::Shared().ScriptEvent(&ios::Application::Terminate);
+        }
+        return;
+    }
+    SDL_Window* lost = w.window;
+    w.window = made;
+    w.surface = eglGetCurrentSurface(EGL_DRAW);
+    WatchX11Window(made);
+    SDL_DestroyWindow(lost);
+    // What the window system still reported meanwhile concerned the lost window.
+    w.windowLost = false;
+    ios::SetMainGLSurface(w.surface);
+    WarningString("The desktop window was lost; a new one shows the game.");
+    Resized();
+}
+
 // The window's surface as it is about to be shown, top row first, to the shell.
 void ReadWindowPicture(int width, int height) {
     WindowState& w = Window();
@@ -241,7 +282,16 @@ void SwapWindow(EGLContext drawing) {
         RecoverFromSwapFailure(failure);
         return;
     }
-    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    const auto after = std::chrono::steady_clock::now();
+    if (w.shown > 0) {
+        const double gap = std::chrono::duration<double>(after - w.lastShown).count();
+        const double interval = ios::GetFrameClock().RefreshPeriod() * std::max(1, ios::DisplayLinkFrameInterval());
+        if (gap <= interval * 1.5) ++w.onTime;
+        w.longestGap = std::max(w.longestGap, gap);
+    }
+    ++w.shown;
+    w.lastShown = after;
+    const double waited = std::chrono::duration<double>(after - before).count();
     if (waited >= ios::GetFrameClock().RefreshPeriod() / 4) ios::GetFrameClock().NoteRefreshWaitedByPresent();
 }
 
@@ -606,6 +656,7 @@ void HandleEvent(const SDL_Event& e, double now) {
 void ReadEvents() {
     WindowState& w = Window();
     if (w.window == nullptr) return;
+    RebuildLostWindow();
     const double now = ios::FrameClockSeconds(nullptr);
     ios::View* view = w.shell.gameView ? w.shell.gameView() : nullptr;
     if (view != w.fingers.GetView()) {
@@ -616,6 +667,8 @@ void ReadEvents() {
     UpdateTextInput();
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
+        if (e.type >= SDL_KEYDOWN && e.type < SDL_CLIPBOARDUPDATE)
+            w.oldestInput = std::max(w.oldestInput, now - EventTime(e.common.timestamp, now));
         // Nothing to touch before the game view exists; the window's own events still count.
         if (view == nullptr && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEWHEEL || e.type == SDL_FINGERDOWN))
             continue;
@@ -646,6 +699,8 @@ bool OpenWindow(const WindowOptions& options, WindowShell shell, std::string* er
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail("the window system cannot be started");
+    const bool x11 = std::string(SDL_GetCurrentVideoDriver()) == "x11";
+    if (x11) InstallX11ErrorHandler([] { Window().windowLost = true; });
     // Without controller support the window still plays by pointer and keyboard.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) SDL_ClearError();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -688,6 +743,7 @@ bool OpenWindow(const WindowOptions& options, WindowShell shell, std::string* er
     }
     // Text input only while the on-screen keyboard is up.
     SDL_StopTextInput();
+    if (x11) WatchX11Window(w.window);
     w.shell = std::move(shell);
     ios::SetWindowGLContextFactory(&WindowContextFactory);
     ios::SetWindowPresenter(&PresentToWindow);
@@ -696,6 +752,18 @@ bool OpenWindow(const WindowOptions& options, WindowShell shell, std::string* er
 }
 
 void RequestWindowPicture() { Window().pictureWanted = true; }
+
+std::string WindowPacingSummary() {
+    WindowState& w = Window();
+    if (w.shown == 0) return std::string();
+    char line[200];
+    const double share = w.shown > 1 ? 100.0 * double(w.onTime) / double(w.shown - 1) : 100.0;
+    std::snprintf(line, sizeof(line),
+                  "window: %llu frames shown, %.1f%% on time, the longest gap %.0f ms; input read at most %.0f ms "
+                  "after it arrived",
+                  static_cast<unsigned long long>(w.shown), share, w.longestGap * 1000, w.oldestInput * 1000);
+    return line;
+}
 
 bool IsWindowOpen() { return Window().window != nullptr; }
 

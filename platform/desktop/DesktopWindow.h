@@ -50,6 +50,11 @@ bool IsWindowOpen();
 void WindowSize(float& width, float& height, float& scale);
 // The window's picture at its next present, handed to the shell's windowPicture.
 void RequestWindowPicture();
+// How the window's frames and input went, for the run's summary: the frames shown, the share shown within their
+// display-link interval (one and a half intervals after the one before), the longest gap, and how long the input
+// read at a refresh had waited at most ("window: 3600 frames shown, 98.2% on time, the longest gap 41 ms; input
+// read at most 17 ms after it arrived"). Empty before the first frame.
+std::string WindowPacingSummary();
 // Closes the window at the end of the run.
 void CloseWindow();
 
