@@ -482,12 +482,14 @@ void BillingIos::HandleTransactionUpdated(AppleStoreKitTransaction* transaction)
             HandleProductPurchaseAwaitingConfirmation(transaction);
             break;
         case AppleStoreKitTransactionState::Failed:
-            if (transaction->Error == nullptr) break;
-            if (transaction->Error->IsPaymentCancelled) {
+            if (transaction->Error != nullptr && transaction->Error->IsPaymentCancelled) {
                 HandlePurchaseCancelled(transaction);
             } else {
                 HandlePurchaseFailed(transaction);
             }
+            // Nothing was paid: the store is told the transaction is over, or it reports the failure again at
+            // every start.
+            AppleStoreKit::FinishTransaction(transaction->TransactionIdentifier);
             break;
         case AppleStoreKitTransactionState::Deferred:
             HandlePurchaseDeferred(transaction->ProductIdentifier);
@@ -530,7 +532,9 @@ void BillingIos::HandlePurchaseFailed(AppleStoreKitTransaction* transaction) {
     String* id = CurrentPurchaseContext != nullptr && !IsCurrentPurchase(transactionProduct)
                      ? transactionProduct
                      : CurrentProductIdOrUnknown();
-    HandleFailureOf(transactionProduct, PurchaseError::FailedOnPlatformPurchase(id, transaction->Error->Description));
+    HandleFailureOf(transactionProduct,
+                    PurchaseError::FailedOnPlatformPurchase(
+                        id, transaction->Error != nullptr ? transaction->Error->Description : String::Empty()));
 }
 
 void BillingIos::HandlePurchaseDeferred(String* productId) {

@@ -268,14 +268,16 @@ TEST_F(StoreKitTest, PurchasesEndAsTheStoreAnswers) {
         size_t open;       // transactions left open
     } cases[] = {
         {"gold1", PaymentOutcome::Purchase(), "own success gold1", 0},
-        {"gold1", PaymentOutcome::Cancel(), "own failure Cancelled(gold1): Error Domain=SKErrorDomain Code=2 ", 1},
+        // A cancelled or failed payment is finished in the store (nothing was paid); a deferred one waits for its
+        // approval.
+        {"gold1", PaymentOutcome::Cancel(), "own failure Cancelled(gold1): Error Domain=SKErrorDomain Code=2 ", 0},
         {"gold2", PaymentOutcome::Fail(0),
-         "own failure FailedOnPlatformPurchase(gold2): Error Domain=SKErrorDomain Code=0 ", 2},
-        {"gold1", PaymentOutcome::Defer(), "own failure DeferredPrePurchaseDelegate was not set.", 3},
+         "own failure FailedOnPlatformPurchase(gold2): Error Domain=SKErrorDomain Code=0 ", 0},
+        {"gold1", PaymentOutcome::Defer(), "own failure DeferredPrePurchaseDelegate was not set.", 1},
         {"nope", PaymentOutcome::Purchase(),
          "own failure FailedOnPlatformPurchase(nope): Error Domain=QMPBillingErrorDomain Code=1 \"Invalid product "
          "identifier.\"",
-         3},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.last);
@@ -289,6 +291,14 @@ TEST_F(StoreKitTest, PurchasesEndAsTheStoreAnswers) {
     // The paid purchase went to the game server with its own receipt.
     ASSERT_EQ(steps.deliveredReceipts.size(), 1u);
     EXPECT_GT(steps.deliveredReceipts[0].size(), 20u);
+    // The next start hears of neither the cancelled nor the failed payment again (only the deferred one is open).
+    Restart();
+    Pump();
+    for (const std::string& line : steps.Take()) {
+        EXPECT_EQ(line.find("Cancelled"), std::string::npos) << line;
+        EXPECT_EQ(line.find("FailedOnPlatformPurchase"), std::string::npos) << line;
+    }
+    EXPECT_EQ(OpenTransactions(), 1u);
 }
 
 TEST_F(StoreKitTest, ASecondPurchaseStartsOnlyAfterTheFirstEnded) {
