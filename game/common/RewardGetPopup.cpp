@@ -37,6 +37,8 @@ System::String* Concat(System::String* a, const std::string& b) {
 
 System::String* RewardGetPopupComponent::RewardLine(Model::IObtainableThings* things, int32_t amount) {
     using Model::ObtainableThingsKind;
+    // No record at all (a reward naming a character or item the master lacks) fails like a wrong one.
+    if (things == nullptr) managed::ThrowArgumentNull("things");
     auto* record = dynamic_cast<System::Object*>(things);
     const std::string suffix = amount >= 1 ? "x" + std::to_string(amount) : std::string();
     switch (things->get_ObtainableThingsKind()) {

@@ -982,16 +982,28 @@ void QuestBattleController::StageFinishSuccessCutIn() {
     // The last stage of the main story cleared for the first time: its theater over the result view.
     managed::Ref<Vantor::Menus::CharacterTheater::CharacterTheaterController> theater = characterTheater;
     managed::Ref<Result::QuestResultViewController> resultView = controller;
-    controller->AllClearAction = Act([theater, resultView] {
-        if (!theater) return;
+    Pinwale::ILogger* log = logger;
+    controller->AllClearAction = Act([log, theater, resultView] {
+        auto finished = [resultView] {
+            if (resultView) resultView->OnFinishedTheater();
+        };
         auto* row = Vantor::Model::Orvels::MConstant::LoadById("quest.result.all_clear_theater_id");
         const int32_t theaterId = row != nullptr ? std::atoi(Utf8(row->get_Value()).c_str()) : 0;
+        // Without a theater to play, the result still goes on to its exit buttons.
+        if (!theater || theaterId <= 0) {
+            log->Error(MORVA_LITERAL("the all-clear theater cannot be played"));
+            finished();
+            return;
+        }
         theater->AddBaseDepth(3000);
         theater->set_UseCameraDepth(System::Collections::Generic::Nullable<float>(40.0f));
-        theater->Play(theaterId, false, false, nullptr);
-        theater->OnFinished = Act([resultView] {
-            if (resultView) resultView->OnFinishedTheater();
-        });
+        theater->OnFinished = Act(finished);
+        if (System::Exception* failure =
+                managed::CatchManaged([&] { theater->Play(theaterId, false, false, nullptr); })) {
+            log->Error(System::String::Concat(MORVA_LITERAL("the all-clear theater failed: "), failure->get_Message()));
+            theater->OnFinished = nullptr;
+            finished();
+        }
     });
 }
 

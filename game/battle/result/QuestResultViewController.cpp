@@ -1,6 +1,7 @@
 #include "game/battle/result/QuestResultViewController.h"
 
 #include <string>
+#include <utility>
 
 #include "framework/core/logging/Logger.h"
 #include "game/battle/managers/PlayablesManager.h"
@@ -110,6 +111,18 @@ Vantor::Model::QuestBattleFinishResponse* HolderResponse(GameObject* holder) {
     if (!managed::IsAlive(holder)) return nullptr;
     auto* carrier = holder->GetComponent<Vantor::Games::QuestBattle::Data::QuestBattleResult>();
     return carrier != nullptr ? carrier->QuestBattleFinishResponse : nullptr;
+}
+
+// Opens one reward popup; false when it cannot (a reward the master lacks a record for), said once: the reward is
+// left out and the result goes on.
+template <class F>
+bool OpenRewardPopup(F&& open) {
+    System::Exception* failure = managed::CatchManaged(std::forward<F>(open));
+    if (failure == nullptr) return true;
+    Pinwale::Logger::Get("Vantor.Games.QuestBattle.Result.QuestResultViewController")
+        ->Error(
+            System::String::Concat(MORVA_LITERAL("a first-clear reward cannot be shown: "), failure->get_Message()));
+    return false;
 }
 }  // namespace
 
@@ -635,10 +648,17 @@ managed::Enumerator QuestResultViewController::RewardPopup() {
         ++shown;
         auto* args = managed::New<Texts>();
         args->set_Item(MORVA_LITERAL("quest"), UiStageTitle ? UiStageTitle->get_text() : String::New(""));
-        Vantor::Common::RewardGetPopup::get_Instance()->Open(
-            Text("quest_first_reward_title"),
-            I18n::GetMessage(MORVA_LITERAL("quest_event_first_clear_reward_description"), args),
-            RewardCloseButton(shown == total), CreateItemFromReward(reward), reward->get_Amount(), false);
+        const bool opened = OpenRewardPopup([&] {
+            Vantor::Common::RewardGetPopup::get_Instance()->Open(
+                Text("quest_first_reward_title"),
+                I18n::GetMessage(MORVA_LITERAL("quest_event_first_clear_reward_description"), args),
+                RewardCloseButton(shown == total), CreateItemFromReward(reward), reward->get_Amount(), false);
+        });
+        if (!opened) {
+            // Its button would have ended the step; the exit buttons must still come.
+            if (shown == total) isPhaseComplete = true;
+            continue;
+        }
         co_yield nullptr;
         while (Vantor::Common::RewardGetPopup::get_Instance()->get_IsShowPopup()) co_yield nullptr;
     }
@@ -662,10 +682,16 @@ managed::Enumerator QuestResultViewController::RewardPopup() {
         args->set_Item(MORVA_LITERAL("rarity"), String::New(Text("ui_rarity_star")->ToUTF8() + rarity));
         args->set_Item(MORVA_LITERAL("name"), I18n::GetMessage(character->get_Name(), nullptr));
         args->set_Item(MORVA_LITERAL("level"), level);
-        Vantor::Common::RewardGetPopup::get_Instance()->Open(
-            I18n::GetMessage(MORVA_LITERAL("ui_achievement_reward_lv_max_title"), titleArgs),
-            I18n::GetMessage(MORVA_LITERAL("ui_achievement_reward_lv_max_description"), args),
-            RewardCloseButton(shown == total), gift, amount, false);
+        const bool opened = OpenRewardPopup([&] {
+            Vantor::Common::RewardGetPopup::get_Instance()->Open(
+                I18n::GetMessage(MORVA_LITERAL("ui_achievement_reward_lv_max_title"), titleArgs),
+                I18n::GetMessage(MORVA_LITERAL("ui_achievement_reward_lv_max_description"), args),
+                RewardCloseButton(shown == total), gift, amount, false);
+        });
+        if (!opened) {
+            if (shown == total) isPhaseComplete = true;
+            continue;
+        }
         co_yield nullptr;
         while (Vantor::Common::RewardGetPopup::get_Instance()->get_IsShowPopup()) co_yield nullptr;
     }

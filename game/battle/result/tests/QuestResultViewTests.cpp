@@ -586,6 +586,23 @@ TEST_F(QuestResultViewTest, OneFirstClearRewardOpensNoPopupAndTwoOpenOne) {
     }
 }
 
+// A first-clear reward whose popup cannot be shown (a character the master does not know) is left out, and the
+// result still reaches its exit buttons.
+TEST_F(QuestResultViewTest, AFirstClearRewardThatCannotBeShownStillLetsTheResultEnd) {
+    answer_->set_IsFirstClear(true);
+    answer_->get_FirstClearRewards()->Clear();
+    answer_->get_FirstClearRewards()->Add(QuestBattleFinishResponse::Reward{S("item"), 1, 5});
+    answer_->get_FirstClearRewards()->Add(QuestBattleFinishResponse::Reward{S("character"), 987654, 1});
+    QuestResultViewController* screen = Open();
+    SecondsUntil([&] { return screen->currentPhase == 7; }, 60);
+    EXPECT_EQ(screen->currentPhase, 7);
+    EXPECT_FALSE(Vantor::Common::RewardGetPopup::get_Instance()->get_IsShowPopup());
+    bool said = false;
+    for (const std::string& line : TakeLoggerLines("Error"))
+        said = said || line.find("a first-clear reward cannot be shown") != std::string::npos;
+    EXPECT_TRUE(said);
+}
+
 TEST_F(QuestResultViewTest, TheFirstExitButtonLeavesAndTheSecondDoesNothing) {
     answer_->set_IsFirstClear(true);
     QuestResultViewController* screen = Open();
