@@ -11,6 +11,7 @@
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/SimpleThread.h"
 #include "game/common/User.h"
+#include "game/masterdata/records/MTeamEffect.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/GachaModels.h"
 #include "game/model/InitResponse.h"
@@ -116,8 +117,10 @@ void InitApi::Init(Pinwale::Action<Model::InitResponse*>* onSuccessCallback, Err
                 return;
             }
             // Team effects read master data, which belongs to the main thread.
-            if (Model::InitResponse::TeamList* teams = record->get_Teams())
+            if (Model::InitResponse::TeamList* teams = record->get_Teams()) {
+                Model::Orvels::MTeamEffect::RowsScope effectRows;  // one reading of the table for every team
                 for (int32_t i = 0; i < teams->Count(); ++i) (*teams)[i]->UpdateTeamEffects();
+            }
             ApplyInit(record);
             onSuccessCallback->Invoke(record);
         });

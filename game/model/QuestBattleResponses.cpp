@@ -4,6 +4,7 @@
 
 #include "game/api/JsonReader.h"
 #include "game/masterdata/records/MMainQuest.h"
+#include "game/masterdata/records/MTeamEffect.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/ItemModel.h"
 #include "game/model/MainQuestGuideModel.h"
@@ -129,6 +130,7 @@ QuestBattleFinishResponse* QuestBattleFinishResponse::CreateFromJson(JsonReader*
     response->HasTeams = json->HasField(BattleAnswerKey(TeamsKey));
     auto* teams = json->GetJsonReaderList(BattleAnswerKey(TeamsKey));
     auto* teamList = managed::New<TeamList>(teams->Count());
+    Orvels::MTeamEffect::RowsScope effectRows;  // one reading of the effect table for all the teams
     for (int32_t i = 0; i < teams->Count(); ++i) teamList->Add(TeamModel::CreateFromJson((*teams)[i], i));
     response->teams_ = teamList;
 

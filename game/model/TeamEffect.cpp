@@ -106,17 +106,16 @@ bool TeamEffectChecker::CheckHigherTeamEffects(TeamModel* team) {
         ~Pop() { s_checking.pop_back(); }
     } pop;
 
-    auto* rows = Orvels::MTeamEffect::LoadAll(System::String::Empty());
-    bool applies = false;
-    managed::ForEach<Orvels::MTeamEffect*>(rows->GetEnumerator(), [&](Orvels::MTeamEffect* row) {
+    Orvels::MTeamEffect::EffectList* rows = Orvels::MTeamEffect::AllRows();
+    for (int32_t i = 0; i < rows->Count(); ++i) {
+        Orvels::MTeamEffect* row = (*rows)[i];
         const bool sameGroupWithRarity = !conditionRarity.hasValue &&
                                          System::String::Equals(row->get_ConditionGroup(), conditionGroup) &&
                                          row->get_ConditionRarity().hasValue;
-        if (!sameGroupWithRarity && !ContainsText(higherConditionGroups, row->get_ConditionGroup())) return true;
-        applies = managed::New<TeamEffectModel>(row, team)->Trial();
-        return !applies;
-    });
-    return applies;
+        if (!sameGroupWithRarity && !ContainsText(higherConditionGroups, row->get_ConditionGroup())) continue;
+        if (managed::New<TeamEffectModel>(row, team)->Trial()) return true;
+    }
+    return false;
 }
 
 TeamEffectChecker* TeamEffectCheckerBuilder::Create(System::String* conditionType, System::String* conditionGroup,

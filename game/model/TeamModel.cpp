@@ -34,6 +34,8 @@ TeamModel::CharacterList* ReadCharacters(JsonReader* reader, const char* key) {
 System::Collections::Generic::List<TeamModel*>* ReadTeams(JsonReader* reader, const char* key, bool computeEffects) {
     TeamReaderList* items = reader->GetJsonReaderList(System::String::Intern(key));
     auto* teams = managed::New<System::Collections::Generic::List<TeamModel*>>(items->Count());
+    // One reading of the effect table for the whole answer, however many teams it holds.
+    Orvels::MTeamEffect::RowsScope effectRows;
     for (int32_t i = 0; i < items->Count(); ++i) teams->Add(TeamModel::CreateFromJson((*items)[i], i, computeEffects));
     return teams;
 }

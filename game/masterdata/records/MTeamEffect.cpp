@@ -10,6 +10,7 @@
 #include "game/model/TeamEffect.h"
 #include "game/model/TeamModel.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/GCHandle.h"
 #include "platform/managed/List.h"
 #include "platform/managed/corlib/Iteration.h"
 #include "platform/managed/corlib/StringOps.h"
@@ -64,12 +65,48 @@ MasterRecordSequence* MTeamEffect::LoadAll(System::String* whereClause) {
     return teameffects::EffectTable::LoadAll(whereClause);
 }
 
+namespace {
+// The rows of the outermost scope on this thread, once read.
+thread_local bool t_scopeActive = false;
+thread_local managed::Handle<MTeamEffect::EffectList>* t_scopeRows = nullptr;
+
+MTeamEffect::EffectList* ReadAllRows() {
+    auto* rows = managed::New<MTeamEffect::EffectList>();
+    managed::ForEach<MTeamEffect*>(MTeamEffect::LoadAll(System::String::Empty())->GetEnumerator(),
+                                   [rows](MTeamEffect* row) {
+                                       rows->Add(row);
+                                       return true;
+                                   });
+    return rows;
+}
+}  // namespace
+
+MTeamEffect::RowsScope::RowsScope() : owner_(!t_scopeActive) {
+    if (owner_) t_scopeActive = true;
+}
+
+MTeamEffect::RowsScope::~RowsScope() {
+    if (!owner_) return;
+    delete t_scopeRows;
+    t_scopeRows = nullptr;
+    t_scopeActive = false;
+}
+
+MTeamEffect::EffectList* MTeamEffect::AllRows() {
+    if (!t_scopeActive) return ReadAllRows();
+    if (t_scopeRows == nullptr) t_scopeRows = new managed::Handle<EffectList>(ReadAllRows());
+    return t_scopeRows->Get();
+}
+
 MTeamEffect::EffectList* MTeamEffect::GetTeamEffects(TeamModel* team) {
+    // The checks nested in this team's evaluation read the table once with it.
+    RowsScope scope;
     auto* kept = managed::New<EffectList>();
-    managed::ForEach<MTeamEffect*>(LoadAll(System::String::Empty())->GetEnumerator(), [&](MTeamEffect* row) {
+    EffectList* rows = AllRows();
+    for (int32_t i = 0; i < rows->Count(); ++i) {
+        MTeamEffect* row = (*rows)[i];
         if (teameffects::WithinPeriod(row) && row->IsTrial(team)) kept->Add(row);
-        return true;
-    });
+    }
     // Highest view order first; equal orders keep the table's order.
     std::vector<int32_t> order(static_cast<size_t>(kept->Count()));
     for (int32_t i = 0; i < kept->Count(); ++i) order[static_cast<size_t>(i)] = i;

@@ -73,6 +73,20 @@ class MTeamEffect : public BaseMasterData {
     // Every row within its period (both dates set, ends included) whose checker accepts the team, the
     // highest view order first, equal orders in table order.
     static EffectList* GetTeamEffects(TeamModel* team);
+    // Every row in table order: read once for all the work of a RowsScope on this thread, else read afresh.
+    static EffectList* AllRows();
+    // While one lives on a thread, the table is read once for everything done under it (the teams of one answer,
+    // thousands at a time, and the checks nested in each); the outermost scope owns the rows.
+    class RowsScope {
+      public:
+        RowsScope();
+        ~RowsScope();
+        RowsScope(const RowsScope&) = delete;
+        RowsScope& operator=(const RowsScope&) = delete;
+
+      private:
+        bool owner_;
+    };
     // The higher groups cut at every "&", empty pieces kept; a new empty list for none.
     TextList* GetHigherConditionGroupsList() const;
     // The row's checker, built anew, on the team or on one member; false for a condition type with no

@@ -16,6 +16,7 @@
 
 namespace {
 std::atomic<int32_t> g_openConnections{0};
+std::atomic<int64_t> g_openedConnections{0};
 std::atomic<int32_t> g_stepBudget{0};
 
 [[noreturn]] void ThrowGeneral(const char* message) {
@@ -81,6 +82,7 @@ void Sqlite::Open() {
     connection_ = db;
     isOpened_ = true;
     ++g_openConnections;
+    ++g_openedConnections;
 }
 
 sqlite3_stmt* Sqlite::Prepare(System::String* query) {
@@ -203,6 +205,7 @@ void Sqlite::Finalize() {
 void Sqlite::SetStepBudget(int32_t steps) { g_stepBudget.store(steps, std::memory_order_relaxed); }
 
 int32_t Sqlite::OpenConnectionCount() { return g_openConnections.load(); }
+int64_t Sqlite::OpenedConnectionTotal() { return g_openedConnections.load(); }
 
 MORVA_BIND(Sqlite) {
     b.Interface<System::IDisposable>();

@@ -111,6 +111,8 @@ class Sqlite : public System::Object {
     sqlite3_stmt* get_PreparedStatement() const { return preparedStatement_; }
     // Connections open in this process (tests: every query closes its own).
     static int32_t OpenConnectionCount();
+    // Connections opened since the process started (tests: how many a piece of work opens).
+    static int64_t OpenedConnectionTotal();
     // Fuzzing: connections opened from now on interrupt a statement after about this many virtual-machine
     // steps (the step then fails like any SQLite error); 0 for none.
     static void SetStepBudget(int32_t steps);

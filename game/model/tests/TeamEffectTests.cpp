@@ -8,6 +8,7 @@
 
 #include "game/common/AppTime.h"
 #include "game/masterdata/records/MTeamEffect.h"
+#include "game/masterdata/store/Sqlite.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/TeamEffect.h"
 #include "game/model/TeamModel.h"
@@ -192,6 +193,27 @@ TEST_F(TeamEffectTest, CyclesInTheHigherGroupsEndAndAreLoggedOncePerEvaluation) 
     Write({Character(1, 3, "G"), Character(2, 3, "G")}, {{1, "combi", "G", kNull, "G"}});
     EXPECT_EQ(Ids(Team({1, 2})), "1");
     EXPECT_EQ(TakeLoggerLines("Warn").size(), 1u);
+}
+
+// An answer of thousands of teams reads the effect table once, not once per team (nor per nested check).
+TEST_F(TeamEffectTest, AnAnswerOfThousandsOfTeamsReadsTheEffectTableOnce) {
+    Write({Character(1, 3, "G"), Character(2, 3, "G"), Character(3, 3, "H")},
+          {{1, "combi", "G", kNull, "H"}, {2, "trio", "H"}, {3, "combi", "H"}});
+    std::string json = R"({"teams":[)";
+    constexpr int kTeams = 3000;
+    for (int i = 0; i < kTeams; ++i) {
+        if (i > 0) json += ',';
+        json += R"({"id":)" + std::to_string(i + 1) +
+                R"(,"characters":[{"id":1,"m_character_id":1},{"id":2,"m_character_id":2}]})";
+    }
+    json += "]}";
+    const int64_t before = ::Sqlite::OpenedConnectionTotal();
+    auto* response = Vantor::Model::TeamsResponse::CreateFromJson(Reader(json));
+    const int64_t opened = ::Sqlite::OpenedConnectionTotal() - before;
+    ASSERT_EQ(response->get_Teams()->Count(), kTeams);
+    EXPECT_EQ(Ids((*response->get_Teams())[kTeams - 1]), Ids(Team({1, 2})));
+    // The effect table once (each member still reads its own character record).
+    EXPECT_LE(opened, 2 * kTeams + 1) << opened;
 }
 
 TEST_F(TeamEffectTest, TheDateWindowIsStrictAtBothEnds) {
