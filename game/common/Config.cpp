@@ -41,6 +41,8 @@ System::String* Config::get_CurrentApiHost() { return ProdOnly(SecureApiHost(tru
 System::String* Config::get_CurrentApiSslHost() { return ProdOnly(SecureApiHost(false)); }
 System::String* Config::get_CurrentAssetsHost() { return ProdOnly(Setting(AssetsHostSetting)); }
 System::String* Config::get_CurrentIrcHost() { return ProdOnly(Setting(IrcHostSetting)); }
+System::String* Config::get_IrcBotUser() { return System::String::New(Setting(IrcBotUserSetting)); }
+System::String* Config::get_IrcBotHost() { return System::String::New(Setting(IrcBotHostSetting)); }
 
 int32_t Config::get_CurrentIrcPort() {
     if (s_currentEnvironment != Env::Prod) return 0;

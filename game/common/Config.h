@@ -28,6 +28,9 @@ class Config : public System::Object {
     static constexpr const char* AssetsHostSetting = "assetHost";
     static constexpr const char* IrcHostSetting = "chatHost";
     static constexpr const char* IrcPortSetting = "chatPort";
+    // The chat bots' user and host: a line counts as a bot's only from its nick with these (unset: not checked).
+    static constexpr const char* IrcBotUserSetting = "chatBotUser";
+    static constexpr const char* IrcBotHostSetting = "chatBotHost";
     static constexpr const char* MasterDatabaseKeySetting = "masterDatabaseKey";
     static constexpr const char* AssetBundleKeySetting = "assetBundleKey";
     // The asset key when the deployment names none: the key existing asset builds are enciphered with.
@@ -48,6 +51,8 @@ class Config : public System::Object {
     static System::String* get_CurrentAssetsHost();
     static System::String* get_CurrentIrcHost();
     static int32_t get_CurrentIrcPort();
+    static System::String* get_IrcBotUser();
+    static System::String* get_IrcBotHost();
     // The same for every environment.
     static System::String* get_OfficialSiteUrl();
     static System::String* get_MasterDatabaseKey();

@@ -47,6 +47,8 @@ bool WriteDeploymentSettings(const std::string& path, const DeploymentEndpoints&
     SetMember(document, "roomPort", rapidjson::Value(endpoints.roomPort));
     SetText(document, "caFile", endpoints.caFile);
     if (!endpoints.officialSite.empty()) SetText(document, "officialSite", endpoints.officialSite);
+    if (!endpoints.chatBotUser.empty()) SetText(document, "chatBotUser", endpoints.chatBotUser);
+    if (!endpoints.chatBotHost.empty()) SetText(document, "chatBotHost", endpoints.chatBotHost);
 
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);

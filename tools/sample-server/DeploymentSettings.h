@@ -14,6 +14,9 @@ struct DeploymentEndpoints {
     int roomPort = 0;
     std::string caFile;        // the CA the client adds to the ones it trusts
     std::string officialSite;  // the site the maintenance notice opens when an answer names none; empty: kept
+    // The chat bots' user and host, which the game checks beside their nicks; empty: not written.
+    std::string chatBotUser;
+    std::string chatBotHost;
 };
 
 // Rewrites (or creates) the settings file; false with a reason when it is not a JSON object or

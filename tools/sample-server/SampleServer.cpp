@@ -162,6 +162,8 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
         endpoints.roomPort = parts->rooms.Port();
         endpoints.caFile = parts->caFile;
         endpoints.officialSite = context.apiBase + "page/official";
+        endpoints.chatBotUser = kChatBotUser;
+        endpoints.chatBotHost = parts->chatConfig.serverName;
         if (!WriteDeploymentSettings(options.settingsPath, endpoints, error)) return false;
     }
     parts->api.Run();

@@ -128,12 +128,42 @@ System::String* ChatMessage::FormatPlayerMessage(System::String* text, DisplaySc
     return System::String::NewUtf16(out);
 }
 
+namespace {
+// A bot's line keeps only the links the chat opens (a player's decimal id); any other link target (an address, a
+// scheme the game never opens) is dropped and its text stays as plain text.
+System::String* KeepOpenableLinks(System::String* text) {
+    if (text == nullptr) return text;
+    const std::u16string_view view = text->View();
+    if (view.find(u"[url=") == std::u16string_view::npos) return text;
+    std::u16string out;
+    size_t at = 0;
+    for (size_t open = view.find(u"[url=", at); open != std::u16string_view::npos; open = view.find(u"[url=", at)) {
+        const size_t close = view.find(u']', open);
+        if (close == std::u16string_view::npos) break;
+        out.append(view.substr(at, open - at));
+        const std::u16string_view target = view.substr(open + 5, close - open - 5);
+        if (IsDecimalPlayerId(target)) {
+            out.append(view.substr(open, close + 1 - open));
+            at = close + 1;
+            continue;
+        }
+        at = close + 1;
+        const size_t end = view.find(u"[/url]", at);
+        if (end == std::u16string_view::npos) continue;
+        out.append(view.substr(at, end - at));
+        at = end + 6;
+    }
+    out.append(view.substr(at));
+    return System::String::NewUtf16(out);
+}
+}  // namespace
+
 System::String* ChatMessage::FormatNoticeMessage(System::String* text) {
-    return ColoredMessageText(NoticeMessageColorCode, text);
+    return ColoredMessageText(NoticeMessageColorCode, KeepOpenableLinks(text));
 }
 
 System::String* ChatMessage::FormatActivityLogMessage(System::String* text) {
-    return ColoredMessageText(ActivityLogColorCode, text);
+    return ColoredMessageText(ActivityLogColorCode, KeepOpenableLinks(text));
 }
 
 System::String* ChatMessage::FormatUrl(System::String* name, System::String* id) {

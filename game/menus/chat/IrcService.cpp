@@ -80,6 +80,8 @@ IrcService::IrcService(String* name, int32_t id, String* serverPass_, String* ch
       authBotName(authBotName_ != nullptr ? authBotName_ : IrcEmptyText()),
       logBotName(logBotName_ != nullptr ? logBotName_ : IrcEmptyText()),
       newsBotName(newsBotName_ != nullptr ? newsBotName_ : IrcEmptyText()),
+      botUser(Common::Config::get_IrcBotUser()),
+      botHost(Common::Config::get_IrcBotHost()),
       playerId(String::New(std::to_string(id))),
       activityFlowRestrictionInterval(interval),
       activityFlowRestrictionLimitCount(limitCount),
@@ -275,6 +277,12 @@ void IrcService::JoinChannel() {
     if (client != nullptr && client->get_Connected()) Send(IrcConcat(u"JOIN ", channel));
 }
 
+bool IrcService::IsBot(IrcEvent* ev, String* botName) const {
+    if (!IsSameIrcText(ev->get_Nick(), botName)) return false;
+    if (!String::IsNullOrEmpty(botUser) && !IsSameIrcText(ev->get_User(), botUser)) return false;
+    return String::IsNullOrEmpty(botHost) || IsSameIrcText(ev->get_Host(), botHost);
+}
+
 void IrcService::DoIrcEvent(String* line) {
     auto* ev = managed::New<IrcEvent>(line);
     String* code = ev->get_EventCode();
@@ -292,9 +300,9 @@ void IrcService::DoIrcEvent(String* line) {
     } else if (IsIrcText(code, u"JOIN")) {
         if (IsSameIrcText(sender, nick)) ChatContext::ConnectFinish(chatContext);
     } else if (IsIrcText(code, u"NOTICE")) {
-        if (IsSameIrcText(sender, authBotName)) {
+        if (IsBot(ev, authBotName)) {
             ReceiveActivity(ev);
-        } else if (IsSameIrcText(sender, newsBotName)) {
+        } else if (IsBot(ev, newsBotName)) {
             ChatContext::AddRecvMessage(chatContext, managed::New<ChatMessage>(MessageType::Notice, IrcEmptyText(),
                                                                                IrcEmptyText(), ev->GetMessage()));
         }
@@ -306,10 +314,10 @@ void IrcService::DoIrcEvent(String* line) {
                     "Object reference not set to an instance of an object");
             const auto [name, id] = SplitNick(sender);
             ChatContext::AddRecvMessage(chatContext, managed::New<ChatMessage>(MessageType::Player, name, id, message));
-        } else if (IsSameIrcText(sender, authBotName) && IsIrcText(message, u"invalid channelpass")) {
+        } else if (IsBot(ev, authBotName) && IsIrcText(message, u"invalid channelpass")) {
             Disconnect();
             Dispose();
-        } else if (IsSameIrcText(sender, logBotName)) {
+        } else if (IsBot(ev, logBotName)) {
             if (IsIrcText(message, u"__LOG_EOF__")) {
                 for (int32_t i = 0; i < messageLog->get_Count(); ++i) CreateChatLogMessage(messageLog->get_Item(i));
                 JoinChannel();

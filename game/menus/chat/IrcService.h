@@ -79,6 +79,8 @@ class IrcService : public System::Object {
     void Monitoring();
     // One received line; raises on a line that cannot be parsed or handled.
     void DoIrcEvent(System::String* line);
+    // The event comes from the bot of this nick, with the configured user and host.
+    bool IsBot(IrcEvent* ev, System::String* botName) const;
     void ReceiveActivity(IrcEvent* ev);
     void CreateChatLogMessage(System::String* line);
     // (nick, text) of a "p" history entry; raises when the body has no space.
@@ -107,6 +109,9 @@ class IrcService : public System::Object {
     System::String* authBotName = nullptr;
     System::String* logBotName = nullptr;
     System::String* newsBotName = nullptr;
+    // The bots' user and host as configured; a bot is its nick with these, not any sender taking its nick.
+    System::String* botUser = nullptr;
+    System::String* botHost = nullptr;
     System::String* nick = nullptr;
     System::String* playerId = nullptr;
     int32_t activityFlowRestrictionInterval = 0;

@@ -464,7 +464,9 @@ void ChatHub::AddHistory(Room& room, std::string entry) {
 
 std::string ChatHub::Prefix(const Client& client) const { return client.nick + "!" + client.user + "@" + client.host; }
 
-std::string ChatHub::BotPrefix(const std::string& bot) const { return bot + "!bot@" + config_.serverName; }
+std::string ChatHub::BotPrefix(const std::string& bot) const {
+    return bot + "!" + kChatBotUser + "@" + config_.serverName;
+}
 
 bool ChatHub::IsReservedNick(const std::string& key) const {
     return key == Lower(config_.authBot) || key == Lower(config_.logBot) || key == Lower(config_.newsBot) ||

@@ -22,6 +22,9 @@ struct ChatRoomConfig {
     std::string password;  // the channel password the game server hands out with the room
 };
 
+// The user every bot speaks as; its host is the server's name.
+inline constexpr const char* kChatBotUser = "bot";
+
 struct ChatConfig {
     std::string serverName = "morva.chat";
     std::string serverPassword;  // the connection password ("PASS"); empty for none

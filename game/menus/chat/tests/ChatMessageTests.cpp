@@ -115,8 +115,19 @@ TEST_F(ChatMessageTest, OtherPlayersMarkupIsTakenOut) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Shown(Type::Player, c.name, c.id, c.text, c.place), c.shown) << c.name << " / " << c.text;
-    // Bots' lines are shown as received.
-    EXPECT_EQ(Shown(Type::Notice, "", "", "[FF0000]news[-]", Place::Default), "[FFAE10][FF0000]news[-][-]");
+    // Bots' lines are shown as received, but for their links: only a player's id stays a link; any other target
+    // (an address, a scheme the game does not open) leaves its text alone.
+    const struct {
+        const char* text;
+        const char* shown;
+    } bots[] = {
+        {"[FF0000]news[-]", "[FFAE10][FF0000]news[-][-]"},
+        {"see [url=77]Mira[/url]", "[FFAE10]see [url=77]Mira[/url][-]"},
+        {"[url=javascript:alert(1)]tap[/url] now", "[FFAE10]tap now[-]"},
+        {"[url=https://elsewhere.example/]win[/url]", "[FFAE10]win[-]"},
+        {"[url=file:///etc/passwd]x", "[FFAE10]x[-]"},
+    };
+    for (const auto& c : bots) EXPECT_EQ(Shown(Type::Notice, "", "", c.text, Place::Default), c.shown) << c.text;
 }
 
 }  // namespace chat_message_tests

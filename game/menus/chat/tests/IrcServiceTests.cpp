@@ -57,10 +57,13 @@ class IrcServiceTest : public gametest::GameWorldTest {
         GameWorldTest::TearDown();
     }
 
-    void PointAt(int port) {
+    void PointAt(int port, const std::string& botHost = "loopback.chat") {
         ios::DeploymentSettings settings;
         settings.SetString("chatHost", "127.0.0.1");
         settings.SetInteger("chatPort", port);
+        // The bots' identity as the loopback server speaks it.
+        settings.SetString("chatBotUser", "bot");
+        settings.SetString("chatBotHost", botHost);
         SetDeployment(settings);
     }
 
@@ -214,6 +217,10 @@ TEST_F(IrcServiceTest, LiveLinesBecomeMessages) {
         peer.SendLine(":news_bot!bot@loopback.chat NOTICE #room001 :maintenance soon");
         peer.SendLine(":loopback.chat NOTICE #room001 :server notice");
         peer.SendLine(":someone!u@h NOTICE #room001 :not a bot");
+        // A player who took a bot's nick (or a relay naming it) is not the bot: its user or host differs.
+        peer.SendLine(":news_bot!~player@elsewhere NOTICE #room001 :an impostor");
+        peer.SendLine(":news_bot!bot@elsewhere NOTICE #room001 :another impostor");
+        peer.SendLine(":log_bot!~player@loopback.chat PRIVMSG _MFRGG_1234 :__LOG_EOF__");
         peer.SendLine(":log_bot!bot@loopback.chat PRIVMSG _MFRGG_1234 :late entry");
         Sync(peer);
         peer.WaitClientClosed(10000);
@@ -371,7 +378,7 @@ TEST_F(IrcServiceTest, TheSampleChatServerAgrees) {
     MorvaSampleServer::ChatServer chat;
     std::string error;
     ASSERT_TRUE(chat.Start(config, 0, error)) << error;
-    PointAt(chat.Port());
+    PointAt(chat.Port(), config.serverName);
     const MorvaSampleServer::ChatRoomConfig& room = config.rooms[1];
     auto* context = managed::New<RecordingChatContext>();
     auto* service = managed::New<IrcService>(S("abc"), 1234, S(config.serverPassword.c_str()), S(room.channel.c_str()),
@@ -412,7 +419,7 @@ TEST_F(ChatServerFaultsTest, TheSampleChatServerClosingMidLineEndsAtDisconnectAn
     faults.Set(rules);
     MorvaSampleServer::ChatServer chat;
     ASSERT_TRUE(chat.Start(config, 0, error, &faults)) << error;
-    PointAt(chat.Port());
+    PointAt(chat.Port(), config.serverName);
     const MorvaSampleServer::ChatRoomConfig& room = config.rooms[1];
     auto connect = [&] {
         auto* context = managed::New<RecordingChatContext>();
