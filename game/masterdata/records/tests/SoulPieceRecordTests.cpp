@@ -12,6 +12,7 @@
 #include "game/masterdata/records/MItem.h"
 #include "game/masterdata/records/MItemSoulPieceCategory.h"
 #include "game/masterdata/records/MSoulPiece.h"
+#include "game/masterdata/store/Sqlite.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "platform/managed/List.h"
 
@@ -157,15 +158,16 @@ TEST_F(SoulPieceRecordTest, TreeGeometryAndNodeLookups) {
 }
 
 TEST_F(SoulPieceRecordTest, ConsumedItemsAndTheirGoldPrice) {
-    WriteMasterDatabase({Items({Item(101, 300), Item(102, 1000), Item(103, 5000), Item(201, 300)}),
-                         Categories({{"1", "101", "hp", "SMALL"},
-                                     {"2", "102", "hp", "MIDDLE"},
-                                     {"3", "103", "hp", "LARGE"},
-                                     {"4", "201", "sp", "SMALL"},
-                                     {"5", "201", "hp' OR '1'='1", "LARGE"}}),
-                         Pieces({Piece(1, 1, 1, 1, "hp", 2, 1, 0, 0), Piece(2, 1, 1, 2, "hp", 0, 0, 0, 3000),
-                                 Piece(3, 1, 1, 3, "sp", 1, 0, 0, 0), Piece(4, 1, 1, 4, "sp", 1, 1, 0, 0),
-                                 Piece(5, 1, 1, 5, "hp' OR '1'='1", 0, 0, 0, 0)})});
+    WriteMasterDatabase(
+        {Items({Item(101, 300), Item(102, 1000), Item(103, 5000), Item(201, 300)}),
+         Categories({{"1", "101", "hp", "SMALL"},
+                     {"2", "102", "hp", "MIDDLE"},
+                     {"3", "103", "hp", "LARGE"},
+                     {"4", "201", "sp", "SMALL"},
+                     {"5", "201", "hp' OR '1'='1", "LARGE"}}),
+         Pieces({Piece(1, 1, 1, 1, "hp", 2, 1, 0, 0), Piece(2, 1, 1, 2, "hp", 0, 0, 0, 3000),
+                 Piece(3, 1, 1, 3, "sp", 1, 0, 0, 0), Piece(4, 1, 1, 4, "sp", 1, 1, 0, 0),
+                 Piece(5, 1, 1, 5, "hp' OR '1'='1", 0, 0, 0, 0), Piece(6, 1, 1, 6, "atk", 0, 0, 0, 2000)})});
     struct Case {
         int id;
         int gold;
@@ -182,6 +184,11 @@ TEST_F(SoulPieceRecordTest, ConsumedItemsAndTheirGoldPrice) {
     // A quoted type is a text like any other: only its own category row matches.
     EXPECT_EQ(MSoulPiece::LoadFromPK(5)->get_LargePieceItem()->get_Id(), 201);
     EXPECT_EQ(MSoulPiece::LoadFromPK(5)->get_SmallPieceItem(), nullptr);
+    // A kind without any category rows: no piece items, and a price from its coins alone, with no query error.
+    const int32_t connections = ::Sqlite::OpenConnectionCount();
+    EXPECT_EQ(MSoulPiece::LoadFromPK(6)->get_SmallPieceItem(), nullptr);
+    EXPECT_EQ(MSoulPiece::LoadFromPK(6)->get_ConsumeGold(), 2);
+    EXPECT_EQ(::Sqlite::OpenConnectionCount(), connections);
 }
 
 TEST_F(SoulPieceRecordTest, ReplyNodesTheirDefaultsAndTheComparer) {
