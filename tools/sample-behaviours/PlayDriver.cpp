@@ -94,6 +94,14 @@ std::string Moving() {
     return std::string();
 }
 
+// A play's point is written for a 3:2 screen of the same height; a wider screen moves it right by half its extra
+// width, over the layouts, which stay centred (the battle's HUD, the home page's middle).
+float PointX(float x) {
+    const float height = float(MorvaEngine::Screen::get_height());
+    const float extra = float(MorvaEngine::Screen::get_width()) - height * 1.5f;
+    return extra > 0 ? x + extra / 2 : x;
+}
+
 MorvaEngine::Transform* RootOf(MorvaEngine::Transform* t) {
     while (managed::IsAlive(t->get_parent())) t = t->get_parent();
     return t;
@@ -565,9 +573,9 @@ bool PlayDriver::Act(const PlayStep& step) {
                 }
                 // A hold comes again a frame after its finger lifts (its wait does not count the time held).
                 m_NextRepeat = m_Waited + (step.kind == PlayStepKind::Hold ? 0 : 1);
-                m_TapX = step.x;
+                m_TapX = PointX(step.x);
                 m_TapY = step.y;
-                TouchAt(step.x, step.y, ios::kTouchBegan);
+                TouchAt(m_TapX, m_TapY, ios::kTouchBegan);
                 m_Lift = true;
                 m_HoldLeft = step.kind == PlayStepKind::Hold ? step.seconds : 0;
                 m_Why = why;
@@ -578,9 +586,9 @@ bool PlayDriver::Act(const PlayStep& step) {
                     m_Why = "a popup shows";
                     return false;
                 }
-                m_TapX = step.x;
+                m_TapX = PointX(step.x);
                 m_TapY = step.y;
-                TouchAt(step.x, step.y, ios::kTouchBegan);
+                TouchAt(m_TapX, m_TapY, ios::kTouchBegan);
                 m_Lift = true;
                 m_HoldLeft = step.kind == PlayStepKind::Hold ? step.seconds : 0;
                 return true;
@@ -660,12 +668,12 @@ bool PlayDriver::Act(const PlayStep& step) {
             m_Why = Moving();
             if (!m_Why.empty()) return false;
             m_Thumb = true;
-            m_ThumbX = step.x;
+            m_ThumbX = PointX(step.x);
             m_ThumbY = step.y;
-            m_ThumbToX = step.toX;
+            m_ThumbToX = PointX(step.toX);
             m_ThumbToY = step.toY;
             m_ThumbDown = 0;
-            TouchAt(step.x, step.y, ios::kTouchBegan, 1);
+            TouchAt(m_ThumbX, m_ThumbY, ios::kTouchBegan, 1);
             return true;
         case PlayStepKind::Lift: {
             const float lean = float(std::clamp((m_ThumbDown - kThumbRest) / kThumbRest, 0.0, 1.0));

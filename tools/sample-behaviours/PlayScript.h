@@ -33,7 +33,8 @@
 //                                   "NAME[N]" is the Nth shown child so named, for a list's rows
 //                                   ("Root/Grid/Item(Clone)[2]/Buy")
 //   label "TEXT"                    the shown label reading TEXT (without its inline codes)
-//   at X Y                          a screen point, pixels from the lower left
+//   at X Y                          a screen point, pixels from the lower left of a 3:2 screen of the same height;
+//                                   a wider screen moves it right by half its extra width (layouts stay centred)
 //   link "TEXT"                     (tap only) the link reading TEXT on the web page the game shows
 // A tap is a finger put down on the object's middle (a widget's, else its origin) and lifted on the next frame:
 // what takes it is what the game finds under the finger, as on a device.

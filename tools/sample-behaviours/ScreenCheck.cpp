@@ -222,10 +222,13 @@ std::vector<ScreenFinding> CheckScreen(const std::vector<ScreenItem>& items, con
                 find(ScreenRule::Impossible, *item, what + " in \"" + item->text + "\"");
         }
         if (item->kind == Kind::Button) {
+            // Its caption or icon: below it in the hierarchy, or drawn on it (lying wholly inside it); one hidden
+            // by something drawn over the screen is still its own.
             bool seen = false;
-            for (const ScreenItem* part : shown) {
-                if (part == item || !Under(part->path, item->path)) continue;
-                if (part->kind == Kind::Label || (part->kind != Kind::Button && !part->frame)) seen = true;
+            for (const ScreenItem* part : drawn) {
+                if (part == item || part->kind == Kind::Button || (part->kind != Kind::Label && part->frame)) continue;
+                seen = Under(part->path, item->path) ||
+                       (part->order > item->order && Contains(item->drawn, part->drawn, 0.5f));
                 if (seen) break;
             }
             if (!seen) find(ScreenRule::BlankButton, *item, std::string());

@@ -8,7 +8,7 @@
 //   overlap      it overlaps another drawn label or button (not its own caption or its button, not something lying
 //                wholly inside a button drawn under it, and not where an opaque sprite drawn between them covers the
 //                overlap); and anything of the screen drawn over a shown popup's window
-//   blank button a button with neither caption nor icon (a sliced frame alone is no icon)
+//   blank button a button with neither caption nor icon, below it or drawn on it (a sliced frame is no icon)
 //   placeholder  a label shows a brace, or a format's or the dictionary's key in place of its text
 //   impossible   a label shows a value a player cannot have: level 0, a remaining time of a year or more
 // What an opaque sprite or texture drawn later covers whole is not seen and is not checked. An object marked in the
