@@ -8,6 +8,7 @@
 // backend's keys, handed only to its SDK), and "caFile": a PEM file of certificate authorities
 // that web requests trust instead of the system's (absolute, or relative to the data folder without ".."
 // segments), for servers signed by the deployment's own authority. Peer and host checks stay on.
+// "developmentBuild" (boolean, false when absent) lets a debug build show the developer's controls.
 
 #include <cstddef>
 #include <cstdint>

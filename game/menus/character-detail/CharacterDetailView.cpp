@@ -438,10 +438,6 @@ void CharacterDetailView::UpdateCharacterStatuses(CharacterModel* shown, System:
             return;
         }
         String* full = S(U(key) + suffix);
-        if (value < 0) {
-            SetText(linkSkillDescLabel.Get(), Localized(full));
-            return;
-        }
         auto* args = managed::New<managed::Dictionary<String*, String*>>();
         args->set_Item(MORVA_LITERAL("value"), Decimal(value));
         SetText(linkSkillDescLabel.Get(), I18n::GetMessage(full, args));
@@ -564,13 +560,19 @@ void CharacterDetailView::UpdateCharacterStatuses(CharacterModel* shown, System:
         SetParamDelta(crtDeltaLabel.Get(), shown->get_Crt(), shown->get_CorrectionCrt());
         SetText(spValueLabel.Get(), Decimal(shown->get_Sp()));
         SetParamDelta(spDeltaLabel.Get(), shown->get_Sp(), shown->get_CorrectionSp());
+        // The locked text names the most the link can give ("up to {value}%"): the sum over every link piece, as
+        // the book's detail shows it; without it the text would show the placeholder's name.
         Orvels::MSoulPiece* link = nullptr;
-        for (int32_t i = 0; i < pieces->Length() && link == nullptr; ++i)
-            if ((*pieces)[i]->get_IsLinkSkill() == 1) link = (*pieces)[i];
+        int32_t sum = 0;
+        for (int32_t i = 0; i < pieces->Length(); ++i) {
+            if ((*pieces)[i]->get_IsLinkSkill() != 1) continue;
+            sum += (*pieces)[i]->get_Parameter();
+            if (link == nullptr) link = (*pieces)[i];
+        }
         if (link == nullptr) {
             noLink();
         } else {
-            linkDescription(linkName(link), "_locked", -1);
+            linkDescription(linkName(link), "_locked", sum);
         }
     }
     String* exName = master->get_ExIntroductionName();

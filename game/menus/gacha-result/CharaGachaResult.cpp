@@ -144,6 +144,8 @@ void CharaGachaResultItemView::Initialize(GachaDrawInfo* info) {
         return;
     }
     character = managed::New<Model::CharacterModel>(master);
+    // A character built from its master row has no level; one just drawn starts at level 1, and the thumbnail shows it.
+    character->set_Level(1);
     SetText(characterName.Get(), I18n::GetMessage(master->get_Name(), nullptr));
     SetText(specialAttackName.Get(), I18n::GetMessage(master->get_ExIntroductionName(), nullptr));
     if (thumbnail) thumbnail->Initialize(character.Get());

@@ -7,6 +7,7 @@
 #include "game/api/PlayerApis.h"
 #include "game/common/ButtonController.h"
 #include "game/common/CommonPopup.h"
+#include "game/common/DevelopmentBuild.h"
 #include "game/common/I18n.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/RawImageLoader.h"
@@ -140,7 +141,7 @@ void SignupScene::LoadBackground() {
 
 void SignupScene::Initialize() {
     if (view) view->Initialize();
-    if (debugButton) debugButton->SetActive(MorvaEngine::Debug::get_isDebugBuild());
+    if (debugButton) debugButton->SetActive(Common::ShowsDevelopmentControls());
     Common::PlayerPrefsManager::InitialValueOptionSetting();
     CompleteTask();
 }

@@ -14,6 +14,7 @@
 #include "game/common/Ad.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/Config.h"
+#include "game/common/DevelopmentBuild.h"
 #include "game/common/Game.h"
 #include "game/common/GameAccountManager.h"
 #include "game/common/I18n.h"
@@ -574,7 +575,7 @@ void TitleScene::RegisteringTaskPhase() {
 
 void TitleScene::Initialize() {
     MorvaEngine::Application::set_targetFrameRate(60);
-    if (debugButton) debugButton->SetActive(MorvaEngine::Debug::get_isDebugBuild());
+    if (debugButton) debugButton->SetActive(Vantor::Common::ShowsDevelopmentControls());
     InitializeCrashReporting();
     InitializeMenuBgManager();
     MorvaEngine::QualitySettings::set_antiAliasing(2);

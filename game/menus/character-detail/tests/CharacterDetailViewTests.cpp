@@ -152,10 +152,10 @@ TEST_F(CharacterDetailViewTest, NormalModeShowsTheOwnedCharactersStatusesWithDel
     CharacterDetailView* view = view_.Get();
     EXPECT_EQ(Text(view->specialAttackNameLabel.Get()), "Alice Ex");
     EXPECT_EQ(Text(view->specialAttackDescLabel.Get()), "-");
-    // Without an unlocked skill the first link piece names the skill and shows its locked text, which names no
-    // value outside the book.
+    // Without an unlocked skill the first link piece names the skill and shows its locked text with the most the
+    // link gives, the sum over its pieces, as the book does (never the placeholder's name).
     EXPECT_EQ(Text(view->linkSkillNameLabel.Get()), "Link attack");
-    EXPECT_EQ(Text(view->linkSkillDescLabel.Get()), "Locked: attack +value");
+    EXPECT_EQ(Text(view->linkSkillDescLabel.Get()), "Locked: attack +12");
     EXPECT_TRUE(view->datailObj->get_activeSelf());
     EXPECT_TRUE(view->sellButton->get_activeSelf());
 }
