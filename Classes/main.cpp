@@ -27,8 +27,9 @@
 // time beside the wall time, the pictures, and the log's counts of its lines marked as errors and warnings (the log
 // marks them, and says a repeated one once). A failed run's last lines say why and name the log's line that says it.
 // A play (or --capture-screens) checks each settled screen and popup as a player would read it
-// (tools/sample-behaviours/ScreenCheck.h): each finding is printed ("screen check: SCREEN: PATH: RULE (DETAIL)") and
-// the run ends with their count; --strict-screens ends the run with status 1 when there is any.
+// (tools/sample-behaviours/ScreenCheck.h): each finding still there a quarter of a second later is printed ("screen
+// check: SCREEN: PATH: RULE (DETAIL)") and the run ends with their count; --strict-screens ends the run with status 1
+// when there is any.
 // --window plays in a desktop window (platform/desktop/) instead of headless: --size is the window's size in points,
 // the game's screen follows the window when it is resized, the real clock paces the frames (presented with vertical
 // sync where the display has it), the pointer, a touchscreen, the keyboard and game controllers are the device's,
@@ -588,32 +589,68 @@ class SettledScreens {
 };
 SettledScreens s_SettledScreens;
 
-// The screen check of each settled screen and popup, and its count for the run's end.
+// The screen check of each settled screen and popup, and its count for the run's end. What it finds is looked at
+// again kRecheckTurns turns later and said only when still there: a caption filled a frame late is not a fault.
 class ScreenChecks {
   public:
+    static constexpr int kRecheckTurns = 15;
+
     void Check(const std::string& screen) {
-        const auto start = std::chrono::steady_clock::now();
-        const std::vector<Sample::ScreenFinding> findings =
-            Sample::CheckScreen(Sample::WalkScreen(), Sample::ScreenContext());
-        m_Seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        Finish();
+        m_Screen = screen;
+        m_First = Run();
         ++m_Screens;
-        m_Findings += int(findings.size());
-        for (const Sample::ScreenFinding& finding : findings)
-            Say("screen check: " + Sample::ScreenFindingLine(screen, finding));
+        m_Wait = m_First.empty() ? 0 : kRecheckTurns;
+    }
+
+    // One turn a frame.
+    void Turn() {
+        if (m_Wait > 0 && --m_Wait == 0) Finish();
+    }
+
+    // The pending second look, now.
+    void Finish() {
+        if (m_First.empty()) return;
+        m_Wait = 0;
+        const std::vector<Sample::ScreenFinding> again = Run();
+        for (const Sample::ScreenFinding& finding : m_First) {
+            const bool still = std::any_of(again.begin(), again.end(), [&](const Sample::ScreenFinding& f) {
+                return f.rule == finding.rule && f.path == finding.path;
+            });
+            if (!still) continue;
+            ++m_Findings;
+            Say("screen check: " + Sample::ScreenFindingLine(m_Screen, finding));
+        }
+        m_First.clear();
     }
 
     // "screen check: N findings on M screens"; nothing when no screen settled.
-    void SayCount() const {
+    void SayCount() {
+        Finish();
         if (m_Screens == 0) return;
         char line[160];
-        std::snprintf(line, sizeof(line), "screen check: %d finding%s on %d screen%s (%.1f ms a screen)", m_Findings,
-                      m_Findings == 1 ? "" : "s", m_Screens, m_Screens == 1 ? "" : "s", 1000 * m_Seconds / m_Screens);
+        std::snprintf(line, sizeof(line), "screen check: %d finding%s on %d screen%s (%.1f ms a look)", m_Findings,
+                      m_Findings == 1 ? "" : "s", m_Screens, m_Screens == 1 ? "" : "s",
+                      1000 * m_Seconds / std::max(1, m_Looks));
         Say(line);
     }
     int Findings() const { return m_Findings; }
 
   private:
+    std::vector<Sample::ScreenFinding> Run() {
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<Sample::ScreenFinding> findings =
+            Sample::CheckScreen(Sample::WalkScreen(), Sample::ScreenContext());
+        m_Seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++m_Looks;
+        return findings;
+    }
+
+    std::string m_Screen;
+    std::vector<Sample::ScreenFinding> m_First;
+    int m_Wait = 0;
     int m_Screens = 0;
+    int m_Looks = 0;
     int m_Findings = 0;
     double m_Seconds = 0;
 };
@@ -874,6 +911,7 @@ class HeadlessAppController final : public VantorAppController {
     // screen waits a frame.
     void ScreenTurn() {
         if (!s_Options.captureScreens && !s_Play.Loaded()) return;
+        s_ScreenChecks.Turn();
         const double now = ios::FrameClockSeconds(nullptr);
         const double seconds = m_ScreenClock < 0 ? 0 : now - m_ScreenClock;
         m_ScreenClock = now;

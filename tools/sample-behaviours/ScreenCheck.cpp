@@ -14,8 +14,8 @@ constexpr float kEdge = 1.5f;
 constexpr float kWidgetEdge = 3.0f;
 // Pixels two things must share each way to overlap: touching neighbours do not.
 constexpr float kOverlap = 2.0f;
-// The opacity from which a sprite or texture hides what it covers (a dimming backdrop does).
-constexpr float kCovering = 0.5f;
+// The opacity from which a sprite or texture hides what it covers: a greying veil over a row still shows its text.
+constexpr float kCovering = 0.9f;
 
 using Kind = ScreenItem::Kind;
 
@@ -211,7 +211,7 @@ std::vector<ScreenFinding> CheckScreen(const std::vector<ScreenItem>& items, con
             if (std::string sides = EdgesPast(item->drawn, item->widget, kWidgetEdge, false); !sides.empty())
                 find(ScreenRule::Overflow, *item, "drawn past its " + sides);
         }
-        if (item->clipped && !item->clipScrolls && !button) {
+        if (item->clipped && !item->clipScrolls && !button && !item->overlay) {
             if (std::string sides = EdgesPast(item->drawn, item->clip, kEdge, false); !sides.empty())
                 find(ScreenRule::Clipped, *item, "past its " + sides);
         }

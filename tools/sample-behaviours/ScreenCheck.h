@@ -13,7 +13,8 @@
 //   impossible   a label shows a value a player cannot have: level 0, a remaining time of a year or more
 // What an opaque sprite or texture drawn later covers whole is not seen and is not checked. An object marked in the
 // layout as lying over the layout on purpose (a badge on its button, a tutorial arrow, a cloud drifting past the
-// screen's edge: ScreenItem::overlay) is left out of the overlap and off-screen rules.
+// screen's edge, a map's road leading on: ScreenItem::overlay) is left out of the overlap, off-screen and clipping
+// rules.
 
 #include <cstdint>
 #include <set>

@@ -3,7 +3,7 @@
 // texture of every enabled panel that a UI camera draws, where its geometry lands on the screen, its widget's
 // rectangle, its panel's clipping, its opacity and draw order, and every shown button (a toolkit button or a menu
 // button) with the widgets below it. An object tagged "Overlay" in its layout, or lying under one, lies over the
-// layout on purpose (a badge on its button, a tutorial arrow, a cloud drifting past the screen's edge).
+// layout on purpose (a badge on its button, a tutorial arrow, a cloud drifting past the screen's edge, a map's road).
 
 #include <string>
 #include <vector>
