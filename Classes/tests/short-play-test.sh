@@ -3,7 +3,8 @@
 # 480x320, each on a device and a server state of its own with the engine's log in a file: the ready account from the
 # first launch to the home page, one quest battle from the quest button to its result under auto play. The console
 # follows it at the player's level (screens, requests, the battle's start and result), nothing is logged at error
-# level before the battle (the battle's own sample enemies still report theirs), both runs pass the same screens in the
+# level before the battle (the battle's own sample enemies still report theirs), every settled screen passes the screen
+# check (--strict-screens: nothing cut off, overlapping, blank or unfilled), both runs pass the same screens in the
 # same order, and the ES 3 run's settled home page and result agree with the stored pictures
 # (Classes/tests/short-play/) within a per-channel tolerance when this machine's Mesa is the one that made them;
 # another Mesa skips that comparison with a message. UPDATE_PICTURES=1 stores this run's pictures.
@@ -19,6 +20,14 @@ stop() {
 trap stop EXIT
 "$generator" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||
     { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
+
+# The device's system fonts as scripts/run.sh offers them: the Japanese face under the name the engine's table of
+# system fonts knows, so the Japanese captions are drawn (and read by the screen check).
+fonts="$work/system-fonts"
+mkdir -p "$fonts"
+if [ -f /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf ]; then
+    ln -sf /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$fonts/HiraginoKakuGothicW3.ttf"
+fi
 
 # One run: its own server (state and deployment settings), device, home and bundle copy; one after the other (the
 # sample server's room and chat ports are its own).
@@ -39,7 +48,9 @@ play() {
     mkdir -p "$dir/home"
     HOME="$dir/home" MORVA_USER_DEFAULTS="$dir/prefs" MORVA_KEY_STORE="$dir/keys" \
         "$player" --data "$dir/bundle" --level 0 --gfx "$gfx" --size 480x320 --frames 2000000 \
-        --play "$plays/short.play" --capture-dir "$dir/pictures" --log "$dir/engine.log" >"$dir/console.txt" 2>&1 ||
+        --play "$plays/short.play" --capture-dir "$dir/pictures" --log "$dir/engine.log" --strict-screens \
+        --system-fonts "$fonts" \
+        >"$dir/console.txt" 2>&1 ||
         status=$?
     kill -TERM "$server_pid" 2>/dev/null || true
     wait "$server_pid" 2>/dev/null || true

@@ -744,6 +744,9 @@ std::optional<Player> PlayerStore::LoadPlayer(int64_t playerId) {
     return p;
 }
 
+// The name a player past the tutorial chose at its sign-up.
+constexpr const char* kPastTutorialName = "Hina";
+
 Player MakeStartingPlayer(int64_t playerId, const std::string& name, AccountKind kind) {
     Player p;
     p.id = playerId;
@@ -752,7 +755,9 @@ Player MakeStartingPlayer(int64_t playerId, const std::string& name, AccountKind
     p.maxTeam = 5;
     p.friendMax = 20;
     if (kind != AccountKind::New) {
-        // Finished the tutorial (user type Normal, step TutorialEnd), with some play behind it.
+        // Finished the tutorial (user type Normal, step TutorialEnd), with some play behind it, and named in its
+        // sign-up: the registration's own name is only the client's stand-in until then.
+        p.name = kPastTutorialName;
         p.level = 12;
         p.exp = 4800;
         p.ap = 30;

@@ -194,8 +194,9 @@ void WriteEventKind(JsonWriter& json, const char* kind, const std::vector<QuestP
 }
 
 // The time 50 minutes after now (Unix seconds; 0: the sample's first day), as the answers write dates.
-std::string FiftyMinutesLater(int64_t now) {
-    const std::time_t t = static_cast<std::time_t>((now > 0 ? now : 1435708800) + 50 * 60);
+// The moment `minutes` after now, as the answers write dates.
+std::string MinutesLater(int64_t now, int64_t minutes) {
+    const std::time_t t = static_cast<std::time_t>((now > 0 ? now : 1435708800) + minutes * 60);
     std::tm utc{};
     gmtime_r(&t, &utc);
     char text[40];
@@ -236,8 +237,9 @@ void WriteQuestStateMembers(JsonWriter& json, const std::vector<QuestProgress>& 
     json.Key("friends_following");
     json.StartArray();
     WriteFriend(json, 900001, "Mira", 10001, "Ren", 3, 32, true);
-    WriteFriend(json, 900002, "Taro", 10002, "Mio", 2, 18, false);
-    WriteFriend(json, 900003, "Sora", 10001, "Ren", 3, 25, false, FiftyMinutesLater(now));
+    // Followed lately: again in a few hours (a friend's wait is never longer than a day).
+    WriteFriend(json, 900002, "Taro", 10002, "Mio", 2, 18, false, MinutesLater(now, 5 * 60 + 20));
+    WriteFriend(json, 900003, "Sora", 10001, "Ren", 3, 25, false, MinutesLater(now, 50));
     json.EndArray();
     json.Key("exp_up_item");
     json.StartObject();
