@@ -75,7 +75,8 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-sepia=c3b7a2 sky=7399cc window=232c4f lit=594d99 dimmed=2c264c
+# The characters' coats as their standing pictures paint them, lit and dimmed to half.
+sepia=c3b7a2 sky=7399cc window=232c4f sora_lit=804db3 sora_dimmed=402659 ren_lit=4db359 ren_dimmed=26592c
 f="$(png first "${seen[first.sora]}")"
 # Background 4 with sepia between and above the characters.
 expect "sepia background" "$(count $sepia "$f" 130 10 200 150)" eq 30000
@@ -87,15 +88,16 @@ expect "white text" "$(count ffffff "$f" 0 230 440 40)" ge 40
 expect "red words" "$(count ff0000 "$f" 0 230 440 40)" ge 30
 expect "page arrow" "$(count ffd933 "$f" 455 285 25 25)" ge 6
 # Sora (speaking) lit in the left slot at position 3, Ren dimmed to half at 9.
-expect "Sora lit" "$(count $lit "$f" 81 95 34 60)" ge 1500
-expect "Ren dimmed" "$(count $dimmed "$f" 365 100 34 55)" ge 1500
+expect "Sora lit" "$(count $sora_lit "$f" 81 95 34 60)" ge 600
+expect "Ren dimmed" "$(count $ren_dimmed "$f" 365 100 34 55)" ge 600
 expect "skip button" "$(count 8c94a6 "$f" 455 10 25 20)" ge 300
-# The next row's speaker is Ren: the highlight changes sides, the row drops the sepia and no word is red.
+# The next row's speaker is Ren: the highlight changes sides, the row drops the sepia and no word is red (the talk
+# window only: Ren's lit face has a red mouth).
 f="$(png first "${seen[first.ren]}")"
-expect "Sora dimmed" "$(count $dimmed "$f" 81 95 34 60)" ge 1500
-expect "Ren lit" "$(count $lit "$f" 365 100 34 55)" ge 1500
+expect "Sora dimmed" "$(count $sora_dimmed "$f" 81 95 34 60)" ge 600
+expect "Ren lit" "$(count $ren_lit "$f" 365 100 34 55)" ge 600
 expect "plain background" "$(count $sky "$f" 130 10 200 150)" eq 30000
-expect "red words on Ren's page" "$("$diff_tool" --dominant red 80 "$f" | cut -d' ' -f1)" eq 0
+expect "red words on Ren's page" "$("$diff_tool" --dominant red 80 "$f" --region 0 230 480 90 | cut -d' ' -f1)" eq 0
 # Sora's exit leaves her slot empty: the sky where she stood, no box of her picture's place.
 f="$(png first "${seen[first.exited]}")"
 expect "left slot empty after the exit" "$(count $sky "$f" 70 60 56 110)" eq 6160
@@ -104,7 +106,7 @@ expect "left slot empty after the exit" "$(count $sky "$f" 70 60 56 110)" eq 616
 f="$(png first "${seen[first.slide]}")"
 expect "left edge strip while sliding" "$(count $sepia "$f" 0 60 60 100)" lt 6000
 expect "right edge strip while sliding" "$(count $sepia "$f" 420 60 60 100)" lt 6000
-expect "Ren at his place while sliding" "$(count $dimmed "$f" 365 100 34 55)" lt 1500
+expect "Ren at his place while sliding" "$(count $ren_dimmed "$f" 365 100 34 55)" lt 600
 f="$(png first "${seen[first.sora]}")"
 expect "left edge strip standing" "$(count $sepia "$f" 0 60 60 100)" eq 6000
 expect "right edge strip standing" "$(count $sepia "$f" 420 60 60 100)" eq 6000

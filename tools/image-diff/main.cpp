@@ -3,7 +3,7 @@
 //   morva-image-diff A.png B.png [--tolerance T] [--max-differing FRACTION] [--region X Y W H]
 //   morva-image-diff --colours A.png
 //   morva-image-diff --count RRGGBB A.png [--region X Y W H]
-//   morva-image-diff --dominant red|green|blue MARGIN A.png
+//   morva-image-diff --dominant red|green|blue MARGIN A.png [--region X Y W H]
 //
 // The first form prints the largest channel difference and how many pixels differ by more than T
 // (default 0) in any channel; status 0 when that share of the pixels is at most FRACTION (default 0),
@@ -11,7 +11,8 @@
 // that moves). The second prints the number of distinct colours (a blank
 // frame has one), the third how many pixels have exactly that colour (alpha ignored; only inside the
 // rectangle of W x H pixels whose top-left pixel is (X, Y) when a region is given), the fourth how many
-// pixels have that channel above both others by at least MARGIN (a strongly tinted light or line). Status
+// pixels have that channel above both others by at least MARGIN (a strongly tinted light or line; inside the
+// region when one is given). Status
 // 2 when a file cannot be read.
 #include <png.h>
 
@@ -69,7 +70,7 @@ int Usage() {
                  " [--region X Y W H]\n"
                  "       morva-image-diff --colours A.png\n"
                  "       morva-image-diff --count RRGGBB A.png [--region X Y W H]\n"
-                 "       morva-image-diff --dominant red|green|blue MARGIN A.png\n");
+                 "       morva-image-diff --dominant red|green|blue MARGIN A.png [--region X Y W H]\n");
     return 2;
 }
 
@@ -92,20 +93,25 @@ bool ParseCoordinate(const char* text, uint32_t& out) {
     return true;
 }
 
+struct Bounds {
+    uint32_t x0, y0, x1, y1;
+};
+
 // region: x, y, width, height from the top left; the whole image when null. Clamped to the image.
+Bounds Clamp(const uint32_t* region, uint32_t width, uint32_t height) {
+    if (region == nullptr) return {0, 0, width, height};
+    const uint32_t x0 = std::min(region[0], width), y0 = std::min(region[1], height);
+    return {x0, y0, uint32_t(std::min<uint64_t>(uint64_t(x0) + region[2], width)),
+            uint32_t(std::min<uint64_t>(uint64_t(y0) + region[3], height))};
+}
+
 int CountColour(const char* hex, const char* path, const uint32_t* region) {
     char* end = nullptr;
     const unsigned long rgb = std::strtoul(hex, &end, 16);
     if (std::strlen(hex) != 6 || *end != '\0') return Usage();
     RgbaImage image;
     if (!ReadRgba(path, image)) return 2;
-    uint32_t x0 = 0, y0 = 0, x1 = image.width, y1 = image.height;
-    if (region != nullptr) {
-        x0 = std::min(region[0], image.width);
-        y0 = std::min(region[1], image.height);
-        x1 = uint32_t(std::min<uint64_t>(uint64_t(x0) + region[2], image.width));
-        y1 = uint32_t(std::min<uint64_t>(uint64_t(y0) + region[3], image.height));
-    }
+    const auto [x0, y0, x1, y1] = Clamp(region, image.width, image.height);
     uint64_t count = 0;
     for (uint32_t y = y0; y < y1; ++y)
         for (uint32_t x = x0; x < x1; ++x) {
@@ -117,7 +123,7 @@ int CountColour(const char* hex, const char* path, const uint32_t* region) {
     return 0;
 }
 
-int CountDominant(const char* channel, const char* margin, const char* path) {
+int CountDominant(const char* channel, const char* margin, const char* path, const uint32_t* region) {
     const int c = std::strcmp(channel, "red") == 0     ? 0
                   : std::strcmp(channel, "green") == 0 ? 1
                   : std::strcmp(channel, "blue") == 0  ? 2
@@ -126,21 +132,30 @@ int CountDominant(const char* channel, const char* margin, const char* path) {
     if (c < 0 || !ParseFraction(margin, 0, 255, by)) return Usage();
     RgbaImage image;
     if (!ReadRgba(path, image)) return 2;
+    const auto [x0, y0, x1, y1] = Clamp(region, image.width, image.height);
     uint64_t count = 0;
-    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
-        const int value = image.pixels[i + size_t(c)];
-        const int other = std::max(image.pixels[i + size_t((c + 1) % 3)], image.pixels[i + size_t((c + 2) % 3)]);
-        if (value - other >= by) ++count;
-    }
+    for (uint32_t y = y0; y < y1; ++y)
+        for (uint32_t x = x0; x < x1; ++x) {
+            const uint8_t* p = &image.pixels[(size_t(y) * image.width + x) * 4];
+            const int value = p[c];
+            const int other = std::max(p[(c + 1) % 3], p[(c + 2) % 3]);
+            if (value - other >= by) ++count;
+        }
     std::printf("%llu of %llu pixels\n", static_cast<unsigned long long>(count),
-                static_cast<unsigned long long>(image.pixels.size() / 4));
+                static_cast<unsigned long long>(uint64_t(x1 - x0) * (y1 - y0)));
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::strcmp(argv[1], "--dominant") == 0) return CountDominant(argv[2], argv[3], argv[4]);
+    if (argc == 5 && std::strcmp(argv[1], "--dominant") == 0) return CountDominant(argv[2], argv[3], argv[4], nullptr);
+    if (argc == 10 && std::strcmp(argv[1], "--dominant") == 0 && std::strcmp(argv[5], "--region") == 0) {
+        uint32_t region[4];
+        for (int i = 0; i < 4; ++i)
+            if (!ParseCoordinate(argv[6 + i], region[i])) return Usage();
+        return CountDominant(argv[2], argv[3], argv[4], region);
+    }
     if (argc == 3 && std::strcmp(argv[1], "--colours") == 0) return CountColours(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "--count") == 0) return CountColour(argv[2], argv[3], nullptr);
     if (argc == 9 && std::strcmp(argv[1], "--count") == 0 && std::strcmp(argv[4], "--region") == 0) {
