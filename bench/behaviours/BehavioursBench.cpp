@@ -22,7 +22,6 @@ using Morva::GameObject;
 class BenchBehaviour : public Morva::Behaviour {
   public:
     static constexpr int kClassID = 208;
-    static constexpr const char* kClassName = "NavMeshObstacle";
     BenchBehaviour(MemoryLabel label, int mode) : Morva::Behaviour(label, mode), m_Node(this) {}
     int GetClassID() const override { return kClassID; }
     void Update() override { ++m_Counter; }

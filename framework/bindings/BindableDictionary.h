@@ -138,7 +138,7 @@ class BindableDictionary : public System::Object, public System::Collections::ID
           oldValueEnabled_(that->oldValueEnabled_) {}
 
     // ---- queries ----
-    int32_t get_Count() const { return entries_->Count(); }
+    int32_t get_Count() const override { return entries_->Count(); }
     bool IsEmpty() const { return entries_->Count() < 1; }
     TValue get_Item(const TKey& key) {
         ValidateContainsKey(key);
@@ -372,7 +372,7 @@ class BindableDictionary : public System::Object, public System::Collections::ID
         DispatchIfNeeded(Args::Remove(removed, old), removed->Count() > 0);
         return removed->Count() > 0;
     }
-    void Clear() {
+    void Clear() override {
         CheckChange();
         Map* old = ResolveCurrentEntriesIfNeeded();
         Keys* keys = entries_->get_Keys();

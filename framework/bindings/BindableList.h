@@ -149,7 +149,7 @@ class BindableList : public System::Object, public System::Collections::IList, p
           oldValueEnabled_(that->oldValueEnabled_) {}
 
     // ---- queries ----
-    int32_t get_Count() const { return items_->Count(); }
+    int32_t get_Count() const override { return items_->Count(); }
     T get_Item(int32_t index) { return (*items_)[index]; }
     bool IsEmpty() const { return items_->Count() < 1; }
     Items* AsList() const {
@@ -421,7 +421,7 @@ class BindableList : public System::Object, public System::Collections::IList, p
         DispatchIfNeeded(Args::Remove(p, old), true);
         return true;
     }
-    void RemoveAt(int32_t index) {
+    void RemoveAt(int32_t index) override {
         CheckChange();
         if (index < 0) return;
         Items* old = ResolveOldValueIfNeeded();
@@ -444,7 +444,7 @@ class BindableList : public System::Object, public System::Collections::IList, p
         });
         DispatchIfNeeded(Args::Remove(positions, old), changed);
     }
-    void Clear() {
+    void Clear() override {
         CheckChange();
         Items* old = ResolveOldValueIfNeeded();
         Indexes* indexes = Range(0, items_->Count());

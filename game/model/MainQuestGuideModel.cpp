@@ -161,7 +161,7 @@ MORVA_BIND(Vantor::Model::MainQuest::FriendsFollowing::MainQuestFriendsFollowing
     MORVA_METHOD(Parse).Params("reader");
     MORVA_METHOD(ParseForQuest).Params("reader");
     MORVA_METHOD(Clone);
-    MORVA_METHOD(Equals).Params("other");
+    MORVA_OVERLOAD(Equals, (bool(MorvaSelf*))).Params("other");
     MORVA_PROPERTY(Player);
     MORVA_PROPERTY(LeaderCharacter);
     MORVA_PROPERTY(IsSelected);

@@ -92,6 +92,7 @@ class MainQuestFriendsFollowingModel : public System::Object {
     // A new player and a copied leader; the rest copied.
     MainQuestFriendsFollowingModel* Clone();
     // The same friend in the same selection state.
+    using System::Object::Equals;
     bool Equals(MainQuestFriendsFollowingModel* other);
 
     Player* get_Player() const { return Player_; }

@@ -327,20 +327,21 @@ bool ParseStoreQueue(std::string_view text, StoreQueueState& out, std::string* e
         return false;
     };
     if (!ParseStoreJson(text, kMaxStoreStateBytes, document, why)) return fail(why);
+    const rapidjson::Value& root = document;
     std::string format;
     if (!ReadStoreText(document, "format", format, true, 64, why) || format != kQueueFormat)
         return fail("not a store queue");
-    auto version = document.FindMember("version");
-    if (version == document.MemberEnd() || !version->value.IsInt() || version->value.GetInt() != kQueueVersion)
+    auto version = root.FindMember("version");
+    if (version == root.MemberEnd() || !version->value.IsInt() || version->value.GetInt() != kQueueVersion)
         return fail("an unknown version");
     StoreQueueState state;
-    auto last = document.FindMember("lastTransactionNumber");
-    if (last != document.MemberEnd()) {
+    auto last = root.FindMember("lastTransactionNumber");
+    if (last != root.MemberEnd()) {
         if (!last->value.IsUint64()) return fail("\"lastTransactionNumber\" is not a count");
         state.lastTransactionNumber = last->value.GetUint64();
     }
-    auto list = document.FindMember("transactions");
-    if (list == document.MemberEnd() || !list->value.IsArray()) return fail("\"transactions\" is not a list");
+    auto list = root.FindMember("transactions");
+    if (list == root.MemberEnd() || !list->value.IsArray()) return fail("\"transactions\" is not a list");
     if (list->value.Size() > kMaxStoreTransactions) return fail("too many transactions");
     for (rapidjson::SizeType i = 0; i < list->value.Size(); ++i) {
         const rapidjson::Value& item = list->value[i];
@@ -470,8 +471,9 @@ bool ParseStoreCatalogue(std::string_view text, std::vector<StoreProduct>& out, 
         return false;
     };
     if (!ParseStoreJson(text, kMaxStoreStateBytes, document, why)) return fail(why);
-    auto list = document.FindMember("products");
-    if (list == document.MemberEnd() || !list->value.IsArray()) return fail("\"products\" is not a list");
+    const rapidjson::Value& root = document;
+    auto list = root.FindMember("products");
+    if (list == root.MemberEnd() || !list->value.IsArray()) return fail("\"products\" is not a list");
     if (list->value.Size() > kMaxCatalogueProducts) return fail("too many products");
     std::vector<StoreProduct> products;
     for (rapidjson::SizeType i = 0; i < list->value.Size(); ++i) {

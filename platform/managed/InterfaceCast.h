@@ -50,7 +50,8 @@ template <class I>
 I* InterfaceCast(System::Object* obj) {
     if (obj == nullptr) return nullptr;
     uintptr_t vtable;
-    std::memcpy(&vtable, obj, sizeof(vtable));
+    // The object's first word is its vtable pointer: the cache is keyed by it.
+    std::memcpy(&vtable, static_cast<const void*>(obj), sizeof(vtable));
     const unsigned start = detail::InterfaceCastSlot(vtable);
     for (unsigned probe = 0; probe < detail::kInterfaceCastProbes; ++probe) {
         const unsigned slot = (start + probe) % detail::kInterfaceCastSlots;

@@ -67,7 +67,8 @@ void FinalizeThunk(void* p) {
             ReportFinalizerException();
         }
     }
-    if constexpr (!std::is_trivially_destructible_v<T>) obj->~T();
+    // The thunk is registered by New<T> for an object of exactly T, so the call need not be virtual.
+    if constexpr (!std::is_trivially_destructible_v<T>) obj->T::~T();
 }
 }  // namespace detail
 

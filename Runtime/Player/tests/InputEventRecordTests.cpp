@@ -26,7 +26,8 @@ TEST(InputEventRecord, CopiesOwnTheirCommandNames) {
     copy = command;
     command.SetCommandName("Paste");
     EXPECT_STREQ(copy.GetCommandName(), "Copy");
-    copy = copy;
+    const InputEvent& self = copy;
+    copy = self;
     EXPECT_STREQ(copy.GetCommandName(), "Copy");
 }
 

@@ -404,7 +404,7 @@ MORVA_BIND(Character) {
     MORVA_FIELD(IsDisappear);
     MORVA_FIELD(Target);
     MORVA_OVERLOAD(Dash, (bool(Vector3, bool, System::Action*)), managed::kVirtualMethod);
-    MORVA_METHOD(SetUp);
+    MORVA_OVERLOAD(SetUp, (void(MotionSetting*, Model::TeamBattleCharacterModel*, Team*, bool, bool, BattleTactics)));
     MORVA_METHOD(StartBattle);
     MORVA_METHOD(EndBattle);
     MORVA_OVERLOAD(StartExSkill, (bool(System::Action*, System::Action*)));

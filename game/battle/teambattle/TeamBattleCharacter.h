@@ -68,6 +68,7 @@ class Character : public Common::Character::Character {
 
     void SetUp(MotionSetting* setting, Model::TeamBattleCharacterModel* teamBattleModel, Team* team, bool isMine,
                bool isLeader, BattleTactics tactics);
+    using Base::SetUp;
     void StartBattle();
     void EndBattle();
     // Forced unless the character is dead.

@@ -35,8 +35,16 @@ class MItemSoulPieceCategory : public BaseMasterData, public ObtainableThingsSiz
     // The soul-piece type, as a soul-piece node's consume-piece type ("hp").
     System::String* get_Type() const { return type_; }
     // A SoulPieceThumbnailSize name in any letter case ("SMALL"). The obtainable thing's display size
-    // is the interface's own get_Size, reached through IObtainableThings.
+    // is the interface's own get_Size, reached through IObtainableThings: the record's column hides it
+    // on purpose, as an explicitly implemented interface member is hidden, so clang's warning is off here.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
     System::String* get_Size() const { return size_; }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     // The message key of the category's item; the empty text when the item has no row.
     System::String* get_ResourceNameKey() const;
 

@@ -166,8 +166,8 @@ MSoulPiece* MSoulPiece::CreateFromJson(Common::Api::JsonReader* json, int32_t pa
 System::String* MSoulPiece::ToString() { return soulpieces::PieceTable::ToString(this); }
 
 MORVA_BIND(PieceComparer) {
-    MORVA_METHOD(Equals).Params("x, y");
-    MORVA_METHOD(GetHashCode).Params("piece");
+    MORVA_OVERLOAD(Equals, (bool(MSoulPiece*, MSoulPiece*))).Params("x, y");
+    MORVA_OVERLOAD(GetHashCode, (int32_t(MSoulPiece*))).Params("piece");
 }
 
 MORVA_BIND(MSoulPiece) {

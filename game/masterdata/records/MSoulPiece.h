@@ -19,6 +19,8 @@ class MSoulPiece;
 class PieceComparer : public System::Object {
     MORVA_CLASS_NAMED("Vantor.Model.Orvels", PieceComparer, "MSoulPiece/PieceComparer", System::Object)
   public:
+    using System::Object::Equals;
+    using System::Object::GetHashCode;
     bool Equals(MSoulPiece* x, MSoulPiece* y);
     int32_t GetHashCode(MSoulPiece* piece);
 };

@@ -99,7 +99,7 @@ class ChatScene : public Common::BasePopupScene {
     managed::Ptr<WhitelistCharacterMatcher::VantorWhitelistCharacterMatcher> matcher;
 
     void Initialize();
-    void OnUpdate() {}
+    void OnUpdate() override {}
     managed::Enumerator SceneStart();
     managed::Enumerator SceneEnd(System::Action* callback);
 

@@ -132,7 +132,7 @@ class MissionScene : public Vantor::Common::BaseScene {
     MORVA_CLASS("Vantor.Menus.Mission", MissionScene, Vantor::Common::BaseScene)
   public:
     void Initialize();
-    void OnUpdate() {}
+    void OnUpdate() override {}
     void OnClickClose();
 
     managed::Ref<MissionView> view;

@@ -137,13 +137,13 @@ void LoginCommand::Login(String* publicKey, StepCallback* next) {
     SetStartupHeaders(request, false);
     LoginCommand* self = this;
     request->set_ResponseHandler(managed::NewDelegate<Net::ResponseDelegate>(
-        [self, request, publicKey, next, deviceId](Net::HTTPRequest*, Net::HTTPResponse* response) {
+        [self, request, publicKey, next](Net::HTTPRequest*, Net::HTTPResponse* response) {
             // Wrapping reads the body as JSON: on a worker; everything after it on the main thread.
             auto* holder = managed::New<managed::List<Common::HTTPResponseWrapper*>>();
             Common::SimpleThread::Call(
                 managed::NewDelegate<System::Action>(
                     [holder, response] { holder->Add(managed::New<Common::HTTPResponseWrapper>(response)); }),
-                managed::NewDelegate<System::Action>([self, request, publicKey, next, deviceId, holder, response] {
+                managed::NewDelegate<System::Action>([self, request, publicKey, next, holder, response] {
                     Common::HTTPResponseWrapper* wrapper =
                         holder->Count() > 0 ? holder->get_Item(0) : managed::New<Common::HTTPResponseWrapper>();
                     if (TakenCentrally(wrapper)) return;

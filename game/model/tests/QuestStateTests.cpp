@@ -289,7 +289,7 @@ TEST_F(QuestStateTest, FollowingFriendsParseCloneAndCompare) {
     EXPECT_TRUE(original->Equals(copy));
     copy->set_IsSelected(true);
     EXPECT_FALSE(original->Equals(copy));  // one selected, one not
-    EXPECT_FALSE(original->Equals(nullptr));
+    EXPECT_FALSE(original->Equals(static_cast<FriendModel*>(nullptr)));
 }
 
 TEST_F(QuestStateTest, SelectionLivesInThePreferences) {

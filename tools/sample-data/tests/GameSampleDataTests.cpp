@@ -874,8 +874,8 @@ TEST(ImagePacking, FontGlyphsComeFromDejaVuWithTheirMetrics) {
                          R"({"size": 20, "characters": "A", "uiFont": {"atlas": "a", "sprite": "s"}})",
                          R"x({"size": 20, "characters": "A", "uiFont": {"object": "F", "atlas": "a", "sprite": "s",
                              "symbols": [{"sequence": ":)"}]}})x",
-                         "{\"size\": 20, \"characters\": \"A\xF0\x9F\x98\x80\", \"uiFont\": {\"object\": \"F\", "
-                         "\"atlas\": \"a\", \"sprite\": \"s\"}}"};
+                         ("{\"size\": 20, \"characters\": \"A\xF0\x9F\x98\x80\", \"uiFont\": {\"object\": \"F\", "
+                          "\"atlas\": \"a\", \"sprite\": \"s\"}}")};
     for (const char* text : bad) {
         Description b = JsonDescription("bad", text);
         EXPECT_FALSE(PackFont(b, font, error)) << text;

@@ -281,8 +281,8 @@ void EffectPixelTest::MakeBoxOnPlane(bool darkBox, const std::vector<Vector3f>& 
         for (float sign : {1.0f, -1.0f}) {
             const Vector3f n = axes[a] * sign, t = axes[(a + 1) % 3], b = axes[(a + 2) % 3] * sign;
             const uint32_t base = uint32_t(boxPositions.size());
-            for (const float* c :
-                 {(const float[]){-1, -1}, (const float[]){1, -1}, (const float[]){1, 1}, (const float[]){-1, 1}}) {
+            static constexpr float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            for (const auto& c : kCorners) {
                 boxPositions.push_back((n + t * c[0] + b * c[1]) * 0.5f);
                 boxNormals.push_back(n);
             }
@@ -805,8 +805,8 @@ TEST_F(EffectPixelTest, SSAODarkensTheCreaseWhereABoxStandsOnAPlane) {
     EXPECT_NEAR(at(occluded, 32, 32), at(plain, 32, 32), 2) << "the box's top";
     // Just outside the box's outline, on the plane, in the middle of each side.
     int darker = 0;
-    for (const int* p : {(const int[]){32, 21}, (const int[]){32, 43}, (const int[]){21, 32}, (const int[]){43, 32}})
-        darker += at(occluded, p[0], p[1]) < at(plain, p[0], p[1]) - 15 ? 1 : 0;
+    static constexpr int kSides[4][2] = {{32, 21}, {32, 43}, {21, 32}, {43, 32}};
+    for (const auto& p : kSides) darker += at(occluded, p[0], p[1]) < at(plain, p[0], p[1]) - 15 ? 1 : 0;
     EXPECT_EQ(darker, 4);
 }
 

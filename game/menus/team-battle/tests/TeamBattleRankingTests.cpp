@@ -144,7 +144,8 @@ TEST_F(TeamBattleRankingTest, TheSetUpCompletesAfterTheFirstWeeklyPageAnsweredOr
         ClearPopups();
         EXPECT_EQ(completed, 1);
         EXPECT_EQ(command_->loadAsyncStack->get_Count(), 0);
-        const auto& sent = Server().Requests().back();
+        const auto requests = Server().Requests();
+        const auto& sent = requests.back();
         EXPECT_EQ(sent.Field("is_self"), "1");
         EXPECT_EQ(sent.Field("league_id"), "0");
         EXPECT_EQ(model_->CurrentRankingList->get_Count(), fails ? 0 : 2);

@@ -145,7 +145,7 @@ class TeamEditTutorialTest : public theatertest::TheaterStageTest {
     }
     CharacterTheaterController* Theater() { return root->GetComponent<CharacterTheaterController>(); }
     bool TheaterEnds() {
-        return FramesUntil([this] { return CharacterTheaterController::get_Playing() == nullptr; }, 600);
+        return FramesUntil([] { return CharacterTheaterController::get_Playing() == nullptr; }, 600);
     }
     std::vector<int32_t> MainTeam() {
         std::vector<int32_t> ids;

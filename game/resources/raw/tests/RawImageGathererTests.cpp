@@ -56,7 +56,7 @@ class RawImageTest : public ResourcesTest {
     // Requests the images and runs frames until the request ended; (path, width x height) per delivery.
     std::vector<std::string> Load(std::initializer_list<const char*> paths) {
         std::vector<std::string> delivered;
-        auto* callback = managed::NewDelegate<LoadCallback>([this, &delivered](System::Type*, System::String* path) {
+        auto* callback = managed::NewDelegate<LoadCallback>([&delivered](System::Type*, System::String* path) {
             auto* texture = RM::Get<MorvaEngine::Texture2D>(path);
             delivered.push_back(
                 U(path) + " " +
