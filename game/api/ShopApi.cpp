@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/billing/BillingRecords.h"
+#include "framework/core/logging/DebugFacade.h"
 #include "framework/network/HTTPRequest.h"
 #include "game/api/ApiCall.h"
 #include "game/api/ApiErrorHandler.h"
@@ -16,7 +17,6 @@
 #include "game/model/TimeBuffItemModel.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/String.h"
-#include "scripting-api/logging/Debug.h"
 
 namespace Vantor::Common::Api {
 namespace {
@@ -140,10 +140,7 @@ void BillingApi::GooglePlayPrePurchase(System::String* productId, PrePurchaseCal
     Pinwale::ILogger* log = logger;
     auto* success =
         managed::NewDelegate<SuccessCallback>([log, onSuccessCallback, onErrorCallback](System::String* text) {
-            // The answer carries the purchase's payload, so the debug line tells only that it came.
-            MorvaEngine::Debug::Log(System::String::New("google_play/pre_purchase answered (" +
-                                                        std::to_string(text != nullptr ? text->Length() : 0) +
-                                                        " characters)"));
+            ::Debug::Log(text);
             Model::GooglePlayPrePurchaseResponse* record = nullptr;
             System::Exception* failure = managed::CatchManaged([&] {
                 record = Model::GooglePlayPrePurchaseResponse::CreateFromJson(ApiCallDetail::ReaderOver(text));
@@ -168,7 +165,7 @@ void BillingApi::GooglePlayPurchaseFinished(Pinwale::Billing::PurchasedProduct* 
     HTTPRequest* request = CreateApiRequest(MORVA_LITERAL("google_play/purchase_finished"), success,
                                             ApiError(onErrorCallback), true, 3, true, true);
     if (System::String::IsNullOrEmpty(purchase->get_SignedData())) {
-        MorvaEngine::Debug::LogError(MORVA_LITERAL("signed_data is null"));
+        ::Debug::LogError(MORVA_LITERAL("signed_data is null"));
     } else {
         request->AddBody(MORVA_LITERAL(SignedData), purchase->get_SignedData());
     }

@@ -3,6 +3,7 @@
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindableObject.h"
 #include "framework/core/lang/Callables.h"
+#include "framework/core/logging/DebugFacade.h"
 #include "game/api/PlayerApis.h"
 #include "game/common/Ad.h"
 #include "game/common/ButtonController.h"
@@ -37,7 +38,6 @@
 #include "platform/managed/corlib/Iteration.h"
 #include "platform/managed/corlib/ManagedFormat.h"
 #include "scripting-api/application/PlayerPrefs.h"
-#include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
@@ -172,9 +172,9 @@ void TutorialManager::StartQuest(Model::QuestBattlePlayResponse* response) {
     Vantor::Common::User::set_CanUseExCount(response->get_CanUseExCount());
     Vantor::Common::User::set_PlayerAttackDamageRate(response->get_PlayerAttackDamageRate());
     Vantor::Common::User::set_EnemyAttackDamageRate(response->get_EnemyAttackDamageRate());
-    MorvaEngine::Debug::Log(managed::corlib::FormatString(u"攻防補正値をサーバーから取得{0}/{1}",
-                                                          response->get_PlayerAttackDamageRate(),
-                                                          response->get_EnemyAttackDamageRate()));
+    ::Debug::Log(managed::corlib::FormatString(u"攻防補正値をサーバーから取得{0}/{1}",
+                                               response->get_PlayerAttackDamageRate(),
+                                               response->get_EnemyAttackDamageRate()));
 
     scenes->StoreParameter(Scenes::QuestBattle, parameter);
     NextTutorialScene(Scenes::QuestBattle);

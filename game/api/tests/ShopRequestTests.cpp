@@ -228,7 +228,8 @@ TEST_F(ShopRequestTest, PaymentSecretsNeverReachALog) {
         row.send(&outcome);
         Pump([&] { return outcome.Done(); });
     }
-    // An Android purchase without signed data says so and sends the rest.
+    // An Android purchase without signed data sends the rest; its "signed_data is null" line goes to the
+    // game's quiet debug facade, so neither the engine log nor a logger shows it.
     auto* unsigned_ = managed::New<Pinwale::Billing::PurchasedProduct>(
         S("gold_100"), S(""), S("sig-1"), S("order-1"), S("pkg"), int64_t{1}, 0, S("token-1"), S("pay-1"));
     SendAndSettle("google_play/purchase_finished",
@@ -245,7 +246,7 @@ TEST_F(ShopRequestTest, PaymentSecretsNeverReachALog) {
         for (const char* secret : {"receipt-1", "signed-1", "sig-1", "token-1", "pay-1"})
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
-    EXPECT_TRUE(saidUnsigned);
+    EXPECT_FALSE(saidUnsigned);
 }
 
 TEST_F(ShopRequestTest, AGachaDrawContinuesTheBoxAndAppliesEvenWithoutAListener) {

@@ -1,16 +1,16 @@
 #include "game/battle/quest/AnimationEventReceiver.h"
 
+#include "framework/core/logging/DebugFacade.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/String.h"
 #include "scripting-api/animation/Animation.h"
-#include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 
 namespace Vantor::Games::QuestBattle {
 
 void AnimationEventReceiver::Start() {
     if (sendTarget) return;
-    MorvaEngine::Debug::LogError(System::String::Concat(MORVA_LITERAL("No Send Target... "), get_name()));
+    ::Debug::LogError(System::String::Concat(MORVA_LITERAL("No Send Target... "), get_name()));
 }
 
 // The target's handler of the same name gets the event; without a target the relay fails loudly.

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "framework/core/logging/DebugFacade.h"
 #include "game/battle/quest/AttackCoolTime.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/store/MConstant.h"
@@ -13,7 +14,6 @@
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Collections.h"
 #include "platform/managed/corlib/ManagedFormat.h"
-#include "scripting-api/logging/Debug.h"
 #include "scripting-api/math/Random.h"
 
 namespace Vantor::Games::QuestBattle::Battle {
@@ -89,9 +89,8 @@ void CoolTime::ChangeCoolTimeLength(float rate) {
     for (AttackCoolTime* ct : {HeavyAttackCT1, HeavyAttackCT2, HeavyAttackCT3}) {
         if (ct != nullptr) ct->set_ResetPoint(resetPoint);
     }
-    MorvaEngine::Debug::Log(
-        System::String::Concat(MORVA_LITERAL("クールタイム短縮機能によってリセットポイントを変更しました。"),
-                               managed::Box(resetPoint)->ToString()));
+    ::Debug::Log(System::String::Concat(MORVA_LITERAL("クールタイム短縮機能によってリセットポイントを変更しました。"),
+                                        managed::Box(resetPoint)->ToString()));
 }
 
 void CoolTime::AllClear() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/core/logging/DebugFacade.h"
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/hud/StatusGauges.h"
 #include "game/battle/quest/BombStock.h"
@@ -16,7 +17,6 @@
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/PlayerPrefs.h"
-#include "scripting-api/logging/Debug.h"
 #include "scripting-api/math/Random.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/physics/Physics.h"
@@ -39,7 +39,7 @@ void BossVitalManager::CheckUpdate(int32_t hp, int32_t hpMax) {
     for (int32_t i = 0; i < vitCheckers->Count(); ++i) {
         if (!(*vitCheckers)[i]->Check(hp, hpMax)) continue;
         bossExStock->AddStock();
-        MorvaEngine::Debug::Log(MORVA_LITERAL("ボス用EXストックを増やしました。"));
+        ::Debug::Log(MORVA_LITERAL("ボス用EXストックを増やしました。"));
     }
 }
 
@@ -48,7 +48,7 @@ bool BossVitalManager::UseExStock() { return bossExStock->UseStock(1); }
 
 void Boss::InitSetFromBossModel(Vantor::Model::Orvels::MBoss* boss, Vantor::Model::Orvels::MBossAi* ai) {
     if (boss == nullptr || ai == nullptr) managed::ThrowNullReference();
-    MorvaEngine::Debug::LogWarning(
+    ::Debug::LogWarning(
         String::Concat(String::Concat(String::New("Init BossParam : " + std::to_string(boss->get_Id()) + "("),
                                       boss->get_Resource3DId()),
                        String::Concat(MORVA_LITERAL("):"), get_gameObject()->get_name())));

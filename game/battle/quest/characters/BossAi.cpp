@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/core/logging/DebugFacade.h"
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/quest/characters/Enemy.h"
 #include "game/masterdata/records/MAttackCollision.h"
@@ -15,7 +16,6 @@
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/NumberParse.h"
 #include "platform/managed/corlib/StringBuilder.h"
-#include "scripting-api/logging/Debug.h"
 #include "scripting-api/math/Random.h"
 
 namespace Vantor::Games::QuestBattle::Characters {
@@ -295,7 +295,7 @@ bool VitalChecker::Check(int32_t hp, int32_t hpMax) {
     if (isChecked) return false;
     const float current = float(hp) / float(hpMax);
     if (checkRate <= current) return false;
-    MorvaEngine::Debug::Log(
+    ::Debug::Log(
         String::Concat(String::Concat(MORVA_LITERAL("チェックレートを下回りました。check="), AiNumber(checkRate)),
                        String::Concat(MORVA_LITERAL(" current="), AiNumber(current))));
     isChecked = true;

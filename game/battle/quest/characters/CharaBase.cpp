@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
+#include "framework/core/logging/DebugFacade.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/hud/DamageNumbers.h"
@@ -46,7 +47,6 @@
 namespace Vantor::Games::QuestBattle::Characters {
 namespace {
 using MorvaEngine::Animator;
-using MorvaEngine::Debug;
 using MorvaEngine::Vector3;
 
 System::String* Str(const std::string& text) { return System::String::New(text); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
+#include "framework/core/logging/DebugFacade.h"
 #include "framework/core/logging/Logger.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/battle/common/ResourceLoader.h"
@@ -46,7 +47,6 @@
 #include "platform/managed/corlib/StringBuilder.h"
 #include "scripting-api/animation/Animation.h"
 #include "scripting-api/application/PlayerPrefs.h"
-#include "scripting-api/logging/Debug.h"
 #include "scripting-api/math/Mathf.h"
 #include "scripting-api/math/Random.h"
 #include "scripting-api/object/GameObject.h"
@@ -59,7 +59,6 @@
 
 namespace Vantor::Games::QuestBattle::Characters {
 namespace {
-using MorvaEngine::Debug;
 using MorvaEngine::Quaternion;
 using MorvaEngine::Random;
 using MorvaEngine::Time;

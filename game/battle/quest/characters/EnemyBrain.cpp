@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "framework/core/logging/DebugFacade.h"
 #include "game/battle/managers/EffectManager.h"
 #include "game/battle/quest/characters/Enemy.h"
 #include "game/common/GameConstant.h"
@@ -15,7 +16,6 @@
 #include "platform/managed/corlib/Regex.h"
 #include "scripting-api/animation/Animator.h"
 #include "scripting-api/application/PlayerPrefs.h"
-#include "scripting-api/logging/Debug.h"
 #include "scripting-api/math/Mathf.h"
 #include "scripting-api/math/Random.h"
 #include "scripting-api/object/GameObject.h"
@@ -23,7 +23,6 @@
 
 namespace Vantor::Games::QuestBattle::Characters {
 namespace {
-using MorvaEngine::Debug;
 using MorvaEngine::Quaternion;
 using MorvaEngine::Random;
 using MorvaEngine::Vector3;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "framework/core/logging/DebugFacade.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/battle/hud/BattleNotices.h"
 #include "game/battle/hud/CharacterStatus.h"
@@ -56,7 +57,6 @@
 #include "platform/managed/corlib/StringBuilder.h"
 #include "scripting-api/animation/Animation.h"
 #include "scripting-api/application/PlayerPrefs.h"
-#include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
@@ -65,7 +65,6 @@
 
 namespace Vantor::Games::QuestBattle::Characters {
 namespace {
-using MorvaEngine::Debug;
 using MorvaEngine::Time;
 using MorvaEngine::Vector3;
 using Vantor::Common::GameConstant;

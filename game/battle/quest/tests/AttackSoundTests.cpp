@@ -202,9 +202,8 @@ TEST_F(AttackSoundTest, ReceiverRelaysEventsToItsTarget) {
     auto* receiver = model->AddComponent<AnimationEventReceiver>();
     TakeEngineLog();
     receiver->Start();
-    const std::vector<std::string> missing = TakeEngineLog();
-    ASSERT_EQ(missing.size(), 1u);
-    EXPECT_EQ(missing[0], "No Send Target... ExModel");
+    // The battle's "No Send Target" line goes to the game's quiet debug facade, not the engine log.
+    EXPECT_TRUE(TakeEngineLog().empty());
 
     receiver->SetSendTarget(character);
     receiver->Start();

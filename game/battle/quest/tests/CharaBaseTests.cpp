@@ -78,9 +78,6 @@ class CharaBaseTest : public gametest::GameWorldTest {
         chara->BaseCommonSetup();
         return chara;
     }
-    static bool Has(const std::vector<std::string>& lines, const std::string& line) {
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
     Transform* center_ = nullptr;
     Transform* hip_ = nullptr;
 };
@@ -88,12 +85,8 @@ class CharaBaseTest : public gametest::GameWorldTest {
 TEST_F(CharaBaseTest, SetupFindsBonesByExactNameAndFallsBackToTheCharacter) {
     TakeEngineLog();
     CharaBase* chara = Make(/*withHip=*/false);
-    const std::vector<std::string> log = TakeEngineLog();
-    EXPECT_TRUE(Has(log, "No Animator data. Chara"));
-    EXPECT_TRUE(Has(log, "No Renderer data. Chara"));
-    EXPECT_TRUE(Has(log, "No Hip node. Chara"));
-    EXPECT_FALSE(Has(log, "No Head node. Chara"));
-    EXPECT_FALSE(Has(log, "No Spine_01 node. Chara"));
+    // The missing parts are told to the game's quiet debug facade: the engine log stays empty.
+    EXPECT_TRUE(TakeEngineLog().empty());
     EXPECT_EQ(chara->get_NodeHip(), chara->get_transform());
     EXPECT_EQ(U(chara->get_NodeHead()->get_name()), "Head");
     EXPECT_EQ(chara->CenterNode.Get(), center_);
@@ -119,12 +112,12 @@ TEST_F(CharaBaseTest, SetupFindsBonesByExactNameAndFallsBackToTheCharacter) {
     EXPECT_NEAR(chara->effectRootNode->get_position().y, 2.0f, 1e-5f);
 }
 
-TEST_F(CharaBaseTest, SetupWarnsOfALayerThatIsNeitherSide) {
+TEST_F(CharaBaseTest, SetupKeepsALayerThatIsNeitherSide) {
     TakeEngineLog();
-    Make(true, kEnemy);
-    EXPECT_FALSE(Has(TakeEngineLog(), "Layer set not yet? layer=9/name=Chara"));
-    Make(true, 0);
-    EXPECT_TRUE(Has(TakeEngineLog(), "Layer set not yet? layer=0/name=Chara"));
+    EXPECT_EQ(Make(true, kEnemy)->get_MyLayer(), kEnemy);
+    // Its "Layer set not yet?" warning goes to the game's quiet debug facade.
+    EXPECT_EQ(Make(true, 0)->get_MyLayer(), 0);
+    EXPECT_TRUE(TakeEngineLog().empty());
 }
 
 TEST_F(CharaBaseTest, RootMotionOnlyOnARepeatedFrameOfAMovingState) {
@@ -198,10 +191,8 @@ TEST_F(CharaBaseTest, EvadeSwitchesMoveOnlyBetweenTheOwnAndTheEvadeLayer) {
     chara->ShiftToEvade();
     chara->BackFromEvade();
     EXPECT_EQ(go->get_layer(), kInvisible);
-    const std::vector<std::string> expected = {
-        "ShiftToEvade: the layer stays 11, neither its own nor the evade layer / Chara", "MyLayer = 8/ EvadeLayer = 10",
-        "BackFromEvade: the layer stays 11, neither its own nor the evade layer", "MyLayer = 8/ EvadeLayer = 10"};
-    EXPECT_EQ(TakeEngineLog(), expected);
+    // The refusals are told to the game's quiet debug facade.
+    EXPECT_TRUE(TakeEngineLog().empty());
 }
 
 TEST_F(CharaBaseTest, KnockBackStaysOnTheGroundAndVelocitiesDecay) {
@@ -447,9 +438,10 @@ TEST_F(CharaBaseTest, WithoutACutInTheCharacterStaysWhereItStoodInGameTime) {
     EXPECT_NEAR(self->get_position().x, 3.0f, 1e-5f);
     EXPECT_EQ(MorvaEngine::Time::get_timeScale(), 1.0f);
 
+    // Without a character model nothing is set up; the line goes to the game's quiet debug facade.
     TakeEngineLog();
     chara->SetExResourceParam(nullptr, chara->get_gameObject(), false, nullptr);
-    EXPECT_EQ(TakeEngineLog(), std::vector<std::string>{"charaModelがNULLなので必殺技設定ができません。Chara"});
+    EXPECT_TRUE(TakeEngineLog().empty());
 }
 
 TEST_F(CharaBaseTest, FacesAndBodyFlashesDecay) {

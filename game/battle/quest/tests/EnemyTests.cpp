@@ -37,6 +37,7 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
+#include "testsupport/ManagedText.h"
 
 namespace enemytest {
 namespace {
@@ -62,7 +63,7 @@ using BattleAttack = Vantor::Games::QuestBattle::Battle::Attack;
 using Mode = Enemy::EnemyActionBaseMode;
 using R = RangeRadiusType;
 
-System::String* S(const char* text) { return System::String::New(text); }
+using managedtest::S;
 
 class EnemyTest : public MasterGameWorldTest {
   protected:
@@ -143,25 +144,23 @@ TEST_F(EnemyTest, BrainReadsItsTypeFromTheNameAndClassesRangesStrictly) {
     EXPECT_EQ(brain->TargetDistance, 9999);
     EXPECT_EQ(brain->CurrentDistanceType, R::Close) << "kept without a target";
 
-    // Names without exactly one type id keep the defaults: the keep class from the size.
+    // Names without exactly one type id keep the defaults: the keep class from the size. The battle's
+    // "敵名称が変です。" line goes to the game's quiet debug facade, so the engine log stays empty.
     TakeEngineLog();
     struct Case {
         const char* name;
         float size;
         R keep;
-        bool error;
-    } cases[] = {{"Golem", 1.49f, R::Close, true},
-                 {"Golem", 1.5f, R::Short, true},
-                 {"ZK_0001_ZK_0010", 1.0f, R::Close, true},
-                 {"BS_0001_mdl", 1.0f, R::Close, false}};
+    } cases[] = {{"Golem", 1.49f, R::Close},
+                 {"Golem", 1.5f, R::Short},
+                 {"ZK_0001_ZK_0010", 1.0f, R::Close},
+                 {"BS_0001_mdl", 1.0f, R::Close}};
     for (const Case& c : cases) {
         auto* other = managed::New<GameObject>(S(c.name))->AddComponent<Enemy>();
         auto* made = managed::New<EnemyBrain>(other, c.size);
         EXPECT_EQ(made->KeepDistanceType, c.keep) << c.name << " " << c.size;
         EXPECT_EQ(made->attackRanges->Count(), 0) << c.name;
-        const auto log = TakeEngineLog();
-        const bool error = std::find(log.begin(), log.end(), std::string("敵名称が変です。") + c.name) != log.end();
-        EXPECT_EQ(error, c.error) << c.name;
+        EXPECT_TRUE(TakeEngineLog().empty()) << c.name;
     }
     EnemyBrain* stepper = MakeEnemy("ZK_0009_a")->get_Brain();
     EXPECT_TRUE(stepper->IsBackStep);
