@@ -13,6 +13,7 @@
 #include "game/common/PopupButton.h"
 #include "game/common/SimpleRequest.h"
 #include "game/common/User.h"
+#include "game/common/WidgetUtils.h"
 #include "game/common/menus/MenuHeaderController.h"
 #include "game/common/menus/MenuHeaderManager.h"
 #include "game/menus/team-edit/TeamEditScene.h"
@@ -39,7 +40,7 @@ using Model::TeamBattlePrepareResponse;
 using Model::TeamBattleRankingResponse;
 using JsonFields = System::Collections::Generic::Dictionary<System::String*, System::Object*>;
 
-System::String* Decimal(int32_t value) { return System::String::New(std::to_string(value)); }
+namespace Widgets = ::Vantor::Common::Widgets;
 System::String* Flag(bool value) { return value ? MORVA_LITERAL("1") : MORVA_LITERAL("0"); }
 
 System::String* OneDecimal(float value) { return System::String::NewUtf16(managed::corlib::ToString(value, u"0.0")); }
@@ -145,9 +146,9 @@ Pinwale::Network::HTTPRequest* TeamBattleApi::RequestPlayBattle(Callback<TeamBat
         static_cast<TeamBattlePlayResponse* (*)(JsonReader*)>(&TeamBattlePlayResponse::CreateFromJson),
         &ResetHeaderBuffTotal);
     Pinwale::Network::HTTPRequest* request = Create(playEndpoint, success, onErrorCallback);
-    request->AddBody(MORVA_LITERAL("team_id"), Decimal(teamId));
+    request->AddBody(MORVA_LITERAL("team_id"), Widgets::Decimal(teamId));
     request->AddBody(MORVA_LITERAL("order"), order);
-    request->AddBody(MORVA_LITERAL("enemy_player_id"), Decimal(enemyPlayerId));
+    request->AddBody(MORVA_LITERAL("enemy_player_id"), Widgets::Decimal(enemyPlayerId));
     request->AddBody(MORVA_LITERAL("additional_battle"), Flag(additionalBattle));
     if (buffItemIds != nullptr && buffItemIds->Count() > 0) {
         std::string ids;
@@ -168,7 +169,7 @@ void TeamBattleApi::RequestFinishBattle(Callback<TeamBattleFinishResponse>* onSu
         logger, onSuccessCallback, onErrorCallback,
         static_cast<TeamBattleFinishResponse* (*)(JsonReader*)>(&TeamBattleFinishResponse::CreateFromJson));
     Pinwale::Network::HTTPRequest* request = Create(finishEndpoint, success, onErrorCallback);
-    request->AddBody(MORVA_LITERAL("battle_id"), Decimal(battleId));
+    request->AddBody(MORVA_LITERAL("battle_id"), Widgets::Decimal(battleId));
     request->AddBody(MORVA_LITERAL("result_json"), BattleResultToJson(playerHp, enemyHp));
     request->Send();
 }
@@ -180,7 +181,7 @@ void TeamBattleApi::RequestWeeklyRankingPage(Callback<TeamBattleRankingResponse>
         static_cast<TeamBattleRankingResponse* (*)(JsonReader*)>(&TeamBattleRankingResponse::CreateFromJson));
     Pinwale::Network::HTTPRequest* request = Create(MORVA_LITERAL(weeklyRankingEndpoint), success, onErrorCallback);
     request->AddBody(MORVA_LITERAL("is_self"), Flag(isSelf));
-    request->AddBody(MORVA_LITERAL("league_id"), Decimal(leagueId));
+    request->AddBody(MORVA_LITERAL("league_id"), Widgets::Decimal(leagueId));
     request->Send();
 }
 
@@ -216,7 +217,7 @@ System::String* TeamBattleApi::TeamBattleOrderToJson(TeamInfoList* teamInfos, in
             if (k > 0) tactics += ',';
             tactics += std::to_string(int32_t(info->TeamTactics));
         }
-        order->Add(Decimal(info->ID), System::String::New(tactics));
+        order->Add(Widgets::Decimal(info->ID), System::String::New(tactics));
     }
     return managed::json::WriteString(order);
 }

@@ -113,6 +113,10 @@ System::String* I18n::GetMessage(System::String* key, System::Object* args) {
     return LocalizedMessage::Resolve(key, args);
 }
 
+System::String* I18n::GetMessage(const char* key, System::Object* args) {
+    return GetMessage(System::String::New(key), args);
+}
+
 System::String* I18n::GetMessageLocal(System::String* key, System::Object* args) {
     LoadLocalDictionaries();
     System::String* text = nullptr;
@@ -273,7 +277,7 @@ MORVA_BIND(I18n) {
     MORVA_PROPERTY(CurrentLanguage, kStatic);
     MORVA_GETTER(CurrentLanguageString, kStatic);
     MORVA_METHOD(ClearLocalDictionaries, kStatic);
-    MORVA_METHOD(GetMessage, kStatic).Params("key, args");
+    MORVA_OVERLOAD(GetMessage, (System::String * (System::String*, System::Object*)), kStatic).Params("key, args");
     MORVA_METHOD(GetMessageLocal, kStatic).Params("key, args");
     MORVA_METHOD(Ordinalize, kStatic).Params("number");
     MORVA_METHOD(LoadLocalDictionaries, kStatic);

@@ -47,7 +47,9 @@ class I18n : public System::Object {
     // The master dictionary's text once the master database exists, else the local one; its named
     // placeholders filled from `args` (a dictionary of texts, or an object's readable properties;
     // null: no formatting). A missing key gives "".
-    static System::String* GetMessage(System::String* key, System::Object* args);
+    static System::String* GetMessage(System::String* key, System::Object* args = nullptr);
+    // The same for a key written in the code.
+    static System::String* GetMessage(const char* key, System::Object* args = nullptr);
     static System::String* GetMessageLocal(System::String* key, System::Object* args);
     // "1st", "2nd", "3rd", "11th", … in English; the plain number in any other language.
     static System::String* Ordinalize(int32_t number);

@@ -27,8 +27,6 @@ managed::StaticRoot<String> s_mailBodyPurchase{managed::StaticImage::Game};
 managed::StaticRoot<String> s_mailBodyRequest{managed::StaticImage::Game};
 managed::StaticRoot<String> s_mailBodyBan{managed::StaticImage::Game};
 
-String* Message(const char* key, System::Object* args = nullptr) { return I18n::GetMessage(String::New(key), args); }
-
 // The template with its named places turned into the positional markers {0} to {4}.
 String* BodyTemplate(const char* key) {
     auto* places = managed::New<managed::Dictionary<String*, String*>>();
@@ -37,7 +35,7 @@ String* BodyTemplate(const char* key) {
     places->set_Item(MORVA_LITERAL("os_name"), MORVA_LITERAL("{2}"));
     places->set_Item(MORVA_LITERAL("device_name"), MORVA_LITERAL("{3}"));
     places->set_Item(MORVA_LITERAL("free_disk_space"), MORVA_LITERAL("{4}"));
-    return Message(key, places);
+    return I18n::GetMessage(key, places);
 }
 
 // The device generation's member name, or its number when the enumeration has none.
@@ -71,7 +69,8 @@ String* MailUtil::CreateMailText(MailType type) {
     s_mailBodyPurchase = BodyTemplate("support_mail_body_purchase");
     s_mailBodyRequest = BodyTemplate("support_mail_body_request");
     s_mailBodyBan = BodyTemplate("support_mail_body_ban");
-    String* recipient = String::Concat(Message("support_mail_local_part"), Message("support_mail_domain"));
+    String* recipient =
+        String::Concat(I18n::GetMessage("support_mail_local_part"), I18n::GetMessage("support_mail_domain"));
 
     Model::PlayerModel* player = Common::User::get_Player();
     String* freeSpace = String::Concat(
@@ -104,7 +103,7 @@ String* MailUtil::CreateMailText(MailType type) {
     String* filled = managed::corlib::StringFormat(body, values);
     String* mailText =
         managed::StringOps::Concat({MORVA_LITERAL("mailto:"), recipient, MORVA_LITERAL("?subject="),
-                                    UriData(Message(subjectKey)), MORVA_LITERAL("&body="), UriData(filled)});
+                                    UriData(I18n::GetMessage(subjectKey)), MORVA_LITERAL("&body="), UriData(filled)});
     Pinwale::Logger::Get<MailUtil>()->Debug(mailText);
     return mailText;
 }

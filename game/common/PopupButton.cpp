@@ -9,21 +9,17 @@
 
 namespace Vantor::Common {
 
-namespace {
-System::String* PopupButtonText(const char* key) { return I18n::GetMessage(System::String::New(key), nullptr); }
-}  // namespace
-
 PopupButton* PopupButton::Yes(System::Action* action) {
-    return managed::New<PopupButton>(PopupButtonText("ui_yes"), action, ButtonSoundType::Yes);
+    return managed::New<PopupButton>(I18n::GetMessage("ui_yes"), action, ButtonSoundType::Yes);
 }
 PopupButton* PopupButton::No(System::Action* action) {
-    return managed::New<PopupButton>(PopupButtonText("ui_no"), action, ButtonSoundType::No);
+    return managed::New<PopupButton>(I18n::GetMessage("ui_no"), action, ButtonSoundType::No);
 }
 PopupButton* PopupButton::Ok(System::Action* action) {
-    return managed::New<PopupButton>(PopupButtonText("ui_ok"), action, ButtonSoundType::Yes);
+    return managed::New<PopupButton>(I18n::GetMessage("ui_ok"), action, ButtonSoundType::Yes);
 }
 PopupButton* PopupButton::Close(System::Action* action) {
-    return managed::New<PopupButton>(PopupButtonText("ui_close"), action, ButtonSoundType::None);
+    return managed::New<PopupButton>(I18n::GetMessage("ui_close"), action, ButtonSoundType::None);
 }
 
 void PopupButton::CallBack() {

@@ -26,8 +26,6 @@ namespace Vantor::Common {
 namespace {
 managed::StaticRoot<RewardGetPopup> s_rewardGetPopup{managed::StaticImage::Game};
 
-System::String* Localized(System::String* key) { return I18n::GetMessage(key, nullptr); }
-
 System::String* Concat(System::String* a, const std::string& b) {
     return System::String::Concat(a, System::String::New(b.c_str()));
 }
@@ -47,18 +45,18 @@ System::String* RewardGetPopupComponent::RewardLine(Model::IObtainableThings* th
         case ObtainableThingsKind::DropCharacter: {
             // Any other record is a caller error and fails here, before the popup shows.
             auto* master = managed::Cast<Model::Orvels::MCharacter*>(record);
-            System::String* line = Concat(Localized(master->get_Name()), " ");
-            line = System::String::Concat(line, Localized(MORVA_LITERAL("ui_rarity_star")));
+            System::String* line = Concat(I18n::GetMessage(master->get_Name()), " ");
+            line = System::String::Concat(line, I18n::GetMessage(MORVA_LITERAL("ui_rarity_star")));
             return Concat(line, std::to_string(master->get_Rarity()));
         }
         case ObtainableThingsKind::Item: {
             System::String* name = nullptr;
             if (auto* received = managed::As<Model::ReceiveItemModel*>(record)) {
                 name = received->get_ContentType() == Model::RewardContentType::CommonGold
-                           ? Localized(MORVA_LITERAL("common_gold"))
+                           ? I18n::GetMessage(MORVA_LITERAL("common_gold"))
                            : System::String::Empty();
             } else {
-                name = Localized(managed::Cast<Model::Orvels::MItem*>(record)->get_Name());
+                name = I18n::GetMessage(managed::Cast<Model::Orvels::MItem*>(record)->get_Name());
             }
             return Concat(name, suffix);
         }

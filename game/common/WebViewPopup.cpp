@@ -250,10 +250,7 @@ WebViewPopupView::HeaderDictionary* WebViewPopupView::GetDefaultHeader() {
     headers->Add(PopupText("User-Agent"), UserAgent::Resolve(false)->ToString());
     headers->Add(PopupText("X-PLATFORM"), Platform::get_ServerCurrent());
     headers->Add(PopupText("X-BUNDLE-VERSION"), Pinwale::Platform::GetBundleVersion());
-    const WorldType world = World::get_SelectedWorld();
-    headers->Add(PopupText("X-WORLD"), world == WorldType::Japan    ? PopupText("jp")
-                                       : world == WorldType::Global ? PopupText("gl")
-                                                                    : nullptr);
+    headers->Add(PopupText("X-WORLD"), World::GetKey(World::get_SelectedWorld()));
     headers->Add(PopupText("X-LANGUAGE"), I18n::get_CurrentLanguageString());
     headers->Add(PopupText("X-DEVICE-ID"), Model::PlayerAuthorization::get_AuthorizedDeviceId());
     return headers;

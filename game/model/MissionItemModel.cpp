@@ -20,10 +20,6 @@ bool MissionHasWord(System::String* text, std::u16string_view word) {
     return text != nullptr && text->View().find(word) != std::u16string_view::npos;
 }
 
-System::String* MissionMessage(System::String* key, MissionTextMap* values) { return I18n::GetMessage(key, values); }
-
-System::String* MissionMessage(const char* key) { return I18n::GetMessage(System::String::Intern(key), nullptr); }
-
 MissionTextMap* MissionValues(std::initializer_list<std::pair<const char*, System::String*>> entries) {
     auto* map = managed::New<MissionTextMap>();
     for (const auto& [key, value] : entries) map->set_Item(System::String::Intern(key), value);
@@ -35,7 +31,7 @@ template <class Row>
 System::String* MissionRowName(Row* row) {
     if (row == nullptr)
         managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
-    return row->get_Name() != nullptr ? MissionMessage(row->get_Name(), nullptr) : System::String::Empty();
+    return row->get_Name() != nullptr ? I18n::GetMessage(row->get_Name(), nullptr) : System::String::Empty();
 }
 
 // League and section missions count one goal, whatever their parameter (an id) says: "/3" becomes "/1".
@@ -49,46 +45,46 @@ System::String* MissionDecimal(int32_t value) { return System::String::New(std::
 }  // namespace
 
 System::String* MissionItemModel::CreateDescription(MissionItemModel* model) {
-    if (model->Parameter < 1) return MissionMessage(model->Description, nullptr);
-    System::String* templateText = MissionMessage(model->Description, nullptr);
+    if (model->Parameter < 1) return I18n::GetMessage(model->Description, nullptr);
+    System::String* templateText = I18n::GetMessage(model->Description, nullptr);
     if (MissionHasWord(templateText, u"league")) {
         System::String* league = MissionRowName(Orvels::MTeamBattleLeague::LoadFromPK(model->Parameter));
         RewriteMissionProgress(model);
-        return MissionMessage(model->Description, MissionValues({{"league", league}}));
+        return I18n::GetMessage(model->Description, MissionValues({{"league", league}}));
     }
     if (MissionHasWord(templateText, u"soulpiese_size")) {
         System::String* size = nullptr;
         if (MissionHasWord(model->MissionType, u"small")) {
-            size = MissionMessage("lb_size_small");
+            size = I18n::GetMessage("lb_size_small");
         } else if (MissionHasWord(model->MissionType, u"middle")) {
-            size = MissionMessage("lb_size_middle");
+            size = I18n::GetMessage("lb_size_middle");
         } else if (MissionHasWord(model->MissionType, u"large")) {
-            size = MissionMessage("lb_size_large");
+            size = I18n::GetMessage("lb_size_large");
         } else {
             return System::String::Empty();
         }
-        return MissionMessage(model->Description,
-                              MissionValues({{"soulpiese_size", size}, {"param", MissionDecimal(model->Parameter)}}));
+        return I18n::GetMessage(model->Description,
+                                MissionValues({{"soulpiese_size", size}, {"param", MissionDecimal(model->Parameter)}}));
     }
     if (MissionHasWord(templateText, u"scenario")) {
         System::String* section = MissionRowName(Orvels::MMainQuestSection::LoadFromPK(model->Parameter));
         System::String* difficulty = nullptr;
         if (MissionHasWord(model->MissionType, u"hard")) {
-            difficulty = MissionMessage("lb_difficulty_hard");
+            difficulty = I18n::GetMessage("lb_difficulty_hard");
         } else if (MissionHasWord(model->MissionType, u"nightmare")) {
-            difficulty = MissionMessage("lb_difficulty_nightmare");
+            difficulty = I18n::GetMessage("lb_difficulty_nightmare");
         } else if (MissionHasWord(model->MissionType, u"normal")) {
-            difficulty = MissionMessage("lb_difficulty_normal");
+            difficulty = I18n::GetMessage("lb_difficulty_normal");
         } else {
             return System::String::Empty();
         }
         RewriteMissionProgress(model);
-        return MissionMessage(model->Description, MissionValues({{"scenario", section}, {"difficulty", difficulty}}));
+        return I18n::GetMessage(model->Description, MissionValues({{"scenario", section}, {"difficulty", difficulty}}));
     }
     System::String* param = MissionHasWord(model->MissionType, u"rare_four")   ? System::String::New("4")
                             : MissionHasWord(model->MissionType, u"rare_five") ? System::String::New("5")
                                                                                : MissionDecimal(model->Parameter);
-    return MissionMessage(model->Description, MissionValues({{"param", param}}));
+    return I18n::GetMessage(model->Description, MissionValues({{"param", param}}));
 }
 
 MissionItemModel::MissionItemModel(MissionItemModel* source) {

@@ -36,8 +36,6 @@ ContentTable* ContentTypes() {
     return s_contentTypes.Get();
 }
 
-System::String* Message(const char* key) { return I18n::GetMessage(System::String::New(key), nullptr); }
-
 MCharacter* RequireCharacter(int32_t id) {
     MCharacter* row = MCharacter::LoadFromPK(id);
     if (row == nullptr) {
@@ -68,19 +66,19 @@ System::String* RewardContentTypeUtility::GetDisplayText(RewardContentType conte
             name = I18n::GetMessage(RequireCharacter(id)->get_Name(), nullptr);
             break;
         case RewardContentType::Coin:
-            name = Message("common_unit_coin");
+            name = I18n::GetMessage("common_unit_coin");
             break;
         case RewardContentType::FriendPoint:
-            name = Message("common_friendpoint");
+            name = I18n::GetMessage("common_friendpoint");
             break;
         case RewardContentType::CommonGold:
-            name = Message("common_gold");
+            name = I18n::GetMessage("common_gold");
             break;
         case RewardContentType::AP:
-            name = Message("common_ap");
+            name = I18n::GetMessage("common_ap");
             break;
         case RewardContentType::BP:
-            name = Message("common_bp");
+            name = I18n::GetMessage("common_bp");
             break;
         default: {
             MItem* item = MItem::LoadFromPK(id);

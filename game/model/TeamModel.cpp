@@ -4,6 +4,7 @@
 
 #include "framework/core/logging/Logger.h"
 #include "game/api/JsonReader.h"
+#include "game/common/WidgetUtils.h"
 #include "game/masterdata/records/MTeamEffect.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/PlayerModel.h"
@@ -21,7 +22,7 @@ using TeamReaderList = System::Collections::Generic::List<JsonReader*>;
 using JsonFields = managed::Dictionary<System::String*, System::Object*>;
 using JsonItems = System::Collections::Generic::List<System::Object*>;
 
-System::String* Decimal(int32_t value) { return System::String::New(std::to_string(value)); }
+namespace Widgets = ::Vantor::Common::Widgets;
 }  // namespace
 
 TeamModel::CharacterList* ReadCharacters(JsonReader* reader, const char* key) {
@@ -147,13 +148,13 @@ System::String* TeamListRequest::ToJsonString() {
     for (int32_t i = 0; i < updateTeams->Count(); ++i) {
         UpdateTeamModel* update = (*updateTeams)[i];
         auto* fields = managed::New<JsonFields>();
-        fields->set_Item(MORVA_LITERAL(IdKey), Decimal(update->Id));
+        fields->set_Item(MORVA_LITERAL(IdKey), Widgets::Decimal(update->Id));
         fields->set_Item(MORVA_LITERAL(IsMainKey), update->IsMain ? MORVA_LITERAL("1") : MORVA_LITERAL("0"));
         fields->set_Item(MORVA_LITERAL(TeamNameKey), update->Name);
         for (int32_t slot = 1; slot <= 3; ++slot) {
             System::String* key = System::String::New(std::string(CharacterIdKey) + "_" + std::to_string(slot));
             const bool filled = update->CharacterIds != nullptr && update->CharacterIds->Count() >= slot;
-            fields->set_Item(key, filled ? Decimal((*update->CharacterIds)[slot - 1]) : MORVA_LITERAL("null"));
+            fields->set_Item(key, filled ? Widgets::Decimal((*update->CharacterIds)[slot - 1]) : MORVA_LITERAL("null"));
         }
         teams->Add(fields);
     }

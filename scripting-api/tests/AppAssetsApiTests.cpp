@@ -43,11 +43,12 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/tests/ScriptingLog.h"
 #include "scripting-api/tests/ScriptingWorld.h"
+#include "testsupport/ManagedText.h"
 
 namespace AppAssetsApiSuite {
 using namespace MorvaEngine;
 
-System::String* S(const char* text) { return System::String::New(text); }
+using managedtest::S;
 std::string U(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string("<null>"); }
 
 using scriptingtest::ScriptingLog;

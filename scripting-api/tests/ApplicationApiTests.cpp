@@ -19,11 +19,12 @@
 #include "scripting-api/ScriptingApi.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/tests/ScriptingWorld.h"
+#include "testsupport/ManagedText.h"
 
 namespace ApplicationApiSuite {
 using namespace MorvaEngine;
 
-System::String* S(const char* text) { return System::String::New(text); }
+using managedtest::S;
 
 class PlayerPrefsApiTest : public ::testing::Test {
   protected:

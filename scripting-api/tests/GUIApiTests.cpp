@@ -30,6 +30,7 @@
 #include "scripting-api/gui/GUIUtility.h"
 #include "scripting-api/gui/TextEditor.h"
 #include "scripting-api/tests/ScriptingWorld.h"
+#include "testsupport/ManagedText.h"
 
 namespace GUITestScripts {
 
@@ -84,7 +85,7 @@ using MorvaEngine::GUIStyle;
 using MorvaEngine::GUIStyleState;
 using MorvaEngine::RectOffset;
 
-System::String* S(const char* text) { return System::String::New(text); }
+using managedtest::S;
 std::string U(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string("<null>"); }
 
 std::vector<std::string>* s_GUIReports = nullptr;

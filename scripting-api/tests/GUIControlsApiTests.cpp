@@ -41,6 +41,7 @@
 #include "scripting-api/gui/UserAuthorizationDialog.h"
 #include "scripting-api/rendering/Texture.h"
 #include "scripting-api/tests/ScriptingWorld.h"
+#include "testsupport/ManagedText.h"
 
 namespace GUIControlScripts {
 
@@ -73,7 +74,7 @@ using MorvaEngine::GUIContent;
 using MorvaEngine::GUIStyle;
 using MorvaEngine::RectOffset;
 
-System::String* S(const char* text) { return System::String::New(text); }
+using managedtest::S;
 std::string U(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string("<null>"); }
 
 // Draws the styles asked for, as rectangles in screen space.

@@ -15,11 +15,12 @@
 #include "scripting-api/ScriptingApi.h"
 #include "scripting-api/input/Input.h"
 #include "scripting-api/tests/ScriptingWorld.h"
+#include "testsupport/ManagedText.h"
 
 namespace InputApiSuite {
 using namespace MorvaEngine;
 
-System::String* S(const char* text) { return System::String::New(text); }
+using managedtest::S;
 
 void ExpectMorvaException(System::Exception* ex, const std::string& message) {
     ASSERT_NE(ex, nullptr) << "expected: " << message;

@@ -13,11 +13,12 @@
 #include "scripting-api/ScriptingApi.h"
 #include "scripting-api/input/TouchScreenKeyboard.h"
 #include "scripting-api/tests/ScriptingWorld.h"
+#include "testsupport/ManagedText.h"
 
 namespace KeyboardApiSuite {
 using namespace MorvaEngine;
 
-System::String* S(const char* text) { return System::String::New(text); }
+using managedtest::S;
 
 class KeyboardApiTest : public ::testing::Test {
   protected:

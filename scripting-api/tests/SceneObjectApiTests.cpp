@@ -21,6 +21,7 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 #include "scripting-api/ui/canvas/CanvasClasses.h"
+#include "testsupport/ManagedText.h"
 
 using MorvaEngine::Quaternion;
 using MorvaEngine::Space;
@@ -31,7 +32,7 @@ using MComponent = MorvaEngine::Component;
 
 namespace SceneObjectApiSuite {
 
-System::String* S(const char* text) { return System::String::New(text); }
+using managedtest::S;
 
 class Mover : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("SceneObjectTests", Mover, MorvaEngine::MonoBehaviour)

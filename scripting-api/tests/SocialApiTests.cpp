@@ -23,6 +23,7 @@
 #include "scripting-api/social/GameCenterPlatform.h"
 #include "scripting-api/social/Social.h"
 #include "scripting-api/tests/ScriptingWorld.h"
+#include "testsupport/ManagedText.h"
 
 namespace SocialApiSuite {
 using namespace MorvaEngine;
@@ -30,7 +31,7 @@ using namespace MorvaEngine::SocialPlatforms;
 using namespace MorvaEngine::SocialPlatforms::Impl;
 using namespace MorvaEngine::SocialPlatforms::GameCenter;
 
-System::String* S(const char* text) { return System::String::New(text); }
+using managedtest::S;
 std::string U(System::String* s) { return s == nullptr ? "<null>" : s->ToUTF8(); }
 
 // What the callbacks of one test received.

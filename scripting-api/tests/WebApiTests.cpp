@@ -36,13 +36,14 @@
 #include "scripting-api/rendering/Texture.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 #include "scripting-api/web/WWW.h"
+#include "testsupport/ManagedText.h"
 
 using managed::corlib::Encoding;
 
 namespace MorvaEngine {
 namespace WebApiSuite {
 
-System::String* S(const char* text) { return System::String::New(text); }
+using managedtest::S;
 std::string U(System::String* s) { return s == nullptr ? "<null>" : s->ToUTF8(); }
 std::string Text(ByteArray* bytes) {
     return bytes == nullptr ? "<null>" : std::string(reinterpret_cast<const char*>(bytes->begin()), bytes->Length());

@@ -25,8 +25,6 @@ namespace {
 using QuestBattle::Animations::MotionSetting;
 using System::String;
 
-String* Message(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
-
 ResourceLoader::StringList* OrEmpty(ResourceLoader::StringList* list) {
     return list != nullptr ? list : managed::New<ResourceLoader::StringList>();
 }
@@ -146,7 +144,7 @@ void ResourceLoader::OpenFailurePopup(const char* messageKey) {
         Vantor::Common::SceneManager::get_Instance()->NextScene(Vantor::Common::Scenes::Title, nullptr, nullptr, true);
         Vantor::Common::CommonPopup::get_Instance()->Close();
     }));
-    Vantor::Common::CommonPopup::get_Instance()->Open(String::Empty(), Message(messageKey), yes, false);
+    Vantor::Common::CommonPopup::get_Instance()->Open(String::Empty(), I18n::GetMessage(messageKey), yes, false);
 }
 
 managed::Enumerator ResourceLoader::DownloadAndCache() {
@@ -184,7 +182,7 @@ managed::Enumerator ResourceLoader::DownloadAndCache() {
         for (;;) co_yield nullptr;
     }
     if (needed) {
-        CallOnUpdateStatusMessage(Message("ui_quest_download_additional_data"));
+        CallOnUpdateStatusMessage(I18n::GetMessage("ui_quest_download_additional_data"));
         downloader->Start();
         for (;;) {
             const float total = float(downloader->get_TotalDownloadSize());
@@ -198,19 +196,19 @@ managed::Enumerator ResourceLoader::DownloadAndCache() {
         }
     }
 
-    CallOnUpdateStatusMessage(Message("ui_quest_loading_data"));
+    CallOnUpdateStatusMessage(I18n::GetMessage("ui_quest_loading_data"));
     co_yield StartCoroutine(CacheObject<MorvaEngine::GameObject>(objectPaths));
-    CallOnUpdateStatusMessage(Message("ui_quest_loading_additional_texture"));
+    CallOnUpdateStatusMessage(I18n::GetMessage("ui_quest_loading_additional_texture"));
     co_yield StartCoroutine(CacheObject<MorvaEngine::Texture2D>(OrEmpty(get_TexturePaths())));
 
-    CallOnUpdateStatusMessage(Message("ui_quest_deploying_data"));
+    CallOnUpdateStatusMessage(I18n::GetMessage("ui_quest_deploying_data"));
     Managers::EffectManager* effects = Managers::EffectManager::get_Instance();
     StringList* resourcesEffectPaths = getCacheResourcesEffectPathsFunc->Invoke();
     co_yield StartCoroutine(effects->LoadResourcesEffects(resourcesEffectPaths, EffectFrameWaitCount));
     StringList* assetBundleEffectPaths = getCacheAssetBundleEffectPathsFunc->Invoke(motionSettings);
     co_yield StartCoroutine(effects->LoadAssetBundleEffects(assetBundleEffectPaths, EffectFrameWaitCount));
 
-    CallOnUpdateStatusMessage(Message("ui_quest_deploying_sound"));
+    CallOnUpdateStatusMessage(I18n::GetMessage("ui_quest_deploying_sound"));
     co_yield nullptr;
     CacheSound(modelPaths);
     CallOnLoadFinish();

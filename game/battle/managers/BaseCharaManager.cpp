@@ -70,11 +70,10 @@ BaseCharaManager::StringList* BaseCharaManager::get_configuredAnimationClipList(
 void BaseCharaManager::ClearConfiguredAnimationClipList() { configuredAnimationClipList = managed::New<StringList>(); }
 
 MotionSetting* BaseCharaManager::LoadSetting(String* resource) {
-    String* text =
-        Vantor::Common::AssetBundleLoader::LoadText(String::Concat(MORVA_LITERAL(settingsPath), resource),
-                                                    Pellings::CategoryEnum::Default, Pellings::LifeTimeEnum::Immediate);
-    if (text == nullptr) managed::ThrowNullReference();
-    return managed::New<MotionSetting>(text);
+    // The managers cannot go on without the setting: a missing one is a null reference here.
+    MotionSetting* setting = Games::Common::AnimationEventUtility::LoadMotionSetting(resource);
+    if (setting == nullptr) managed::ThrowNullReference();
+    return setting;
 }
 
 BaseCharaManager::AnimationEventList* BaseCharaManager::CreateAnimationEvents(MotionEventList* events) {

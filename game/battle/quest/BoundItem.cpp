@@ -11,6 +11,7 @@
 #include "game/common/SceneGraphUtils.h"
 #include "game/common/SeEvent.h"
 #include "game/common/SoundManager.h"
+#include "game/common/WidgetUtils.h"
 #include "game/resources/core/ResourceManager.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
@@ -33,9 +34,7 @@ namespace {
 using MorvaEngine::Vector3;
 using ParticleArray = managed::Array<MorvaEngine::ParticleSystem*>;
 
-void BoundPlaySe(::Vantor::Common::SeEvent se) {
-    if (auto* sound = ::Vantor::Common::SoundManager::get_Instance()) sound->PlaySe(se, nullptr);
-}
+namespace Widgets = ::Vantor::Common::Widgets;
 
 Managers::EffectManager* BoundEffects() { return Managers::EffectManager::get_Instance(); }
 
@@ -215,7 +214,7 @@ void BoundItem::StartFlight() {
     startVec.z = 0;
     ::Vantor::Utils::LayersUtils::SetLayerRecursively(get_gameObject(), MORVA_LITERAL("UI"));
     if (MorvaEngine::Rigidbody* body = Body()) body->set_isKinematic(true);
-    BoundPlaySe(::Vantor::Common::SeEvent::SoulAbsorb01);
+    Widgets::PlaySe(::Vantor::Common::SeEvent::SoulAbsorb01);
 }
 
 void BoundItem::Fly(float dt) {
@@ -255,15 +254,15 @@ void BoundItem::Fly(float dt) {
                     options->set_Coins(options->get_Coins() + itemValue);
                     IgniteIcon(options->get_CoinsIcon());
                 }
-                BoundPlaySe(::Vantor::Common::SeEvent::GetGold);
+                Widgets::PlaySe(::Vantor::Common::SeEvent::GetGold);
             } else if (itemType == ItemType::PACKAGE) {
                 if (options != nullptr) {
                     options->set_PresentBox(options->get_PresentBox() + itemValue);
                     IgniteIcon(options->get_PresentBoxIcon());
                 }
-                BoundPlaySe(::Vantor::Common::SeEvent::GetItem);
+                Widgets::PlaySe(::Vantor::Common::SeEvent::GetItem);
             } else {
-                BoundPlaySe(::Vantor::Common::SeEvent::SoulAbsorb02);
+                Widgets::PlaySe(::Vantor::Common::SeEvent::SoulAbsorb02);
                 if (auto* notices = GetItemInfosContainerUI::get_Instance()) notices->PushItemInfo(rscId, rscNameKey);
                 ::Debug::Log(
                     System::String::New("ソウルピース取得 value " + (rscId ? rscId->ToUTF8() : std::string())));

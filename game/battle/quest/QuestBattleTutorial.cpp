@@ -41,7 +41,6 @@ using Vantor::Managers::TutorialStep;
 constexpr int32_t kQuest1_1 = int32_t(TutorialStep::Quest1_1);
 constexpr int32_t kQuest1_2 = int32_t(TutorialStep::Quest1_2);
 
-String* Text(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
 bool Empty(String* text) { return text == nullptr || text->Length() == 0; }
 
 template <class T>
@@ -235,7 +234,7 @@ void QuestBattleTutorial::PlayerHasBeenFound(EnemyGroupController* group) {
 }
 
 bool QuestBattleTutorial::PointAt(UIWidget* button, const char* key) {
-    String* text = Text(key);
+    String* text = I18n::GetMessage(key);
     if (Empty(text) || !tutorialUI || !managed::IsAlive(button)) return false;
     MorvaEngine::Transform* target = button->get_transform()->get_parent();
     if (target == nullptr) target = button->get_transform();
@@ -263,7 +262,7 @@ void QuestBattleTutorial::HidePointing() {
 }
 
 void QuestBattleTutorial::DisplayAttackInstruction() {
-    if (Empty(Text("tutorial_quest_1_1_player_has_been_found"))) return;
+    if (Empty(I18n::GetMessage("tutorial_quest_1_1_player_has_been_found"))) return;
     CurrentState = States::DisplayAttackInstruction;
     if (tutorialUI) Hide(tutorialUI->FingerMoveUI.Get());
     UIWidget* button = uiController && uiController->AttackUI ? uiController->AttackUI->get_AttackButton() : nullptr;
@@ -340,7 +339,7 @@ void QuestBattleTutorial::ExButtonPressed(UI::ChargeExButton*) {
 }
 
 void QuestBattleTutorial::DisplayCharacterChangeInstruction() {
-    String* text = Text("tutorial_quest_1_2_character_change");
+    String* text = I18n::GetMessage("tutorial_quest_1_2_character_change");
     if (Empty(text) || !tutorialUI) return;
     UISprite* portrait = uiController && uiController->CharacterStatusUI
                              ? uiController->CharacterStatusUI->get_SecondPortrait()

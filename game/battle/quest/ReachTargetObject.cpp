@@ -6,6 +6,7 @@
 #include "game/common/SceneGraphUtils.h"
 #include "game/common/SeEvent.h"
 #include "game/common/SoundManager.h"
+#include "game/common/WidgetUtils.h"
 #include "game/resources/core/ResourceManager.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/String.h"
@@ -19,9 +20,7 @@ namespace Vantor::Games::QuestBattle::Battle {
 namespace {
 using MorvaEngine::Vector3;
 
-void ReachPlaySe(::Vantor::Common::SeEvent se) {
-    if (auto* sound = ::Vantor::Common::SoundManager::get_Instance()) sound->PlaySe(se, nullptr);
-}
+namespace Widgets = ::Vantor::Common::Widgets;
 
 MorvaEngine::Camera* HudCamera() {
     UI::UIController* hud = UI::UIController::get_Instance();
@@ -207,7 +206,7 @@ void Soulpiece::WaitRoutine() {
 }
 
 void Soulpiece::WaitHasFinished() {
-    ReachPlaySe(::Vantor::Common::SeEvent::SoulAbsorb01);
+    Widgets::PlaySe(::Vantor::Common::SeEvent::SoulAbsorb01);
     ReachTargetObject::WaitHasFinished();
 }
 
@@ -220,7 +219,7 @@ void Soulpiece::HasReachedTarget() {
         ::Vantor::Utils::LayersUtils::SetLayerRecursively(effect, MORVA_LITERAL("Map"));
         if (Target) effect->get_transform()->set_position(Target->get_position() + Offset);
     }
-    ReachPlaySe(::Vantor::Common::SeEvent::SoulAbsorb02);
+    Widgets::PlaySe(::Vantor::Common::SeEvent::SoulAbsorb02);
 }
 
 MORVA_BIND(ReachTargetObject) {

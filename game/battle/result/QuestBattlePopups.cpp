@@ -45,14 +45,13 @@ using IntHandler = Pinwale::BindableObject<int32_t>::Handler;
 using IntChanged = Pinwale::PropertyChangedEventArgs<int32_t>;
 using DropHandler = Pinwale::BindableList<ItemModel*>::Handler;
 
-String* Text(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
 String* Text(const char* key, std::initializer_list<std::pair<const char*, int32_t>> values) {
     auto* args = managed::New<Texts>();
     for (auto [name, value] : values) args->set_Item(String::New(name), String::New(std::to_string(value)));
     return I18n::GetMessage(String::New(key), args);
 }
 PopupButton* Button(const char* label, System::Action* action) {
-    return managed::New<PopupButton>(Text(label), action, Vantor::Common::ButtonSoundType::Default);
+    return managed::New<PopupButton>(I18n::GetMessage(label), action, Vantor::Common::ButtonSoundType::Default);
 }
 int32_t PlayerGold() {
     Model::PlayerModel* player = Vantor::Common::User::get_Player();
@@ -157,7 +156,7 @@ void QuestBattleContinueView::ContinueEnterButtonClicked() {
             self->ContinueShopGoldClicked();
         });
         CommonPopup::get_Instance()->Open(
-            Text("ui_common_purchase_confirm_caption"),
+            I18n::GetMessage("ui_common_purchase_confirm_caption"),
             Text("error_exception_not-enough-gold-quest-continue", {{"value", cost}, {"num", gold}}),
             Button("ui_close", close), Button("ui_purchase", buy), false, false);
         return;
@@ -298,8 +297,9 @@ void QuestBattlePauseView::PauseGiveUpButtonClicked() {
         CommonPopup::get_Instance()->Close();
         if (self->questBattleController) self->questBattleController->GiveUp();
     });
-    CommonPopup::get_Instance()->Open(Text("ui_pause_give_up_title"), Text("ui_pause_give_up_description"),
-                                      Button("ui_cancel", cancel), Button("ui_ok", ok), false, false);
+    CommonPopup::get_Instance()->Open(I18n::GetMessage("ui_pause_give_up_title"),
+                                      I18n::GetMessage("ui_pause_give_up_description"), Button("ui_cancel", cancel),
+                                      Button("ui_ok", ok), false, false);
 }
 
 void QuestBattlePauseView::PauseConfigButtonClicked() {

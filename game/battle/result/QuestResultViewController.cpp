@@ -24,6 +24,7 @@
 #include "game/common/SoundManager.h"
 #include "game/common/TutorialManager.h"
 #include "game/common/User.h"
+#include "game/common/WidgetUtils.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MItem.h"
 #include "game/masterdata/store/MConstant.h"
@@ -72,13 +73,10 @@ using Texts = System::Collections::Generic::Dictionary<String*, String*>;
 
 constexpr const char* kPlayerShader = "VANTOR/Characters/Character One Light One Material No Shadow";
 
-String* Text(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
 String* DecimalText(int64_t value) { return String::New(std::to_string(value)); }
 
 Vantor::Common::SoundManager* Sound() { return Vantor::Common::SoundManager::get_Instance(); }
-void PlaySe(SeEvent se) {
-    if (auto* sound = Sound()) sound->PlaySe(se, nullptr);
-}
+namespace Widgets = ::Vantor::Common::Widgets;
 
 template <class T>
 int32_t Count(T* array) {
@@ -87,11 +85,8 @@ int32_t Count(T* array) {
 GameObject* At(managed::Array<GameObject*>* array, int32_t index) {
     return array != nullptr && index >= 0 && index < array->Length() ? (*array)[index] : nullptr;
 }
-void Show(GameObject* go, bool visible) {
-    if (managed::IsAlive(go)) go->SetActive(visible);
-}
 void ShowAll(managed::Array<GameObject*>* array, bool visible) {
-    for (int32_t i = 0; i < Count(array); ++i) Show((*array)[i], visible);
+    for (int32_t i = 0; i < Count(array); ++i) Widgets::Show((*array)[i], visible);
 }
 void Send(GameObject* go, const char* message, System::Object* value = nullptr) {
     if (managed::IsAlive(go))
@@ -140,7 +135,7 @@ void QuestResultViewController::Awake() {
         ShowAll(array, false);
     for (GameObject* go : {player3dModel.Get(), guide3dModel.Get(), itemsWindow.Get(), itemBase.Get(),
                            slideBoardTitle.Get(), slideBoardClearTime.Get(), slideBoardExp.Get(), newRecordStamp.Get()})
-        Show(go, false);
+        Widgets::Show(go, false);
     if (camera3dModel) camera3dModel->set_enabled(false);
 
     resultGameObject = GameObject::FindGameObjectWithTag(MORVA_LITERAL(ResultTagName));
@@ -155,7 +150,7 @@ void QuestResultViewController::Awake() {
     String* progression = sceneParam->Get<String*>("quest_progression", empty);
     if (UiStageTitle) UiStageTitle->set_text(String::New(progression->ToUTF8() + " " + title->ToUTF8()));
     if (UiNoItemLabel) {
-        UiNoItemLabel->set_text(Text("quest_result_get_item_nothing"));
+        UiNoItemLabel->set_text(I18n::GetMessage("quest_result_get_item_nothing"));
         UiNoItemLabel->set_alpha(0);
     }
     const char* missionKeys[] = {"stage_mission1_text", "stage_mission2_text", "stage_mission3_text"};
@@ -165,7 +160,7 @@ void QuestResultViewController::Awake() {
     questType = sceneParam->Get<String*>("quest_type", String::New("Main"));
     if (UiStageSelectButtonLabel)
         UiStageSelectButtonLabel->set_text(
-            Text(questType->ToUTF8() == "Main" ? "ui_quest_select" : "ui_result_goto_event"));
+            I18n::GetMessage(questType->ToUTF8() == "Main" ? "ui_quest_select" : "ui_result_goto_event"));
     currentPhase = 1;
 
     GameObject* listener = GameObject::Find(MORVA_LITERAL("AudioListener"));
@@ -258,9 +253,11 @@ void QuestResultViewController::Update() {
                 self->isPhaseComplete = true;
                 self->OnButtonHome();
             });
-            CommonPopup::get_Instance()->Open(
-                Text("shop_purchase_overflow_character_title"), Text("shop_purchase_overflow_character"),
-                managed::New<PopupButton>(Text("ui_to_home"), home, Vantor::Common::ButtonSoundType::Default), false);
+            CommonPopup::get_Instance()->Open(I18n::GetMessage("shop_purchase_overflow_character_title"),
+                                              I18n::GetMessage("shop_purchase_overflow_character"),
+                                              managed::New<PopupButton>(I18n::GetMessage("ui_to_home"), home,
+                                                                        Vantor::Common::ButtonSoundType::Default),
+                                              false);
         } else {
             isPhaseComplete = true;
         }
@@ -285,11 +282,11 @@ managed::Enumerator QuestResultViewController::TapWait() {
 
 managed::Enumerator QuestResultViewController::PlaySoundDelay(int32_t se, float seconds) {
     co_yield WaitTime(true, seconds);
-    PlaySe(static_cast<SeEvent>(se));
+    Widgets::PlaySe(static_cast<SeEvent>(se));
 }
 
 void QuestResultViewController::CheckEndExpGaugeAnimation() {
-    if (--teamCharacterNum <= 0) PlaySe(SeEvent::StopResultExp);
+    if (--teamCharacterNum <= 0) Widgets::PlaySe(SeEvent::StopResultExp);
 }
 
 bool QuestResultViewController::CheckCharaHaveLimitOver() {
@@ -319,17 +316,17 @@ void QuestResultViewController::StagePlayableCharacter() {
 managed::Enumerator QuestResultViewController::Phase1() {
     // Clear banner.
     ShowAll(phase1Roots.Get(), true);
-    Show(At(UiItems.Get(), 0), true);
+    Widgets::Show(At(UiItems.Get(), 0), true);
     if (auto* sound = Sound()) sound->PlayClearBGM();
-    PlaySe(SeEvent::CutinStageClear);
+    Widgets::PlaySe(SeEvent::CutinStageClear);
     const bool firstClear = resModel && resModel->get_IsFirstClear();
     const bool hasFirstRewards = resModel && Count(resModel->get_FirstClearRewards()) > 0;
     co_yield WaitTime(true, firstClear ? 0.6f : 1.0f);
     if (firstClear) {
-        Show(At(UiItems.Get(), 1), true);
-        PlaySe(SeEvent::ResultStamp);
+        Widgets::Show(At(UiItems.Get(), 1), true);
+        Widgets::PlaySe(SeEvent::ResultStamp);
         co_yield WaitTime(true, 0.2f);
-        if (hasFirstRewards) Show(At(UiItems.Get(), 2), true);
+        if (hasFirstRewards) Widgets::Show(At(UiItems.Get(), 2), true);
         co_yield WaitTime(true, 0.8f);
         Send(At(UiItems.Get(), 1), "StartFrameOut");
         if (hasFirstRewards) Send(At(UiItems.Get(), 2), "StartFrameOut");
@@ -337,7 +334,7 @@ managed::Enumerator QuestResultViewController::Phase1() {
     }
     // The character in 3-D.
     Send(At(UiItems.Get(), 0), "StartFrameOut");
-    Show(player3dModel.Get(), true);
+    Widgets::Show(player3dModel.Get(), true);
     if (camera3dModel) {
         camera3dModel->set_enabled(true);
         Send(camera3dModel->get_gameObject(), "StartFrameOut");
@@ -348,11 +345,11 @@ managed::Enumerator QuestResultViewController::Phase1() {
     co_yield WaitTime(true, 2.5f);
     // The mission stars.
     if (auto* sound = Sound()) sound->PlayResultBGM();
-    Show(At(UiItems.Get(), 3), true);
-    Show(At(UiItems.Get(), 4), true);
+    Widgets::Show(At(UiItems.Get(), 3), true);
+    Widgets::Show(At(UiItems.Get(), 4), true);
     Send(At(UiItems.Get(), 3), "StartFrameOut");
     Send(At(UiItems.Get(), 4), "StartFrameOut");
-    PlaySe(SeEvent::ResultStarFrameAppear);
+    Widgets::PlaySe(SeEvent::ResultStarFrameAppear);
     ShowAll(UiStarsBase.Get(), true);
     auto* missions = resModel ? resModel->get_StageMissions() : nullptr;
     int32_t cleared = 0;
@@ -360,7 +357,7 @@ managed::Enumerator QuestResultViewController::Phase1() {
     for (int32_t i = 0; i < Count(missions); ++i) {
         auto* mission = (*missions)[i];
         if (mission == nullptr) continue;
-        if (mission->get_HasCleared() && !mission->get_HasClearedFirst()) Show(At(UiFixStars.Get(), i), true);
+        if (mission->get_HasCleared() && !mission->get_HasClearedFirst()) Widgets::Show(At(UiFixStars.Get(), i), true);
         if (mission->get_HasCleared()) ++cleared;
         if (mission->get_HasClearedFirst()) ++clearedFirst;
     }
@@ -369,12 +366,12 @@ managed::Enumerator QuestResultViewController::Phase1() {
     for (int32_t i = 0; i < Count(missions); ++i) {
         auto* mission = (*missions)[i];
         if (mission == nullptr || !mission->get_HasClearedFirst()) continue;
-        Show(At(UiAnimStars.Get(), i), true);
-        PlaySe(SeEvent::ResultStar);
+        Widgets::Show(At(UiAnimStars.Get(), i), true);
+        Widgets::PlaySe(SeEvent::ResultStar);
         if (isStarEffectSkip) {
-            Show(At(UiStarBoard.Get(), i), false);
+            Widgets::Show(At(UiStarBoard.Get(), i), false);
         } else {
-            Show(At(UiStarBoard.Get(), i), true);
+            Widgets::Show(At(UiStarBoard.Get(), i), true);
             Send(At(UiStarBoard.Get(), i), "StartFrameOut");
         }
         co_yield WaitTime(true, 1.0f);
@@ -382,19 +379,19 @@ managed::Enumerator QuestResultViewController::Phase1() {
     if (isStarEffectSkip) co_yield WaitTime(false, 0.1f);
     ShowAll(UiStarsBase.Get(), false);
     if (cleared == 3 && clearedFirst >= 1) {
-        Show(At(UiItems.Get(), 5), true);
-        PlaySe(SeEvent::ResultMissionComplete);
+        Widgets::Show(At(UiItems.Get(), 5), true);
+        Widgets::PlaySe(SeEvent::ResultMissionComplete);
         co_yield WaitTime(false, 0.25f);
-        Show(At(UiItems.Get(), 6), true);
+        Widgets::Show(At(UiItems.Get(), 6), true);
         co_yield WaitTime(false, 1.0f);
     }
     // The panels slide out.
     SendAll(CutPanels.Get(), "StartFrameOut");
     Send(player3dModel.Get(), "StartFrameOut");
-    PlaySe(SeEvent::PopupLong);
+    Widgets::PlaySe(SeEvent::PopupLong);
     co_yield WaitTime(true, 0.2f);
     ShowAll(CutPanels.Get(), false);
-    Show(player3dModel.Get(), false);
+    Widgets::Show(player3dModel.Get(), false);
     if (playableChara) playableChara->get_gameObject()->SetActive(false);
     isPhaseComplete = true;
 }
@@ -460,7 +457,7 @@ void QuestResultViewController::CollectExitButtons() {
         button->SetActive(true);
         Send(button, "StartFrameOut");
     }
-    PlaySe(SeEvent::ResultApperUnderMenu);
+    Widgets::PlaySe(SeEvent::ResultApperUnderMenu);
 }
 
 managed::Enumerator QuestResultViewController::Phase2() {
@@ -468,34 +465,34 @@ managed::Enumerator QuestResultViewController::Phase2() {
     ShowAll(phase2Roots.Get(), true);
     if (isFailedMode)
         if (auto* sound = Sound()) sound->PlayLoseBGM();
-    Show(slideBoardTitle.Get(), true);
+    Widgets::Show(slideBoardTitle.Get(), true);
     co_yield WaitTime(true, 0.2f);
 
-    Show(slideBoardClearTime.Get(), true);
+    Widgets::Show(slideBoardClearTime.Get(), true);
     GameObject* clearTime = UiClearTime ? UiClearTime->get_gameObject() : nullptr;
     if (isFailedMode) {
         Send(clearTime, "SetInvalidTime");
     } else {
         const float seconds = resModel && resModel->get_ClearTime() ? resModel->get_ClearTime()->get_Time() : 0.0f;
         Send(clearTime, "SetStart", managed::Box<int32_t>(static_cast<int32_t>(seconds)));
-        PlaySe(SeEvent::PlayResultScoreNormal);
+        Widgets::PlaySe(SeEvent::PlayResultScoreNormal);
     }
     co_yield WaitTime(true, 0.4f);
 
-    PlaySe(SeEvent::StopResultScoreNormal);
+    Widgets::PlaySe(SeEvent::StopResultScoreNormal);
     if (isNewRecord) {
-        Show(newRecordStamp.Get(), true);
-        PlaySe(SeEvent::ResultStamp);
+        Widgets::Show(newRecordStamp.Get(), true);
+        Widgets::PlaySe(SeEvent::ResultStamp);
         co_yield WaitTime(true, 0.15f);
     }
 
-    Show(slideBoardExp.Get(), true);
+    Widgets::Show(slideBoardExp.Get(), true);
     Send(UiGetExp ? UiGetExp->get_gameObject() : nullptr, "SetStart",
          managed::Box<int32_t>(resModel ? resModel->get_TotalExp() : 0));
-    PlaySe(SeEvent::PlayResultScoreNormal);
+    Widgets::PlaySe(SeEvent::PlayResultScoreNormal);
     co_yield WaitTime(true, 0.4f);
 
-    PlaySe(SeEvent::StopResultScoreNormal);
+    Widgets::PlaySe(SeEvent::StopResultScoreNormal);
     if (UiGetCoins) UiGetCoins->set_text(String::New("0"));
     int32_t started = 0;
     auto* results = res ? res->get_CharacterResults() : nullptr;
@@ -515,23 +512,23 @@ managed::Enumerator QuestResultViewController::Phase2() {
                        managed::NewDelegate<System::Action>([self] { self->CheckEndExpGaugeAnimation(); }));
             ++started;
         }
-        PlaySe(SeEvent::ResultRankupCharaAppear);
+        Widgets::PlaySe(SeEvent::ResultRankupCharaAppear);
     }
     teamCharacterNum = started;
-    PlaySe(SeEvent::PlayResultExp);
+    Widgets::PlaySe(SeEvent::PlayResultExp);
     co_yield WaitTime(true, 1.5f);
 
-    Show(itemsWindow.Get(), true);
-    PlaySe(SeEvent::ResultGetItemBarWidth);
+    Widgets::Show(itemsWindow.Get(), true);
+    Widgets::PlaySe(SeEvent::ResultGetItemBarWidth);
     StartCoroutine(PlaySoundDelay(int32_t(SeEvent::ResultGetItemBarHeight), 0.25f));
     co_yield WaitTime(true, 0.5f);
 
     Send(UiGetCoins ? UiGetCoins->get_gameObject() : nullptr, "SetStart",
          managed::Box<int32_t>(res ? res->get_TotalCoins() : 0));
-    PlaySe(SeEvent::PlayResultScoreNormal);
+    Widgets::PlaySe(SeEvent::PlayResultScoreNormal);
     co_yield WaitTime(true, 0.5f);
 
-    PlaySe(SeEvent::StopResultScoreNormal);
+    Widgets::PlaySe(SeEvent::StopResultScoreNormal);
     if (!isFailedMode) {
         ItemModels* cells = BuildGridCells(Vantor::Menus::Quest::QuestRecords::get_Instance()->GetTempDroppedItems());
         const int32_t count = cells->get_Count();
@@ -579,18 +576,18 @@ managed::Enumerator QuestResultViewController::Phase2() {
                         info->thumbnail->get_gameObject()->SetActive(true);
                     }
                     if (info->numberLabel) info->numberLabel->get_gameObject()->SetActive(true);
-                    Show(info->itemGetFx.Get(), true);
+                    Widgets::Show(info->itemGetFx.Get(), true);
                     Send(cell, "StartFrameOut");
-                    PlaySe(SeEvent::ResultGetItem);
+                    Widgets::PlaySe(SeEvent::ResultGetItem);
                     co_yield managed::New<MorvaEngine::WaitForSeconds>(SkippedWait);
                 }
                 if (characterCells->get_Count() > 0) {
                     co_yield WaitTime(true, 1.0f);
                     for (UiResultItemInfo* info : *characterCells) {
-                        Show(info->boxOpenFx.Get(), true);
+                        Widgets::Show(info->boxOpenFx.Get(), true);
                         info->model->ContentType = RewardContentType::Character;
                         if (info->thumbnail) info->thumbnail->Initialize(info->model.Get());
-                        PlaySe(SeEvent::ResultGetItemCharaAppear);
+                        Widgets::PlaySe(SeEvent::ResultGetItemCharaAppear);
                         co_yield WaitTime(true, 1.0f);
                     }
                 }
@@ -650,7 +647,7 @@ managed::Enumerator QuestResultViewController::RewardPopup() {
         args->set_Item(MORVA_LITERAL("quest"), UiStageTitle ? UiStageTitle->get_text() : String::New(""));
         const bool opened = OpenRewardPopup([&] {
             Vantor::Common::RewardGetPopup::get_Instance()->Open(
-                Text("quest_first_reward_title"),
+                I18n::GetMessage("quest_first_reward_title"),
                 I18n::GetMessage(MORVA_LITERAL("quest_event_first_clear_reward_description"), args),
                 RewardCloseButton(shown == total), CreateItemFromReward(reward), reward->get_Amount(), false);
         });
@@ -679,7 +676,7 @@ managed::Enumerator QuestResultViewController::RewardPopup() {
         auto* titleArgs = managed::New<Texts>();
         titleArgs->set_Item(MORVA_LITERAL("level"), level);
         auto* args = managed::New<Texts>();
-        args->set_Item(MORVA_LITERAL("rarity"), String::New(Text("ui_rarity_star")->ToUTF8() + rarity));
+        args->set_Item(MORVA_LITERAL("rarity"), String::New(I18n::GetMessage("ui_rarity_star")->ToUTF8() + rarity));
         args->set_Item(MORVA_LITERAL("name"), I18n::GetMessage(character->get_Name(), nullptr));
         args->set_Item(MORVA_LITERAL("level"), level);
         const bool opened = OpenRewardPopup([&] {
@@ -701,7 +698,7 @@ managed::Enumerator QuestResultViewController::RewardPopup() {
 PopupButton* QuestResultViewController::RewardCloseButton(bool last) {
     // Each popup's button closes it; the last one's also ends the step.
     QuestResultViewController* self = this;
-    return managed::New<PopupButton>(Text("ui_close"), managed::NewDelegate<System::Action>([self, last] {
+    return managed::New<PopupButton>(I18n::GetMessage("ui_close"), managed::NewDelegate<System::Action>([self, last] {
                                          Vantor::Common::RewardGetPopup::get_Instance()->Close();
                                          if (last) self->isPhaseComplete = true;
                                      }),
@@ -713,7 +710,7 @@ bool QuestResultViewController::BeginExit(bool allowedInTutorial) {
     if (!allowedInTutorial && TutorialRunning()) return false;
     isLock = true;
     if (resultGameObject) MorvaEngine::Object::Destroy(resultGameObject.Get());
-    PlaySe(SeEvent::StopResultExp);
+    Widgets::PlaySe(SeEvent::StopResultExp);
     return true;
 }
 
@@ -753,8 +750,9 @@ void QuestResultViewController::OnButtonNextStage() {
             self->isLock = false;
         });
         CommonPopup::get_Instance()->Open(
-            Text("ui_result_quest_full_opened_title"), Text("ui_result_quest_full_opened"),
-            managed::New<PopupButton>(Text("ui_close"), close, Vantor::Common::ButtonSoundType::Default), false);
+            I18n::GetMessage("ui_result_quest_full_opened_title"), I18n::GetMessage("ui_result_quest_full_opened"),
+            managed::New<PopupButton>(I18n::GetMessage("ui_close"), close, Vantor::Common::ButtonSoundType::Default),
+            false);
         return;
     }
     SetNewQuestPos();
@@ -778,7 +776,7 @@ void QuestResultViewController::OnButtonHome() {
 void QuestResultViewController::PlayPressButtonSound(GameObject* button) {
     if (TutorialRunning() && (button == nullptr || button->get_name()->ToUTF8().find("home") == std::string::npos))
         return;
-    PlaySe(SeEvent::Yes);
+    Widgets::PlaySe(SeEvent::Yes);
 }
 
 MORVA_BIND(QuestResultViewController::GetItemInfo) { MORVA_FIELD(mdl); }

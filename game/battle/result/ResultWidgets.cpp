@@ -9,6 +9,7 @@
 #include "game/common/CommonThumbnail.h"
 #include "game/common/SeEvent.h"
 #include "game/common/SoundManager.h"
+#include "game/common/WidgetUtils.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MCharacterLevelTable.h"
 #include "game/masterdata/store/MasterRecord.h"
@@ -33,7 +34,7 @@ using MorvaEngine::Vector3;
 using System::String;
 using Vantor::Model::Orvels::MCharacterLevelTable;
 
-String* Decimal(int64_t value) { return String::New(std::to_string(value)); }
+namespace Widgets = ::Vantor::Common::Widgets;
 float Dt() { return MorvaEngine::Time::get_deltaTime(); }
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float Blend(float a, float b, float t) { return a + (b - a) * t; }
@@ -84,7 +85,7 @@ void UiNumberCountup::SetStart(int32_t value) {
 void UiNumberCountup::Update() {
     if (!isActive) return;
     progress = Clamp01(progress + Dt() / duratioin);
-    label->set_text(Decimal(static_cast<int64_t>(Blend(float(startNum), float(endNum), progress))));
+    label->set_text(Widgets::Decimal(static_cast<int64_t>(Blend(float(startNum), float(endNum), progress))));
 }
 
 void UiTimeCountup::Awake() { label->set_text(String::New(kInvalidClearTime)); }
@@ -143,7 +144,7 @@ void UiLevelUpGauge::Start() {
         Vantor::Model::Orvels::MCharacter* master = Vantor::Model::Orvels::MCharacter::LoadFromPK(charaId);
         thumb->Initialize(master != nullptr ? managed::New<Vantor::Model::CharacterModel>(master) : nullptr);
     }
-    levelLabel->set_text(Decimal(beforeLv));
+    levelLabel->set_text(Widgets::Decimal(beforeLv));
     maxLevelLabel->set_text(String::New("/" + std::to_string(maxLv)));
     labelTable->Reposition();
 }
@@ -199,8 +200,8 @@ void UiLevelUpGauge::Update() {
             }
         }
     }
-    if (level != beforeLv) levelLabel->set_text(Decimal(level));
-    if (remaining != beforeExp) nextExpLabel->set_text(Decimal(remaining));
+    if (level != beforeLv) levelLabel->set_text(Widgets::Decimal(level));
+    if (remaining != beforeExp) nextExpLabel->set_text(Widgets::Decimal(remaining));
     if (level > beforeLv && levelUpAnim) {
         MorvaEngine::Transform* original = levelUpAnim->get_transform();
         auto* clone = static_cast<MorvaEngine::GameObject*>(MorvaEngine::Object::Instantiate(levelUpAnim.Get()));

@@ -9,6 +9,7 @@
 #include "game/common/I18n.h"
 #include "game/common/PopupButton.h"
 #include "game/common/User.h"
+#include "game/common/WidgetUtils.h"
 #include "game/common/menus/MenuHeaderManager.h"
 #include "game/masterdata/records/MProduct.h"
 #include "game/model/PlayerModel.h"
@@ -46,15 +47,13 @@ MProduct* FirstProductOf(const char* contentType) {
     return found;
 }
 
-System::String* Localized(const char* key) { return I18n::GetMessage(System::String::New(key), nullptr); }
-
 System::String* Localized(const char* key, const char* name, System::String* value) {
     auto* args = managed::New<TextMap>();
     args->set_Item(System::String::New(name), value);
     return I18n::GetMessage(System::String::New(key), args);
 }
 
-System::String* Decimal(int32_t value) { return System::String::New(std::to_string(value)); }
+namespace Widgets = ::Vantor::Common::Widgets;
 
 // "shop_purchase_subject_gold" with its capital and product places, as a composite format of the price and
 // the product's label.
@@ -79,9 +78,9 @@ void NotEnoughDialog(int32_t price, const char* messageKey) {
     });
     System::String* message = Localized(messageKey, "gold_value", managed::corlib::FormatString(u"{0:n0}", price));
     CommonPopup::get_Instance()->Open(
-        Localized("ui_common_purchase_confirm_caption"), message,
-        managed::New<PopupButton>(Localized("ui_cancel"), closeOnly, ButtonSoundType::None),
-        managed::New<PopupButton>(Localized("ui_quest_prepare_goto-gold-purchase_button"), toGoldShop,
+        I18n::GetMessage("ui_common_purchase_confirm_caption"), message,
+        managed::New<PopupButton>(I18n::GetMessage("ui_cancel"), closeOnly, ButtonSoundType::None),
+        managed::New<PopupButton>(I18n::GetMessage("ui_quest_prepare_goto-gold-purchase_button"), toGoldShop,
                                   ButtonSoundType::None),
         false, false);
 }
@@ -119,7 +118,8 @@ void CharacterListExtend::ShowDialog(UseItemType type, int32_t price, int32_t qu
     managed::Ptr<Model::PlayerModel> player = User::get_Player();
     const int32_t limit = RequiredMasterConstantInt("player.max_characters");
     if (player->get_MaxCharacter() >= limit) {
-        CommonPopup::get_Instance()->Open(Localized("ui_error"), Localized("error_exception_exceed-max-character"),
+        CommonPopup::get_Instance()->Open(I18n::GetMessage("ui_error"),
+                                          I18n::GetMessage("error_exception_exceed-max-character"),
                                           ButtonSoundType::Default);
         return;
     }
@@ -131,14 +131,14 @@ void CharacterListExtend::ShowDialog(UseItemType type, int32_t price, int32_t qu
         return;
     }
     System::String* message =
-        PurchaseMessage(price, Localized("ui_extend_character_label", "quantity", Decimal(quantity)));
+        PurchaseMessage(price, Localized("ui_extend_character_label", "quantity", Widgets::Decimal(quantity)));
     auto* cancel = managed::NewDelegate<System::Action>([] {
         QuantityConfirmPopup::get_Instance()->Close();
         if (CancelCallback* listener = s_cancelCallBack.Get()) listener->Invoke(MORVA_LITERAL("end"));
     });
     auto* confirm = managed::NewDelegate<System::Action>([purchase] { purchase->OnConfirm(); });
-    QuantityConfirmPopup::get_Instance()->Open(Localized("ui_common_purchase_confirm_caption"), message, type, gold,
-                                               int32_t(after), PopupButton::No(cancel), PopupButton::Yes(confirm),
+    QuantityConfirmPopup::get_Instance()->Open(I18n::GetMessage("ui_common_purchase_confirm_caption"), message, type,
+                                               gold, int32_t(after), PopupButton::No(cancel), PopupButton::Yes(confirm),
                                                false);
 }
 
@@ -176,14 +176,15 @@ void TeamExtend::ShowDialog(UseItemType type, int32_t price, Model::TeamListRequ
         ShowNotEnoughDialog(price);
         return;
     }
-    System::String* message = PurchaseMessage(price, Localized("ui_extend_team_label", "quantity", Decimal(1)));
+    System::String* message =
+        PurchaseMessage(price, Localized("ui_extend_team_label", "quantity", Widgets::Decimal(1)));
     auto* cancel = managed::NewDelegate<System::Action>([] { QuantityConfirmPopup::get_Instance()->Close(); });
     auto* confirm = managed::NewDelegate<System::Action>([teamRequestData, success, error] {
         Purchase(teamRequestData, success, error);
         QuantityConfirmPopup::get_Instance()->Close();
     });
-    QuantityConfirmPopup::get_Instance()->Open(Localized("ui_common_purchase_confirm_caption"), message, type, gold,
-                                               int32_t(after), PopupButton::No(cancel), PopupButton::Yes(confirm),
+    QuantityConfirmPopup::get_Instance()->Open(I18n::GetMessage("ui_common_purchase_confirm_caption"), message, type,
+                                               gold, int32_t(after), PopupButton::No(cancel), PopupButton::Yes(confirm),
                                                false);
 }
 

@@ -196,6 +196,9 @@ TEST_F(I18nTest, NamedValuesFillPlaceholdersAndWithoutAMasterDatabaseTheLocalDic
     EXPECT_EQ(U(I18n::GetMessage(S("welcome"), values)), "Welcome, Rin!");
     EXPECT_EQ(U(I18n::GetMessageLocal(S("welcome"), values)), "Welcome, Rin!");
     EXPECT_EQ(U(I18n::GetMessage(S("welcome"), nullptr)), "Welcome, {name}!");  // null: no formatting
+    // A key written in the code reads the same.
+    EXPECT_EQ(U(I18n::GetMessage("welcome", values)), "Welcome, Rin!");
+    EXPECT_EQ(U(I18n::GetMessage("welcome")), "Welcome, {name}!");
     EXPECT_FALSE(Vantor::Database::MasterSqliteClient::get_FileExists());
 }
 

@@ -6,6 +6,7 @@
 
 #include "framework/core/logging/Logger.h"
 #include "game/common/I18n.h"
+#include "game/common/WidgetUtils.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MItem.h"
 #include "game/masterdata/records/MasterRecordTexts.h"
@@ -43,7 +44,7 @@ const std::unordered_map<std::u16string_view, TextGroup>& Groups() {
     return *groups;
 }
 
-System::String* Decimal(int32_t value) { return System::String::New(std::to_string(value)); }
+namespace Widgets = ::Vantor::Common::Widgets;
 
 void Put(Parameters* parameters, const char* name, System::String* value) {
     parameters->set_Item(System::String::New(name), value);
@@ -104,8 +105,8 @@ System::String* MStageMission::GetStageMissionText() {
         case TextGroup::Time: {
             const int32_t seconds = managed::corlib::ParseInt32(parameter1_);
             // C++ division truncates toward zero, as the sentence wants.
-            Put(parameters, "minute", Decimal(seconds / 60));
-            Put(parameters, "second", Decimal(seconds % 60));
+            Put(parameters, "minute", Widgets::Decimal(seconds / 60));
+            Put(parameters, "second", Widgets::Decimal(seconds % 60));
             break;
         }
         case TextGroup::ItemName: {
@@ -114,7 +115,7 @@ System::String* MStageMission::GetStageMissionText() {
             break;
         }
         case TextGroup::Count:
-            Put(parameters, "param1", Decimal(managed::corlib::ParseInt32(parameter1_)));
+            Put(parameters, "param1", Widgets::Decimal(managed::corlib::ParseInt32(parameter1_)));
             break;
         case TextGroup::Characters: {
             auto* pieces = texts::SplitAt(parameter1_, u'&');

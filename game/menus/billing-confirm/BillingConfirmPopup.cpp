@@ -16,7 +16,6 @@ namespace Vantor::Menus::BillingConfirm {
 using System::String;
 
 namespace {
-String* ConfirmText(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
 void StoreConfirmed() {
     ::Vantor::Common::PlayerPrefsManager::SetBool(MORVA_LITERAL(BillingConfirmPopupView::AgeConfirmKey), true);
 }
@@ -24,9 +23,9 @@ void StoreConfirmed() {
 
 void BillingConfirmPopupView::Initialize() {
     logger = Pinwale::Logger::Get<BillingConfirmPopupView>();
-    permissionConfirmCaption = ConfirmText("shop_permission_confirm_caption");
-    permissionConfirmQuestion = ConfirmText("shop_permission_confirm_question");
-    permissionFailed = ConfirmText("shop_permission_failed");
+    permissionConfirmCaption = I18n::GetMessage("shop_permission_confirm_caption");
+    permissionConfirmQuestion = I18n::GetMessage("shop_permission_confirm_question");
+    permissionFailed = I18n::GetMessage("shop_permission_failed");
 }
 
 void BillingConfirmPopupView::OnClickOver20() {
@@ -45,7 +44,7 @@ void BillingConfirmPopupView::OnClickUnder20() {
         });
         ::Vantor::Common::CommonPopup::get_Instance()->Open(
             String::Empty(), self->permissionFailed.Get(),
-            managed::New<::Vantor::Common::PopupButton>(ConfirmText("ui_close"), closed,
+            managed::New<::Vantor::Common::PopupButton>(I18n::GetMessage("ui_close"), closed,
                                                         ::Vantor::Common::ButtonSoundType::None),
             false);
     });
@@ -56,8 +55,10 @@ void BillingConfirmPopupView::OnClickUnder20() {
     });
     ::Vantor::Common::CommonPopup::get_Instance()->Open(
         permissionConfirmCaption.Get(), permissionConfirmQuestion.Get(),
-        managed::New<::Vantor::Common::PopupButton>(ConfirmText("ui_no"), no, ::Vantor::Common::ButtonSoundType::No),
-        managed::New<::Vantor::Common::PopupButton>(ConfirmText("ui_yes"), yes, ::Vantor::Common::ButtonSoundType::Yes),
+        managed::New<::Vantor::Common::PopupButton>(I18n::GetMessage("ui_no"), no,
+                                                    ::Vantor::Common::ButtonSoundType::No),
+        managed::New<::Vantor::Common::PopupButton>(I18n::GetMessage("ui_yes"), yes,
+                                                    ::Vantor::Common::ButtonSoundType::Yes),
         false, false);
 }
 

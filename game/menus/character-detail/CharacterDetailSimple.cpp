@@ -36,7 +36,6 @@ using System::String;
 namespace Orvels = Model::Orvels;
 
 String* S(const std::string& text) { return String::New(text); }
-String* Localized(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
 void SetText(UILabel* label, String* text) {
     if (managed::IsAlive(label)) label->set_text(text);
 }
@@ -74,13 +73,13 @@ void CharacterDetailSimpleCharaLinkItemView::NoSkill() {
 void CharacterDetailSimpleCharaLinkItemView::Initialize(Model::CharacterLinkInfoModel* info, bool locked) {
     if (locked) {
         SetAlpha(lockIcon.Get(), 1.0f);
-        SetText(linkSkillNameLabel.Get(), Localized(lockedKey));
+        SetText(linkSkillNameLabel.Get(), I18n::GetMessage(lockedKey));
         NoSkill();
         return;
     }
     SetAlpha(lockIcon.Get(), 0.0f);
     if (!HasSkills(info)) {
-        SetText(linkSkillNameLabel.Get(), Localized(noSettingKey));
+        SetText(linkSkillNameLabel.Get(), I18n::GetMessage(noSettingKey));
         NoSkill();
         return;
     }
@@ -181,12 +180,12 @@ void CharacterDetailSimpleView::UpdateSkillStatus(CharacterModel* c) {
         return;
     }
     const std::string key = "soullink_" + (link->get_Type() ? link->get_Type()->ToUTF8() : std::string());
-    SetText(linkSkillNameLabel.Get(), Localized(key.c_str()));
+    SetText(linkSkillNameLabel.Get(), I18n::GetMessage(key.c_str()));
     auto* skills = c->get_UnlockedSkills();
     if (skills != nullptr && skills->Length() > 0) {
         SetText(linkSkillDescLabel.Get(), (*skills)[0]->get_LinkSkillDescription());
     } else {
-        SetText(linkSkillDescLabel.Get(), Localized((key + "_locked").c_str()));
+        SetText(linkSkillDescLabel.Get(), I18n::GetMessage((key + "_locked").c_str()));
     }
 }
 

@@ -26,6 +26,7 @@
 #include "game/common/TutorialManager.h"
 #include "game/common/UI/Gauge.h"
 #include "game/common/User.h"
+#include "game/common/WidgetUtils.h"
 #include "game/common/menus/MenuHeaderController.h"
 #include "game/common/menus/MenuHeaderManager.h"
 #include "game/masterdata/records/MCharacter.h"
@@ -80,16 +81,11 @@ namespace Orvels = Model::Orvels;
 
 String* S(const char* text) { return String::New(text); }
 String* S(const std::string& text) { return String::New(text); }
-String* Localized(String* key) { return I18n::GetMessage(key, nullptr); }
-String* Localized(const char* key) { return I18n::GetMessage(S(key), nullptr); }
-String* Decimal(int64_t value) { return S(std::to_string(value)); }
+namespace Widgets = ::Vantor::Common::Widgets;
 std::string U(String* text) { return text == nullptr ? std::string() : text->ToUTF8(); }
 
 void SetText(UILabel* label, String* text) {
     if (managed::IsAlive(label)) label->set_text(text);
-}
-void SetActive(GameObject* object, bool on) {
-    if (managed::IsAlive(object)) object->SetActive(on);
 }
 
 template <class T>
@@ -163,7 +159,7 @@ void CharacterLinkBalloonView::Awake() { Utils::TransitionUtils::AlphaTo(get_gam
 void CharacterLinkBalloonView::Initialize(CharacterModel* shown, float arrowX) {
     if (shown == nullptr) return;
     Orvels::MCharacter* master = shown->get_Master();
-    if (master != nullptr) SetText(characterNameLabel.Get(), Localized(master->get_Name()));
+    if (master != nullptr) SetText(characterNameLabel.Get(), I18n::GetMessage(master->get_Name()));
     Model::CharacterSkillModel* skill = FirstUnlockedSkill(shown);
     if (skill == nullptr) return;
     SetText(detailLabel.Get(), skill->get_LinkSkillDescription());
@@ -263,9 +259,9 @@ void CharacterDetailView::Initialize(CharacterDetailViewModel* model, CharacterD
     Report("CharacterDetailViewInitialize");
     Vantor::Managers::TutorialManager* tutorial = Vantor::Managers::TutorialManager::get_Instance();
     if (tutorial == nullptr || !tutorial->get_IsTutorial()) return;
-    SetActive(characterGetObj.Get(), true);
-    SetActive(retryButton.Get(), false);
-    SetActive(backButton.Get(), false);
+    Widgets::Show(characterGetObj.Get(), true);
+    Widgets::Show(retryButton.Get(), false);
+    Widgets::Show(backButton.Get(), false);
     if (characterThumbnailView) {
         if (auto* box = characterThumbnailView->get_gameObject()->GetComponentInChildren<MorvaEngine::BoxCollider>())
             box->set_enabled(false);
@@ -293,23 +289,23 @@ void CharacterDetailView::CalledSceneCheck() {
             Report("LocalizeTextureLoad");
             break;
         case Scenes::CharaGachaResult:
-            if (auto* header = Header()) header->SetTitle(Localized("common_gacha_result"));
+            if (auto* header = Header()) header->SetTitle(I18n::GetMessage("common_gacha_result"));
             takeDraw(detail);
             // Without a draw or its gacha the scene's own check fails the set-up.
             if (gachaDrawInfo && mGacha) GachaResultInit();
             Report("LocalizeTextureLoad");
             break;
         case Scenes::CharaGachaAnimation:
-            SetActive(characterGetObj.Get(), true);
-            if (auto* header = Header()) header->SetTitle(Localized("common_gacha_result"));
+            Widgets::Show(characterGetObj.Get(), true);
+            if (auto* header = Header()) header->SetTitle(I18n::GetMessage("common_gacha_result"));
             takeDraw(manager->GetParameter(Scenes::CharaGachaAnimation));
             Report("LocalizeTextureLoad");
             if (gachaDrawInfo && mGacha) GachaResultInit();
             break;
         default:
-            SetActive(datailObj.Get(), true);
-            SetActive(sellButton.Get(), true);
-            SetActive(homeIcon.Get(), false);
+            Widgets::Show(datailObj.Get(), true);
+            Widgets::Show(sellButton.Get(), true);
+            Widgets::Show(homeIcon.Get(), false);
             SetLocalizeLoad();
             break;
     }
@@ -375,7 +371,7 @@ void CharacterDetailView::OnChangeCharacter(System::Object*, System::Object* cha
 
 void CharacterDetailView::SetCharacterName(String* nameKey) {
     if (!characterName) return;
-    String* text = Localized(nameKey);
+    String* text = I18n::GetMessage(nameKey);
     characterName->set_text(text);
     const int32_t length = text != nullptr ? text->Length() : 0;
     if (length <= 5 || !characterNameBg) return;
@@ -429,7 +425,7 @@ void CharacterDetailView::UpdateCharacterStatuses(CharacterModel* shown, System:
     };
     auto linkName = [this](Orvels::MSoulPiece* link) {
         String* key = S("soullink_" + U(link->get_Type()));
-        SetText(linkSkillNameLabel.Get(), Localized(key));
+        SetText(linkSkillNameLabel.Get(), I18n::GetMessage(key));
         return key;
     };
     auto linkDescription = [this, shown](String* key, const char* suffix, int32_t value) {
@@ -439,7 +435,7 @@ void CharacterDetailView::UpdateCharacterStatuses(CharacterModel* shown, System:
         }
         String* full = S(U(key) + suffix);
         auto* args = managed::New<managed::Dictionary<String*, String*>>();
-        args->set_Item(MORVA_LITERAL("value"), Decimal(value));
+        args->set_Item(MORVA_LITERAL("value"), Widgets::Decimal(value));
         SetText(linkSkillDescLabel.Get(), I18n::GetMessage(full, args));
     };
     auto noLink = [this] {
@@ -455,12 +451,12 @@ void CharacterDetailView::UpdateCharacterStatuses(CharacterModel* shown, System:
     if (scene == Scenes::OtherMenuBook) {
         lightMarks(Vantor::Common::MenuConstant::get_LimitBreakMaxLevel());
         fullGauge();
-        SetText(characterName.Get(), Localized(shown->get_Name()));
-        SetText(hpValueLabel.Get(), Decimal(GetMaxParameter(shown, ParamType::HP)));
-        SetText(atkValueLabel.Get(), Decimal(GetMaxParameter(shown, ParamType::ATK)));
-        SetText(defValueLabel.Get(), Decimal(GetMaxParameter(shown, ParamType::DEF)));
-        SetText(spValueLabel.Get(), Decimal(GetMaxParameter(shown, ParamType::SP)));
-        SetText(crtValueLabel.Get(), Decimal(GetMaxParameter(shown, ParamType::CRT)));
+        SetText(characterName.Get(), I18n::GetMessage(shown->get_Name()));
+        SetText(hpValueLabel.Get(), Widgets::Decimal(GetMaxParameter(shown, ParamType::HP)));
+        SetText(atkValueLabel.Get(), Widgets::Decimal(GetMaxParameter(shown, ParamType::ATK)));
+        SetText(defValueLabel.Get(), Widgets::Decimal(GetMaxParameter(shown, ParamType::DEF)));
+        SetText(spValueLabel.Get(), Widgets::Decimal(GetMaxParameter(shown, ParamType::SP)));
+        SetText(crtValueLabel.Get(), Widgets::Decimal(GetMaxParameter(shown, ParamType::CRT)));
         const std::string full = std::to_string(GetCharacterFullMaxLevel(shown));
         SetText(levelLabel.Get(), S(full + "/" + RedColorCode + full));
         if (maxLevelSprite) maxLevelSprite->set_enabled(shown->get_IsLevelMaxInSpec());
@@ -501,13 +497,13 @@ void CharacterDetailView::UpdateCharacterStatuses(CharacterModel* shown, System:
             });
         SetText(expLabel.Get(), S(std::to_string(shown->get_Exp()) + "/" +
                                   (next != nullptr ? std::to_string(next->get_TotalExp()) : std::string("0"))));
-        SetActive(expGaugeValue.Get(), false);
-        SetText(getCharacterName.Get(), Localized(shown->get_Name()));
-        SetText(hpValueLabel.Get(), Decimal(shown->get_Hp()));
-        SetText(atkValueLabel.Get(), Decimal(shown->get_Atk()));
-        SetText(defValueLabel.Get(), Decimal(shown->get_Def()));
-        SetText(crtValueLabel.Get(), Decimal(shown->get_Crt()));
-        SetText(spValueLabel.Get(), Decimal(shown->get_Sp()));
+        Widgets::Show(expGaugeValue.Get(), false);
+        SetText(getCharacterName.Get(), I18n::GetMessage(shown->get_Name()));
+        SetText(hpValueLabel.Get(), Widgets::Decimal(shown->get_Hp()));
+        SetText(atkValueLabel.Get(), Widgets::Decimal(shown->get_Atk()));
+        SetText(defValueLabel.Get(), Widgets::Decimal(shown->get_Def()));
+        SetText(crtValueLabel.Get(), Widgets::Decimal(shown->get_Crt()));
+        SetText(spValueLabel.Get(), Widgets::Decimal(shown->get_Sp()));
         deltasZero();
         auto* maxRow = First<Orvels::MCharacterMaxLevel>("rarity = " + std::to_string(shown->get_Rarity()) +
                                                          " and limit_break_level = 0");
@@ -543,22 +539,22 @@ void CharacterDetailView::UpdateCharacterStatuses(CharacterModel* shown, System:
             if (expGauge) {
                 expGauge->SetMaxValue(float(nextTotal - curTotal));
                 expGauge->SetValue(float(shown->get_Exp() - curTotal));
-                if (expGauge->GetValue() == 0.0f) SetActive(expGaugeValue.Get(), false);
+                if (expGauge->GetValue() == 0.0f) Widgets::Show(expGaugeValue.Get(), false);
             }
         } else {
             fullGauge();
         }
         SetText(levelLabel.Get(), S(std::to_string(shown->get_Level()) + "/" + std::to_string(shown->get_MaxLevel())));
         if (maxLevelSprite) maxLevelSprite->set_enabled(shown->get_IsLevelMaxInSpec());
-        SetText(hpValueLabel.Get(), Decimal(shown->get_Hp()));
+        SetText(hpValueLabel.Get(), Widgets::Decimal(shown->get_Hp()));
         SetParamDelta(hpDeltaLabel.Get(), shown->get_Hp(), shown->get_CorrectionHp());
-        SetText(atkValueLabel.Get(), Decimal(shown->get_Atk()));
+        SetText(atkValueLabel.Get(), Widgets::Decimal(shown->get_Atk()));
         SetParamDelta(atkDeltaLabel.Get(), shown->get_Atk(), shown->get_CorrectionAtk());
-        SetText(defValueLabel.Get(), Decimal(shown->get_Def()));
+        SetText(defValueLabel.Get(), Widgets::Decimal(shown->get_Def()));
         SetParamDelta(defDeltaLabel.Get(), shown->get_Def(), shown->get_CorrectionDef());
-        SetText(crtValueLabel.Get(), Decimal(shown->get_Crt()));
+        SetText(crtValueLabel.Get(), Widgets::Decimal(shown->get_Crt()));
         SetParamDelta(crtDeltaLabel.Get(), shown->get_Crt(), shown->get_CorrectionCrt());
-        SetText(spValueLabel.Get(), Decimal(shown->get_Sp()));
+        SetText(spValueLabel.Get(), Widgets::Decimal(shown->get_Sp()));
         SetParamDelta(spDeltaLabel.Get(), shown->get_Sp(), shown->get_CorrectionSp());
         // The locked text names the most the link can give ("up to {value}%"): the sum over every link piece, as
         // the book's detail shows it; without it the text would show the placeholder's name.
@@ -577,10 +573,11 @@ void CharacterDetailView::UpdateCharacterStatuses(CharacterModel* shown, System:
     }
     String* exName = master->get_ExIntroductionName();
     SetText(specialAttackNameLabel.Get(), exName == nullptr || exName->Length() == 0
-                                              ? Localized("ui_characterdetail_special_attack_not_have")
-                                              : Localized(exName));
+                                              ? I18n::GetMessage("ui_characterdetail_special_attack_not_have")
+                                              : I18n::GetMessage(exName));
     String* exDesc = master->get_ExIntroductionDescription();
-    SetText(specialAttackDescLabel.Get(), exDesc == nullptr || exDesc->Length() == 0 ? S("-") : Localized(exDesc));
+    SetText(specialAttackDescLabel.Get(),
+            exDesc == nullptr || exDesc->Length() == 0 ? S("-") : I18n::GetMessage(exDesc));
     UpdateLinksGrid(shown);
     if (callback) callback->Invoke();
 }
@@ -840,8 +837,9 @@ void CharacterDetailView::PlayAttackAnimation(Vantor::Common::CharacterMenuContr
 void CharacterDetailView::OpenCloseOnlyPopup(const char* title, const char* message) {
     CharacterDetailView* self = this;
     Vantor::Common::CommonPopup::get_Instance()->Open(
-        title[0] != '\0' ? Localized(title) : String::Empty(), Localized(message),
-        managed::New<Vantor::Common::PopupButton>(Localized("ui_close"), managed::NewDelegate<System::Action>([self] {
+        title[0] != '\0' ? I18n::GetMessage(title) : String::Empty(), I18n::GetMessage(message),
+        managed::New<Vantor::Common::PopupButton>(I18n::GetMessage("ui_close"),
+                                                  managed::NewDelegate<System::Action>([self] {
                                                       Vantor::Common::CommonPopup::get_Instance()->Close();
                                                       if (managed::IsAlive(self)) self->EnableCharacterTap(true);
                                                   }),
@@ -945,11 +943,11 @@ void CharacterDetailView::GachaResultInit() {
             header->ActionClickBack = managed::NewDelegate<System::Action>(
                 [] { SceneManager::get_Instance()->NextScene(Scenes::Shop, nullptr, nullptr, true); });
     }
-    SetActive(datailName.Get(), true);
+    Widgets::Show(datailName.Get(), true);
     if (Orvels::MCharacter* drawn = Orvels::MCharacter::LoadFromPK(gachaDrawInfo->get_ContentId()))
         SetCharacterName(drawn->get_Name());
     if (gachaDrawInfo->get_IsNew()) {
-        SetActive(newBadgeObject.Get(), true);
+        Widgets::Show(newBadgeObject.Get(), true);
         if (Vantor::Common::MissionManager* missions = Vantor::Common::MissionManager::get_Instance()) {
             missions->UpdateUnachievedMissions(Vantor::Common::MissionCountType::CharacterRareFourFirst, 1);
             missions->UpdateUnachievedMissions(Vantor::Common::MissionCountType::CharacterRareFiveFirst, 1);
@@ -957,12 +955,12 @@ void CharacterDetailView::GachaResultInit() {
         }
     }
     if (U(mGacha->get_PaymentMethod()) == "gold") {
-        SetText(amountBefore.Get(), Decimal(mGacha->get_Price()));
+        SetText(amountBefore.Get(), Widgets::Decimal(mGacha->get_Price()));
         price = mGacha->get_Price();
     } else {
-        SetActive(retryBtnGold.Get(), false);
-        SetActive(retryBtnTicket.Get(), true);
-        SetText(amountNeedTicket.Get(), Decimal(mGacha->get_Price()));
+        Widgets::Show(retryBtnGold.Get(), false);
+        Widgets::Show(retryBtnTicket.Get(), true);
+        SetText(amountNeedTicket.Get(), Widgets::Decimal(mGacha->get_Price()));
     }
 }
 
@@ -994,12 +992,12 @@ void CharacterDetailView::OnClickBuy() {
     const int32_t gold = player != nullptr ? player->get_Gold() : 0;
     if (int64_t(gold) - price < 0) {
         Vantor::Common::CommonPopup::get_Instance()->Open(
-            Localized("ui_common_purchase_confirm_caption"), Localized("error_exception_not-enough-gold"),
-            managed::New<Vantor::Common::PopupButton>(Localized("ui_close"), managed::NewDelegate<System::Action>([] {
-                                                          Vantor::Common::CommonPopup::get_Instance()->Close();
-                                                      }),
-                                                      Vantor::Common::ButtonSoundType::No),
-            managed::New<Vantor::Common::PopupButton>(Localized("ui_quest_prepare_timebuff_purchase"),
+            I18n::GetMessage("ui_common_purchase_confirm_caption"), I18n::GetMessage("error_exception_not-enough-gold"),
+            managed::New<Vantor::Common::PopupButton>(
+                I18n::GetMessage("ui_close"),
+                managed::NewDelegate<System::Action>([] { Vantor::Common::CommonPopup::get_Instance()->Close(); }),
+                Vantor::Common::ButtonSoundType::No),
+            managed::New<Vantor::Common::PopupButton>(I18n::GetMessage("ui_quest_prepare_timebuff_purchase"),
                                                       managed::NewDelegate<System::Action>([self] {
                                                           Vantor::Common::CommonPopup::get_Instance()->Close();
                                                           if (self->shopCommand)
@@ -1014,15 +1012,16 @@ void CharacterDetailView::OnClickBuy() {
         return;
     }
     auto* args = managed::New<managed::Dictionary<String*, String*>>();
-    args->set_Item(MORVA_LITERAL("amount"), Decimal(price));
+    args->set_Item(MORVA_LITERAL("amount"), Widgets::Decimal(price));
     Vantor::Common::QuantityConfirmPopup::get_Instance()->Open(
-        Localized("shop_gacha_purchase_title"), I18n::GetMessage(S("shop_gacha_purchase_confirm"), args),
+        I18n::GetMessage("shop_gacha_purchase_title"), I18n::GetMessage(S("shop_gacha_purchase_confirm"), args),
         Vantor::Common::QuantityConfirmPopup::UseItemType::Gold, gold, gold - price,
-        managed::New<Vantor::Common::PopupButton>(Localized("ui_cancel"), managed::NewDelegate<System::Action>([] {
-                                                      Vantor::Common::QuantityConfirmPopup::get_Instance()->Close();
-                                                  }),
-                                                  Vantor::Common::ButtonSoundType::No),
-        managed::New<Vantor::Common::PopupButton>(Localized("ui_ok"), managed::NewDelegate<System::Action>([self] {
+        managed::New<Vantor::Common::PopupButton>(
+            I18n::GetMessage("ui_cancel"),
+            managed::NewDelegate<System::Action>([] { Vantor::Common::QuantityConfirmPopup::get_Instance()->Close(); }),
+            Vantor::Common::ButtonSoundType::No),
+        managed::New<Vantor::Common::PopupButton>(I18n::GetMessage("ui_ok"),
+                                                  managed::NewDelegate<System::Action>([self] {
                                                       Vantor::Common::QuantityConfirmPopup::get_Instance()->Close();
                                                       Vantor::Common::Loading::get_Instance()->Show();
                                                       self->RepeatDraw();
@@ -1050,11 +1049,11 @@ void CharacterDetailView::OnClickUse() {
     const int32_t tickets = GetAmount();
     if (tickets < 1) {
         Vantor::Common::CommonPopup::get_Instance()->Open(
-            String::Empty(), Localized("shop_purchase_none_ticket"),
-            managed::New<Vantor::Common::PopupButton>(Localized("ui_close"), managed::NewDelegate<System::Action>([] {
-                                                          Vantor::Common::CommonPopup::get_Instance()->Close();
-                                                      }),
-                                                      Vantor::Common::ButtonSoundType::Default),
+            String::Empty(), I18n::GetMessage("shop_purchase_none_ticket"),
+            managed::New<Vantor::Common::PopupButton>(
+                I18n::GetMessage("ui_close"),
+                managed::NewDelegate<System::Action>([] { Vantor::Common::CommonPopup::get_Instance()->Close(); }),
+                Vantor::Common::ButtonSoundType::Default),
             false);
         return;
     }
@@ -1070,16 +1069,17 @@ void CharacterDetailView::OnClickUse() {
         for (size_t at = message.find(mark); at != std::string::npos; at = message.find(mark, at + value.size()))
             message.replace(at, mark.size(), value);
     };
-    fill("{0}", U(Localized(mGacha->get_Name())));
+    fill("{0}", U(I18n::GetMessage(mGacha->get_Name())));
     fill("{1}", std::to_string(mGacha->get_Price()));
     Vantor::Common::QuantityConfirmPopup::get_Instance()->Open(
-        Localized("shop_gacha_ticket_use_title"), S(message),
+        I18n::GetMessage("shop_gacha_ticket_use_title"), S(message),
         Vantor::Common::QuantityConfirmPopup::UseItemType::GachaTicket, tickets, tickets - mGacha->get_Price(),
-        managed::New<Vantor::Common::PopupButton>(Localized("ui_no"), managed::NewDelegate<System::Action>([] {
+        managed::New<Vantor::Common::PopupButton>(I18n::GetMessage("ui_no"), managed::NewDelegate<System::Action>([] {
                                                       Vantor::Common::QuantityConfirmPopup::get_Instance()->Close();
                                                   }),
                                                   Vantor::Common::ButtonSoundType::No),
-        managed::New<Vantor::Common::PopupButton>(Localized("ui_yes"), managed::NewDelegate<System::Action>([self] {
+        managed::New<Vantor::Common::PopupButton>(I18n::GetMessage("ui_yes"),
+                                                  managed::NewDelegate<System::Action>([self] {
                                                       Vantor::Common::QuantityConfirmPopup::get_Instance()->Close();
                                                       self->RepeatDraw();
                                                   }),

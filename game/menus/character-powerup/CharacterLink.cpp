@@ -25,6 +25,7 @@
 #include "game/common/TransitionUtils.h"
 #include "game/common/UIParts.h"
 #include "game/common/User.h"
+#include "game/common/WidgetUtils.h"
 #include "game/masterdata/records/MCharacterLinkSlot.h"
 #include "game/masterdata/store/MConstant.h"
 #include "game/masterdata/store/MasterRecord.h"
@@ -85,8 +86,7 @@ using Vantor::Common::CommonPopup;
 using Vantor::Common::PopupButton;
 
 namespace {
-String* Localized(const char* key) { return Vantor::I18n::GetMessage(String::New(key), nullptr); }
-String* Decimal(int64_t v) { return String::New(std::to_string(v)); }
+namespace Widgets = ::Vantor::Common::Widgets;
 bool SameText(String* a, String* b) { return String::Equals(a, b); }
 bool IsEmpty(CharacterModel* c) { return c == nullptr || c == CharacterModel::get_EmptyCharacter(); }
 
@@ -101,10 +101,6 @@ String* FirstSkillDescription(CharacterModel* c) {
     auto* skills = c != nullptr ? c->get_UnlockedSkills() : nullptr;
     if (skills == nullptr || skills->Length() == 0 || (*skills)[0] == nullptr) return nullptr;
     return (*skills)[0]->get_LinkSkillDescription();
-}
-
-void PlaySe(Vantor::Common::SeEvent se) {
-    if (auto* sound = Vantor::Common::SoundManager::get_Instance()) sound->PlaySe(se, nullptr);
 }
 
 void DestroyChildren(UIGrid* grid) { Vantor::Common::DestroyChildren(grid); }
@@ -293,13 +289,13 @@ void CharacterLinkCommand::RequestExtendMaxCharacter() {
         managed::NewDelegate<Vantor::Common::Api::BaseApiRequest::ErrorCallback>(
             [self](Vantor::Common::HTTPResponseWrapper* e) {
                 const std::string code = e != nullptr ? std::to_string(e->get_ErrorCode()) : std::string();
-                CommonPopup::get_Instance()->Open(
-                    String::New("エラー"), String::New("通信に失敗しました: " + code),
-                    managed::New<PopupButton>(Localized("ui_ok"), managed::NewDelegate<System::Action>([] {
-                                                  CommonPopup::get_Instance()->Close();
-                                              }),
-                                              Vantor::Common::ButtonSoundType::Default),
-                    false);
+                CommonPopup::get_Instance()->Open(String::New("エラー"), String::New("通信に失敗しました: " + code),
+                                                  managed::New<PopupButton>(Vantor::I18n::GetMessage("ui_ok"),
+                                                                            managed::NewDelegate<System::Action>([] {
+                                                                                CommonPopup::get_Instance()->Close();
+                                                                            }),
+                                                                            Vantor::Common::ButtonSoundType::Default),
+                                                  false);
                 self->logger->Debug(String::New(">> error RequestExtendMaxCharacter : " + code));
             }));
 }
@@ -352,14 +348,14 @@ void CharacterLinkSlotView::set_IsEmpty(bool value) {
     isEmpty = value;
     emptyViewObject->SetActive(value);
     slotViewObject->SetActive(!value);
-    if (descriptionLabel) descriptionLabel->set_text(Localized(emptyMessageKey));
+    if (descriptionLabel) descriptionLabel->set_text(Vantor::I18n::GetMessage(emptyMessageKey));
 }
 
 void CharacterLinkSlotView::set_IsRequireUnlockSoul(bool value) {
     isLocked = value;
     if (value) {
         set_IsEmpty(true);
-        if (descriptionLabel) descriptionLabel->set_text(Localized(lockedMessageKey));
+        if (descriptionLabel) descriptionLabel->set_text(Vantor::I18n::GetMessage(lockedMessageKey));
     }
     if (lockedSprite) lockedSprite->get_gameObject()->SetActive(value);
 }
@@ -438,7 +434,7 @@ void CharacterLinkCharacterListItemView::Initialize(CharacterModel* shown, Chara
     (void)base;
     set_IsEnabled(mark.enabled);
     set_IsMessageVisibled(mark.messageKey != nullptr);
-    SetMessage(mark.messageKey != nullptr ? Localized(mark.messageKey) : String::Empty());
+    SetMessage(mark.messageKey != nullptr ? Vantor::I18n::GetMessage(mark.messageKey) : String::Empty());
     linkMark = mark.linkMark;
     if (linkMarkObject) linkMarkObject->SetActive(linkMark);
     String* description = FirstSkillDescription(shown);
@@ -451,7 +447,7 @@ void CharacterLinkCharacterListItemView::Mark(CharacterModel* base, CharacterLis
     const LinkRules::Mark mark = LinkRules::MarkOf(Character.Get(), base, linked);
     set_IsEnabled(mark.enabled);
     set_IsMessageVisibled(mark.messageKey != nullptr);
-    SetMessage(mark.messageKey != nullptr ? Localized(mark.messageKey) : String::Empty());
+    SetMessage(mark.messageKey != nullptr ? Vantor::I18n::GetMessage(mark.messageKey) : String::Empty());
     linkMark = mark.linkMark;
     if (linkMarkObject) linkMarkObject->SetActive(linkMark);
     if (characterThumbnail && characterThumbnail->get_Thumbnail())
@@ -579,11 +575,11 @@ void CharacterLinkView::ShowBase(CharacterModel* c) {
     if (characterLevelLabel)
         characterLevelLabel->set_text(
             String::New(std::to_string(c->get_Level()) + "/" + std::to_string(c->get_MaxLevel())));
-    if (hpValueLabel) hpValueLabel->set_text(Decimal(c->get_Hp()));
-    if (attackValueLabel) attackValueLabel->set_text(Decimal(c->get_Atk()));
-    if (defenceValueLabel) defenceValueLabel->set_text(Decimal(c->get_Def()));
-    if (criticalValueLabel) criticalValueLabel->set_text(Decimal(c->get_Crt()));
-    if (spValueLabel) spValueLabel->set_text(Decimal(c->get_Sp()));
+    if (hpValueLabel) hpValueLabel->set_text(Widgets::Decimal(c->get_Hp()));
+    if (attackValueLabel) attackValueLabel->set_text(Widgets::Decimal(c->get_Atk()));
+    if (defenceValueLabel) defenceValueLabel->set_text(Widgets::Decimal(c->get_Def()));
+    if (criticalValueLabel) criticalValueLabel->set_text(Widgets::Decimal(c->get_Crt()));
+    if (spValueLabel) spValueLabel->set_text(Widgets::Decimal(c->get_Sp()));
     if (limitBreakLevelContainer) {
         for (int32_t i = 0; i < c->get_LimitBreakLevel(); ++i) {
             MorvaEngine::Transform* mark =
@@ -744,11 +740,14 @@ void CharacterLinkView::CheckLink(CharacterLinkSlotView* slot, CharacterModel* b
         values->set_Item(MORVA_LITERAL("name"),
                          Vantor::I18n::GetMessage(chosen->get_LinkedParentCharacter()->get_Name(), nullptr));
         CommonPopup::get_Instance()->Open(
-            Localized(confirmCaptionKey), Vantor::I18n::GetMessage(MORVA_LITERAL(confirmMessageKey), values),
-            managed::New<PopupButton>(
-                Localized(noKey), managed::NewDelegate<System::Action>([] { CommonPopup::get_Instance()->Close(); }),
-                Vantor::Common::ButtonSoundType::No),
-            managed::New<PopupButton>(Localized(yesKey), managed::NewDelegate<System::Action>([self, slot, chosen] {
+            Vantor::I18n::GetMessage(confirmCaptionKey),
+            Vantor::I18n::GetMessage(MORVA_LITERAL(confirmMessageKey), values),
+            managed::New<PopupButton>(Vantor::I18n::GetMessage(noKey), managed::NewDelegate<System::Action>([] {
+                                          CommonPopup::get_Instance()->Close();
+                                      }),
+                                      Vantor::Common::ButtonSoundType::No),
+            managed::New<PopupButton>(Vantor::I18n::GetMessage(yesKey),
+                                      managed::NewDelegate<System::Action>([self, slot, chosen] {
                                           if (managed::IsAlive(self) && managed::IsAlive(slot))
                                               self->ApplyLink(slot, chosen);
                                           CommonPopup::get_Instance()->Close();
@@ -763,7 +762,8 @@ void CharacterLinkView::CheckLink(CharacterLinkSlotView* slot, CharacterModel* b
         for (CharacterLinkSlotView* s : *linkedSlotViewList) {
             CharacterModel* c = s->get_Character();
             if (c != nullptr && SameText(c->get_CharaIdentityId(), chosen->get_CharaIdentityId())) {
-                CommonPopup::get_Instance()->Open(Localized(confirmCaptionKey), Localized(alreadyLinkedMessageKey),
+                CommonPopup::get_Instance()->Open(Vantor::I18n::GetMessage(confirmCaptionKey),
+                                                  Vantor::I18n::GetMessage(alreadyLinkedMessageKey),
                                                   Vantor::Common::ButtonSoundType::Default);
                 return;
             }
@@ -777,10 +777,10 @@ void CharacterLinkView::ApplyLink(CharacterLinkSlotView* slot, CharacterModel* c
     if (index < 0) return;
     if (slot->get_Character() != nullptr && slot->get_Character()->get_Id() == chosen->get_Id()) {
         command->UpdateSlot(index, nullptr);
-        PlaySe(Vantor::Common::SeEvent::Unselect);
+        Widgets::PlaySe(Vantor::Common::SeEvent::Unselect);
     } else {
         command->UpdateSlot(index, chosen);
-        PlaySe(Vantor::Common::SeEvent::Select);
+        Widgets::PlaySe(Vantor::Common::SeEvent::Select);
     }
     RemarkItems();
 }

@@ -38,7 +38,6 @@ using Vantor::Common::SceneManager;
 using Vantor::Common::Scenes;
 
 namespace {
-String* Localized(const char* key) { return Vantor::I18n::GetMessage(String::New(key), nullptr); }
 
 void SendTo(GameObject* target, const char* message, System::Object* value) {
     if (target == nullptr || !managed::IsAlive(target)) return;
@@ -145,15 +144,16 @@ void CharacterPowerupView::LeaveThroughLinkTab(System::Action* leave) {
 
 void CharacterPowerupView::Start() {
     if (!tab) return;
-    tab->SetTabBtnText(0, Localized("common_limitbreak"));
-    tab->SetTabBtnText(1, Localized("character_link"));
+    tab->SetTabBtnText(0, Vantor::I18n::GetMessage("common_limitbreak"));
+    tab->SetTabBtnText(1, Vantor::I18n::GetMessage("character_link"));
 }
 
 void CharacterPowerupView::set_CurrentTabIndex(int32_t value) {
     tabIndex = value;
     const char* key = value == 0 ? "common_limitbreak" : value == 1 ? "character_link" : nullptr;
     if (key == nullptr) return;
-    if (auto* header = Vantor::Menus::Common::MenuHeaderManager::GetController()) header->SetTitle(Localized(key));
+    if (auto* header = Vantor::Menus::Common::MenuHeaderManager::GetController())
+        header->SetTitle(Vantor::I18n::GetMessage(key));
 }
 
 void CharacterPowerupView::OnClickTab(int32_t index) {

@@ -53,8 +53,6 @@ Pinwale::ILogger* ChatLogger() {
     return s_chatLogger;
 }
 
-String* ChatText(const char* dictKey) { return I18n::GetMessage(String::New(dictKey), nullptr); }
-
 // The constant's value as a decimal integer; 0, with an error line, when the master data lacks it.
 int32_t ChatConstant(const char* id) {
     Model::Orvels::MConstant* constant = Model::Orvels::MConstant::LoadById(id);
@@ -70,7 +68,7 @@ int32_t ChatConstant(const char* id) {
 void CallConnectHandler(const char* name, const char* dictKey) {
     ChatConnectEventDelegate* handler = nullptr;
     if (ConnectHandlerTable()->TryGetValue(String::New(name), &handler) && handler != nullptr)
-        handler->Invoke(ChatText(dictKey));
+        handler->Invoke(I18n::GetMessage(dictKey));
 }
 }  // namespace
 
@@ -164,7 +162,7 @@ void ChatController::OnLoginChatRoomFailed(int32_t attempt, System::Action* onEr
     // The context stays, so the next frame reports the loss as well.
     ChatContext::AddRecvMessage(
         chatContext, managed::New<ChatMessage>(ChatMessage::MessageType::System, String::New(""), String::New(""),
-                                               ChatText(DictionaryKeyLoginChatRoomFailed)));
+                                               I18n::GetMessage(DictionaryKeyLoginChatRoomFailed)));
     ChatContext::Disconnect(chatContext);
     if (onError != nullptr) onError->Invoke();
     Common::Loading::get_Instance()->Hide();
@@ -221,7 +219,7 @@ void ChatController::Update() {
 void ChatController::AddSystemMessage(const char* dictKey) {
     ChatContext::AddRecvMessage(
         chatContext, managed::New<ChatMessage>(ChatMessage::MessageType::System, String::New(""), String::New(""),
-                                               ChatText(dictKey)));
+                                               I18n::GetMessage(dictKey)));
 }
 
 void ChatController::HandleChatMessage() {

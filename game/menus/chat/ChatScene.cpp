@@ -45,8 +45,6 @@ using TweenKit::EaseType;
 using TweenKit::MakeHash;
 using TweenKit::Tween;
 
-String* Localized(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
-
 UIWidget* WidgetOf(MorvaEngine::Component* component) {
     return component != nullptr ? component->GetComponent<UIWidget>() : nullptr;
 }
@@ -147,9 +145,9 @@ void ChatScene::Initialize() {
                   : nullptr;
     chat = ChatController::get_Instance();
     if (chat && chat->IsConnected())
-        SetupRoomSelectBtnPopupEvent(Localized(ChatController::DictionaryKeyChatBtnTextChange));
+        SetupRoomSelectBtnPopupEvent(I18n::GetMessage(ChatController::DictionaryKeyChatBtnTextChange));
     else
-        SetupRoomSelectBtnReconnectEvent(Localized(ChatController::DictionaryKeyChatBtnTextReconnect));
+        SetupRoomSelectBtnReconnectEvent(I18n::GetMessage(ChatController::DictionaryKeyChatBtnTextReconnect));
     if (chat) chat->set_IsOpend(true);
 
     // Layout in whole UI units between the four markers.
@@ -332,8 +330,8 @@ void ChatScene::OnSubmit() {
     if (Utils::StringUtils::HasNgWord(text)) {
         auto* close = managed::NewDelegate<System::Action>([] { Common::CommonPopup::get_Instance()->Close(); });
         Common::CommonPopup::get_Instance()->Open(
-            String::Empty(), Localized(DictionaryKeyErrorMessageNgWord),
-            managed::New<Common::PopupButton>(Localized(DictionaryKeyDialogClose), close,
+            String::Empty(), I18n::GetMessage(DictionaryKeyErrorMessageNgWord),
+            managed::New<Common::PopupButton>(I18n::GetMessage(DictionaryKeyDialogClose), close,
                                               Common::ButtonSoundType::None),
             true);
         return;
@@ -394,8 +392,9 @@ void ChatScene::OpenSelectRoomPopup() {
         if (managed::IsAlive(self)) self->OnRoomSelected(popup);
     });
     popup->Open(
-        managed::New<Common::PopupButton>(Localized(DictionaryKeyDialogChancel), cancel, Common::ButtonSoundType::No),
-        managed::New<Common::PopupButton>(Localized(DictionaryKeyDialogOk), ok, Common::ButtonSoundType::Yes));
+        managed::New<Common::PopupButton>(I18n::GetMessage(DictionaryKeyDialogChancel), cancel,
+                                          Common::ButtonSoundType::No),
+        managed::New<Common::PopupButton>(I18n::GetMessage(DictionaryKeyDialogOk), ok, Common::ButtonSoundType::Yes));
 }
 
 String* ChatScene::RoomNumberFromInput(String* text) {
@@ -434,10 +433,11 @@ void ChatScene::OpenErrorSelectRoomPopup() {
         Common::CommonPopup::get_Instance()->Close();
         if (managed::IsAlive(self)) self->OpenSelectRoomPopup();
     });
-    Common::CommonPopup::get_Instance()->Open(
-        String::Empty(), Localized(DictionaryKeyChatErrorMessageInvalidMovingRoomNumber),
-        managed::New<Common::PopupButton>(Localized(DictionaryKeyDialogOk), again, Common::ButtonSoundType::None),
-        true);
+    Common::CommonPopup::get_Instance()->Open(String::Empty(),
+                                              I18n::GetMessage(DictionaryKeyChatErrorMessageInvalidMovingRoomNumber),
+                                              managed::New<Common::PopupButton>(I18n::GetMessage(DictionaryKeyDialogOk),
+                                                                                again, Common::ButtonSoundType::None),
+                                              true);
 }
 
 void ChatScene::Connect(String* roomNumber) {

@@ -38,7 +38,6 @@ using Pinwale::Social::GameService::PlatformGameService;
 using System::String;
 using FailHandler = Common::GameAccountManager::FailAuthenticationHandler;
 
-String* Localized(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
 String* BoolText(bool value) { return value ? MORVA_LITERAL("True") : MORVA_LITERAL("False"); }
 String* Joined(const char* prefix, String* value) {
     return String::Concat(String::New(prefix), value != nullptr ? value : String::Empty());
@@ -65,7 +64,7 @@ Model::DataLinkModel* LinkRecord() {
 }
 
 void OpenPopup(const char* titleKey, const char* messageKey, Common::PopupButton* button) {
-    Common::CommonPopup::get_Instance()->Open(Localized(titleKey), Localized(messageKey), button, true);
+    Common::CommonPopup::get_Instance()->Open(I18n::GetMessage(titleKey), I18n::GetMessage(messageKey), button, true);
 }
 
 // The OK button: closes the popup, then runs the follow-up.
@@ -88,13 +87,13 @@ void OpenWithCommand(Common::Scenes scene, DataLinkingCommand* command) {
 String* DataLinkingServiceTypeUtility::GetName(DataLinkingServiceType type) {
     switch (type) {
         case DataLinkingServiceType::GameCenter:
-            return Localized("common_game_center");
+            return I18n::GetMessage("common_game_center");
         case DataLinkingServiceType::GooglePlayGameService:
-            return Localized("common_google_play_game_services");
+            return I18n::GetMessage("common_google_play_game_services");
         case DataLinkingServiceType::Facebook:
-            return Localized("common_facebook");
+            return I18n::GetMessage("common_facebook");
         case DataLinkingServiceType::VilkorId:
-            return Localized("common_vilkor_id");
+            return I18n::GetMessage("common_vilkor_id");
     }
     return nullptr;
 }
@@ -564,7 +563,7 @@ void DataLinkingCommand::HandleError(int32_t, System::Action* onFinish) {
         if (onFinish != nullptr) onFinish->Invoke();
     });
     OpenPopup("ui_datalink_default-error_caption", "error_exception_data-link-authentication-failed",
-              managed::New<Common::PopupButton>(Localized("ui_close"), close, Common::ButtonSoundType::Default));
+              managed::New<Common::PopupButton>(I18n::GetMessage("ui_close"), close, Common::ButtonSoundType::Default));
 }
 
 void DataLinkingCommand::Unlink(System::Action* onSuccess, System::Action* onFail) {

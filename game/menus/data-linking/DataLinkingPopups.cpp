@@ -31,8 +31,6 @@ namespace {
 using System::String;
 using TextValues = System::Collections::Generic::Dictionary<String*, String*>;
 
-String* Text(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
-
 String* Named(const char* key, std::initializer_list<std::pair<const char*, String*>> values) {
     auto* table = managed::New<TextValues>();
     for (const auto& [name, value] : values)
@@ -106,7 +104,7 @@ void ServiceLoginView::Initialize(ServiceLoginViewModel* model, bool logOut) {
     canLogOut = logOut;
     const DataLinkingServiceType service = model->Service->get_Value();
     if (service == DataLinkingServiceType::GameCenter) {
-        SetText(descriptionLabel.Get(), Text("ui_datalink_game_center_description"));
+        SetText(descriptionLabel.Get(), I18n::GetMessage("ui_datalink_game_center_description"));
     } else if (descriptionLabel) {
         CentreCaption();
     }
@@ -127,7 +125,7 @@ void ServiceLoginView::Reset() {
     const char* captionKey = !signedIn ? "ui_sign_in" : canLogOut ? "ui_sign_out" : "ui_already_signed_in";
     const bool locked = signedIn && !canLogOut;
     String* name = DataLinkingServiceTypeUtility::GetName(service);
-    SetText(nameLabel.Get(), String::Concat(name != nullptr ? name : String::Empty(), Text(captionKey)));
+    SetText(nameLabel.Get(), String::Concat(name != nullptr ? name : String::Empty(), I18n::GetMessage(captionKey)));
     if (buttonSprite) {
         buttonSprite->set_spriteName(String::New(locked ? "base_list" : signedIn ? "bt_toggle2_on" : "bt_toggle2_off"));
         buttonSprite->set_width(locked ? 576 : 592);
@@ -187,7 +185,7 @@ void DataLinkingGuidancePopupScene::Initialize() {
         view->Initialize(model, false);
         anySignedIn = anySignedIn || model->IsSignIn->get_Value();
     }
-    if (!anySignedIn) SetText(CloseLabel.Get(), Text("ui_datalink_not_now"));
+    if (!anySignedIn) SetText(CloseLabel.Get(), I18n::GetMessage("ui_datalink_not_now"));
     CompleteTask();
 }
 
@@ -306,8 +304,8 @@ void DataLinkingReconfirmPopupScene::Initialize() {
                                               Common::World::get_SelectedWorld(), command->get_ServiceType());
         if (currentPlayerView)
             currentPlayerView->Initialize(Common::User::get_Player(), 0, Common::World::get_SelectedWorld());
-        SetText(cautionLabel.Get(),
-                Text(answer->get_DeleteCurrentUser() ? "ui_datalink_delete_caution" : "ui_datalink_transfer_caution"));
+        SetText(cautionLabel.Get(), I18n::GetMessage(answer->get_DeleteCurrentUser() ? "ui_datalink_delete_caution"
+                                                                                     : "ui_datalink_transfer_caution"));
     }
     CompleteTask();
 }

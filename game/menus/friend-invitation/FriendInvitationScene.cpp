@@ -36,7 +36,6 @@ using Common::Api::FriendsInvitationUriResponse;
 using System::String;
 using Waiting = managed::List<FriendInvitationScene::MessagesCallback*>;
 
-String* Text(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
 Pinwale::ILogger* Log() { return Pinwale::Logger::Get<FriendInvitationScene>(); }
 
 // Each loaded picture goes to its widget as it arrives; a failed load leaves the layout's picture.
@@ -81,7 +80,7 @@ void FriendInvitationScene::Initialize() {
     if (platformIcon) platformIcon->set_spriteName(String::New(iPhone ? iPhoneIconName : androidIconName));
     if (platformInviteMessage)
         platformInviteMessage->set_text(
-            Text(iPhone ? "friend_invite_button_message_copy" : "friend_invite_button_message_other"));
+            I18n::GetMessage(iPhone ? "friend_invite_button_message_copy" : "friend_invite_button_message_other"));
     CompleteTask();
 }
 
@@ -102,13 +101,13 @@ void FriendInvitationScene::SetInviteInfo() {
         Common::ItemImage::GetImage(Common::ItemImage::GetCoinResource2DId(invite->get_Amount1()),
                                     Into(thumbnail.Get()));
         Background(thumbnailBackGround.Get(), "Thumbnail/bg_coin");
-        name = Text("common_unit_coin");
+        name = I18n::GetMessage("common_unit_coin");
         if (iconSprite) iconSprite->set_spriteName(MORVA_LITERAL("icon-gold"));
         if (thumbnailFrame) thumbnailFrame->set_spriteName(MORVA_LITERAL("thum_frame_item_m"));
     } else if (String::Equals(kind, MORVA_LITERAL("common_gold"))) {
         Common::ItemImage::GetImage(Common::ItemImage::GetCommonGoldResource2DId(), Into(thumbnail.Get()));
         Background(thumbnailBackGround.Get(), "Thumbnail/bg_gold");
-        name = Text("shop_productname_gold");
+        name = I18n::GetMessage("shop_productname_gold");
         if (iconSprite) iconSprite->set_spriteName(MORVA_LITERAL("icon-gem"));
         if (thumbnailFrame) thumbnailFrame->set_spriteName(MORVA_LITERAL("thum_frame_item_m"));
     } else {
@@ -131,7 +130,7 @@ String* FriendInvitationScene::GetItemMessage(String* name) {
     if (name == nullptr) name = String::Empty();
     if (invite == nullptr || String::Equals(invite->get_Content1Type(), MORVA_LITERAL("character"))) return name;
     return String::Concat(String::Concat(name, String::New(std::to_string(invite->get_Amount1()))),
-                          Text("common_unit_item"));
+                          I18n::GetMessage("common_unit_item"));
 }
 
 void FriendInvitationScene::LoadMessagesIfNotYet(MessagesCallback* onSuccess) {

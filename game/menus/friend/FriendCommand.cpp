@@ -32,8 +32,6 @@ namespace {
 using System::String;
 using FriendItems = System::Collections::Generic::List<Friend*>;
 
-String* Localized(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
-
 // The message with the record's name as "name".
 String* NamedMessage(const char* key, Friend* record) {
     auto* values = managed::New<System::Collections::Generic::Dictionary<String*, String*>>();
@@ -177,7 +175,7 @@ void FriendSortController::SortAll(Tab) {
 
 FriendCommand::FriendCommand(FriendViewModel* fViewModel, FriendView* view) : friendViewModel(fViewModel) {
     closePopupButton = managed::New<Common::PopupButton>(
-        Localized("ui_close"),
+        I18n::GetMessage("ui_close"),
         managed::NewDelegate<System::Action>([] { Common::CommonPopup::get_Instance()->Close(); }),
         Common::ButtonSoundType::Default);
     sortController = managed::New<FriendSortController>(fViewModel, view != nullptr ? view->GetGridList() : nullptr,
@@ -222,7 +220,7 @@ void FriendCommand::OnOperationAnswer(Operation operation, Friend* record, Respo
         "ui_common_frined_remove_demand_success_caption"};
     static const char* const kMessages[] = {"friend_remove_message", "friend_demand_message", "friend_allow_message",
                                             "friend_cancel_message", "friend_remove_demand_message"};
-    Common::CommonPopup::get_Instance()->Open(Localized(kTitles[int(operation)]),
+    Common::CommonPopup::get_Instance()->Open(I18n::GetMessage(kTitles[int(operation)]),
                                               NamedMessage(kMessages[int(operation)], record), closePopupButton, false);
     if (successAction != nullptr) successAction->Invoke();
 }
@@ -278,8 +276,8 @@ void FriendCommand::DoSearch(SearchType type, String* param, System::Action* OnF
             if (results->get_Count() == 0 && type != SearchType::Simple) {
                 const char* message = type == SearchType::Name ? "friend_search_by_name_notexist_message"
                                                                : "friend_search_by_id_notexist_message";
-                Common::CommonPopup::get_Instance()->Open(Localized("ui_common_frined_search_caption"),
-                                                          Localized(message), self->closePopupButton, false);
+                Common::CommonPopup::get_Instance()->Open(I18n::GetMessage("ui_common_frined_search_caption"),
+                                                          I18n::GetMessage(message), self->closePopupButton, false);
                 return;
             }
             self->friendViewModel->get_SearchList()->Edit(results);
@@ -337,9 +335,9 @@ void FriendCommand::DoLinkSNS() {
     FriendCommand* self = this;
     auto* linked = managed::NewDelegate<DataLinking::ActivateCallback>([self](bool) {
         self->LoadFriendLists(managed::NewDelegate<System::Action>([self] {
-                                  Common::CommonPopup::get_Instance()->Open(Localized("ui_datalink_finish_caption"),
-                                                                            Localized("friend_link_facebook_message"),
-                                                                            self->closePopupButton, false);
+                                  Common::CommonPopup::get_Instance()->Open(
+                                      I18n::GetMessage("ui_datalink_finish_caption"),
+                                      I18n::GetMessage("friend_link_facebook_message"), self->closePopupButton, false);
                               }),
                               nullptr);
     });

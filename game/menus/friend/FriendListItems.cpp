@@ -11,6 +11,7 @@
 #include "game/common/CommonPopup.h"
 #include "game/common/I18n.h"
 #include "game/common/PopupButton.h"
+#include "game/common/WidgetUtils.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/menus/friend/FriendCommand.h"
 #include "game/model/CharacterModel.h"
@@ -41,9 +42,7 @@ void SetPlayerText(UILabel* label, String* text) {
     label->set_text(text != nullptr ? text : String::Empty());
 }
 
-void SetActive(MorvaEngine::GameObject* object, bool active) {
-    if (managed::IsAlive(object)) object->SetActive(active);
-}
+namespace Widgets = ::Vantor::Common::Widgets;
 
 // The leader's thumbnail: a model of the master character (none without a master row: an empty
 // thumbnail), the loupe and the tap as asked, drawn 10 above the row.
@@ -170,10 +169,10 @@ void FriendListItemView::SetFirstViewData(Tab tab) {
 }
 
 void FriendListItemView::ResetActiveButton() {
-    SetActive(clearBtn.Get(), false);
-    SetActive(allowFriendBtn.Get(), false);
-    SetActive(cancelFriendBtn.Get(), false);
-    SetActive(sendFriendBtn.Get(), false);
+    Widgets::Show(clearBtn.Get(), false);
+    Widgets::Show(allowFriendBtn.Get(), false);
+    Widgets::Show(cancelFriendBtn.Get(), false);
+    Widgets::Show(sendFriendBtn.Get(), false);
 }
 
 void FriendListItemView::ButtonInfoUpdate() {
@@ -183,16 +182,16 @@ void FriendListItemView::ButtonInfoUpdate() {
     if (friendModel == nullptr || !TryReadStatus(friendModel->get_Status(), status)) return;
     switch (status) {
         case Status::Friend:
-            SetActive(clearBtn.Get(), true);
+            Widgets::Show(clearBtn.Get(), true);
             break;
         case Status::Send:
-            SetActive(cancelFriendBtn.Get(), true);
+            Widgets::Show(cancelFriendBtn.Get(), true);
             break;
         case Status::Receive:
-            SetActive(allowFriendBtn.Get(), true);
+            Widgets::Show(allowFriendBtn.Get(), true);
             break;
         case Status::None:
-            SetActive(sendFriendBtn.Get(), true);
+            Widgets::Show(sendFriendBtn.Get(), true);
             break;
     }
 }
@@ -265,13 +264,13 @@ void SearchListItemView::SetFirstViewData() {
     if (lastLoginDate) lastLoginDate->set_text(FriendRows::LastLoginText(record->get_LastLogin()));
     String* status = record->get_Status();
     if (String::Equals(status, MORVA_LITERAL("friend")))
-        SetActive(removeButton.Get(), true);
+        Widgets::Show(removeButton.Get(), true);
     else if (String::Equals(status, MORVA_LITERAL("receive")))
-        SetActive(allowButton.Get(), true);
+        Widgets::Show(allowButton.Get(), true);
     else if (String::Equals(status, MORVA_LITERAL("send")))
-        SetActive(cancelButton.Get(), true);
+        Widgets::Show(cancelButton.Get(), true);
     else
-        SetActive(demandButton.Get(), true);
+        Widgets::Show(demandButton.Get(), true);
 }
 
 // A search row keeps the results on screen and switches its own buttons once the answer is in.
@@ -281,8 +280,8 @@ void SearchListItemView::SetFirstViewData() {
     SearchListItemView* self = this;                                                                   \
     auto* switchButtons = managed::NewDelegate<System::Action>([self] {                                \
         if (!managed::IsAlive(self)) return;                                                           \
-        SetActive(self->hidden.Get(), false);                                                          \
-        SetActive(self->shown.Get(), true);                                                            \
+        Widgets::Show(self->hidden.Get(), false);                                                      \
+        Widgets::Show(self->shown.Get(), true);                                                        \
     });                                                                                                \
     Confirm(messageKey, record, managed::NewDelegate<System::Action>([target, record, switchButtons] { \
                 if (target != nullptr && record != nullptr)                                            \

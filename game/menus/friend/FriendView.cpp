@@ -44,10 +44,8 @@ namespace Vantor::Menus::Friend {
 namespace {
 using System::String;
 
-String* ViewText(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
-
 void OneMessagePopup(const char* key) {
-    Common::CommonPopup::get_Instance()->Open(String::Empty(), ViewText(key), Common::ButtonSoundType::Default);
+    Common::CommonPopup::get_Instance()->Open(String::Empty(), I18n::GetMessage(key), Common::ButtonSoundType::Default);
 }
 }  // namespace
 
@@ -223,17 +221,19 @@ void FriendView::OnClickInvite() {
 
 void FriendView::OnClickRemoveAllButton() {
     FriendCommand* target = command.Get();
-    auto* cancel = managed::New<Common::PopupButton>(ViewText("ui_cancel"), managed::NewDelegate<System::Action>([] {
-                                                         Common::CommonPopup::get_Instance()->Close();
-                                                     }),
-                                                     Common::ButtonSoundType::No);
-    auto* ok = managed::New<Common::PopupButton>(ViewText("ui_ok"), managed::NewDelegate<System::Action>([target] {
-                                                     if (target != nullptr) target->DoRemoveAllDemand();
-                                                     Common::CommonPopup::get_Instance()->Close();
-                                                 }),
-                                                 Common::ButtonSoundType::Yes);
-    Common::CommonPopup::get_Instance()->Open(ViewText("friend_confirm"), ViewText("friend_demand_all_cancel_message"),
-                                              cancel, ok, false, false);
+    auto* cancel = managed::New<Common::PopupButton>(
+        I18n::GetMessage("ui_cancel"),
+        managed::NewDelegate<System::Action>([] { Common::CommonPopup::get_Instance()->Close(); }),
+        Common::ButtonSoundType::No);
+    auto* ok =
+        managed::New<Common::PopupButton>(I18n::GetMessage("ui_ok"), managed::NewDelegate<System::Action>([target] {
+                                              if (target != nullptr) target->DoRemoveAllDemand();
+                                              Common::CommonPopup::get_Instance()->Close();
+                                          }),
+                                          Common::ButtonSoundType::Yes);
+    Common::CommonPopup::get_Instance()->Open(I18n::GetMessage("friend_confirm"),
+                                              I18n::GetMessage("friend_demand_all_cancel_message"), cancel, ok, false,
+                                              false);
 }
 
 void FriendView::OnClickSimpleSearchButton() {

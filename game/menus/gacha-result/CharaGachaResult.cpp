@@ -66,7 +66,6 @@ using Vantor::Common::Scenes;
 namespace {
 using TextMap = System::Collections::Generic::Dictionary<String*, String*>;
 
-String* Localized(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
 String* DecimalText(int64_t value) { return String::New(std::to_string(value)); }
 
 int32_t OwnedCharacters() {
@@ -348,11 +347,12 @@ void CharaGachaResultView::OnClickBuy() {
     using Vantor::Common::CommonPopup;
     if (gold - price < 0) {
         CommonPopup::get_Instance()->Open(
-            Localized("ui_common_purchase_confirm_caption"), Localized("error_exception_not-enough-gold"),
-            Button(Localized("ui_close"),
+            I18n::GetMessage("ui_common_purchase_confirm_caption"), I18n::GetMessage("error_exception_not-enough-gold"),
+            Button(I18n::GetMessage("ui_close"),
                    managed::NewDelegate<System::Action>([] { CommonPopup::get_Instance()->Close(); }),
                    ButtonSoundType::None),
-            Button(Localized("ui_quest_prepare_timebuff_purchase"), managed::NewDelegate<System::Action>([itemCommand] {
+            Button(I18n::GetMessage("ui_quest_prepare_timebuff_purchase"),
+                   managed::NewDelegate<System::Action>([itemCommand] {
                        CommonPopup::get_Instance()->Close();
                        if (itemCommand != nullptr) itemCommand->GoldPurchase(nullptr);
                    }),
@@ -377,12 +377,13 @@ void CharaGachaResultView::OnClickBuy() {
     auto* values = managed::New<TextMap>();
     values->set_Item(MORVA_LITERAL("amount"), DecimalText(price));
     QuantityConfirmPopup::get_Instance()->Open(
-        Localized("shop_gacha_purchase_title"), I18n::GetMessage(MORVA_LITERAL("shop_gacha_purchase_confirm"), values),
-        QuantityConfirmPopup::UseItemType::Gold, static_cast<int32_t>(gold), static_cast<int32_t>(gold - price),
-        Button(Localized("ui_cancel"),
+        I18n::GetMessage("shop_gacha_purchase_title"),
+        I18n::GetMessage(MORVA_LITERAL("shop_gacha_purchase_confirm"), values), QuantityConfirmPopup::UseItemType::Gold,
+        static_cast<int32_t>(gold), static_cast<int32_t>(gold - price),
+        Button(I18n::GetMessage("ui_cancel"),
                managed::NewDelegate<System::Action>([] { QuantityConfirmPopup::get_Instance()->Close(); }),
                ButtonSoundType::None),
-        Button(Localized("ui_ok"), managed::NewDelegate<System::Action>([itemCommand, gachaId] {
+        Button(I18n::GetMessage("ui_ok"), managed::NewDelegate<System::Action>([itemCommand, gachaId] {
                    // Only the tap that finds the popup open draws: a second tap during its fade-out sends nothing.
                    if (!QuantityConfirmPopup::get_Instance()->get_IsShowPopup()) return;
                    Vantor::Common::Loading::get_Instance()->Show();

@@ -5,6 +5,7 @@
 #include "framework/core/lang/Callables.h"
 #include "framework/core/logging/Logger.h"
 #include "game/common/SoundManager.h"
+#include "game/common/WidgetUtils.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/menus/gacha/CharaGachaPathManager.h"
 #include "game/menus/gacha/GachaAnimationCut.h"
@@ -27,7 +28,7 @@ using System::String;
 
 namespace {
 Pinwale::ILogger* Log() { return Pinwale::Logger::Get<CharaGachaController>(); }
-String* Decimal(int32_t value) { return String::New(std::to_string(value)); }
+namespace Widgets = ::Vantor::Common::Widgets;
 
 }  // namespace
 
@@ -97,9 +98,9 @@ CharaGachaController::PlayerList* CharaGachaController::CreateCharaGachaPlayers(
         if (info == nullptr) continue;
         const int32_t rarity = info->get_Rarity();
         if (ContentRarity(rarity) != rarity)
-            Log()->Error(String::Concat(String::Concat(MORVA_LITERAL("draw rarity "), Decimal(rarity)),
+            Log()->Error(String::Concat(String::Concat(MORVA_LITERAL("draw rarity "), Widgets::Decimal(rarity)),
                                         String::Concat(MORVA_LITERAL(" has no scene content: played as rarity "),
-                                                       Decimal(ContentRarity(rarity)))));
+                                                       Widgets::Decimal(ContentRarity(rarity)))));
         auto* player = managed::New<CharaGachaPlayer>(ManagerFor(rarity), info);
         player->Initialize();
         player->OnPlayedCut04 = managed::NewDelegate<System::Action>([self] { self->PlayedCut04(); });
@@ -186,7 +187,7 @@ void CharaGachaController::LoadedTexture(String* imageName) {
 void CharaGachaController::SetCommonTexturesCut03AndCut04(int32_t rarity) {
     CharaGachaPathManager* manager = ManagerFor(rarity);
     if (manager == nullptr) {
-        Log()->Error(String::Concat(MORVA_LITERAL("PathManager not found rarity "), Decimal(rarity)));
+        Log()->Error(String::Concat(MORVA_LITERAL("PathManager not found rarity "), Widgets::Decimal(rarity)));
         return;
     }
     manager->SetCut03Textures(texturesDict.Get());
@@ -196,7 +197,7 @@ void CharaGachaController::SetCommonTexturesCut03AndCut04(int32_t rarity) {
 void CharaGachaController::SetCommonTexturesCut01AndCut02(int32_t rarity) {
     CharaGachaPathManager* manager = ManagerFor(rarity);
     if (manager == nullptr) {
-        Log()->Error(String::Concat(MORVA_LITERAL("PathManager not found rarity "), Decimal(rarity)));
+        Log()->Error(String::Concat(MORVA_LITERAL("PathManager not found rarity "), Widgets::Decimal(rarity)));
         return;
     }
     manager->SetCut01Texuters(texturesDict.Get());

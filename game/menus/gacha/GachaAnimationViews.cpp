@@ -18,6 +18,7 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/ManagedFormat.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "ui-toolkit/core/input/UICamera.h"
@@ -143,22 +144,9 @@ void DebugCharacterGachaView::PlayGachaClicked() {
     System::String* typed = input ? input->get_value() : nullptr;
     std::string text = typed != nullptr ? typed->ToUTF8() : std::string();
     // Only a whole decimal number in the integer range is an id; anything else is reported as typed.
-    bool number = !text.empty();
-    long long value = 0;
-    size_t start = (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    if (start >= text.size()) number = false;
-    for (size_t i = start; number && i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            number = false;
-            break;
-        }
-        value = value * 10 + (text[i] - '0');
-        if (value > 2147483648LL) number = false;
-    }
-    if (number && text[0] == '-') value = -value;
-    if (number && value > 2147483647LL) number = false;
-    Model::Orvels::MCharacter* master =
-        number ? Model::Orvels::MCharacter::LoadFromPK(static_cast<int32_t>(value)) : nullptr;
+    int32_t value = 0;
+    const bool number = typed != nullptr && managed::corlib::TryParseInt32(typed, value);
+    Model::Orvels::MCharacter* master = number ? Model::Orvels::MCharacter::LoadFromPK(value) : nullptr;
     if (master == nullptr) {
         const std::string shown = number ? std::to_string(value) : text;
         Vantor::Common::CommonPopup::get_Instance()->Open(System::String::New("ID:" + shown + " のキャラはいません"),

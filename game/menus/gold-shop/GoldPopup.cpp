@@ -50,7 +50,6 @@ namespace {
 
 constexpr const char* kAgeConfirmKey = "age_confirm_key";
 
-String* PopupText(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
 String* PopupDecimal(int64_t value) { return String::New(std::to_string(value)); }
 std::string PopupUtf8(String* s) { return s != nullptr ? s->ToUTF8() : std::string(); }
 
@@ -70,12 +69,12 @@ int64_t ConstantOrZero(const char* id) {
 
 ::Vantor::Common::PopupButton* CloseButton(::Vantor::Common::ButtonSoundType sound) {
     return managed::New<::Vantor::Common::PopupButton>(
-        PopupText("ui_close"),
+        I18n::GetMessage("ui_close"),
         managed::NewDelegate<System::Action>([] { ::Vantor::Common::CommonPopup::get_Instance()->Close(); }), sound);
 }
 
 void ErrorPopup(const char* messageKey) {
-    ::Vantor::Common::CommonPopup::get_Instance()->Open(PopupText("ui_error"), PopupText(messageKey),
+    ::Vantor::Common::CommonPopup::get_Instance()->Open(I18n::GetMessage("ui_error"), I18n::GetMessage(messageKey),
                                                         CloseButton(::Vantor::Common::ButtonSoundType::None), false);
 }
 
@@ -196,7 +195,7 @@ void GoldPopupCommand::Purchase() {
     Product* selected = viewModel->get_Selected()->get_Value();
     // A pack the store did not return cannot be bought: the player is told and chooses again.
     if (selected == nullptr) {
-        GoldPopupView::CreatePopup(PopupText("shop_purchase_failed"));
+        GoldPopupView::CreatePopup(I18n::GetMessage("shop_purchase_failed"));
         viewModel->get_State()->set_Value(ShopState::Select);
         return;
     }
@@ -229,13 +228,13 @@ void GoldPopupCommand::FailurePurchase(Pinwale::Billing::PurchaseError* error) {
         return;
     }
     if (error->get_IsDeferredOnPlatformPurchase()) {
-        message = PopupText("shop_permission_failed");
+        message = I18n::GetMessage("shop_permission_failed");
         viewModel->get_State()->set_Value(ShopState::PurchaseDeferred);
         return;
     }
     if (error->get_IsFailedOnPrePurchase() || error->get_IsFailedOnPlatformPurchase() ||
         error->get_IsFailedOnPurchasedRequest() || error->get_IsBillingNotSupported())
-        message = PopupText("shop_purchase_failed");
+        message = I18n::GetMessage("shop_purchase_failed");
     GoldPopupView::CreatePopup(message);
     viewModel->get_State()->set_Value(ShopState::PurchaseFailed);
     Pinwale::Billing::BillingService::get_Instance()->Resume();
@@ -397,7 +396,7 @@ managed::Enumerator GoldPopupView::WaitAndStartSelect() {
 void GoldPopupView::OnShopStateChanged(ShopState oldState, ShopState newState) {
     GoldPopupCommand* popupCommand = command.Get();
     if (newState == ShopState::PurchaseDeferred) {
-        CreatePopup(PopupText("shop_permission_failed"));
+        CreatePopup(I18n::GetMessage("shop_permission_failed"));
         popupCommand->StartSelect();
         viewModel->get_State()->UnBindAll();
         OnClickClose();
@@ -420,11 +419,11 @@ void GoldPopupView::OnShopStateChanged(ShopState oldState, ShopState newState) {
         case ShopState::LoadError:
             popupCommand->StartSelect();
             DefaultPurchaseCommands::get_OnApplication()->Resume();
-            CreatePopup(PopupText("shop_purchase_not_supported"));
+            CreatePopup(I18n::GetMessage("shop_purchase_not_supported"));
             OnClickClose();
             break;
         case ShopState::PurchaseCancelled:
-            CreatePopup(PopupText("shop_purchase_cancelled"));
+            CreatePopup(I18n::GetMessage("shop_purchase_cancelled"));
             popupCommand->StartSelect();
             viewModel->get_State()->UnBindAll();
             OnClickClose();

@@ -40,7 +40,6 @@ namespace {
 
 managed::StaticRoot<String> s_publicKeyAndroid{managed::StaticImage::Game};
 
-String* CommandText(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
 std::string CommandUtf8(String* s) { return s != nullptr ? s->ToUTF8() : std::string(); }
 
 // The purchase named by its ids only: receipts, signatures and tokens are payment credentials and never
@@ -130,12 +129,12 @@ void PurchaseCommands::ShowDelivered(int32_t quantity, String* unit) {
     ::Vantor::Common::SoundManager::get_Instance()->PlaySe(::Vantor::Common::SeEvent::Buy, nullptr);
     String* amount = managed::corlib::FormatString(u"{0:#,0}", quantity);
     String* pattern = successMessage != nullptr ? successMessage : String::Empty();
-    String* message = managed::corlib::FormatString(pattern->View(), CommandText("shop_productname_gold"), amount,
+    String* message = managed::corlib::FormatString(pattern->View(), I18n::GetMessage("shop_productname_gold"), amount,
                                                     unit != nullptr ? unit : String::Empty());
     auto* close = managed::NewDelegate<System::Action>([] { ::Vantor::Common::CommonPopup::get_Instance()->Close(); });
     ::Vantor::Common::CommonPopup::get_Instance()->Open(
-        CommandText("ui_common_purchase_success_caption"), message,
-        managed::New<::Vantor::Common::PopupButton>(CommandText("ui_close"), close,
+        I18n::GetMessage("ui_common_purchase_success_caption"), message,
+        managed::New<::Vantor::Common::PopupButton>(I18n::GetMessage("ui_close"), close,
                                                     ::Vantor::Common::ButtonSoundType::Yes),
         false);
 }

@@ -50,16 +50,14 @@ using Vantor::Common::SortCharacterCondition;
 
 managed::StaticRoot<SortCharacterCondition> s_sortCondition{managed::StaticImage::Game};
 
-String* Localized(const char* key) { return Vantor::I18n::GetMessage(String::New(key), nullptr); }
-
 // The matching order of the types; the groups come out in kGroupOrder.
 constexpr const char* kTypes[] = {"atk", "hp", "def", "crt", "sp", "exp"};
 constexpr int kGroupOrder[] = {0, 1, 3, 2, 4, 5};
 
 void OpenSoldPopup() {
     CommonPopup::get_Instance()->Open(
-        Localized("ui_common_sell_success_caption"), Localized("ui_sell_end"),
-        managed::New<PopupButton>(Localized("ui_close"),
+        Vantor::I18n::GetMessage("ui_common_sell_success_caption"), Vantor::I18n::GetMessage("ui_sell_end"),
+        managed::New<PopupButton>(Vantor::I18n::GetMessage("ui_close"),
                                   managed::NewDelegate<System::Action>([] { CommonPopup::get_Instance()->Close(); }),
                                   Vantor::Common::ButtonSoundType::Default),
         false);

@@ -24,6 +24,7 @@
 #include "game/common/UI/TabController.h"
 #include "game/common/UIParts.h"
 #include "game/common/User.h"
+#include "game/common/WidgetUtils.h"
 #include "game/common/menus/MenuHeaderController.h"
 #include "game/common/menus/MenuHeaderManager.h"
 #include "game/masterdata/records/MCharacterLinkSlot.h"
@@ -69,7 +70,7 @@ using Vantor::Common::Scenes;
 
 String* Localized(String* key) { return Vantor::I18n::GetMessage(key, nullptr); }
 String* Localized(const char* key) { return Localized(String::New(key)); }
-String* Decimal(int64_t v) { return String::New(std::to_string(v)); }
+namespace Widgets = ::Vantor::Common::Widgets;
 
 void SetActive(const managed::Ref<GameObject>& go, bool active) {
     if (go) go->SetActive(active);
@@ -110,10 +111,6 @@ void OpenOneButtonPopup(String* title, String* message) {
 
 bool LinkedToTeam(CharacterModel* c) {
     return c->get_LinkedTeamIds() != nullptr && c->get_LinkedTeamIds()->Count() > 0;
-}
-
-void PlaySe(Vantor::Common::SeEvent se) {
-    if (auto* sound = Vantor::Common::SoundManager::get_Instance()) sound->PlaySe(se, nullptr);
 }
 
 // The owned amount of the item: the last owned entry of the id; -1 when none is owned.
@@ -210,13 +207,13 @@ void CharacterListItemView::ViewReInitializeCheck() {
 void CharacterListItemView::OnClickSell() {
     if (!characterModel || Fixed() || !command) return;
     if (command->IsSelectedCharacter(characterModel.Get())) {
-        PlaySe(Vantor::Common::SeEvent::Unselect);
+        Widgets::PlaySe(Vantor::Common::SeEvent::Unselect);
         ShowSelected(false);
         command->RemoveSelectedCharacter(characterModel.Get());
         return;
     }
     if (command->GetSelectedCharacterCount() > CharacterMax) return;
-    PlaySe(Vantor::Common::SeEvent::Select);
+    Widgets::PlaySe(Vantor::Common::SeEvent::Select);
     ShowSelected(true);
     command->AddSelectedCharacter(characterModel.Get());
     UpdateCheckedNum();
@@ -227,7 +224,7 @@ void CharacterListItemView::UpdateCheckedNum() {
     if (command->IsSelectedCharacter(characterModel.Get())) {
         checkedNumber = command->GetSelectedCharacterIndex(characterModel.Get()) + 1;
         if (checkedNum) {
-            checkedNum->set_text(Decimal(checkedNumber));
+            checkedNum->set_text(Widgets::Decimal(checkedNumber));
             checkedNum->get_gameObject()->SetActive(true);
         }
         SetActive(checkedButtonSprite, true);
@@ -625,7 +622,7 @@ void ItemBoxView::CallPlaySellSE() { StartCoroutine(PlaySellSE()); }
 
 managed::Enumerator ItemBoxView::PlaySellSE() {
     co_yield managed::New<MorvaEngine::WaitForSeconds>(0.6f);
-    PlaySe(Vantor::Common::SeEvent::Sell);
+    Widgets::PlaySe(Vantor::Common::SeEvent::Sell);
 }
 
 // --- the characters' sell confirmation ---
@@ -655,7 +652,7 @@ void CharactersSellConfirmScene::Initialize() {
         }
     }
     if (gridConfirmThumbNail) gridConfirmThumbNail->Reposition();
-    if (sellPriceValueLabel) sellPriceValueLabel->set_text(Decimal(price));
+    if (sellPriceValueLabel) sellPriceValueLabel->set_text(Widgets::Decimal(price));
     SetActive(sellConfirmObject, true);
     SetActive(rarityCheckAttention, rarityCheck);
     SetActive(linkedCheckAttention, linkedCherk);
@@ -728,8 +725,9 @@ void SoulPieceSellConfirmScene::SetSoulPieceInfo(int32_t mItemId) {
     // Owning none (no entry, or one at 0) the popup opens at 0 of 0.
     if (Owned() <= 0) sellAmount = 0;
     if (soulPieceName && item != nullptr) soulPieceName->set_text(Localized(item->get_Name()));
-    if (soulPieceHaveAmount) soulPieceHaveAmount->set_text(Decimal(Owned()));
-    if (sellPriceValueLabel) sellPriceValueLabel->set_text(Decimal(item != nullptr ? item->get_SellPrice() : 0));
+    if (soulPieceHaveAmount) soulPieceHaveAmount->set_text(Widgets::Decimal(Owned()));
+    if (sellPriceValueLabel)
+        sellPriceValueLabel->set_text(Widgets::Decimal(item != nullptr ? item->get_SellPrice() : 0));
 }
 
 float SoulPieceSellConfirmScene::ConvertSliderValue() {

@@ -55,8 +55,6 @@ using Vantor::Model::Orvels::MItem;
 using ItemModels = System::Collections::Generic::List<LoginBonusItemModel*>;
 using CellList = System::Collections::Generic::List<LoginBonusItemView*>;
 
-String* Localized(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
-
 bool TypeIs(LoginBonusItemModel* item, const char16_t* type) {
     return item != nullptr && item->get_ContentType() != nullptr && item->get_ContentType()->View() == type;
 }
@@ -136,16 +134,16 @@ LoginBonusItemModel* MakeDayItem(String* contentType, int32_t contentId, int32_t
             day->set_Rarity(character->get_Rarity());
         }
     } else if (type == u"coin") {
-        day->set_Name(Localized(LoginBonusNormalView::ContentNameKeyCoin));
+        day->set_Name(I18n::GetMessage(LoginBonusNormalView::ContentNameKeyCoin));
         day->set_ResourceId(Vantor::Common::ItemImage::GetCoinResource2DIdDefault());
     } else if (type == u"common_gold") {
-        day->set_Name(Localized(LoginBonusNormalView::ContentNameKeyGold));
+        day->set_Name(I18n::GetMessage(LoginBonusNormalView::ContentNameKeyGold));
         day->set_ResourceId(Vantor::Common::ItemImage::GetCommonGoldResource2DId());
     } else if (type == u"friend_point") {
-        day->set_Name(Localized(LoginBonusNormalView::ContentNamekeyFreindPoint));
+        day->set_Name(I18n::GetMessage(LoginBonusNormalView::ContentNamekeyFreindPoint));
         day->set_ResourceId(Vantor::Common::ItemImage::GetFriendPointResource2DId());
     } else if (type == u"ap") {
-        day->set_Name(Localized(LoginBonusNormalView::ContentNameKeyAp));
+        day->set_Name(I18n::GetMessage(LoginBonusNormalView::ContentNameKeyAp));
         day->set_ResourceId(Vantor::Common::ItemImage::GetApResource2DId());
     } else if (item != nullptr) {
         day->set_Name(I18n::GetMessage(item->get_Name(), nullptr));

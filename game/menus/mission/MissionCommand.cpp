@@ -36,8 +36,6 @@ using System::String;
 using Vantor::Common::AppTime;
 using Vantor::Common::Scenes;
 
-String* MissionMessage(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
-
 String* Fraction(int32_t current, int32_t target) {
     return String::New(std::to_string(current) + "/" + std::to_string(target));
 }
@@ -62,11 +60,11 @@ void PrepareRow(MissionItemModel* row, const char* requestType) {
 
 void OpenOverflowMessage() {
     auto* close = managed::New<Vantor::Common::PopupButton>(
-        MissionMessage("ui_close"),
+        I18n::GetMessage("ui_close"),
         managed::NewDelegate<System::Action>([] { Vantor::Common::CommonPopup::get_Instance()->Close(); }),
         Vantor::Common::ButtonSoundType::Default);
     Vantor::Common::CommonPopup::get_Instance()->Open(
-        String::Empty(), MissionMessage("error_exception_mission_item-over-flow"), close, false);
+        String::Empty(), I18n::GetMessage("error_exception_mission_item-over-flow"), close, false);
 }
 
 Vantor::Common::Api::BaseApiRequest::ErrorCallback* Quiet() {
@@ -137,7 +135,7 @@ void MissionCommand::CreateViewDataFree() {
             }
             if (reward != nullptr) {
                 row->IsCleared = true;
-                row->Progress = MissionMessage("ui_mission_clear");
+                row->Progress = I18n::GetMessage("ui_mission_clear");
                 if (row->AchievementId != nullptr && row->AchievementId->Length() > 0)
                     achievements->Add(row->AchievementId);
                 if (reward->IsReceive) {
@@ -192,7 +190,7 @@ void MissionCommand::CreateViewDataPeriod(int32_t tabIndex) {
                 rewarded = true;
                 auto* copy = managed::New<MissionItemModel>(row);
                 copy->IsCleared = true;
-                copy->Progress = MissionMessage("ui_mission_clear");
+                copy->Progress = I18n::GetMessage("ui_mission_clear");
                 if (entry.IsReceive) {
                     copy->IsReceived = true;
                 } else {
@@ -385,7 +383,7 @@ bool MissionCommand::CheckSingleOverflow(int32_t amount, Model::RewardContentTyp
     auto* checker = managed::New<Vantor::Common::UpperLimitPossessionChecker>(type);
     if (!checker->CheckOverflow(amount, type)) return false;
     Vantor::Common::CommonPopup::get_Instance()->Open(String::Empty(),
-                                                      MissionMessage("error_exception_mission_item-over-flow"),
+                                                      I18n::GetMessage("error_exception_mission_item-over-flow"),
                                                       Vantor::Common::ButtonSoundType::Default);
     return true;
 }

@@ -18,6 +18,7 @@
 #include "game/common/ScenePrefabs.h"
 #include "game/common/Scenes.h"
 #include "game/common/UI/TabController.h"
+#include "game/common/WidgetUtils.h"
 #include "game/menus/mission/MissionCommand.h"
 #include "game/model/MissionItemModel.h"
 #include "game/model/RewardContent.h"
@@ -45,8 +46,6 @@ using System::String;
 using Vantor::Common::Scenes;
 using Arguments = System::Collections::Generic::Dictionary<String*, String*>;
 
-String* Message(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
-
 String* Message(const char* key, const char* name, int32_t value) {
     auto* arguments = managed::New<Arguments>();
     arguments->set_Item(String::New(name), String::New(std::to_string(value)));
@@ -55,9 +54,7 @@ String* Message(const char* key, const char* name, int32_t value) {
 
 String* OrEmpty(String* text) { return text != nullptr ? text : String::Empty(); }
 
-void Show(MorvaEngine::GameObject* object, bool on) {
-    if (managed::IsAlive(object)) object->SetActive(on);
-}
+namespace Widgets = ::Vantor::Common::Widgets;
 
 void SetCollider(MorvaEngine::GameObject* button, bool on) {
     if (!managed::IsAlive(button)) return;
@@ -79,11 +76,11 @@ void MissionItemView::Initialize(MissionCommand* command, Model::MissionItemMode
 }
 
 String* MissionItemView::FixedProgresText(String* progress) {
-    if (String::IsNullOrEmpty(progress) || progress->Equals(Message("ui_mission_clear"))) return progress;
+    if (String::IsNullOrEmpty(progress) || progress->Equals(I18n::GetMessage("ui_mission_clear"))) return progress;
     std::string text = progress->ToUTF8();
     for (size_t at = text.find('/'); at != std::string::npos; at = text.find('/', at + 1))
         text.insert(at + 1, "[ffff00]");
-    return String::Concat(Message("ui_mission_progress"), String::New(text));
+    return String::Concat(I18n::GetMessage("ui_mission_progress"), String::New(text));
 }
 
 void MissionItemView::SetFirstViewData() {
@@ -99,21 +96,21 @@ void MissionItemView::SetFirstViewData() {
     }
     if (item->IsCleared && item->IsReceived) {
         SetCollider(RewardBtn.Get(), false);
-        Show(RewardNotice.Get(), false);
+        Widgets::Show(RewardNotice.Get(), false);
         if (ItemBaseSprite) ItemBaseSprite->set_spriteName(MORVA_LITERAL("list_5"));
     } else if (item->IsCleared) {
         SetCollider(RewardBtn.Get(), true);
-        Show(ReceiveButton.Get(), true);
-        Show(NewBadge.Get(), true);
+        Widgets::Show(ReceiveButton.Get(), true);
+        Widgets::Show(NewBadge.Get(), true);
         if (Progress) Progress->get_gameObject()->SetActive(false);
         if (item->RewardRequestType != nullptr && item->RewardRequestType->Equals(MORVA_LITERAL("period"))) {
             if (RewardNoticeLabel) RewardNoticeLabel->set_text(GetExpration());
-            Show(RewardNotice.Get(), true);
+            Widgets::Show(RewardNotice.Get(), true);
         }
     } else {
         if (RewardBtnBg) RewardBtnBg->set_spriteName(MORVA_LITERAL("reward_off"));
         SetCollider(RewardBtn.Get(), false);
-        Show(RewardNotice.Get(), false);
+        Widgets::Show(RewardNotice.Get(), false);
     }
     if (item->RewardInfo != nullptr && RewardName)
         RewardName->set_text(OrEmpty(I18n::GetMessage(item->RewardInfo->get_ContentNameKey(), nullptr)));
@@ -205,8 +202,8 @@ void MissionView::OnClickRewardAll() {
         auto* close =
             managed::NewDelegate<System::Action>([] { Vantor::Common::CommonPopup::get_Instance()->Close(); });
         Vantor::Common::CommonPopup::get_Instance()->Open(
-            Message("ui_present_not_receive_title"), Message("ui_reward_not_receive_description"),
-            managed::New<Vantor::Common::PopupButton>(Message("ui_close"), close,
+            I18n::GetMessage("ui_present_not_receive_title"), I18n::GetMessage("ui_reward_not_receive_description"),
+            managed::New<Vantor::Common::PopupButton>(I18n::GetMessage("ui_close"), close,
                                                       Vantor::Common::ButtonSoundType::Default),
             false);
         return;
@@ -274,12 +271,12 @@ void MissionView::ReceiveAllBottonControl(int32_t tabIndex) {
             list = viewModel->EventMissionList;
             break;
         case MissionType::Free:
-            Show(noItem.Get(), false);
+            Widgets::Show(noItem.Get(), false);
             return;
         default:
             return;
     }
-    Show(noItem.Get(), list->get_Count() == 0);
+    Widgets::Show(noItem.Get(), list->get_Count() == 0);
 }
 
 void MissionView::ChangeNewIconDaily(int32_t count) {

@@ -12,6 +12,7 @@
 #include "game/common/RawImageLoader.h"
 #include "game/common/SimpleRequest.h"
 #include "game/common/UI/TabController.h"
+#include "game/common/WidgetUtils.h"
 #include "game/common/menus/MenuHeaderController.h"
 #include "game/common/menus/MenuHeaderManager.h"
 #include "game/menus/other-menu-history/HistoryItemModel.h"
@@ -61,9 +62,7 @@ std::string Text(String* s) { return s != nullptr ? managed::ToUTF8(s) : std::st
 void SetText(UILabel* label, String* text) {
     if (managed::IsAlive(label)) label->set_text(text);
 }
-void SetActive(GameObject* go, bool active) {
-    if (managed::IsAlive(go)) go->SetActive(active);
-}
+namespace Widgets = ::Vantor::Common::Widgets;
 void DestroyChildren(MorvaEngine::Transform* parent) { Vantor::Common::DestroyChildren(parent); }
 
 // The currency picture and its background; a row destroyed before they arrive is left alone.
@@ -220,7 +219,7 @@ void OtherMenuHistoryView::Initialize(OtherMenuHistoryCommand* historyCommand, O
         [self](System::Object*, IntBindable::Args* e) { self->OnChangePage(e->get_NewValue()); }));
     model->PageCount->Bind(managed::NewDelegate<IntBindable::Handler>(
         [self](System::Object*, IntBindable::Args* e) { self->OnChangePageCount(e->get_NewValue()); }));
-    SetActive(pageChanger.Get(), false);
+    Widgets::Show(pageChanger.Get(), false);
     OnInitFinish = onInitFinish;
     historyCommand->onAmountFailed = managed::NewDelegate<System::Action>([self] {
         if (!managed::IsAlive(self) || !self->OnInitFinish) return;
@@ -285,7 +284,7 @@ void OtherMenuHistoryView::OnClickRightArrow() {
     ShowHistory(int32_t(currentTab), currentPage < currentPageCount ? currentPage + 1 : 1);
 }
 
-void OtherMenuHistoryView::ShowPageChanger() { SetActive(pageChanger.Get(), currentPageCount > 1); }
+void OtherMenuHistoryView::ShowPageChanger() { Widgets::Show(pageChanger.Get(), currentPageCount > 1); }
 
 void OtherMenuHistoryView::OnChangeAmount(HistoryItemModel* record) {
     if (record != nullptr) {
@@ -303,7 +302,7 @@ void OtherMenuHistoryView::OnChangeAmount(HistoryItemModel* record) {
         SetText(commonCoin.Get(), managed::corlib::FormatString(u"{0:#,0}", record->CommonCoin));
         SetText(totalCoin.Get(), managed::corlib::FormatString(u"{0:#,0}", record->Coin));
     }
-    SetActive(pageChanger.Get(), false);
+    Widgets::Show(pageChanger.Get(), false);
     if (OnInitFinish) {
         System::Action* finish = OnInitFinish.Get();
         OnInitFinish = nullptr;
@@ -329,7 +328,7 @@ void OtherMenuHistoryView::BuildRows(RecordList* list, UIGrid* grid, UIScrollVie
                                      int32_t kind) {
     if (managed::IsAlive(grid)) DestroyChildren(grid->get_transform());
     if (list->get_Count() > 0) {
-        SetActive(emptyMessage, false);
+        Widgets::Show(emptyMessage, false);
         for (int32_t i = 0; i < list->get_Count(); ++i) {
             HistoryItemModel* record = list->get_Item(i);
             if (record == nullptr) continue;
@@ -348,7 +347,7 @@ void OtherMenuHistoryView::BuildRows(RecordList* list, UIGrid* grid, UIScrollVie
         if (managed::IsAlive(grid)) grid->Reposition();
         if (managed::IsAlive(scroll)) scroll->ResetPosition();
     } else {
-        SetActive(emptyMessage, true);
+        Widgets::Show(emptyMessage, true);
     }
     ShowPageChanger();
 }

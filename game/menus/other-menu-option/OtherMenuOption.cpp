@@ -52,7 +52,6 @@ constexpr SettingRow kSettings[kOptionSettingCount] = {
 };
 
 String* KeyOf(OptionSetting setting) { return String::Intern(kSettings[int32_t(setting)].key); }
-String* Localized(const char* key) { return I18n::GetMessage(String::Intern(key), nullptr); }
 
 void UpdateColumn(Column column, float value) {
     Vantor::Common::Game::get_VantorClientObject()->UpdateParseColumn(column, value != 1.0f);
@@ -320,8 +319,9 @@ void OtherMenuOptionView::OnClickClose() {
             Vantor::Common::SceneManager::get_Instance()->BackScene();
         });
         Vantor::Common::CommonPopup::get_Instance()->Open(
-            Localized("ui_pause_config_confirm_title"), Localized("ui_pause_config_confirm_description"),
-            managed::New<Vantor::Common::PopupButton>(Localized("ui_ok"), back, Vantor::Common::ButtonSoundType::None),
+            I18n::GetMessage("ui_pause_config_confirm_title"), I18n::GetMessage("ui_pause_config_confirm_description"),
+            managed::New<Vantor::Common::PopupButton>(I18n::GetMessage("ui_ok"), back,
+                                                      Vantor::Common::ButtonSoundType::None),
             true);
         return;
     }

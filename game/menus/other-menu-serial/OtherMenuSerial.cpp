@@ -26,7 +26,6 @@ namespace {
 using System::String;
 using Vantor::Model::Orvels::MSerialCodeCampaign;
 
-String* Localized(const char* key) { return I18n::GetMessage(String::Intern(key), nullptr); }
 void SetText(UILabel* label, String* text) {
     if (managed::IsAlive(label)) label->set_text(text);
 }
@@ -47,8 +46,8 @@ void SerialCommand::Register(int32_t campaignId, String* serial) {
     auto* api = managed::New<Vantor::Common::Api::SerialCodeApi>(campaignId, serial);
     api->Register(managed::NewDelegate<Pinwale::Action<Model::SerialCodeRegisterResponse*>>(
                       [](Model::SerialCodeRegisterResponse* response) {
-                          registerResultDialog(Localized("ui_serial_success_title"),
-                                               Localized("ui_serial_success_message"));
+                          registerResultDialog(I18n::GetMessage("ui_serial_success_title"),
+                                               I18n::GetMessage("ui_serial_success_message"));
                           // The present-box badges count the new rewards.
                           if (Model::PlayerModel* player = Vantor::Common::User::get_Player())
                               player->set_PresentCount(response->get_PlayerPresentCount());
@@ -60,20 +59,21 @@ void SerialCommand::registerResultDialog(String* title, String* message) {
     auto* close = managed::NewDelegate<System::Action>([] { Vantor::Common::CommonPopup::get_Instance()->Close(); });
     Vantor::Common::CommonPopup::get_Instance()->Open(
         title, message,
-        managed::New<Vantor::Common::PopupButton>(Localized("ui_close"), close, Vantor::Common::ButtonSoundType::None),
+        managed::New<Vantor::Common::PopupButton>(I18n::GetMessage("ui_close"), close,
+                                                  Vantor::Common::ButtonSoundType::None),
         true);
 }
 
 // --- form ------------------------------------------------------------------------------------------------
 
 void SerialCodeInputForm::Awake() {
-    SetText(campaignSelectHintLabel.Get(), Localized("ui_serial_hint_select_campaign"));
-    SetText(serialInputHintLabel.Get(), Localized("ui_serial_hint_input_serial_code"));
-    if (serialInput) serialInput->set_defaultText(Localized("ui_serial_text_input_serial_code"));
+    SetText(campaignSelectHintLabel.Get(), I18n::GetMessage("ui_serial_hint_select_campaign"));
+    SetText(serialInputHintLabel.Get(), I18n::GetMessage("ui_serial_hint_input_serial_code"));
+    if (serialInput) serialInput->set_defaultText(I18n::GetMessage("ui_serial_text_input_serial_code"));
     if (SendButton)
         if (UILabel* label = SendButton->GetComponentInChildren<UILabel>())
-            label->set_text(Localized("ui_serial_text_send_serial"));
-    SetText(campaignLabel.Get(), Localized("ui_serial_text_no_campaign"));
+            label->set_text(I18n::GetMessage("ui_serial_text_send_serial"));
+    SetText(campaignLabel.Get(), I18n::GetMessage("ui_serial_text_no_campaign"));
 }
 
 void SerialCodeInputForm::Initialize() {
@@ -101,12 +101,12 @@ void SerialCodeInputForm::SetFormEnabled(bool enabled) {
 }
 
 void SerialCodeInputForm::Enable() {
-    SetText(campaignLabel.Get(), Localized("ui_serial_text_select_campaign"));
+    SetText(campaignLabel.Get(), I18n::GetMessage("ui_serial_text_select_campaign"));
     SetFormEnabled(true);
 }
 
 void SerialCodeInputForm::Disable() {
-    SetText(campaignLabel.Get(), Localized("ui_serial_text_no_campaign"));
+    SetText(campaignLabel.Get(), I18n::GetMessage("ui_serial_text_no_campaign"));
     SetFormEnabled(false);
 }
 
@@ -144,10 +144,10 @@ void OtherMenuSerialController::RegisteringTaskPhase() {
 }
 
 void OtherMenuSerialController::Initialize() {
-    SetText(titleLabel.Get(), Localized("ui_serial_title"));
+    SetText(titleLabel.Get(), I18n::GetMessage("ui_serial_title"));
     if (serialCodeInputForm) serialCodeInputForm->Initialize();
-    SetText(descriptionLabel.Get(), Localized("ui_serial_text_description"));
-    SetText(closeButtonLable.Get(), Localized("ui_close"));
+    SetText(descriptionLabel.Get(), I18n::GetMessage("ui_serial_text_description"));
+    SetText(closeButtonLable.Get(), I18n::GetMessage("ui_close"));
     CompleteTask();
 }
 

@@ -23,6 +23,7 @@
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
 #include "game/common/User.h"
+#include "game/common/WidgetUtils.h"
 #include "game/common/menus/MenuHeaderController.h"
 #include "game/common/menus/MenuHeaderManager.h"
 #include "game/masterdata/records/MCharacter.h"
@@ -66,18 +67,14 @@ using FriendBindable = Pinwale::BindableObject<FriendRecord*>;
 using CharacterBindableList = OtherMenuStatusViewModel::CharacterList;
 using Status = OtherMenuStatusViewStatus;
 
-String* Localized(const char* key, Texts* args = nullptr) { return I18n::GetMessage(String::Intern(key), args); }
 String* Localized(const char* key, const char* name, const std::string& value) {
     auto* args = managed::New<Texts>();
     args->set_Item(String::Intern(name), String::New(value));
-    return Localized(key, args);
+    return I18n::GetMessage(key, args);
 }
-String* Decimal(int64_t value) { return String::New(std::to_string(value)); }
+namespace Widgets = ::Vantor::Common::Widgets;
 void SetText(UILabel* label, String* text) {
     if (managed::IsAlive(label)) label->set_text(text);
-}
-void SetActive(GameObject* go, bool active) {
-    if (managed::IsAlive(go)) go->SetActive(active);
 }
 Vantor::Common::SceneManager* Scenes_() { return Vantor::Common::SceneManager::get_Instance(); }
 
@@ -119,8 +116,8 @@ OtherMenuStatusViewModel::OtherMenuStatusViewModel()
 void OtherMenuStatusCommand::Ctor(OtherMenuStatusViewModel* model) {
     viewModel = model;
     auto* close = managed::NewDelegate<System::Action>([] { Vantor::Common::CommonPopup::get_Instance()->Close(); });
-    closePopupButton =
-        managed::New<Vantor::Common::PopupButton>(Localized("ui_close"), close, Vantor::Common::ButtonSoundType::None);
+    closePopupButton = managed::New<Vantor::Common::PopupButton>(I18n::GetMessage("ui_close"), close,
+                                                                 Vantor::Common::ButtonSoundType::None);
 }
 
 void OtherMenuStatusCommand::GetPlayerProfile(System::Action* done) {
@@ -145,8 +142,8 @@ Pinwale::Action<String*>* OtherMenuStatusCommand::Answered(FriendRecord* record,
         self->viewModel->Friend->set_Value(answer->Friend);
         auto* args = managed::New<Texts>();
         args->set_Item(MORVA_LITERAL("name"), name != nullptr ? name : String::Empty());
-        Vantor::Common::CommonPopup::get_Instance()->Open(Localized(captionKey), Localized(messageKey, args),
-                                                          self->closePopupButton.Get(), true);
+        Vantor::Common::CommonPopup::get_Instance()->Open(
+            I18n::GetMessage(captionKey), I18n::GetMessage(messageKey, args), self->closePopupButton.Get(), true);
     });
 }
 
@@ -172,7 +169,7 @@ void OtherMenuStatusCommand::DoCancelDemand(FriendRecord* record) {
 }
 void OtherMenuStatusCommand::DoRemoveDemand(FriendRecord* record) {
     managed::New<Vantor::Common::Api::FriendApi>()->RefuseDemand(
-        Decimal(record->get_Id()), Friend::ResponseType::Detail,
+        Widgets::Decimal(record->get_Id()), Friend::ResponseType::Detail,
         Answered(record, "friend_remove_demand_message", "ui_common_frined_remove_demand_success_caption"), nullptr);
 }
 
@@ -181,11 +178,11 @@ void OtherMenuStatusCommand::DoRemoveDemand(FriendRecord* record) {
 void PlayCountItemView::Initialize(int32_t characterId, int32_t count) {
     if (characterId < 1 || count < 1) {
         SetText(countLabel.Get(), String::Empty());
-        SetActive(thumb.Get(), false);
+        Widgets::Show(thumb.Get(), false);
         return;
     }
     SetText(countLabel.Get(), Localized("ui_count", "num", std::to_string(count)));
-    SetActive(thumb.Get(), true);
+    Widgets::Show(thumb.Get(), true);
     if (!thumb) return;
     if (auto* holder = thumb->GetComponentInChildren<Vantor::Common::CommonThumbnailView>()) {
         holder->Initialize(Model::Orvels::MCharacter::LoadFromPK(characterId));
@@ -264,21 +261,21 @@ void PlayerProfileView::DisplayProfileView(Model::PlayerProfileResponse* profile
                 managed::StringOps::Replace(league->get_ImagePath1(), MORVA_LITERAL("league"), MORVA_LITERAL("ico")),
                 MORVA_LITERAL("_l")));
         String* name = league->get_Name();
-        SetText(joinLeageLabel.Get(),
-                String::IsNullOrEmpty(name) ? Localized("team-battle_league-3_name") : I18n::GetMessage(name, nullptr));
+        SetText(joinLeageLabel.Get(), String::IsNullOrEmpty(name) ? I18n::GetMessage("team-battle_league-3_name")
+                                                                  : I18n::GetMessage(name, nullptr));
     }
-    SetText(leagueRankLabel.Get(), profile->get_PrevRanking() >= 1 ? Decimal(profile->get_PrevRanking())
-                                                                   : Localized("ui_status_out_of_ranking"));
+    SetText(leagueRankLabel.Get(), profile->get_PrevRanking() >= 1 ? Widgets::Decimal(profile->get_PrevRanking())
+                                                                   : I18n::GetMessage("ui_status_out_of_ranking"));
     SetText(totalVictoriesLabel.Get(), Localized("ui_count", "num", std::to_string(profile->get_TotalVictories())));
     SetText(maxSuccessiveVictoriesLabel.Get(),
             Localized("ui_count", "num", std::to_string(profile->get_MaxSuccessiveVictories())));
-    SetText(totalScoreLabel.Get(), Decimal(profile->get_TotalScore()));
+    SetText(totalScoreLabel.Get(), Widgets::Decimal(profile->get_TotalScore()));
     SetText(totalLoginLabel.Get(), Localized("ui_days", "day", std::to_string(profile->get_TotalLoginCount())));
-    SetText(totalCoinLabel.Get(), Decimal(profile->get_TotalCoin()));
-    SetText(totalExpLabel.Get(), Decimal(profile->get_TotalExp()));
+    SetText(totalCoinLabel.Get(), Widgets::Decimal(profile->get_TotalCoin()));
+    SetText(totalExpLabel.Get(), Widgets::Decimal(profile->get_TotalExp()));
     SetText(friendCountLabel.Get(), Localized("ui_people", "num", std::to_string(profile->get_FriendCount())));
-    SetText(maxDamageLabel.Get(), Decimal(profile->get_MaxDamage()));
-    SetText(maxComboLabel.Get(), Decimal(profile->get_MaxCombo()));
+    SetText(maxDamageLabel.Get(), Widgets::Decimal(profile->get_MaxDamage()));
+    SetText(maxComboLabel.Get(), Widgets::Decimal(profile->get_MaxCombo()));
 }
 
 void PlayerProfileView::DisplayTeamEffect(Model::TeamModel* team) {
@@ -297,7 +294,8 @@ void PlayerProfileView::DisplayTeamEffect(Model::TeamModel* team) {
         Model::Orvels::MTeamEffect* effect = (*effects)[i];
         auto rarity = effect->get_ConditionRarity();
         auto* args = managed::New<Texts>();
-        args->set_Item(MORVA_LITERAL("rarity"), rarity.get_HasValue() ? Decimal(rarity.get_Value()) : String::Empty());
+        args->set_Item(MORVA_LITERAL("rarity"),
+                       rarity.get_HasValue() ? Widgets::Decimal(rarity.get_Value()) : String::Empty());
         label->set_text(I18n::GetMessage(effect->get_EffectName(), args));
     }
     if (teamEffectGrid) teamEffectGrid->Reposition();
@@ -410,21 +408,21 @@ bool OtherMenuStatusView::InitializeOtherPlayer(PlayerProfileView* profileView) 
         profileView->DisplayProfileView(profileInfo.Get());
         profileView->DisplayTeamEffect(teamModel.Get());
     }
-    SetActive(loginInfo.Get(), true);
-    SetActive(editNameButton.Get(), false);
-    SetActive(editCommentButton.Get(), false);
-    SetActive(achievementBtn.Get(), false);
+    Widgets::Show(loginInfo.Get(), true);
+    Widgets::Show(editNameButton.Get(), false);
+    Widgets::Show(editCommentButton.Get(), false);
+    Widgets::Show(achievementBtn.Get(), false);
     if (lastLoginDate) lastLoginDate->get_gameObject()->SetActive(true);
-    SetActive(friendIcon.Get(), false);
+    Widgets::Show(friendIcon.Get(), false);
     if (auto* header = Menus::Common::MenuHeaderManager::GetController())
-        header->SetTitle(Localized("ui_othermenu_status_other"));
+        header->SetTitle(I18n::GetMessage("ui_othermenu_status_other"));
     Status status;
     if (ParseFriendStatus(friend_->get_Status(), status)) {
-        if (status == Status::friend_) SetActive(friendIcon.Get(), true);
-        SetActive(clearBtn.Get(), status == Status::friend_);
-        SetActive(cancelFriendBtn.Get(), status == Status::send);
-        SetActive(allowFriendBtn.Get(), status == Status::receive);
-        SetActive(sendFriendBtn.Get(), status == Status::none);
+        if (status == Status::friend_) Widgets::Show(friendIcon.Get(), true);
+        Widgets::Show(clearBtn.Get(), status == Status::friend_);
+        Widgets::Show(cancelFriendBtn.Get(), status == Status::send);
+        Widgets::Show(allowFriendBtn.Get(), status == Status::receive);
+        Widgets::Show(sendFriendBtn.Get(), status == Status::none);
     }
     String* name = friend_->get_PlayerName();
     String* comment = friend_->get_PlayerComment();
@@ -474,8 +472,8 @@ void OtherMenuStatusView::InitializeOwn(PlayerProfileView* profileView) {
                                                            texture->set_mainTexture(image);
                                                            texture->MakePixelPerfect();
                                                        }));
-    SetActive(loginInfo.Get(), false);
-    SetActive(medal.Get(), true);
+    Widgets::Show(loginInfo.Get(), false);
+    Widgets::Show(medal.Get(), true);
     Model::PlayerModel* player = Vantor::Common::User::get_Player();
     SetText(nameLabel.Get(), player != nullptr ? player->get_Name() : String::Empty());
     int32_t medalId = 0;
@@ -488,15 +486,15 @@ void OtherMenuStatusView::InitializeOwn(PlayerProfileView* profileView) {
             medals = (*items)[i]->get_Amount();
             break;
         }
-    SetText(medalValue.Get(), Decimal(medals));
+    SetText(medalValue.Get(), Widgets::Decimal(medals));
     if (lastLoginDate && player != nullptr && player->GetLoginPastSeconds() != 0)
         lastLoginDate->set_text(FormatLastLoginDate(player->GetLoginPastSeconds()));
-    SetActive(editNameButton.Get(), true);
-    SetActive(editCommentButton.Get(), true);
-    SetActive(achievementBtn.Get(), true);
+    Widgets::Show(editNameButton.Get(), true);
+    Widgets::Show(editCommentButton.Get(), true);
+    Widgets::Show(achievementBtn.Get(), true);
     for (GameObject* hidden :
          {friendIcon.Get(), allowFriendBtn.Get(), cancelFriendBtn.Get(), sendFriendBtn.Get(), clearBtn.Get()})
-        SetActive(hidden, false);
+        Widgets::Show(hidden, false);
     SetText(commentLabel.Get(), player != nullptr ? player->get_Comment() : String::Empty());
 }
 
@@ -506,13 +504,13 @@ void OtherMenuStatusView::OnChangComment(String* comment) { SetText(commentLabel
 void OtherMenuStatusView::OnChangeFriend(FriendRecord* record) {
     friend_ = record;
     for (GameObject* button : {allowFriendBtn.Get(), cancelFriendBtn.Get(), sendFriendBtn.Get(), clearBtn.Get()})
-        SetActive(button, false);
+        Widgets::Show(button, false);
     Status status;
     if (record == nullptr || !ParseFriendStatus(record->get_Status(), status)) return;  // no action button
-    SetActive(clearBtn.Get(), status == Status::friend_);
-    SetActive(cancelFriendBtn.Get(), status == Status::send);
-    SetActive(allowFriendBtn.Get(), status == Status::receive);
-    SetActive(sendFriendBtn.Get(), status == Status::none);
+    Widgets::Show(clearBtn.Get(), status == Status::friend_);
+    Widgets::Show(cancelFriendBtn.Get(), status == Status::send);
+    Widgets::Show(allowFriendBtn.Get(), status == Status::receive);
+    Widgets::Show(sendFriendBtn.Get(), status == Status::none);
 }
 
 void OtherMenuStatusView::OnChangeCharaModel() { LoadCharacters(); }
@@ -647,9 +645,10 @@ void OtherMenuStatusView::Confirm(const char* messageKey, void (OtherMenuStatusC
         Vantor::Common::CommonPopup::get_Instance()->Close();
     });
     Vantor::Common::CommonPopup::get_Instance()->Open(
-        Localized("friend_confirm"), Localized(messageKey, args),
-        managed::New<Vantor::Common::PopupButton>(Localized("ui_no"), no, Vantor::Common::ButtonSoundType::None),
-        managed::New<Vantor::Common::PopupButton>(Localized("ui_yes"), yes, Vantor::Common::ButtonSoundType::None),
+        I18n::GetMessage("friend_confirm"), I18n::GetMessage(messageKey, args),
+        managed::New<Vantor::Common::PopupButton>(I18n::GetMessage("ui_no"), no, Vantor::Common::ButtonSoundType::None),
+        managed::New<Vantor::Common::PopupButton>(I18n::GetMessage("ui_yes"), yes,
+                                                  Vantor::Common::ButtonSoundType::None),
         true, false);
 }
 
@@ -678,8 +677,9 @@ void OtherMenuStatusView::OnClickEditName() {
         auto* close =
             managed::NewDelegate<System::Action>([] { Vantor::Common::CommonPopup::get_Instance()->Close(); });
         Vantor::Common::CommonPopup::get_Instance()->Open(
-            String::Empty(), Localized("error_exception_player_name_update_limit_exceeded"),
-            managed::New<Vantor::Common::PopupButton>(Localized("ui_ok"), close, Vantor::Common::ButtonSoundType::Yes),
+            String::Empty(), I18n::GetMessage("error_exception_player_name_update_limit_exceeded"),
+            managed::New<Vantor::Common::PopupButton>(I18n::GetMessage("ui_ok"), close,
+                                                      Vantor::Common::ButtonSoundType::Yes),
             true);
         return;
     }

@@ -30,12 +30,10 @@ using System::String;
 using Vantor::Common::Scenes;
 using TabKeyList = System::Collections::Generic::List<String*>;
 
-String* Message(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
-
 void CloseCommonPopup() { Vantor::Common::CommonPopup::get_Instance()->Close(); }
 
 Vantor::Common::PopupButton* CloseButton(System::Action* action) {
-    return managed::New<Vantor::Common::PopupButton>(Message("ui_close"), action,
+    return managed::New<Vantor::Common::PopupButton>(I18n::GetMessage("ui_close"), action,
                                                      Vantor::Common::ButtonSoundType::Default);
 }
 }  // namespace
@@ -143,7 +141,7 @@ void PresentBoxCommand::RequestReceive(PresentList* presents) {
             parameter->Set("isOverflow", r->get_IsOverflow());
             if (r->get_IsOverflow() && items->get_Count() == 0) {
                 Vantor::Common::CommonPopup::get_Instance()->Open(
-                    String::Empty(), Message("error_exception_item-over-flow"),
+                    String::Empty(), I18n::GetMessage("error_exception_item-over-flow"),
                     CloseButton(managed::NewDelegate<System::Action>([] { CloseCommonPopup(); })), false);
                 return;
             }
@@ -158,8 +156,8 @@ void PresentBoxCommand::RequestReceive(PresentList* presents) {
             // Closing reloads the box, so presents the server no longer holds leave the lists.
             auto* reload = managed::NewDelegate<System::Action>(
                 [self] { self->ReloadGetList(managed::NewDelegate<System::Action>([] { CloseCommonPopup(); })); });
-            Vantor::Common::CommonPopup::get_Instance()->Open(Message("ui_present_not_receive_title"),
-                                                              Message("ui_receive_reward_limitover_msg"),
+            Vantor::Common::CommonPopup::get_Instance()->Open(I18n::GetMessage("ui_present_not_receive_title"),
+                                                              I18n::GetMessage("ui_receive_reward_limitover_msg"),
                                                               CloseButton(reload), false);
         });
     managed::New<Vantor::Common::Api::PresentBoxApi>()->Receive(ids, success, failure);

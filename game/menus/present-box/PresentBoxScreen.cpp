@@ -15,6 +15,7 @@
 #include "game/common/SceneParameter.h"
 #include "game/common/ScenePrefabs.h"
 #include "game/common/Scenes.h"
+#include "game/common/WidgetUtils.h"
 #include "game/menus/present-box/PresentBoxCommand.h"
 #include "game/menus/present-box/PresentCell.h"
 #include "game/model/PresentModels.h"
@@ -41,12 +42,9 @@ namespace {
 using System::String;
 using Vantor::Common::Scenes;
 
-String* ScreenMessage(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
 String* ScreenDecimal(int32_t value) { return String::New(std::to_string(value)); }
 
-void ShowObject(MorvaEngine::GameObject* object, bool on) {
-    if (managed::IsAlive(object)) object->SetActive(on);
-}
+namespace Widgets = ::Vantor::Common::Widgets;
 template <class C>
 void ShowPart(C* part, bool on) {
     if (managed::IsAlive(part)) part->get_gameObject()->SetActive(on);
@@ -171,7 +169,7 @@ void ContainerController::UpdatePageInfo() {
     const int32_t n = cells.Get() != nullptr ? cells->get_Count() : 0;
     if (pages < 2) {
         if (n == 0) {
-            ShowObject(NoneItem.Get(), true);
+            Widgets::Show(NoneItem.Get(), true);
             ContainerController* self = this;
             auto* loaded = managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>(
                 [self](String*, MorvaEngine::Texture2D* picture) {
@@ -184,19 +182,19 @@ void ContainerController::UpdatePageInfo() {
             if (texture && TweenKit::Tween::Count(texture->get_gameObject()) == 0)
                 RotateNoImage(texture->get_gameObject());
         } else {
-            ShowObject(NoneItem.Get(), false);
+            Widgets::Show(NoneItem.Get(), false);
         }
-        ShowObject(pager.Get(), false);
+        Widgets::Show(pager.Get(), false);
         return;
     }
-    ShowObject(NoneItem.Get(), false);
-    ShowObject(pager.Get(), true);
+    Widgets::Show(NoneItem.Get(), false);
+    Widgets::Show(pager.Get(), true);
     if (currentPage == pages) {
-        ShowObject(LeftArrowBtn.Get(), true);
-        ShowObject(RightArrowBtn.Get(), false);
+        Widgets::Show(LeftArrowBtn.Get(), true);
+        Widgets::Show(RightArrowBtn.Get(), false);
     } else {
-        ShowObject(RightArrowBtn.Get(), true);
-        ShowObject(LeftArrowBtn.Get(), currentPage != 1);
+        Widgets::Show(RightArrowBtn.Get(), true);
+        Widgets::Show(LeftArrowBtn.Get(), currentPage != 1);
     }
     if (uiManager) {
         if (uiManager->CurrentPageLabel) uiManager->CurrentPageLabel->set_text(ScreenDecimal(currentPage));
@@ -354,11 +352,11 @@ void PresentBoxTabController::OnReceiveBulk() {
         return;
     }
     auto* close = managed::New<Vantor::Common::PopupButton>(
-        ScreenMessage("ui_close"),
+        I18n::GetMessage("ui_close"),
         managed::NewDelegate<System::Action>([] { Vantor::Common::CommonPopup::get_Instance()->Close(); }),
         Vantor::Common::ButtonSoundType::Default);
-    Vantor::Common::CommonPopup::get_Instance()->Open(ScreenMessage("ui_present_not_receive_title"),
-                                                      ScreenMessage("ui_present_not_receive_description"), close,
+    Vantor::Common::CommonPopup::get_Instance()->Open(I18n::GetMessage("ui_present_not_receive_title"),
+                                                      I18n::GetMessage("ui_present_not_receive_description"), close,
                                                       false);
 }
 
@@ -383,10 +381,10 @@ void PresentBoxView::Initialize(PresentBoxCommand* presentCommand, PresentBoxVie
     uiManager = manager;
     tabListController = manager->TabListController.Get();
     PresentBoxTabController::KeyList* keys = PresentBoxTabController::get_TabKeys();
-    tabListController->SetTabBtnText(keys->get_Item(0), ScreenMessage("common_present"));
-    tabListController->SetTabBtnText(keys->get_Item(1), ScreenMessage("present_soulticket_tab"));
-    tabListController->SetTabBtnText(keys->get_Item(2), ScreenMessage("common_friendpoint_full"));
-    if (manager->Title) manager->Title->set_text(ScreenMessage("common_presentbox"));
+    tabListController->SetTabBtnText(keys->get_Item(0), I18n::GetMessage("common_present"));
+    tabListController->SetTabBtnText(keys->get_Item(1), I18n::GetMessage("present_soulticket_tab"));
+    tabListController->SetTabBtnText(keys->get_Item(2), I18n::GetMessage("common_friendpoint_full"));
+    if (manager->Title) manager->Title->set_text(I18n::GetMessage("common_presentbox"));
     PresentBoxTabController* tabBar = tabListController.Get();
     model->get_CurrentTabName()->Bind(managed::NewDelegate<Pinwale::BindableObject<String*>::Handler>(
         [tabBar](System::Object* sender, PresentBoxTabController::NameArgs* e) { tabBar->SwitchTab(sender, e); }));

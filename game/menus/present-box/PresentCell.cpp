@@ -37,8 +37,6 @@ using CellTypeTable = System::Collections::Generic::Dictionary<String*, int32_t>
 // The content types' numbers; anything else takes the item branch.
 enum class CellContent : int32_t { Character = 0, Coin = 1, CommonGold = 2, FriendPoint = 3, Ap = 4, Item = -1 };
 
-String* CellMessage(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
-
 String* CellMessage(const char* key, const char* name, String* value) {
     auto* arguments = managed::New<CellArguments>();
     arguments->set_Item(String::New(name), value);
@@ -121,25 +119,25 @@ void CellController::Start() {
             break;
         }
         case CellContent::Coin:
-            name = CellMessage("common_unit_coin");
-            unit = CellMessage("common_unit_coin");
+            name = I18n::GetMessage("common_unit_coin");
+            unit = I18n::GetMessage("common_unit_coin");
             break;
         case CellContent::CommonGold:
-            name = CellMessage("common_gold");
-            unit = CellMessage("common_unit_item");
+            name = I18n::GetMessage("common_gold");
+            unit = I18n::GetMessage("common_unit_item");
             break;
         case CellContent::FriendPoint:
-            name = CellMessage("common_friendpoint_full");
-            unit = CellMessage("common_unit_friend_point");
+            name = I18n::GetMessage("common_friendpoint_full");
+            unit = I18n::GetMessage("common_unit_friend_point");
             break;
         case CellContent::Ap:
-            name = CellMessage("shop_productname_soulticket");
-            unit = CellMessage("common_unit_ticket");
+            name = I18n::GetMessage("shop_productname_soulticket");
+            unit = I18n::GetMessage("common_unit_ticket");
             break;
         default: {
             Model::Orvels::MItem* item = Model::Orvels::MItem::LoadFromPK(present->get_ContentId());
             if (item != nullptr) name = I18n::GetMessage(item->get_Name(), nullptr);
-            unit = CellMessage("common_unit_item");
+            unit = I18n::GetMessage("common_unit_item");
             break;
         }
     }
@@ -175,7 +173,7 @@ String* CellController::GetExpration() {
     if (expires - TimeSpan::FromDays(4) <= now) {
         expiration->set_color(MorvaEngine::Color::get_red());
         expiration->set_effectStyle(UILabel::Effect::Shadow);
-        return String::Concat(CellMessage("ui_quest_prepare_canfollow_time_prefix"), CellSpan(expires - now));
+        return String::Concat(I18n::GetMessage("ui_quest_prepare_canfollow_time_prefix"), CellSpan(expires - now));
     }
     return CellMessage("ui_earlier", "time", CellSpan(now - created));
 }

@@ -40,8 +40,6 @@ using Vantor::Common::SceneManager;
 using Vantor::Common::Scenes;
 using RateList = System::Collections::Generic::List<Model::MainQuestCurrentStateResponse::CompleteRateInfo>;
 
-String* Message(const char* key, System::Object* args = nullptr) { return I18n::GetMessage(String::New(key), args); }
-
 // A section missing from the rates list counts as 0.
 int32_t RateOf(RateList* rates, int32_t sectionId) {
     if (rates == nullptr) return 0;
@@ -164,7 +162,7 @@ RateMap* QuestStageSelectCommand::GetPlayableDifficultyMissionCompleteRate(
 }
 
 String* QuestStageSelectCommand::ClearTimeText(int32_t clearTimeMilliseconds) {
-    if (clearTimeMilliseconds <= 0) return Message("ui_quest_detail_not_clear");
+    if (clearTimeMilliseconds <= 0) return I18n::GetMessage("ui_quest_detail_not_clear");
     // As a time span's parts: the hours within a day, then minutes and seconds.
     const int64_t seconds = clearTimeMilliseconds / 1000;
     const int64_t minutes = (seconds / 3600 % 24) * 60 + seconds / 60 % 60;
@@ -190,12 +188,12 @@ void QuestStageSelectCommand::GotoQuestDetail(AllQuestStateResponse* questState,
         }
     }
     const int32_t difficulty = Model::CurrentMainQuest::get_CurrentDifficulty();
-    String* clearTime =
-        progress != nullptr ? ClearTimeText(progress->ClearTime(difficulty)) : Message("ui_quest_detail_not_clear");
+    String* clearTime = progress != nullptr ? ClearTimeText(progress->ClearTime(difficulty))
+                                            : I18n::GetMessage("ui_quest_detail_not_clear");
     auto* values = managed::New<System::Collections::Generic::Dictionary<String*, String*>>();
     values->set_Item(MORVA_LITERAL("stage"),
                      String::New(std::to_string(currentQuest != nullptr ? currentQuest->get_StoryNumber() : 0)));
-    String* title = Message("ui_quest_stage", values);
+    String* title = I18n::GetMessage("ui_quest_stage", values);
 
     SceneManager* scenes = SceneManager::get_Instance();
     Model::SceneParameter* parameter = scenes->GetParameter(Scenes::QuestStageDetail);

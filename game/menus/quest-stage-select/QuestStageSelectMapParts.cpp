@@ -8,6 +8,7 @@
 #include "game/common/SeEvent.h"
 #include "game/common/SoundManager.h"
 #include "game/common/UIParts.h"
+#include "game/common/WidgetUtils.h"
 #include "game/masterdata/records/MMainQuest.h"
 #include "game/model/CurrentQuest.h"
 #include "game/model/QuestStateResponse.h"
@@ -33,22 +34,7 @@ using MorvaEngine::Transform;
 using MorvaEngine::Vector3;
 using System::String;
 
-void Alpha(UIWidget* widget, float alpha) {
-    if (managed::IsAlive(widget)) widget->set_alpha(alpha);
-}
-void Show(GameObject* object, bool on) {
-    if (managed::IsAlive(object)) object->SetActive(on);
-}
-void SpriteName(UISprite* sprite, const std::string& name) {
-    if (managed::IsAlive(sprite)) sprite->set_spriteName(String::New(name));
-}
-// The colour's red, green and blue with the widget's own alpha.
-void Tint(UIWidget* widget, MorvaEngine::Color color) {
-    if (!managed::IsAlive(widget)) return;
-    color.a = widget->get_color().a;
-    widget->set_color(color);
-}
-void PlaySe(Common::SeEvent effect) { Common::SoundManager::get_Instance()->PlaySe(effect, nullptr); }
+namespace Widgets = ::Vantor::Common::Widgets;
 
 // Destroyed at once out of the grid, so a reposition right after sees only the new children.
 void DestroyChildren(Transform* parent) { Vantor::Common::DestroyChildren(parent); }
@@ -95,15 +81,15 @@ bool Entry(Model::BaseQuestProgressModel::BoolList* flags, int32_t index) {
 
 void QuestStageSelectPlatform::set_IsMission1Finished(bool value) {
     isMission1Finished = value;
-    if (mission1StarSprite) Show(mission1StarSprite->get_gameObject(), value);
+    if (mission1StarSprite) Widgets::Show(mission1StarSprite->get_gameObject(), value);
 }
 void QuestStageSelectPlatform::set_IsMission2Finished(bool value) {
     isMission2Finished = value;
-    if (mission2StarSprite) Show(mission2StarSprite->get_gameObject(), value);
+    if (mission2StarSprite) Widgets::Show(mission2StarSprite->get_gameObject(), value);
 }
 void QuestStageSelectPlatform::set_IsMission3Finished(bool value) {
     isMission3Finished = value;
-    if (mission3StarSprite) Show(mission3StarSprite->get_gameObject(), value);
+    if (mission3StarSprite) Widgets::Show(mission3StarSprite->get_gameObject(), value);
 }
 
 void QuestStageSelectPlatform::set_IsEnablePlatform(bool value) {
@@ -118,10 +104,10 @@ void QuestStageSelectPlatform::set_IsEnablePlatform(bool value) {
                 digit->set_color(color);
         }
     }
-    Tint(elementSprite.Get(), color);
-    Tint(bossIconSprite.Get(), color);
-    Tint(bossMidIconSprite.Get(), color);
-    Alpha(effectSprite.Get(), 0.0f);
+    Widgets::Tint(elementSprite.Get(), color);
+    Widgets::Tint(bossIconSprite.Get(), color);
+    Widgets::Tint(bossMidIconSprite.Get(), color);
+    Widgets::Alpha(effectSprite.Get(), 0.0f);
     if (effect) effect->set_enabled(false);
 }
 
@@ -139,7 +125,7 @@ void QuestStageSelectPlatform::CreatePlatformNumber(int32_t number) {
     for (char digit : digits) {
         GameObject* copy = Copy(platformNumberPrefab.Get());
         if (copy == nullptr) break;
-        SpriteName(copy->GetComponent<UISprite>(), std::string("number_") + digit);
+        Widgets::SpriteName(copy->GetComponent<UISprite>(), std::string("number_") + digit);
         AddToGrid(platformNumberGrid.Get(), copy);
     }
     platformNumberGrid->Reposition();
@@ -153,7 +139,7 @@ void QuestStageSelectPlatform::Initialize(int32_t platformIndex, int32_t allInde
         set_IsMission1Finished(false);
         set_IsMission2Finished(false);
         set_IsMission3Finished(false);
-        Alpha(clearSprite.Get(), 0.0f);
+        Widgets::Alpha(clearSprite.Get(), 0.0f);
         return;
     }
     platformNumber = platformIndex + 1;
@@ -188,18 +174,18 @@ void QuestStageSelectPlatform::Initialize(int32_t platformIndex, int32_t allInde
           static_cast<UIWidget*>(theaterSnapShotBaseSprite.Get()), static_cast<UIWidget*>(theaterSnapShotTexture.Get()),
           static_cast<UIWidget*>(secretIconSprite.Get()), static_cast<UIWidget*>(lockIconSprite.Get()),
           static_cast<UIWidget*>(elementSprite.Get()), static_cast<UIWidget*>(clearSprite.Get())})
-        Alpha(widget, 0.0f);
+        Widgets::Alpha(widget, 0.0f);
 
     const bool cleared = isEnablePlatform;
     GameObject* clearedEffect = nullptr;
     GameObject* newEffect = nullptr;
     if (Model::Orvels::MQuestStage* row = mQuestStage.Get()) {
         stageType = Model::Orvels::QuestStageType::GetStageType(row->get_StageType());
-        SpriteName(elementSprite.Get(), "ch_element_" + std::to_string(row->get_StageElement()) + "_m");
-        Alpha(elementSprite.Get(), 1.0f);
+        Widgets::SpriteName(elementSprite.Get(), "ch_element_" + std::to_string(row->get_StageElement()) + "_m");
+        Widgets::Alpha(elementSprite.Get(), 1.0f);
         switch (stageType) {
             case StageType::OnlyTheater: {
-                SpriteName(platformSprite.Get(), "story_stand");
+                Widgets::SpriteName(platformSprite.Get(), "story_stand");
                 set_IsMission1Finished(false);
                 set_IsMission2Finished(false);
                 set_IsMission3Finished(false);
@@ -209,7 +195,7 @@ void QuestStageSelectPlatform::Initialize(int32_t platformIndex, int32_t allInde
                     at.y += 20.0f;
                     mark->set_localPosition(at);
                 }
-                Alpha(elementSprite.Get(), 0.0f);
+                Widgets::Alpha(elementSprite.Get(), 0.0f);
                 std::string story = std::to_string(stage->get_StoryNumber());
                 if (story.size() < 3) story.insert(0, 3 - story.size(), '0');
                 QuestStageSelectPlatform* self = this;
@@ -227,24 +213,24 @@ void QuestStageSelectPlatform::Initialize(int32_t platformIndex, int32_t allInde
                 break;
             }
             case StageType::OnlyAction:
-                SpriteName(platformSprite.Get(), cleared ? "action_stand_clear" : "action_stand");
+                Widgets::SpriteName(platformSprite.Get(), cleared ? "action_stand_clear" : "action_stand");
                 clearedEffect = clearedActionStageEffect.Get();
                 newEffect = newActionStageEffect.Get();
                 break;
             case StageType::MixBossMedium:
-                SpriteName(platformSprite.Get(), "stage_stand_boss");
-                Alpha(bossMidIconSprite.Get(), 1.0f);
+                Widgets::SpriteName(platformSprite.Get(), "stage_stand_boss");
+                Widgets::Alpha(bossMidIconSprite.Get(), 1.0f);
                 newEffect = newStageEffect.Get();
                 break;
             case StageType::MixBossLarge:
-                SpriteName(platformSprite.Get(), "stage_stand_boss");
-                Alpha(bossIconSprite.Get(), 1.0f);
+                Widgets::SpriteName(platformSprite.Get(), "stage_stand_boss");
+                Widgets::Alpha(bossIconSprite.Get(), 1.0f);
                 newEffect = newStageEffect.Get();
                 break;
             case StageType::SecretStory:
-                SpriteName(platformSprite.Get(), cleared ? "secret_stand_clear" : "secret_stand");
-                Alpha(secretIconSprite.Get(), 1.0f);
-                if (!cleared) Alpha(lockIconSprite.Get(), 1.0f);
+                Widgets::SpriteName(platformSprite.Get(), cleared ? "secret_stand_clear" : "secret_stand");
+                Widgets::Alpha(secretIconSprite.Get(), 1.0f);
+                if (!cleared) Widgets::Alpha(lockIconSprite.Get(), 1.0f);
                 set_IsMission1Finished(false);
                 set_IsMission2Finished(false);
                 set_IsMission3Finished(false);
@@ -252,19 +238,19 @@ void QuestStageSelectPlatform::Initialize(int32_t platformIndex, int32_t allInde
                 newEffect = newActionStageEffect.Get();
                 break;
             default:
-                SpriteName(platformSprite.Get(), cleared ? "stage_stand_clear" : "stage_stand");
+                Widgets::SpriteName(platformSprite.Get(), cleared ? "stage_stand_clear" : "stage_stand");
                 clearedEffect = clearedStageEffect.Get();
                 newEffect = newStageEffect.Get();
                 break;
         }
     }
-    Alpha(clearSprite.Get(), cleared ? 1.0f : 0.0f);
-    if (cleared) Show(clearedEffect, true);
+    Widgets::Alpha(clearSprite.Get(), cleared ? 1.0f : 0.0f);
+    if (cleared) Widgets::Show(clearedEffect, true);
 
     const bool firstOfSection = stage->get_AreaNumber() == 1 && platformIndex == 0;
     const bool playable = cleared || firstOfSection || (previous != nullptr && previous->HasCleared(difficulty));
     set_IsEnablePlatform(playable);
-    if (playable && !isClear && !isNewStageOpening) Show(newEffect, true);
+    if (playable && !isClear && !isNewStageOpening) Widgets::Show(newEffect, true);
 }
 
 void QuestStageSelectPlatform::OnPlatformClick() {
@@ -275,21 +261,21 @@ void QuestStageSelectPlatform::StageOpen(System::Action* callback) {
     if (Model::Orvels::MQuestStage* row = mQuestStage.Get()) {
         const std::string type = row->get_StageType() != nullptr ? row->get_StageType()->ToUTF8() : std::string();
         if (type == "mix_boss_large") {
-            Show(openBossStageEffect.Get(), true);
-            Show(newStageEffect.Get(), true);
-            PlaySe(Common::SeEvent::SelectBossSign);
+            Widgets::Show(openBossStageEffect.Get(), true);
+            Widgets::Show(newStageEffect.Get(), true);
+            Widgets::PlaySe(Common::SeEvent::SelectBossSign);
         } else if (type == "only_action") {
-            Show(openActionStageEffect.Get(), true);
-            Show(newActionStageEffect.Get(), true);
-            PlaySe(Common::SeEvent::SelectStageAppear);
+            Widgets::Show(openActionStageEffect.Get(), true);
+            Widgets::Show(newActionStageEffect.Get(), true);
+            Widgets::PlaySe(Common::SeEvent::SelectStageAppear);
         } else if (type == "only_theater") {
-            Show(openTheaterStageEffect.Get(), true);
-            Show(newTheaterStageEffect.Get(), true);
-            PlaySe(Common::SeEvent::SelectStageAppear);
+            Widgets::Show(openTheaterStageEffect.Get(), true);
+            Widgets::Show(newTheaterStageEffect.Get(), true);
+            Widgets::PlaySe(Common::SeEvent::SelectStageAppear);
         } else {
-            Show(openStageEffect.Get(), true);
-            Show(newStageEffect.Get(), true);
-            PlaySe(Common::SeEvent::SelectStageAppear);
+            Widgets::Show(openStageEffect.Get(), true);
+            Widgets::Show(newStageEffect.Get(), true);
+            Widgets::PlaySe(Common::SeEvent::SelectStageAppear);
         }
     }
     MorvaOps::MorvaAsync::InvokeAfterDelay::Call(managed::NewDelegate<System::Action>([callback] {
@@ -301,7 +287,7 @@ void QuestStageSelectPlatform::StageOpen(System::Action* callback) {
 void QuestStageSelectPlatform::DisableAllEffects() {
     for (GameObject* object : {openBossStageEffect.Get(), newStageEffect.Get(), openActionStageEffect.Get(),
                                newActionStageEffect.Get(), openTheaterStageEffect.Get(), newTheaterStageEffect.Get()})
-        Show(object, false);
+        Widgets::Show(object, false);
 }
 
 // --- QuestPlatformRoadView ---
@@ -333,7 +319,7 @@ void QuestPlatformRoadView::Initialize(int32_t length, QuestStageSelectPlatform*
 void QuestPlatformRoadView::SetLineActive(System::Action* action) {
     isLineActive = true;
     callback = action;
-    PlaySe(Common::SeEvent::StagePath);
+    Widgets::PlaySe(Common::SeEvent::StagePath);
     if (lines.Get() == nullptr || lines->get_Count() == 0) {
         // Nothing will ever appear on a road without dots: it counts as open at once.
         callback = nullptr;
@@ -401,8 +387,8 @@ void ProgressMapPosView::set_MapPosType(ProgressMapPosType value) {
         default:
             break;
     }
-    SpriteName(sprite.Get(), name);
-    Show(stayEffect.Get(), stay);
+    Widgets::SpriteName(sprite.Get(), name);
+    Widgets::Show(stayEffect.Get(), stay);
 }
 
 void ProgressMapPosView::SetSpriteDepth(int32_t depth) {
@@ -452,7 +438,7 @@ void QuestStageProgressMapView::UpdateProgressMap(int32_t maxArea, int32_t opene
     if (progressMapRoadGrid) progressMapRoadGrid->Reposition();
     if (progressMapPosGrid) progressMapPosGrid->Reposition();
     for (UISprite* mark : {textStartSprite.Get(), textGoalSprite.Get(), arrowLeftSprite.Get(), arrowRightSprite.Get()})
-        Alpha(mark, 0.0f);
+        Widgets::Alpha(mark, 0.0f);
     const auto under = [this](UISprite* mark, ProgressMapPosView* marker) {
         if (!managed::IsAlive(mark) || marker == nullptr) return;
         const Vector3 at = marker->get_transform()->get_localPosition();
@@ -462,8 +448,8 @@ void QuestStageProgressMapView::UpdateProgressMap(int32_t maxArea, int32_t opene
     };
     under(textStartSprite.Get(), startMarker);
     under(textGoalSprite.Get(), goalMarker);
-    Alpha(arrowLeftSprite.Get(), page > 0 ? 1.0f : 0.0f);
-    Alpha(arrowRightSprite.Get(), page * perPage + perPage + 1 <= maxArea ? 1.0f : 0.0f);
+    Widgets::Alpha(arrowLeftSprite.Get(), page > 0 ? 1.0f : 0.0f);
+    Widgets::Alpha(arrowRightSprite.Get(), page * perPage + perPage + 1 <= maxArea ? 1.0f : 0.0f);
 }
 
 MORVA_BIND(QuestStageSelectPlatform) {

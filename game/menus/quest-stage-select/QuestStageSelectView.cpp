@@ -22,6 +22,7 @@
 #include "game/common/SoundManager.h"
 #include "game/common/TutorialManager.h"
 #include "game/common/User.h"
+#include "game/common/WidgetUtils.h"
 #include "game/masterdata/records/MBoss.h"
 #include "game/masterdata/records/MMainQuestSection.h"
 #include "game/masterdata/records/MQuestBlock.h"
@@ -69,11 +70,7 @@ using System::String;
 using Vantor::Common::SceneManager;
 using Vantor::Common::Scenes;
 
-String* ViewText(const char* key, System::Object* args = nullptr) { return I18n::GetMessage(String::New(key), args); }
-void PlaySound(Common::SeEvent effect) { Common::SoundManager::get_Instance()->PlaySe(effect, nullptr); }
-void SetShown(GameObject* object, bool on) {
-    if (managed::IsAlive(object)) object->SetActive(on);
-}
+namespace Widgets = ::Vantor::Common::Widgets;
 Model::SceneParameter* ParameterOf(Scenes scene) { return SceneManager::get_Instance()->GetParameter(scene); }
 void Store(Scenes scene, Model::SceneParameter* parameter) {
     SceneManager::get_Instance()->StoreParameter(scene, parameter);
@@ -95,10 +92,10 @@ Model::TeamModel* MainTeam() {
 }
 
 void OpenClosePopup(String* title, String* message) {
-    auto* close = managed::New<Common::PopupButton>(ViewText("ui_close"), managed::NewDelegate<System::Action>([] {
-                                                        Common::CommonPopup::get_Instance()->Close();
-                                                    }),
-                                                    Common::ButtonSoundType::Default);
+    auto* close = managed::New<Common::PopupButton>(
+        I18n::GetMessage("ui_close"),
+        managed::NewDelegate<System::Action>([] { Common::CommonPopup::get_Instance()->Close(); }),
+        Common::ButtonSoundType::Default);
     Common::CommonPopup::get_Instance()->Open(title, message, close, false);
 }
 
@@ -205,8 +202,8 @@ bool QuestStageSelectView::get_DisableTap() {
 }
 
 void QuestStageSelectView::set_DisableTap(bool value) {
-    SetShown(disableColliderObj.Get(), value);
-    SetShown(disableBgColliderObj.Get(), value);
+    Widgets::Show(disableColliderObj.Get(), value);
+    Widgets::Show(disableBgColliderObj.Get(), value);
 }
 
 void QuestStageSelectView::End(const char* step) {
@@ -341,7 +338,7 @@ void QuestStageSelectView::QuestStateSuccess(AllQuestStateResponse* state) {
                 if (!managed::IsAlive(self)) return;
                 self->End("TeamInitialize");
                 if (!loaded) {
-                    OpenClosePopup(ViewText("ui_error"), ViewText("error_asset_bundle_load_failed"));
+                    OpenClosePopup(I18n::GetMessage("ui_error"), I18n::GetMessage("error_asset_bundle_load_failed"));
                     // The map stays usable without the leader.
                     self->End("InstantiateCharacter");
                     return;
@@ -404,13 +401,13 @@ void QuestStageSelectView::QuestStateSuccess(AllQuestStateResponse* state) {
     if (open) {
         if (eventGuerrillaDescriptionTexture) eventGuerrillaDescriptionTexture->set_alpha(guerrilla ? 1.0f : 0.0f);
         if (eventDescriptionTexture) eventDescriptionTexture->set_alpha(guerrilla ? 0.0f : 1.0f);
-        SetShown(eventButton.Get(), !guerrilla);
-        SetShown(guerrillaButton.Get(), guerrilla);
-        SetShown(eventButtonContainer.Get(), true);
+        Widgets::Show(eventButton.Get(), !guerrilla);
+        Widgets::Show(guerrillaButton.Get(), guerrilla);
+        Widgets::Show(eventButtonContainer.Get(), true);
     } else {
         if (eventGuerrillaDescriptionTexture) eventGuerrillaDescriptionTexture->set_alpha(0.0f);
         if (eventDescriptionTexture) eventDescriptionTexture->set_alpha(0.0f);
-        SetShown(eventButtonContainer.Get(), false);
+        Widgets::Show(eventButtonContainer.Get(), false);
     }
     End("OtherInitialize");
 }
@@ -451,8 +448,8 @@ void QuestStageSelectView::UpdateArrows(bool leftShown) {
             rightArrowTween->PlayForward();
         }
     }
-    SetShown(leftArrow.Get(), leftShown);
-    SetShown(rightArrow.Get(), rightShown);
+    Widgets::Show(leftArrow.Get(), leftShown);
+    Widgets::Show(rightArrow.Get(), rightShown);
 }
 
 void QuestStageSelectView::InitPlatforms(int32_t count, int32_t area) {
@@ -554,7 +551,7 @@ void QuestStageSelectView::BackgroundRelease() {
 }
 
 void QuestStageSelectView::MoveArea(int32_t target, System::Action* onDone) {
-    PlaySound(Common::SeEvent::StageCursor);
+    Widgets::PlaySe(Common::SeEvent::StageCursor);
     const int32_t from = CurrentMainQuest::get_CurrentArea();
     const bool accepted = target != from && target <= maxAreaNo &&
                           ((target < from && target > 0) || (target > from && HasNextArea(target)));
@@ -634,7 +631,7 @@ void QuestStageSelectView::SetDifficultySprites() {
             break;
     }
     if (difficultyChangeButtonSprite) difficultyChangeButtonSprite->set_spriteName(String::New(button));
-    if (difficultyNameLabel) difficultyNameLabel->set_text(ViewText(label));
+    if (difficultyNameLabel) difficultyNameLabel->set_text(I18n::GetMessage(label));
     if (difficultyIconSprite) {
         difficultyIconSprite->set_spriteName(reachable ? MORVA_LITERAL("ico_change") : MORVA_LITERAL("ico_lock_s"));
         difficultyIconSprite->get_transform()->set_localPosition(
@@ -654,10 +651,10 @@ void QuestStageSelectView::OnDifficultyChangeToggleButtonClick() {
         const char* then = current == Level::Normal ? "ui_quest_difficulty_hard"
                            : current == Level::Hard ? "ui_quest_difficulty_veryhard"
                                                     : nullptr;
-        names->set_Item(MORVA_LITERAL("now"), now != nullptr ? ViewText(now) : String::Empty());
-        names->set_Item(MORVA_LITERAL("next"), then != nullptr ? ViewText(then) : String::Empty());
-        OpenClosePopup(ViewText("ui_quest_difficulty_open_condition"),
-                       ViewText("ui_quest_difficulty_open_condition_message", names));
+        names->set_Item(MORVA_LITERAL("now"), now != nullptr ? I18n::GetMessage(now) : String::Empty());
+        names->set_Item(MORVA_LITERAL("next"), then != nullptr ? I18n::GetMessage(then) : String::Empty());
+        OpenClosePopup(I18n::GetMessage("ui_quest_difficulty_open_condition"),
+                       I18n::GetMessage("ui_quest_difficulty_open_condition_message", names));
         return;
     }
     const int32_t section = CurrentMainQuest::get_CurrentSection();
@@ -710,18 +707,18 @@ void QuestStageSelectView::PlatformHasBeenClicked(int32_t n) {
                              allPlatforms->get_Item(newIndex - 1)->get_IsClear();
         if (cleared) {
             auto* cancel = managed::New<Common::PopupButton>(
-                ViewText("ui_cancel"),
+                I18n::GetMessage("ui_cancel"),
                 managed::NewDelegate<System::Action>([] { Common::CommonPopup::get_Instance()->Close(); }),
                 Common::ButtonSoundType::No);
             auto* ok = managed::New<Common::PopupButton>(
-                ViewText("ui_ok"), managed::NewDelegate<System::Action>([questCommand, state, quest, stage] {
+                I18n::GetMessage("ui_ok"), managed::NewDelegate<System::Action>([questCommand, state, quest, stage] {
                     Common::CommonPopup::get_Instance()->Close();
                     if (questCommand != nullptr) questCommand->GotoTheaterOnlyQuest(state, quest, stage);
                 }),
                 Common::ButtonSoundType::Yes);
-            Common::CommonPopup::get_Instance()->Open(ViewText("ui_confirm_title"),
-                                                      ViewText("ui_quest_select_confirm_play_only_theater"), cancel, ok,
-                                                      false, false);
+            Common::CommonPopup::get_Instance()->Open(I18n::GetMessage("ui_confirm_title"),
+                                                      I18n::GetMessage("ui_quest_select_confirm_play_only_theater"),
+                                                      cancel, ok, false, false);
         } else if (questCommand != nullptr) {
             questCommand->GotoTheaterOnlyQuest(state, quest, stage);
         }
@@ -880,7 +877,7 @@ void QuestStageSelectView::NewStageOpenDirection() {
     effect->SetActive(true);
     if (UILabel* label = effect->GetComponentInChildren<UILabel>())
         label->set_text(String::Concat(I18n::GetMessage(boss->get_Name(), nullptr), String::New(" 撃破")));
-    PlaySound(Common::SeEvent::FifthStoryRelease);
+    Widgets::PlaySe(Common::SeEvent::FifthStoryRelease);
     Common::AnimatorFinishedEventBridge* bridge = effect->GetComponentInChildren<Common::AnimatorFinishedEventBridge>();
     if (bridge == nullptr) bridge = effect->AddComponent<Common::AnimatorFinishedEventBridge>();
     bridge->Initialize(managed::NewDelegate<System::Action>([self] {
@@ -898,7 +895,7 @@ void QuestStageSelectView::NewStageOpenDirection() {
             flash->get_transform()->set_localPosition(Vector3{width * -0.5f + 170.0f, 180.0f, 0.0f});
             flash->get_transform()->set_localScale(Vector3{1.0f, 1.0f, 1.0f});
             flash->SetActive(true);
-            PlaySound(Common::SeEvent::LightArrow);
+            Widgets::PlaySe(Common::SeEvent::LightArrow);
         }),
         0.3f);
 }
@@ -1070,10 +1067,10 @@ void QuestStageSelectScene::QuestStateError(String* code) {
     LoadEndCallback(MORVA_LITERAL("InstantiateCharacter"));
     LoadEndCallback(MORVA_LITERAL("TeamInitialize"));
     LoadEndCallback(MORVA_LITERAL("OtherInitialize"));
-    auto* close = managed::New<Common::PopupButton>(ViewText("ui_close"), managed::NewDelegate<System::Action>([] {
-                                                        Common::CommonPopup::get_Instance()->Close();
-                                                    }),
-                                                    Common::ButtonSoundType::Default);
+    auto* close = managed::New<Common::PopupButton>(
+        I18n::GetMessage("ui_close"),
+        managed::NewDelegate<System::Action>([] { Common::CommonPopup::get_Instance()->Close(); }),
+        Common::ButtonSoundType::Default);
     Common::CommonPopup::get_Instance()->Open(
         MORVA_LITERAL("Cannot Get Quest"),
         String::Concat(MORVA_LITERAL("ErrorCode: "), code != nullptr ? code : String::Empty()), close, false);

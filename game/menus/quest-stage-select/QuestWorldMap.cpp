@@ -16,6 +16,7 @@
 #include "game/common/Scenes.h"
 #include "game/common/SeEvent.h"
 #include "game/common/SoundManager.h"
+#include "game/common/WidgetUtils.h"
 #include "game/masterdata/records/MMainQuestSection.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/menus/quest-stage-select/QuestStageSelectView.h"
@@ -54,13 +55,7 @@ using System::String;
 using Vantor::Common::SceneManager;
 using Vantor::Common::Scenes;
 
-String* MapText(const char* key, System::Object* args = nullptr) { return I18n::GetMessage(String::New(key), args); }
-void SetMapShown(GameObject* object, bool on) {
-    if (managed::IsAlive(object)) object->SetActive(on);
-}
-void MapAlpha(UIWidget* widget, float alpha) {
-    if (managed::IsAlive(widget)) widget->set_alpha(alpha);
-}
+namespace Widgets = ::Vantor::Common::Widgets;
 // The scene object that blocks input during an unlock; a scene without it simply unlocks unblocked.
 void BlockInput(bool on) {
     GameObject* blocker = GameObject::Find(MORVA_LITERAL("UntargetableObject"));
@@ -189,7 +184,7 @@ void QuestWorldMapProgressView::SetProgress(Level level, bool open, int32_t perc
     if (bgSprite) bgSprite->set_spriteName(String::New(bg));
     if (difficultySprite) difficultySprite->set_spriteName(String::New(text));
     if (clearRateLabel) clearRateLabel->set_text(RateText(open, percent));
-    MapAlpha(maskSprite.Get(), open ? 0.0f : 0.5f);
+    Widgets::Alpha(maskSprite.Get(), open ? 0.0f : 0.5f);
 }
 
 // --- Card ---
@@ -201,8 +196,8 @@ void QuestWorldMapItemView::Initialize(QuestWorldMapItemModel* model, MemoryView
     initializeEnd = end;
     clicked = onClicked;
     const bool playable = model->IsPlayable;
-    SetMapShown(lockObj.Get(), newlyOpened || !playable);
-    if (!playable || newlyOpened) MapAlpha(lockMaskSprite.Get(), 0.8f);
+    Widgets::Show(lockObj.Get(), newlyOpened || !playable);
+    if (!playable || newlyOpened) Widgets::Alpha(lockMaskSprite.Get(), 0.8f);
     if (newlyOpened) {
         untargetableObject = GameObject::Find(MORVA_LITERAL("UntargetableObject"));
         BlockInput(true);
@@ -216,7 +211,7 @@ void QuestWorldMapItemView::Initialize(QuestWorldMapItemModel* model, MemoryView
     } else {
         hardOpenPopup = nullptr;
     }
-    if (playable && !newlyOpened) MapAlpha(lockMaskSprite.Get(), 0.0f);
+    if (playable && !newlyOpened) Widgets::Alpha(lockMaskSprite.Get(), 0.0f);
     if (sectionNameLabel) {
         MMainQuestSection* section = MMainQuestSection::LoadFromPK(model->Id);
         sectionNameLabel->set_text(section != nullptr && section->get_Name() != nullptr
@@ -224,11 +219,11 @@ void QuestWorldMapItemView::Initialize(QuestWorldMapItemModel* model, MemoryView
                                        : String::Empty());
     }
     isComingSoon = model->IsComingSoon;
-    SetMapShown(comingSoonObj.Get(), isComingSoon);
-    MapAlpha(comingSoonMaskSprite.Get(), isComingSoon ? 0.8f : 0.0f);
+    Widgets::Show(comingSoonObj.Get(), isComingSoon);
+    Widgets::Alpha(comingSoonMaskSprite.Get(), isComingSoon ? 0.8f : 0.0f);
     isSelectDisable = isComingSoon || !playable;
     bool hard = false;
-    MapAlpha(clearSprite.Get(), Has(model->PlayableDifficulty.Get(), Level::Hard, hard) && hard ? 1.0f : 0.0f);
+    Widgets::Alpha(clearSprite.Get(), Has(model->PlayableDifficulty.Get(), Level::Hard, hard) && hard ? 1.0f : 0.0f);
     Deselect();
     GenerateProgressGrid();
     QuestWorldMapItemView* self = this;
@@ -262,19 +257,19 @@ void QuestWorldMapItemView::OnClicked() {
 }
 
 void QuestWorldMapItemView::Select() {
-    MapAlpha(selectSprite.Get(), 1.0f);
+    Widgets::Alpha(selectSprite.Get(), 1.0f);
     if (memoryView && !(lockObj && lockObj->get_activeSelf())) memoryView->OpenMemory(this);
 }
 
 void QuestWorldMapItemView::Deselect() {
-    MapAlpha(selectSprite.Get(), 0.0f);
+    Widgets::Alpha(selectSprite.Get(), 0.0f);
     if (memoryView) memoryView->CloseMemory(this);
 }
 
 void QuestWorldMapItemView::UnLock() {
     if (memoryView) memoryView->UnLockMemory(this);
-    SetMapShown(lockObj.Get(), false);
-    MapAlpha(lockMaskSprite.Get(), 0.0f);
+    Widgets::Show(lockObj.Get(), false);
+    Widgets::Alpha(lockMaskSprite.Get(), 0.0f);
     if (hardOpenPopup.Get() != nullptr) {
         hardOpenPopup->Invoke();
     } else {
@@ -287,10 +282,12 @@ managed::Enumerator QuestWorldMapItemView::NewDifficultyOpenNotification(int32_t
     auto* values = managed::New<System::Collections::Generic::Dictionary<String*, String*>>();
     values->set_Item(MORVA_LITERAL("sectionId"), String::New(std::to_string(prevSectionId)));
     auto* close = managed::New<Common::PopupButton>(
-        MapText("ui_close"), managed::NewDelegate<System::Action>([] { Common::CommonPopup::get_Instance()->Close(); }),
+        I18n::GetMessage("ui_close"),
+        managed::NewDelegate<System::Action>([] { Common::CommonPopup::get_Instance()->Close(); }),
         Common::ButtonSoundType::None);
-    Common::CommonPopup::get_Instance()->Open(MapText("ui_new_difficulty_open_title"),
-                                              MapText("ui_new_difficulty_open_description", values), close, false);
+    Common::CommonPopup::get_Instance()->Open(I18n::GetMessage("ui_new_difficulty_open_title"),
+                                              I18n::GetMessage("ui_new_difficulty_open_description", values), close,
+                                              false);
     BlockInput(false);
 }
 
@@ -435,17 +432,17 @@ void QuestWorldMapView::BuildSubCards() {
 
 void QuestWorldMapView::Display(WorldMapType type) {
     if (viewModel->SubSections->get_Count() > 0) {
-        SetMapShown(mainSectionListObject.Get(), type == WorldMapType::Main);
-        SetMapShown(subSectionListObject.Get(), type == WorldMapType::Sub);
-        SetMapShown(typeChangeButton.Get(), true);
+        Widgets::Show(mainSectionListObject.Get(), type == WorldMapType::Main);
+        Widgets::Show(subSectionListObject.Get(), type == WorldMapType::Sub);
+        Widgets::Show(typeChangeButton.Get(), true);
         // The button names the other list.
         if (typeChangeButtonLabel)
             typeChangeButtonLabel->set_text(
-                MapText(type == WorldMapType::Main ? "ui_world_map_sub_story" : "ui_world_map_main_story"));
+                I18n::GetMessage(type == WorldMapType::Main ? "ui_world_map_sub_story" : "ui_world_map_main_story"));
     } else {
-        SetMapShown(mainSectionListObject.Get(), true);
-        SetMapShown(subSectionListObject.Get(), false);
-        SetMapShown(typeChangeButton.Get(), false);
+        Widgets::Show(mainSectionListObject.Get(), true);
+        Widgets::Show(subSectionListObject.Get(), false);
+        Widgets::Show(typeChangeButton.Get(), false);
     }
     Loaded("DisplayWorldMap");
 }

@@ -27,8 +27,6 @@ using System::String;
 using Vantor::Common::Scenes;
 using ItemList = System::Collections::Generic::List<Model::ReceiveItemModel*>;
 
-String* Message(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
-
 template <class C>
 void Show(C* component, bool visible) {
     if (managed::IsAlive(component)) component->get_gameObject()->SetActive(visible);
@@ -61,7 +59,7 @@ void ReceiveConfirmPopupView::Initialize(ReceiveConfirmPopupCommand* popupComman
     const char* title = nullptr;
     if (scene == Scenes::Mission) title = all ? "ui_receive_all_reward_title" : "ui_receive_reward_title";
     if (scene == Scenes::PresentBox) title = all ? "ui_receive_all_present_title" : "ui_present_receive";
-    if (title != nullptr) titleLabel->set_text(Message(title));
+    if (title != nullptr) titleLabel->set_text(I18n::GetMessage(title));
     MakeReceiveItemList();
 }
 
@@ -81,8 +79,8 @@ void ReceiveConfirmPopupView::MakeReceiveItemList() {
     ItemList* list = parameter->Get<ItemList*>("receiveItemList");
     const bool overflow = parameter->Get<bool>("isOverflow");
     if (overflow) {
-        if (scene == Scenes::Mission) overflowMessage->set_text(Message("ui_receive_reward_overflow_msg"));
-        if (scene == Scenes::PresentBox) overflowMessage->set_text(Message("ui_receive_present_overflow_msg"));
+        if (scene == Scenes::Mission) overflowMessage->set_text(I18n::GetMessage("ui_receive_reward_overflow_msg"));
+        if (scene == Scenes::PresentBox) overflowMessage->set_text(I18n::GetMessage("ui_receive_present_overflow_msg"));
     }
     Show(overflowMessage.Get(), overflow);
     const int32_t count = list != nullptr ? list->get_Count() : 0;
@@ -110,8 +108,8 @@ void ReceiveConfirmPopupView::MakeReceiveItemList() {
 }
 
 void ReceiveConfirmPopupView::SetLabelDescription(UILabel* label) {
-    if (scene == Scenes::Mission) label->set_text(Message("ui_receive_reward_description"));
-    if (scene == Scenes::PresentBox) label->set_text(Message("ui_receive_present_description"));
+    if (scene == Scenes::Mission) label->set_text(I18n::GetMessage("ui_receive_reward_description"));
+    if (scene == Scenes::PresentBox) label->set_text(I18n::GetMessage("ui_receive_present_description"));
 }
 
 // --- ReceiveConfirmPopupScene ---

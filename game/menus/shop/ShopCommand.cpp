@@ -20,6 +20,7 @@
 #include "game/masterdata/records/MProduct.h"
 #include "game/menus/shop/ShopTexts.h"
 #include "game/menus/shop/ShopViews.h"
+#include "game/menus/time-buff-item/TimeBuffItemPopup.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/GachaModels.h"
 #include "game/model/ItemModel.h"
@@ -318,13 +319,8 @@ void ShopItemCommand::GoldPurchase(System::Action* onComplete) {
 }
 
 void ShopItemCommand::BuyTimeBuffItemAsync() {
-    Model::TimeBuffItemModel::ItemList* items = Model::TimeBuffItemModel::LoadAll();
-    if (items == nullptr || items->get_Count() == 0) return;
-    SceneManager* scenes = SceneManager::get_Instance();
-    Model::SceneParameter* parameter = scenes->GetParameter(Scenes::TimeBuffItemPopup);
-    parameter->Set<System::Object*>("items", items->ToArray());
-    scenes->NextScene(Scenes::TimeBuffItemPopup, parameter,
-                      managed::NewDelegate<SceneManager::ParameterAction>([](Model::SceneParameter*) {}), true);
+    ::Vantor::Menus::TimeBuffItem::OpenTimeBuffItemPopup(
+        managed::NewDelegate<SceneManager::ParameterAction>([](Model::SceneParameter*) {}));
 }
 
 void ShopItemCommand::ClosePopup() { SceneManager::get_Instance()->BackScene(); }

@@ -7,6 +7,7 @@
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
 #include "game/common/menus/MenuHeaderManager.h"
+#include "game/menus/time-buff-item/TimeBuffItemPopup.h"
 #include "game/model/TimeBuffItemModel.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
@@ -112,14 +113,7 @@ void ShopListView::OnClickItem(ListType type) {
     }
 }
 
-void ShopListView::BuyTimeBuffItemAsync() {
-    Vantor::Model::TimeBuffItemModel::ItemList* items = Vantor::Model::TimeBuffItemModel::LoadAll();
-    if (items == nullptr || items->get_Count() == 0) return;
-    SceneManager* scenes = SceneManager::get_Instance();
-    Model::SceneParameter* parameter = scenes->GetParameter(Scenes::TimeBuffItemPopup);
-    parameter->Set<System::Object*>("items", items->ToArray());
-    scenes->NextScene(Scenes::TimeBuffItemPopup, parameter, nullptr, true);
-}
+void ShopListView::BuyTimeBuffItemAsync() { ::Vantor::Menus::TimeBuffItem::OpenTimeBuffItemPopup(nullptr); }
 
 MORVA_BIND(ShopListItemView) {
     MORVA_FIELD(onClicked, managed::FieldAttr::Private);

@@ -20,6 +20,7 @@
 #include "game/common/SoundManager.h"
 #include "game/common/TutorialManager.h"
 #include "game/common/WebViewPopup.h"
+#include "game/common/WidgetUtils.h"
 #include "game/common/menus/MenuHeaderController.h"
 #include "game/common/menus/MenuHeaderManager.h"
 #include "game/masterdata/records/MCharacter.h"
@@ -81,9 +82,7 @@ using System::String;
 using Vantor::Common::SceneManager;
 using Vantor::Common::Scenes;
 
-void SetActive(GameObject* object, bool active) {
-    if (managed::IsAlive(object)) object->SetActive(active);
-}
+namespace Widgets = ::Vantor::Common::Widgets;
 void DestroyChildren(Transform* parent) { Vantor::Common::DestroyChildren(parent); }
 GameObject* Spawn(const char* path, Transform* parent) {
     GameObject* object = I18n::ResourcesLoad<GameObject>(String::New(path), parent);
@@ -178,14 +177,14 @@ void ShopGachaListView::Initialize(ShopView* shopView, ShopViewModel* shopViewMo
     if (row != nullptr && TextIs(row->get_LayoutCategory(), "limited")) {
         command->UpdateBannerList(bannerModelList.Get());
         command->SetInitItem(this);
-        SetActive(gachaItemArrow.Get(), false);
+        Widgets::Show(gachaItemArrow.Get(), false);
     } else {
-        SetActive(gachaItemArrow.Get(), true);
+        Widgets::Show(gachaItemArrow.Get(), true);
     }
     if (IsTutorial()) {
         if (continutyButton) continutyButton->set_Enable(false);
         if (buystraightButton) buystraightButton->Disable();
-        SetActive(gachaItemArrow.Get(), false);
+        Widgets::Show(gachaItemArrow.Get(), false);
     }
 }
 
@@ -262,7 +261,7 @@ void ShopGachaListView::Change3DModel() {
     }
 }
 
-void ShopGachaListView::SingleItemArrowView() { SetActive(gachaItemArrow.Get(), false); }
+void ShopGachaListView::SingleItemArrowView() { Widgets::Show(gachaItemArrow.Get(), false); }
 
 void ShopGachaListView::OnFinishedTutorialTheater() {
     if (buyButton) Managers::TutorialManager::get_Instance()->CreateDownRightArrow(buyButton->get_transform(), 35.0f);
@@ -548,18 +547,18 @@ void ShopView::OnChangeShopState(ShopSceneState state) {
     if (state == ShopSceneState::Other) return;
     const bool gacha = state == ShopSceneState::Gacha;
     for (GameObject* object : {gachaItemObj.Get(), charactersContainer.Get(), characterInfo.Get(), stageObj.Get()})
-        SetActive(object, gacha);
-    SetActive(ticketObj.Get(), state == ShopSceneState::Ticket);
-    SetActive(shopListObj.Get(), state == ShopSceneState::ShopList);
-    SetActive(introductionCharacter.Get(), !gacha);
+        Widgets::Show(object, gacha);
+    Widgets::Show(ticketObj.Get(), state == ShopSceneState::Ticket);
+    Widgets::Show(shopListObj.Get(), state == ShopSceneState::ShopList);
+    Widgets::Show(introductionCharacter.Get(), !gacha);
     if (state != ShopSceneState::ShopList) {
-        SetActive(ticketIcon.Get(), !gacha);
-        SetActive(gachaIcon.Get(), gacha);
+        Widgets::Show(ticketIcon.Get(), !gacha);
+        Widgets::Show(gachaIcon.Get(), gacha);
     }
     if (gacha)
         SetBadge(ticketBadge.Get(), GetHaveTicket());
     else if (state == ShopSceneState::Ticket)
-        SetActive(ticketBadge.Get(), false);
+        Widgets::Show(ticketBadge.Get(), false);
     if (shopListButton)
         shopListButton->set_spriteName(state == ShopSceneState::ShopList ? MORVA_LITERAL("bt_toggle1_on")
                                                                          : MORVA_LITERAL("bt_toggle1_off"));
@@ -581,7 +580,7 @@ void ShopView::OnTicketView() {
     SceneManager::get_Instance()->StoreParameter(Scenes::Shop, parameter.Get());
     command->ChangeShopState(ShopSceneState::Ticket);
     if (changeGachaButton) changeGachaButton->SetAction(MORVA_LITERAL("OnGachaView"));
-    SetActive(ticketBadge.Get(), false);
+    Widgets::Show(ticketBadge.Get(), false);
     SetToggleTexture("text_chara_gacha");
 }
 
@@ -590,7 +589,7 @@ void ShopView::OnGachaView() {
     SceneManager::get_Instance()->StoreParameter(Scenes::Shop, parameter.Get());
     command->ChangeShopState(ShopSceneState::Gacha);
     if (changeGachaButton) changeGachaButton->SetAction(MORVA_LITERAL("OnTicketView"));
-    SetActive(ticketBadge.Get(), true);
+    Widgets::Show(ticketBadge.Get(), true);
     SetBadge(ticketBadge.Get(), GetHaveTicket());
     SetToggleTexture("text_ticket_gacha");
 }

@@ -17,6 +17,7 @@
 #include "game/common/SeEvent.h"
 #include "game/common/SoundManager.h"
 #include "game/common/UIParts.h"
+#include "game/common/WidgetUtils.h"
 #include "game/masterdata/records/MCharacterLevelTable.h"
 #include "game/masterdata/records/MItem.h"
 #include "game/masterdata/records/MSoulPiece.h"
@@ -62,12 +63,7 @@ String* S(const std::string& text) { return String::New(text); }
 void SetText(UILabel* label, String* text) {
     if (managed::IsAlive(label)) label->set_text(text);
 }
-void SetActive(GameObject* go, bool active) {
-    if (managed::IsAlive(go)) go->SetActive(active);
-}
-void PlaySe(SeEvent se) {
-    if (auto* sound = ::Vantor::Common::SoundManager::get_Instance()) sound->PlaySe(se, nullptr);
-}
+namespace Widgets = ::Vantor::Common::Widgets;
 String* Message(const std::string& key, std::initializer_list<std::pair<const char*, String*>> values = {}) {
     Texts* texts = nullptr;
     if (values.size() > 0) {
@@ -247,14 +243,14 @@ void ExpOrbSelector::ShowEnabled() {
 
 void ExpOrbSelector::IncreaseAmount() {
     if (IsLimitMode || int64_t(current) + 1 > maxValue) return;
-    PlaySe(SeEvent::PlusMinus);
+    Widgets::PlaySe(SeEvent::PlusMinus);
     ++current;
     Announce();
 }
 
 void ExpOrbSelector::DecreaseAmount() {
     if (current <= 0) return;
-    PlaySe(SeEvent::PlusMinus);
+    Widgets::PlaySe(SeEvent::PlusMinus);
     --current;
     Announce();
 }
@@ -385,7 +381,7 @@ void ExpSelectionPopupView::OnCharacter(CharacterModel* character) {
     SetText(currentLevelLabel.Get(), S(std::to_string(character->get_Level())));
     if (character->get_IsLevelMax()) {
         isLevelMaxMode = true;
-        SetActive(levelMaxPanel.Get(), true);
+        Widgets::Show(levelMaxPanel.Get(), true);
         SetText(progressLabel.Get(), MORVA_LITERAL("[ffff00]MAX[-]"));
         if (currentExpBar) currentExpBar->set_value(1.0f);
         SetText(leftExpLabel.Get(), MORVA_LITERAL("0"));
@@ -477,22 +473,22 @@ void ExpSelectionPopupView::OnStrengthened(bool reachedMaxLevel) {
     if (additionalExpBarSprite) additionalExpBarSprite->get_gameObject()->SetActive(false);
     if (progressLabel) progressLabel->get_gameObject()->SetActive(false);
     beingLevelMax = reachedMaxLevel;
-    PlaySe(SeEvent::PlayResultExp);
+    Widgets::PlaySe(SeEvent::PlayResultExp);
     if (progressWidthTween) progressWidthTween->PlayForward();
-    SetActive(touchBlocker.Get(), true);
+    Widgets::Show(touchBlocker.Get(), true);
 }
 
 void ExpSelectionPopupView::GaugeAnimationFinished() {
-    PlaySe(SeEvent::StopResultExp);
+    Widgets::PlaySe(SeEvent::StopResultExp);
     if (isLevelUp) {
-        SetActive(gaugeMaxEffect.Get(), true);
-        SetActive(levelUpAnimation.Get(), true);
+        Widgets::Show(gaugeMaxEffect.Get(), true);
+        Widgets::Show(levelUpAnimation.Get(), true);
         Invoke(MORVA_LITERAL("InActiveGaugeMaxEffect"), 0.7f);
         if (afterLevelAlphaTween) {
             afterLevelAlphaTween->ResetToBeginning();
             afterLevelAlphaTween->PlayForward();
         }
-        PlaySe(SeEvent::ResultRankupLogo);
+        Widgets::PlaySe(SeEvent::ResultRankupLogo);
         if (beingLevelMax) Invoke(MORVA_LITERAL("ShowFirstLevelUpPopup"), 0.6f);
         Invoke(MORVA_LITERAL("AnimationFinished"), 4.0f);
     } else {
@@ -516,12 +512,12 @@ void ExpSelectionPopupView::AnimationFinished() {
         afterLevelAlphaTween->ResetToBeginning();
         afterLevelAlphaTween->set_enabled(false);
     }
-    SetActive(touchBlocker.Get(), false);
-    SetActive(levelUpAnimation.Get(), false);
+    Widgets::Show(touchBlocker.Get(), false);
+    Widgets::Show(levelUpAnimation.Get(), false);
     viewModel->get_Character()->ForceUpdate();
 }
 
-void ExpSelectionPopupView::InActiveGaugeMaxEffect() { SetActive(gaugeMaxEffect.Get(), false); }
+void ExpSelectionPopupView::InActiveGaugeMaxEffect() { Widgets::Show(gaugeMaxEffect.Get(), false); }
 
 void ExpSelectionPopupView::ShowFirstLevelUpPopup() {
     CharacterModel* character = viewModel->get_Character()->get_Value();

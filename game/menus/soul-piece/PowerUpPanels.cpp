@@ -11,6 +11,7 @@
 #include "game/common/Scenes.h"
 #include "game/common/StringUtils.h"
 #include "game/common/User.h"
+#include "game/common/WidgetUtils.h"
 #include "game/masterdata/records/MCharacterLevelTable.h"
 #include "game/masterdata/records/MCharacterLinkSlot.h"
 #include "game/masterdata/records/MItem.h"
@@ -55,9 +56,7 @@ void SetText(UILabel* label, String* text) {
 void SetBar(UIProgressBar* bar, float value) {
     if (managed::IsAlive(bar)) bar->set_value(value);
 }
-void SetActive(MorvaEngine::GameObject* go, bool active) {
-    if (managed::IsAlive(go)) go->SetActive(active);
-}
+namespace Widgets = ::Vantor::Common::Widgets;
 String* Message(const std::string& key, const char* name = nullptr, String* value = nullptr) {
     Texts* texts = nullptr;
     if (name != nullptr) {
@@ -372,7 +371,7 @@ void LinkSlotView::Initialize(PieceList*, PieceList*, CharacterModel* shown, int
     const int32_t slots = SlotQuantityOfRarity(shown->get_Rarity());
     const bool empty = slots <= 0;
     if (emptyMessageLabel) emptyMessageLabel->get_gameObject()->SetActive(empty);
-    SetActive(notEmptyObject.Get(), !empty);
+    Widgets::Show(notEmptyObject.Get(), !empty);
     if (empty) return;
     const int32_t open = shown->get_LinkSlotCount();
     for (int32_t i = 0; baseGridList && i < baseGridList->Length(); ++i) {

@@ -7,6 +7,7 @@
 #include "game/common/I18n.h"
 #include "game/common/StringUtils.h"
 #include "game/common/UIParts.h"
+#include "game/common/WidgetUtils.h"
 #include "game/masterdata/records/MSoulPiece.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
@@ -30,9 +31,7 @@ bool TypeIs(MSoulPiece* piece, const char* type) {
     return t != nullptr && t->ToUTF8() == type;
 }
 
-void SetActive(MorvaEngine::GameObject* go, bool active) {
-    if (managed::IsAlive(go)) go->SetActive(active);
-}
+namespace Widgets = ::Vantor::Common::Widgets;
 }  // namespace
 
 // --- road ---
@@ -40,8 +39,8 @@ void SetActive(MorvaEngine::GameObject* go, bool active) {
 namespace View {
 
 void SoulPieceRoadView::Initialize(bool enabled, bool maxLevel) {
-    SetActive(maxLine.Get(), enabled && maxLevel);
-    SetActive(availableLine.Get(), enabled && !maxLevel);
+    Widgets::Show(maxLine.Get(), enabled && maxLevel);
+    Widgets::Show(availableLine.Get(), enabled && !maxLevel);
     if (availableLine && availableLine->get_activeInHierarchy() && availableAnimator)
         availableAnimator->Play(MORVA_LITERAL("UI_SOL_010_01"));
 }
@@ -49,7 +48,7 @@ void SoulPieceRoadView::Initialize(bool enabled, bool maxLevel) {
 void SoulPieceRoadView::PlayNewRoad(FinishedAction* finished) {
     MorvaEngine::Transform* parent = get_transform()->get_parent();
     SoulPieceNode* node = parent != nullptr ? parent->get_gameObject()->GetComponent<SoulPieceNode>() : nullptr;
-    SetActive(availableLine.Get(), true);
+    Widgets::Show(availableLine.Get(), true);
     if (availableFinished) {
         // Reported once: the open road's state plays again whenever the board redraws it, and a second report
         // would open the child a second time.
@@ -119,7 +118,7 @@ void SoulPieceNode::UpdateNode(Pieces* pieces, bool isMaster) {
     } else {
         playerSoulPieceNodes = stored;
     }
-    SetActive(nodeOpenEffect.Get(), false);
+    Widgets::Show(nodeOpenEffect.Get(), false);
     MSoulPiece* top = GetMaxLevelNode(pieces);
     if (top == nullptr) return;
     const MSoulPiece::Nullable unlock = top->get_UnlockCharacterLevel();
@@ -178,7 +177,7 @@ void SoulPieceNode::set_IsEnabled(bool value) {
         nodeTypeSprite->set_color(isEnabled ? Vantor::Common::UIParts::get_EnableColor().ToColor()
                                             : Vantor::Common::UIParts::get_DisableColor().ToColor());
     }
-    SetActive(availableAnimation.Get(), isEnabled && !isMaxLevel_);
+    Widgets::Show(availableAnimation.Get(), isEnabled && !isMaxLevel_);
     UpdateEffect();
 }
 
@@ -189,7 +188,7 @@ void SoulPieceNode::set_IsLocked(bool value) {
 }
 
 void SoulPieceNode::UpdateEffect() {
-    SetActive(nodeFlashAnimation.Get(), isMaxLevel_);
+    Widgets::Show(nodeFlashAnimation.Get(), isMaxLevel_);
     if (nodePathAnimator) nodePathAnimator->Initialize(isEnabled, isMaxLevel_);
 }
 

@@ -17,6 +17,7 @@
 #include "game/common/SeEvent.h"
 #include "game/common/SoundManager.h"
 #include "game/common/StringUtils.h"
+#include "game/common/WidgetUtils.h"
 #include "game/masterdata/records/MCharacterLinkSlot.h"
 #include "game/masterdata/records/MSoulPiece.h"
 #include "game/menus/character-powerup/ParticleSystemExtendCallback.h"
@@ -73,9 +74,7 @@ String* S(const std::string& text) { return String::New(text); }
 std::string U(String* text) { return text != nullptr ? text->ToUTF8() : std::string(); }
 String* Num(int32_t value) { return S(std::to_string(value)); }
 
-void SetActive(GameObject* go, bool active) {
-    if (managed::IsAlive(go)) go->SetActive(active);
-}
+namespace Widgets = ::Vantor::Common::Widgets;
 void SetText(UILabel* label, String* text) {
     if (managed::IsAlive(label)) label->set_text(text);
 }
@@ -88,10 +87,6 @@ String* Localized(const char* key, std::initializer_list<std::pair<const char*, 
     auto* texts = managed::New<Texts>();
     for (const auto& [name, value] : values) texts->set_Item(String::New(name), value);
     return ::Vantor::I18n::GetMessage(String::New(key), texts);
-}
-
-void PlaySe(SeEvent se) {
-    if (auto* sound = ::Vantor::Common::SoundManager::get_Instance()) sound->PlaySe(se, nullptr);
 }
 
 Model::CharacterSkillModel* FirstUnlockedSkill(CharacterModel* character) {
@@ -132,7 +127,7 @@ SoulPieceView::SoulPieceView()
                                                 MORVA_LITERAL("exp"), 0, 0, 0, 0, 0)) {}
 
 void SoulPieceView::Start() {
-    SetActive(treeRoot.Get(), false);
+    Widgets::Show(treeRoot.Get(), false);
     if (!treeHolder) return;
     MorvaEngine::Transform* parent = treeHolder->get_transform()->get_parent();
     if (parent == nullptr) return;
@@ -189,7 +184,7 @@ void SoulPieceView::OnCharacterChanged(CharacterModel* character) {
 void SoulPieceView::OnPlayerNodesChanged(System::Object* sender, bool keepScroll) {
     auto* list = managed::As<SoulPieceViewModel::PieceList*>(sender);
     if (list == nullptr) return;
-    SetActive(treeRoot.Get(), true);
+    Widgets::Show(treeRoot.Get(), true);
     CreateSoulTree(viewModel->get_Character()->get_Value(), viewModel->get_SoulPieceTree()->get_Value(), keepScroll);
     auto* pieces = managed::New<PieceList>();
     for (MSoulPiece* p : *list) pieces->Add(p);
@@ -258,7 +253,7 @@ void SoulPieceView::CreateSoulTree(CharacterModel* character, Model::SoulPieceTr
             if ((*soulTreeRanks)[r] == rowOfLast->get_gameObject()) lastRow = r;
         }
         for (int32_t r = lastRow + 1; lastRow >= 0 && r < soulTreeRanks->Length(); ++r)
-            SetActive((*soulTreeRanks)[r], false);
+            Widgets::Show((*soulTreeRanks)[r], false);
     }
     if (!keepScroll) {
         if (treeScrollView) treeScrollView->ResetPosition();
@@ -384,7 +379,7 @@ void SoulPieceView::OnStatusUpResult() {
 
 void SoulPieceView::StartEffect(MSoulPiece* piece) {
     if (!selectedNodeObject) return;
-    SetActive(touchBlocker.Get(), true);
+    Widgets::Show(touchBlocker.Get(), true);
     effectPlaying = true;
     NodeFlashEffect(selectedNodeObject.Get(),
                     piece != nullptr && piece->get_Level() == selectedNodeObject->get_MaxLevel());
@@ -402,7 +397,7 @@ void SoulPieceView::NodeFlashEffect(SoulPieceNode* node, bool lastLevel) {
         if (auto* callback = effect->GetComponent<ParticleSystemExtendCallback>())
             callback->ForceDestroy(lastLevel ? 1.0f : 0.7f);
     }
-    PlaySe(SeEvent::IconShine);
+    Widgets::PlaySe(SeEvent::IconShine);
     if (lastLevel) {
         StartCoroutine(NewNodePathEffect(nodes, node));
     } else {
@@ -421,7 +416,7 @@ managed::Enumerator SoulPieceView::NewNodePathEffect(NodeList* nodes, SoulPieceN
         Invoke(MORVA_LITERAL("FinishEffect"), 0.1f);
         co_return;
     }
-    PlaySe(SeEvent::StagePath);
+    Widgets::PlaySe(SeEvent::StagePath);
     roadFinishedOnce = false;
     auto* finished =
         managed::NewDelegate<View::SoulPieceRoadView::FinishedAction>(this, &SoulPieceView::OnRoadFinished);
@@ -438,7 +433,7 @@ managed::Enumerator SoulPieceView::NewNodePathEffect(NodeList* nodes, SoulPieceN
 void SoulPieceView::OnRoadFinished(SoulPieceNode* child) {
     if (!roadFinishedOnce) {
         roadFinishedOnce = true;
-        PlaySe(SeEvent::IconFlash);
+        Widgets::PlaySe(SeEvent::IconFlash);
     }
     if (managed::IsAlive(child)) child->PlayOpenNodeEffect();
     Invoke(MORVA_LITERAL("FinishEffect"), 1.1f);
@@ -451,7 +446,7 @@ void SoulPieceView::FinishEffect() {
     if (command) command->UpdateSoulPieceNode();
     SetupStatusPanelAfter();
     PlayStatusPanelEffect();
-    SetActive(touchBlocker.Get(), false);
+    Widgets::Show(touchBlocker.Get(), false);
     playingFinishEffect = false;
 }
 
@@ -482,15 +477,15 @@ String* SoulPieceView::GetValueSuffix(String* type) {
 void SoulPieceView::SetupStatusPanelBefore() {
     for (GameObject* panel : {updatedStatusPanel.Get(), updatedStatusSoulPanel.Get(), updatedSoulLinkPanel.Get(),
                               updatedLevelLimitPanel.Get(), updatedCharaLinkPanel.Get()})
-        SetActive(panel, false);
+        Widgets::Show(panel, false);
     if (!updatedPieces || updatedPieces->Length() == 0) return;
     MSoulPiece* piece = (*updatedPieces)[updatedPieces->Length() - 1];
     CharacterModel* character = viewModel ? viewModel->get_Character()->get_Value() : nullptr;
     if (piece == nullptr) return;
     const std::string type = U(piece->get_Type());
     if (piece->get_IsLinkSkill() == 1) {
-        SetActive(updatedSoulLinkPanel.Get(), true);
-        SetActive(updatedStatusSoulPanel.Get(), true);
+        Widgets::Show(updatedSoulLinkPanel.Get(), true);
+        Widgets::Show(updatedStatusSoulPanel.Get(), true);
         if (updatedSoulLinkAttrbuteSprite) {
             String* icon = GetTypeSpriteName(piece->get_Type());
             updatedSoulLinkAttrbuteSprite->set_spriteName(icon);
@@ -504,16 +499,16 @@ void SoulPieceView::SetupStatusPanelBefore() {
         return;
     }
     if (IsStatusType(type)) {
-        SetActive(updatedStatusPanel.Get(), true);
+        Widgets::Show(updatedStatusPanel.Get(), true);
         UILabel* labels[] = {hpValueLabel.Get(), attackValueLabel.Get(), defenseValueLabel.Get(),
                              criticalValueLabel.Get(), spValueLabel.Get()};
         for (int32_t i = 0; i < 5; ++i) SetText(labels[i], StatText(character, i));
     } else if (type == MSoulPiece::LinkSlotType) {
-        SetActive(updatedCharaLinkPanel.Get(), true);
-        SetActive(updatedStatusSoulPanel.Get(), true);
+        Widgets::Show(updatedCharaLinkPanel.Get(), true);
+        Widgets::Show(updatedStatusSoulPanel.Get(), true);
     } else if (type == MSoulPiece::LevelLimitBreakType) {
-        SetActive(updatedLevelLimitPanel.Get(), true);
-        SetActive(updatedStatusSoulPanel.Get(), true);
+        Widgets::Show(updatedLevelLimitPanel.Get(), true);
+        Widgets::Show(updatedStatusSoulPanel.Get(), true);
         SetText(updatedLevelLimitValueLabel.Get(),
                 Localized("ui_soulpiece_updated-status_levellimit_message",
                           {{"level", Utils::StringUtils::GetStringValueWithSign(SumParameters(updatedPieces.Get()))}}));
@@ -623,7 +618,7 @@ void SoulPieceView::PlayStatusPanelEffect() {
         updatedStatusSlideInEffect->set_enabled(true);
         updatedStatusSlideInEffect->PlayForward();
     }
-    PlaySe(SeEvent::PopupSlidein);
+    Widgets::PlaySe(SeEvent::PopupSlidein);
 }
 
 void SoulPieceView::OnSlideFinished() {
@@ -644,10 +639,10 @@ void SoulPieceView::OnAlphaFinished() {
 }
 
 void SoulPieceView::StartExpEffect() {
-    SetActive(updatedStatusPanel.Get(), true);
+    Widgets::Show(updatedStatusPanel.Get(), true);
     for (GameObject* panel : {updatedStatusSoulPanel.Get(), updatedSoulLinkPanel.Get(), updatedLevelLimitPanel.Get(),
                               updatedCharaLinkPanel.Get()})
-        SetActive(panel, false);
+        Widgets::Show(panel, false);
     CharacterModel* before = viewModel ? viewModel->get_Character()->get_Value() : nullptr;
     UILabel* values[] = {hpValueLabel.Get(), attackValueLabel.Get(), defenseValueLabel.Get(), criticalValueLabel.Get(),
                          spValueLabel.Get()};

@@ -7,6 +7,7 @@
 #include "game/common/I18n.h"
 #include "game/common/StringUtils.h"
 #include "game/common/User.h"
+#include "game/common/WidgetUtils.h"
 #include "game/masterdata/records/MItem.h"
 #include "game/masterdata/records/MSoulPiece.h"
 #include "game/menus/soul-piece/PowerUpPanels.h"
@@ -49,9 +50,7 @@ std::string U(String* text) { return text != nullptr ? text->ToUTF8() : std::str
 void SetText(UILabel* label, String* text) {
     if (managed::IsAlive(label)) label->set_text(text);
 }
-void SetActive(GameObject* go, bool active) {
-    if (managed::IsAlive(go)) go->SetActive(active);
-}
+namespace Widgets = ::Vantor::Common::Widgets;
 void Reposition(UITable* table) {
     if (managed::IsAlive(table)) table->Reposition();
 }
@@ -152,7 +151,7 @@ void StatusUpPopupView::OnNodeView(SoulPieceNode* node) {
 
 void StatusUpPopupView::ShowOnly(GameObject* panel) {
     for (GameObject* p : {statusUpPanel.Get(), soulLinkPanel.Get(), linkSlotPanel.Get(), levelUpPanel.Get()})
-        SetActive(p, p == panel);
+        Widgets::Show(p, p == panel);
 }
 
 void StatusUpPopupView::Refresh() {
@@ -238,7 +237,7 @@ void StatusUpPopupView::OnJumpUp() {
     MSoulPiece* nextPiece = viewModel->get_NextPiece()->get_Value();
     if (rows->get_Count() == 0 ||
         (rows->get_Count() == 1 && nextPiece != nullptr && rows->get_Item(0)->get_Id() == nextPiece->get_Id())) {
-        SetActive(jumpUpLevelPanel.Get(), false);
+        Widgets::Show(jumpUpLevelPanel.Get(), false);
         hideRequirementRows();
         if (jumpUpButton) jumpUpButton->get_gameObject()->SetActive(false);
         for (UITable* table : {requireTable.Get(), strengthenButtonsTable.Get(), smallRequireTable.Get(),
@@ -284,7 +283,7 @@ void StatusUpPopupView::OnJumpUp() {
             Reposition(table);
         return;
     }
-    SetActive(jumpUpLevelPanel.Get(), false);
+    Widgets::Show(jumpUpLevelPanel.Get(), false);
     if (jumpUpButton) jumpUpButton->get_gameObject()->SetActive(false);
     hideRequirementRows();
 }

@@ -12,6 +12,7 @@
 #include "game/common/SeEvent.h"
 #include "game/common/SoundManager.h"
 #include "game/common/UpdateTask.h"
+#include "game/common/WidgetUtils.h"
 #include "game/masterdata/records/MItem.h"
 #include "game/masterdata/records/MTeamBattle.h"
 #include "game/masterdata/records/MTeamBattleLoseComment.h"
@@ -46,11 +47,10 @@ using TextMap = managed::Dictionary<System::String*, System::String*>;
 namespace {
 System::String* Text(const char* s) { return System::String::New(s); }
 System::String* Text(const std::string& s) { return System::String::New(s); }
-System::String* Message(const char* key) { return I18n::GetMessage(Text(key), nullptr); }
 System::String* N0(float v) { return managed::corlib::FormatString(u"{0:n0}", v); }
 System::String* N0(int32_t v) { return managed::corlib::FormatString(u"{0:n0}", v); }
 float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
-void PlaySe(::Vantor::Common::SeEvent se) { ::Vantor::Common::SoundManager::get_Instance()->PlaySe(se, nullptr); }
+namespace Widgets = ::Vantor::Common::Widgets;
 constexpr auto kStarFrame = ::Vantor::Common::SeEvent(72);
 constexpr auto kScoreStart = ::Vantor::Common::SeEvent(75);
 constexpr auto kScoreStop = ::Vantor::Common::SeEvent(76);
@@ -116,7 +116,7 @@ void TeamBattleResultView::EnqueueGeneralCountUp(BattleScoreDetail* row) {
     const float gain = float(response->GainPoint);
     const int32_t gainInt = response->GainPoint;
     Enqueue(ScoreRollTime, Cb([row](float) {
-                PlaySe(kScoreStart);
+                Widgets::PlaySe(kScoreStart);
                 row->set_ValueText(Text("0"));
             }),
             Cb([row, header, gain](float p) {
@@ -124,7 +124,7 @@ void TeamBattleResultView::EnqueueGeneralCountUp(BattleScoreDetail* row) {
                 header->set_ValueText(N0(Lerp(0, gain, p)));
             }),
             Cb([row, header, gainInt](float) {
-                PlaySe(kScoreStop);
+                Widgets::PlaySe(kScoreStop);
                 row->set_ValueText(N0(gainInt));
                 header->set_ValueText(N0(gainInt));
             }));
@@ -138,7 +138,7 @@ BattleScoreDetail* TeamBattleResultView::SpawnRow(const char* order, const char*
     go->get_transform()->set_localScale(Vector3{1, 1, 1});
     auto* row = go->GetComponent<BattleScoreDetail>();
     if (!row) return nullptr;
-    row->set_CaptionText(Message(captionKey));
+    row->set_CaptionText(I18n::GetMessage(captionKey));
     row->set_ValueText(Text("0"));
     row->set_CaptionTextColor(Color{1, 1, 1, 1});
     row->set_ValueTextColor(bonus ? Color{0, 1, 0, 1} : Color{1, 1, 1, 1});
@@ -188,9 +188,9 @@ void TeamBattleResultView::RegisterPanelTask() {
     if (centerPanel) centerPanel->set_alpha(0.0f);
     getScoreDetail->set_Alpha(0.0f);
     rankingDetail->set_Alpha(0.0f);
-    getScoreDetail->set_CaptionText(Message("ui_teambattle_result_get_score"));
-    totalScoreDetail->set_CaptionText(Message("ui_teambattle_result_total_score"));
-    rankingDetail->set_CaptionText(Message("ui_teambattle_result_current_ranking"));
+    getScoreDetail->set_CaptionText(I18n::GetMessage("ui_teambattle_result_get_score"));
+    totalScoreDetail->set_CaptionText(I18n::GetMessage("ui_teambattle_result_total_score"));
+    rankingDetail->set_CaptionText(I18n::GetMessage("ui_teambattle_result_current_ranking"));
     rankingDetail->set_ValueText(N0(response->NewRank));
     TeamBattleResultView* self = this;
     Enqueue(FadeInTime, Cb([self](float) {
@@ -228,7 +228,7 @@ void TeamBattleResultView::RegisterWinningScoreTask() {
     const int32_t gain = response->GainPoint, winning = response->WinningPoint, base = get_BaseGainPoint();
     EnqueueFadeIn(row);
     Enqueue(ScoreRollTime, Cb([row](float) {
-                PlaySe(kScoreStart);
+                Widgets::PlaySe(kScoreStart);
                 row->set_ValueText(Text("0"));
             }),
             Cb([row, header, gain, winning](float p) {
@@ -237,7 +237,7 @@ void TeamBattleResultView::RegisterWinningScoreTask() {
                 header->set_ValueText(N0(float(gain) + v));
             }),
             Cb([row, header, winning, base](float) {
-                PlaySe(kScoreStop);
+                Widgets::PlaySe(kScoreStop);
                 row->set_ValueText(N0(winning));
                 header->set_ValueText(N0(base));
             }));
@@ -252,10 +252,10 @@ void TeamBattleResultView::RegisterMatchingBonusTask() {
     if (row) row->set_ValueText(managed::corlib::FormatString(u"x{0:f0}", rate));
     BattleScoreDetail* header = getScoreDetail.Get();
     EnqueueFadeIn(row);
-    Enqueue(ScoreRollTime, Cb([](float) { PlaySe(kScoreStart); }),
+    Enqueue(ScoreRollTime, Cb([](float) { Widgets::PlaySe(kScoreStart); }),
             Cb([header, base, point](float p) { header->set_ValueText(N0(Lerp(float(base), float(point), p))); }),
             Cb([header, point](float) {
-                PlaySe(kScoreStop);
+                Widgets::PlaySe(kScoreStop);
                 header->set_ValueText(N0(point));
             }));
 }
@@ -274,10 +274,10 @@ void TeamBattleResultView::RegisterItemBonusTask() {
         end = float(int32_t(float(base) * rate)) + start;
     }
     BattleScoreDetail* header = getScoreDetail.Get();
-    Enqueue(ScoreRollTime, Cb([](float) { PlaySe(kScoreStart); }),
+    Enqueue(ScoreRollTime, Cb([](float) { Widgets::PlaySe(kScoreStart); }),
             Cb([header, start, end](float p) { header->set_ValueText(N0(Lerp(start, end, p))); }),
             Cb([header, end](float) {
-                PlaySe(kScoreStop);
+                Widgets::PlaySe(kScoreStop);
                 header->set_ValueText(N0(end));
             }));
 }
@@ -306,7 +306,7 @@ void TeamBattleResultView::RegisterAppearSeparatorTask() {
     if (line) line->get_transform()->set_localScale(Vector3{0, 1, 1});
     Enqueue(FadeInTime, Cb([line](float) {
                 if (line) line->get_transform()->set_localScale(Vector3{0, 1, 1});
-                PlaySe(kStarFrame);
+                Widgets::PlaySe(kStarFrame);
             }),
             Cb([line](float p) {
                 if (line) line->get_transform()->set_localScale(Vector3{p, 1, 1});
@@ -326,10 +326,10 @@ void TeamBattleResultView::RegisterTotalScoreTask() {
             }),
             Cb([total](float p) { total->set_Alpha(p); }), Cb([total](float) { total->set_Alpha(1.0f); }));
     Enqueue(ScoreWaitTime, nullptr, nullptr, nullptr);
-    Enqueue(ScoreRollTime, Cb([](float) { PlaySe(kScoreStart); }),
+    Enqueue(ScoreRollTime, Cb([](float) { Widgets::PlaySe(kScoreStart); }),
             Cb([total, before, after](float p) { total->set_ValueText(N0(Lerp(float(before), float(after), p))); }),
             Cb([total, after](float) {
-                PlaySe(kScoreStop);
+                Widgets::PlaySe(kScoreStop);
                 total->set_ValueText(N0(after));
             }));
 }
@@ -349,7 +349,7 @@ void TeamBattleResultView::StartEffect() {
 }
 
 void TeamBattleResultView::CompletedEffect() {
-    PlaySe(kScoreStop);
+    Widgets::PlaySe(kScoreStop);
     state = State::TapScreen;
     if (tapScreenText) tapScreenText->get_gameObject()->SetActive(true);
 }
@@ -371,7 +371,7 @@ System::String* TeamBattleResultView::SentToPresentBoxText(managed::Array<Presen
         if (!present) continue;
         System::String* product = System::String::Empty();
         System::String* amount = Text("0");
-        System::String* unit = Message("common_unit_item");
+        System::String* unit = I18n::GetMessage("common_unit_item");
         const int32_t count = present->hasAmount ? present->Amount : 0;
         const int32_t id = present->hasID ? present->ID : 0;
         if (id != 0) {
@@ -385,15 +385,15 @@ System::String* TeamBattleResultView::SentToPresentBoxText(managed::Array<Presen
             std::transform(kind.begin(), kind.end(), kind.begin(),
                            [](unsigned char c) { return char(std::tolower(c)); });
             if (kind == "ap") {
-                product = Message("common_ap");
+                product = I18n::GetMessage("common_ap");
                 amount = N0(count);
-                unit = Message("common_unit_ticket");
+                unit = I18n::GetMessage("common_unit_ticket");
             } else if (kind == "coin") {
-                product = Message("common_coin");
+                product = I18n::GetMessage("common_coin");
                 amount = N0(count);
-                unit = Message("common_unit_coin");
+                unit = I18n::GetMessage("common_unit_coin");
             } else if (kind == "gold") {
-                product = Message("common_gold");
+                product = I18n::GetMessage("common_gold");
                 amount = N0(count);
             }
         }
@@ -404,7 +404,7 @@ System::String* TeamBattleResultView::SentToPresentBoxText(managed::Array<Presen
         values->set_Item(Text("unit" + suffix), unit);
     }
     return System::String::Concat(
-        System::String::Concat(Message("ui_teambattle_result_lose_present_popup_message"), Text("\n\n")),
+        System::String::Concat(I18n::GetMessage("ui_teambattle_result_lose_present_popup_message"), Text("\n\n")),
         I18n::GetMessage(Text("ui_teambattle_result_lose_present_popup_message2"), values));
 }
 

@@ -4,6 +4,7 @@
 #include "game/common/I18n.h"
 #include "game/common/SceneGraphUtils.h"
 #include "game/common/User.h"
+#include "game/common/WidgetUtils.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MTeamBattleLeague.h"
 #include "game/menus/team-battle/TeamBattleCommon.h"
@@ -27,7 +28,6 @@ namespace {
 using System::String;
 using TextMap = System::Collections::Generic::Dictionary<String*, String*>;
 
-String* PanelMessage(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
 String* PanelNumber(int32_t value) { return managed::corlib::FormatString(u"{0:n0}", value); }
 String* PanelDash() { return MORVA_LITERAL("-"); }
 // The message with "value" filled.
@@ -42,9 +42,7 @@ String* PanelRivalName(String* name, bool isNpc) { return isNpc ? I18n::GetMessa
 void PanelSetText(UILabel* label, String* text) {
     if (managed::IsAlive(label)) label->set_text(text);
 }
-void PanelSetSprite(UISprite* sprite, String* name) {
-    if (managed::IsAlive(sprite)) sprite->set_spriteName(name);
-}
+namespace Widgets = ::Vantor::Common::Widgets;
 void PanelSetAlpha(UISprite* sprite, float alpha) {
     if (managed::IsAlive(sprite)) sprite->set_alpha(alpha);
 }
@@ -76,7 +74,7 @@ bool TeamBattleCharacterInfo::ShowMainLeader(ClickHandler* onClick) {
 
 void TeamBattleCharacterInfo::ShowPower(int32_t power) {
     PanelSetText(attackPowerLabel.Get(), PanelNumber(power));
-    PanelSetSprite(attackPowerSprite.Get(), TeamBattleCommon::GetAttackPowerSpriteName(power));
+    Widgets::SpriteName(attackPowerSprite.Get(), TeamBattleCommon::GetAttackPowerSpriteName(power));
 }
 
 void TeamBattleCharacterInfo::Initialize(Model::TeamBattleIndexResponse* index, ClickHandler* onClick) {
@@ -87,11 +85,11 @@ void TeamBattleCharacterInfo::Initialize(Model::TeamBattleIndexResponse* index, 
     Model::Orvels::MTeamBattleLeague* league = index->get_MLeague();
     if (league != nullptr) {
         PanelSetText(leagueNameLabel.Get(), I18n::GetMessage(league->get_Name(), nullptr));
-        PanelSetSprite(leagueBadgeSprite.Get(), PanelSuffixed(league->get_ImagePath1(), u"2"));
-        PanelSetSprite(leagueRankSprite.Get(), league->get_ImagePath2());
+        Widgets::SpriteName(leagueBadgeSprite.Get(), PanelSuffixed(league->get_ImagePath1(), u"2"));
+        Widgets::SpriteName(leagueRankSprite.Get(), league->get_ImagePath2());
     }
     PanelSetText(rankLabel.Get(),
-                 index->Rank < 1 ? PanelMessage("ui_teambattle_ranking_out-of-range")
+                 index->Rank < 1 ? I18n::GetMessage("ui_teambattle_ranking_out-of-range")
                                  : PanelValueMessage("ui_teambattle_playerinfo_rank_value", PanelNumber(index->Rank)));
     PanelSetText(scoreLabel.Get(), index->Score < 1 ? PanelDash()
                                                     : PanelValueMessage("ui_teambattle_playerinfo_score_value",
@@ -110,8 +108,8 @@ void TeamBattleCharacterInfo::Initialize(Model::TeamBattlePrepareResponse* prepa
     Model::Orvels::MTeamBattleLeague* league = prepare != nullptr ? prepare->get_MLeague() : nullptr;
     if (league != nullptr) {
         PanelSetText(leagueNameLabel.Get(), I18n::GetMessage(league->get_Name(), nullptr));
-        PanelSetSprite(leagueBadgeSprite.Get(), league->get_ImagePath1());
-        PanelSetSprite(leagueRankSprite.Get(), league->get_ImagePath2());
+        Widgets::SpriteName(leagueBadgeSprite.Get(), league->get_ImagePath1());
+        Widgets::SpriteName(leagueRankSprite.Get(), league->get_ImagePath2());
     }
     if (enemy == nullptr) {
         Model::PlayerModel* player = ::Vantor::Common::User::get_Player();
@@ -146,7 +144,7 @@ void TeamBattleCharacterInfo::SetSummaryMode() {
     PanelSetText(attackPowerLabel.Get(), PanelDash());
     if (managed::IsAlive(leagueNameLabel.Get())) {
         leagueNameLabel->set_color(MorvaEngine::Color{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f});
-        leagueNameLabel->set_text(PanelMessage("ui_teambattle_endofbattle_summary_text"));
+        leagueNameLabel->set_text(I18n::GetMessage("ui_teambattle_endofbattle_summary_text"));
     }
 }
 

@@ -77,7 +77,6 @@ DateTimeOffset LeagueNextMondayAt(MTeamBattle* info, int32_t hour) {
     return DateTimeOffset(day.Year(), day.Month(), day.Day(), hour, 0, 0, day.Offset());
 }
 
-System::String* LeagueMessage(const char* key) { return I18n::GetMessage(System::String::New(key), nullptr); }
 }  // namespace
 
 MTeamBattle* TeamBattleCommon::get_BattleInfo() {
@@ -136,8 +135,8 @@ void TeamBattleCommon::ShowSummaryModePopup() {
                                                                 false);
     });
     Vantor::Common::CommonPopup::get_Instance()->Open(
-        LeagueMessage("ui_teambattle_endofbattle_caption"), LeagueMessage("ui_teambattle_endofbattle_message"),
-        managed::New<Vantor::Common::PopupButton>(LeagueMessage("ui_to_home"), home,
+        I18n::GetMessage("ui_teambattle_endofbattle_caption"), I18n::GetMessage("ui_teambattle_endofbattle_message"),
+        managed::New<Vantor::Common::PopupButton>(I18n::GetMessage("ui_to_home"), home,
                                                   Vantor::Common::ButtonSoundType::None),
         false);
 }

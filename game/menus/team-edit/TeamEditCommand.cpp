@@ -16,6 +16,7 @@
 #include "game/common/SimpleRequest.h"
 #include "game/common/SortConditions.h"
 #include "game/common/User.h"
+#include "game/common/WidgetUtils.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/CharactersExtensions.h"
 #include "game/model/PlayerModel.h"
@@ -38,8 +39,7 @@ using TeamList = System::Collections::Generic::List<TeamModel*>;
 // The saved form has three slots a team: a fourth member would be dropped without a word.
 constexpr int32_t kSavedSlots = 3;
 
-String* Localized(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
-String* Decimal(int32_t value) { return String::New(std::to_string(value)); }
+namespace Widgets = ::Vantor::Common::Widgets;
 int32_t MemberCount(TeamModel* team) {
     return team != nullptr && team->get_Characters() != nullptr ? team->get_Characters()->Count() : 0;
 }
@@ -87,7 +87,7 @@ Model::TeamListRequest* TeamEditCommand::MakeTeamListRequest() {
 }
 
 void TeamEditCommand::OnError(const char* prefix, int32_t code) {
-    ForceUpdateErrorString(Decimal(code));
+    ForceUpdateErrorString(Widgets::Decimal(code));
     logger->Debug(String::New(std::string(prefix) + std::to_string(code)));
 }
 
@@ -148,7 +148,7 @@ void TeamEditCommand::RequestExtendMaxTeam() {
             self->viewModel->MaxTeam->set_Value(response->get_MaxTeam());
             self->viewModel->Teams->Edit(response->get_Teams());
             Vantor::Common::CommonPopup::get_Instance()->Open(
-                Localized("ui_common_purchase_success_caption"), Localized("ui_extend_team_success"),
+                I18n::GetMessage("ui_common_purchase_success_caption"), I18n::GetMessage("ui_extend_team_success"),
                 Vantor::Common::PopupButton::Close(
                     managed::NewDelegate<System::Action>([] { Vantor::Common::CommonPopup::get_Instance()->Close(); })),
                 false);

@@ -68,8 +68,6 @@ using Vantor::Model::TeamModel;
 constexpr int32_t kTheaterBaseDepth = 300;
 constexpr int32_t kListRow = 4;
 
-String* ViewText(const char* key) { return Vantor::I18n::GetMessage(String::New(key), nullptr); }
-
 CharacterThumbnailView* ThumbOf(GameObject* go) {
     return go != nullptr ? go->GetComponent<CharacterThumbnailView>() : nullptr;
 }
@@ -109,7 +107,8 @@ void TeamEditView::Start() {
     if (sortPanel) sortPanel->get_gameObject()->SetActive(false);
     if (tab) {
         for (int32_t i = 0; i < 3 && i < tab->get_TabCount(); ++i)
-            tab->SetTabBtnText(i, String::Concat(ViewText("common_team"), String::New(std::to_string(i + 1))));
+            tab->SetTabBtnText(
+                i, String::Concat(Vantor::I18n::GetMessage("common_team"), String::New(std::to_string(i + 1))));
     }
     if (teamEffectViews) {
         for (TeamEffectView* row : *teamEffectViews)
@@ -463,8 +462,9 @@ bool TeamEditView::Join(CharacterThumbnailView* dragged, CharacterModel* target)
             for (CharacterModel* member : *main->get_Characters())
                 sameIdentity = sameIdentity || SameIdentity(member, character);
         if (sameIdentity)
-            CommonPopup::get_Instance()->Open(ViewText("ui_teamedit_team-join_exists-same-character_dialog"),
-                                              Vantor::Common::ButtonSoundType::Default);
+            CommonPopup::get_Instance()->Open(
+                Vantor::I18n::GetMessage("ui_teamedit_team-join_exists-same-character_dialog"),
+                Vantor::Common::ButtonSoundType::Default);
         UpdateCharactersIcon();
         return true;
     }
@@ -496,7 +496,7 @@ bool TeamEditView::Join(CharacterThumbnailView* dragged, CharacterModel* target)
         return true;
     }
     if (character != nullptr && character->get_LinkedParentCharacter() != nullptr)
-        CommonPopup::get_Instance()->Open(ViewText("ui_teamedit_team-join_linked-character_dialog"),
+        CommonPopup::get_Instance()->Open(Vantor::I18n::GetMessage("ui_teamedit_team-join_linked-character_dialog"),
                                           Vantor::Common::ButtonSoundType::Default);
     command->JoinCharacter(character, target);
     CreateTeamsView();

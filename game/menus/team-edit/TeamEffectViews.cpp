@@ -5,6 +5,7 @@
 #include "game/common/CharacterThumbnail.h"
 #include "game/common/I18n.h"
 #include "game/common/StringUtils.h"
+#include "game/common/WidgetUtils.h"
 #include "game/masterdata/records/MTeamEffect.h"
 #include "game/model/CharacterModel.h"
 #include "platform/managed/Array.h"
@@ -43,9 +44,7 @@ GameObject* Child(GameObject* row, const char* name) {
     MorvaEngine::Transform* child = row->get_transform()->Find(String::New(name));
     return child != nullptr ? child->get_gameObject() : nullptr;
 }
-void SetActive(GameObject* go, bool active) {
-    if (managed::IsAlive(go)) go->SetActive(active);
-}
+namespace Widgets = ::Vantor::Common::Widgets;
 template <class W>
 W* Widget(GameObject* row, const char* name) {
     GameObject* child = Child(row, name);
@@ -74,7 +73,7 @@ void TeamEffectView::SetModel(MTeamEffect* effect) {
     for (int32_t i = 0; i < 2; ++i) {
         GameObject* row = ParamRow(effectParams.Get(), i);
         const bool shown = i < items->Count();
-        for (const char* part : {"Name", "Value", "Icon"}) SetActive(Child(row, part), shown);
+        for (const char* part : {"Name", "Value", "Icon"}) Widgets::Show(Child(row, part), shown);
         if (!shown) continue;
         Item* item = (*items)[i];
         if (UILabel* name = Widget<UILabel>(row, "Name")) name->set_text(item->AttrName);
@@ -95,8 +94,8 @@ void TeamEffectView::CreateNothing() {
     if (managed::IsAlive(Name.Get())) Name->set_text(MORVA_LITERAL("-"));
     for (int32_t i = 0; i < 2; ++i) {
         GameObject* row = ParamRow(effectParams.Get(), i);
-        for (const char* part : {"Name", "Value", "Icon"}) SetActive(Child(row, part), false);
-        SetActive(row, true);
+        for (const char* part : {"Name", "Value", "Icon"}) Widgets::Show(Child(row, part), false);
+        Widgets::Show(row, true);
     }
 }
 

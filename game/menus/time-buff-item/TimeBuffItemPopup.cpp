@@ -6,6 +6,8 @@
 #include "game/common/AppTime.h"
 #include "game/common/Game.h"
 #include "game/common/GridChildren.h"
+#include "game/common/SceneManager.h"
+#include "game/common/SceneParameter.h"
 #include "game/masterdata/records/MImmediatelyContentShop.h"
 #include "game/menus/coin-shop/CurrencyPopupParts.h"
 #include "game/model/MaintenanceInfo.h"
@@ -21,6 +23,16 @@ namespace Parts = CoinShop::Parts;
 using Payments = Model::Orvels::MImmediatelyContentShopPayments;
 using ::Vantor::Common::ButtonSoundType;
 using ::Vantor::Common::PopupButton;
+
+bool OpenTimeBuffItemPopup(Pinwale::Action<Model::SceneParameter*>* onComplete) {
+    TimeBuffItemModel::ItemList* items = TimeBuffItemModel::LoadAll();
+    if (items == nullptr || items->get_Count() == 0) return false;
+    auto* scenes = ::Vantor::Common::SceneManager::get_Instance();
+    Model::SceneParameter* parameter = scenes->GetParameter(::Vantor::Common::Scenes::TimeBuffItemPopup);
+    parameter->Set<System::Object*>("items", items->ToArray());
+    scenes->NextScene(::Vantor::Common::Scenes::TimeBuffItemPopup, parameter, onComplete, true);
+    return true;
+}
 
 namespace {
 // "{0}" of the text filled with the number, or the empty text when it is 0.

@@ -30,7 +30,8 @@ class ILogger;
 }  // namespace Pinwale
 namespace Vantor::Model {
 class TimeBuffItemModel;
-}
+class SceneParameter;
+}  // namespace Vantor::Model
 class UIGrid;
 class UILabel;
 class UIScrollView;
@@ -38,6 +39,10 @@ class UISprite;
 class UITexture;
 
 namespace Vantor::Menus::TimeBuffItem {
+
+// Opens the popup over every time-buff item, with the caller's completion (null: none); false, and
+// nothing opened, when the master data offers no item.
+bool OpenTimeBuffItemPopup(Pinwale::Action<Model::SceneParameter*>* onComplete);
 
 class TimeBuffItemPopupView;
 class TimeBuffItemPopupCommand;

@@ -71,7 +71,6 @@ using Prefs = Common::PlayerPrefsManager;
 using System::String;
 
 String* Key(const char* key) { return String::New(key); }
-String* Message(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
 
 bool HasUserPolicy() { return Prefs::GetBool(Key(Prefs::PrefsUserPolicy), false); }
 
@@ -111,7 +110,7 @@ void TitleView::ShowStart() {
     for (MorvaEngine::GameObject* shown : {gameStart.Get(), dataLink.Get(), dataRecovery.Get()})
         if (managed::IsAlive(shown)) shown->SetActive(true);
     auto text = [](const char* key, const char* fallback) {
-        String* message = Message(key);
+        String* message = I18n::GetMessage(key);
         return String::IsNullOrEmpty(message) ? String::New(fallback) : message;
     };
     if (UILabel* link = LabelIn(dataLink.Get())) link->set_text(text("ui_datalink", "データ連携"));
@@ -198,12 +197,12 @@ Pinwale::Action<bool, InitializeFailureMessage*>* TitleCommand::NextCallback() {
 void TitleCommand::ShowRetryPopup(FailureMessage* message) {
     String* text = message != nullptr && message->get_Message() != nullptr ? message->get_Message() : String::Empty();
     auto* retry = managed::New<Common::PopupButton>(
-        Message("ui_request_retry"), managed::NewDelegate<System::Action>([] {
+        I18n::GetMessage("ui_request_retry"), managed::NewDelegate<System::Action>([] {
             Common::CommonPopup::get_Instance()->Close();
             SceneManager::get_Instance()->NextScene(Scenes::Intro, nullptr, nullptr, false);
         }),
         Common::ButtonSoundType::Default);
-    Common::CommonPopup::get_Instance()->Open(Message("ui_error"), text, retry, true);
+    Common::CommonPopup::get_Instance()->Open(I18n::GetMessage("ui_error"), text, retry, true);
 }
 
 void TitleCommand::Wait() {
@@ -252,20 +251,23 @@ void TitleCommand::GameStart() {
             managed::IsAlive(self) && self->downloadView && self->downloadView->get_gameObject()->get_activeSelf();
         if (!downloading) Common::SoundManager::get_Instance()->PlaySeGameStart();
     };
-    auto* no = managed::New<Common::PopupButton>(Message("ui_no"), managed::NewDelegate<System::Action>([startSound] {
-                                                     startSound();
-                                                     Common::Game::RemoveQuestResumeData(true);
-                                                     MoveTo(Scenes::MyPage);
-                                                     Common::CommonPopup::get_Instance()->Close();
-                                                 }),
-                                                 Common::ButtonSoundType::None);
-    auto* yes = managed::New<Common::PopupButton>(Message("ui_yes"), managed::NewDelegate<System::Action>([startSound] {
+    auto* no =
+        managed::New<Common::PopupButton>(I18n::GetMessage("ui_no"), managed::NewDelegate<System::Action>([startSound] {
+                                              startSound();
+                                              Common::Game::RemoveQuestResumeData(true);
+                                              MoveTo(Scenes::MyPage);
+                                              Common::CommonPopup::get_Instance()->Close();
+                                          }),
+                                          Common::ButtonSoundType::None);
+    auto* yes = managed::New<Common::PopupButton>(I18n::GetMessage("ui_yes"),
+                                                  managed::NewDelegate<System::Action>([startSound] {
                                                       startSound();
                                                       ResumeQuest();
                                                       Common::CommonPopup::get_Instance()->Close();
                                                   }),
                                                   Common::ButtonSoundType::None);
-    Common::CommonPopup::get_Instance()->Open(String::Empty(), Message("ui_title_quest_resume"), no, yes, true, false);
+    Common::CommonPopup::get_Instance()->Open(String::Empty(), I18n::GetMessage("ui_title_quest_resume"), no, yes, true,
+                                              false);
 }
 
 bool TitleCommand::SetSceneParameter(System::Object* uiParams, Model::SceneParameter* target, String* key,
@@ -619,12 +621,12 @@ void TitleScene::OnClickDataLink() {
 }
 
 void TitleScene::OnClickDataRecovery() {
-    auto* cancel = managed::New<Common::PopupButton>(Message("ui_cancel"), managed::NewDelegate<System::Action>([] {
-                                                         Common::CommonPopup::get_Instance()->Close();
-                                                     }),
-                                                     Common::ButtonSoundType::No);
+    auto* cancel = managed::New<Common::PopupButton>(
+        I18n::GetMessage("ui_cancel"),
+        managed::NewDelegate<System::Action>([] { Common::CommonPopup::get_Instance()->Close(); }),
+        Common::ButtonSoundType::No);
     auto* ok = managed::New<Common::PopupButton>(
-        Message("ui_ok"), managed::NewDelegate<System::Action>([] {
+        I18n::GetMessage("ui_ok"), managed::NewDelegate<System::Action>([] {
             Common::DataRecoveryManager::DataRecovery();
             Common::CommonPopup::get_Instance()->Close();
             auto* done =
@@ -633,12 +635,13 @@ void TitleScene::OnClickDataRecovery() {
                                                       SceneManager::get_Instance()->ForceChangeScene(Scenes::Intro);
                                                   }),
                                                   Common::ButtonSoundType::Default);
-            Common::CommonPopup::get_Instance()->Open(String::Empty(), Message("ui_datarecovery_complete_message"),
-                                                      done, true);
+            Common::CommonPopup::get_Instance()->Open(String::Empty(),
+                                                      I18n::GetMessage("ui_datarecovery_complete_message"), done, true);
         }),
         Common::ButtonSoundType::Yes);
-    Common::CommonPopup::get_Instance()->Open(Message("ui_datarecovery"), Message("ui_datarecovery_confirm_message"),
-                                              cancel, ok, true, false);
+    Common::CommonPopup::get_Instance()->Open(I18n::GetMessage("ui_datarecovery"),
+                                              I18n::GetMessage("ui_datarecovery_confirm_message"), cancel, ok, true,
+                                              false);
 }
 
 void TitleScene::OnClickOpeningMovie() { MoveTo(Scenes::OpeningMovie); }

@@ -24,6 +24,7 @@
 #include "platform/managed/corlib/Base64.h"
 #include "platform/managed/corlib/Encoding.h"
 #include "platform/managed/corlib/IO.h"
+#include "platform/managed/corlib/NumberParse.h"
 #include "platform/managed/crypto/Hash.h"
 #include "platform/managed/threading/Threading.h"
 
@@ -128,27 +129,6 @@ void WriteWhole(const std::string& path, const std::string& text) {
         errno = error;
         ThrowIO("Cannot replace", path);
     }
-}
-
-// Decimal 32-bit integer with surrounding white space and a leading sign.
-bool ParseInt32(const std::string& text, int32_t& out) {
-    size_t i = 0, end = text.size();
-    auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (i < end && space(text[i])) ++i;
-    while (end > i && space(text[end - 1])) --end;
-    bool negative = false;
-    if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    if (i == end) return false;
-    int64_t value = 0;
-    for (; i < end; ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        value = value * 10 + (text[i] - '0');
-        if (value > int64_t(INT32_MAX) + 1) return false;
-    }
-    if (negative) value = -value;
-    if (value < INT32_MIN || value > INT32_MAX) return false;
-    out = static_cast<int32_t>(value);
-    return true;
 }
 
 void ReportRefusedName(System::String* itemName) {
@@ -275,9 +255,8 @@ int32_t FileSystem::ReadVersion(System::String* path) {
     const size_t comma = text.find(u',');
     if (comma == std::u16string::npos || text.find(u',', comma + 1) != std::u16string::npos) return -1;
     const std::string hash(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(comma));
-    const std::string number(text.begin() + static_cast<std::ptrdiff_t>(comma) + 1, text.end());
     int32_t version = 0;
-    if (!ParseInt32(number, version)) return -1;
+    if (!managed::corlib::TryParseInt32(std::u16string_view(text).substr(comma + 1), version)) return -1;
     return IntToHash(version)->ToUTF8() == hash ? version : -1;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/text/TextGeneration.h"
 #include "scripting-api/ui/tests/UiLibraryWorld.h"
+#include "testsupport/ManagedText.h"
 
 namespace TextGeneratorApiTests {
 using MorvaEngine::FontStyle;
@@ -27,7 +28,7 @@ using MorvaEngine::Vector2;
 constexpr const char* kSizeWarning = "Font size and style overrides are only supported for dynamic fonts.";
 constexpr const char* kBestFitWarning = "BestFit is only suppoerted for dynamic fonts.";
 
-System::String* S(const char* text) { return System::String::New(text); }
+using managedtest::S;
 
 class TextGeneratorApiTest : public uilibtest::UiLibraryTest {
   protected:

@@ -24,6 +24,7 @@
 #include "scripting-api/ui/core/Text.h"
 #include "scripting-api/ui/eventsystems/EventSystem.h"
 #include "scripting-api/ui/tests/UiLibraryWorld.h"
+#include "testsupport/ManagedText.h"
 #include "testsupport/StaticTestFont.h"
 
 namespace UiInputFieldTests {
@@ -37,7 +38,7 @@ using MorvaEngine::EventSystems::EventSystem;
 using MorvaEngine::EventSystems::PointerEventData;
 using CV = InputField::CharacterValidation;
 
-System::String* S(const char* text) { return System::String::New(text); }
+using managedtest::S;
 std::string U(System::String* s) { return s == nullptr ? std::string("<none>") : s->ToUTF8(); }
 
 class InputFieldTest : public uilibtest::UiLibraryTest {

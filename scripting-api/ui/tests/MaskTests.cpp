@@ -20,6 +20,7 @@
 #include "scripting-api/ui/core/Image.h"
 #include "scripting-api/ui/core/Masking.h"
 #include "scripting-api/ui/tests/UiLibraryWorld.h"
+#include "testsupport/ManagedText.h"
 
 namespace UiMaskTests {
 using namespace MorvaEngine::UI;
@@ -34,7 +35,7 @@ const char* const kStencilShader =
     "= 8 _Stencil (\"Stencil\", Float) = 0 _ColorMask (\"Mask\", Float) = 15 } SubShader { Pass { } } }";
 const char* const kPlainUiShader = "Shader \"Test/UIPlain\" { SubShader { Pass { } } }";
 
-System::String* S(const char* text) { return System::String::New(text); }
+using managedtest::S;
 
 class MaskTest : public uilibtest::UiLibraryTest {
   protected:

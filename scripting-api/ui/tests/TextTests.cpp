@@ -16,6 +16,7 @@
 #include "scripting-api/ui/core/CanvasUpdateRegistry.h"
 #include "scripting-api/ui/core/Text.h"
 #include "scripting-api/ui/tests/UiLibraryWorld.h"
+#include "testsupport/ManagedText.h"
 #include "testsupport/StaticTestFont.h"
 
 namespace UiTextTests {
@@ -25,7 +26,7 @@ using MorvaEngine::RectTransform;
 using MorvaEngine::TextAnchor;
 using MorvaEngine::Vector2;
 
-System::String* S(const char* text) { return System::String::New(text); }
+using managedtest::S;
 
 // A text that counts its geometry updates.
 class CountingText : public Text {

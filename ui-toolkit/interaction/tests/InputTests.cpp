@@ -16,6 +16,7 @@
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/input/KeyCode.h"
 #include "scripting-api/object/GameObject.h"
+#include "testsupport/ManagedText.h"
 #include "ui-toolkit/core/anim/EventDelegate.h"
 #include "ui-toolkit/core/input/UICamera.h"
 #include "ui-toolkit/core/input/tests/UICameraWorld.h"
@@ -35,7 +36,7 @@ using MorvaEngine::RuntimePlatform;
 using Validation = UIInput::Validation;
 
 std::string T(System::String* s) { return s == nullptr ? std::string() : s->ToUTF8(); }
-System::String* S(const char* s) { return System::String::New(s); }
+using managedtest::S;
 
 class InputTest : public liroTest::UICameraTest {
   protected:

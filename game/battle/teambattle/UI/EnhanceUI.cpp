@@ -38,7 +38,6 @@ constexpr MorvaEngine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr MorvaEngine::Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 
 String* Text(const char* s) { return String::New(s); }
-String* Message(String* key) { return I18n::GetMessage(key, nullptr); }
 // From the start, on all layers.
 void PlayFromStart(MorvaEngine::Animator* animator, String* state) {
     if (animator != nullptr && state != nullptr) animator->Play(state, -1, 0.0f);
@@ -143,7 +142,7 @@ void TacticsEnhanceUI::Setup(TeamSetupInfo* info) {
         descriptionLabel->set_text(String::Empty());
     } else {
         titleBg->set_spriteName(BackgroundSpriteName(static_cast<int32_t>(t->get_Tactics())));
-        titleLabel->set_text(Message(t->get_Name()));
+        titleLabel->set_text(I18n::GetMessage(t->get_Name()));
         auto* values = managed::New<managed::Dictionary<String*, String*>>();
         values->set_Item(Text("value"), String::New(std::to_string(t->get_BonusParam())));
         descriptionLabel->set_text(I18n::GetMessage(t->get_DescriptionShort(), values));
@@ -189,7 +188,7 @@ TeamEffectsSingleUI::ItemList* TeamEffectsSingleUI::GetDescriptionItemsFromModel
         const int32_t value = (effect->*stat.bonus)();
         if (value == 0) continue;
         auto* item = managed::New<Item>();
-        item->AttributeName = Message(Text(stat.attributeKey));
+        item->AttributeName = I18n::GetMessage(Text(stat.attributeKey));
         item->IconName = Text(stat.icon);
         item->Value = value;
         items->Add(item);

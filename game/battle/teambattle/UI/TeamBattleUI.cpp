@@ -14,6 +14,7 @@
 #include "game/common/SeEvent.h"
 #include "game/common/SoundManager.h"
 #include "game/common/UpdateTask.h"
+#include "game/common/WidgetUtils.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
@@ -38,11 +39,10 @@ using ::Vantor::Common::SeEvent;
 using ::Vantor::Common::UpdateTask;
 
 namespace teambattleui {
-void PlaySe(SeEvent se) {
-    if (auto* sound = ::Vantor::Common::SoundManager::get_Instance(); sound != nullptr) sound->PlaySe(se, nullptr);
-}
+namespace Widgets = ::Vantor::Common::Widgets;
 void PlaySeLater(float delay, SeEvent se) {
-    MorvaOps::MorvaAsync::InvokeAfterDelay::Call(delay, managed::NewDelegate<System::Action>([se] { PlaySe(se); }));
+    MorvaOps::MorvaAsync::InvokeAfterDelay::Call(delay,
+                                                 managed::NewDelegate<System::Action>([se] { Widgets::PlaySe(se); }));
 }
 // Ends a timed intro step early; its end action still runs once.
 void Finish(UpdateTask* task) {
@@ -238,7 +238,7 @@ void TeamBattleUI::StartBattleStartAnimation() {
     if (CurrentState == State::StartBattle) return;
     CurrentState = State::StartBattle;
     completedCount = 0;
-    PlaySe(SeEvent::CutinStart);
+    Widgets::PlaySe(SeEvent::CutinStart);
     auto* done = managed::NewDelegate<System::Action>(this, &TeamBattleUI::OnCompletedBattleStartCutIn);
     UiController* hud = UiController::get_Instance();
     ::Vantor::Managers::CutInEffectManager* cutIns = hud != nullptr ? hud->get_CutInEffectManager() : nullptr;

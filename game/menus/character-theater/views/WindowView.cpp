@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/common/SoundManager.h"
+#include "game/common/WidgetUtils.h"
 #include "game/masterdata/records/MCharacterVisual.h"
 #include "game/menus/character-theater/text/TheaterText.h"
 #include "game/menus/character-theater/views/FadableView.h"
@@ -49,7 +50,7 @@ TheaterTextPages* PagesOf(UILabel* label, String* text) {
     return TextProcessor::NormalizePlainText(label, text);
 }
 
-void Play(Common::SeEvent effect) { Common::SoundManager::get_Instance()->PlaySe(effect, nullptr); }
+namespace Widgets = ::Vantor::Common::Widgets;
 
 }  // namespace
 
@@ -233,7 +234,7 @@ void WindowView::OnTapped() {
     }
     isWaitingTap = false;
     if (get_HasShownAll()) {
-        if (!done) Play(Common::SeEvent::StoryTap);
+        if (!done) Widgets::PlaySe(Common::SeEvent::StoryTap);
         done = true;
     }
     nextPage->Hide();
@@ -304,7 +305,7 @@ void SystemWindowView::SetText(String* text, TextSize size) {
 }
 
 void SystemWindowView::OnTapped() {
-    if (!isPushedNext) Play(Common::SeEvent::StoryTap);
+    if (!isPushedNext) Widgets::PlaySe(Common::SeEvent::StoryTap);
     isPushedNext = true;
 }
 

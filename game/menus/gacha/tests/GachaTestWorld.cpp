@@ -194,8 +194,6 @@ MorvaEngine::Renderer* GachaTest::Particle(GameObject* parent, const std::string
     return object->GetComponent<MorvaEngine::Renderer>();
 }
 
-namespace {}  // namespace
-
 CharaGachaController* GachaTest::BuildManagerScene() {
     GameObject* host = Node(Root(), "Controller");
     auto* controller = host->AddComponent<CharaGachaController>();

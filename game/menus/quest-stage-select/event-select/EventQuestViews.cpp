@@ -7,6 +7,7 @@
 #include "game/common/I18n.h"
 #include "game/common/RawImageLoader.h"
 #include "game/common/WebViewPopup.h"
+#include "game/common/WidgetUtils.h"
 #include "game/model/QuestStateResponse.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
@@ -27,18 +28,12 @@ using MorvaEngine::Vector3;
 using System::String;
 using Texts = System::Collections::Generic::Dictionary<String*, String*>;
 
-String* EventText(const char* key, System::Object* args = nullptr) { return I18n::GetMessage(String::New(key), args); }
 String* EventText(const char* key, const char* name, int value) {
     auto* values = managed::New<Texts>();
     values->set_Item(String::New(name), String::New(std::to_string(value)));
-    return EventText(key, values);
+    return I18n::GetMessage(key, values);
 }
-void EventAlpha(UIWidget* widget, float alpha) {
-    if (managed::IsAlive(widget)) widget->set_alpha(alpha);
-}
-void EventShown(GameObject* object, bool on) {
-    if (managed::IsAlive(object)) object->SetActive(on);
-}
+namespace Widgets = ::Vantor::Common::Widgets;
 void SetFrame(UISprite* sprite, const char* name) {
     if (managed::IsAlive(sprite)) sprite->set_spriteName(String::New(name));
 }
@@ -61,11 +56,11 @@ void EventQuestItemView::Initialize(EventQuestItemModel* item, Clicked* onClicke
     BannerTextureLoad();
     const bool dim = item->IsComingSoon || item->IsClosed;
     SetFrame(bannerFrameSprite.Get(), dim ? closeSpriteName : notSelectedSpriteName);
-    EventAlpha(comingSoonSprite.Get(), item->IsComingSoon ? 1.0f : 0.0f);
-    EventAlpha(newNotificationSprite.Get(), item->get_IsNew() && !dim ? 1.0f : 0.0f);
-    EventAlpha(closedLabel.Get(), 0.0f);
+    Widgets::Alpha(comingSoonSprite.Get(), item->IsComingSoon ? 1.0f : 0.0f);
+    Widgets::Alpha(newNotificationSprite.Get(), item->get_IsNew() && !dim ? 1.0f : 0.0f);
+    Widgets::Alpha(closedLabel.Get(), 0.0f);
     if (item->IsComingSoon) {
-        if (timeLabel) timeLabel->set_text(EventText("ui_event_quest_check"));
+        if (timeLabel) timeLabel->set_text(I18n::GetMessage("ui_event_quest_check"));
     } else if (item->IsClosed) {
         ClosedEvent();
     } else if (item->IsExistDate()) {
@@ -96,12 +91,12 @@ void EventQuestItemView::UpdateTimeLabel() {
 }
 
 void EventQuestItemView::ClosedEvent() {
-    EventAlpha(comingSoonSprite.Get(), 0.0f);
-    EventAlpha(newNotificationSprite.Get(), 0.0f);
+    Widgets::Alpha(comingSoonSprite.Get(), 0.0f);
+    Widgets::Alpha(newNotificationSprite.Get(), 0.0f);
     SetFrame(bannerFrameSprite.Get(), closeSpriteName);
-    if (timeLabel) timeLabel->set_text(EventText("ui_teambattle_endofbattle_summary_text"));
+    if (timeLabel) timeLabel->set_text(I18n::GetMessage("ui_teambattle_endofbattle_summary_text"));
     if (closedLabel) {
-        closedLabel->set_text(EventText("ui_event_quest_period_closed"));
+        closedLabel->set_text(I18n::GetMessage("ui_event_quest_period_closed"));
         closedLabel->set_alpha(1.0f);
     }
 }
@@ -138,7 +133,7 @@ void EventQuestDifficultyBoxView::Initialize(Level level, bool playable, Model::
                                                                     : progress->get_HasClearedNormal());
     if (bgSprite) bgSprite->set_spriteName(String::New(bg));
     if (difficultyLabel) {
-        difficultyLabel->set_text(EventText(text));
+        difficultyLabel->set_text(I18n::GetMessage(text));
         difficultyLabel->set_effectColor(effect);
     }
     CreateMissionStarList(missions);
@@ -163,8 +158,8 @@ void EventQuestDifficultyBoxView::CreateMissionStarList(EventQuestItemModel::Boo
 }
 
 void EventQuestDifficultyBoxView::SpriteChanges(bool enabled, bool cleared) {
-    EventAlpha(lockSprite.Get(), enabled ? 0.0f : 1.0f);
-    EventAlpha(clearedSprite.Get(), cleared ? 1.0f : 0.0f);
+    Widgets::Alpha(lockSprite.Get(), enabled ? 0.0f : 1.0f);
+    Widgets::Alpha(clearedSprite.Get(), cleared ? 1.0f : 0.0f);
     const MorvaEngine::Color grey{0.5f, 0.5f, 0.5f, 1.0f};
     if (bgSprite) bgSprite->set_color(enabled ? MorvaEngine::Color{1.0f, 1.0f, 1.0f, 1.0f} : grey);
     if (enabled) return;
@@ -196,12 +191,12 @@ void EventQuestDifficultyBoxView::OnButtonClicked() {
 
 void EventQuestSelectDetailView::Hide() {
     if (notificationLabel) {
-        notificationLabel->set_text(EventText("ui_event_quest_please_select"));
+        notificationLabel->set_text(I18n::GetMessage("ui_event_quest_please_select"));
         notificationLabel->set_alpha(1.0f);
     }
-    EventShown(infoButton.Get(), false);
-    EventShown(limitedObjs.Get(), false);
-    EventShown(descriptionObjs.Get(), false);
+    Widgets::Show(infoButton.Get(), false);
+    Widgets::Show(limitedObjs.Get(), false);
+    Widgets::Show(descriptionObjs.Get(), false);
 }
 
 void EventQuestSelectDetailView::Initialize(EventQuestItemModel* item, Chosen* onChosen) {
@@ -225,8 +220,8 @@ void EventQuestSelectDetailView::Initialize(EventQuestItemModel* item, Chosen* o
             }));
     }
     if (holdingPeriodlabel) {
-        String* period = String::Concat(EventText("ui_event_quest_holding_period"), item->get_StartDateString());
-        period = String::Concat(String::Concat(period, MORVA_LITERAL(" ")), EventText("ui_among"));
+        String* period = String::Concat(I18n::GetMessage("ui_event_quest_holding_period"), item->get_StartDateString());
+        period = String::Concat(String::Concat(period, MORVA_LITERAL(" ")), I18n::GetMessage("ui_among"));
         period = String::Concat(String::Concat(period, MORVA_LITERAL(" ")), item->get_EndDateString());
         holdingPeriodlabel->set_text(period);
     }
@@ -236,9 +231,9 @@ void EventQuestSelectDetailView::Initialize(EventQuestItemModel* item, Chosen* o
         descpriptionLabel->set_text(item->SubDescription.Get() != nullptr
                                         ? I18n::GetMessage(item->SubDescription.Get(), nullptr)
                                         : String::Empty());
-    EventShown(infoButton.Get(), true);
-    EventShown(limitedObjs.Get(), false);
-    EventShown(descriptionObjs.Get(), true);
+    Widgets::Show(infoButton.Get(), true);
+    Widgets::Show(limitedObjs.Get(), false);
+    Widgets::Show(descriptionObjs.Get(), true);
 }
 
 EventQuestDifficultyBoxView* EventQuestSelectDetailView::CreateDifficultyBoxView() {

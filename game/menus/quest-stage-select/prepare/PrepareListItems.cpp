@@ -15,6 +15,7 @@
 #include "game/common/SoundManager.h"
 #include "game/common/StringUtils.h"
 #include "game/common/User.h"
+#include "game/common/WidgetUtils.h"
 #include "game/common/menus/MenuHeaderController.h"
 #include "game/common/menus/MenuHeaderManager.h"
 #include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareCommand.h"
@@ -41,9 +42,7 @@ String* ItemText(const char* key, System::Object* args = nullptr) {
     return Vantor::I18n::GetMessage(String::New(key), args);
 }
 
-void PlayItemSe(Vantor::Common::SeEvent se) {
-    if (auto* sound = Vantor::Common::SoundManager::get_Instance()) sound->PlaySe(se, nullptr);
-}
+namespace Widgets = ::Vantor::Common::Widgets;
 
 void SetLabel(UILabel* label, String* text) {
     if (label != nullptr) label->set_text(text);
@@ -134,14 +133,14 @@ void FriendItemView::Select() {
     currentModel->set_IsSelected(true);
     SetLabel(selectButtonLabel.Get(), ItemText("common_lift"));
     if (selectButtonSprite) selectButtonSprite->set_spriteName(MORVA_LITERAL(selectedButtonSpriteName));
-    PlayItemSe(Vantor::Common::SeEvent::ItemSelect);
+    Widgets::PlaySe(Vantor::Common::SeEvent::ItemSelect);
 }
 
 void FriendItemView::Deselect(bool playSound) {
     if (currentModel.Get() != nullptr) currentModel->set_IsSelected(false);
     SetLabel(selectButtonLabel.Get(), ItemText("common_select"));
     if (selectButtonSprite) selectButtonSprite->set_spriteName(MORVA_LITERAL(notSelectedButtonSpriteName));
-    if (playSound) PlayItemSe(Vantor::Common::SeEvent::ItemUnselect);
+    if (playSound) Widgets::PlaySe(Vantor::Common::SeEvent::ItemUnselect);
 }
 
 void FriendItemView::UpdateFriendPoint() {
@@ -239,11 +238,11 @@ void QuestItemItemView::OnItemSelected() {
             if (itemSprite) itemSprite->set_spriteName(GetItemSpriteName(item->get_ContentType(), false));
             return;
         }
-        PlayItemSe(Vantor::Common::SeEvent::ItemSelect);
+        Widgets::PlaySe(Vantor::Common::SeEvent::ItemSelect);
         isCheckCost = true;
         if (onSelected.Get() != nullptr) onSelected->Invoke();
     } else if (!item->get_IsSelected() && isCheckCost) {
-        PlayItemSe(Vantor::Common::SeEvent::ItemUnselect);
+        Widgets::PlaySe(Vantor::Common::SeEvent::ItemUnselect);
         isCheckCost = false;
         if (onSelected.Get() != nullptr) onSelected->Invoke();
     }

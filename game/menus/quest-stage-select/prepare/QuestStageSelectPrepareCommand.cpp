@@ -28,6 +28,7 @@
 #include "game/masterdata/records/MItem.h"
 #include "game/masterdata/records/MProduct.h"
 #include "game/masterdata/store/MasterRecord.h"
+#include "game/menus/time-buff-item/TimeBuffItemPopup.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/ItemModel.h"
 #include "game/model/MainQuestGuideModel.h"
@@ -260,19 +261,11 @@ String* QuestStageSelectPrepareCommand::get_QuestType() {
 // --- time buff ---
 
 void QuestStageSelectPrepareCommand::BuyTimeBuffItemAsync() {
-    Model::TimeBuffItemModel::ItemList* items = Model::TimeBuffItemModel::LoadAll();
-    if (items == nullptr || items->get_Count() == 0) {
-        logger->Fatal(MORVA_LITERAL(">> Error: TimeBuffItem is Empty"));
-        return;
-    }
-    SceneManager* scenes = SceneManager::get_Instance();
-    Model::SceneParameter* parameter = scenes->GetParameter(Scenes::TimeBuffItemPopup);
-    parameter->Set<System::Object*>("items", items->ToArray());
     QuestStageSelectPrepareCommand* self = this;
-    scenes->NextScene(Scenes::TimeBuffItemPopup, parameter,
-                      managed::NewDelegate<SceneManager::ParameterAction>(
-                          [self](Model::SceneParameter* result) { self->OnCompleteTimeBuffItemPopup(result); }),
-                      true);
+    auto* onComplete = managed::NewDelegate<SceneManager::ParameterAction>(
+        [self](Model::SceneParameter* result) { self->OnCompleteTimeBuffItemPopup(result); });
+    if (!::Vantor::Menus::TimeBuffItem::OpenTimeBuffItemPopup(onComplete))
+        logger->Fatal(MORVA_LITERAL(">> Error: TimeBuffItem is Empty"));
 }
 
 void QuestStageSelectPrepareCommand::OnCompleteTimeBuffItemPopup(Model::SceneParameter* result) {

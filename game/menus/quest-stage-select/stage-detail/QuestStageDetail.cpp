@@ -44,7 +44,6 @@ using Vantor::Common::SceneManager;
 using Vantor::Common::Scenes;
 
 String* DetailText(String* key) { return key != nullptr ? Vantor::I18n::GetMessage(key, nullptr) : String::Empty(); }
-String* DetailMessage(const char* key) { return Vantor::I18n::GetMessage(String::New(key), nullptr); }
 
 String* LabelText(UILabel* label) {
     String* text = label != nullptr ? label->get_text() : nullptr;
@@ -198,10 +197,10 @@ void QuestStageDetailView::Initialize(System::Action* complete) {
         set_Title(item != nullptr ? DetailText(item->Title.Get()) : String::Empty());
         set_QuestTextContent(item != nullptr ? DetailText(item->Description.Get()) : String::Empty());
         if (item != nullptr && eventHoldingPeriodLabel) {
-            String* parts[] = {DetailMessage("ui_event_quest_holding_period"),
+            String* parts[] = {Vantor::I18n::GetMessage("ui_event_quest_holding_period"),
                                item->get_StartDateString(),
                                MORVA_LITERAL(" "),
-                               DetailMessage("ui_among"),
+                               Vantor::I18n::GetMessage("ui_among"),
                                MORVA_LITERAL(" "),
                                item->get_EndDateString()};
             String* period = String::Empty();

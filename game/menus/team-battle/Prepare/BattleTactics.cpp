@@ -4,6 +4,7 @@
 
 #include "game/common/I18n.h"
 #include "game/common/TransitionUtils.h"
+#include "game/common/WidgetUtils.h"
 #include "game/masterdata/records/MTeamBattleOrder.h"
 #include "game/menus/team-battle/TeamBattleCommon.h"
 #include "platform/managed/Array.h"
@@ -25,9 +26,6 @@ using System::String;
 
 void SetText(UILabel* label, String* text) {
     if (managed::IsAlive(label)) label->set_text(text);
-}
-void SetSprite(UISprite* sprite, const std::string& name) {
-    if (managed::IsAlive(sprite)) sprite->set_spriteName(String::New(name));
 }
 std::string SeatToBt(String* icon) {
     std::string text = icon != nullptr ? managed::ToUTF8(icon) : std::string();
@@ -100,8 +98,8 @@ void BattleTacticsPopupView::Initialize(MTeamBattleOrder* selected, EditedAction
         if (managed::IsAlive(w.toggle)) w.toggle->get_gameObject()->SetActive(row != nullptr);
         if (row == nullptr) continue;
         const std::string icon = SeatToBt(row->get_Icon());
-        SetSprite(w.off, icon + "_off");
-        SetSprite(w.on, icon + "_on");
+        ::Vantor::Common::Widgets::SpriteName(w.off, icon + "_off");
+        ::Vantor::Common::Widgets::SpriteName(w.on, icon + "_on");
         SetText(w.name, I18n::GetMessage(row->get_Name(), nullptr));
         MTeamBattleOrder* rule = TeamBattleCommon::GetBattleOrder(BattleTactics(k + 1));
         auto* values = managed::New<System::Collections::Generic::Dictionary<String*, String*>>();

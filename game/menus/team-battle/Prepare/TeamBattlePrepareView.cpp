@@ -72,7 +72,6 @@ using ItemArgs = Pinwale::ListChangedEventArgs<QuestItemItemModel*>;
 using ResponseArgs = Pinwale::PropertyChangedEventArgs<Model::TeamBattlePrepareResponse*>;
 using TextPair = System::Collections::Generic::Dictionary<String*, String*>;
 
-String* Text(const char* key, TextPair* args = nullptr) { return Vantor::I18n::GetMessage(String::New(key), args); }
 TextPair* One(const char* name, String* value) {
     auto* args = managed::New<TextPair>();
     args->set_Item(String::New(name), value);
@@ -93,7 +92,7 @@ GameObject* AddToGrid(const char* path, UIGrid* grid) {
 }
 
 PopupButton* Button(const char* key, System::Action* action, ButtonSoundType sound) {
-    return managed::New<PopupButton>(Text(key), action, sound);
+    return managed::New<PopupButton>(Vantor::I18n::GetMessage(key), action, sound);
 }
 System::Action* ClosePopup() {
     return managed::NewDelegate<System::Action>([] { CommonPopup::get_Instance()->Close(); });
@@ -138,7 +137,8 @@ void TeamBattlePrepareView::Initialize(TeamBattlePrepareViewModel* model, TeamBa
 void TeamBattlePrepareView::Start() {
     if (!tab) return;
     for (int32_t i = 0; i < 3 && i < tab->get_TabCount(); ++i)
-        tab->SetTabBtnText(i, String::Concat(Text("common_team"), String::New(std::to_string(i + 1))));
+        tab->SetTabBtnText(i,
+                           String::Concat(Vantor::I18n::GetMessage("common_team"), String::New(std::to_string(i + 1))));
 }
 
 void TeamBattlePrepareView::OnDestroy() {
@@ -183,7 +183,8 @@ void TeamBattlePrepareView::OnTabClicked(int32_t index) {
     if (team == nullptr || team->get_Characters() == nullptr || team->get_Characters()->get_Count() == 0) {
         CommonPopup::get_Instance()->Open(
             String::Empty(),
-            Text("ui_quest_prepare_not_select_empty_team", One("value", String::New(std::to_string(index + 1)))),
+            Vantor::I18n::GetMessage("ui_quest_prepare_not_select_empty_team",
+                                     One("value", String::New(std::to_string(index + 1)))),
             Button("ui_close", ClosePopup(), ButtonSoundType::None), false);
         index = command->get_MainTeamIndex();
     }
@@ -314,11 +315,11 @@ void TeamBattlePrepareView::RivalListRefreshButtonClicked() {
             if (auto* headerCommand = Menus::Common::Command::MenuHeaderCommand::get_Instance())
                 headerCommand->BuyCoinAsync(nullptr);
         });
-        CommonPopup::get_Instance()->Open(
-            Text("ui_common_purchase_confirm_caption"),
-            Text("ui_teambattle_prepare_error_battle_reload", One("value", String::New(std::to_string(price)))),
-            Button("ui_close", ClosePopup(), ButtonSoundType::None),
-            Button("shop_coin_caption", buy, ButtonSoundType::None), false, false);
+        CommonPopup::get_Instance()->Open(Vantor::I18n::GetMessage("ui_common_purchase_confirm_caption"),
+                                          Vantor::I18n::GetMessage("ui_teambattle_prepare_error_battle_reload",
+                                                                   One("value", String::New(std::to_string(price)))),
+                                          Button("ui_close", ClosePopup(), ButtonSoundType::None),
+                                          Button("shop_coin_caption", buy, ButtonSoundType::None), false, false);
         return;
     }
     TeamBattlePrepareView* self = this;
@@ -331,8 +332,9 @@ void TeamBattlePrepareView::RivalListRefreshButtonClicked() {
                     self->RivalListInitialize(rivals, managed::NewDelegate<SelectAction>([self](EnemyListItem* row) {
                                                   if (managed::IsAlive(self)) self->OnClickGoToBattle(row);
                                               }));
-                    CommonPopup::get_Instance()->Open(Text("ui_teambattle_prepare_chooseenemy_rematching_success"),
-                                                      ButtonSoundType::Default);
+                    CommonPopup::get_Instance()->Open(
+                        Vantor::I18n::GetMessage("ui_teambattle_prepare_chooseenemy_rematching_success"),
+                        ButtonSoundType::Default);
                 }),
             managed::NewDelegate<Vantor::Common::Api::BaseApiRequest::ErrorCallback>(
                 [self](Vantor::Common::HTTPResponseWrapper* error) {
@@ -342,8 +344,8 @@ void TeamBattlePrepareView::RivalListRefreshButtonClicked() {
                 }));
     });
     QuantityConfirmPopup::get_Instance()->Open(
-        Text("ui_common_purchase_confirm_caption"),
-        Text("ui_teambattle_prepare_chooseenemy_rematching_confirm", One("value", Grouped(price))),
+        Vantor::I18n::GetMessage("ui_common_purchase_confirm_caption"),
+        Vantor::I18n::GetMessage("ui_teambattle_prepare_chooseenemy_rematching_confirm", One("value", Grouped(price))),
         QuantityConfirmPopup::UseItemType::Coin, available, available - price,
         Button("ui_cancel", CloseQuantityPopup(), ButtonSoundType::No), Button("ui_ok", rematch, ButtonSoundType::Yes),
         false);
@@ -376,8 +378,8 @@ void TeamBattlePrepareView::OnClickGoToBattle(EnemyListItem* rival) {
                 headerCommand->BuyGoldAsync(nullptr);
         });
         CommonPopup::get_Instance()->Open(
-            Text("ui_common_purchase_confirm_caption"),
-            Text("ui_teambattle_not-enough-gold", One("gold_value", Grouped(price))),
+            Vantor::I18n::GetMessage("ui_common_purchase_confirm_caption"),
+            Vantor::I18n::GetMessage("ui_teambattle_not-enough-gold", One("gold_value", Grouped(price))),
             Button("ui_cancel", ClosePopup(), ButtonSoundType::No),
             Button("ui_quest_prepare_goto-gold-purchase_button", buy, ButtonSoundType::Yes), false, false);
         return;
@@ -388,8 +390,8 @@ void TeamBattlePrepareView::OnClickGoToBattle(EnemyListItem* rival) {
         if (managed::IsAlive(self)) self->PlayGoToBattleWithGold(rival);
     });
     QuantityConfirmPopup::get_Instance()->Open(
-        Text("ui_common_purchase_confirm_caption"),
-        Text("ui_teambattle_prepare_purchase_confirm", One("value", Grouped(price))),
+        Vantor::I18n::GetMessage("ui_common_purchase_confirm_caption"),
+        Vantor::I18n::GetMessage("ui_teambattle_prepare_purchase_confirm", One("value", Grouped(price))),
         QuantityConfirmPopup::UseItemType::Gold, gold, gold - price,
         Button("ui_cancel", CloseQuantityPopup(), ButtonSoundType::No),
         Button("ui_teambattle_prepare_gotobattle_caption", go, ButtonSoundType::DontPlaySeYes), false);

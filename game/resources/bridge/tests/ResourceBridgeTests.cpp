@@ -36,6 +36,7 @@
 #include "scripting-api/rendering/Mesh.h"
 #include "scripting-api/rendering/Texture.h"
 #include "testsupport/GameWorld.h"
+#include "testsupport/ManagedText.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
 #include "tools/sample-data/masterdb/MasterTables.h"
 
@@ -45,7 +46,7 @@ using Vantor::Common::ResourceManagerBridge;
 using Bridge = ResourceManagerBridge;
 using RM = Pellings::ResourceManager;
 
-System::String* S(const char* text) { return System::String::New(text); }
+using managedtest::S;
 std::string U(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string("<null>"); }
 
 Pellings::ByteArray* ManagedBytes(const std::vector<uint8_t>& data) {

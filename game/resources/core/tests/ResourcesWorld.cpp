@@ -102,7 +102,6 @@ void EnsureResourcesWorld() {
     });
 }
 
-System::String* S(const char* text) { return System::String::New(text); }
 std::string U(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string("<null>"); }
 std::string Message(System::Exception* e) { return e != nullptr ? U(e->get_Message()) : std::string("<none>"); }
 

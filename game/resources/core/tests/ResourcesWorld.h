@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/resources/core/ResourceTypes.h"
+#include "testsupport/ManagedText.h"
 
 class TimeManager;
 class DelayedCallManager;
@@ -31,7 +32,7 @@ namespace resourcestest {
 using Texts = std::vector<std::string>;
 
 void EnsureResourcesWorld();
-System::String* S(const char* text);
+using managedtest::S;
 std::string U(System::String* text);
 Pellings::PathList* Paths(std::initializer_list<const char*> paths);
 // The exception's message, or "<none>".

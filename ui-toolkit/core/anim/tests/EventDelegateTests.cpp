@@ -12,6 +12,7 @@
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
+#include "testsupport/ManagedText.h"
 #include "ui-toolkit/core/anim/EventDelegate.h"
 #include "ui-toolkit/tests/TestScripts.h"
 #include "ui-toolkit/tests/ToolkitWorld.h"
@@ -21,7 +22,7 @@ using Callback = EventDelegate::Callback;
 using Parameter = EventDelegate::Parameter;
 using Calls = std::vector<std::string>;
 
-System::String* S(const char* s) { return System::String::New(s); }
+using managedtest::S;
 
 class EventDelegateTest : public liroTest::ToolkitTest {
   protected:

@@ -15,13 +15,14 @@
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "testsupport/ManagedText.h"
 #include "ui-toolkit/core/anim/PropertyBinding.h"
 #include "ui-toolkit/tests/TestScripts.h"
 #include "ui-toolkit/tests/TestWidgets.h"
 #include "ui-toolkit/tests/ToolkitWorld.h"
 
 namespace propertybindingtest {
-System::String* S(const char* s) { return System::String::New(s); }
+using managedtest::S;
 std::string Text(System::Object* v) { return v != nullptr ? v->ToString()->ToUTF8() : "null"; }
 
 class PropertyBindingTest : public liroTest::ToolkitTest {

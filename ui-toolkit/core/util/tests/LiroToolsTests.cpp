@@ -26,6 +26,7 @@
 #include "scripting-api/physics/Physics2D.h"
 #include "scripting-api/rendering/Camera.h"
 #include "testsupport/ConsoleSilencer.h"
+#include "testsupport/ManagedText.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/panels/UIRoot.h"
 #include "ui-toolkit/core/util/LiroTools.h"
@@ -39,7 +40,7 @@ using MorvaEngine::GameObject;
 using MorvaEngine::Vector2;
 using MorvaEngine::Vector3;
 
-System::String* S(const char* text) { return System::String::New(text); }
+using managedtest::S;
 std::string Text(System::String* s) { return s != nullptr ? s->ToUTF8() : "<null>"; }
 
 class LiroToolsTest : public liroTest::ToolkitTest {};
