@@ -1,6 +1,6 @@
 #include "game/resources/assetbundle/WebClientDownloader.h"
 
-#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "framework/network/WebClientCustomized.h"
@@ -116,15 +116,13 @@ void WebClientDownloader::DownloadBundles() {
         System::Exception* error = nullptr;
         if (status == DownloadStatus::Pending) {
             error = managed::CatchManaged([&] { StartDownload(name); });
-            // A bundle that cannot start (no version, no address) fails alone; the next one takes its place.
+            // A bundle that cannot start (no version, no address) counts as failed, so that the report still
+            // reaches its total; the error then reaches the caller and no further bundle starts here.
             if (error != nullptr) FailUnstarted(name);
         }
         rwl->ExitUpgradeableReadLock();
+        if (error != nullptr) managed::Throw(error);
         if (status != DownloadStatus::Pending) continue;
-        if (error != nullptr) {
-            MorvaEngine::Debug::LogError(System::String::New(BulkText(error->get_Message())));
-            continue;
-        }
         ++started;
     }
 }
@@ -190,15 +188,7 @@ void WebClientDownloader::DownloadProgressChanged(System::Object*, System::Net::
     std::lock_guard<std::mutex> lock(sampleMutex);
     const int64_t delta = received - info->downloaded.load(std::memory_order_acquire);
     const int64_t speed = SampleLocked(delta);
-    // A transfer's last byte counts as done only once its file is indexed: bytes done reach the total only
-    // when every bundle is usable.
-    const int64_t size = SizeOf(info->name);
-    const int64_t counted = std::min(received, size > 0 ? size - 1 : received);
-    const int64_t before = info->counted.load(std::memory_order_acquire);
-    if (counted > before) {
-        totalCurrentBytes.fetch_add(counted - before, std::memory_order_acq_rel);
-        info->counted.store(counted, std::memory_order_release);
-    }
+    totalCurrentBytes.fetch_add(delta, std::memory_order_acq_rel);
     info->downloaded.store(received, std::memory_order_release);
     RaiseProgress(speed);
 }
@@ -228,26 +218,26 @@ void WebClientDownloader::DownloadFileCompleted(System::Object*, System::Compone
     bool succeeded = false;
     {
         BulkWriteScope writing(rwl);
-        const int64_t size = SizeOf(info->name);
+        const int64_t size = SizeOf(info->name);  // -1: no size hook, any size will do
         const int64_t downloaded = info->downloaded.load(std::memory_order_acquire);
-        // The part file becomes the bundle only when the transfer ended well with the expected bytes: fewer is a
-        // cut transfer, more is not the file the record names (a known size of 0 keeps the lenient check).
-        const std::string failure =
-            CompleteCacheDownload(LocalFileOf(info->name), -1, e->get_Error(), e->get_Cancelled());
-        succeeded = failure.empty() && (size < 0 || (size == 0 ? downloaded >= size : downloaded == size));
-        if (succeeded && managed::IsAlive(rmi) && rmi->Filesystem != nullptr)
-            rmi->Filesystem->AddEntry(info->name, info->version);
-        if (!succeeded) {
-            if (failure.empty()) std::remove(LocalFileOf(info->name).c_str());
+        // A transfer of other than the expected bytes is thrown away before it replaces anything, so an earlier
+        // copy of the bundle in the cache stays usable: fewer is a cut transfer, more is not the enciphered file
+        // the record names (it would fail to decipher on every load, indexed as current). A known size of 0
+        // keeps the lenient check.
+        const bool mismatch = size > 0 && downloaded != size;
+        if (mismatch) std::remove(PartPathOf(LocalFileOf(info->name)).c_str());
+        succeeded =
+            !mismatch && CompleteCacheDownload(LocalFileOf(info->name), -1, e->get_Error(), e->get_Cancelled()).empty();
+        if (succeeded) {
+            if (managed::IsAlive(rmi) && rmi->Filesystem != nullptr)
+                rmi->Filesystem->AddEntry(info->name, info->version);
+        } else {
+            // The missing part counts as done, so that bytes done reach bytes in total.
+            if (size >= 0) totalCurrentBytes.fetch_add(size - downloaded, std::memory_order_acq_rel);
             failedBundles.fetch_add(1, std::memory_order_acq_rel);
+            RaiseProgress(0);
         }
-        // What was held back (and, for a failed bundle, what never came) now counts as done.
-        const int64_t counted = info->counted.load(std::memory_order_acquire);
-        const int64_t whole = size >= 0 ? size : downloaded;
-        if (whole > counted) totalCurrentBytes.fetch_add(whole - counted, std::memory_order_acq_rel);
-        info->counted.store(std::max(whole, counted), std::memory_order_release);
         statuses->set_Item(info->name, DownloadStatus::Finished);
-        RaiseProgress(0);
     }
     // One new transfer per completion. A start that fails here (no version, no address) must not escape the
     // transfer thread: the bundle is counted as failed and the next pending one is tried.

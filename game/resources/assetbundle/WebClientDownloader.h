@@ -2,8 +2,9 @@
 // Downloads a list of asset bundles into the resource cache ahead of use, a few transfers at a time, with one
 // progress report (speed, bytes done, bytes in all, failed bundles) for a download screen. Every bundle's
 // address, version and size are resolved on the main thread when the downloader is made, so transfer threads
-// never ask the master records. A transfer writes "<name>.part", which becomes the file and enters the cache
-// index only when complete and at least the expected size.
+// never ask the master records, whose cache has no lock. A transfer writes "<name>.part", which becomes the
+// file and enters the cache index only when it ended well with the expected size; any other is thrown away
+// and leaves an earlier copy of the bundle as it was.
 //
 // Locks: the sample monitor before rwl, never the other way. Progress is raised on transfer threads while a
 // lock is held: the callback must not call back into the downloader.
@@ -46,7 +47,6 @@ class DownloadInfo : public System::Object {
     MORVA_CLASS("Pellings.PluginAssetBundle", DownloadInfo, System::Object)
   public:
     std::atomic<int64_t> downloaded{0};
-    std::atomic<int64_t> counted{0};  // the part of it counted as done
     System::String* name = nullptr;
     int32_t version = 0;
 };
@@ -74,6 +74,7 @@ class WebClientDownloader : public System::Object {
     WebClientDownloader(ResourceManagerImpl* owner, NameList* names);
 
     // The first transfers, at most MaxTransfers; each completion starts one more while the manager is ready.
+    // A bundle that cannot start (no version, no address) is counted as failed and its error raised here.
     void DownloadBundles();
 
     DownloadProgressCallback* OnProgressChange = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -142,7 +143,8 @@ TEST_F(BulkDownloadTest, ShortFailedAndUnstartableBundlesCountTheirMissingBytesA
     Put("noversion", 500);
     versions_.erase("noversion");
     Put("nourl", 700);
-    WebClientDownloader* downloader = Make({"noversion", "good", "short", "gone", "nourl"});
+    // The last two start from completions, on transfer threads, where their errors stay.
+    WebClientDownloader* downloader = Make({"good", "short", "gone", "noversion", "nourl"});
     downloader->DownloadBundles();
     WaitFor([&] { return AllFinished(downloader, {"noversion", "good", "short", "gone", "nourl"}); });
     EXPECT_TRUE(Indexed("good"));
@@ -168,8 +170,9 @@ TEST_F(BulkDownloadTest, ShortFailedAndUnstartableBundlesCountTheirMissingBytesA
         EXPECT_EQ(host_.Requests(std::string("bundles/") + name), 1) << name;
 }
 
-// A transfer that brings more bytes than the record announces is not the file the record names: it fails
-// like a short one and is not indexed. A record size of 0 keeps the lenient check.
+// A transfer that brings more bytes than the record announces is not the enciphered file the record names: it
+// fails like a short one and is not indexed, while bytes done still come to the total. A record size of 0 keeps
+// the lenient check.
 TEST_F(BulkDownloadTest, ABundleLongerThanItsRecordFailsAndIsNotIndexed) {
     Put("long", 2000);
     sizes_["long"] = 1984;
@@ -184,6 +187,43 @@ TEST_F(BulkDownloadTest, ABundleLongerThanItsRecordFailsAndIsNotIndexed) {
     EXPECT_TRUE(Indexed("exact"));
     EXPECT_TRUE(Indexed("unsized"));
     EXPECT_EQ(downloader->get_FailedBundles(), 1);
+    EXPECT_EQ(downloader->get_TotalCurrentBytes(), downloader->get_TotalFinalBytes());
+}
+
+// A bundle that cannot start among the first transfers stops the call with its error, counted as failed.
+TEST_F(BulkDownloadTest, AFirstStartWithoutAVersionRaisesToTheCaller) {
+    Put("noversion", 500);
+    versions_.erase("noversion");
+    Put("good", 800);
+    WebClientDownloader* downloader = Make({"noversion", "good"});
+    System::Exception* error = managed::CatchManaged([&] { downloader->DownloadBundles(); });
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(Message(error), "No version number for noversion");
+    EXPECT_EQ(downloader->StatusOf(S("noversion")), DownloadStatus::Finished);
+    EXPECT_EQ(downloader->get_FailedBundles(), 1);
+    EXPECT_EQ(downloader->get_TotalCurrentBytes(), 500);
+    EXPECT_EQ(host_.Requests("bundles/noversion"), 0);
+}
+
+// A new version that arrives short is thrown away before it replaces anything: the copy already in the
+// cache stays on disk and in the index with its version.
+TEST_F(BulkDownloadTest, AShortNewVersionKeepsTheEarlierCachedCopy) {
+    const std::string path = U(FileSystem::get_FSPath()) + "/kept";
+    std::filesystem::create_directories(U(FileSystem::get_FSPath()));
+    FILE* old = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(old, nullptr);
+    std::fputs("earlier copy", old);
+    std::fclose(old);
+    rmi_->Filesystem->AddEntry(S("kept"), 1);
+    Put("kept", 3000, 2);
+    host_.SetMode("bundles/kept", AssetHostDouble::Mode::OneByteShort);
+    WebClientDownloader* downloader = Make({"kept"});
+    downloader->DownloadBundles();
+    WaitFor([&] { return AllFinished(downloader, {"kept"}); });
+    EXPECT_EQ(downloader->get_FailedBundles(), 1);
+    EXPECT_EQ(rmi_->Filesystem->GetVersion(S("kept")), 1);
+    EXPECT_EQ(std::filesystem::file_size(path), std::string("earlier copy").size());
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
 }
 
 TEST_F(BulkDownloadTest, ARepeatedNameOrAMissingSizeFailsTheConstructor) {
