@@ -12,7 +12,6 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Player/PlayerModules.h"
 #include "Runtime/Serialization/TransferFunctions.h"
@@ -618,9 +617,9 @@ Morva::AudioSource* Morva::AudioSource::GetSourceFromChannel(AudioKit::Channel c
 Vector3f Morva::AudioSource::EstimateVelocity(const Vector3f& position) {
     Morva::GameObject* go = GetGameObjectPtr();
     if (go != nullptr) {
+        // A run without the physics module falls back on the position difference below.
         if (Morva::Object* body = go->FindComponentOfClass(kSourceRigidbodyClassID)) {
             if (IPhysics* physics = GetIPhysics()) return physics->GetRigidbodyVelocity(body);
-            ReportPendingHook(PendingHook::AudioRigidbodyVelocity);
         }
     }
     TimeManager* time = GetTimeManagerPtr();

@@ -18,7 +18,6 @@
 #include "Runtime/Core/SceneGraph/ScriptComponentHooks.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -1163,7 +1162,8 @@ void Morva::MonoBehaviour::HandleNotifyMessage(Morva::Object* receiver, int mess
             }
             case kMessageCollisionParameter:
             case kMessageCollision2DParameter: {
-                // The physics modules turn their native records into managed collision objects.
+                // The physics modules turn their native records into managed collision objects, through
+                // the converters the scripting API's physics bindings install (none: a null argument).
                 void* record = reinterpret_cast<void*>(data.data.pointer);
                 ScriptingObject* collision = nullptr;
                 IPhysics* physics = GetIPhysics();
@@ -1171,8 +1171,6 @@ void Morva::MonoBehaviour::HandleNotifyMessage(Morva::Object* receiver, int mess
                     collision = static_cast<ScriptingObject*>(physics->ConvertCollisionToScripting(record));
                 else if (s_CollisionConverter != nullptr)
                     collision = s_CollisionConverter(data.type, record);
-                else
-                    ReportPendingHook(PendingHook::CollisionConversion);
                 invocation.arguments.AddObject(collision);
                 break;
             }

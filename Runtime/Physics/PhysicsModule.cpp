@@ -101,13 +101,10 @@ void SetCollisionScriptingConverter(CollisionScriptingConverter converter) {
     s_CollisionScriptingConverter = converter;
 }
 
-// The managed classes live with the scripting API; without its converter a collision message reaches
-// scripts with a null argument.
+// The managed classes live with the scripting API, whose physics bindings install the converter; a run
+// without them (an engine-only test) hands scripts a null argument.
 void* PhysicsModule::ConvertCollisionToScripting(const void* collision) {
-    if (s_CollisionScriptingConverter == nullptr) {
-        ReportPendingHook(PendingHook::CollisionConversion);
-        return nullptr;
-    }
+    if (s_CollisionScriptingConverter == nullptr) return nullptr;
     return s_CollisionScriptingConverter(collision);
 }
 

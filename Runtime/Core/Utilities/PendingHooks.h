@@ -27,13 +27,7 @@
     /* Audio. */                                                                                                      \
     X(AudioModuleSlot, "the IAudio module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIAudio (null)",       \
       "audio (MorvaAudio, Runtime/Audio: RegisterAudioModule)")                                                       \
-    X(AudioRigidbodyVelocity, "Doppler of audio sources on rigid bodies from the body's velocity",                    \
-      "Runtime/Audio/AudioSource.cpp: AudioSource::EstimateVelocity (position difference while IPhysics is null)",    \
-      "physics (MorvaPhysics, Runtime/Physics: IPhysics::GetRigidbodyVelocity)")                                      \
     /* Physics. */                                                                                                    \
-    X(CollisionConversion, "managed Collision and Collision2D arguments of collision messages",                       \
-      "Runtime/Mono/MonoBehaviour.cpp: script message delivery, SetScriptCollisionConverter (reports once)",          \
-      "physics (MorvaPhysics, Runtime/Physics)")                                                                      \
     X(PhysicsModuleSlot, "the IPhysics module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIPhysics (null)", \
       "physics (MorvaPhysics, Runtime/Physics)")                                                                      \
     X(RaycastModuleSlot, "the IRaycast module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIRaycast (null)", \

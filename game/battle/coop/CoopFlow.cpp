@@ -438,6 +438,11 @@ GameState* GameStateMachine::GetGameState(StateType key) {
 void PrepareState::Enter() {
     SetupMap();
     SpwanLocalCharacter();
+    // Every player's character gets its hit-point gauge for the battle, as each enemy gets one when made.
+    if (Owner->characterContainer) {
+        for (Characters::Playable* playable : *Owner->characterContainer->get_MapObjects())
+            if (managed::IsAlive(playable) && !playable->StatusGaugeUI) playable->AddStatusView();
+    }
     Owner->StartCoroutine(WaitOtherClient());
     if (PhotonNetwork::get_isMasterClient()) Owner->StartCoroutine(WaitForReady());
 }

@@ -151,7 +151,7 @@ class EffectManager : public MorvaEngine::MonoBehaviour {
     void ShifWalkingSmork(WalkingDustFxType type) { currentWalkingDust = type; }
     void InstantiatePresentBoxAtPosition() {}
 
-    // Drops and balls fly through the drop items of the map (not built yet: reported, nothing is made).
+    // Drops and balls: carriers that bounce at the position and fly to their HUD icon when taken.
     void InstantiateCoinsAtPosition(Vector3 position, int32_t amount);
     void InstantiateSoulPieceAtPosition(Vector3 position, Model::Orvels::MItemSoulPieceCategory* category);
     void InstantiatePackageAtPosition(Vector3 position, Games::QuestBattle::Battle::DropCharacter* character);

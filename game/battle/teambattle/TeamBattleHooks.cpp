@@ -1,6 +1,5 @@
 #include "game/battle/teambattle/TeamBattleHooks.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/Logger.h"
 #include "game/battle/common/CharacterStatus.h"
 #include "game/battle/teambattle/AI/AiController.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Where the team battle's core hands work to its AI, HUD, floating name labels and result cut-ins.
 // Every call the core makes into them goes through one of these functions, so the modules that
-// provide them are wired here and nowhere else. Until then each body reports its ledger entry and does
-// what keeps the battle going (an intro or cut-in that is skipped completes at once).
+// provide them are wired here and nowhere else. A scene without the HUD (a core-only test) gets what
+// keeps the battle going: an intro or cut-in that is skipped completes at once.
 #include <cstdint>
 
 namespace System {
@@ -34,7 +34,7 @@ class Character;
 namespace Vantor::Games::TeamBattleCore::Hooks {
 
 // ---- AI ----
-// The global AI's CreateAiController(owner); null while pending.
+// The global AI's CreateAiController(owner).
 AI::AiController* CreateAiController(Character::Character* owner);
 // The character's AiController: StartBattle, EndBattle, OnDead, OnSuccessCollision(map object).
 void StartAi(Character::Character* owner);
@@ -51,13 +51,13 @@ void OnGlobalAiDisappearSoulBomb(Item::SoulBomb* soulBomb, Character::Character*
 // click to OnClickThumnail, the thumbnail's dead, collided-attack, HP and status-effect marks, the
 // floating name label (SetupItem); last each team's OnUpdateSoulBomb set to its panel's gauge.
 void SetupHud(TeamBattleCoreController* controller, Model::TeamBattlePlayResponse* record);
-// TeamBattleUI.StartAnimation(onCompleted); while pending onCompleted runs at once.
+// TeamBattleUI.StartAnimation(onCompleted); without the HUD onCompleted runs at once.
 void StartHudAnimation(System::Action* onCompleted);
 // ClearOnClickThumbnail on every thumbnail of the player's panel.
 void ClearThumbnailClicks();
 // TeamBattleUI.Hide(duration).
 void HideHud(float duration);
-// UiController.UiCamera and UiController.ResultParent; null while pending.
+// UiController.UiCamera and UiController.ResultParent; null without the HUD.
 MorvaEngine::Camera* UiCamera();
 MorvaEngine::Transform* ResultParent();
 

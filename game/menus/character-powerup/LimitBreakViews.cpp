@@ -24,6 +24,7 @@
 #include "game/common/UI/FadeManager.h"
 #include "game/common/UIParts.h"
 #include "game/common/User.h"
+#include "game/common/WidgetUtils.h"
 #include "game/masterdata/records/MCharacterMaxLevel.h"
 #include "game/masterdata/records/MLimitBreakExp.h"
 #include "game/masterdata/store/MConstant.h"
@@ -75,13 +76,8 @@ managed::StaticRoot<UIManager> s_uiManager{managed::StaticImage::Game};
 Pinwale::ILogger* AnimLogger() { return Pinwale::Logger::Get("Vantor.Menus.LimitBreak.LimitBreakAnimView"); }
 Pinwale::ILogger* TweenLogger() { return Pinwale::Logger::Get("Vantor.Menus.LimitBreak.GaugeTweener"); }
 
-String* Localized(const char* key) { return Vantor::I18n::GetMessage(String::New(key), nullptr); }
-String* Decimal(int64_t v) { return String::New(std::to_string(v)); }
+namespace Widgets = ::Vantor::Common::Widgets;
 String* N0(int32_t v) { return managed::corlib::FormatString(u"{0:n0}", v); }
-
-void PlaySe(Vantor::Common::SeEvent se) {
-    if (auto* sound = Vantor::Common::SoundManager::get_Instance()) sound->PlaySe(se, nullptr);
-}
 
 bool SameIdentity(CharacterModel* a, CharacterModel* b) {
     return a != nullptr && b != nullptr && String::Equals(a->get_CharaIdentityId(), b->get_CharaIdentityId());
@@ -312,7 +308,7 @@ Pinwale::EventHandler<CharacterListArgs>* CellView::get_SelectionHandler() const
 
 void CellView::SetMarker(bool value, const char* key) {
     if (basedOverlay) basedOverlay->SetActive(value);
-    if (basedOverlayLabel) basedOverlayLabel->set_text(Localized(key));
+    if (basedOverlayLabel) basedOverlayLabel->set_text(Vantor::I18n::GetMessage(key));
     if (value) set_IsSelected(false);
 }
 
@@ -346,7 +342,7 @@ void CellView::set_IsSelected(bool value) {
 void CellView::set_SelectedNumber(int32_t value) {
     _selectedNumber = value;
     if (value >= 0 && !_isInTeam && !_isBasecharacter && !_isUseCharaLink) {
-        if (selectedOverlayNumberLabel) selectedOverlayNumberLabel->set_text(Decimal(value + 1));
+        if (selectedOverlayNumberLabel) selectedOverlayNumberLabel->set_text(Widgets::Decimal(value + 1));
         set_IsSelected(true);
     } else {
         if (selectedOverlayNumberLabel) selectedOverlayNumberLabel->set_text(String::Empty());
@@ -719,11 +715,12 @@ void LimitBreakInfoView::OnReleaseLimitBreakBtn() {
     if (rare) {
         LimitBreakInfoView* self = this;
         CommonPopup::get_Instance()->Open(
-            Localized(PopupTitle), Localized(PopupRarityMessage),
-            managed::New<PopupButton>(
-                Localized("ui_no"), managed::NewDelegate<System::Action>([] { CommonPopup::get_Instance()->Close(); }),
-                Vantor::Common::ButtonSoundType::No),
-            managed::New<PopupButton>(Localized("ui_yes"), managed::NewDelegate<System::Action>([self] {
+            Vantor::I18n::GetMessage(PopupTitle), Vantor::I18n::GetMessage(PopupRarityMessage),
+            managed::New<PopupButton>(Vantor::I18n::GetMessage("ui_no"), managed::NewDelegate<System::Action>([] {
+                                          CommonPopup::get_Instance()->Close();
+                                      }),
+                                      Vantor::Common::ButtonSoundType::No),
+            managed::New<PopupButton>(Vantor::I18n::GetMessage("ui_yes"), managed::NewDelegate<System::Action>([self] {
                                           CommonPopup::get_Instance()->Close();
                                           if (managed::IsAlive(self)) self->RequestAfterConfirm();
                                       }),
@@ -742,11 +739,11 @@ void LimitBreakInfoView::RequestAfterConfirm() {
     const int64_t coin = player != nullptr ? player->get_Coin() : 0;
     if (coin < simulatorResult.NecessaryCoin) {
         CommonPopup::get_Instance()->Open(
-            Localized(PopupTitle), Localized(PopupHaveCoinMessage),
-            managed::New<Vantor::Common::PopupButton>(Localized("ui_close"), managed::NewDelegate<System::Action>([] {
-                                                          CommonPopup::get_Instance()->Close();
-                                                      }),
-                                                      Vantor::Common::ButtonSoundType::Default),
+            Vantor::I18n::GetMessage(PopupTitle), Vantor::I18n::GetMessage(PopupHaveCoinMessage),
+            managed::New<Vantor::Common::PopupButton>(
+                Vantor::I18n::GetMessage("ui_close"),
+                managed::NewDelegate<System::Action>([] { CommonPopup::get_Instance()->Close(); }),
+                Vantor::Common::ButtonSoundType::Default),
             false);
         return;
     }
@@ -794,11 +791,11 @@ void LimitBreakInfoView::UpdateLimitBreakLvSprites(int32_t count, bool up, int32
 }
 
 void LimitBreakInfoView::InitBaseCharacterStatusLabels(CharacterModel* character) {
-    if (prevHpLabel) prevHpLabel->set_text(Decimal(character->get_Hp()));
-    if (prevAtkLabel) prevAtkLabel->set_text(Decimal(character->get_Atk()));
-    if (prevDefLabel) prevDefLabel->set_text(Decimal(character->get_Def()));
-    if (prevCrtLabel) prevCrtLabel->set_text(Decimal(character->get_Crt()));
-    if (prevSpLabel) prevSpLabel->set_text(Decimal(character->get_Sp()));
+    if (prevHpLabel) prevHpLabel->set_text(Widgets::Decimal(character->get_Hp()));
+    if (prevAtkLabel) prevAtkLabel->set_text(Widgets::Decimal(character->get_Atk()));
+    if (prevDefLabel) prevDefLabel->set_text(Widgets::Decimal(character->get_Def()));
+    if (prevCrtLabel) prevCrtLabel->set_text(Widgets::Decimal(character->get_Crt()));
+    if (prevSpLabel) prevSpLabel->set_text(Widgets::Decimal(character->get_Sp()));
     if (lvLabel)
         lvLabel->set_text(
             String::New(std::to_string(character->get_Level()) + "/" + std::to_string(character->get_MaxLevel())));
@@ -820,10 +817,10 @@ void LimitBreakInfoView::UpdateGaugeLabel(int32_t gain) {
 void LimitBreakInfoView::OnUpdatedSelectedCharacter(System::Object* sender, CharacterListArgs* change) {
     if (change == nullptr) return;
     if (change->get_Kind() == Pinwale::ListChangedEventKind::Add) {
-        PlaySe(Vantor::Common::SeEvent::Select);
+        Widgets::PlaySe(Vantor::Common::SeEvent::Select);
         limitBreakLvUpFlg = false;
     } else if (change->get_Kind() == Pinwale::ListChangedEventKind::Remove) {
-        PlaySe(Vantor::Common::SeEvent::Unselect);
+        Widgets::PlaySe(Vantor::Common::SeEvent::Unselect);
     } else {
         return;
     }
@@ -961,7 +958,10 @@ void LimitBreakInfoView::OnUpdatedBaseCharacter(System::Object*,
 }
 
 void LimitBreakInfoView::OnAnimStateResulting(System::Object*, Pinwale::PropertyChangedEventArgs<AnimationState>* e) {
-    if (e->get_NewValue() != AnimationState::Resulting) return;
+    if (e->get_NewValue() == AnimationState::Resulting) LimitBreakAnimation();
+}
+
+void LimitBreakInfoView::LimitBreakAnimation() {
     const int32_t count = selectedCharacterThumbnailList ? selectedCharacterThumbnailList->Count() : 0;
     for (int32_t i = 0; i < count; ++i) StartCoroutine(CreateFirstEffectsCoroutine(i));
 }
@@ -991,16 +991,16 @@ managed::Enumerator LimitBreakInfoView::CreateFirstEffectsCoroutine(int32_t num)
         born = thumb->get_transform()->get_position();
     }
     if (GameObject* effect = Spawn(bornEffectPrefab.Get(), born, 0.0f)) {
-        effect->set_name(String::Concat(effect->get_name(), Decimal(num)));
+        effect->set_name(String::Concat(effect->get_name(), Widgets::Decimal(num)));
         DestroyAfter(effect, 3.0f);
     }
-    PlaySe(Vantor::Common::SeEvent::GouseiCharaShine);
+    Widgets::PlaySe(Vantor::Common::SeEvent::GouseiCharaShine);
     co_yield managed::New<MorvaEngine::WaitForSeconds>(0.15f);
     GameObject* trajectory = Spawn(trajectoryEffectPrefab.Get(), born, 0.0f);
-    if (trajectory != nullptr) trajectory->set_name(String::Concat(trajectory->get_name(), Decimal(num)));
-    PlaySe(Vantor::Common::SeEvent::GouseiSoul);
+    if (trajectory != nullptr) trajectory->set_name(String::Concat(trajectory->get_name(), Widgets::Decimal(num)));
+    Widgets::PlaySe(Vantor::Common::SeEvent::GouseiSoul);
     co_yield managed::New<MorvaEngine::WaitForSeconds>(delayTime + 0.4f);
-    PlaySe(Vantor::Common::SeEvent::GouseiSoulAbsorb);
+    Widgets::PlaySe(Vantor::Common::SeEvent::GouseiSoulAbsorb);
     if (trajectory == nullptr || !managed::IsAlive(trajectory)) {
         OnArrived(nullptr);
         co_return;
@@ -1029,7 +1029,7 @@ managed::Enumerator LimitBreakInfoView::CreateFirstEffectsCoroutine(int32_t num)
 void LimitBreakInfoView::OnArrived(GameObject* trajectory) {
     const Vector3 end = baseCharacterPos ? baseCharacterPos->get_position() : Vector3{0, 0, 0};
     Spawn(absorptionEffectPrefab.Get(), end, 1.5f);
-    PlaySe(Vantor::Common::SeEvent::Gousei01);
+    Widgets::PlaySe(Vantor::Common::SeEvent::Gousei01);
     GaugeUpDirection();
     if (trajectory != nullptr && managed::IsAlive(trajectory)) DestroyAfter(trajectory, 0.2f);
 }
@@ -1061,7 +1061,7 @@ void LimitBreakInfoView::OnGaugeTweenLooped() {
     ++tempAnimLv;
     UpdateLimitBreakLvSprites(tempAnimLv, false, 10);
     limitBreakLvUpFlg = true;
-    PlaySe(Vantor::Common::SeEvent::GouseiGaugeFlash);
+    Widgets::PlaySe(Vantor::Common::SeEvent::GouseiGaugeFlash);
 }
 
 void LimitBreakInfoView::OnGaugeTweenFinished() {
@@ -1099,7 +1099,8 @@ managed::Enumerator LimitBreakInfoView::CreateFinishEffect() {
     if (panel != nullptr) {
         auto* values = managed::New<managed::Dictionary<String*, String*>>();
         // Without a row for the new level the text names no level.
-        values->set_Item(MORVA_LITERAL("level"), row != nullptr ? Decimal(row->get_MaxLevel()) : String::Empty());
+        values->set_Item(MORVA_LITERAL("level"),
+                         row != nullptr ? Widgets::Decimal(row->get_MaxLevel()) : String::Empty());
         panel->set_Text(Vantor::I18n::GetMessage(MORVA_LITERAL("ui_limitbreak_levelup_message"), values));
         panel->set_Level(currentLevel);
     }
@@ -1263,6 +1264,7 @@ MORVA_BIND(LimitBreakInfoView) {
     MORVA_METHOD(OnCompletedTransition);
     MORVA_METHOD(UpdateStorageSize).Params("count, storage");
     MORVA_METHOD(UpdateLimitBreakSprite).Params("flag");
+    MORVA_METHOD(LimitBreakAnimation);
     MORVA_METHOD(CreateFirstEffectsCoroutine).Params("num");
     MORVA_METHOD(GaugeUpDirection);
     MORVA_METHOD(OnGaugeTweenLooped);

@@ -257,6 +257,8 @@ class LimitBreakInfoView : public MorvaEngine::MonoBehaviour {
     void OnError(System::Object* sender, Pinwale::PropertyChangedEventArgs<System::String*>* e);
 
     // The result animation.
+    // One effect run per chosen material, all started in this frame.
+    void LimitBreakAnimation();
     managed::Enumerator CreateFirstEffectsCoroutine(int32_t num);
     void GaugeUpDirection();
     void OnGaugeTweenLooped();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/core/lang/Callables.h"
 #include "game/masterdata/records/MCharacter.h"
@@ -12,7 +14,9 @@
 #include "game/model/CharacterFaceModel.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/ItemModel.h"
+#include "game/model/MissionResponse.h"
 #include "game/model/Point.h"
+#include "game/model/PresentModels.h"
 #include "game/model/RewardContent.h"
 #include "game/model/SoulPieceModels.h"
 #include "game/model/tests/ModelTestWorld.h"
@@ -33,27 +37,25 @@ class RewardAndItemTest : public modeltest::ModelWorldTest {
   protected:
     void SetUp() override {
         ModelWorldTest::SetUp();
+        // Texts of their own for the names, so that a wrong or missing name shows in the display texts.
+        std::vector<modeltest::Cells> texts;
+        for (const auto& [key, text] : {std::pair<const char*, const char*>{"common_unit_coin", "Coins"},
+                                        {"common_friendpoint", "FP"},
+                                        {"common_bp", "BP"},
+                                        {"item_exp_orb_s", "Orb"},
+                                        {"Ren", "Ren the Dawn"}})
+            texts.push_back(
+                {{"dictkey", std::string(key)}, {"content_ja", std::string(text)}, {"content_en", std::string(text)}});
         WriteMasterDatabase({modeltest::SampleTable("m_character"), modeltest::SampleTable("m_item"),
-                             modeltest::SampleTable("m_item_soul_piece_category"),
-                             modeltest::SampleTable("m_constant")});
+                             modeltest::SampleTable("m_item_soul_piece_category"), modeltest::SampleTable("m_constant"),
+                             modeltest::RowsLike("m_dictionary", texts)});
     }
-    // The builders' tables: the present's six names and the mission's seven.
-    static ReceiveItemModel::NameTable* Names(bool withBp) {
-        auto* names = managed::New<ReceiveItemModel::NameTable>();
-        int32_t i = 0;
-        for (const char* n : {"character", "coin", "common_gold", "friend_point", "item", "ap"}) {
-            names->Add(System::String::New(n), i++);
-        }
-        if (withBp) names->Add(System::String::New("bp"), i);
-        return names;
-    }
+    // Through the two responses, so that their own name tables are the ones checked.
     static ReceiveItemModel* Present(const std::string& json) {
-        return ReceiveItemModel::CreateFromReceivedContent(Reader(json), System::String::New("amount"), Names(false),
-                                                           true);
+        return PresentReceiveBulkResponse::CreateFromJson(Reader(json));
     }
     static ReceiveItemModel* Mission(const std::string& json) {
-        return ReceiveItemModel::CreateFromReceivedContent(Reader(json), System::String::New("content_amount"),
-                                                           Names(true), false);
+        return MissionReceiveResponse::CreateFromJson(Reader(json));
     }
 };
 
@@ -75,13 +77,14 @@ TEST_F(RewardAndItemTest, WireNamesAreExact) {
 }
 
 TEST_F(RewardAndItemTest, DisplayTextsGroupTheAmountAndPlaceTheName) {
-    // The test world has no texts: names are empty, so the layout shows alone.
-    EXPECT_EQ(U(RewardContentTypeUtility::GetDisplayText(RewardContentType::Coin, 0, 1234567)), "1,234,567");
-    EXPECT_EQ(U(RewardContentTypeUtility::GetDisplayText(RewardContentType::Item, 1, 3)), "x3");
+    // Coins and friend points put their name after the amount, the rest before "x"; an item without a row
+    // has no name.
+    EXPECT_EQ(U(RewardContentTypeUtility::GetDisplayText(RewardContentType::Coin, 0, 1234567)), "1,234,567Coins");
+    EXPECT_EQ(U(RewardContentTypeUtility::GetDisplayText(RewardContentType::Item, 1, 3)), "Orbx3");
     EXPECT_EQ(U(RewardContentTypeUtility::GetDisplayText(RewardContentType::Item, 424242, 3)), "x3");
-    EXPECT_EQ(U(RewardContentTypeUtility::GetDisplayText(System::String::New("friend_point"), 0, 1000)), "1,000");
-    EXPECT_EQ(U(RewardContentTypeUtility::GetDisplayText(System::String::New("bp"), 0, 2)), "x2");
-    EXPECT_EQ(U(RewardContentTypeUtility::GetDisplayText(RewardContentType::Character, 10001, 1)), "x1");
+    EXPECT_EQ(U(RewardContentTypeUtility::GetDisplayText(System::String::New("friend_point"), 0, 1000)), "1,000FP");
+    EXPECT_EQ(U(RewardContentTypeUtility::GetDisplayText(System::String::New("bp"), 0, 2)), "BPx2");
+    EXPECT_EQ(U(RewardContentTypeUtility::GetDisplayText(RewardContentType::Character, 10001, 1)), "Ren the Dawnx1");
     EXPECT_NE(Thrown([] { RewardContentTypeUtility::GetDisplayText(RewardContentType::Character, 424242, 1); }), "");
 }
 

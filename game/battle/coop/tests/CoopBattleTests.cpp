@@ -424,7 +424,14 @@ TEST_F(CoopRoomTest, WithoutThePeersViewNobodyIsReadyAndWithItPlayStarts) {
     ASSERT_TRUE(Until([] { return PhotonNetwork::get_playerList()->Length() == 2; }));
     AddPlayable(PhotonNetwork::get_player());
     chara::Playable* theirs = AddPlayable(PlayerWithId(2));
+    GameObject* gaugePrefab = NewObject("StatusGaugeUI");
+    gaugePrefab->AddComponent<ui::StatusGaugeUI>();
+    made_.push_back(gaugePrefab);
+    ServeResource("Default/Prefabs/CoQuestBattle/Core/UI/StatusGaugeUI", gaugePrefab);
     Prepare();
+    // Every player's character shows its hit points in the battle.
+    ASSERT_TRUE(theirs->StatusGaugeUI);
+    EXPECT_EQ(theirs->StatusGaugeUI->Owner.Get(), theirs);
     ASSERT_NE(peer.WaitForRpc("SetupOtherPlayablePhotonView", 2000), nullptr);
     Settle(40);
     EXPECT_FALSE(ReadyOf(PhotonNetwork::get_player()));

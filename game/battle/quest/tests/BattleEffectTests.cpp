@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "game/battle/managers/EnemiesManager.h"
+#include "game/battle/managers/EventsManager.h"
 #include "game/battle/quest/BattleEffects.h"
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/QuestBattleController.h"
@@ -111,6 +113,56 @@ TEST_F(InsideCameraTest, EdgesClampOnlyAgainstTheMovementAndCarryTheClampedX) {
         EXPECT_NEAR(v.z, c.wantVelocity.z, 1e-5f);
         MorvaEngine::Object::DestroyImmediate(t->get_gameObject());
     }
+}
+
+// Each edge the character is held against is reported to the block's events: with the block cleared, an end
+// point on that edge (and only there) fires the map jump.
+TEST_F(InsideCameraTest, EachEdgeItIsHeldAgainstFiresTheMapJumpOfThatEdge) {
+    using Edge = Vantor::Managers::EndPointDirection;
+    auto* events = managed::New<GameObject>(S("Events"))->AddComponent<Vantor::Managers::EventsManager>();
+    Vantor::Managers::EventsManager::Instance = events;
+    auto* enemies = managed::New<GameObject>(S("Enemies"))->AddComponent<Vantor::Managers::EnemiesManager>();
+    Vantor::Managers::EnemiesManager::Instance = enemies;
+    enemies->AllEnemiesKilled = true;
+    int fired = 0;
+    events->OnEventFired = managed::NewDelegate<System::Action>([&fired] { ++fired; });
+    struct Case {
+        const char* name;
+        float vx, vy;
+        Vector3 velocity;
+        std::vector<Edge> edges;  // the edges reported
+    };
+    const Case cases[] = {
+        {"still at the left edge", 0.02f, 0.5f, {0, 0, 0}, {Edge::Left}},
+        {"moving on out to the left", 0.02f, 0.5f, {-3, 0, 0}, {}},
+        {"at the right edge", 0.97f, 0.5f, {-1, 0, 0}, {Edge::Right}},
+        {"bottom edge, x past the left margin", 0.02f, 0.02f, {-2, 0, 1}, {Edge::Bottom}},
+        {"bottom left corner, still", 0.02f, 0.02f, {0, 0, 0}, {Edge::Left, Edge::Bottom}},
+        {"top edge moving up", 0.5f, 0.95f, {0, 0, 1}, {}},
+        {"top edge moving down", 0.5f, 0.95f, {0, 0, -1}, {Edge::Top}},
+        {"inside", 0.5f, 0.5f, {1, 2, 3}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Edge> reported;
+        for (Edge edge : {Edge::Left, Edge::Right, Edge::Bottom, Edge::Top}) {
+            events->EndPointDirection = edge;
+            fired = 0;
+            MorvaEngine::Transform* t = CharacterAt(c.vx, c.vy);
+            CharacterInsideCamera::ConstraintInsideCamera(t, c.velocity);
+            if (fired > 0) reported.push_back(edge);
+            EXPECT_LE(fired, 1);
+            MorvaEngine::Object::DestroyImmediate(t->get_gameObject());
+        }
+        EXPECT_EQ(reported, c.edges);
+    }
+    // A block whose enemies still live leads nowhere.
+    enemies->AllEnemiesKilled = false;
+    events->EndPointDirection = Edge::Left;
+    fired = 0;
+    MorvaEngine::Transform* t = CharacterAt(0.02f, 0.5f);
+    CharacterInsideCamera::ConstraintInsideCamera(t, Vector3{0, 0, 0});
+    EXPECT_EQ(fired, 0);
 }
 
 TEST_F(EffectTest, ATwinkleBlinksTenTimesAfterItsDelayThenCompletesOnceAndGoes) {
