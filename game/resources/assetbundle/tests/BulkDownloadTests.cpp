@@ -171,8 +171,7 @@ TEST_F(BulkDownloadTest, ShortFailedAndUnstartableBundlesCountTheirMissingBytesA
 }
 
 // A transfer that brings more bytes than the record announces is not the enciphered file the record names: it
-// fails like a short one and is not indexed, while bytes done still come to the total. A record size of 0 keeps
-// the lenient check.
+// fails like a short one and is not indexed. A record size of 0 keeps the lenient check.
 TEST_F(BulkDownloadTest, ABundleLongerThanItsRecordFailsAndIsNotIndexed) {
     Put("long", 2000);
     sizes_["long"] = 1984;
@@ -187,7 +186,9 @@ TEST_F(BulkDownloadTest, ABundleLongerThanItsRecordFailsAndIsNotIndexed) {
     EXPECT_TRUE(Indexed("exact"));
     EXPECT_TRUE(Indexed("unsized"));
     EXPECT_EQ(downloader->get_FailedBundles(), 1);
-    EXPECT_EQ(downloader->get_TotalCurrentBytes(), downloader->get_TotalFinalBytes());
+    // Every received byte counts: the failed one comes back to its record's size, the unsized one's bytes are
+    // on top of a total that has none of them.
+    EXPECT_EQ(downloader->get_TotalCurrentBytes(), downloader->get_TotalFinalBytes() + 600);
 }
 
 // A bundle that cannot start among the first transfers stops the call with its error, counted as failed.
