@@ -28,6 +28,9 @@ MorvaScriptingTests MorvaIOSPlatformTests \
 PinwaleServicesTests PellingsResourcesTests VantorCommonTests VantorMasterDataTests VantorApiTests"
 if [ "${CI:-}" = "true" ]; then full=1; fi
 if [ "${1:-}" = "--full" ]; then full=1; sanitize_targets=""; fi
+# CI holds the tree at zero warnings: there a compiler warning fails the optimised build.
+werror=-DMORVA_WERROR=OFF
+if [ "${CI:-}" = "true" ]; then werror=-DMORVA_WERROR=ON; fi
 sanitize_targets="${MORVA_SANITIZE_TARGETS-$sanitize_targets}"
 
 bash scripts/setup.sh
@@ -144,7 +147,7 @@ run_sanitized_tests() {
 echo "== format"
 step "format check" bash scripts/check-format.sh
 echo "== build (optimised, assertions on)"
-step "build (optimised)" bash scripts/build.sh build
+step "build (optimised)" bash scripts/build.sh build "$werror"
 build_cpu=$last_cpu
 echo "== tests"
 step "tests" run_tests
