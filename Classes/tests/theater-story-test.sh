@@ -90,7 +90,8 @@ expect "page arrow" "$(count ffd933 "$f" 455 285 25 25)" ge 6
 # Sora (speaking) lit in the left slot at position 3, Ren dimmed to half at 9.
 expect "Sora lit" "$(count $sora_lit "$f" 81 95 34 60)" ge 600
 expect "Ren dimmed" "$(count $ren_dimmed "$f" 365 100 34 55)" ge 600
-expect "skip button" "$(count 8c94a6 "$f" 455 10 25 20)" ge 300
+# The skip button, whole on the screen in its top right corner.
+expect "skip button" "$(count 8c94a6 "$f" 410 10 60 20)" ge 900
 # The next row's speaker is Ren: the highlight changes sides, the row drops the sepia and no word is red (the talk
 # window only: Ren's lit face has a red mouth).
 f="$(png first "${seen[first.ren]}")"
