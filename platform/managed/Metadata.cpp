@@ -458,6 +458,20 @@ void CheckClosedGeneric(Class* definition, Class* const* args, size_t count, con
     }
 }
 
+namespace reg {
+Method* AddMethodRecord(Class* klass, const char* name, uint32_t flags, const ParamSpec* params, size_t count,
+                        ClassGetter returnType, MethodInvoker invoker, const void* data, uintptr_t identityFirst,
+                        uintptr_t identitySecond) {
+    std::vector<ParamInfo> infos;
+    infos.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        infos.push_back(ParamInfo{"arg" + std::to_string(i), params[i].type, params[i].byRef});
+    auto* m = new Method(name, klass, flags, std::move(infos), returnType, invoker, data);
+    m->SetIdentity(identityFirst, identitySecond);
+    return klass->AddMethod(m);
+}
+}  // namespace reg
+
 void SetParameterNames(Class* k, size_t first, std::string_view names) {
     std::vector<std::string> split;
     while (!names.empty()) {

@@ -32,6 +32,18 @@ System::Object* AbstractMethodInvoker(const Method* m, System::Object* self, voi
 System::Object* GenericDefinitionInvoker(const Method* m, System::Object* self, void** args);
 
 namespace reg {
+// One parameter as a method's registration records it: its class (resolved on query) and whether
+// it is passed by reference.
+struct ParamSpec {
+    ClassGetter type;
+    bool byRef;
+};
+// A method added to `klass` with parameters [0, count) of `params` (named "arg0", "arg1", ...;
+// Params(...) names them later) and the identity a delegate made from it carries.
+Method* AddMethodRecord(Class* klass, const char* name, uint32_t flags, const ParamSpec* params, size_t count,
+                        ClassGetter returnType, MethodInvoker invoker, const void* data, uintptr_t identityFirst,
+                        uintptr_t identitySecond);
+
 // How a default value is kept in native memory: a string default keeps its text and becomes a
 // new managed string per call (a managed pointer may not live in the method's native data).
 struct DefaultString {
@@ -59,14 +71,14 @@ struct Arg {
     using V = std::remove_cvref_t<A>;
     static constexpr bool kByRef = std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>;
     static constexpr bool kReference = false;
-    static ClassGetter Type() { return &ClassOf<V>; }
+    static constexpr ClassGetter Type() { return &ClassOf<V>; }
     static V& Get(void* p) { return *static_cast<V*>(p); }
 };
 template <>
 struct Arg<bool> {
     static constexpr bool kReference = false;
     static constexpr bool kByRef = false;
-    static ClassGetter Type() { return &ClassOf<bool>; }
+    static constexpr ClassGetter Type() { return &ClassOf<bool>; }
     // Engine callers pass booleans in 32-bit slots; the first byte is the value on this target.
     static bool Get(void* p) { return *static_cast<const unsigned char*>(p) != 0; }
 };
@@ -74,7 +86,7 @@ template <class T>
 struct Arg<T*> {
     static constexpr bool kReference = kIsManaged<T>;
     static constexpr bool kByRef = !kIsManaged<T>;  // a pointer to a value is a ref/out parameter
-    static ClassGetter Type() { return &ClassOf<std::remove_cv_t<T>>; }
+    static constexpr ClassGetter Type() { return &ClassOf<std::remove_cv_t<T>>; }
     static T* Get(void* p) {
         if constexpr (kIsManaged<T>) {
             return static_cast<T*>(static_cast<System::Object*>(p));
@@ -87,7 +99,7 @@ template <class T>
 struct Arg<Ref<T>> {
     static constexpr bool kReference = true;
     static constexpr bool kByRef = false;
-    static ClassGetter Type() { return &ClassOf<T>; }
+    static constexpr ClassGetter Type() { return &ClassOf<T>; }
     static Ref<T> Get(void* p) { return Ref<T>(static_cast<T*>(static_cast<System::Object*>(p))); }
 };
 template <class T>
@@ -96,7 +108,7 @@ template <class T>
 struct Arg<Ptr<T>> {
     static constexpr bool kReference = true;
     static constexpr bool kByRef = false;
-    static ClassGetter Type() { return &ClassOf<T>; }
+    static constexpr ClassGetter Type() { return &ClassOf<T>; }
     static Ptr<T> Get(void* p) { return Ptr<T>(static_cast<T*>(static_cast<System::Object*>(p))); }
 };
 template <class T>
@@ -248,15 +260,15 @@ System::Object* DefaultsInvoker(const Method* m, System::Object* self, void** ar
     return Invoker<Fn, T>(m, self, full);
 }
 
-template <class Tuple, size_t... I>
-std::vector<ParamInfo> MakeParams(std::index_sequence<I...>, size_t count) {
-    std::vector<ParamInfo> params;
-    ((I < count ? params.push_back(ParamInfo{"arg" + std::to_string(I), Arg<std::tuple_element_t<I, Tuple>>::Type(),
-                                             Arg<std::tuple_element_t<I, Tuple>>::kByRef})
-                : void()),
-     ...);
-    return params;
-}
+// A signature's parameters as data: one table per signature, which every method of that signature
+// hands to the registration (no code per method).
+template <class Tuple>
+struct ParamTable;
+template <class... A>
+struct ParamTable<std::tuple<A...>> {
+    static constexpr ParamSpec kSpecs[sizeof...(A) + 1] = {ParamSpec{Arg<A>::Type(), Arg<A>::kByRef}...,
+                                                           ParamSpec{nullptr, false}};
+};
 
 template <class T>
 void Construct(void* mem) {
@@ -390,17 +402,15 @@ class MemberBuilder {
         } else {
             flags |= MethodAttr::Static;
         }
-        auto params = reg::MakeParams<typename Tr::Args>(std::make_index_sequence<Tr::kArity>{}, count);
-        auto* m = new managed::Method(name, klass_, flags, std::move(params), reg::Result<typename Tr::Ret>::Type(),
-                                      invoker, data);
         // The bytes a delegate made from the same function carries as its identity.
         constexpr auto kFn = Fn;
         uintptr_t identity[2] = {0, 0};
         static_assert(sizeof(kFn) <= sizeof(identity));
         std::memcpy(identity, &kFn, sizeof(kFn));
-        m->SetIdentity(identity[0], identity[1]);
         last_ = LastKind::Method;
-        lastMethod_ = klass_->AddMethod(m);
+        lastMethod_ =
+            reg::AddMethodRecord(klass_, name, flags, reg::ParamTable<typename Tr::Args>::kSpecs, count,
+                                 reg::Result<typename Tr::Ret>::Type(), invoker, data, identity[0], identity[1]);
         return self();
     }
     template <auto Fn, size_t First, class... V, size_t... J>
