@@ -10,8 +10,8 @@ file(MAKE_DIRECTORY ${MORVA_GENERATED_DIR})
 # Unity batches: the standard library is most of every translation unit, so compiling a few
 # sources together pays for it once per batch instead of once per file. Batches stay small so an
 # edit rebuilds a handful of files, not the whole target.
-option(MORVA_UNITY "Compile libraries and test executables in unity batches" ON)
-set(MORVA_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+option(MORVA_UNITY "Compile libraries and test executables in batch builds" ON)
+set(MORVA_UNITY_BATCH 8 CACHE STRING "Sources per batch")
 # Targets still compiled file by file: their sources share file-local helper names or put using-
 # directives at file scope, which clash when batched. A target leaves this list once it is clean.
 set(MORVA_UNITY_PENDING)

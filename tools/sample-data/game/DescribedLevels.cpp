@@ -57,8 +57,8 @@ bool ColorOf(const Description& d, const rapidjson::Value& value, const char* wh
 // Each member of an optional object of property names, through `take`.
 template <class Take>
 bool EachProperty(const Description& d, const char* key, Take take, std::string& error) {
-    auto it = d.document->FindMember(key);
-    if (it == d.document->MemberEnd()) return true;
+    auto it = d.Root().FindMember(key);
+    if (it == d.Root().MemberEnd()) return true;
     if (!it->value.IsObject()) {
         error = d.path + ": \"" + key + "\" is an object of property names";
         return false;
@@ -81,8 +81,8 @@ bool MakeMaterial(const Description& d, DescribedAssets& assets, std::string& er
     assets.Add("material:" + d.name, material);
     // The shader is parsed only when the player loads it, so the values go straight into the saved sheet.
     MorvaPropertySheet& saved = material->GetSavedProperties();
-    auto color = d.document->FindMember("color");
-    if (color != d.document->MemberEnd() &&
+    auto color = d.Root().FindMember("color");
+    if (color != d.Root().MemberEnd() &&
         !ColorOf(d, color->value, "\"color\"", saved.GetOrAddColor(FastPropertyName("_Color").index), error))
         return false;
     const auto colors = [&](int id, const rapidjson::Value& value) {
@@ -161,8 +161,8 @@ bool MakeClip(const Description& d, DescribedAssets& assets, std::string& error)
     clip->SetSampleRate(30);
     clip->AwakeAfterLoad(0);
     assets.Add("clip:" + d.name, clip);
-    auto curves = d.document->FindMember("curves");
-    if (curves == d.document->MemberEnd() || !curves->value.IsArray()) {
+    auto curves = d.Root().FindMember("curves");
+    if (curves == d.Root().MemberEnd() || !curves->value.IsArray()) {
         error = d.path + ": a clip lists its \"curves\"";
         return false;
     }

@@ -24,6 +24,9 @@ struct Description {
     std::string name;
     std::string path;
     std::unique_ptr<rapidjson::Document> document;
+    // The document read through its constant view: its member iterators compare without C++20's reversed-operator
+    // ambiguity.
+    const rapidjson::Value& Root() const { return *document; }
 };
 
 // A description kept as text: a shader ("shaders/<name>.shader") or a level's touch script

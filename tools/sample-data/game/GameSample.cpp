@@ -105,8 +105,8 @@ bool IsPlainName(const std::string& name) {
 // A bundle is served enciphered as "<name>.byte" unless its description says "plain": true (then it is
 // served as written, and the engine's own bundle cache keeps it).
 bool IsPlainBundle(const Description& d) {
-    auto plain = d.document->FindMember("plain");
-    return plain != d.document->MemberEnd() && plain->value.IsBool() && plain->value.GetBool();
+    auto plain = d.Root().FindMember("plain");
+    return plain != d.Root().MemberEnd() && plain->value.IsBool() && plain->value.GetBool();
 }
 
 std::string ServedBundleName(const DescriptionSet& set, const std::string& name) {
@@ -141,8 +141,8 @@ bool WriteResourcePrefabs(const DescriptionSet& set, AssetTable& assets, ObjectB
         std::string path;
         if (!GetString(d, *d.document, "resource", path, error)) return false;
         if (path.empty()) continue;
-        auto uses = d.document->FindMember("uses");
-        if (uses != d.document->MemberEnd()) {
+        auto uses = d.Root().FindMember("uses");
+        if (uses != d.Root().MemberEnd()) {
             if (!uses->value.IsArray()) {
                 error = d.path + ": \"uses\" lists prefab names";
                 return false;

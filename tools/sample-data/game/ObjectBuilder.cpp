@@ -695,8 +695,8 @@ void ObjectBuilder::AddTo(SerializedFileWriter& writer) const {
 
 // A level's objects from its description: {"objects": [object descriptions]}.
 bool BuildLevel(const Description& d, ObjectBuilder& builder, std::string& error) {
-    auto objects = d.document->FindMember("objects");
-    if (objects == d.document->MemberEnd() || !objects->value.IsArray()) {
+    auto objects = d.Root().FindMember("objects");
+    if (objects == d.Root().MemberEnd() || !objects->value.IsArray()) {
         error = d.path + ": a level lists its \"objects\"";
         return false;
     }

@@ -534,8 +534,8 @@ bool PublishSoundBanks(const DescriptionSet& set, const std::string& serverFolde
     };
     std::vector<Published> published;
     for (const Description& d : set.sounds) {
-        auto list = d.document->FindMember("published");
-        if (list == d.document->MemberEnd()) continue;
+        auto list = d.Root().FindMember("published");
+        if (list == d.Root().MemberEnd()) continue;
         if (!list->value.IsArray()) return Fail(d, "\"published\" is an array", error);
         for (const rapidjson::Value& entry : list->value.GetArray()) {
             if (!entry.IsObject()) return Fail(d, "a published version is a JSON object", error);

@@ -806,7 +806,7 @@ TEST(ImagePacking, EverySampleCaptionIsLetteredInEachLanguage) {
     for (const Description& d : set.pictures) {
         std::vector<RawPicture> raws;
         ASSERT_TRUE(PackRawPictures(d, &dictionary, raws, error)) << error;
-        auto list = d.document->FindMember("raw");
+        auto list = d.Root().FindMember("raw");
         for (size_t i = 0; i < raws.size(); ++i) {
             const bool named = list->value[rapidjson::SizeType(i)].HasMember("caption");
             if (!named && raws[i].path.find("Localize/") == std::string::npos) continue;
