@@ -416,7 +416,7 @@ constexpr int kMaxObjectDepth = 32;
 
 struct ResolveContext {
     ObjectBuilder* builder;
-    const Description* description;
+    const void* pending;
 };
 
 Morva::GameObject* FindChildByPath(const std::vector<Morva::GameObject*>& roots, const std::string& path) {
@@ -478,7 +478,11 @@ Morva::GameObject* ObjectBuilder::Build(const Description& d, const rapidjson::V
             error = d.path + ": no prefab \"" + prefabName + "\"";
             return nullptr;
         }
+        Morva::GameObject* outerRoot = currentRoot_;
+        std::string outerRootName = currentRootName_;
         go = Build(*prefab, *prefab->document, parent, depth + 1, error);
+        currentRoot_ = outerRoot;
+        currentRootName_ = std::move(outerRootName);
         if (go == nullptr) return nullptr;
     } else {
         std::string name = d.name;
@@ -497,6 +501,10 @@ Morva::GameObject* ObjectBuilder::Build(const Description& d, const rapidjson::V
         go->SetActiveCachedInternal(255);  // asked again, now as a stored object
         objects_.push_back(go);
         objects_.push_back(go->GetTransform());
+        if (&object == d.document.get()) {
+            currentRoot_ = go;
+            currentRootName_ = name;
+        }
         if (parent != nullptr) go->GetTransform()->SetParent(parent->GetTransform(), false);
         auto components = object.FindMember("components");
         if (components != object.MemberEnd()) {
@@ -614,11 +622,13 @@ bool ObjectBuilder::AddComponent(const Description& d, Morva::GameObject& go, co
         if (!known) objects_.push_back(c);
     }
     auto fields = component.FindMember("fields");
-    if (fields != component.MemberEnd()) pending_.push_back(PendingFields{&d, added, &fields->value});
+    if (fields != component.MemberEnd())
+        pending_.push_back(PendingFields{&d, added, &fields->value, currentRoot_, currentRootName_});
     return true;
 }
 
-Morva::Object* ObjectBuilder::Resolve(const Description& d, const rapidjson::Value& reference, std::string& error) {
+Morva::Object* ObjectBuilder::Resolve(const PendingFields& p, const rapidjson::Value& reference, std::string& error) {
+    const Description& d = *p.description;
     std::string path, component, asset;
     if (!GetString(d, reference, "ref", path, error) || !GetString(d, reference, "component", component, error) ||
         !GetString(d, reference, "asset", asset, error))
@@ -640,7 +650,13 @@ Morva::Object* ObjectBuilder::Resolve(const Description& d, const rapidjson::Val
         }
         return found;
     }
-    Morva::GameObject* go = FindChildByPath(roots_, path);
+    Morva::GameObject* go = nullptr;
+    const size_t slash = path.find('/');
+    if (p.root != nullptr && path.substr(0, slash) == p.rootName)
+        go = FindChildByPath({p.root},
+                             slash == std::string::npos ? p.root->GetName() : p.root->GetName() + path.substr(slash));
+    else
+        go = FindChildByPath(roots_, path);
     if (go == nullptr) {
         error = "no object \"" + path + "\"";
         return nullptr;
@@ -664,10 +680,10 @@ Morva::Object* ObjectBuilder::Resolve(const Description& d, const rapidjson::Val
 
 bool ObjectBuilder::Finish(std::string& error) {
     for (const PendingFields& p : pending_) {
-        ResolveContext context{this, p.description};
+        ResolveContext context{this, &p};
         auto resolve = [](void* c, const rapidjson::Value& reference, std::string& why) -> Morva::Object* {
             auto* ctx = static_cast<ResolveContext*>(c);
-            return ctx->builder->Resolve(*ctx->description, reference, why);
+            return ctx->builder->Resolve(*static_cast<const PendingFields*>(ctx->pending), reference, why);
         };
         if (!SetSerializedFields(*p.object, *p.fields, resolve, &context, error)) {
             error = p.description->path + ": " + error;

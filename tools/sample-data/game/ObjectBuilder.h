@@ -105,12 +105,16 @@ class ObjectBuilder {
         const Description* description;
         Morva::Object* object;
         const rapidjson::Value* fields;
+        // The root of the description's own copy and the name its paths call it by: an instance's references
+        // point into that copy, never into the prefab's stand-alone root or another instance.
+        Morva::GameObject* root;
+        std::string rootName;
     };
     Morva::GameObject* Build(const Description& d, const rapidjson::Value& object, Morva::GameObject* parent, int depth,
                              std::string& error);
     bool AddComponent(const Description& d, Morva::GameObject& go, const rapidjson::Value& component,
                       std::string& error);
-    Morva::Object* Resolve(const Description& d, const rapidjson::Value& reference, std::string& error);
+    Morva::Object* Resolve(const PendingFields& p, const rapidjson::Value& reference, std::string& error);
 
     const DescriptionSet& descriptions_;
     AssetTable& assets_;
@@ -119,6 +123,8 @@ class ObjectBuilder {
     std::vector<MonoScript*> scripts_;
     std::vector<Morva::Object*> usedAssets_;
     std::vector<PendingFields> pending_;
+    Morva::GameObject* currentRoot_ = nullptr;
+    std::string currentRootName_;
 };
 
 // A level's objects from its description ({"objects": [object descriptions]}), fields set.

@@ -39,6 +39,7 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Meshes/Renderer.h"
+#include "Runtime/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Meshes/Sprites/Sprite.h"
 #include "Runtime/Meshes/Sprites/SpriteRenderer.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -455,6 +456,36 @@ TEST_F(EngineObjectsTest, APrefabsScriptResolvesByClassNameWhenLoaded) {
     DestroyGameObjectHierarchy(*static_cast<Morva::GameObject*>(root));
     DestroyPersistentManager();
     std::filesystem::remove_all(folder);
+}
+
+// A reference inside a prefab points into each instance's own copy: two cells of one grid keep their own
+// parts, not the stand-alone prefab's nor each other's.
+TEST_F(EngineObjectsTest, APrefabsReferencesPointIntoEachInstance) {
+    DescriptionSet set;
+    set.prefabs.push_back(JsonDescription("Cell", R"({"name": "Cell",
+        "components": [{"class": "SkinnedMeshRenderer", "fields": {"m_RootBone": {"ref": "Cell/Bone",
+                                                                                   "component": "Transform"}}}],
+        "children": [{"name": "Bone"}]})"));
+    Description grid = JsonDescription("Grid", R"({"name": "Grid",
+        "children": [{"prefab": "Cell", "name": "Day1"}, {"prefab": "Cell", "name": "Day2"}]})");
+    AssetTable assets;
+    ObjectBuilder builder(set, assets);
+    std::string error;
+    Morva::GameObject* cell = builder.BuildRoot(set.prefabs[0], *set.prefabs[0].document, error);
+    ASSERT_NE(cell, nullptr) << error;
+    Morva::GameObject* root = builder.BuildRoot(grid, *grid.document, error);
+    ASSERT_NE(root, nullptr) << error;
+    ASSERT_TRUE(builder.Finish(error)) << error;
+    std::vector<Morva::GameObject*> owners{cell};
+    for (int i = 0; i < root->GetTransform()->GetChildCount(); ++i)
+        owners.push_back(root->GetTransform()->GetChild(i)->GetGameObjectPtr());
+    ASSERT_EQ(owners.size(), 3u);
+    for (Morva::GameObject* owner : owners) {
+        auto* renderer = owner->QueryComponent<Morva::SkinnedMeshRenderer>();
+        ASSERT_NE(renderer, nullptr) << owner->GetName();
+        EXPECT_EQ(static_cast<Morva::Transform*>(renderer->GetRootBoneReference()), owner->GetTransform()->GetChild(0))
+            << owner->GetName();
+    }
 }
 
 TEST_F(EngineObjectsTest, PrefabsThatContainThemselvesAndUnknownScriptsAreRefused) {
