@@ -8,15 +8,22 @@
 #include "Classes/MorvaEngineEntry.h"
 #include "framework/bindings/BindableObject.h"
 #include "framework/core/caching/Caches.h"
+#include "framework/core/platform/Platform.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
+#include "game/common/World.h"
 #include "game/common/menus/MenuHeaderManager.h"
 #include "game/menus/gold-shop/PurchaseCommands.h"
+#include "platform/ios/AppEnvironment.h"
 #include "platform/ios/Application.h"
+#include "platform/ios/DeploymentSettings.h"
+#include "platform/ios/KeyStore.h"
 #include "platform/ios/SendMessageQueue.h"
 #include "platform/ios/Store.h"
+#include "platform/ios/UserDefaults.h"
+#include "platform/ios/WWW.h"
 #include "platform/managed/String.h"
 #include "plugins/ios/QMPBilling.h"
 #include "scripting-api/object/GameObject.h"
@@ -65,6 +72,34 @@ rewardstest::Values Pack(int id, const char* productId, int quantity, int bonus,
             {"price", std::to_string(price)},
             {"content_quantity", std::to_string(quantity)},
             {"common_content_quantity", std::to_string(bonus)}};
+}
+
+void GoldShopTest::UseSampleServerInstallation(const std::string& home, const std::string& apiHost,
+                                               const std::string& authorityFile, int goldMax,
+                                               const rewardstest::Texts& moreTexts) {
+    ios::SetStandardUserDefaultsPath(home + "/UserDefaults.prefs");
+    ios::SetDefaultKeyStorePath(home + "/KeyStore.items");
+    ios::SetStoreStatePath(home + "/StoreQueue.json");
+    ios::Store::Default().RestartForTests();
+    // What the world's set-up put in the preferences it started with, and the bundle's version the title's
+    // requests name (the shop world's device knows none).
+    SetDeviceLanguage("en");
+    if (auto* device = dynamic_cast<ios::RecordingAppEnvironment*>(&ios::CurrentAppEnvironment()))
+        device->SetBundleInfo("CFBundleVersion", "1.2.0");
+    Pinwale::IosPlatform::ResetCachedValues();
+    Vantor::Common::World::SelectWorld(Vantor::Common::WorldType::Global);
+    ios::Store::Default().SetProducts({{kSampleGoldProduct, "12,000 gold", "A chest", "9800", "ja_JP"}});
+    // The request's own popups read their texts from the master too.
+    rewardstest::Texts texts = {
+        {"error_not_connection", "No connection"}, {"ui_request_retry", "Retry"}, {"ui_request_give_up", "Give up"}};
+    texts.insert(texts.end(), moreTexts.begin(), moreTexts.end());
+    WriteGoldMaster({Pack(1, kSampleGoldProduct, kSampleGoldPack, 0, 9800)}, goldMax, 50000, texts);
+    SetWebRequestCertificateAuthorities(authorityFile);
+    ios::DeploymentSettings deployment;
+    deployment.SetString("apiHost", apiHost);
+    SetDeployment(deployment);
+    Vantor::Common::PlayerPrefsManager::SetBool(gametest::S("age_confirm_key"), true);
+    Vantor::Common::PlayerPrefsManager::Save();
 }
 
 void GoldShopTest::SetUp() {

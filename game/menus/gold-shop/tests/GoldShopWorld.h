@@ -13,6 +13,10 @@
 
 namespace goldshoptest {
 
+// The sample server's 12,000 gold pack, sold by the master's row 1.
+inline constexpr const char* kSampleGoldProduct = "com.vantor.sample.gold_12000";
+inline constexpr int kSampleGoldPack = 12000;
+
 // A pack row of m_apple_product: its own quantity and the bonus (the product model adds the two).
 rewardstest::Values Pack(int id, const char* productId, int quantity, int bonus, int price);
 
@@ -24,6 +28,13 @@ class GoldShopTest : public shoptest::ShopWorldTest {
     // The master with these packs and constants, and texts beside the shop's.
     void WriteGoldMaster(const std::vector<rewardstest::Values>& packs, int goldMax, int highPriced,
                          const rewardstest::Texts& moreTexts = {});
+    // This world as one installation signed in to a sample server: its preferences, key store and store queue
+    // under `home`, the bundle's version the title's requests name, the sample server's gold pack in the store and
+    // the master (with these texts beside the request popups'), its API host and certificate authority, the age
+    // confirmed.
+    void UseSampleServerInstallation(const std::string& home, const std::string& apiHost,
+                                     const std::string& authorityFile, int goldMax,
+                                     const rewardstest::Texts& moreTexts = {});
     // The title's billing step.
     void StartRun();
     void EndRun();

@@ -37,9 +37,8 @@ namespace purchase_kill_restart_tests {
 namespace {
 using gametest::S;
 
-// The sample server's 12,000 gold pack, sold by the master's row 1.
-constexpr const char* kProduct = "com.vantor.sample.gold_12000";
-constexpr int kPackGold = 12000;
+constexpr const char* kProduct = goldshoptest::kSampleGoldProduct;
+constexpr int kPackGold = goldshoptest::kSampleGoldPack;
 constexpr const char* kDeliverPath = "apple_feature_delivery/deliver";
 
 std::string Env(const char* name) {
@@ -53,30 +52,8 @@ class SampleServerGoldShopTest : public goldshoptest::GoldShopTest {
   protected:
     void Connect(const std::string& home, const std::string& apiHost, const std::string& authorityFile) {
         home_ = home;
-        ios::SetStandardUserDefaultsPath(home_ + "/UserDefaults.prefs");
-        ios::SetDefaultKeyStorePath(home_ + "/KeyStore.items");
-        ios::SetStoreStatePath(home_ + "/StoreQueue.json");
-        ios::Store::Default().RestartForTests();
-        // What the world's set-up put in the preferences it started with, and the bundle's version the title's
-        // requests name (the shop world's device knows none).
-        SetDeviceLanguage("en");
-        if (auto* device = dynamic_cast<ios::RecordingAppEnvironment*>(&ios::CurrentAppEnvironment()))
-            device->SetBundleInfo("CFBundleVersion", "1.2.0");
-        Pinwale::IosPlatform::ResetCachedValues();
-        Vantor::Common::World::SelectWorld(Vantor::Common::WorldType::Global);
-        ios::Store::Default().SetProducts({{kProduct, "12,000 gold", "A chest", "9800", "ja_JP"}});
-        // The request's own popups read their texts from the master too.
-        WriteGoldMaster({goldshoptest::Pack(1, kProduct, kPackGold, 0, 9800)}, 999999, 50000,
-                        {{"error_not_connection", "No connection"},
-                         {"ui_request_retry", "Retry"},
-                         {"ui_request_give_up", "Give up"},
-                         {"error_exception_fault_5601", "The receipt was refused"}});
-        SetWebRequestCertificateAuthorities(authorityFile);
-        ios::DeploymentSettings deployment;
-        deployment.SetString("apiHost", apiHost);
-        SetDeployment(deployment);
-        Vantor::Common::PlayerPrefsManager::SetBool(S("age_confirm_key"), true);
-        Vantor::Common::PlayerPrefsManager::Save();
+        UseSampleServerInstallation(home_, apiHost, authorityFile, 999999,
+                                    {{"error_exception_fault_5601", "The receipt was refused"}});
     }
     void TearDown() override {
         if (!home_.empty()) {

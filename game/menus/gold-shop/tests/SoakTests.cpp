@@ -46,8 +46,8 @@ namespace soak_tests {
 namespace {
 using gametest::S;
 
-constexpr const char* kProduct = "com.vantor.sample.gold_12000";
-constexpr int kPackGold = 12000;
+constexpr const char* kProduct = goldshoptest::kSampleGoldProduct;
+constexpr int kPackGold = goldshoptest::kSampleGoldPack;
 constexpr int kStartGold = 200;
 constexpr const char* kDeliverPath = "apple_feature_delivery/deliver";
 
@@ -63,26 +63,7 @@ class SoakChild : public goldshoptest::GoldShopTest {
         home_ = Env("MORVA_SOAK_HOME");
         if (home_.empty()) GTEST_SKIP() << "run by SoakKillRestartTest";
         GoldShopTest::SetUp();
-        ios::SetStandardUserDefaultsPath(home_ + "/UserDefaults.prefs");
-        ios::SetDefaultKeyStorePath(home_ + "/KeyStore.items");
-        ios::SetStoreStatePath(home_ + "/StoreQueue.json");
-        ios::Store::Default().RestartForTests();
-        SetDeviceLanguage("en");
-        if (auto* device = dynamic_cast<ios::RecordingAppEnvironment*>(&ios::CurrentAppEnvironment()))
-            device->SetBundleInfo("CFBundleVersion", "1.2.0");
-        Pinwale::IosPlatform::ResetCachedValues();
-        Vantor::Common::World::SelectWorld(Vantor::Common::WorldType::Global);
-        ios::Store::Default().SetProducts({{kProduct, "12,000 gold", "A chest", "9800", "ja_JP"}});
-        WriteGoldMaster({goldshoptest::Pack(1, kProduct, kPackGold, 0, 9800)}, 9999999, 50000,
-                        {{"error_not_connection", "No connection"},
-                         {"ui_request_retry", "Retry"},
-                         {"ui_request_give_up", "Give up"}});
-        SetWebRequestCertificateAuthorities(Env("MORVA_SOAK_CA"));
-        ios::DeploymentSettings deployment;
-        deployment.SetString("apiHost", Env("MORVA_SOAK_API"));
-        SetDeployment(deployment);
-        Vantor::Common::PlayerPrefsManager::SetBool(S("age_confirm_key"), true);
-        Vantor::Common::PlayerPrefsManager::Save();
+        UseSampleServerInstallation(home_, Env("MORVA_SOAK_API"), Env("MORVA_SOAK_CA"), 9999999);
     }
     void TearDown() override {
         if (home_.empty()) return;
