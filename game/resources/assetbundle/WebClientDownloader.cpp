@@ -1,5 +1,6 @@
 #include "game/resources/assetbundle/WebClientDownloader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -185,10 +186,19 @@ void WebClientDownloader::DownloadProgressChanged(System::Object*, System::Net::
     auto* info = managed::As<DownloadInfo*>(e->get_UserState());
     if (info == nullptr) return;
     const int64_t received = e->get_BytesReceived();
+    const int64_t size = SizeOf(info->name);
     std::lock_guard<std::mutex> lock(sampleMutex);
     const int64_t delta = received - info->downloaded.load(std::memory_order_acquire);
     const int64_t speed = SampleLocked(delta);
-    totalCurrentBytes.fetch_add(delta, std::memory_order_acq_rel);
+    // Every received byte counts but a sized transfer's last, which its completion adds once the file is
+    // indexed: bytes done reach the total only when every bundle is usable, and a caller that waits for the
+    // total loads them at once.
+    const int64_t countable = size > 0 ? std::min(received, size - 1) : received;
+    const int64_t before = info->counted.load(std::memory_order_acquire);
+    if (countable > before) {
+        totalCurrentBytes.fetch_add(countable - before, std::memory_order_acq_rel);
+        info->counted.store(countable, std::memory_order_release);
+    }
     info->downloaded.store(received, std::memory_order_release);
     RaiseProgress(speed);
 }
@@ -228,15 +238,16 @@ void WebClientDownloader::DownloadFileCompleted(System::Object*, System::Compone
         if (mismatch) std::remove(PartPathOf(LocalFileOf(info->name)).c_str());
         succeeded =
             !mismatch && CompleteCacheDownload(LocalFileOf(info->name), -1, e->get_Error(), e->get_Cancelled()).empty();
-        if (succeeded) {
-            if (managed::IsAlive(rmi) && rmi->Filesystem != nullptr)
-                rmi->Filesystem->AddEntry(info->name, info->version);
-        } else {
-            // The missing part counts as done, so that bytes done reach bytes in total.
-            if (size >= 0) totalCurrentBytes.fetch_add(size - downloaded, std::memory_order_acq_rel);
-            failedBundles.fetch_add(1, std::memory_order_acq_rel);
-            RaiseProgress(0);
-        }
+        if (succeeded && managed::IsAlive(rmi) && rmi->Filesystem != nullptr)
+            rmi->Filesystem->AddEntry(info->name, info->version);
+        if (!succeeded) failedBundles.fetch_add(1, std::memory_order_acq_rel);
+        // What was held back (the last byte of an indexed file; for a failed bundle, what never came) now counts
+        // as done, so that bytes done reach bytes in total.
+        const int64_t whole = size >= 0 ? size : downloaded;
+        const int64_t counted = info->counted.load(std::memory_order_acquire);
+        if (whole > counted) totalCurrentBytes.fetch_add(whole - counted, std::memory_order_acq_rel);
+        info->counted.store(std::max(whole, counted), std::memory_order_release);
+        RaiseProgress(0);
         statuses->set_Item(info->name, DownloadStatus::Finished);
     }
     // One new transfer per completion. A start that fails here (no version, no address) must not escape the

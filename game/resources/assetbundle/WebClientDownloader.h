@@ -47,6 +47,7 @@ class DownloadInfo : public System::Object {
     MORVA_CLASS("Pellings.PluginAssetBundle", DownloadInfo, System::Object)
   public:
     std::atomic<int64_t> downloaded{0};
+    std::atomic<int64_t> counted{0};  // the part of it counted in the bytes done
     System::String* name = nullptr;
     int32_t version = 0;
 };
