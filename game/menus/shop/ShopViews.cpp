@@ -1,5 +1,6 @@
 #include "game/menus/shop/ShopViews.h"
 
+#include <set>
 #include <string>
 
 #include "framework/bindings/BindableObject.h"
@@ -647,6 +648,16 @@ String* ShopView::GetTodayResetTime(MShopTheater* theater) {
     String* text = theater->get_ResetTime();
     if (text == nullptr || !managed::corlib::TimeSpan::TryParse(text->View(), reset))
         reset = managed::corlib::TimeSpan();
+    if (reset.Ticks() < 0 || reset.Ticks() > managed::corlib::DateTime::MaxTicks) {
+        // A span the zero date cannot take (negative, or past the last date) has no time of day: the theater
+        // resets at midnight, as with an unreadable one, and the row is named once.
+        static std::set<int32_t> named;
+        if (named.insert(theater->get_Id()).second)
+            MorvaEngine::Debug::LogWarning(
+                String::Concat(MORVA_LITERAL("ShopView: shop theater reset time out of range, midnight used, theater "),
+                               Decimal(theater->get_Id())));
+        reset = managed::corlib::TimeSpan();
+    }
     const std::u16string day = Vantor::Common::AppTime::get_LocalTimeNow().ToString(u"yyyy/MM/dd ");
     const std::u16string time = managed::corlib::DateTime(reset.Ticks()).ToString(u"HH:mm:ss");
     return String::NewUtf16(day + time);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/common/AppTime.h"
@@ -126,6 +127,38 @@ TEST_F(ShopTheaterTest, ADamagedStoredMomentCountsAsNone) {
     bool said = false;
     for (const std::string& line : TakeEngineLog()) said = said || line.find("reset moment") != std::string::npos;
     EXPECT_TRUE(said);
+}
+
+TEST_F(ShopTheaterTest, AResetTimeWithNoTimeOfDayResetsAtMidnight) {
+    struct Case {
+        const char* resetTime;
+        const char* today;
+        bool named;  // said once as out of range
+    };
+    // A negative span or one past the last date once threw out of the shop's entry from My Page.
+    const Case cases[] = {
+        {"04:00:00", "2026/06/01 04:00:00", false},         {"x", "2026/06/01 00:00:00", false},
+        {"-01:00:00", "2026/06/01 00:00:00", true},         {"4", "2026/06/01 00:00:00", false},
+        {"10675199.02:48:05", "2026/06/01 00:00:00", true}, {"1.06:30:00", "2026/06/01 06:30:00", false},
+    };
+    int id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resetTime);
+        rewardstest::Values row = Theater(++id, 1);
+        for (auto& [name, value] : row)
+            if (std::string_view(name) == "reset_time") value = c.resetTime;
+        WriteMaster(shoptest::ShopMaster({}, {{"m_shop_theater", {row}}}));
+        System::Exception* e = managed::CatchManaged([&] {
+            EXPECT_EQ(U(ShopView::GetTodayResetTime(Row(id))), c.today);
+            ShopView::TheaterCountCheck(Row(id));
+            ShopView::GetTodayResetTime(Row(id));
+        });
+        EXPECT_EQ(e, nullptr) << (e ? managed::ToUTF8(e->ToString()) : "");
+        int said = 0;
+        for (const std::string& line : TakeEngineLog())
+            said += line.find("reset time out of range") != std::string::npos;
+        EXPECT_EQ(said, c.named ? 1 : 0);
+    }
 }
 
 TEST_F(ShopTheaterTest, EntriesFromMyPageQueueUpToTheRepeatCountAndOtherScreensNothing) {
