@@ -21,6 +21,7 @@
 #include "platform/ios/Application.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/DeviceInfo.h"
+#include "platform/ios/MoviePlayer.h"
 #include "platform/ios/NotificationStore.h"
 #include "platform/ios/SystemServices.h"
 
@@ -137,7 +138,9 @@ bool MorvaAppController::DidFinishLaunchingWithOptions(ios::Application& applica
 void MorvaAppController::DidBecomeActive(ios::Application& application) {
     std::puts("-> applicationDidBecomeActive()");
     if (s_ShellState.engineStarted) {
-        if (s_ShellState.inactive) Engine().setPause(false);
+        // A full-screen movie that started meanwhile (the resign's last frame can start one) holds the engine
+        // until it is off the screen.
+        if (s_ShellState.inactive && !ios::MoviePlayerContext::isPlaying()) Engine().setPause(false);
         Engine().setFocus(true);
     } else if (!s_ShellState.startScheduled) {
         // The long graphics start-up runs on the next turn, after this callback returned.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "Classes/MorvaAppController.h"
+#include "Classes/MorvaEngineEntry.h"
 #include "Classes/MorvaMovies.h"
 #include "Classes/MorvaShellHooks.h"
 #include "Classes/ViewControllerMethods.h"
@@ -31,6 +34,7 @@ class ShellMovieTest : public ::testing::Test {
         testsupport::StartScriptingWorld(setup);
     }
     void SetUp() override {
+        ios::Application::Shared().ResetForTests();
         ios::GetMainRunLoop().Reset();
         ios::ResetMoviePlayer();
         ios::ResetViewsForTests();
@@ -219,6 +223,99 @@ TEST_F(ShellMovieTest, AnAudioRouteChangeResumesThePlayerAndRotationsReachTheShe
     // The controller answers with the shell's orientation methods, installed once.
     EXPECT_FALSE(MorvaVideoViewControllerClass().typeEncodings.empty());
     EXPECT_NE(ios::GetMovieShellServices().supportedInterfaceOrientations, nullptr);
+}
+
+// The application leaves and comes back while a movie comes and goes, in the orders a return from the browser can
+// land in: the engine stays paused while the application is away or a movie is up, and runs again once both are
+// over, with the focus back. The resign's last frame steps the player loop, and a screen that comes up in it can
+// start a movie while the engine is already paused for the resign.
+class ShellMovieLifeCycleTest : public ShellMovieTest {
+  protected:
+    // The controller without the engine's boot: the life cycle after the start is what is tested.
+    struct Controller : MorvaAppController {
+        bool DidFinishLaunchingWithOptions(ios::Application&, const ios::PlistValue&) override { return true; }
+    };
+    static inline bool s_MovieInLastFrame = false;
+    static inline std::vector<std::string>* s_Focus = nullptr;
+
+    void SetUp() override {
+        ShellMovieTest::SetUp();
+        saved_ = GetMorvaEngineEntryPoints();
+        MorvaEngineEntryPoints& entry = GetMorvaEngineEntryPoints();
+        entry.setFocus = [](bool focused) { s_Focus->push_back(focused ? "focus" : "unfocus"); };
+        entry.setPause = [](bool paused) { SetPlayerPause(paused ? 2 : 0); };
+        entry.stepPlayerLoop = [] {
+            if (s_MovieInLastFrame) Start("opening.mp4", kHidden);
+        };
+        s_Focus = &focus_;
+        s_MovieInLastFrame = false;
+        ResetMorvaShellStateForTests();
+        ios::Application& app = ios::Application::Shared();
+        app.SetDelegate(&controller_);
+        app.Launch();
+        SetMorvaEngineStarted();
+        app.BecomeActive();
+        focus_.clear();
+    }
+    void TearDown() override {
+        ios::Application::Shared().ResetForTests();
+        ResetMorvaShellStateForTests();
+        GetMorvaEngineEntryPoints() = saved_;
+        s_Focus = nullptr;
+        ShellMovieTest::TearDown();
+    }
+
+    Controller controller_;
+    MorvaEngineEntryPoints saved_{};
+    std::vector<std::string> focus_;
+};
+
+TEST_F(ShellMovieLifeCycleTest, TheEngineRunsAgainOnlyWithTheApplicationBackAndNoMovieUp) {
+    ios::Application& app = ios::Application::Shared();
+    struct Case {
+        const char* name;
+        bool movieBefore;       // a movie is up when the application resigns
+        bool movieInLastFrame;  // the resign's last frame starts one
+        bool endsWhileAway;     // and it comes up and ends before the application is back
+        int pausedAfterReturn;  // the pause state once the application is back
+    } const cases[] = {
+        {"no movie", false, false, false, 0},
+        {"a movie up at the resign", true, false, false, 0},
+        {"a movie started by the resign's last frame", false, true, false, 2},
+        {"a movie started by the resign's last frame, over before the return", false, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        focus_.clear();
+        if (c.movieBefore) {
+            Start("intro.mp4", kHidden);
+            ios::RunPendingMainThreadCalls();
+            ASSERT_NE(Presented(), nullptr);
+        }
+        s_MovieInLastFrame = c.movieInLastFrame;
+        app.ResignActive();
+        s_MovieInLastFrame = false;
+        EXPECT_EQ(GetPlayerPause(), 2) << "paused while the application is away";
+        EXPECT_EQ(ios::IsMoviePlaying(), c.movieInLastFrame) << "the resign stops a movie that was up";
+        if (c.endsWhileAway) {
+            ios::RunPendingMainThreadCalls();
+            ASSERT_NE(Presented(), nullptr);
+            ios::FinishMovie();
+            EXPECT_EQ(GetPlayerPause(), 2) << "a movie's end runs no engine while the application is away";
+        }
+        // Without a wait in between, as the return from the browser comes at once.
+        app.BecomeActive();
+        EXPECT_EQ(GetPlayerPause(), c.pausedAfterReturn);
+        // A movie still to come up does so on the next turn and holds the engine until it ends.
+        ios::RunPendingMainThreadCalls();
+        if (ios::IsMoviePlaying()) {
+            ASSERT_NE(Presented(), nullptr);
+            EXPECT_EQ(GetPlayerPause(), 2) << "held while the movie plays";
+            ios::FinishMovie();
+        }
+        EXPECT_EQ(GetPlayerPause(), 0);
+        EXPECT_EQ(focus_, (std::vector<std::string>{"unfocus", "focus"}));
+    }
 }
 
 }  // namespace ShellMovieSuite

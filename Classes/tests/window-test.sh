@@ -168,18 +168,12 @@ grep -q "^logged 0 errors, 0 assertions, 0 exceptions" "$work/run.txt" ||
     { echo "the window run reported problems:"; lines; exit 1; }
 [[ -s "$MORVA_USER_DEFAULTS" ]] || { echo "the preferences were not stored"; exit 1; }
 
-# The sound: the title's samples in the wave file are not all zero. When the intro's return from the browser comes
-# while the opening movie holds the engine, the game never hears that it has the focus again and keeps its sound
-# suspended (a fault of the focus's delivery, not of the window): then the sound is not judged, and the test says so.
+# The sound: the title's samples in the wave file are not all zero, in every run (also when the return from the
+# browser at the intro lands as the opening movie comes up).
 [[ -s "$work/title-sound.wav" ]] || { echo "no sound was written"; exit 1; }
 loud="$(tail -c +45 "$work/title-sound.wav" | tr -d '\000' | wc -c)"
-focus="$(grep -o 'OnApplicationFocus:[A-Za-z]*' "$work/engine.log" | tail -1 || true)"
-if [[ "$focus" == "OnApplicationFocus:False" ]]; then
-    echo "the game did not get the focus back after the intro: its sound stayed suspended, not judged"
-else
-    [[ "$loud" -gt 10000 ]] ||
-        { echo "the window's sound is silent ($loud non-zero bytes of $(wc -c <"$work/title-sound.wav"))"; exit 1; }
-fi
+[[ "$loud" -gt 10000 ]] ||
+    { echo "the window's sound is silent ($loud non-zero bytes of $(wc -c <"$work/title-sound.wav"))"; exit 1; }
 
 # The ES 2 device in a window (no framebuffer blit there: the frame is drawn onto the window as a quad): the engine
 # sample's window, destroyed under the player (a lost surface), is made again and shows what its capture holds.

@@ -81,8 +81,10 @@ void MorvaVideoViewController::DidRotateFromInterfaceOrientation(int32_t) {
 
 void MorvaVideoViewController::ViewDidDisappear(bool animated) {
     MoviePlayerViewController::ViewDidDisappear(animated);
-    // The engine runs again only once the movie is off the screen.
-    SetPlayerPause(0);
+    // The engine runs again only once the movie is off the screen, and only in an active application: a movie
+    // taken down while the application resigns leaves the engine paused, and the return resumes it.
+    const Application::State state = Application::Shared().GetState();
+    if (state != Application::State::Inactive && state != Application::State::Background) SetPlayerPause(0);
     PlayerPrefs::Sync();
 }
 

@@ -2,7 +2,8 @@
 // Full-screen movies: the engine's start request becomes a movie context that pauses the engine,
 // presents a movie-player controller over the root controller and tears it down when playback ends,
 // the player leaves full screen, the user taps (cancel-on-input mode) or the application resigns; the
-// engine runs again once the controller has disappeared. One movie at a time. Main thread only.
+// engine runs again once the controller has disappeared while the application is active (else at its
+// return). One movie at a time. Main thread only.
 
 #include <cstdint>
 #include <string>

@@ -10,13 +10,17 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/Component.h"
+#include "Runtime/Player/Player.h"
 #include "game/common/AnimationSound.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/SoundManager.h"
+#include "game/menus/opening-movie/OpeningMovieScene.h"
 #include "game/model/SoundBankInfo.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/SoundEngine.h"
 #include "platform/audio/binding/SoundKit.h"
+#include "platform/ios/MoviePlayer.h"
+#include "platform/managed/Box.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
@@ -216,6 +220,24 @@ TEST_F(SoundManagerTest, PauseSuspendsAndALevelLoadMakesOneListener) {
     MorvaEngine::GameObject* listener = MorvaEngine::GameObject::Find(S("AudioListener"));
     manager->OnLevelWasLoaded(0);
     EXPECT_EQ(MorvaEngine::GameObject::Find(S("AudioListener")), listener);  // one is enough
+}
+
+// A pause that the intro's scene heard, ended once the resign's last frame had brought up the opening movie (a plain
+// behaviour, no scene of the scene framework): the movie's screen wakes the sound, which would otherwise stay
+// suspended for the rest of the game.
+TEST_F(SoundManagerTest, APauseEndedUnderTheOpeningMovieWakesTheSound) {
+    SoundManager* manager = Manager();
+    manager->PauseBGM();  // the intro's scene heard the pause
+    ASSERT_TRUE(soundengine::IsSuspended());
+    auto* movie = managed::New<MorvaEngine::GameObject>(S("Controller"));
+    movie->AddComponent<Vantor::Menus::OpeningMovie::OpeningMovieScene>();
+    movie->SendMessage(S("OnApplicationPause"), managed::Box(true));
+    EXPECT_TRUE(soundengine::IsSuspended());
+    movie->SendMessage(S("OnApplicationPause"), managed::Box(false));
+    EXPECT_FALSE(soundengine::IsSuspended());
+    // Its start played the movie: gone again, the engine running, for the next test.
+    ios::ResetMoviePlayer();
+    SetPlayerPause(0);
 }
 
 // A clip's event naming PostEvent plays the named sound on the animated object and hands back the

@@ -3,6 +3,7 @@
 #include "framework/accounts/AccountValues.h"
 #include "framework/core/logging/Logger.h"
 #include "game/common/SceneManager.h"
+#include "game/common/SoundManager.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/String.h"
@@ -47,8 +48,13 @@ managed::Enumerator OpeningMovieScene::WaitForMovieEnd(float waitTime) {
     Common::SceneManager::get_Instance()->NextScene(Common::Scenes::Title, nullptr, nullptr, false);
 }
 
+void OpeningMovieScene::OnApplicationPause(bool pause) {
+    if (!pause) Common::SoundManager::get_Instance()->ResumeBGM();
+}
+
 MORVA_BIND(OpeningMovieScene) {
     MORVA_METHOD(Start);
+    MORVA_METHOD(OnApplicationPause, managed::MethodAttr::Private).Params("pause");
     MORVA_METHOD(PlaySkippableMovie);
     MORVA_METHOD(WaitForMovieEnd).Params("waitTime");
 }

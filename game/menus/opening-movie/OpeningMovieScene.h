@@ -20,6 +20,10 @@ class OpeningMovieScene : public MorvaEngine::MonoBehaviour {
     void Start();
     managed::Enumerator PlaySkippableMovie();
     managed::Enumerator WaitForMovieEnd(float waitTime);
+    // The end of a pause wakes the game's sound: this screen is no scene of the scene framework, so nothing else
+    // here would, and a pause that began on the intro (the resign's last frame can bring this screen up) would
+    // leave the sound suspended for the rest of the game.
+    void OnApplicationPause(bool pause);
 };
 
 }  // namespace Vantor::Menus::OpeningMovie
