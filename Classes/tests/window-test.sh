@@ -3,7 +3,8 @@
 # pointer and keyboard as the person. Without a display the window ends at once with status 1. With one, against a
 # sample server making new accounts, the clicks go through the title, the terms, the server's warning and the game
 # service's questions to the sign-up screen, whose field takes the typed name (a typo taken back with Backspace) and
-# whose button signs the player up under it on the server. The window shows what the headless capture of the same
+# whose button signs the player up under it on the server; in the tutorial's battle that follows, the left button
+# holds the pad while the right button holds the attack. The window shows what the headless capture of the same
 # screen holds; a resize makes the game's screen the window's new size; the sound, written by OpenAL Soft's wave-file
 # output, is not silent; closing the window ends the run with status 0 after the life-cycle events in their order,
 # the preferences stored. An ES 2 window shows its frames too, also after the window is destroyed under it.
@@ -149,6 +150,27 @@ wait_for '/player/count_name -> 200' 20
 click_until 630 430 '/player/update_profile -> 200'
 name="$(sqlite3 -cmd '.timeout 5000' "$work/state.sqlite" 'SELECT name FROM players' 2>&1 | tail -1 || true)"
 [[ "$name" == "Hana" ]] || { echo "the server's player is named \"$name\""; exit 1; }
+
+# The tutorial's battle: the left button holds the pad while the right button puts a second finger on the attack
+# button, as two thumbs do. The story before it goes on with clicks; each try lifts both fingers again.
+wait_for "the tutorial's battle takes touches, the attack button at [0-9]+,[0-9]+" 120
+at="$(grep -oE 'the attack button at [0-9]+,[0-9]+' "$work/run.txt" | tail -1 | grep -oE '[0-9]+,[0-9]+')"
+attack_x="${at%,*}"
+attack_y=$((640 - ${at#*,}))  # the game's points count from the bottom
+for try in $(seq 1 60); do
+    xdotool mousemove --window "$window" 240 420 mousedown 1
+    sleep 0.1
+    xdotool mousemove --window "$window" 240 360
+    sleep 0.1
+    xdotool mousemove --window "$window" "$attack_x" "$attack_y" mousedown 3
+    sleep 0.6
+    xdotool mouseup 3
+    xdotool mousemove --window "$window" 240 360 mouseup 1
+    grep -q '^Battle: the pad and the attack are held together$' "$work/run.txt" && break
+    [[ "$try" == 60 ]] && { echo "the pad and the attack were never held together"; lines; exit 1; }
+    xdotool mousemove --window "$window" 480 320 click 1
+    sleep 0.5
+done
 
 # Closing the window is the system ending the application.
 "$close_window" "$window"

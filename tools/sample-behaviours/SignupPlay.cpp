@@ -70,6 +70,7 @@ void SignupFinger::Awake() {
 }
 
 void SignupFinger::Update() {
+    if (PersonDrives()) return WatchHands();
     if (PlayDrives()) return;
     using Vantor::Menus::Signup::SignupScene;
     using Vantor::Menus::Signup::SignupView;
@@ -147,6 +148,24 @@ void SignupFinger::Update() {
         }
         case Stage::Done:
             return;
+    }
+}
+
+void SignupFinger::WatchHands() {
+    using namespace Vantor::Games::QuestBattle;
+    auto* battle = QuestBattleController::get_Instance();
+    auto* input = managed::IsAlive(battle) ? FindScreen<InputController>() : nullptr;
+    if (!managed::IsAlive(input) || !input->cameraUI || !input->attackButton || !input->VirtualPad) return;
+    if (!saidButton_ && battle->get_IsControllableOnQuest() && !TapsHeldBack()) {
+        saidButton_ = true;
+        // In screen points from the bottom left, as the touches come.
+        const Vector3 button = input->cameraUI->WorldToScreenPoint(input->attackButton->get_position());
+        SayProgress("Battle: the tutorial's battle takes touches, the attack button at " +
+                    std::to_string(int(button.x + 0.5f)) + "," + std::to_string(int(button.y + 0.5f)));
+    }
+    if (!saidTogether_ && input->IsAttacking && input->VirtualPad->IsShown) {
+        saidTogether_ = true;
+        SayProgress("Battle: the pad and the attack are held together");
     }
 }
 

@@ -7,7 +7,8 @@
 // it holds the floating pad towards the nearest enemy, box or the block's end and holds the attack button once one is
 // in reach; on the result it taps the home button the tutorial's arrow points at, and on the home page it reports
 // the tutorial's next step once its story has been tapped away and its arrow points at the gacha button, then rests.
-// One line per step ("Sign-up: ...").
+// One line per step ("Sign-up: ..."). When a person plays (a window), it only watches the tutorial's battle: it says
+// where the attack button is once the battle takes touches, and when the pad and the attack are held together.
 
 #include <cstdint>
 
@@ -29,6 +30,8 @@ class SignupFinger : public MorvaEngine::MonoBehaviour {
     enum class Stage : int32_t { Type, Count, Quest, Fight, Result, Home, Done };
     enum class Hand : int32_t { Off, Pad, Attack, Heavy };
     void Fight();
+    // The person's hands in the tutorial's battle, said once each.
+    void WatchHands();
     // Lifts the finger when it is down.
     void Lift();
     Stage stage_ = Stage::Type;
@@ -42,6 +45,7 @@ class SignupFinger : public MorvaEngine::MonoBehaviour {
     MorvaEngine::Vector3 padAt_{0, 0, 0};  // where the thumb planted the pad
     float padSince_ = 0;                   // and when
     int32_t stuck_ = 0;
+    bool saidButton_ = false, saidTogether_ = false;
 };
 
 }  // namespace Sample
