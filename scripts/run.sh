@@ -27,7 +27,7 @@ routes=(
     "timebuff|12000|stage 1001's preparation and its time-buff popup"
 )
 # What a sign-up on the sample server makes (its --account).
-accounts="new ready veteran"
+accounts="new ready veteran large"
 
 usage() {
     cat <<'EOF'
@@ -51,7 +51,8 @@ What runs
   --headless                no window, even with no options where a display exists
   --mute                    keep the window silent
   --account KIND            what a sign-up on the sample server makes: new (at the tutorial's start), ready (past the
-                            tutorial; the default for --route and --play) or veteran (main quests 1-12 cleared);
+                            tutorial; the default for --route and --play), veteran (main quests 1-12 cleared) or
+                            large (ready, with 300 characters, 300 items, 100 presents, 50 friends, 150 chat lines);
                             by hand in a window, --account ready plays the device of earlier runs
   --faults SPEC             fault rules for the sample server, e.g. init/index:code=9001 (tools/sample-server/README.md)
   --reset                   remove the device's and the server's state first: a new account signs up
@@ -358,6 +359,8 @@ if [ "$route" = newaccount ] || [ "$route" = questallclear ] || [ "$route" = eve
 fi
 # By hand with --account ready: the device of earlier runs and the sample server's ready account.
 [ "$by_hand" = 1 ] && [ "$account" = ready ] && new_device=0
+# The large account: a device of its own, which signs up afresh (a device of earlier runs holds a ready account).
+[ "$account" = large ] && new_device=1
 if [ -z "$account" ]; then
     account=ready
     { [ "$route" = newaccount ] || [ "$default_play" = 1 ]; } && account=new

@@ -177,7 +177,16 @@ std::vector<int32_t> SplitIds(const std::string& text) {
 }
 
 const char* KindName(AccountKind kind) {
-    return kind == AccountKind::Veteran ? "veteran" : kind == AccountKind::Ready ? "ready" : "new";
+    switch (kind) {
+        case AccountKind::Ready:
+            return "ready";
+        case AccountKind::Veteran:
+            return "veteran";
+        case AccountKind::Large:
+            return "large";
+        default:
+            return "new";
+    }
 }
 
 }  // namespace
@@ -754,6 +763,11 @@ Player MakeStartingPlayer(int64_t playerId, const std::string& name, AccountKind
     p.maxCharacter = 100;
     p.maxTeam = 5;
     p.friendMax = 20;
+    if (kind == AccountKind::Large) {
+        // Room for the large account's characters and friends (LargeAccount.h).
+        p.maxCharacter = 400;
+        p.friendMax = 60;
+    }
     if (kind != AccountKind::New) {
         // Finished the tutorial (user type Normal, step TutorialEnd), with some play behind it, and named in its
         // sign-up: the registration's own name is only the client's stand-in until then.
@@ -766,6 +780,8 @@ Player MakeStartingPlayer(int64_t playerId, const std::string& name, AccountKind
         p.friendPoint = 320;  // enough for the friend-point coin product once
         p.userType = 1;
         p.tutorialStatus = 70;
+        // Enough for a ten-draw, whose result is one of the large account's list screens.
+        if (kind == AccountKind::Large) p.gold = 600;
     } else {
         // At the start of the tutorial (user type Tutorial, step Initialize).
         p.level = 1;

@@ -11,10 +11,10 @@ struct sqlite3;
 
 namespace MorvaSampleServer {
 
-// Which player a sign-up makes: one at the start of the tutorial, or one who has finished it.
-// Who a sign-up makes: a player at the tutorial's start, one past it with quests 1-5 behind it, or a veteran: a ready
-// player who has cleared every main quest but the story's last (quests 1-12), so its next clear is the story's end.
-enum class AccountKind { New, Ready, Veteran };
+// Who a sign-up makes: a player at the tutorial's start, one past it with quests 1-5 behind it, a veteran: a ready
+// player who has cleared every main quest but the story's last (quests 1-12), so its next clear is the story's end, or
+// a large one: a ready player whose lists are long (LargeAccount.h), for timing the list screens.
+enum class AccountKind { New, Ready, Veteran, Large };
 
 // How the master database's state request answers, for trying the client's failure roads: as it should;
 // with the file's hash in capitals (never the client's own, so every start downloads the file again,

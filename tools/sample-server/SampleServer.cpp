@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "tools/sample-server/AssetHost.h"
 #include "tools/sample-server/CoopMaster.h"
 #include "tools/sample-server/DeploymentSettings.h"
+#include "tools/sample-server/LargeAccount.h"
 #include "tools/sample-server/SampleCertificates.h"
 #include "tools/sample-server/ServerContext.h"
 #include "tools/sample-server/chat/ChatServer.h"
@@ -126,6 +128,11 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
     context.faults.Set(options.faults);
     context.dataDir = options.dataDir;
     parts->chatConfig = options.chat ? *options.chat : MakeSampleChatConfig(options.seed);
+    // The large account's friends have filled the first room's history.
+    if (options.accountKind == AccountKind::Large && !parts->chatConfig.rooms.empty()) {
+        parts->chatConfig.rooms.front().history = LargeAccountChatHistory();
+        parts->chatConfig.historyLimit = std::max<size_t>(parts->chatConfig.historyLimit, kLargeAccountChatLines);
+    }
     context.chat = &parts->chatConfig;
 
     parts->api.server = MakeHttpsServer(options.certsDir, parts->apiPort, error);

@@ -21,8 +21,9 @@ const char kUsage[] =
     "  --state FILE       player state (SQLite); default " MORVA_SAMPLE_SERVER_DEFAULT_STATE
     "\n"
     "  --reset            start the player state over\n"
-    "  --account new|ready|veteran  players signing up start the tutorial (new), have finished it (ready) or\n"
-    "                     have also cleared main quests 6-12, all but the story's last (veteran)\n"
+    "  --account new|ready|veteran|large  players signing up start the tutorial (new), have finished it (ready),\n"
+    "                     have also cleared main quests 6-12, all but the story's last (veteran), or are ready with\n"
+    "                     long lists: 300 characters, 300 items, 100 presents, 50 friends, 150 chat lines (large)\n"
     "  --present-box full|welcome  a new box holds the sample's 75 presents (full, the default) or three\n"
     "  --seed TEXT        seed of every key and id the server makes (default morva)\n"
     "  --settings FILE    point the bundle's deployment settings FILE at this server\n"
@@ -77,8 +78,10 @@ bool ParseOptions(int argc, char** argv, MorvaSampleServer::SampleServerOptions&
                 options.accountKind = MorvaSampleServer::AccountKind::Ready;
             else if (text == "veteran")
                 options.accountKind = MorvaSampleServer::AccountKind::Veteran;
+            else if (text == "large")
+                options.accountKind = MorvaSampleServer::AccountKind::Large;
             else
-                return Fail("--account takes new, ready or veteran");
+                return Fail("--account takes new, ready, veteran or large");
         } else if (arg == "--present-box") {
             if (!value(text)) return false;
             if (text != "full" && text != "welcome") return Fail("--present-box takes full or welcome");

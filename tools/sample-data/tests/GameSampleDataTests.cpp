@@ -2522,6 +2522,11 @@ TEST_F(EngineObjectsTest, TheItemBoxLevelIsWired) {
         EXPECT_EQ(std::string((*fields)["clickAction"].GetString()), action);
         EXPECT_EQ(std::string((*fields)["target"]["ref"].GetString()), "UI Root/ItemBox");
     }
+    // The sort panel waits hidden for the sort button (the view only shows it): shown, its blocker would take every
+    // tap on the box.
+    const rapidjson::Value* sortPanel = level.At("SortCharacterPanel");
+    ASSERT_NE(sortPanel, nullptr);
+    EXPECT_TRUE(sortPanel->HasMember("active") && !(*sortPanel)["active"].GetBool());
 }
 
 // The team edit: the view on the UI root refers to objects of the level (the back button is the menu header's), five

@@ -105,13 +105,18 @@ ChatConfig MakeSampleChatConfig(std::string_view seed) {
     config.newsText = "Welcome to the sample chat. Mira is in every room.";
     for (int room = 1; room <= 3; ++room) {
         const std::string channel = "#room00" + std::to_string(room);
-        config.rooms.push_back({channel, HexLower(DerivedSecret(seed, "chat room password " + channel, 8))});
+        config.rooms.push_back({channel, HexLower(DerivedSecret(seed, "chat room password " + channel, 8)), {}});
     }
     return config;
 }
 
 ChatHub::ChatHub(ChatConfig config) : config_(std::move(config)) {
-    for (const ChatRoomConfig& room : config_.rooms) rooms_[room.channel].password = room.password;
+    for (const ChatRoomConfig& room : config_.rooms) {
+        Room& kept = rooms_[room.channel];
+        kept.password = room.password;
+        for (const ChatHistoryLine& line : room.history)
+            AddHistory(kept, "p[" + MemberNick(line.name, line.playerId) + "] " + line.text);
+    }
     if (!config_.memberName.empty()) memberNick_ = MemberNick(config_.memberName, config_.memberId);
 }
 

@@ -17,9 +17,18 @@ namespace MorvaSampleServer {
 
 struct IrcMessage;
 
+// A line said in a room before the server started: the speaker's name and player id (its nick is made from them as the
+// client makes its own) and the text.
+struct ChatHistoryLine {
+    std::string name;
+    int64_t playerId = 0;
+    std::string text;
+};
+
 struct ChatRoomConfig {
-    std::string channel;   // "#room001": the last three characters are the room number
-    std::string password;  // the channel password the game server hands out with the room
+    std::string channel;                   // "#room001": the last three characters are the room number
+    std::string password;                  // the channel password the game server hands out with the room
+    std::vector<ChatHistoryLine> history;  // the room's history at the start, oldest first (within historyLimit)
 };
 
 // The user every bot speaks as; its host is the server's name.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/sample-server/LargeAccount.h"
 #include "tools/sample-server/PlayerCollection.h"
 #include "tools/sample-server/PlayerJson.h"
 #include "tools/sample-server/ServerContext.h"
@@ -53,6 +54,10 @@ bool WriteFriendObject(JsonWriter& json, ServerContext& context, int64_t otherId
         shown = *sample;
         name = sample->name;
         comment = sample->comment;
+    } else if (const CrowdPlayer* crowd = FindCrowdPlayer(otherId)) {
+        shown = {crowd->id, nullptr, nullptr, crowd->leaderId, crowd->level, crowd->lastLogin};
+        name = crowd->name;
+        comment = crowd->comment;
     } else if (const std::optional<Player> player = context.store.LoadPlayer(otherId)) {
         shown = {player->id, nullptr, nullptr, 101, player->level, 0};
         name = player->name;
@@ -176,7 +181,8 @@ void WriteRequestedAnswer(const ApiRequest& request, ServerContext& context, Api
 }
 
 bool KnownPlayer(ServerContext& context, int64_t id) {
-    return FindSamplePlayer(id) != nullptr || context.store.LoadPlayer(id).has_value();
+    return FindSamplePlayer(id) != nullptr || FindCrowdPlayer(id) != nullptr ||
+           context.store.LoadPlayer(id).has_value();
 }
 
 }  // namespace

@@ -66,6 +66,8 @@ bool ParseIdList(const std::string& text, std::vector<int64_t>& ids);
 // The presents a player's first look at the box finds (the home page's badge looks too): the three welcome ones,
 // or the sample's full box of 75 when the server keeps one.
 std::vector<StoredPresent> WelcomePresents(ServerContext& context);
+// The large account's box: the sample's full box and 25 more (LargeAccount.h).
+std::vector<StoredPresent> LargePresentBox(int64_t now);
 void HandlePresentGetList(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandlePresentReceiveBulk(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleLoginBonusReceive(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);

@@ -5,6 +5,7 @@
 // random string, signing the answer with the session key.
 #include <stdexcept>
 
+#include "tools/sample-server/LargeAccount.h"
 #include "tools/sample-server/PlayerJson.h"
 #include "tools/sample-server/ServerContext.h"
 #include "tools/sample-server/handlers/Handlers.h"
@@ -60,6 +61,9 @@ void HandleRegister(const ApiRequest& request, ServerContext& context, ApiAnswer
         !context.store.CreateAccount(account, MakeStartingPlayer(account.userId, name, context.newAccountKind),
                                      context.newAccountKind))
         throw std::runtime_error("the state file refused a new account");
+    if (context.newAccountKind == AccountKind::Large &&
+        !FillLargeAccount(context.store, account.userId, LargePresentBox(context.clock.Now())))
+        throw std::runtime_error("the state file refused the large account's lists");
 
     answer.SetHeader("X-USER-ID", std::to_string(account.userId));
     answer.SetHeader("X-DEVICE-ID", account.deviceId);

@@ -55,8 +55,16 @@ void WriteSettingsMembers(JsonWriter& json, const PlayerSettings& settings) {
 void WriteOwnedMembers(JsonWriter& json, PlayerStore& store, const Player& player,
                        const std::vector<DrawnCharacter>& drawn = {}) {
     WritePlayerMember(json, player);
-    WriteTeamsMember(json, player);
-    WriteCharactersMember(json, player, drawn);
+    if (store.LoadCollection(player.id)) {
+        // A collection a feature changed (a sale, a limit break, a team edit; the large account's from its sign-up)
+        // is the one the player holds now, at every start too.
+        const StoredCollection collection = CollectionOf(store, player);
+        WriteTeamsMember(json, collection);
+        WriteCharactersMember(json, collection);
+    } else {
+        WriteTeamsMember(json, player);
+        WriteCharactersMember(json, player, drawn);
+    }
     WriteItemsMember(json, store, player);
 }
 

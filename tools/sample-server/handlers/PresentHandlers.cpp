@@ -126,6 +126,19 @@ bool WriteSignerPlayer(const ApiRequest& request, ServerContext& context, ApiAns
 
 }  // namespace
 
+std::vector<StoredPresent> LargePresentBox(int64_t now) {
+    std::vector<StoredPresent> box = FullBox(now);
+    // 25 more: coins and items under "other" and, which the full box has none of, friend points.
+    for (int32_t i = 0; i < 25; ++i) {
+        StoredPresent present = i % 2 == 0 ? SamplePresent("friend_point", "present_welcome", "friend_point", 10, now)
+                                           : SamplePresent("other", "present_welcome", "item", 1, now);
+        if (i % 2 != 0) present.contentId = 101 + i % 18;
+        present.created = DateTimeText(now - int64_t(72 + i) * 3600);
+        box.push_back(present);
+    }
+    return box;
+}
+
 std::vector<StoredPresent> WelcomePresents(ServerContext& context) {
     const int64_t now = context.clock.Now();
     return context.fullPresentBox ? FullBox(now) : FirstPresents(now);

@@ -353,6 +353,8 @@ TEST_F(EconomyServer, CharactersOutsideTeamsAndLinksSellForTheirPrice) {
         EXPECT_NE(character["id"].GetInt(), 7);
     }
     EXPECT_EQ(Send("item/list")["characters"].Size(), 10u);
+    // The next start lists what is left, not the collection the account began with.
+    EXPECT_EQ(Send("init/index")["characters"].Size(), 10u);
     EXPECT_EQ(Code(Send("resource/sell", "&type=0&ids=6&amount=1")), "1002");
 }
 
