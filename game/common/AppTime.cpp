@@ -1,7 +1,10 @@
 #include "game/common/AppTime.h"
 
 #include <mutex>
+#include <set>
+#include <string>
 
+#include "framework/core/logging/Logger.h"
 #include "game/common/I18n.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
@@ -113,6 +116,28 @@ bool AppTime::TryParse(System::String* text, bool toInGameTime, DateTimeOffset& 
     return ok;
 }
 
+namespace apptime {
+// The places whose unreadable time has been reported.
+std::mutex s_reportedMutex;
+std::set<std::string> s_reported;
+}  // namespace apptime
+
+bool AppTime::TryParseRecord(System::String* text, bool toInGameTime, DateTimeOffset& result, const char* place) {
+    if (TryParse(text, toInGameTime, result)) return true;
+    ReportUnreadable(text, place);
+    return false;
+}
+
+void AppTime::ReportUnreadable(System::String* text, const char* place) {
+    {
+        std::lock_guard<std::mutex> lock(apptime::s_reportedMutex);
+        if (!apptime::s_reported.insert(place).second) return;
+    }
+    Pinwale::Logger::Get<AppTime>()->Warn(System::String::New(std::string("unreadable time in ") + place + ": \"" +
+                                                              (text != nullptr ? text->ToUTF8() : "null") +
+                                                              "\"; left out"));
+}
+
 bool AppTime::IsBefore(DateTimeOffset t) { return get_InGameTimeNow() > t; }
 bool AppTime::IsAfter(DateTimeOffset t) { return get_InGameTimeNow() < t; }
 
@@ -149,6 +174,8 @@ void AppTime::ResetForTests() {
     std::lock_guard<std::mutex> lock(s_appTimeMutex);
     s_lastServerTime.reset();
     s_lastClientTime.reset();
+    std::lock_guard<std::mutex> reported(apptime::s_reportedMutex);
+    apptime::s_reported.clear();
 }
 
 MORVA_BIND(AppTime) {

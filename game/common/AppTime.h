@@ -59,6 +59,14 @@ class AppTime : public System::Object {
     // False, with the minimum time converted the same way, when it does not parse.
     static bool TryParse(System::String* text, DateTimeOffset& result) { return TryParse(text, true, result); }
     static bool TryParse(System::String* text, bool toInGameTime, DateTimeOffset& result);
+    // TryParse for a time a master row or a stored record holds, read where a screen must not fail: a text
+    // that does not read is reported once per place (the reader then leaves its value out).
+    static bool TryParseRecord(System::String* text, bool toInGameTime, DateTimeOffset& result, const char* place);
+    static bool TryParseRecord(System::String* text, DateTimeOffset& result, const char* place) {
+        return TryParseRecord(text, true, result, place);
+    }
+    // Reports a record's time text that does not read, once per place (readers of other time forms).
+    static void ReportUnreadable(System::String* text, const char* place);
 
     // Against the in-game now, by instant.
     static bool IsBefore(DateTimeOffset t);  // t has passed

@@ -70,7 +70,10 @@ PlayerModel* PlayerModel::CreateFromMyPageInfoJson(JsonReader* json) {
 
 int64_t PlayerModel::GetLoginPastSeconds() {
     if (lastLoginDate_ == nullptr) return 0;
-    return Common::AppTime::get_UnixTimeNow() - Common::AppTime::ToUnixTime(Common::AppTime::Parse(lastLoginDate_));
+    // A login time that does not read counts as none.
+    Common::AppTime::DateTimeOffset login;
+    if (!Common::AppTime::TryParseRecord(lastLoginDate_, login, "a player's last login")) return 0;
+    return Common::AppTime::get_UnixTimeNow() - Common::AppTime::ToUnixTime(login);
 }
 
 float PlayerModel::GetRestTime(int32_t refreshApMax) {

@@ -54,9 +54,13 @@ TeamEffectChecker::TeamEffectChecker(System::String* conditionGroup, Nullable co
 
 bool TeamEffectChecker::IsActive() {
     // Strictly after the start and strictly before the end.
-    if (!System::String::IsNullOrEmpty(startDate) && !AppTime::IsBefore(AppTime::Parse(startDate))) return false;
+    // A bound that does not read makes the effect inactive.
+    AppTime::DateTimeOffset bound;
+    if (!System::String::IsNullOrEmpty(startDate) &&
+        (!AppTime::TryParseRecord(startDate, bound, "a team effect's period") || !AppTime::IsBefore(bound)))
+        return false;
     if (System::String::IsNullOrEmpty(endDate)) return true;
-    return AppTime::IsAfter(AppTime::Parse(endDate));
+    return AppTime::TryParseRecord(endDate, bound, "a team effect's period") && AppTime::IsAfter(bound);
 }
 
 bool TeamEffectChecker::Check(CharacterModel* character) {

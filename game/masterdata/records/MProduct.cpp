@@ -47,8 +47,13 @@ int32_t MProduct::GetTotalQuantity() {
     MProductBonus* bonus = MProductBonus::LoadFromPK(mProductBonusId_.value);
     if (bonus == nullptr) return quantity;
     const auto now = Common::AppTime::get_LocalTimeNow();
-    if (!(Common::AppTime::Parse(bonus->get_StartDate()) < now)) return quantity;
-    if (!(now < Common::AppTime::Parse(bonus->get_EndDate()))) return quantity;
+    // A bonus whose period does not read is no bonus.
+    Common::AppTime::DateTimeOffset start, end;
+    if (!Common::AppTime::TryParseRecord(bonus->get_StartDate(), start, "a product bonus's period") ||
+        !Common::AppTime::TryParseRecord(bonus->get_EndDate(), end, "a product bonus's period"))
+        return quantity;
+    if (!(start < now)) return quantity;
+    if (!(now < end)) return quantity;
     return quantity + storeproducts::Required(bonus->get_ContentQuantity(), "ContentQuantity");
 }
 

@@ -29,12 +29,15 @@ System::String* MSerialCodeCampaign::ToString() { return SerialCodeCampaignTable
 
 MSerialCodeCampaign::CampaignList* MSerialCodeCampaign::ActiveList() {
     auto* active = managed::New<CampaignList>();
-    managed::ForEach<MSerialCodeCampaign*>(SerialCodeCampaignTable::LoadAll(std::string_view())->GetEnumerator(),
-                                           [active](MSerialCodeCampaign* campaign) {
-                                               const auto start = Common::AppTime::Parse(campaign->startDate_);
-                                               const auto end = Common::AppTime::Parse(campaign->endDate_);
-                                               if (Common::AppTime::IsBetween(end, start)) active->Add(campaign);
-                                           });
+    managed::ForEach<MSerialCodeCampaign*>(
+        SerialCodeCampaignTable::LoadAll(std::string_view())->GetEnumerator(), [active](MSerialCodeCampaign* campaign) {
+            // A campaign whose period does not read is not running.
+            Common::AppTime::DateTimeOffset start, end;
+            if (!Common::AppTime::TryParseRecord(campaign->startDate_, start, "a serial code campaign's period") ||
+                !Common::AppTime::TryParseRecord(campaign->endDate_, end, "a serial code campaign's period"))
+                return;
+            if (Common::AppTime::IsBetween(end, start)) active->Add(campaign);
+        });
     return active;
 }
 

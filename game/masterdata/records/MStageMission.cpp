@@ -59,6 +59,15 @@ System::String* NameOf(System::String* nameKey, MStageMission* mission) {
     return System::String::Empty();
 }
 
+// The mission's first parameter as the number its sentence needs; false, with one error naming the
+// mission, when the data holds no 32-bit decimal there (the sentence is then left out).
+bool NumberOf(System::String* parameter, MStageMission* mission, int32_t& value) {
+    if (managed::corlib::TryParseInt32(parameter, value)) return true;
+    Pinwale::Logger::Get<MStageMission>()->Error(
+        texts::Join("Stage mission's parameter is no number: ", mission->ToString()));
+    return false;
+}
+
 // The name key of the first character whose identity is the piece exactly; null when none is.
 System::String* CharacterNameKey(System::String* identity) {
     System::String* nameKey = nullptr;
@@ -103,20 +112,26 @@ System::String* MStageMission::GetStageMissionText() {
         case TextGroup::Plain:
             return I18n::GetMessage(key, nullptr);
         case TextGroup::Time: {
-            const int32_t seconds = managed::corlib::ParseInt32(parameter1_);
+            int32_t seconds = 0;
+            if (!NumberOf(parameter1_, this, seconds)) return System::String::Empty();
             // C++ division truncates toward zero, as the sentence wants.
             Put(parameters, "minute", Widgets::Decimal(seconds / 60));
             Put(parameters, "second", Widgets::Decimal(seconds % 60));
             break;
         }
         case TextGroup::ItemName: {
-            MItem* item = MItem::LoadFromPK(managed::corlib::ParseInt32(parameter1_));
+            int32_t itemId = 0;
+            if (!NumberOf(parameter1_, this, itemId)) return System::String::Empty();
+            MItem* item = MItem::LoadFromPK(itemId);
             Put(parameters, "param1", NameOf(item != nullptr ? item->get_Name() : nullptr, this));
             break;
         }
-        case TextGroup::Count:
-            Put(parameters, "param1", Widgets::Decimal(managed::corlib::ParseInt32(parameter1_)));
+        case TextGroup::Count: {
+            int32_t count = 0;
+            if (!NumberOf(parameter1_, this, count)) return System::String::Empty();
+            Put(parameters, "param1", Widgets::Decimal(count));
             break;
+        }
         case TextGroup::Characters: {
             auto* pieces = texts::SplitAt(parameter1_, u'&');
             for (int32_t i = 0; i < pieces->Count(); ++i) {

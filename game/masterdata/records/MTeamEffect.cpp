@@ -24,8 +24,11 @@ bool WithinPeriod(MTeamEffect* row) {
     if (System::String::IsNullOrEmpty(row->get_StartDate()) || System::String::IsNullOrEmpty(row->get_EndDate())) {
         return true;
     }
-    const auto start = Common::AppTime::Parse(row->get_StartDate());
-    const auto end = Common::AppTime::Parse(row->get_EndDate());
+    Common::AppTime::DateTimeOffset start, end;
+    // A period that does not read is no period the effect lies in.
+    if (!Common::AppTime::TryParseRecord(row->get_StartDate(), start, "a team effect's period") ||
+        !Common::AppTime::TryParseRecord(row->get_EndDate(), end, "a team effect's period"))
+        return false;
     // The later bound goes first.
     return Common::AppTime::IsBetween(end, start);
 }

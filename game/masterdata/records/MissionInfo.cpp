@@ -1,5 +1,6 @@
 #include "game/masterdata/records/MissionInfo.h"
 
+#include <atomic>
 #include <string>
 
 #include "framework/core/logging/Logger.h"
@@ -57,7 +58,20 @@ managed::Enumerator MissionRows(System::String* query, bool freeMission,
     auto* client = parameters != nullptr ? managed::New<Database::MasterSqliteClient>(query, parameters)
                                          : managed::New<Database::MasterSqliteClient>(query);
     MissionClientGuard guard{client};
-    while (client->get_IsStatementInRow()) co_yield MissionInfo::ReadRow(client, freeMission);
+    while (client->get_IsStatementInRow()) {
+        // A row the records cannot read (a reward of a kind they do not know, an item the master lacks) is
+        // left out of the list, said once.
+        MissionItemModel* model = nullptr;
+        if (System::Exception* refused =
+                managed::CatchManaged([&] { model = MissionInfo::ReadRow(client, freeMission); })) {
+            static std::atomic<bool> reported{false};
+            if (!reported.exchange(true))
+                Pinwale::Logger::Get<MissionInfo>()->Error(
+                    System::String::Concat(MORVA_LITERAL("mission row left out: "), refused->get_Message()));
+            continue;
+        }
+        co_yield model;
+    }
     guard.client = nullptr;
     client->Dispose();  // a step error comes back here
 }

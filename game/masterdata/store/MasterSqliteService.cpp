@@ -158,9 +158,43 @@ void DecryptThenSucceed(MasterSqliteService::ResultCallback* callback) {
                                managed::NewDelegate<System::Action>([callback] { Succeed(callback); }));
 }
 
-// Takes a downloaded file as the new "master.db" when it is the announced one; otherwise (or when it
-// cannot be written whole) the previous file stays and the answer says why.
-System::String* TakeDownloadedFile(managed::Array<uint8_t>* bytes, System::String* announcedHash) {
+// The master key's decryptor (Rijndael 256/256, ECB, no padding); raises CryptographicException for a key
+// that is not 32 bytes.
+std::unique_ptr<managed::crypto::CryptoTransform> MasterDecryptor(const std::string& keyBytes) {
+    std::string error;
+    std::unique_ptr<managed::crypto::SymmetricAlgorithm> rijndael =
+        managed::crypto::SymmetricAlgorithm::Create(managed::crypto::CipherAlgorithm::Rijndael);
+    rijndael->SetMode(managed::crypto::CipherMode::ECB);
+    rijndael->SetPadding(managed::crypto::PaddingMode::None);
+    if (!rijndael->SetBlockSize(256, &error) || !rijndael->SetKeySize(256, &error)) ThrowCrypto(error);
+    // The cipher would take a shorter key at its own size; the master key is 256 bits.
+    if (keyBytes.size() != 32) ThrowCrypto("Specified key is not a valid size for this algorithm.");
+    // The key is the text's own bytes; nothing here ever writes it anywhere.
+    std::unique_ptr<managed::crypto::CryptoTransform> decryptor =
+        rijndael->CreateDecryptor(managed::crypto::AsBytes(keyBytes), {}, &error);
+    if (!decryptor) ThrowCrypto(error);
+    return decryptor;
+}
+
+// Whether a file would decrypt to a database under the key: whole blocks, and a first block that opens
+// with the database header. Checked before the file is taken, so an announced file that cannot be used
+// never replaces the pair in place and never counts as current.
+bool DecryptsToDatabase(managed::crypto::ByteView content, const std::string& keyBytes) {
+    if (content.size() == 0 || content.size() % kCipherBlockBytes != 0) return false;
+    std::unique_ptr<managed::crypto::CryptoTransform> decryptor;
+    if (managed::CatchManaged([&] { decryptor = MasterDecryptor(keyBytes); }) != nullptr) return false;
+    managed::crypto::Bytes plain;
+    std::string error;
+    const managed::crypto::ByteView first(content.data(), kCipherBlockBytes);
+    if (!decryptor->TransformFinalBlock(first, plain, &error)) return false;
+    return plain.size() >= sizeof(kSqliteHeader) &&
+           std::memcmp(plain.data(), kSqliteHeader, sizeof(kSqliteHeader)) == 0;
+}
+}  // namespace serviceio
+using namespace serviceio;
+
+System::String* MasterSqliteService::TakeDownloadedFile(managed::Array<uint8_t>* bytes, System::String* announcedHash,
+                                                        System::String* key) {
     if (bytes == nullptr) return MORVA_LITERAL("no file");
     if (int64_t(bytes->Length()) > MasterSqliteService::kMaxDatabaseBytes) {
         return MORVA_LITERAL("the file is larger than a master database may be");
@@ -176,13 +210,16 @@ System::String* TakeDownloadedFile(managed::Array<uint8_t>* bytes, System::Strin
     if (managed::crypto::ToHexLower(digest) != announced) {
         return MORVA_LITERAL("the file is not the one the server announced");
     }
-    const int error =
-        ReplaceFileWhole(FilesFolder() + "/" + MasterSqliteService::MasterDBFileName, content.data(), content.size());
+    if (!DecryptsToDatabase(content, key != nullptr ? key->ToUTF8() : std::string())) {
+        return MORVA_LITERAL("the file does not decrypt to a database");
+    }
+    const int error = ReplaceFileWhole(FilesFolder() + "/" + MasterDBFileName, content.data(), content.size());
     if (error != 0) return System::String::New(std::string("Could not write master.db: ") + std::strerror(error));
+    RefreshHash();
+    // Whole blocks under a good key: what is left to fail is reading or writing the files.
+    if (System::Exception* failed = managed::CatchManaged([key] { Decrypt(key); })) return failed->get_Message();
     return nullptr;
 }
-}  // namespace serviceio
-using namespace serviceio;
 
 void MasterSqliteService::Initialize(ResultCallback* callback, ProgressCallback* progress) {
     auto* onError = managed::NewDelegate<SimpleRequest::TextCallback>(
@@ -238,11 +275,8 @@ void MasterSqliteService::Download(MasterData* masterData, ResultCallback* callb
             System::String* key = Common::Config::get_MasterDatabaseKey();
             System::String* announced = masterData->get_Hash();
             Common::SimpleThread::Call(managed::NewDelegate<System::Action>([state, bytes, key, announced] {
-                                           state->refusal = TakeDownloadedFile(bytes, announced);
-                                           if (state->refusal != nullptr) return;
-                                           RefreshHash();
-                                           state->localHash = GetHash();
-                                           Decrypt(key);
+                                           state->refusal = TakeDownloadedFile(bytes, announced, key);
+                                           if (state->refusal == nullptr) state->localHash = GetHash();
                                        }),
                                        managed::NewDelegate<System::Action>([state, callback] {
                                            if (state->refusal != nullptr) {
@@ -270,19 +304,9 @@ System::String* MasterSqliteService::get_DecryptedFilePath() {
 }
 
 void MasterSqliteService::Decrypt(System::String* key) {
-    const std::string keyBytes = key != nullptr ? key->ToUTF8() : std::string();
     std::string error;
-    std::unique_ptr<managed::crypto::SymmetricAlgorithm> rijndael =
-        managed::crypto::SymmetricAlgorithm::Create(managed::crypto::CipherAlgorithm::Rijndael);
-    rijndael->SetMode(managed::crypto::CipherMode::ECB);
-    rijndael->SetPadding(managed::crypto::PaddingMode::None);
-    if (!rijndael->SetBlockSize(256, &error) || !rijndael->SetKeySize(256, &error)) ThrowCrypto(error);
-    // The cipher would take a shorter key at its own size; the master key is 256 bits.
-    if (keyBytes.size() != 32) ThrowCrypto("Specified key is not a valid size for this algorithm.");
-    // The key is the text's own bytes; nothing here ever writes it anywhere.
     std::unique_ptr<managed::crypto::CryptoTransform> decryptor =
-        rijndael->CreateDecryptor(managed::crypto::AsBytes(keyBytes), {}, &error);
-    if (!decryptor) ThrowCrypto(error);
+        MasterDecryptor(key != nullptr ? key->ToUTF8() : std::string());
 
     const std::string folder = FilesFolder();
     InputFile in(folder + "/" + MasterDBFileName);
@@ -364,6 +388,7 @@ MORVA_BIND(MasterSqliteService) {
     MORVA_METHOD(Initialize, kStatic).Params("callback, progress");
     MORVA_METHOD(CheckUpdate, kStatic).Params("masterData, callback");
     MORVA_METHOD(Download, kStatic).Params("masterData, callback, progress");
+    MORVA_METHOD(TakeDownloadedFile, kStatic).Params("bytes, announcedHash, key");
     MORVA_GETTER(EncryptedFileName);
     MORVA_GETTER(EncryptedFilePath);
     MORVA_GETTER(DecryptedFileName);

@@ -14,6 +14,10 @@
 namespace System {
 class String;
 }
+namespace managed {
+template <class T>
+class Array;
+}
 namespace Pinwale {
 template <class... A>
 class Action;
@@ -56,6 +60,13 @@ class MasterSqliteService : public System::Object {
     // Downloads the answer's file, takes it only when its MD5 is the announced hash (letter case aside),
     // replaces "master.db" whole, decrypts it and records its hash in the preference "MasterHash".
     static void Download(MasterData* masterData, ResultCallback* callback, ProgressCallback* progress);
+
+    // A download's worker step: takes the bytes as the new "master.db" only when their MD5 is the
+    // announced hash (letter case aside) and they decrypt to a database under the key, then decrypts them
+    // into "_master.db". Null when taken; otherwise why not, with the previous pair left in place (a
+    // write that fails midway leaves the previous "_master.db").
+    static System::String* TakeDownloadedFile(managed::Array<uint8_t>* bytes, System::String* announcedHash,
+                                              System::String* key);
 
     static System::String* get_EncryptedFileName();
     static System::String* get_EncryptedFilePath();

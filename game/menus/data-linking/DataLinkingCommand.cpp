@@ -333,14 +333,21 @@ void FacebookDataLinkingCommand::UploadFriends() {
     parameters->set_Item(MORVA_LITERAL("fields"), MORVA_LITERAL("picture.redirect(false),name"));
     facebook->GetFacebookFriends(
         parameters,
-        managed::NewDelegate<Common::FacebookApiCommand::FriendsCompletion>([](String* error, System::Object* result) {
-            if (error != nullptr) return;
-            auto* friends = managed::As<Model::FacebookApiFriendsResult*>(result);
-            if (friends == nullptr) return;
-            managed::New<Common::Api::FacebookApi>()->UpdateFacebookFriends(
-                managed::NewDelegate<Pinwale::Action<String*>>([](String*) {}),
-                managed::New<Model::UpdateFacebookFriendsRequest>(friends));
-        }));
+        managed::NewDelegate<Common::FacebookApiCommand::FriendsCompletion>(
+            [log = logger](String* error, System::Object* result) {
+                if (error != nullptr) return;
+                auto* friends = managed::As<Model::FacebookApiFriendsResult*>(result);
+                if (friends == nullptr) return;
+                // The upload is a side errand of the link: a list it cannot write (a friend without picture
+                // data) is left unsent, as the title's upload does, rather than ending the answer's delivery.
+                if (System::Exception* failed = managed::CatchManaged([friends] {
+                        managed::New<Common::Api::FacebookApi>()->UpdateFacebookFriends(
+                            managed::NewDelegate<Pinwale::Action<String*>>([](String*) {}),
+                            managed::New<Model::UpdateFacebookFriendsRequest>(friends));
+                    })) {
+                    log->Warn(String::Concat(MORVA_LITERAL("friends not uploaded: "), failed->get_Message()));
+                }
+            }));
 }
 
 void FacebookDataLinkingCommand::Transfer(Model::PlayerModel* deletePlayer, LinkSuccess* onSuccess,

@@ -259,7 +259,10 @@ String* MissionCommand::CreatePeriodProgress(MissionItemModel* item, MissionType
 
 bool MissionCommand::CheckUpdateInterval(MissionType type, const MissionResponse::MissionPeriodInfo& progressInfo) {
     const DateTime now = AppTime::get_LocalTimeNow().ClockDateTime();
-    const DateTime updated = AppTime::Parse(progressInfo.Updated).ClockDateTime();
+    // A progress whose update time does not read is outside every interval (its count is not shown).
+    AppTime::DateTimeOffset updatedAt;
+    if (!AppTime::TryParseRecord(progressInfo.Updated, updatedAt, "a mission progress's update time")) return false;
+    const DateTime updated = updatedAt.ClockDateTime();
     switch (type) {
         case MissionType::Daily:
             return now.Date() == updated.Date();
@@ -269,8 +272,11 @@ bool MissionCommand::CheckUpdateInterval(MissionType type, const MissionResponse
             // An entry without its master row has no end to be within.
             Model::Orvels::MMissionPeriod* row =
                 Model::Orvels::MMissionPeriod::LoadFromPK(progressInfo.MissionPeriodId);
-            if (row == nullptr || row->get_EndDate() == nullptr) return false;
-            return !(AppTime::Parse(row->get_EndDate()).ClockDateTime() < updated);
+            AppTime::DateTimeOffset end;
+            if (row == nullptr || row->get_EndDate() == nullptr ||
+                !AppTime::TryParseRecord(row->get_EndDate(), end, "an event mission's end"))
+                return false;
+            return !(end.ClockDateTime() < updated);
         }
         default:
             return false;
@@ -278,8 +284,9 @@ bool MissionCommand::CheckUpdateInterval(MissionType type, const MissionResponse
 }
 
 bool MissionCommand::CheckExpiredInterval(String* expiredTime) {
-    if (expiredTime == nullptr) return false;
-    return LocalDate() == AppTime::Parse(expiredTime).ClockDateTime().Date();
+    AppTime::DateTimeOffset expires;
+    if (expiredTime == nullptr || !AppTime::TryParseRecord(expiredTime, expires, "a mission's expiry")) return false;
+    return LocalDate() == expires.ClockDateTime().Date();
 }
 
 void MissionCommand::RefreshViewData() {

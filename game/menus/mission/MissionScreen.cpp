@@ -120,8 +120,11 @@ void MissionItemView::SetFirstViewData() {
 }
 
 String* MissionItemView::GetExpration() {
-    const managed::corlib::TimeSpan remaining =
-        Vantor::Common::AppTime::Parse(missionItem->ExpiredDate) - Vantor::Common::AppTime::get_LocalTimeNow();
+    // An expiry that does not read shows no period.
+    Vantor::Common::AppTime::DateTimeOffset expires;
+    if (!Vantor::Common::AppTime::TryParseRecord(missionItem->ExpiredDate, expires, "a mission's expiry"))
+        return String::Empty();
+    const managed::corlib::TimeSpan remaining = expires - Vantor::Common::AppTime::get_LocalTimeNow();
     if (remaining.Days() >= 1) return Message("ui_receivable_period_day", "day", remaining.Days());
     if (remaining.Hours() >= 1) return Message("ui_receivable_period_hour", "hour", remaining.Hours());
     return Message("ui_receivable_period_minute", "minute", remaining.Minutes());

@@ -16,6 +16,7 @@
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/CorlibErrors.h"
 #include "platform/managed/corlib/DateTime.h"
 #include "platform/managed/corlib/ManagedFormat.h"
 #include "platform/managed/json/Json.h"
@@ -54,7 +55,18 @@ String* CellSpan(TimeSpan span) {
     return CellMessage("ui_minutes", "minute", CellDecimal(span.Minutes()));
 }
 
-DateTime CellReadTime(String* text) { return DateTime::Parse(text != nullptr ? text->View() : std::u16string_view()); }
+// False (reported once) for a text that does not read.
+bool CellReadTime(String* text, DateTime& out) {
+    bool read = false;
+    try {
+        read = text != nullptr && DateTime::TryParse(text->View(), out);
+    } catch (const managed::corlib::CorlibError&) {
+        read = false;  // parsed but past the calendar
+    }
+    if (read) return true;
+    Vantor::Common::AppTime::ReportUnreadable(text, "a present's dates");
+    return false;
+}
 
 bool CellIsBraced(String* name) {
     const std::u16string_view text = name != nullptr ? name->View() : std::u16string_view();
@@ -165,12 +177,15 @@ String* CellController::GetDescription(String* name, String* unit) {
 }
 
 String* CellController::GetExpration() {
-    const DateTime expires = CellReadTime(present->get_Expiration());
-    const DateTime created = CellReadTime(present->get_Created());
+    // A present whose dates do not read shows no period.
+    DateTime expires, created;
+    if (!CellReadTime(present->get_Expiration(), expires) || !CellReadTime(present->get_Created(), created))
+        return String::Empty();
     // Whole seconds and no zone, as the server's texts are.
     const std::u16string nowText = Vantor::Common::AppTime::get_LocalTimeNow().ToString(u"yyyy-MM-dd HH:mm:ss");
     const DateTime now = DateTime::Parse(nowText);
-    if (expires - TimeSpan::FromDays(4) <= now) {
+    // Compared on now's side: an expiry at the calendar's start has no four days before it.
+    if (expires <= now + TimeSpan::FromDays(4)) {
         expiration->set_color(MorvaEngine::Color::get_red());
         expiration->set_effectStyle(UILabel::Effect::Shadow);
         return String::Concat(I18n::GetMessage("ui_quest_prepare_canfollow_time_prefix"), CellSpan(expires - now));

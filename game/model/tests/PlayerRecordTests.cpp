@@ -181,8 +181,19 @@ TEST_F(PlayerRecordTest, LoginAgeComesFromTheServerClock) {
     AppTime::set_ServerTime(AppTime::Parse(S("2016-01-01T00:00:00+00:00")));
     PlayerModel* p = PlayerModel::CreateFromJson(Reader(kFullPlayer));
     EXPECT_EQ(p->GetLoginPastSeconds(), 3600);
-    PlayerModel* bad = PlayerModel::CreateFromJson(Reader(R"({"last_login_date":"yesterday"})"));
-    EXPECT_EQ(ThrownClass([&] { bad->GetLoginPastSeconds(); }), "System.FormatException");
+    // A login time that does not read (or lies past the calendar) counts as none, said once: the
+    // screens showing it never fail on the answer.
+    TakeLoggerLines();
+    for (const char* text : {"yesterday", "9999-12-31T23:59:59-14:00", ""}) {
+        SCOPED_TRACE(text);
+        const std::string json = std::string(R"({"last_login_date":")") + text + R"("})";
+        PlayerModel* bad = PlayerModel::CreateFromJson(Reader(json.c_str()));
+        EXPECT_EQ(ThrownClass([&] { EXPECT_EQ(bad->GetLoginPastSeconds(), 0); }), "");
+    }
+    const std::vector<std::string> warnings = TakeLoggerLines("Warn");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("unreadable time in a player's last login: \"yesterday\""), std::string::npos)
+        << warnings[0];
 }
 
 // The profile answer around a pair of completion-rate objects.

@@ -241,6 +241,27 @@ TEST_F(TeamEffectTest, TheDateWindowIsStrictAtBothEnds) {
     }
 }
 
+TEST_F(TeamEffectTest, AnEffectWhosePeriodDoesNotReadNeverAppliesAndIsSaidOnce) {
+    // Each bound unreadable in turn, or past the game's calendar; the readable row still applies.
+    Write({Character(1, 3, "G"), Character(2, 3, "G")},
+          {{1, "combi", "G", kNull, "", "soon", "2099-01-01T00:00:00+09:00", 1},
+           {2, "combi", "G", kNull, "", "2015-01-01T00:00:00+09:00", "later", 2},
+           {3, "combi", "G", kNull, "", "2015-01-01T00:00:00+09:00", "9999-12-31T23:59:59-14:00", 3},
+           {4, "combi", "G", kNull, "", "x", "", 4},
+           {5, "combi", "G", kNull, "", "2015-01-01T00:00:00+09:00", "2099-01-01T00:00:00+09:00", 5}});
+    TakeLoggerLines();
+    TeamModel* team = nullptr;
+    EXPECT_EQ(masterdatatest::Thrown([&team] { team = Team({1, 2}); }), "");
+    EXPECT_EQ(Ids(team), "5");
+    for (int32_t id : {1, 2, 3, 4}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(masterdatatest::Thrown([&] { EXPECT_FALSE(MTeamEffect::LoadFromPK(id)->IsTrial(team)); }), "");
+    }
+    const auto warnings = TakeLoggerLines("Warn");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("unreadable time in a team effect's period"), std::string::npos) << warnings[0];
+}
+
 TEST_F(TeamEffectTest, TheListDropsPassedPeriodsAndOrdersByViewOrderStably) {
     Write({Character(1, 3, "G"), Character(2, 3, "G")},
           {{1, "combi", "G", kNull, "", "", "", 1},

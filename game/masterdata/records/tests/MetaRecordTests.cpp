@@ -268,12 +268,20 @@ TEST_F(SerialCampaignTest, ActiveCampaignsIncludeBothBoundsOfTheirPeriod) {
     for (MSerialCodeCampaign* active : *MSerialCodeCampaign::ActiveList()) ids.push_back(active->get_Id());
     EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 6}));
 
-    // A period that does not parse ends the whole list.
+    // A campaign whose period does not read is left out; the others stay and the list never fails.
     WriteMasterDatabase(
         {RecordTable(MSerialCodeCampaign::SELECT_STMT, {"title", "search_class", "start_date", "end_date", "memo"},
                      {campaign("6", "2020-01-01T00:00:00+09:00", "2099-01-01T00:00:00+09:00"),
-                      campaign("7", "soon", "2099-01-01T00:00:00+09:00")})});
-    EXPECT_EQ(Thrown([] { MSerialCodeCampaign::ActiveList(); }).rfind("System.FormatException:", 0), 0u);
+                      campaign("7", "soon", "2099-01-01T00:00:00+09:00"),
+                      campaign("8", "2020-01-01T00:00:00+09:00", "9999-12-31T23:59:59-14:00"),
+                      campaign("9", "2020-01-01T00:00:00+09:00", "2099-01-01T00:00:00+09:00")})});
+    ids.clear();
+    EXPECT_EQ(Thrown([&ids] {
+                  for (MSerialCodeCampaign* active : *MSerialCodeCampaign::ActiveList())
+                      ids.push_back(active->get_Id());
+              }),
+              "");
+    EXPECT_EQ(ids, (std::vector<int32_t>{6, 9}));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Mission records and lists: the two joined queries as they run (lazy, once per enumeration, logged at debug),
-// every reward kind's content and resource ids, the rows' own NULLs, and the errors that end a list.
+// every reward kind's content and resource ids, the rows' own NULLs, and the rows left out of a list.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -140,10 +140,10 @@ TEST_F(MissionRecordTest, ContentTypesAreExactTexts) {
     EXPECT_EQ(U(MissionInfo::GetResourceId(RewardContentType::Character, 7)), "7");
 }
 
-TEST_F(MissionRecordTest, RewardsWithoutANumericResourceIdEndTheList) {
+TEST_F(MissionRecordTest, RewardsWithoutANumericResourceIdAreLeftOutOfTheList) {
     struct Case {
         Row row;
-        const char* error;
+        const char* error;  // what the row's reader refuses it with
     };
     const Case cases[] = {
         {{{"id", "1"}, {"content1_type", "Coin"}}, "System.FormatException"},
@@ -153,20 +153,28 @@ TEST_F(MissionRecordTest, RewardsWithoutANumericResourceIdEndTheList) {
         // A currency whose default picture id the master constants lack.
         {{{"id", "1"}, {"content1_type", "bp"}}, "System.FormatException"},
     };
+    TakeLogLines();
     for (const Case& c : cases) {
-        WriteMasterDatabase(
-            {Items(), Characters(), Constants(),
-             FreeMissions({{{"id", "0"}, {"content1_type", "character"}, {"content1_id", "12"}}, c.row})});
+        SCOPED_TRACE(c.error);
+        WriteMasterDatabase({Items(), Characters(), Constants(),
+                             FreeMissions({{{"id", "0"}, {"content1_type", "character"}, {"content1_id", "12"}},
+                                           c.row,
+                                           {{"id", "2"}, {"content1_type", "character"}, {"content1_id", "12"}}})});
         const int32_t connections = Sqlite::OpenConnectionCount();
         std::vector<int32_t> seen;
         const std::string error = Thrown([&] {
             managed::ForEach<MissionItemModel*>(MissionInfo::GetMissionFreeItems(),
                                                 [&seen](MissionItemModel* model) { seen.push_back(model->MissionId); });
         });
-        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
-        EXPECT_EQ(seen, (std::vector<int32_t>{0}));  // the rows before stay
+        // The mission screen lists the rest: nothing leaves the list's enumeration.
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(seen, (std::vector<int32_t>{0, 2}));
         EXPECT_EQ(Sqlite::OpenConnectionCount(), connections);
     }
+    // The refusal names the first row's error, and is said once however many rows follow it.
+    const std::vector<std::string> lines = TakeLogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("mission row left out: "), std::string::npos) << lines[0];
 }
 
 TEST_F(MissionRecordTest, PeriodListsRunTheirQueryAtEachEnumeration) {

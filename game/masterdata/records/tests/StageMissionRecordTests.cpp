@@ -120,10 +120,18 @@ TEST_F(StageMissionRecordTest, EachKindFillsItsSentence) {
               "MStageMission(Id=5,MissionType=combo_max,Parameter1=12,Parameter2=,Parameter3=,RewardContentType=gem,"
               "RewardContentId=0,Amount=5,)");
 
-    // Where an integer is read, a text that is none raises the parsing error.
-    for (const char* type : {"clear_within_time", "item_acquire", "combo_max"})
-        EXPECT_EQ(Thrown([type] { Mission(type, "x1")->GetStageMissionText(); }).rfind("System.FormatException", 0), 0u)
-            << type;
+    // Where an integer is read, a text that is none (or one past 32 bits, or none at all) leaves the sentence
+    // out with one error naming the mission: the screens that show it never fail on the row.
+    for (const char* type : {"clear_within_time", "item_acquire", "combo_max"}) {
+        for (const Cell& parameter : {Cell("x1"), Cell("2147483648"), Cell(""), N}) {
+            SCOPED_TRACE(std::string(type) + " " + parameter.value_or("(null)"));
+            EXPECT_EQ(Thrown([type, parameter] { EXPECT_EQ(U(Mission(type, parameter)->GetStageMissionText()), ""); }),
+                      "");
+            const auto lines = TakeLogLines();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("parameter is no number: MStageMission(Id=1"), std::string::npos) << lines[0];
+        }
+    }
 }
 
 TEST_F(StageMissionRecordTest, ANameTheDataCannotGiveIsEmptyWithOneError) {

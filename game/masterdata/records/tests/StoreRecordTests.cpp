@@ -81,7 +81,10 @@ MasterTable Bonuses() {
                   {"content_quantity", "INTEGER"},
                   {"description", "TEXT"}},
                  {{"1", kBonusStart, kBonusEnd, "coin", N, "500", "bonus"},
-                  {"2", "2015-01-01 00:00:00", "2015-02-01 00:00:00", "coin", N, "900", "past"}});
+                  {"2", "2015-01-01 00:00:00", "2015-02-01 00:00:00", "coin", N, "900", "past"},
+                  {"3", "soon", kBonusEnd, "coin", N, "700", "unreadable start"},
+                  {"4", kBonusStart, N, "coin", N, "700", "no end"},
+                  {"5", kBonusStart, "9999-12-31 23:59:59", "coin", N, "700", "an end past the game's calendar"}});
 }
 
 class StoreRecordTest : public masterdatatest::MasterGameWorldTest {};
@@ -147,6 +150,14 @@ TEST_F(StoreRecordTest, TheBonusCountsOnlyStrictlyInsideItsPeriod) {
               0u);
     EXPECT_EQ(U(MProduct::LoadFromPK(1)->GetUnit()), "coins");
     EXPECT_EQ(U(MProduct::LoadFromPK(4)->GetUnit()), "pcs");  // "Coin" is not "coin"
+    // A bonus whose period does not read is no bonus: the coin shop's rows never fail on it.
+    WriteMasterDatabase({Dictionary(), Bonuses(),
+                         Products({Product(6, "coin", N, "5000", "3"), Product(7, "coin", N, "5000", "4"),
+                                   Product(8, "coin", N, "5000", "5")})});
+    for (int32_t id : {6, 7, 8}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Thrown([id] { EXPECT_EQ(MProduct::LoadFromPK(id)->GetTotalQuantity(), 5000); }), "");
+    }
 }
 
 TEST_F(StoreRecordTest, ProductSelections) {

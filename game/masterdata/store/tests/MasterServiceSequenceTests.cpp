@@ -290,7 +290,23 @@ TEST_F(MasterServiceTest, ARefusedDownloadKeepsThePreviousPair) {
              Publish(file, hash);
          },
          "Can't download master data.(the file is not the one the server announced)"},
+        // Announced as it is, but unusable: taken, it would count as current and never be fetched again.
+        {"an announced file of broken blocks",
+         [&] {
+             std::vector<uint8_t> file = Encrypted(PlainDatabase("2"));
+             file.resize(file.size() - 5);
+             Publish(file);
+         },
+         "Can't download master data.(the file does not decrypt to a database)"},
+        {"an announced file under another key",
+         [&] {
+             std::vector<uint8_t> file;
+             ASSERT_TRUE(SampleData::EncipherBlocks256(PlainDatabase("2"), "0123456789abcdef0123456789abcdef", file));
+             Publish(file);
+         },
+         "Can't download master data.(the file does not decrypt to a database)"},
     };
+    Vantor::Common::PlayerPrefsManager::SetString(S("MasterHash"), S("before"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.publish();
@@ -301,9 +317,12 @@ TEST_F(MasterServiceTest, ARefusedDownloadKeepsThePreviousPair) {
         EXPECT_EQ(Read(Path("master.db")), Text(previous));
         EXPECT_EQ(Read(Path("_master.db")), previousPlain);
         EXPECT_FALSE(fs::exists(Path("master.db.part")));
+        EXPECT_EQ(MasterHashPreference(), "before");
+        EXPECT_EQ(U(MasterSqliteService::GetHash()), SampleData::Md5Hex(previous));
         const std::vector<std::string> warnings = TakeLoggerLines("Warn");
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+        EXPECT_TRUE(TakeLoggerLines("Error").empty());
     }
 }
 

@@ -428,6 +428,20 @@ TEST_F(DataLinkingCommandTest, TheSocialNetworkLinksThenUploadsItsFriends) {
     Pump([&] { return Popup().shown; });
     Settle(5);
     EXPECT_EQ(Server().RequestCount("facebook/update_facebook_friends"), 1u);
+
+    // Nor does a list with a friend the upload cannot write (no picture data): the link still ends as
+    // before, and the refusal is said once.
+    TakeLoggerLines();
+    ClearPopups();
+    Link(command, outcome);
+    ASSERT_TRUE(ios::social::AnswerGraph(R"({"data":[{"name":"Mira","id":"fb-9"}]})"));
+    Pump([&] { return Popup().shown; });
+    Settle(5);
+    EXPECT_EQ(Popup().message, "ui_signed_in");
+    EXPECT_EQ(Server().RequestCount("facebook/update_facebook_friends"), 1u);
+    const std::vector<std::string> warnings = TakeLoggerLines("Warn");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("friends not uploaded"), std::string::npos) << warnings[0];
 }
 
 TEST_F(DataLinkingCommandTest, GooglePlaysIdSetUpEndsAtOnce) {

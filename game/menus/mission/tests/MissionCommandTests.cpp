@@ -165,6 +165,21 @@ TEST_F(MissionCommandTest, DailyRowsFollowTheirIntervalAndRewards) {
     EXPECT_EQ(model_->WeeklyMissionRewardCount->get_Value(), 0);
 }
 
+TEST_F(MissionCommandTest, PeriodRowsWithTimesThatDoNotReadAreListedWithoutTheirInterval) {
+    const std::string today = At(TimeSpan());
+    Load(R"({"mission_free":[],"mission_free_progress":[],"mission_period":[)"
+         R"({"id":80,"m_mission_period_id":12,"is_receive":0,"created":")" +
+         today +
+         R"(","expired":"soon"}],"mission_period_progress":[)"
+         R"({"m_mission_period_id":10,"parameter":2,"updated":"earlier"},)"
+         R"({"m_mission_period_id":11,"parameter":2,"updated":"9999-12-31T23:59:59-14:00"}]})");
+    System::Exception* error = managed::CatchManaged([&] { command_->CreateViewDataPeriod(0); });
+    ASSERT_EQ(error, nullptr) << managed::ToUTF8(error->ToString());
+    // 10 and 11: a count whose update time does not read is no count of this interval; 12: an expiry that
+    // does not read is not today's, so the row is not shown again in progress.
+    EXPECT_EQ(Rows(model_->DailyMissionList), (std::vector<std::string>{"12 Clear #80", "10 0/3", "11 0/2", "13 0/2"}));
+}
+
 TEST_F(MissionCommandTest, RowsSortClearedThenInProgressThenReceived) {
     auto row = [](int id, bool cleared, bool received) {
         auto* m = managed::New<MissionItemModel>();

@@ -21,6 +21,7 @@
 #include "game/menus/receive-confirm/tests/RewardsTestWorld.h"
 #include "game/model/MissionItemModel.h"
 #include "game/model/RewardContent.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
@@ -197,6 +198,18 @@ TEST_F(MissionScreenTest, PeriodRewardShowsTheTimeLeftToReceive) {
         MissionItemView* row = Row(item);
         EXPECT_TRUE(Shown(row->RewardNotice.Get()));
         EXPECT_EQ(U(row->RewardNoticeLabel->get_text()), c.text);
+    }
+}
+
+TEST_F(MissionScreenTest, AnExpiryThatDoesNotReadShowsNoTimeLeft) {
+    for (const char* expiry : {"tomorrow", "", "9999-12-31T23:59:59-14:00"}) {
+        SCOPED_TRACE(expiry);
+        MissionItemModel* item = Item(true, false, "period", "Clear");
+        item->ExpiredDate = S(expiry);
+        MissionItemView* row = nullptr;
+        EXPECT_EQ(managed::CatchManaged([&] { row = Row(item); }), nullptr);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(U(row->RewardNoticeLabel->get_text()), "");
     }
 }
 

@@ -18,6 +18,7 @@
 #include "game/menus/receive-confirm/tests/RewardsTestWorld.h"
 #include "game/model/PresentModels.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
@@ -190,6 +191,37 @@ TEST_F(PresentCellTest, TheTimeLineShowsTimeLeftInRedWithinFourDaysAndTheArrival
         EXPECT_EQ(color.g == 0.0f && color.b == 0.0f, c.red);
         EXPECT_EQ(cell->expiration->get_effectStyle() == UILabel::Effect::Shadow, c.red);
     }
+}
+
+TEST_F(PresentCellTest, DatesThatDoNotReadShowNoTimeLineAndAreSaidOnce) {
+    // The server's texts as they come: each date unreadable in turn, missing, or at the calendar's ends.
+    struct Case {
+        const char* name;
+        const char* created;
+        const char* expiration;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"an unreadable expiry", "2015-06-30 10:00:00", "soon", ""},
+        {"an unreadable arrival", "yesterday", "2099-07-30 10:00:00", ""},
+        {"no expiry", "2015-06-30 10:00:00", nullptr, ""},
+        {"an expiry at the calendar's start", "0001-01-01 00:00:00", "0001-01-01 00:00:00", "Left: "},
+        {"an expiry at its end", "0001-01-01 00:00:00", "9999-12-31 23:59:59", ""},
+    };
+    TakeLoggerLines();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Present* present = MakePresent("coin", 0, 1);
+        present->set_Created(S(c.created));
+        present->set_Expiration(c.expiration != nullptr ? S(c.expiration) : nullptr);
+        CellController* cell = nullptr;
+        EXPECT_EQ(managed::CatchManaged([&] { cell = Shown(present); }), nullptr);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(U(cell->expiration->get_text()).rfind(c.text, 0), 0u) << U(cell->expiration->get_text());
+    }
+    const auto warnings = TakeLoggerLines("Warn");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("unreadable time in a present's dates: \"soon\""), std::string::npos) << warnings[0];
 }
 
 TEST_F(PresentCellTest, DescriptionsResolveNestedMessagesToAFixedDepth) {
