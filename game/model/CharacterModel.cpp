@@ -183,6 +183,10 @@ CharacterModel* CharacterModel::Clone() {
     return copy;
 }
 
+void CharacterModel::UseMaster(Orvels::MCharacter* master) {
+    if (master != nullptr && master->get_Id() == get_MCharacterId()) master_ = master;
+}
+
 Orvels::MCharacter* CharacterModel::get_Master() {
     if (master_ == nullptr) master_ = Orvels::MCharacter::LoadFromPK(get_MCharacterId());
     return master_;

@@ -131,6 +131,9 @@ class CharacterModel : public BaseCharacterModel {
     CharacterModel* Clone();
     // Loaded on first use; a missing row is looked up again next time.
     Orvels::MCharacter* get_Master();
+    // The master row a reader of many characters looked up for all of them at once; a row of another id is
+    // not taken.
+    void UseMaster(Orvels::MCharacter* master);
     // Loaded on first use from "_Settings/<Resource3dId>".
     MotionSetting* get_MotionSetting();
     bool get_IsLeader() const { return CharacterIndex_ == 0; }

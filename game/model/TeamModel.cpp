@@ -5,6 +5,7 @@
 #include "framework/core/logging/Logger.h"
 #include "game/api/JsonReader.h"
 #include "game/common/WidgetUtils.h"
+#include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MTeamEffect.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/PlayerModel.h"
@@ -37,7 +38,27 @@ System::Collections::Generic::List<TeamModel*>* ReadTeams(JsonReader* reader, co
     auto* teams = managed::New<System::Collections::Generic::List<TeamModel*>>(items->Count());
     // One reading of the effect table for the whole answer, however many teams it holds.
     Orvels::MTeamEffect::RowsScope effectRows;
-    for (int32_t i = 0; i < items->Count(); ++i) teams->Add(TeamModel::CreateFromJson((*items)[i], i, computeEffects));
+    for (int32_t i = 0; i < items->Count(); ++i) teams->Add(TeamModel::CreateFromJson((*items)[i], i, false));
+    // And one of the members' character rows, which the effects read for every member.
+    auto* ids = managed::New<System::Collections::Generic::List<int32_t>>();
+    for (int32_t t = 0; t < teams->Count(); ++t) {
+        TeamModel::CharacterList* members = (*teams)[t]->get_Characters();
+        for (int32_t m = 0; m < members->Count(); ++m) ids->Add((*members)[m]->get_MCharacterId());
+    }
+    auto* masters = managed::New<managed::Dictionary<int32_t, Orvels::MCharacter*>>();
+    if (ids->Count() > 0) {
+        Orvels::MCharacter::CharacterList* rows = Orvels::MCharacter::LoadByIds(ids);
+        for (int32_t i = 0; i < rows->Count(); ++i) masters->set_Item((*rows)[i]->get_Id(), (*rows)[i]);
+    }
+    for (int32_t t = 0; t < teams->Count(); ++t) {
+        TeamModel* team = (*teams)[t];
+        TeamModel::CharacterList* members = team->get_Characters();
+        for (int32_t m = 0; m < members->Count(); ++m) {
+            Orvels::MCharacter* master = nullptr;
+            if (masters->TryGetValue((*members)[m]->get_MCharacterId(), &master)) (*members)[m]->UseMaster(master);
+        }
+        if (computeEffects) team->UpdateTeamEffects();
+    }
     return teams;
 }
 

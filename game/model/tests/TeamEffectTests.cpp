@@ -195,7 +195,8 @@ TEST_F(TeamEffectTest, CyclesInTheHigherGroupsEndAndAreLoggedOncePerEvaluation) 
     EXPECT_EQ(TakeLoggerLines("Warn").size(), 1u);
 }
 
-// An answer of thousands of teams reads the effect table once, not once per team (nor per nested check).
+// An answer of thousands of teams reads the effect table and the members' rows once, not once per team or member
+// (nor per nested check).
 TEST_F(TeamEffectTest, AnAnswerOfThousandsOfTeamsReadsTheEffectTableOnce) {
     Write({Character(1, 3, "G"), Character(2, 3, "G"), Character(3, 3, "H")},
           {{1, "combi", "G", kNull, "H"}, {2, "trio", "H"}, {3, "combi", "H"}});
@@ -212,8 +213,12 @@ TEST_F(TeamEffectTest, AnAnswerOfThousandsOfTeamsReadsTheEffectTableOnce) {
     const int64_t opened = ::Sqlite::OpenedConnectionTotal() - before;
     ASSERT_EQ(response->get_Teams()->Count(), kTeams);
     EXPECT_EQ(Ids((*response->get_Teams())[kTeams - 1]), Ids(Team({1, 2})));
-    // The effect table once (each member still reads its own character record).
-    EXPECT_LE(opened, 2 * kTeams + 1) << opened;
+    // The effect table once and the members' character rows once, whatever the number of teams.
+    EXPECT_LE(opened, 2) << opened;
+    // The members keep the rows they were read with.
+    auto* member = (*(*response->get_Teams())[kTeams - 1]->get_Characters())[1];
+    ASSERT_NE(member->get_Master(), nullptr);
+    EXPECT_EQ(member->get_Master()->get_Id(), 2);
 }
 
 TEST_F(TeamEffectTest, TheDateWindowIsStrictAtBothEnds) {
