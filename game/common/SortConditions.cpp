@@ -1,5 +1,8 @@
 #include "game/common/SortConditions.h"
 
+#include <atomic>
+
+#include "framework/core/logging/Logger.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Dictionary.h"
@@ -56,6 +59,17 @@ SortAttrMap* SortCharacterCondition::GetAttributesFromJsonString(System::String*
     }
     return attrs;
 }
+SortAttrMap* SortCharacterCondition::ReadStoredAttributes(System::String* stored) {
+    SortAttrMap* attrs = nullptr;
+    System::Exception* refused = managed::CatchManaged([&] { attrs = GetAttributesFromJsonString(stored); });
+    if (refused == nullptr) return attrs;
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true))
+        Pinwale::Logger::Get<SortCharacterCondition>()->Warn(System::String::Concat(
+            MORVA_LITERAL("stored sort switches do not read, the defaults are used: "), refused->get_Message()));
+    return sortconditions::Switches(true);
+}
+
 SortFriendCondition::SortFriendCondition() : SortAttrs_(sortconditions::Switches(false)) {}
 
 MORVA_BIND(SortCharacterCondition) {
@@ -65,6 +79,7 @@ MORVA_BIND(SortCharacterCondition) {
     MORVA_GETTER(DefaultSortAttributesJson, MethodAttr::Public | MethodAttr::Static);
     MORVA_METHOD(ConvertAttributesToJsonString, MethodAttr::Public | MethodAttr::Static).Params("attrs");
     MORVA_METHOD(GetAttributesFromJsonString, MethodAttr::Public | MethodAttr::Static).Params("json");
+    MORVA_METHOD(ReadStoredAttributes, MethodAttr::Public | MethodAttr::Static).Params("stored");
     MORVA_PROPERTY(SortType);
     MORVA_PROPERTY(SortOrder);
     MORVA_PROPERTY(SortAttrs);

@@ -42,6 +42,9 @@ class SortCharacterCondition : public System::Object {
     // attribute), values JSON booleans (InvalidCastException otherwise); a text that is no JSON object
     // raises ArgumentException.
     static SortAttrMap* GetAttributesFromJsonString(System::String* json);
+    // The switches a screen kept in the preferences: a stored text that does not read (damaged or edited) gives
+    // the defaults, said once, so the screen opens.
+    static SortAttrMap* ReadStoredAttributes(System::String* stored);
 
     SortType get_SortType() const { return SortType_; }
     void set_SortType(SortType value) { SortType_ = value; }

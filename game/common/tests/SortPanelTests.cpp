@@ -138,7 +138,17 @@ TEST_F(SortTest, AttributeTextsReadWithoutCaseRoundTripAndFailClearly) {
         } else {
             EXPECT_TRUE(managed::Is<System::InvalidCastException*>(e)) << U(e->ToString());
         }
+        // What a screen reads from the preferences gives the defaults instead, so the screen opens.
+        SortAttrMap* stored = nullptr;
+        EXPECT_EQ(managed::CatchManaged([&] { stored = SortCharacterCondition::ReadStoredAttributes(S(f.text)); }),
+                  nullptr);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(Switches(stored), std::vector<bool>(5, true));
     }
+    EXPECT_EQ(Switches(SortCharacterCondition::ReadStoredAttributes(written)),
+              (std::vector<bool>{true, true, false, true, true}));
+    // Said once, however many screens read a damaged text.
+    EXPECT_LE(TakeLoggerLines("Warn").size(), 1u);
 }
 
 TEST_F(SortTest, TheCharacterPanelEditsItsConditionAndMarksTheTeamEditBag) {

@@ -72,7 +72,7 @@ CharacterLinkViewModel::CharacterLinkViewModel()
         PlayerPrefsManager::GetInt(MORVA_LITERAL(PlayerPrefsManager::PrefsSortCharacterLinkType), 5)));
     SortCondition->set_SortOrder(Vantor::Common::SortOrder(
         PlayerPrefsManager::GetInt(MORVA_LITERAL(PlayerPrefsManager::PrefsSortCharacterLinkOrder), 1)));
-    SortCondition->set_SortAttrs(SortCharacterCondition::GetAttributesFromJsonString(
+    SortCondition->set_SortAttrs(SortCharacterCondition::ReadStoredAttributes(
         PlayerPrefsManager::GetString(MORVA_LITERAL(PlayerPrefsManager::PrefsSortCharacterLinkAttr),
                                       SortCharacterCondition::get_DefaultSortAttributesJson())));
 }

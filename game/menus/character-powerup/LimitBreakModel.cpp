@@ -261,7 +261,7 @@ Vantor::Common::SortCharacterCondition* LimitBreakViewCommand::get_SortCondition
         PlayerPrefsManager::GetInt(MORVA_LITERAL(PlayerPrefsManager::PrefsSortLimitBreakType), 1)));
     condition->set_SortOrder(Vantor::Common::SortOrder(
         PlayerPrefsManager::GetInt(MORVA_LITERAL(PlayerPrefsManager::PrefsSortLimitBreakOrder), 1)));
-    condition->set_SortAttrs(SortCharacterCondition::GetAttributesFromJsonString(
+    condition->set_SortAttrs(SortCharacterCondition::ReadStoredAttributes(
         PlayerPrefsManager::GetString(MORVA_LITERAL(PlayerPrefsManager::PrefsSortLimitBreakAttr),
                                       SortCharacterCondition::get_DefaultSortAttributesJson())));
     s_sortCondition = condition;

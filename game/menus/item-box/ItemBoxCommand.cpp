@@ -149,7 +149,7 @@ SortCharacterCondition* ItemBoxCommand::get_SortCondition() {
         PlayerPrefsManager::GetInt(MORVA_LITERAL(PlayerPrefsManager::PrefsSortItemBoxCharacterType), 1)));
     condition->set_SortOrder(Vantor::Common::SortOrder(
         PlayerPrefsManager::GetInt(MORVA_LITERAL(PlayerPrefsManager::PrefsSortItemBoxCharacterOrder), 2)));
-    condition->set_SortAttrs(SortCharacterCondition::GetAttributesFromJsonString(
+    condition->set_SortAttrs(SortCharacterCondition::ReadStoredAttributes(
         PlayerPrefsManager::GetString(MORVA_LITERAL(PlayerPrefsManager::PrefsSortItemBoxCharacterAttr),
                                       SortCharacterCondition::get_DefaultSortAttributesJson())));
     s_sortCondition = condition;

@@ -72,7 +72,7 @@ TeamEditViewModel::TeamEditViewModel()
         MORVA_LITERAL(PlayerPrefsManager::PrefsSortTeamEditType), int32_t(Vantor::Common::SortType::Id))));
     SortCondition->set_SortOrder(Vantor::Common::SortOrder(PlayerPrefsManager::GetInt(
         MORVA_LITERAL(PlayerPrefsManager::PrefsSortTeamEditOrder), int32_t(Vantor::Common::SortOrder::Descent))));
-    SortCondition->set_SortAttrs(Vantor::Common::SortCharacterCondition::GetAttributesFromJsonString(
+    SortCondition->set_SortAttrs(Vantor::Common::SortCharacterCondition::ReadStoredAttributes(
         PlayerPrefsManager::GetString(MORVA_LITERAL(PlayerPrefsManager::PrefsSortTeamEditAttr),
                                       Vantor::Common::SortCharacterCondition::get_DefaultSortAttributesJson())));
 }
