@@ -972,6 +972,11 @@ int main(int argc, char** argv) {
                 for (size_t i = 4096; i < 4096 + 64; ++i) database[i] ^= 0x5a;
             }
             WriteSeed("fuzz_master_db_reader", 1, database);
+            // The download's check: the whole sample database enciphered by the target and announced by its
+            // own hash (bits 0 and 1), so it is taken and read; the same bytes served as they are, cut short.
+            WriteSeed("fuzz_master_download", 0, std::string("\x03") + std::string(database.begin(), database.end()));
+            WriteSeed("fuzz_master_download", 1,
+                      std::string("\x02") + std::string(database.begin(), database.begin() + 4000));
         } else {
             std::fprintf(stderr, "master database seeds: %s\n", error.c_str());
         }
@@ -1572,6 +1577,47 @@ int main(int argc, char** argv) {
         }
         std::remove((folder + "/__info").c_str());
         ::rmdir(folder.c_str());
+    }
+    // The social network's answers: a profile and a friend list of thousands (one without picture data).
+    {
+        std::string friends = R"({"data":[)";
+        for (int i = 0; i < 3000; ++i) {
+            friends += "{\"name\":\"Friend " + std::to_string(i) + "\",\"id\":\"fb-" + std::to_string(i) +
+                       "\",\"picture\":{\"data\":{\"url\":\"https://p/" + std::to_string(i) +
+                       "\",\"is_silhouette\":false}}},";
+        }
+        friends += R"({"name":"No picture","id":"fb-x"}],"paging":{"cursors":{"after":"x"}}})";
+        WriteSeed("fuzz_social_answers", 0,
+                  std::string(1, '\0') + R"({"id":"fb-1","name":"Player"})" + std::string(1, '\0') + friends);
+        WriteSeed("fuzz_social_answers", 1, std::string(1, '\2') + R"({"id":7})" + std::string(1, '\0') + "denied");
+    }
+    // Stored values (key index, kind, value): a date text under the login bonus's key, a float where the
+    // world's integer goes, a text where the section id goes, a quest position that does not read.
+    {
+        const auto utf16 = [](const std::string& ascii) {
+            std::string out(1, char(ascii.size()));
+            for (char c : ascii) out += std::string{c, '\0'};
+            return out;
+        };
+        std::string records;
+        records += std::string("\x00\x02", 2) + utf16("2015-01-0x");
+        records += std::string("\x05\x01\x00\x00\xc0\x7f", 6);
+        records += std::string("\x09\x02", 2) + utf16("99");
+        records += std::string("\x1b\x01\x00\x02", 4) + utf16("x-1-");
+        records += std::string("\x17\x02", 2) + utf16("{\"attr9\":1}");
+        WriteSeed("fuzz_prefs_readback", 0, records);
+    }
+    // The sample server's readers: asset paths inside, hidden, through a link and out of the folder;
+    // a decryption; a handler given a form of many fields.
+    {
+        WriteSeed("fuzz_sample_server_road", 0, std::string(1, '\0') + "/master/master.db");
+        WriteSeed("fuzz_sample_server_road", 1, std::string(1, '\0') + "/out/secret");
+        WriteSeed("fuzz_sample_server_road", 2, std::string(1, '\0') + "/in/master.db");
+        WriteSeed("fuzz_sample_server_road", 3, std::string(1, '\0') + "/master/../.hidden");
+        WriteSeed("fuzz_sample_server_road", 4, "\x01" + std::string(48, 'k') + "QUJDRA==");
+        std::string form = "\x02\x07gacha_id=1&count=10&ids=1,2,3&present_ids=4,5";
+        for (int i = 0; i < 200; ++i) form += "&f" + std::to_string(i) + "=" + std::to_string(i);
+        WriteSeed("fuzz_sample_server_road", 5, form);
     }
     if (RunSeedProgram(argv[0], "make-shader-fuzz-seeds") != 0) return 1;
     if (RunSeedProgram(argv[0], "make-component-fuzz-seeds") != 0) return 1;
