@@ -143,7 +143,7 @@ bool ReadDescriptions(const std::string& folder, DescriptionSet& out, std::strin
            ReadJsonKind(folder, "pictures", out.pictures, error) &&
            ReadJsonKind(folder, "prefabs", out.prefabs, error) && ReadJsonKind(folder, "levels", out.levels, error) &&
            ReadJsonKind(folder, "bundles", out.bundles, error) && ReadJsonKind(folder, "sounds", out.sounds, error) &&
-           ReadJsonKind(folder, "meshes", out.meshes, error) &&
+           ReadJsonKind(folder, "figures", out.figures, error) && ReadJsonKind(folder, "meshes", out.meshes, error) &&
            ReadJsonKind(folder, "materials", out.materials, error) && ReadJsonKind(folder, "clips", out.clips, error) &&
            ReadTextKind(folder, "shaders", ".shader", out.shaders, error) &&
            ReadTextKind(folder, "touches", ".touches", out.touches, error) &&

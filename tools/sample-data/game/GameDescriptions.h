@@ -43,6 +43,8 @@ struct DescriptionSet {
     std::vector<Description> atlases, fonts, pictures, prefabs, levels, bundles;
     // The sound-event engine's banks (SoundBanks.h).
     std::vector<Description> sounds;
+    // The battle's figures, one per model (SampleFigures.h).
+    std::vector<Description> figures;
     // The kinds the engine sample's described levels add (DescribedLevels.h).
     std::vector<Description> meshes, materials, clips;
     std::vector<TextDescription> shaders, touches;

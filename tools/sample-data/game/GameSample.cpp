@@ -40,6 +40,7 @@
 #include "tools/sample-data/game/MissionBanner.h"
 #include "tools/sample-data/game/ObjectBuilder.h"
 #include "tools/sample-data/game/SampleCharacter.h"
+#include "tools/sample-data/game/SampleFigures.h"
 #include "tools/sample-data/game/SoulBoardClips.h"
 #include "tools/sample-data/game/SoundBanks.h"
 #include "tools/sample-data/game/WorldMapMemory.h"
@@ -960,6 +961,7 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     Morva::Material* ring = Morva::Material::CreateMaterialWithShader(mapShaders[ringShader].shader, 0);
     ring->SetName("SampleFootRing");
     assets.Add("material:SampleFootRing", ring);
+    std::map<std::string, float> figurePelvis;  // by model
     // The playable characters' skin in their toon shader, its face atlas "_MainTex2" a 2 x 2 grid of faces (the
     // face events move its offset by halves).
     {
@@ -974,6 +976,9 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         assets.Add("picture:SampleCharacterFaces", facesTexture);
         assets.Add("material:SampleCharacterSkin", skin);
         assets.AddDependency(skin, facesTexture);
+        // The battle's figures in the same shader, each with its own texture and the same face atlas.
+        if (!AddSampleFigures(set, assets, mapShaders[toonShader].shader, facesTexture, figurePelvis, error))
+            return false;
     }
     // Fonts first: a UI atlas may place a font's glyph sheet as one of its sprites.
     std::map<std::string, PackedFont> fonts;
@@ -1064,11 +1069,14 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     assets.Add("clip:SampleCharacterRun", sampleRun);
     // Each state of its motion setting has a clip by the setting's name (Run's is the run clip), and the
     // controller the menu puts on an animator plays them.
+    // The battle's Run plays a generic clip of its own that swings the figure's legs and arms (an animator plays no
+    // legacy clip).
     std::vector<Morva::AnimationClip*> stateClips;
     for (const SampleCharacterState& s : SampleCharacterStates()) {
-        Morva::AnimationClip* clip =
-            std::string(s.state) == "Run" ? sampleRun : MakeSampleBattleStateClip(s.clip, s.state);
-        if (clip != sampleRun) assets.Add(std::string("clip:") + s.clip, clip);
+        const bool run = std::string(s.state) == "Run";
+        Morva::AnimationClip* clip = MakeSampleBattleStateClip(run ? std::string("SampleCharacterBattleRun") : s.clip,
+                                                               s.state, kSampleCharacterPelvis);
+        assets.Add(std::string("clip:") + clip->GetName(), clip);
         stateClips.push_back(clip);
     }
     if (IsBuiltClass(Morva::Animator::kClassID) && IsBuiltClass(AnimatorController::kClassID)) {
@@ -1084,8 +1092,14 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
             std::vector<std::string> states, clips;
             std::string controllerName;
             if (!BattleModelStates(t.text, controllerName, states, clips)) continue;
+            // The figure of the model beside the controller ("ZK_0001_ctrl" moves "ZK_0001_mdl").
+            const size_t suffix = controllerName.rfind("_ctrl");
+            const auto figure = suffix == std::string::npos
+                                    ? figurePelvis.end()
+                                    : figurePelvis.find(controllerName.substr(0, suffix) + "_mdl");
             std::vector<Morva::AnimationClip*> made;
-            AnimatorController* controller = MakeSampleBattleModelController(controllerName, states, clips, made);
+            AnimatorController* controller = MakeSampleBattleModelController(
+                controllerName, states, clips, made, figure == figurePelvis.end() ? 0.0f : figure->second);
             for (Morva::AnimationClip* clip : made) assets.Add(std::string("clip:") + clip->GetName(), clip);
             assets.Add("controller:" + controllerName, controller);
             for (Morva::AnimationClip* clip : made) assets.AddDependency(controller, clip);

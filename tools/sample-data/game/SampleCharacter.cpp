@@ -19,9 +19,8 @@ constexpr float kStepTime = 0.25f;  // the foot lands
 constexpr float kStateLength = 1.0f;
 // The skill's events run to 1.5 s (its end is an event, not the clip's end).
 constexpr float kSkillLength = 2.0f;
-// An attack's lunge: "Root/center" (at rest kCenterHeight above the model's root, as the model prefab places it)
-// moves kLunge forward in the attack's first kLungeTime seconds.
-constexpr float kCenterHeight = 0.9f;
+// An attack's lunge: "Root/center" (at rest kSampleCenterHeight above the model's root, as the model prefab places
+// it) moves kLunge forward in the attack's first kLungeTime seconds.
 constexpr float kLunge = 0.4f;
 constexpr float kLungeTime = 0.3f;
 
@@ -91,36 +90,191 @@ Morva::AnimationClip* MakeSampleCharacterStateClip(const std::string& name) {
     return clip;
 }
 
-Morva::AnimationClip* MakeSampleBattleStateClip(const std::string& name, const std::string& state) {
+const std::vector<std::string>& SampleFigureBonePaths() {
+    static const std::vector<std::string> paths{"mdl/Pelvis",
+                                                "mdl/Pelvis/Chest",
+                                                "mdl/Pelvis/Chest/Neck",
+                                                "mdl/Pelvis/Chest/Arm_L",
+                                                "mdl/Pelvis/Chest/Arm_R",
+                                                "mdl/Pelvis/Leg_L",
+                                                "mdl/Pelvis/Leg_R"};
+    return paths;
+}
+
+namespace {
+struct PoseSet {
+    int bone, axis;  // axis 0 x, 1 y, 2 z
+    float degrees;
+};
+// Standing at ease: arms a little out, the weapon arm a little forward.
+SampleFigurePose Pose(std::initializer_list<PoseSet> sets, float down = 0.0f) {
+    SampleFigurePose pose;
+    pose.euler[kArmL][2] = -8;
+    pose.euler[kArmR][2] = 8;
+    pose.euler[kArmR][0] = -15;
+    for (const PoseSet& s : sets) pose.euler[s.bone][s.axis] = s.degrees;
+    pose.down = down;
+    return pose;
+}
+struct PoseKey {
+    float time;
+    SampleFigurePose pose;
+};
+// Lying on its back: the pelvis tipped back and sunk, the arms flung out.
+SampleFigurePose Lying() { return Pose({{kPelvis, 0, -85}, {kArmL, 2, -60}, {kArmR, 2, 60}, {kArmR, 0, 0}}, 1.0f); }
+
+std::vector<PoseKey> PoseKeys(const std::string& state) {
+    const SampleFigurePose rest = Pose({});
+    if (state == "Idle" || state == "Idle2")
+        return {{0, rest}, {0.5f, Pose({{kChest, 0, 3}, {kArmL, 2, -11}, {kArmR, 2, 11}})}, {1, rest}};
+    if (state == "Run" || state == "Sidewalk") {
+        const float a = state == "Run" ? 35.0f : 15.0f, lean = state == "Run" ? 10.0f : 0.0f;
+        const SampleFigurePose left =
+            Pose({{kLegL, 0, -a}, {kLegR, 0, a}, {kArmL, 0, a}, {kArmR, 0, -a - 10}, {kChest, 0, lean}});
+        const SampleFigurePose right =
+            Pose({{kLegL, 0, a}, {kLegR, 0, -a}, {kArmL, 0, -a}, {kArmR, 0, a - 20}, {kChest, 0, lean}});
+        const SampleFigurePose middle = Pose({{kChest, 0, lean}});
+        return {{0, left}, {0.25f, middle}, {0.5f, right}, {0.75f, middle}, {1, left}};
+    }
+    if (state == "Dash") {
+        const SampleFigurePose dash =
+            Pose({{kChest, 0, 25}, {kArmL, 0, 45}, {kArmR, 0, 45}, {kLegL, 0, -40}, {kLegR, 0, 40}});
+        return {{0, rest}, {0.1f, dash}, {0.8f, dash}, {1, rest}};
+    }
+    const SampleFigurePose flinch = Pose({{kChest, 0, -20}, {kNeck, 0, -15}, {kArmL, 2, -40}, {kArmR, 2, 40}});
+    if (state == "Damage") return {{0, rest}, {0.08f, flinch}, {0.5f, rest}};
+    if (state == "Dead" || state == "Damage2") return {{0, rest}, {0.15f, flinch}, {0.5f, Lying()}, {1, Lying()}};
+    if (state == "StandUp")
+        return {{0, Lying()}, {0.4f, Pose({{kPelvis, 0, -40}, {kLegL, 0, -60}, {kLegR, 0, -30}}, 0.5f)}, {0.8f, rest}};
+    if (state == "Clear") {
+        const SampleFigurePose win = Pose({{kArmR, 0, -170}, {kArmR, 2, 10}, {kArmL, 2, -25}, {kChest, 0, -5}});
+        return {{0, rest}, {0.3f, win}, {1, win}};
+    }
+    if (state == "Guard") {
+        const SampleFigurePose guard =
+            Pose({{kArmL, 0, -80}, {kArmL, 1, 30}, {kArmR, 0, -80}, {kArmR, 1, -30}, {kChest, 0, 8}});
+        return {{0, guard}, {1, guard}};
+    }
+    if (state == "Backstep")
+        return {{0, rest}, {0.2f, Pose({{kChest, 0, -15}, {kLegL, 0, -30}, {kLegR, 0, 20}})}, {0.6f, rest}};
+    const SampleFigurePose raised = Pose({{kArmR, 0, -150}, {kChest, 1, -20}, {kChest, 0, -5}});
+    if (state == "Attack1Ready" || state == "Attack2Ready" || state == "Attack3Ready")
+        return {{0, rest}, {0.4f, raised}, {1, raised}};
+    if (state == "Attack1")
+        return {{0, rest},
+                {0.12f, raised},
+                {0.2f, Pose({{kArmR, 0, -40}, {kChest, 1, 15}})},
+                {0.35f, Pose({{kArmR, 0, -20}, {kChest, 1, 20}})},
+                {0.7f, rest}};
+    if (state == "Attack2")
+        return {{0, rest},
+                {0.12f, Pose({{kArmR, 0, -90}, {kArmR, 1, 70}, {kChest, 1, 30}})},
+                {0.2f, Pose({{kArmR, 0, -90}, {kArmR, 1, -40}, {kChest, 1, -25}})},
+                {0.35f, Pose({{kArmR, 0, -90}, {kArmR, 1, -60}, {kChest, 1, -30}})},
+                {0.7f, rest}};
+    const SampleFigurePose overhead = Pose({{kArmR, 0, -170}, {kArmL, 0, -170}, {kChest, 0, -12}});
+    const SampleFigurePose slam = Pose({{kArmR, 0, -50}, {kArmL, 0, -50}, {kChest, 0, 25}}, 0.08f);
+    if (state == "Attack3") return {{0, rest}, {0.12f, overhead}, {0.2f, slam}, {0.4f, slam}, {0.75f, rest}};
+    if (state == "Sp1") {
+        const SampleFigurePose up = Pose({{kArmR, 0, -175}, {kChest, 0, -15}});
+        return {
+            {0, rest}, {0.15f, Pose({{kArmR, 0, -20}, {kChest, 0, 15}}, 0.1f)}, {0.3f, up}, {0.6f, up}, {0.85f, rest}};
+    }
+    if (state == "Skill")
+        return {{0, rest}, {0.4f, overhead}, {0.6f, slam}, {0.8f, overhead}, {0.9f, slam}, {1.5f, rest}, {2.0f, rest}};
+    return {{0, rest}, {1, rest}};
+}
+}  // namespace
+
+SampleFigurePose SampleFigurePoseAt(const std::string& state, float time) {
+    const std::vector<PoseKey> keys = PoseKeys(state);
+    if (time <= keys.front().time) return keys.front().pose;
+    for (size_t k = 1; k < keys.size(); ++k) {
+        if (time > keys[k].time) continue;
+        const float span = keys[k].time - keys[k - 1].time;
+        float u = span > 0.0f ? (time - keys[k - 1].time) / span : 1.0f;
+        u = u * u * (3.0f - 2.0f * u);  // eased in and out
+        SampleFigurePose pose;
+        for (int b = 0; b < 7; ++b)
+            for (int a = 0; a < 3; ++a)
+                pose.euler[b][a] =
+                    keys[k - 1].pose.euler[b][a] + (keys[k].pose.euler[b][a] - keys[k - 1].pose.euler[b][a]) * u;
+        pose.down = keys[k - 1].pose.down + (keys[k].pose.down - keys[k - 1].pose.down) * u;
+        return pose;
+    }
+    return keys.back().pose;
+}
+
+namespace {
+// x, y, z, w of the rotation about x, then z, then y (degrees).
+void EulerQuaternion(const float* degrees, float* q) {
+    constexpr float kHalf = 3.14159265f / 360.0f;
+    const float cx = std::cos(degrees[0] * kHalf), sx = std::sin(degrees[0] * kHalf);
+    const float cy = std::cos(degrees[1] * kHalf), sy = std::sin(degrees[1] * kHalf);
+    const float cz = std::cos(degrees[2] * kHalf), sz = std::sin(degrees[2] * kHalf);
+    // qy * qz * qx
+    const float zx[4] = {cz * sx, sz * sx, sz * cx, cz * cx};  // qz * qx
+    q[0] = cy * zx[0] + sy * zx[2];
+    q[1] = cy * zx[1] + sy * zx[3];
+    q[2] = cy * zx[2] - sy * zx[0];
+    q[3] = cy * zx[3] - sy * zx[1];
+}
+}  // namespace
+
+Morva::AnimationClip* MakeSampleBattleStateClip(const std::string& name, const std::string& state, float pelvisHeight) {
     Morva::AnimationClip* clip = CreateObject<Morva::AnimationClip>();
     clip->SetName(name.c_str());
     clip->SetAnimationType(Morva::AnimationClip::kGeneric);
     testsupport::ClipTable table;
-    if (Lunges(state)) {
-        // An attack lunges: the model's "Root/center" steps forward kLunge by the hit and stays there, which the
-        // battle character takes as root motion (the next state starts the node back at its rest).
-        constexpr float kRate = 30.0f;
-        constexpr uint16_t kTransformClassID = 4;
+    constexpr float kRate = 30.0f;
+    constexpr uint16_t kTransformClassID = 4;
+    const float length = state == "Skill" ? kSkillLength : kStateLength;
+    const bool lunges = Lunges(state), posed = pelvisHeight > 0.0f;
+    auto bind = [&](const std::string& path, uint32_t attribute) {
         GenericBinding binding;
-        binding.path = kinetra::HashName("Root/center");
-        binding.attribute = 1;  // local position
+        binding.path = kinetra::HashName(path.c_str());
+        binding.attribute = attribute;  // 1 local position, 2 local rotation
         binding.classID = kTransformClassID;
         clip->GetBindingConstant().genericBindings.push_back(binding);
-        const int32_t frames = int32_t(std::lround(kStateLength * kRate)) + 1;
+    };
+    // An attack lunges: the model's "Root/center" steps forward kLunge by the hit and stays there, which the
+    // battle character takes as root motion (the next state starts the node back at its rest).
+    if (lunges) bind("Root/center", 1);
+    if (posed) {
+        bind(SampleFigureBonePaths()[kPelvis], 1);
+        for (const std::string& path : SampleFigureBonePaths()) bind(path, 2);
+    }
+    if (lunges || posed) {
+        const int32_t frames = int32_t(std::lround(length * kRate)) + 1;
         table.denseFrames = frames;
-        table.denseCurves = 3;
+        table.denseCurves = (lunges ? 3 : 0) + (posed ? 3 + 4 * 7 : 0);
         table.sampleRate = kRate;
+        float last[7][4] = {};
         for (int32_t f = 0; f < frames; ++f) {
             const float t = float(f) / kRate;
-            table.denseSamples.insert(table.denseSamples.end(),
-                                      {0.0f, kCenterHeight, kLunge * std::min(1.0f, t / kLungeTime)});
+            if (lunges)
+                table.denseSamples.insert(table.denseSamples.end(),
+                                          {0.0f, kSampleCenterHeight, kLunge * std::min(1.0f, t / kLungeTime)});
+            if (!posed) continue;
+            const SampleFigurePose pose = SampleFigurePoseAt(state, t);
+            table.denseSamples.insert(table.denseSamples.end(), {0.0f, pelvisHeight * (1.0f - 0.8f * pose.down), 0.0f});
+            for (int b = 0; b < 7; ++b) {
+                float q[4];
+                EulerQuaternion(pose.euler[b], q);
+                // Each frame on the same side as the one before, so the animator's blend between them is short.
+                if (f > 0 && q[0] * last[b][0] + q[1] * last[b][1] + q[2] * last[b][2] + q[3] * last[b][3] < 0)
+                    for (float& v : q) v = -v;
+                std::copy(q, q + 4, last[b]);
+                table.denseSamples.insert(table.denseSamples.end(), q, q + 4);
+            }
         }
     }
     kinetra::memory::ChainedAllocator& memory = clip->GetMuscleClipMemory();
     kinetra::ClipMuscleConstant* muscle = memory.Construct<kinetra::ClipMuscleConstant>();
     muscle->m_Clip = testsupport::BuildClip(table, memory);
-    muscle->m_StopTime = state == "Skill" ? kSkillLength : kStateLength;
-    muscle->m_LoopTime = !EndsInIdle(state) && state != "Dead" && state != "Skill";
+    muscle->m_StopTime = length;
+    // A knock-down holds its fall: looping stood it up and threw it down again every second.
+    muscle->m_LoopTime = !EndsInIdle(state) && state != "Dead" && state != "Skill" && !(posed && state == "Damage2");
     clip->SetMuscleClip(muscle, 1024);
     return clip;
 }
@@ -201,10 +355,10 @@ AnimatorController* MakeSampleController(const std::string& name, const std::vec
 
 AnimatorController* MakeSampleBattleModelController(const std::string& name, const std::vector<std::string>& stateNames,
                                                     const std::vector<std::string>& clipNames,
-                                                    std::vector<Morva::AnimationClip*>& clips) {
+                                                    std::vector<Morva::AnimationClip*>& clips, float pelvisHeight) {
     std::vector<Morva::AnimationClip*> made;
     for (size_t i = 0; i < clipNames.size() && i < stateNames.size(); ++i)
-        made.push_back(MakeSampleBattleStateClip(clipNames[i], stateNames[i]));
+        made.push_back(MakeSampleBattleStateClip(clipNames[i], stateNames[i], pelvisHeight));
     clips.insert(clips.end(), made.begin(), made.end());
     return MakeSampleController(name, stateNames, made);
 }

@@ -31,7 +31,26 @@ Morva::AnimationClip* MakeSampleCharacterStateClip(const std::string& name);
 // animator only plays and fires events of clips with a muscle clip), its only curve an attack's lunge of "Root/center"
 // (0.4 forward by 0.3 s, the battle character's root motion). Attacks and the death play once, the skill for two
 // seconds, the rest loop.
-Morva::AnimationClip* MakeSampleBattleStateClip(const std::string& name, const std::string& state);
+// With `pelvisHeight` above 0 the clip also poses a figure's limbs for the state (SampleFigurePose), its pelvis that
+// high at rest.
+Morva::AnimationClip* MakeSampleBattleStateClip(const std::string& name, const std::string& state,
+                                                float pelvisHeight = 0.0f);
+
+// The bones every figure's body hangs on (SampleFigures.h), below the model's "mdl": pelvis, chest, neck, left and
+// right arm, left and right leg, in that order. The playables share one skeleton, so one controller's clips fit all.
+const std::vector<std::string>& SampleFigureBonePaths();
+enum SampleFigureBone { kPelvis, kChest, kNeck, kArmL, kArmR, kLegL, kLegR, kFigureBones };
+// The playables stand 1.34 high (the home page's camera sees a model of that height whole), the pelvis here.
+constexpr float kSampleCharacterPelvis = 0.624f;
+// "Root/center"'s rest height above a model's root, which the attacks' lunge keeps.
+constexpr float kSampleCenterHeight = 0.9f;
+// A figure's pose at `time` seconds into a state's motion: each bone's rotation (degrees about x, then z, then y,
+// in its parent's frame; a figure faces +z) and how far the pelvis has sunk towards lying (0 standing, 1 down).
+struct SampleFigurePose {
+    float euler[7][3] = {};
+    float down = 0.0f;
+};
+SampleFigurePose SampleFigurePoseAt(const std::string& state, float time);
 // A generic clip without curves that plays once for `length` seconds, for events the animator fires.
 Morva::AnimationClip* MakeSampleOneShotClip(const std::string& name, float length);
 // The same calling `function` on its animator's object at `at` seconds.
@@ -63,7 +82,8 @@ Morva::AnimationClip* MakeSampleUiClip(const std::string& name, const std::vecto
 // hit windows are events the battle adds to these clips, which the animator fires.
 AnimatorController* MakeSampleBattleModelController(const std::string& name, const std::vector<std::string>& stateNames,
                                                     const std::vector<std::string>& clipNames,
-                                                    std::vector<Morva::AnimationClip*>& clips);
+                                                    std::vector<Morva::AnimationClip*>& clips,
+                                                    float pelvisHeight = 0.0f);
 AnimatorController* MakeSampleCharacterController(const std::string& name,
                                                   const std::vector<Morva::AnimationClip*>& stateClips);
 // Waits in "Idle" (no motion) until the trigger, plays the clip once in a state named after the trigger and goes

@@ -22,6 +22,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/kinetra/BindingNames.h"
 #include "Runtime/Animator/kinetra/ClipConstant.h"
 #include "Runtime/Animator/kinetra/ControllerConstant.h"
 #include "Runtime/Camera/Camera.h"
@@ -65,6 +66,7 @@
 #include "tools/sample-data/game/ImagePacking.h"
 #include "tools/sample-data/game/ObjectBuilder.h"
 #include "tools/sample-data/game/SampleCharacter.h"
+#include "tools/sample-data/game/SampleFigures.h"
 #include "tools/sample-data/game/SoundBanks.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
 #include "ui-toolkit/core/panels/shaders/LiroShaders.h"
@@ -3827,10 +3829,14 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
     ASSERT_TRUE(theaterFields != nullptr && theaterFields->HasMember("UiRoot"));
     EXPECT_EQ(std::string((*theaterFields)["UiRoot"]["ref"].GetString()), "UI Root");
     // The playable model carries an Animator: the battle's character manager gives it the motion's controller.
-    Description model;
-    ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/prefabs/ch10001_base_00_mdl.json",
-                                    "prefabs", model, levelError))
-        << levelError;
+    DescriptionSet described;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, described, levelError)) << levelError;
+    std::vector<SampleFigure> figures;
+    ASSERT_TRUE(MakeSampleFigures(described, figures, levelError)) << levelError;
+    auto ren = std::find_if(figures.begin(), figures.end(),
+                            [](const SampleFigure& f) { return f.model == "ch10001_base_00_mdl"; });
+    ASSERT_NE(ren, figures.end());
+    const Description& model = ren->prefab;
     bool hasAnimator = false;
     for (const rapidjson::Value& c : (*model.document)["components"].GetArray())
         hasAnimator = hasAnimator || (c.HasMember("class") && std::string(c["class"].GetString()) == "Animator");
@@ -3855,7 +3861,8 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
     EXPECT_EQ(std::string(body["name"].GetString()), "mdl");
     const rapidjson::Value& skin = body["components"][0];
     EXPECT_EQ(std::string(skin["class"].GetString()), "SkinnedMeshRenderer");
-    EXPECT_EQ(std::string(skin["fields"]["m_Materials"][0]["asset"].GetString()), "material:SampleCharacterSkin");
+    EXPECT_EQ(std::string(skin["fields"]["m_Materials"][0]["asset"].GetString()),
+              "material:Figure_ch10001_base_00_mdl");
     const std::string folder = TempFolder("game-quest-result");
     GameSampleOptions options;
     options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
@@ -4024,9 +4031,7 @@ TEST_F(EngineObjectsTest, TheBattlesBuiltInPrefabsAreThereAndWired) {
 
     // The downloaded bound items: a body that bounces, the sphere it lands on, the bound item, the flight's trail;
     // the coin also has its own model (the carrier takes a soul piece's or box's).
-    // The enemies' and boss's model draws through the skinned renderer the battle character takes (its texture
-    // variation and flashes go through it; without one the enemy's set-up stops).
-    for (const char* prefab : {"BattleBoundCoin", "BattleBoundCarrier", "BattleBall", "QuestEnemyModel"}) {
+    for (const char* prefab : {"BattleBoundCoin", "BattleBoundCarrier", "BattleBall"}) {
         SCOPED_TRACE(prefab);
         Description d;
         ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/prefabs/" + prefab + ".json",
@@ -4041,11 +4046,6 @@ TEST_F(EngineObjectsTest, TheBattlesBuiltInPrefabsAreThereAndWired) {
                 for (const rapidjson::Value& child : o["children"].GetArray()) walk(child);
         };
         walk(*d.document);
-        if (std::string(prefab) == "QuestEnemyModel") {
-            EXPECT_EQ(parts.count("SkinnedMeshRenderer"), 1u);
-            EXPECT_EQ(parts.count("Animator"), 1u);
-            continue;
-        }
         const bool ball = std::string(prefab) == "BattleBall";
         for (const char* part : {"Rigidbody", "SphereCollider", "TrailRenderer"})
             EXPECT_EQ(parts.count(part), ball ? 0u : 1u) << part;
@@ -4195,6 +4195,147 @@ TEST_F(EngineObjectsTest, TheQuestEnemiesAttacksOpenTheirHitWindows) {
     }
     EXPECT_EQ(models, 4);
     EXPECT_GE(windows, 4 * 3);
+}
+
+// The battle's figures: one for every model a motion setting or a bundle names, standing on the ground, in parts on
+// the seven bones the clips move (not one box), closed with their faces outward (a positive signed volume: nothing
+// inside-out), a character's face on the front of its head only; every figure's texture unlike every other's, each
+// enemy kind's build unlike the characters' and the other kinds', the boss half again as tall as any other; and the
+// clips pose those bones, each state its own way.
+TEST_F(EngineObjectsTest, TheFiguresDifferByKindAndCarryTheBonesTheBattleMoves) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    std::vector<SampleFigure> figures;
+    ASSERT_TRUE(MakeSampleFigures(set, figures, error)) << error;
+    std::map<std::string, const SampleFigure*> byModel;
+    for (const SampleFigure& f : figures) byModel[f.model] = &f;
+    for (const TextDescription& t : set.texts) {
+        if (t.name.rfind("_Settings/", 0) != 0) continue;
+        const std::string first = t.text.substr(0, t.text.find('\n'));
+        const std::string model = first.substr(first.rfind('/') + 1);
+        if (model == "ch10001ex_base_00_mdl") continue;  // Ren's EX form wears Ren's figure
+        EXPECT_EQ(byModel.count(model), 1u) << t.name << " names " << model;
+    }
+    int bundled = 0;
+    for (const Description& b : set.bundles)
+        for (const rapidjson::Value& entry : b.Root()["assets"].GetArray()) {
+            const std::string name = entry["name"].GetString();
+            if (!entry.HasMember("prefab") || name.size() < 4 || name.compare(name.size() - 4, 4, "_mdl") != 0 ||
+                (name.rfind("Prefabs/Chara/", 0) != 0 && name.rfind("Prefabs/Enemy/", 0) != 0 &&
+                 name.rfind("Prefabs/Boss/", 0) != 0))
+                continue;
+            ++bundled;
+            EXPECT_EQ(byModel.count(entry["prefab"].GetString()), 1u) << name;
+        }
+    EXPECT_EQ(bundled, 22);  // 17 characters, Ren's EX form, 3 enemy kinds and the boss
+
+    float boss = 0, tallestOther = 0;
+    // A build: how many vertices each bone carries.
+    auto build = [](const SampleFigure& f) {
+        std::vector<size_t> counts(SampleFigureBonePaths().size());
+        for (const SampleFigureVertex& v : f.vertices) ++counts.at(size_t(v.bone));
+        return counts;
+    };
+    std::set<std::vector<size_t>> characterBuilds;
+    for (const SampleFigure& f : figures)
+        if (f.kind == "character") characterBuilds.insert(build(f));
+    for (const SampleFigure& f : figures) {
+        SCOPED_TRACE(f.model);
+        std::set<std::string> nodes;
+        std::function<void(const rapidjson::Value&, const std::string&)> walk = [&](const rapidjson::Value& o,
+                                                                                    const std::string& at) {
+            if (!o.HasMember("children")) return;
+            for (const rapidjson::Value& child : o["children"].GetArray()) {
+                const std::string path = at + (at.empty() ? "" : "/") + child["name"].GetString();
+                nodes.insert(path);
+                walk(child, path);
+            }
+        };
+        walk(f.prefab.Root(), "");
+        for (const char* node : {"Root/center", "Root/center/Hip", "Root/center/Spine_01",
+                                 "Root/center/Spine_01/Spine_02", "Root/center/Spine_01/Spine_02/Head"})
+            EXPECT_EQ(nodes.count(node), 1u) << node;
+        const rapidjson::Value& skin = f.prefab.Root()["children"][0]["components"][0];
+        ASSERT_EQ(std::string(skin["class"].GetString()), "SkinnedMeshRenderer");
+        const rapidjson::Value& bones = skin["fields"]["m_Bones"];
+        ASSERT_EQ(bones.Size(), SampleFigureBonePaths().size());
+        for (size_t b = 0; b < SampleFigureBonePaths().size(); ++b) {
+            EXPECT_EQ(nodes.count(SampleFigureBonePaths()[b]), 1u) << SampleFigureBonePaths()[b];
+            EXPECT_EQ(std::string(bones[rapidjson::SizeType(b)]["ref"].GetString()),
+                      f.model + "/" + SampleFigureBonePaths()[b]);
+        }
+        std::set<int> used;
+        float lowest = 1e9f;
+        double volume = 0;
+        int front = 0, elsewhere = 0;
+        ASSERT_EQ(f.vertices.size() % 3, 0u);
+        for (size_t i = 0; i < f.vertices.size(); i += 3) {
+            const float* a = f.vertices[i].position;
+            const float* b = f.vertices[i + 1].position;
+            const float* c = f.vertices[i + 2].position;
+            volume += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                       a[2] * (b[0] * c[1] - b[1] * c[0])) /
+                      6.0;
+            for (size_t k = i; k < i + 3; ++k) {
+                used.insert(f.vertices[k].bone);
+                lowest = std::min(lowest, f.vertices[k].position[1]);
+            }
+            if (f.vertices[i].uv[0] < 0.5f) (f.vertices[i].normal[2] > 0.2f ? front : elsewhere) += 1;
+        }
+        EXPECT_EQ(used.size(), SampleFigureBonePaths().size());
+        EXPECT_NEAR(lowest, 0.0f, 0.02f) << "its feet on the ground";
+        EXPECT_GT(volume, 0.0) << "inside-out";
+        EXPECT_EQ(elsewhere, 0) << "face texels off the head's front";
+        if (f.kind == "character") {
+            EXPECT_GT(front, 20);
+            EXPECT_GT(f.height, 1.25f);
+            EXPECT_LT(f.height, 1.45f);
+        } else {
+            EXPECT_EQ(characterBuilds.count(build(f)), 0u) << "an enemy built as a character";
+        }
+        (f.kind == "boss" ? boss : tallestOther) = std::max(f.kind == "boss" ? boss : tallestOther, f.height);
+    }
+    EXPECT_GT(boss, 1.5f * tallestOther);
+    for (size_t i = 0; i < figures.size(); ++i)
+        for (size_t j = i + 1; j < figures.size(); ++j) {
+            EXPECT_NE(figures[i].texture.rgba, figures[j].texture.rgba) << figures[i].model << " " << figures[j].model;
+            if (figures[i].kind != "character" && figures[j].kind != "character") {
+                EXPECT_NE(build(figures[i]), build(figures[j])) << figures[i].model << " " << figures[j].model;
+            }
+        }
+    ASSERT_EQ(byModel.count("ZK_0001_mdl"), 1u);
+    ASSERT_EQ(byModel.at("ZK_0001_mdl")->variations.size(), 1u);
+    EXPECT_EQ(byModel.at("ZK_0001_mdl")->variations[0].picture, "EnemyZK0001BodyB");
+    EXPECT_NE(byModel.at("ZK_0001_mdl")->variations[0].texture.rgba, byModel.at("ZK_0001_mdl")->texture.rgba);
+
+    // The clips: every state binds the pelvis's place and the seven bones' turns; the states' poses differ.
+    Morva::AnimationClip* clip = MakeSampleBattleStateClip("attack", "Attack1", kSampleCharacterPelvis);
+    std::multiset<std::pair<uint32_t, uint32_t>> bound;
+    for (const GenericBinding& b : clip->GetBindingConstant().genericBindings) bound.insert({b.path, b.attribute});
+    DestroySingleObject(clip);
+    EXPECT_EQ(bound.count({kinetra::HashName("Root/center"), 1u}), 1u);
+    EXPECT_EQ(bound.count({kinetra::HashName("mdl/Pelvis"), 1u}), 1u);
+    for (const std::string& path : SampleFigureBonePaths())
+        EXPECT_EQ(bound.count({kinetra::HashName(path.c_str()), 2u}), 1u) << path;
+    const char* const states[] = {"Idle",    "Run",     "Dash", "Damage", "Dead",  "Clear",        "Attack1",
+                                  "Attack2", "Attack3", "Sp1",  "Skill",  "Guard", "Attack1Ready", "StandUp"};
+    auto apart = [](const SampleFigurePose& a, const SampleFigurePose& b) {
+        float d = std::fabs(a.down - b.down) * 90.0f;
+        for (int bone = 0; bone < 7; ++bone)
+            for (int axis = 0; axis < 3; ++axis) d += std::fabs(a.euler[bone][axis] - b.euler[bone][axis]);
+        return d;
+    };
+    for (const char* a : states)
+        for (const char* b : states) {
+            if (std::string(a) >= b) continue;
+            float most = 0;
+            for (const float t : {0.0f, 0.1f, 0.2f, 0.3f, 0.5f, 0.8f})
+                most = std::max(most, apart(SampleFigurePoseAt(a, t), SampleFigurePoseAt(b, t)));
+            EXPECT_GT(most, 20.0f) << a << " and " << b << " move alike";
+        }
+    EXPECT_FLOAT_EQ(SampleFigurePoseAt("Dead", 1.0f).down, 1.0f);
+    EXPECT_FLOAT_EQ(SampleFigurePoseAt("StandUp", 1.0f).down, 0.0f);
 }
 
 // A block's end marker, where the auto play walks once the block is cleared, lies 20 units behind the block's last

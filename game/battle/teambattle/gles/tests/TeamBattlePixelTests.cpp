@@ -426,6 +426,106 @@ TEST_F(TeamBattleRingPixelTest, TheSampleFightersBodiesStandOnTheirRings) {
     EXPECT_EQ(Find(1, origin.x, origin.y, 3).count, 0);
 }
 
+// A sample fighter is a figure, not a box: Sora's model from the bundle, facing a camera in front of it, drawn as a
+// green silhouette: its feet on the ground and its crown 1.34 above them, two legs apart at the knees, a head narrower
+// than the shoulders with their arms. Its skinned parts stand where its bones put them (a
+// part bound to the wrong bone, or a bind pose off, leaves a leg floating or the head among the arms).
+TEST_F(TeamBattleRingPixelTest, TheSampleFighterIsAFigureOnItsFeetNotABox) {
+    const std::vector<uint8_t> plain = SampleCharacterBundle();
+    ASSERT_FALSE(plain.empty());
+    auto* bytes = managed::Array<uint8_t>::New(int32_t(plain.size()));
+    std::copy(plain.begin(), plain.end(), static_cast<uint8_t*>(bytes->Data()));
+    BundleLoading loading;
+    MorvaEngine::AssetBundleCreateRequest* request = MorvaEngine::AssetBundle::CreateFromMemory(bytes);
+    ASSERT_NE(request, nullptr);
+    PreloadQueueInstance().WaitForAllOperations();
+    MorvaEngine::AssetBundle* bundle = request->get_assetBundle();
+    ASSERT_NE(bundle, nullptr);
+    loading.bundle = bundle;
+    auto* prefab = managed::Cast<GameObject*>(
+        bundle->Load(MORVA_LITERAL("default/prefabs/chara/ch1001_base_00_mdl"), managed::TypeOf<GameObject>()));
+    ASSERT_NE(prefab, nullptr);
+
+    ringShader = shaders.Add(kRingShader);
+    UseScreen(64, 64);
+    GameObject* world = scene.Make("Field");
+    GameObject* cameraObject = scene.Child(world, "Main Camera");
+    auto* view = cameraObject->AddComponent<MorvaEngine::Camera>();
+    view->set_nearClipPlane(0.3f);
+    view->set_farClipPlane(100);
+    view->set_cullingMask(1 << kFieldLayer);
+    view->set_clearFlags(MorvaEngine::CameraClearFlags::SolidColor);
+    view->set_backgroundColor(Color{0, 0, 0, 1});
+    auto* material = managed::New<MorvaEngine::Material>(ringShader);
+    scene.TrackObject(material);
+    material->SetColor(MORVA_LITERAL("_Color"), Color{0, 1, 0, 1});
+    auto* body = managed::Cast<GameObject*>(MorvaEngine::Object::Instantiate(prefab));
+    ASSERT_NE(body, nullptr);
+    loading.made[0] = body;
+    body->get_transform()->set_rotation(MorvaEngine::Quaternion::Euler(0, 180, 0));  // facing the camera
+    for (MorvaEngine::Transform* t : *body->GetComponentsInChildren<MorvaEngine::Transform>(true))
+        t->get_gameObject()->set_layer(kFieldLayer);
+    auto* skin = body->GetComponentInChildren<MorvaEngine::SkinnedMeshRenderer>();
+    ASSERT_NE(skin, nullptr);
+    skin->set_material(material);
+
+    // The camera 3.2 in front, level with `at`, `fov` degrees of view; the picture it takes.
+    std::vector<uint8_t> pixels;
+    auto look = [&](float at, float fov) {
+        cameraObject->get_transform()->set_position(Vector3{0, at, -3.2f});
+        view->set_fieldOfView(fov);
+        Draw(view);
+        Draw(view);
+        pixels = ReadPixelsRGBA(0, 0, width, height);
+    };
+    auto green = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= width || y >= height) return false;
+        const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+        return p[1] > 128 && p[0] < 100;
+    };
+    // The runs of green along the row at that height above the feet: (first x, width) each.
+    auto runs = [&](float heightAbove) {
+        const int y = int(std::lround(view->WorldToScreenPoint(Vector3{0, heightAbove, 0}).y));
+        std::vector<std::pair<int, int>> found;
+        for (int x = 0; x < width; ++x) {
+            if (!green(x, y)) continue;
+            int end = x;
+            while (green(end + 1, y)) ++end;
+            found.emplace_back(x, end - x + 1);
+            x = end;
+        }
+        return found;
+    };
+    auto perMetre = [&] {
+        return float(view->WorldToScreenPoint(Vector3{0, 1, 0}).y - view->WorldToScreenPoint(Vector3{0, 0, 0}).y);
+    };
+
+    look(0.9f, 36);
+    int lowest = height, highest = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (green(x, y)) {
+                lowest = std::min(lowest, y);
+                highest = std::max(highest, y);
+            }
+    ASSERT_GE(highest, 0) << "nothing drawn";
+    EXPECT_NEAR(lowest, view->WorldToScreenPoint(Vector3{0, 0, 0}).y, 1.5) << "its feet on the ground";
+    EXPECT_NEAR(highest, view->WorldToScreenPoint(Vector3{0, 1.34f, 0}).y, 2.0) << "its crown at its height";
+
+    look(0.4f, 14);
+    const auto knees = runs(0.3f);
+    ASSERT_EQ(knees.size(), 2u) << "two legs at the knees";
+    for (const auto& leg : knees) EXPECT_LT(float(leg.second), 0.16f * perMetre());
+
+    look(1.0f, 18);
+    const auto head = runs(1.17f), chest = runs(0.87f);
+    ASSERT_EQ(head.size(), 1u);
+    ASSERT_FALSE(chest.empty());
+    const int chestWidth = chest.back().first + chest.back().second - chest.front().first;
+    EXPECT_LT(float(head[0].second), 0.85f * float(chestWidth)) << "a head as wide as the shoulders";
+    EXPECT_GT(float(head[0].second), 0.25f * perMetre());
+}
+
 }  // namespace
 }  // namespace teambattleringpixeltest
 
