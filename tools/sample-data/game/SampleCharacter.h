@@ -40,8 +40,8 @@ Morva::AnimationClip* MakeSampleBattleStateClip(const std::string& name, const s
 // right arm, left and right leg, in that order. The playables share one skeleton, so one controller's clips fit all.
 const std::vector<std::string>& SampleFigureBonePaths();
 enum SampleFigureBone { kPelvis, kChest, kNeck, kArmL, kArmR, kLegL, kLegR, kFigureBones };
-// The playables stand 1.34 high (the home page's camera sees a model of that height whole), the pelvis here.
-constexpr float kSampleCharacterPelvis = 0.624f;
+// The playables stand 1.2 high (the home page's camera sees a model of that height whole), the pelvis here.
+constexpr float kSampleCharacterPelvis = 0.56f;
 // "Root/center"'s rest height above a model's root, which the attacks' lunge keeps.
 constexpr float kSampleCenterHeight = 0.9f;
 // A figure's pose at `time` seconds into a state's motion: each bone's rotation (degrees about x, then z, then y,

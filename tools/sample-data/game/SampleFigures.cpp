@@ -669,7 +669,7 @@ bool MakeSampleFigures(const DescriptionSet& set, std::vector<SampleFigure>& out
         Skeleton skeleton;
         const float k = spec.height;
         if (spec.body == "hero") {
-            // Drawn at 1.72 and brought down to the playables' height, the clips' pelvis with it.
+            // Drawn at 1.72 and brought down to the playables' 1.2, the clips' pelvis with it.
             skeleton = Hero(body, spec, style);
             const float scale = kSampleCharacterPelvis / skeleton.bones[kPelvis].y;
             for (SampleFigureVertex& v : figure.vertices)

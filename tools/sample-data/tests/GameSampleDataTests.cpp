@@ -4289,8 +4289,8 @@ TEST_F(EngineObjectsTest, TheFiguresDifferByKindAndCarryTheBonesTheBattleMoves) 
         EXPECT_EQ(elsewhere, 0) << "face texels off the head's front";
         if (f.kind == "character") {
             EXPECT_GT(front, 20);
-            EXPECT_GT(f.height, 1.25f);
-            EXPECT_LT(f.height, 1.45f);
+            EXPECT_GT(f.height, 1.1f);
+            EXPECT_LT(f.height, 1.3f);
         } else {
             EXPECT_EQ(characterBuilds.count(build(f)), 0u) << "an enemy built as a character";
         }

@@ -272,12 +272,15 @@ TEST_F(MotionSettingTest, TheSampleSettingsReadWhole) {
         if (setting == nullptr) continue;
         ++read;
         // The model's prefab, also for a character's text under its master 3-D id; a text under another
-        // name (a team's character id) names a model that has its own text.
+        // name (a team's character id, a drawn character in another's look) names a model that has its own text.
         std::string stem = entry.path().stem().string();
         if (!stem.ends_with("_mdl")) stem += "_mdl";
         const std::string model = U(setting->get_CharacterAssetBundlePath());
         const std::string modelStem = model.substr(model.rfind('/') + 1);
-        EXPECT_TRUE(model.ends_with(stem) || std::filesystem::exists(folder / (modelStem + ".txt"))) << model;
+        const std::string modelId = modelStem.ends_with("_mdl") ? modelStem.substr(0, modelStem.size() - 4) : modelStem;
+        EXPECT_TRUE(model.ends_with(stem) || std::filesystem::exists(folder / (modelStem + ".txt")) ||
+                    std::filesystem::exists(folder / (modelId + ".txt")))
+            << model;
         EXPECT_GT(setting->get_ClipPaths()->Count(), 0);
         for (System::String* state : *setting->get_StateNames()) {
             for (MotionEvent* e : *setting->GetMotionEventByState(state)) {

@@ -1419,7 +1419,8 @@ TEST_F(DownloadedContentTest, TheShopCachesItsFeaturedCharactersSettingsAsTexts)
         ASSERT_NE(character, nullptr);
         auto* setting = character->get_MotionSetting();
         ASSERT_NE(setting, nullptr) << i;
-        EXPECT_EQ(gametest::U(setting->get_CharacterAssetBundlePath()), "Chara/ch10001_base_00_mdl");
+        // Ema's figure, which both wear.
+        EXPECT_EQ(gametest::U(setting->get_CharacterAssetBundlePath()), "Chara/ch112_base_00_mdl");
     }
 }
 

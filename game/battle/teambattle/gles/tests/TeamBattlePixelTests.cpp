@@ -427,7 +427,7 @@ TEST_F(TeamBattleRingPixelTest, TheSampleFightersBodiesStandOnTheirRings) {
 }
 
 // A sample fighter is a figure, not a box: Sora's model from the bundle, facing a camera in front of it, drawn as a
-// green silhouette: its feet on the ground and its crown 1.34 above them, two legs apart at the knees, a head narrower
+// green silhouette: its feet on the ground and its crown 1.2 above them, two legs apart at the knees, a head narrower
 // than the shoulders with their arms. Its skinned parts stand where its bones put them (a
 // part bound to the wrong bone, or a bind pose off, leaves a leg floating or the head among the arms).
 TEST_F(TeamBattleRingPixelTest, TheSampleFighterIsAFigureOnItsFeetNotABox) {
@@ -510,20 +510,20 @@ TEST_F(TeamBattleRingPixelTest, TheSampleFighterIsAFigureOnItsFeetNotABox) {
             }
     ASSERT_GE(highest, 0) << "nothing drawn";
     EXPECT_NEAR(lowest, view->WorldToScreenPoint(Vector3{0, 0, 0}).y, 1.5) << "its feet on the ground";
-    EXPECT_NEAR(highest, view->WorldToScreenPoint(Vector3{0, 1.34f, 0}).y, 2.0) << "its crown at its height";
+    EXPECT_NEAR(highest, view->WorldToScreenPoint(Vector3{0, 1.2f, 0}).y, 2.0) << "its crown at its height";
 
     look(0.4f, 14);
-    const auto knees = runs(0.3f);
+    const auto knees = runs(0.28f);
     ASSERT_EQ(knees.size(), 2u) << "two legs at the knees";
     for (const auto& leg : knees) EXPECT_LT(float(leg.second), 0.16f * perMetre());
 
     look(1.0f, 18);
-    const auto head = runs(1.17f), chest = runs(0.87f);
+    const auto head = runs(1.05f), chest = runs(0.78f);
     ASSERT_EQ(head.size(), 1u);
     ASSERT_FALSE(chest.empty());
     const int chestWidth = chest.back().first + chest.back().second - chest.front().first;
     EXPECT_LT(float(head[0].second), 0.85f * float(chestWidth)) << "a head as wide as the shoulders";
-    EXPECT_GT(float(head[0].second), 0.25f * perMetre());
+    EXPECT_GT(float(head[0].second), 0.22f * perMetre());
 }
 
 }  // namespace
