@@ -203,8 +203,10 @@ std::vector<ScreenFinding> CheckScreen(const std::vector<ScreenItem>& items, con
         const bool label = item->kind == Kind::Label;
         // A button's edges are its widgets', which are held to them themselves.
         const bool button = item->kind == Kind::Button;
-        if (std::string sides = EdgesPast(item->drawn, screen, kEdge, !label);
-            !button && !item->overlay && !sides.empty())
+        // Off the screen is what its panel lets show: a page of a clipped list lying past the edge shows nothing
+        // there.
+        const ScreenRect visible = item->clipped ? Intersection(item->drawn, item->clip) : item->drawn;
+        if (std::string sides = EdgesPast(visible, screen, kEdge, !label); !button && !item->overlay && !sides.empty())
             find(ScreenRule::OffScreen, *item, "past the " + sides);
         if (label && item->textCut) find(ScreenRule::Overflow, *item, "its text does not fit: \"" + item->text + "\"");
         if (label && !Empty(item->widget) && !item->textCut) {

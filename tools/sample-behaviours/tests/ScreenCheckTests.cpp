@@ -93,6 +93,20 @@ TEST(ScreenCheck, FindsEachFaultOnTheObjectAtFaultAndNothingOnACleanScreen) {
          {Item(Kind::Sprite, "Root/Item", {-30, 100, 50, 180}, 1)},
          {{ScreenRule::OffScreen, "Root/Item"}}},
         {"label wholly off the screen is not seen", {Label("Root/Away", {1000, 10, 1100, 40}, "Skip")}, {}},
+        {"a clipped page past the edge shows only its part inside its panel",
+         With({Item(Kind::Texture, "Root/Pages/Page2/Banner", {525, 300, 985, 530}, 1)},
+              [](std::vector<ScreenItem>& i) {
+                  i[0].clipped = i[0].clipScrolls = true;
+                  i[0].clip = {40, 100, 540, 560};
+              }),
+         {}},
+        {"a panel reaching past the edge lets its page show there",
+         With({Item(Kind::Texture, "Root/Pages/Page2/Banner", {525, 300, 985, 530}, 1)},
+              [](std::vector<ScreenItem>& i) {
+                  i[0].clipped = i[0].clipScrolls = true;
+                  i[0].clip = {40, 100, 1000, 560};
+              }),
+         {{ScreenRule::OffScreen, "Root/Pages/Page2/Banner"}}},
         {"text cut by its widget",
          With({Label("Root/Name", {10, 10, 200, 40}, "A long speaker name")},
               [](std::vector<ScreenItem>& i) { i[0].textCut = true; }),
