@@ -8,7 +8,8 @@
 # suites, whose template-heavy tests cost the most to compile and which run on the collector's
 # checked heap, and the game's screens and battles, which run in the optimised build and (the
 # battles) under the collector's stress mode. --full builds everything in a separate g++ sanitizer
-# build (build-asan).
+# build (build-asan) and plays the default play with the screen check strict at 960x640 and at
+# 1136x640.
 # At the end it prints each step's wall and CPU time, the optimised build's CPU seconds per thousand
 # lines of code (the figure the rule of thumb in docs/build-cost.md is kept in) and the ten
 # dearest targets by compile time, read from Ninja's log.
@@ -27,7 +28,9 @@ sanitize_targets="MorvaManagedTests MorvaCoreTests MorvaSerializationTests Morva
 MorvaScriptingTests MorvaIOSPlatformTests \
 PinwaleServicesTests PellingsResourcesTests VantorCommonTests VantorMasterDataTests VantorApiTests"
 if [ "${CI:-}" = "true" ]; then full=1; fi
-if [ "${1:-}" = "--full" ]; then full=1; sanitize_targets=""; fi
+# --full (not CI) also plays the default play with the screen check strict at both screen sizes.
+full_plays=0
+if [ "${1:-}" = "--full" ]; then full=1; full_plays=1; sanitize_targets=""; fi
 # CI holds the tree at zero warnings: there a compiler warning fails the optimised build.
 werror=-DMORVA_WERROR=OFF
 if [ "${CI:-}" = "true" ]; then werror=-DMORVA_WERROR=ON; fi
@@ -154,6 +157,16 @@ step "tests" run_tests
 # What is still open: internal calls without a body and hooks waiting for a module that is not built.
 (build/MorvaScriptingTests --gtest_filter='*ManifestAccountsForEveryCallOfTheTable' | grep '^internal calls:') || true
 (build/MorvaCoreTests --gtest_filter='PendingHooksTest.LedgerPrints*' | grep '^pending hooks:') || true
+
+# The default play on the null device (the check reads what the UI cameras lay out, not pixels), failing on any
+# finding of the screen check, at 3:2 and at the wider 1136x640.
+strict_play() { bash scripts/run.sh --headless --gfx null --strict-screens --size "$1"; }
+if [ "$full_plays" = 1 ]; then
+  for size in 960x640 1136x640; do
+    echo "== the default play, screen check strict, at $size"
+    step "default play strict ($size)" strict_play "$size"
+  done
+fi
 
 if [ "$full" = 1 ]; then
   echo "== managed suites under the collector's stress mode"
