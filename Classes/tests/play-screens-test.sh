@@ -16,10 +16,12 @@ status=0
 generate_game_sample "$generator"
 start_sample_server "$server" --account ready
 pictures="$work/pictures"
+japanese_system_fonts
 status=0
 MORVA_USER_DEFAULTS="$work/run.prefs" MORVA_KEY_STORE="$work/run.keys" \
     "$player" --data "$work/bundle" --level 0 --gfx gles3 --size 480x320 --frames 2000000 \
-    --play "$plays/returning.play" --capture-screens --capture-dir "$pictures" >"$work/run.txt" 2>&1 || status=$?
+    --play "$plays/returning.play" --capture-screens --capture-dir "$pictures" --system-fonts "$work/system-fonts" \
+    >"$work/run.txt" 2>&1 || status=$?
 [[ "$status" == 0 ]] || { echo "the returning play ended with status $status"; quiet "$work/run.txt"; exit 1; }
 if grep -q '^\[.*\]\[Error\]' "$work/run.txt"; then
     echo "errors were logged:"; grep '^\[.*\]\[Error\]' "$work/run.txt"; exit 1

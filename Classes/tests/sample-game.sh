@@ -15,6 +15,15 @@ generate_game_sample() {
         { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
 }
 
+# The device's system font folder as scripts/run.sh offers it, made in $work/system-fonts: the Japanese face under the
+# name the engine's table of system fonts knows (without it the screens' Japanese captions draw nothing).
+japanese_system_fonts() {
+    mkdir -p "$work/system-fonts"
+    if [[ -f /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf ]]; then
+        ln -sf /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$work/system-fonts/HiraginoKakuGothicW3.ttf"
+    fi
+}
+
 # SERVER on the sample's data with its state in $work/state.sqlite and OPTIONS (--account ...), once it is ready; its
 # output in $work/server.txt.
 start_sample_server() {

@@ -11,10 +11,12 @@ generate_game_sample "$generator"
 sed '/^# Area 2 by its arrow/,$d' "$plays/worldmap.play" >"$work/worldmap.play"
 grep -q 'capture world-map' "$work/worldmap.play" || { echo "worldmap.play no longer pictures the world map"; exit 1; }
 start_sample_server "$server" --account ready
+japanese_system_fonts
 status=0
 MORVA_USER_DEFAULTS="$work/prefs" MORVA_KEY_STORE="$work/keys" \
     "$player" --data "$work/bundle" --level 0 --gfx gles3 --size 480x320 --frames 2000000 \
-    --play "$work/worldmap.play" --capture-dir "$work/pictures" --log "$work/engine.log" >"$work/console.txt" 2>&1 ||
+    --play "$work/worldmap.play" --capture-dir "$work/pictures" --log "$work/engine.log" \
+    --system-fonts "$work/system-fonts" >"$work/console.txt" 2>&1 ||
     status=$?
 [[ "$status" == 0 ]] || { echo "the play failed ($status)"; tail -20 "$work/console.txt"; exit 1; }
 for line in 'screen: QuestStageSelect' 'request: POST /current_quest_state/get_all_quests -> 200' \
