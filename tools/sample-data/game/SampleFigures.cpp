@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Shaders/assets/Material.h"
