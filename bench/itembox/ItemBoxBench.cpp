@@ -27,6 +27,7 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "tools/sample-data/masterdb/MasterTables.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
@@ -165,6 +166,8 @@ struct BoxWorld : masterdatatest::MasterGameWorldTest {
             managed::New<Vantor::Common::Api::JsonReader>(MORVA_LITERAL(R"({"id":1,"max_character":400})"))));
 
         root.Reset(Node(nullptr, "ItemBoxView"));
+        // The screen's panel, which the rows' widgets join (without one each would make a UI of its own).
+        root->AddComponent<UIPanel>();
         auto* box = root->AddComponent<ItemBoxView>();
         GameObject* characters = Node(root.Get(), "CharacterScroll");
         box->gridCharacter = Part<UIGrid>(characters, "Grid");

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
@@ -104,6 +105,7 @@ void EnsureWorld() {
     setup.managerClassIDs = true;
     setup.graphicsClasses = true;
     setup.textClasses = true;
+    setup.delayedCalls = true;  // the widgets' delayed calls, as the player's world has them
     setup.registerGameClasses = &RegisterBenchWorldClasses;
     testsupport::StartScriptingWorld(setup);
     SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
@@ -294,6 +296,50 @@ void BM_LiroPanelEveryWidgetMoved1000(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kWidgets);
 }
 BENCHMARK(BM_LiroPanelEveryWidgetMoved1000);
+
+// A hidden list's widgets leave their panel one by one, in hierarchy order, which is not the panel's depth order (here
+// a fixed shuffle of it): the panel's RemoveWidget of all 1,000 (each put back outside the timing), and the same
+// removals through the widget list's own Remove (which compares each passed widget with its engine-object Equals),
+// against erasing the same pointers from a std::vector by find in the same order.
+int32_t Shuffled(int32_t i) { return (i * 7919) % kWidgets; }
+
+void RemoveEachWidget(benchmark::State& state, bool byList) {
+    PanelScene scene;
+    for (auto _ : state) {
+        for (int32_t i = 0; i < kWidgets; ++i) {
+            LiroBenchQuad* q = (*scene.quads.Get())[Shuffled(i)];
+            if (byList)
+                scene.panel->widgets->Remove(q);
+            else
+                scene.panel->RemoveWidget(q);
+        }
+        state.PauseTiming();
+        for (int32_t i = 0; i < kWidgets; ++i) scene.panel->AddWidget((*scene.quads.Get())[i]);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kWidgets);
+}
+void BM_LiroPanelRemoveWidgets1000(benchmark::State& state) { RemoveEachWidget(state, false); }
+BENCHMARK(BM_LiroPanelRemoveWidgets1000);
+void BM_LiroWidgetListRemove1000(benchmark::State& state) { RemoveEachWidget(state, true); }
+BENCHMARK(BM_LiroWidgetListRemove1000);
+
+void BM_VectorEraseWidgets1000(benchmark::State& state) {
+    std::vector<int> cells(kWidgets);
+    std::vector<const int*> sorted;
+    for (const int& c : cells) sorted.push_back(&c);
+    std::vector<const int*> list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list = sorted;
+        state.ResumeTiming();
+        for (int32_t i = 0; i < kWidgets; ++i)
+            list.erase(std::find(list.begin(), list.end(), &cells[size_t(Shuffled(i))]));
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kWidgets);
+}
+BENCHMARK(BM_VectorEraseWidgets1000);
 
 // Baseline: the same 4,000 vertices transformed into the panel's space, with UVs and colours, written
 // straight into one buffer and handed to one mesh.

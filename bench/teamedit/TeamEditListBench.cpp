@@ -29,6 +29,7 @@
 #include "scripting-api/object/Transform.h"
 #include "testsupport/GameWorld.h"
 #include "tools/sample-data/masterdb/MasterTables.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
@@ -127,6 +128,8 @@ struct TeamEditWorld : masterdatatest::MasterGameWorldTest {
         ServeResource("Default/Prefabs/Common/CharacterThumbnailEmpty", filler);
 
         root.Reset(Node(nullptr, "TeamEdit"));
+        // The screen's panel, which the rows' widgets join (without one each would make a UI of its own).
+        root->AddComponent<UIPanel>();
         root->SetActive(false);
         auto* v = root->AddComponent<Vantor::Menus::TeamEdit::TeamEditView>();
         v->teamCharactersGrid = Part<UIGrid>(root.Get(), "TeamGrid");

@@ -192,6 +192,24 @@ Orvels::MCharacter* CharacterModel::get_Master() {
     return master_;
 }
 
+void CharacterModel::LoadMasters(System::Collections::Generic::List<CharacterModel*>* characters) {
+    if (characters == nullptr) return;
+    auto* ids = managed::New<System::Collections::Generic::List<int32_t>>();
+    for (CharacterModel* c : *characters) {
+        if (c != nullptr && c->master_ == nullptr) ids->Add(c->get_MCharacterId());
+    }
+    if (ids->Count() == 0) return;
+    Orvels::MCharacter::CharacterList* rows = Orvels::MCharacter::LoadByIds(ids);
+    if (rows == nullptr) return;
+    for (CharacterModel* c : *characters) {
+        if (c == nullptr || c->master_ != nullptr) continue;
+        for (Orvels::MCharacter* row : *rows) {
+            c->UseMaster(row);
+            if (c->master_ != nullptr) break;
+        }
+    }
+}
+
 CharacterModel::MotionSetting* CharacterModel::get_MotionSetting() {
     if (motionSetting_ != nullptr) return motionSetting_;
     System::String* text = Vantor::Common::AssetBundleLoader::LoadText(

@@ -134,6 +134,9 @@ class CharacterModel : public BaseCharacterModel {
     // The master row a reader of many characters looked up for all of them at once; a row of another id is
     // not taken.
     void UseMaster(Orvels::MCharacter* master);
+    // The master rows of those characters that have none yet, read in one query: each row read on first use opens
+    // the database once, which for a list screen's hundreds of rows costs more than the screen's own work.
+    static void LoadMasters(System::Collections::Generic::List<CharacterModel*>* characters);
     // Loaded on first use from "_Settings/<Resource3dId>".
     MotionSetting* get_MotionSetting();
     bool get_IsLeader() const { return CharacterIndex_ == 0; }

@@ -436,6 +436,7 @@ void ItemBoxView::WarmThumbnails() {
         }
     }
     if (CharacterList* owned = Vantor::Common::User::get_Characters()) {
+        CharacterModel::LoadMasters(owned);
         for (CharacterModel* c : *owned) {
             if (c != nullptr && c->get_Resource2dId() != nullptr)
                 paths->Add(Vantor::Common::CharacterImage::GetThumbnailPath(c->get_Resource2dId()));

@@ -145,6 +145,7 @@ void TeamEditView::Initialize(TeamEditViewModel* model, TeamEditCommand* teamEdi
     if (Vantor::Common::TryMasterConstantInt("player.max_characters", storage)) maxCharacterStorageSize = storage;
 
     if (User::CharacterList* characters = User::get_Characters()) {
+        CharacterModel::LoadMasters(characters);
         auto* paths = managed::New<System::Collections::Generic::List<String*>>();
         for (CharacterModel* c : *characters)
             if (c != nullptr) paths->Add(Vantor::Common::CharacterImage::GetThumbnailPath(c->get_Resource2dId()));

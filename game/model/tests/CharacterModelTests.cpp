@@ -6,6 +6,7 @@
 
 #include "game/common/User.h"
 #include "game/masterdata/records/MCharacter.h"
+#include "game/masterdata/store/Sqlite.h"
 #include "game/model/CharacterLinkModel.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/CharacterSkillModel.h"
@@ -158,6 +159,35 @@ TEST_F(CharacterModelTest, MasterRowFormsTakeTheInitialStats) {
     EXPECT_FALSE(c->get_Visible());
     // The name goes through the messages; the test world has no text for "Mio".
     EXPECT_EQ(U(c->ToString()), "ID: 0, CharacterName: , Ident: chara_mio, Rarity: 4, Level: 12/0");
+}
+
+// A list's rows come in one query: each character gets its own master row, one already loaded keeps it, and a row the
+// master lacks stays missing, to be looked up again on first use.
+TEST_F(CharacterModelTest, AListsMasterRowsLoadInOneQuery) {
+    auto* characters = managed::New<System::Collections::Generic::List<CharacterModel*>>();
+    for (const char* json : {R"({"id":1,"m_character_id":10001})", R"({"id":2,"m_character_id":10002})",
+                             R"({"id":3,"m_character_id":10001})", R"({"id":4,"m_character_id":424242})"})
+        characters->Add(CharacterModel::CreateFromJson(Reader(json)));
+    CharacterModel* loaded = CharacterModel::CreateFromJson(Reader(R"({"id":5,"m_character_id":10002})"));
+    MCharacter* own = loaded->get_Master();
+    ASSERT_NE(own, nullptr);
+    characters->Add(loaded);
+    characters->Add(nullptr);
+
+    const int64_t before = ::Sqlite::OpenedConnectionTotal();
+    CharacterModel::LoadMasters(characters);
+    EXPECT_EQ(::Sqlite::OpenedConnectionTotal() - before, 1);
+    const int32_t expected[] = {10001, 10002, 10001};
+    for (int32_t i = 0; i < 3; ++i) {
+        MCharacter* master = (*characters)[i]->get_Master();
+        ASSERT_NE(master, nullptr) << i;
+        EXPECT_EQ(master->get_Id(), expected[i]);
+    }
+    EXPECT_EQ(::Sqlite::OpenedConnectionTotal() - before, 1);  // nothing read again
+    EXPECT_EQ(loaded->get_Master(), own);
+    EXPECT_EQ((*characters)[3]->get_Master(), nullptr);
+    EXPECT_EQ(::Sqlite::OpenedConnectionTotal() - before, 2);  // the missing row, asked again
+    CharacterModel::LoadMasters(nullptr);
 }
 
 TEST_F(CharacterModelTest, ListAnswerIndexesCharactersInServerOrder) {

@@ -869,7 +869,18 @@ void UIPanel::AddWidget(UIWidget* w) {
 }
 
 void UIPanel::RemoveWidget(UIWidget* w) {
-    if (widgets->Remove(w) && w->drawCall) {
+    // Found by identity: the list's own Remove calls each passed widget's engine-object Equals, and hiding a long list
+    // takes its thousands of widgets out one by one (a third of a second for the item box's 300 rows).
+    int32_t index = -1;
+    for (int32_t i = 0, n = widgets->get_Count(); i < n; ++i) {
+        if ((*widgets)[i] == w) {
+            index = i;
+            break;
+        }
+    }
+    if (index < 0) return;
+    widgets->RemoveAt(index);
+    if (w->drawCall) {
         int32_t depth = w->get_depth();
         if (depth == w->drawCall->depthStart || depth == w->drawCall->depthEnd) mRebuild = true;
         w->drawCall->isDirty = true;
