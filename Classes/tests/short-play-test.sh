@@ -5,9 +5,9 @@
 # follows it at the player's level (screens, requests, the battle's start and result), nothing is logged at error
 # level before the battle (the battle's own sample enemies still report theirs), every settled screen passes the screen
 # check (--strict-screens: nothing cut off, overlapping, blank or unfilled), both runs pass the same screens in the
-# same order, and the ES 3 run's settled home page and result agree with the stored pictures
-# (Classes/tests/short-play/) within a per-channel tolerance when this machine's Mesa is the one that made them;
-# another Mesa skips that comparison with a message. UPDATE_PICTURES=1 stores this run's pictures.
+# same order, the ES 3 run's battle shows the field's textured ground, and its settled home page and result agree with
+# the stored pictures (Classes/tests/short-play/) within a per-channel tolerance when this machine's Mesa is the one
+# that made them; another Mesa skips that comparison with a message. UPDATE_PICTURES=1 stores this run's pictures.
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; diff_tool="$4"; plays="$5"; stored="$6"
 work="$(mktemp -d)"
@@ -88,6 +88,13 @@ for name in home result; do
     [[ -f "$pictures/$name.png" ]] || { echo "no picture $name"; ls "$pictures"; exit 1; }
     colours="$("$diff_tool" --colours "$pictures/$name.png" | cut -d' ' -f1)"
     [[ "$colours" -ge 16 ]] || { echo "the $name picture is nearly blank ($colours colours)"; exit 1; }
+done
+# The battle's field is drawn textured, not washed in one colour: the ground between the top bar and the party and
+# below the party, clear of the HUD, holds hundreds of shades (a flat ground with its figures holds a few dozen).
+[[ -f "$pictures/battle.png" ]] || { echo "no picture battle"; ls "$pictures"; exit 1; }
+for region in "40 40 400 70" "180 250 160 70"; do
+    colours="$("$diff_tool" --colours "$pictures/battle.png" --region $region | cut -d' ' -f1)"
+    [[ "$colours" -ge 400 ]] || { echo "the battle's ground at $region is nearly flat ($colours colours)"; exit 1; }
 done
 running="$(grep -m1 '^Version:  ' "$work/gles3/engine.log" | sed 's/^Version:  //')"
 if [[ "${UPDATE_PICTURES:-}" == 1 ]]; then

@@ -1,15 +1,15 @@
 // Compares rendered frames: two PNG files of one size, pixel by pixel, with a per-channel tolerance.
 //
 //   morva-image-diff A.png B.png [--tolerance T] [--max-differing FRACTION] [--region X Y W H]
-//   morva-image-diff --colours A.png
+//   morva-image-diff --colours A.png [--region X Y W H]
 //   morva-image-diff --count RRGGBB A.png [--region X Y W H]
 //   morva-image-diff --dominant red|green|blue MARGIN A.png [--region X Y W H]
 //
 // The first form prints the largest channel difference and how many pixels differ by more than T
 // (default 0) in any channel; status 0 when that share of the pixels is at most FRACTION (default 0),
 // 1 when it is larger or the sizes differ; with a region, only its pixels count (a picture's still part beside one
-// that moves). The second prints the number of distinct colours (a blank
-// frame has one), the third how many pixels have exactly that colour (alpha ignored; only inside the
+// that moves). The second prints the number of distinct colours (a blank frame has one; inside the region when
+// one is given), the third how many pixels have exactly that colour (alpha ignored; only inside the
 // rectangle of W x H pixels whose top-left pixel is (X, Y) when a region is given), the fourth how many
 // pixels have that channel above both others by at least MARGIN (a strongly tinted light or line; inside the
 // region when one is given). Status
@@ -68,21 +68,10 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: morva-image-diff A.png B.png [--tolerance T] [--max-differing FRACTION]"
                  " [--region X Y W H]\n"
-                 "       morva-image-diff --colours A.png\n"
+                 "       morva-image-diff --colours A.png [--region X Y W H]\n"
                  "       morva-image-diff --count RRGGBB A.png [--region X Y W H]\n"
                  "       morva-image-diff --dominant red|green|blue MARGIN A.png [--region X Y W H]\n");
     return 2;
-}
-
-int CountColours(const char* path) {
-    RgbaImage image;
-    if (!ReadRgba(path, image)) return 2;
-    std::unordered_set<uint32_t> colours;
-    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4)
-        colours.insert(uint32_t(image.pixels[i]) | uint32_t(image.pixels[i + 1]) << 8 |
-                       uint32_t(image.pixels[i + 2]) << 16 | uint32_t(image.pixels[i + 3]) << 24);
-    std::printf("%zu colours\n", colours.size());
-    return 0;
 }
 
 bool ParseCoordinate(const char* text, uint32_t& out) {
@@ -103,6 +92,20 @@ Bounds Clamp(const uint32_t* region, uint32_t width, uint32_t height) {
     const uint32_t x0 = std::min(region[0], width), y0 = std::min(region[1], height);
     return {x0, y0, uint32_t(std::min<uint64_t>(uint64_t(x0) + region[2], width)),
             uint32_t(std::min<uint64_t>(uint64_t(y0) + region[3], height))};
+}
+
+int CountColours(const char* path, const uint32_t* region) {
+    RgbaImage image;
+    if (!ReadRgba(path, image)) return 2;
+    const auto [x0, y0, x1, y1] = Clamp(region, image.width, image.height);
+    std::unordered_set<uint32_t> colours;
+    for (uint32_t y = y0; y < y1; ++y)
+        for (uint32_t x = x0; x < x1; ++x) {
+            const uint8_t* p = &image.pixels[(size_t(y) * image.width + x) * 4];
+            colours.insert(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+        }
+    std::printf("%zu colours\n", colours.size());
+    return 0;
 }
 
 int CountColour(const char* hex, const char* path, const uint32_t* region) {
@@ -156,7 +159,13 @@ int main(int argc, char** argv) {
             if (!ParseCoordinate(argv[6 + i], region[i])) return Usage();
         return CountDominant(argv[2], argv[3], argv[4], region);
     }
-    if (argc == 3 && std::strcmp(argv[1], "--colours") == 0) return CountColours(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--colours") == 0) return CountColours(argv[2], nullptr);
+    if (argc == 8 && std::strcmp(argv[1], "--colours") == 0 && std::strcmp(argv[3], "--region") == 0) {
+        uint32_t region[4];
+        for (int i = 0; i < 4; ++i)
+            if (!ParseCoordinate(argv[4 + i], region[i])) return Usage();
+        return CountColours(argv[2], region);
+    }
     if (argc == 4 && std::strcmp(argv[1], "--count") == 0) return CountColour(argv[2], argv[3], nullptr);
     if (argc == 9 && std::strcmp(argv[1], "--count") == 0 && std::strcmp(argv[4], "--region") == 0) {
         uint32_t region[4];

@@ -33,6 +33,7 @@
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/Store.h"
 #include "tools/sample-data/SampleDataCommon.h"
+#include "tools/sample-data/game/BattleField.h"
 #include "tools/sample-data/game/CharacterShadowShader.h"
 #include "tools/sample-data/game/GachaCutClips.h"
 #include "tools/sample-data/game/GameDescriptions.h"
@@ -848,16 +849,16 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     std::vector<SampleShader> effectShaders = MakeEffectShaders();
     ShaderKeeper keepEffectShaders{effectShaders};
     // The quest maps' shaders the map builder looks up by name (the bundle's map shader and its mobile forms,
-    // the boxes' and gate's): plain colour passes, kept with the built-in ones after the effect shaders.
+    // the boxes' and gate's), kept with the built-in ones after the effect shaders: the grounds' blend of two
+    // textures by their vertex colours and the props' sunlit texture (BattleField.h).
     std::vector<SampleShader> mapShaders;
     ShaderKeeper keepMapShaders{mapShaders};
     for (const char* name : {"VANTOR/Map/MAP Vertex Colored", "VANTOR/Map/Mobile MAP Vertex Colored",
                              "VANTOR/Map/Mobile MAP Vertex Colored Transparent", "VANTOR/Map/Boxes"}) {
-        const bool transparent = std::string(name).find("Transparent") != std::string::npos;
-        const std::string text = std::string("Shader \"") + name +
-                                 "\" { Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) } SubShader { Pass { " +
-                                 (transparent ? "Blend SrcAlpha OneMinusSrcAlpha ZWrite Off " : "") +
-                                 "Cull Off Lighting Off Color [_Color] } } }\n";
+        const std::string text =
+            std::string(name) == "VANTOR/Map/Boxes"
+                ? FieldPropShaderText(name)
+                : FieldGroundShaderText(name, std::string(name).find("Transparent") != std::string::npos);
         Morva::Shader* shader = CreateObject<Morva::Shader>();
         shader->SetName(name);
         shader->TextAsset::SetScriptText(text);
@@ -919,28 +920,8 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     AssetTable assets;
     for (const SampleShader& own : uiShaders) assets.MapExternal(own.shader, own.localID);
     for (const SampleShader& own : mapShaders) assets.MapExternal(own.shader, own.localID);
-    // The quest map's ground in the bundle's map shader (the builder swaps in its mobile form), field green.
-    Morva::Material* questMap = Morva::Material::CreateMaterialWithShader(mapShaders[0].shader, 0);
-    questMap->SetName("SampleQuestMap");
-    // The shader is parsed only when the player loads it, so the colour goes straight into the saved sheet.
-    questMap->GetSavedProperties().GetOrAddColor(FastPropertyName("_Color").index) =
-        ColorRGBAf(0.42f, 0.62f, 0.36f, 1.0f);
-    assets.Add("material:SampleQuestMap", questMap);
-    // The team battle's night ground, in the bundle's map shader too (the map swaps in the local shader of that
-    // name when the mobile forms are there): moonlit slate.
-    Morva::Material* teamBattleGround = Morva::Material::CreateMaterialWithShader(mapShaders[0].shader, 0);
-    teamBattleGround->SetName("SampleTeamBattleGround");
-    teamBattleGround->GetSavedProperties().GetOrAddColor(FastPropertyName("_Color").index) =
-        ColorRGBAf(0.22f, 0.26f, 0.38f, 1.0f);
-    assets.Add("material:SampleTeamBattleGround", teamBattleGround);
-    // The soul bomb's wooden box in the boxes' shader: light wood whole, dark splinters broken.
-    for (const bool broken : {false, true}) {
-        Morva::Material* wood = Morva::Material::CreateMaterialWithShader(mapShaders[3].shader, 0);
-        wood->SetName(broken ? "SampleWoodBoxBroken" : "SampleWoodBox");
-        wood->GetSavedProperties().GetOrAddColor(FastPropertyName("_Color").index) =
-            broken ? ColorRGBAf(0.42f, 0.26f, 0.12f, 1.0f) : ColorRGBAf(0.8f, 0.6f, 0.32f, 1.0f);
-        assets.Add(broken ? "material:SampleWoodBoxBroken" : "material:SampleWoodBox", wood);
-    }
+    // The battle fields: the maps' grounds, walls and props, the map boxes by kind (BattleField.h).
+    AddBattleFieldAssets(assets, mapShaders[0].shader, mapShaders[3].shader);
     // The memory picture's quad, 800 x 450 behind the world map's cards, clear until its animator fades it in, and
     // drawn over the popup's dim background and under the cards' panels.
     {
@@ -1116,8 +1097,10 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
             std::vector<Morva::AnimationClip*> made;
             for (const std::string& state : propStates) {
                 const bool cutIn = std::string(name) == "QuestCutin";
-                Morva::AnimationClip* clip = cutIn ? MakeSampleOneShotClip(std::string(name) + state, 1.0f)
-                                                   : MakeSampleCharacterStateClip(std::string(name) + state);
+                const bool boxBreaks = std::string(name) == "QuestMapBox" && state == "Broke";
+                Morva::AnimationClip* clip = cutIn       ? MakeSampleOneShotClip(std::string(name) + state, 1.0f)
+                                             : boxBreaks ? MakeFieldBoxBrokeClip(std::string(name) + state)
+                                                         : MakeSampleCharacterStateClip(std::string(name) + state);
                 if (cutIn) {
                     Morva::AnimationEvent finished;
                     finished.time = clip->GetLength() * 0.9f;
@@ -1247,8 +1230,6 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     assets.Add("mesh:SampleCharacterBody", MakeSampleBox("SampleCharacterBody", Vector3f(0.6f, 1.5f, 0.4f), 1.0f));
     // The playable characters' body as their skinned renderer draws it, the same way as the enemies'.
     assets.Add("mesh:SampleCharacterSkinnedBody", skinnedBox("SampleCharacterSkinnedBody", Vector3f(0.6f, 1.5f, 0.4f)));
-    assets.Add("mesh:SampleTeamBattleGround",
-               MakeSampleBox("SampleTeamBattleGround", Vector3f(24.0f, 0.1f, 16.0f), 1.0f));
     assets.Add("mesh:SampleWoodBox", MakeSampleBox("SampleWoodBox", Vector3f(1.0f, 1.0f, 1.0f), 1.0f));
     // The foot ring's plate stands in its x-y plane: the ring's spin turns it 90 degrees about x every frame, which
     // lays it flat (a plate lying in x-z stood upright through the fighter).
@@ -1267,6 +1248,12 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         assets.Add("picture:TapFlash", flashTexture);
         assets.Add("material:TapFlash", flash);
         assets.AddDependency(flash, flashTexture);
+        // The battle effects' particles: a soft spark each effect tints by its particles' colours (BattleField.h).
+        Morva::Texture2D* sparkTexture = ToTexture(MakeFieldSpark(), "FieldSpark");
+        Morva::Material* spark = UIAtlasMaterial(uiShaders[i].shader, sparkTexture, "FieldSpark");
+        assets.Add("picture:FieldSpark", sparkTexture);
+        assets.Add("material:FieldSpark", spark);
+        assets.AddDependency(spark, sparkTexture);
         // The quest battle's floating pad: translucent squares its controller tints (its material's colour).
         PackedImage faint;
         faint.width = faint.height = 2;

@@ -1,0 +1,81 @@
+#pragma once
+// The battle fields as the sample makes them: textured grounds, walls and props for each map, and the map boxes by
+// kind. Everything is drawn here from code (noise, strokes and shapes), so the same run gives the same bytes.
+//
+// The ground shaders ("VANTOR/Map/MAP Vertex Colored" and its two mobile forms) blend two tiled textures, "_MainTex"
+// and "_SubTex", by the vertex colour's alpha and tint the result by its colour and "_Color": a ground mesh paints
+// its paths and patches into its vertex colours. The boxes' shader ("VANTOR/Map/Boxes") draws its texture tinted by
+// "_Color" and shaded by a fixed sun, so walls, props and boxes read as solids without the scene's lights.
+//
+// Assets (names as the prefabs refer to them):
+//   mesh:/material:FieldGround001, FieldGround002, FieldGroundArena    the quest maps' and the arenas' grounds
+//   mesh:FieldFence001, FieldTrees001Leaves, FieldTrees001Trunks, FieldRocks001      the field map's edge
+//   mesh:FieldWalls002, FieldColumns002, FieldRocks002, FieldGate002                  the gate map's edge and gate
+//   mesh:FieldArenaWalls                                                             the league arena's kerb
+//   mesh:FieldDecoFence                                                              the field's extra fences
+//   mesh:FieldBox<kind>, material:FieldBox<kind>                                     each map box kind
+//   material:SampleWoodBox, SampleWoodBoxBroken                 the league battle's soul bomb box, whole and broken
+//   material:FieldWood, FieldLeaves, FieldBark, FieldStone, FieldGate              the props' materials
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/sample-data/game/ImagePacking.h"
+
+namespace Morva {
+class AnimationClip;
+class Shader;
+}  // namespace Morva
+
+namespace SampleData {
+
+class AssetTable;
+
+// The generated surfaces: grounds first, then the props'.
+enum class FieldSurface {
+    Grass,
+    Dirt,
+    Paving,
+    Sand,
+    Slate,
+    Gravel,
+    Planks,
+    Crate,
+    Iron,
+    Barrel,
+    Terracotta,
+    Chest,
+    Stone,
+    Bark,
+    Leaves,
+    Door,
+    Count
+};
+const char* FieldSurfaceName(FieldSurface surface);
+// A square texture of the surface that tiles seamlessly (128 pixels for a ground, 64 for a prop).
+PackedImage MakeFieldSurface(FieldSurface surface);
+
+// The map boxes of the quest blocks by the kind their model names (m_quest_box_model): each its own shape and
+// material, standing on the ground within the box's one-unit collider.
+struct FieldBoxKind {
+    const char* name;  // "WoodBox": assets mesh:FieldBoxWoodBox, material:FieldBoxWoodBox
+    FieldSurface surface;
+};
+const std::vector<FieldBoxKind>& FieldBoxKinds();
+
+// The battle effects' particle: a soft white spark with a faint four-pointed glint, its alpha falling off from the
+// centre; each effect tints it by its particles' colours.
+PackedImage MakeFieldSpark();
+
+// A map box's "Broke": its model ("box_mdl") swells for a moment and is crushed flat, and lies there until the box
+// goes.
+Morva::AnimationClip* MakeFieldBoxBrokeClip(const std::string& name);
+
+std::string FieldGroundShaderText(const char* name, bool transparent);
+std::string FieldPropShaderText(const char* name);
+
+// Makes every field asset above into the table; `ground` is the bundle's map shader, `props` the boxes' shader.
+void AddBattleFieldAssets(AssetTable& assets, Morva::Shader* ground, Morva::Shader* props);
+
+}  // namespace SampleData

@@ -1,0 +1,210 @@
+// The battle fields the sample generator draws: surfaces with detail that tile, grounds that tell the maps apart,
+// and a shape and material of its own for every map box kind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/VertexData.h"
+#include "Runtime/Shaders/assets/Material.h"
+#include "Runtime/Shaders/assets/Shader.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "tools/sample-data/SampleDataCommon.h"
+#include "tools/sample-data/game/BattleField.h"
+#include "tools/sample-data/game/ObjectBuilder.h"
+
+namespace {
+
+using namespace SampleData;
+
+struct Stats {
+    double mean[3] = {0, 0, 0};
+    double spread = 0;  // standard deviation of the luminance
+    size_t colours = 0;
+};
+
+Stats Measure(const PackedImage& image) {
+    Stats stats;
+    std::set<uint32_t> colours;
+    double sum = 0, squares = 0;
+    const size_t count = size_t(image.width) * size_t(image.height);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* p = &image.rgba[i * 4];
+        for (int c = 0; c < 3; ++c) stats.mean[c] += p[c] / double(count);
+        const double luminance = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+        sum += luminance;
+        squares += luminance * luminance;
+        colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+    }
+    stats.spread = std::sqrt(std::max(0.0, squares / double(count) - (sum / double(count)) * (sum / double(count))));
+    stats.colours = colours.size();
+    return stats;
+}
+
+// The mean difference between two columns (or rows) of pixels.
+double Step(const PackedImage& image, int a, int b, bool columns) {
+    double total = 0;
+    for (int k = 0; k < image.width; ++k) {
+        const size_t pa =
+            columns ? size_t(k) * size_t(image.width) + size_t(a) : size_t(a) * size_t(image.width) + size_t(k);
+        const size_t pb =
+            columns ? size_t(k) * size_t(image.width) + size_t(b) : size_t(b) * size_t(image.width) + size_t(k);
+        for (int c = 0; c < 3; ++c) total += std::abs(int(image.rgba[pa * 4 + c]) - int(image.rgba[pb * 4 + c]));
+    }
+    return total / image.width;
+}
+
+TEST(BattleField, EverySurfaceHasDetailTilesAndDiffersFromTheOthers) {
+    // Which way each surface repeats: the grounds and the walls' and props' materials both ways, the lathed
+    // barrel and pot around (u) only, the box faces and the door not at all.
+    struct Case {
+        FieldSurface surface;
+        bool acrossU, acrossV;
+    };
+    const Case cases[] = {{FieldSurface::Grass, true, true},       {FieldSurface::Dirt, true, true},
+                          {FieldSurface::Paving, true, true},      {FieldSurface::Sand, true, true},
+                          {FieldSurface::Slate, true, true},       {FieldSurface::Gravel, true, true},
+                          {FieldSurface::Planks, true, true},      {FieldSurface::Crate, false, false},
+                          {FieldSurface::Iron, false, false},      {FieldSurface::Barrel, true, false},
+                          {FieldSurface::Terracotta, true, false}, {FieldSurface::Chest, false, false},
+                          {FieldSurface::Stone, true, true},       {FieldSurface::Bark, true, true},
+                          {FieldSurface::Leaves, true, true},      {FieldSurface::Door, false, false}};
+    ASSERT_EQ(std::size(cases), size_t(FieldSurface::Count));
+    std::vector<Stats> all;
+    for (const Case& c : cases) {
+        const PackedImage image = MakeFieldSurface(c.surface);
+        SCOPED_TRACE(FieldSurfaceName(c.surface));
+        ASSERT_EQ(image.width, image.height);
+        ASSERT_GE(image.width, 64);
+        ASSERT_EQ(image.rgba.size(), size_t(image.width) * size_t(image.height) * 4);
+        const Stats stats = Measure(image);
+        // Not a flat wash: many shades and a visible spread of light and dark.
+        EXPECT_GT(stats.colours, 100u);
+        EXPECT_GT(stats.spread, 8.0);
+        // Seamless where it repeats: the step across the wrap is no larger than steps inside the picture.
+        const int last = image.width - 1;
+        for (const bool columns : {true, false}) {
+            if (!(columns ? c.acrossU : c.acrossV)) continue;
+            double inside = 0;
+            for (int k = 1; k < 9; ++k) inside += Step(image, k * last / 9, k * last / 9 + 1, columns) / 8;
+            EXPECT_LT(Step(image, last, 0, columns), inside * 2.0 + 4.0) << (columns ? "across u" : "across v");
+        }
+        all.push_back(stats);
+    }
+    // No two surfaces share their average colour.
+    for (size_t a = 0; a < all.size(); ++a)
+        for (size_t b = a + 1; b < all.size(); ++b) {
+            const double d = std::fabs(all[a].mean[0] - all[b].mean[0]) + std::fabs(all[a].mean[1] - all[b].mean[1]) +
+                             std::fabs(all[a].mean[2] - all[b].mean[2]);
+            EXPECT_GT(d, 6.0) << FieldSurfaceName(FieldSurface(a)) << " and " << FieldSurfaceName(FieldSurface(b));
+        }
+    // The same run draws the same pixels.
+    EXPECT_EQ(MakeFieldSurface(FieldSurface::Grass).rgba, MakeFieldSurface(FieldSurface::Grass).rgba);
+}
+
+class BattleFieldAssets : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartSampleDataEngine()); }
+    void SetUp() override {
+        for (const char* name : {"VANTOR/Map/MAP Vertex Colored", "VANTOR/Map/Boxes"}) {
+            Morva::Shader* shader = CreateObject<Morva::Shader>();
+            shader->SetName(name);
+            shaders.push_back(shader);
+        }
+        AddBattleFieldAssets(assets, shaders[0], shaders[1]);
+    }
+    void TearDown() override {
+        for (Morva::Shader* shader : shaders) DestroySingleObject(shader);
+    }
+    Morva::Material* MaterialOf(const std::string& name) {
+        return dynamic_cast<Morva::Material*>(assets.Find("material:" + name));
+    }
+    Morva::Mesh* MeshOf(const std::string& name) { return dynamic_cast<Morva::Mesh*>(assets.Find("mesh:" + name)); }
+    int32_t TextureOf(Morva::Material* material, const char* property) {
+        auto& sheet = material->GetSavedProperties();
+        return sheet.GetOrAddTexEnv(FastPropertyName(property).index).m_Texture;
+    }
+    AssetTable assets;
+    std::vector<Morva::Shader*> shaders;
+};
+
+TEST_F(BattleFieldAssets, TheQuestMapsGroundsDifferAndPaintTheirPaths) {
+    std::set<std::pair<int32_t, int32_t>> pairs;
+    for (const char* name : {"FieldGround001", "FieldGround002", "FieldGroundArena"}) {
+        SCOPED_TRACE(name);
+        Morva::Material* material = MaterialOf(name);
+        Morva::Mesh* mesh = MeshOf(name);
+        ASSERT_NE(material, nullptr);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(material->GetShader(), shaders[0]);
+        const int32_t main = TextureOf(material, "_MainTex"), sub = TextureOf(material, "_SubTex");
+        EXPECT_NE(main, 0);
+        EXPECT_NE(sub, 0);
+        EXPECT_NE(main, sub);
+        pairs.insert({main, sub});
+        // The ground shows both of its textures: some vertices wholly the first, some wholly the second, and its
+        // tint varies.
+        const StrideIterator<ColorRGBA32> colours =
+            mesh->GetVertexData().MakeStrideIterator<ColorRGBA32>(kVertexChannelColor);
+        ASSERT_FALSE(colours.IsNull());
+        std::set<uint8_t> shares, tints;
+        for (uint32_t v = 0; v < mesh->GetVertexCount(); ++v) {
+            shares.insert(colours[v].a);
+            tints.insert(colours[v].g);
+        }
+        EXPECT_TRUE(shares.count(0) == 1 && shares.count(255) == 1);
+        EXPECT_GT(tints.size(), 20u);
+        // Wider than the walkable field, so the camera at its edge still looks over ground.
+        const AABB bounds = mesh->GetBounds();
+        EXPECT_GT(bounds.GetExtent().x * 2, name == std::string("FieldGroundArena") ? 40.0f : 90.0f);
+    }
+    EXPECT_EQ(pairs.size(), 3u) << "each map has its own pair of textures";
+}
+
+TEST_F(BattleFieldAssets, EveryMapBoxKindHasItsOwnShapeAndMaterialWithinItsCollider) {
+    std::set<int32_t> textures;
+    std::set<std::vector<float>> shapes;
+    for (const FieldBoxKind& kind : FieldBoxKinds()) {
+        SCOPED_TRACE(kind.name);
+        Morva::Material* material = MaterialOf(std::string("FieldBox") + kind.name);
+        Morva::Mesh* mesh = MeshOf(std::string("FieldBox") + kind.name);
+        ASSERT_NE(material, nullptr);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(material->GetShader(), shaders[1]);
+        textures.insert(TextureOf(material, "_MainTex"));
+        const AABB bounds = mesh->GetBounds();
+        const Vector3f low = bounds.GetMin(), high = bounds.GetMax();
+        // On the ground and inside the box's collider (1 x 2 x 1 about its origin).
+        EXPECT_NEAR(low.y, 0.0f, 0.01f);
+        EXPECT_GT(high.y, 0.5f);
+        EXPECT_LE(high.y, 1.2f);
+        EXPECT_LE(std::max(high.x - low.x, high.z - low.z), 1.1f);
+        shapes.insert({high.x - low.x, high.y - low.y, high.z - low.z, float(mesh->GetVertexCount())});
+    }
+    EXPECT_EQ(textures.size(), FieldBoxKinds().size());
+    EXPECT_EQ(shapes.size(), FieldBoxKinds().size());
+}
+
+TEST_F(BattleFieldAssets, TheMapsWallsAndPropsStandOnTheGround) {
+    for (const char* name :
+         {"FieldFence001", "FieldTrees001Leaves", "FieldTrees001Trunks", "FieldRocks001", "FieldWalls002",
+          "FieldColumns002", "FieldRocks002", "FieldArenaWalls", "FieldDecoFence"}) {
+        SCOPED_TRACE(name);
+        Morva::Mesh* mesh = MeshOf(name);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_GT(mesh->GetVertexCount(), 24u);
+        const AABB bounds = mesh->GetBounds();
+        EXPECT_GT(bounds.GetMin().y, -0.5f);
+        EXPECT_GT(bounds.GetMax().y, 0.6f);
+    }
+}
+
+}  // namespace
