@@ -45,6 +45,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -76,6 +77,7 @@
 #include "Runtime/Textures/Image.h"
 #include "Runtime/Textures/ImageDecoding.h"
 #include "Runtime/Time/TimeManager.h"
+#include "framework/core/logging/Logger.h"
 #include "platform/audio/AudioKit.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/ios/Application.h"
@@ -85,6 +87,7 @@
 #include "platform/ios/SystemServices.h"
 #include "platform/ios/TouchInput.h"
 #include "platform/ios/Views.h"
+#include "plugins/ios/QMPCore.h"
 #include "plugins/ios/shell/NativePlugins.h"
 #include "plugins/ios/shell/VantorClientPlugin.h"
 #include "tools/sample-behaviours/FingerTools.h"
@@ -155,6 +158,27 @@ void SayOnConsole(const std::string& line) {
     if (s_Console == stdout) return;
     std::fprintf(s_Console, "%s\n", line.c_str());
     std::fflush(s_Console);
+}
+
+// The device log's lines join the marked console: the game logger's reports ("[date][Error][caller]...") are marked
+// and counted by the level they name, as the engine's own errors and warnings are. A report is printed without its
+// wall-clock date, which the stepped clock's log has no use for and which would keep a repeated line from being said
+// once.
+void WriteDeviceLogLine(const char* line) {
+    const Pinwale::LogLevel level = Pinwale::LevelOfReportLine(line);
+    const char* text = level == Pinwale::LogLevel::Off ? line : std::strchr(line, ']') + 1;
+    switch (level) {
+        case Pinwale::LogLevel::Error:
+        case Pinwale::LogLevel::Fatal:
+            PrintConsoleError("%s\n", text);
+            break;
+        case Pinwale::LogLevel::Warn:
+            PrintConsoleWarning("%s\n", text);
+            break;
+        default:
+            PrintToConsole("%s\n", text);
+            break;
+    }
 }
 
 // Lines in the log file so far: the number of the line written last.
@@ -1095,6 +1119,7 @@ int main(int argc, char** argv) {
     // A log a person reads: errors and warnings marked as such and counted, a repeated one said once; the GL
     // context's extension list only when asked for.
     SetConsoleLinesMarked(true);
+    morva::plugins::SetDeviceLogWriter(&WriteDeviceLogLine);
     SetGLESExtensionListPrinted(s_Options.verbose);
 
     // Mesa reads its version override once, when EGL starts: set it before anything can start it.

@@ -1,5 +1,6 @@
 #include "framework/core/logging/Logger.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <span>
@@ -80,6 +81,21 @@ const char16_t* LogLevelName(LogLevel level) {
             return u"Off";
     }
     return u"";
+}
+
+LogLevel LevelOfReportLine(std::string_view line) {
+    // The date holds no brackets, so its end is the first "][".
+    if (line.empty() || line.front() != '[') return LogLevel::Off;
+    const size_t levelStart = line.find("][");
+    if (levelStart == std::string_view::npos) return LogLevel::Off;
+    const size_t levelEnd = line.find("][", levelStart + 2);
+    if (levelEnd == std::string_view::npos) return LogLevel::Off;
+    const std::string_view name = line.substr(levelStart + 2, levelEnd - levelStart - 2);
+    for (LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warn, LogLevel::Error, LogLevel::Fatal}) {
+        const std::u16string_view known = LogLevelName(level);
+        if (name.size() == known.size() && std::equal(name.begin(), name.end(), known.begin())) return level;
+    }
+    return LogLevel::Off;
 }
 
 LoggerReport::LoggerReport(LogLevel level, System::String* callerName, System::String* message)

@@ -3,6 +3,7 @@
 // handlers run on the logging thread.
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/managed/Array.h"
 #include "platform/managed/ManagedClass.h"
@@ -24,6 +25,9 @@ inline LogLevel operator|(LogLevel a, LogLevel b) {
 }
 // "Debug", "Info", "Warn", "Error", "Fatal", "All", "Off"; empty for a combination.
 const char16_t* LogLevelName(LogLevel level);
+// The level a report's line names ("[date][Error][caller]message", as LoggerReport::ToString writes it), so a
+// reader of the device log can tell the game's errors from its other lines; Off for a line of any other shape.
+LogLevel LevelOfReportLine(std::string_view line);
 
 class LoggerReport : public System::Object {
     MORVA_CLASS("Pinwale", LoggerReport, System::Object)

@@ -216,6 +216,16 @@ TEST_F(LoggerTest, DevelopmentBuildWritesReportLinesToTheDeviceLog) {
 
 void FailingDeviceLine(const char*) { managed::ThrowNew<System::InvalidOperationException>("device log closed"); }
 
+TEST_F(LoggerTest, AReportLineNamesItsLevelAndNoOtherLineDoes) {
+    for (LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warn, LogLevel::Error, LogLevel::Fatal}) {
+        auto* report = managed::New<LoggerReport>(level, S("Vantor.Title"), S("[x][Error][y] inside"));
+        EXPECT_EQ(LevelOfReportLine(report->ToString()->ToUTF8()), level) << report->ToString()->ToUTF8();
+    }
+    for (const char* line : {"", "hello", "[Net] hello", "[Net][Error] no caller", "[d][Bogus][c]m",
+                             "Error: [d][Error][c]m", "[d][error][c]m"})
+        EXPECT_EQ(LevelOfReportLine(line), LogLevel::Off) << line;
+}
+
 TEST_F(LoggerTest, DeviceLogFailureNeverReachesTheLoggingCall) {
     SetDebugBuildForTests(1);
     morva::plugins::SetDeviceLogWriter(&FailingDeviceLine);
