@@ -1,5 +1,6 @@
 #include "game/effects/post-effects/CameraMotionBlur.h"
 
+#include <cmath>
 #include <string>
 
 #include "game/effects/EffectMaterials.h"
@@ -157,8 +158,9 @@ void CameraMotionBlur::OnRenderImage(RenderTexture* source, RenderTexture* desti
     const managed::Ref<RenderTexture> src(source);
     RenderTexture* velBuffer = RenderTexture::GetTemporary(
         divRoundUp(src->get_width(), velocityDownsample), divRoundUp(src->get_height(), velocityDownsample), 0, format);
-    maxVelocity = MorvaEngine::Mathf::Max(2.0f, maxVelocity);
-    if (!(maxVelocity >= 2.0f)) maxVelocity = 2.0f;  // not a number: the least
+    // Not a number reads as the least. Asked before the clamp: clang (14, optimising) takes the clamp's result as at
+    // least 2 and drops a later test of it, so a NaN went on to the tiles.
+    maxVelocity = std::isnan(maxVelocity) ? 2.0f : MorvaEngine::Mathf::Max(2.0f, maxVelocity);
     const bool fallback = filterType == MotionBlurFilter::ReconstructionDX11 && !dx11MotionBlurMaterial;
     if (filterType == MotionBlurFilter::Reconstruction || fallback ||
         filterType == MotionBlurFilter::ReconstructionDisc)
