@@ -382,10 +382,12 @@ bool ReadStoreReceipt(std::string_view receipt, std::vector<ReceiptPurchase>& pu
             return;
         purchases.push_back({product->value.GetString(), transaction->value.GetString()});
     };
-    auto one = document.FindMember("purchase");
-    if (one != document.MemberEnd()) take(one->value);
-    auto all = document.FindMember("inApp");
-    if (all != document.MemberEnd() && all->value.IsArray())
+    // Read through a constant view: clang finds a mutable document's member iterators' comparison ambiguous.
+    const rapidjson::Value& root = document;
+    auto one = root.FindMember("purchase");
+    if (one != root.MemberEnd()) take(one->value);
+    auto all = root.FindMember("inApp");
+    if (all != root.MemberEnd() && all->value.IsArray())
         for (const auto& entry : all->value.GetArray()) take(entry);
     return true;
 }
@@ -798,8 +800,9 @@ void HandleGooglePlayPurchaseFinished(const ApiRequest& request, ServerContext& 
     if (const std::string* signedData = request.form.Find("signed_data")) {
         rapidjson::Document document;
         auto same = [&document](const char* key, const std::string& value) {
-            auto member = document.FindMember(key);
-            return member != document.MemberEnd() && member->value.IsString() && value == member->value.GetString();
+            const rapidjson::Value& root = document;  // a constant view, as above
+            auto member = root.FindMember(key);
+            return member != root.MemberEnd() && member->value.IsString() && value == member->value.GetString();
         };
         if (!ReadJsonText(*signedData, document) || !document.IsObject() || !same("orderId", orderId) ||
             !same("productId", sku) || !same("developerPayload", payload))

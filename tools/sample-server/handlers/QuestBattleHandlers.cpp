@@ -259,7 +259,8 @@ bool WriteStoredMembers(JsonWriter& json, const std::string& stored) {
     rapidjson::Document document;
     document.Parse(stored.c_str(), stored.size());
     if (document.HasParseError() || !document.IsObject()) return false;
-    for (auto& member : document.GetObject()) {
+    const rapidjson::Value& root = document;  // a constant view, whose member iterators clang compares unambiguously
+    for (const auto& member : root.GetObject()) {
         json.Key(member.name.GetString(), member.name.GetStringLength());
         member.value.Accept(json);
     }
@@ -423,9 +424,11 @@ bool AnswerQuestFinish(const ApiRequest& request, ServerContext& context, ApiAns
         answer.Fail(ApiError::Validation, "result_json's play_log does not match the record");
         return false;
     }
-    auto logMember = result.FindMember("play_log_id");
+    // Read through a constant view: clang finds a mutable document's member iterators' comparison ambiguous.
+    const rapidjson::Value& root = result;
+    auto logMember = root.FindMember("play_log_id");
     int64_t playLogId = 0;
-    if (logMember == result.MemberEnd() || !logMember->value.IsString() ||
+    if (logMember == root.MemberEnd() || !logMember->value.IsString() ||
         !ParseDecimal(logMember->value.GetString(), playLogId)) {
         answer.Fail(ApiError::Validation, "result_json has no play_log_id text");
         return false;
