@@ -151,9 +151,6 @@ void EnsureGameWorld() {
     });
 }
 
-System::String* S(const char* text) { return System::String::New(text); }
-std::string U(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string("<null>"); }
-
 void GameWorldTest::SetUp() {
     EnsureGameWorld();
     std::string pattern = (std::filesystem::temp_directory_path() / "morva-game-XXXXXX").string();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/managed/corlib/DateTime.h"
+#include "testsupport/ManagedText.h"
 
 namespace System {
 class String;
@@ -39,8 +40,8 @@ void RegisterGameWorldClasses(void (*registerClasses)(managed::Image* gameImage)
 void UseGameWorldPhysics();
 void EnsureGameWorld();
 
-System::String* S(const char* text);
-std::string U(System::String* text);  // "<null>" for null
+using managedtest::S;
+using managedtest::U;
 
 struct TextResource {
     std::string path;  // as Resources.Load names it ("Default/I18n/common")

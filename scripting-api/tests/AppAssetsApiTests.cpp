@@ -49,7 +49,7 @@ namespace AppAssetsApiSuite {
 using namespace MorvaEngine;
 
 using managedtest::S;
-std::string U(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string("<null>"); }
+using managedtest::U;
 
 using scriptingtest::ScriptingLog;
 

@@ -86,7 +86,7 @@ using MorvaEngine::GUIStyleState;
 using MorvaEngine::RectOffset;
 
 using managedtest::S;
-std::string U(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string("<null>"); }
+using managedtest::U;
 
 std::vector<std::string>* s_GUIReports = nullptr;
 

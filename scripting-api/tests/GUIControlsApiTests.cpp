@@ -75,7 +75,7 @@ using MorvaEngine::GUIStyle;
 using MorvaEngine::RectOffset;
 
 using managedtest::S;
-std::string U(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string("<null>"); }
+using managedtest::U;
 
 // Draws the styles asked for, as rectangles in screen space.
 struct RecordingSink : GUIDrawSink {

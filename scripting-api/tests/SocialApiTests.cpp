@@ -32,7 +32,7 @@ using namespace MorvaEngine::SocialPlatforms::Impl;
 using namespace MorvaEngine::SocialPlatforms::GameCenter;
 
 using managedtest::S;
-std::string U(System::String* s) { return s == nullptr ? "<null>" : s->ToUTF8(); }
+using managedtest::U;
 
 // What the callbacks of one test received.
 struct Answers {

@@ -44,7 +44,7 @@ namespace MorvaEngine {
 namespace WebApiSuite {
 
 using managedtest::S;
-std::string U(System::String* s) { return s == nullptr ? "<null>" : s->ToUTF8(); }
+using managedtest::U;
 std::string Text(ByteArray* bytes) {
     return bytes == nullptr ? "<null>" : std::string(reinterpret_cast<const char*>(bytes->begin()), bytes->Length());
 }

@@ -22,6 +22,7 @@
 #include "scripting-api/assets/Assets.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "testsupport/ManagedText.h"
 #include "tools/sample-data/masterdb/MasterTables.h"
 #include "ui-toolkit/core/input/UICamera.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
@@ -45,7 +46,7 @@ using Vantor::Model::CharacterModel;
 using ViewSize = CharacterThumbnailView::ThumbnailSize;
 using HolderSize = CharacterThumbnailHolder::ThumbnailSize;
 
-std::string U(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string("(null)"); }
+using managedtest::U;
 
 GameObject* Node(GameObject* parent, const char* name) {
     auto* go = managed::New<GameObject>(S(name));

@@ -16,6 +16,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "testsupport/ManagedText.h"
 #include "tools/sample-data/masterdb/MasterTables.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
@@ -29,7 +30,7 @@ using Vantor::Common::CommonThumbnailHolder;
 using Vantor::Common::CommonThumbnailView;
 using Vantor::Model::ObtainableThingsKind;
 
-std::string U(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string("(null)"); }
+using managedtest::U;
 
 // A thing of any kind with no picture to fetch.
 class ThingDouble : public System::Object, public Vantor::Model::ObtainableThingsSize {

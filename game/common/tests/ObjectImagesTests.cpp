@@ -13,6 +13,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/rendering/Texture.h"
+#include "testsupport/ManagedText.h"
 
 namespace objectimagestest {
 namespace {
@@ -22,7 +23,7 @@ using Vantor::Common::CharacterImage;
 using Vantor::Common::ItemImage;
 using Vantor::Common::QuestEnemyImage;
 
-std::string U(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string("(null)"); }
+using managedtest::U;
 
 class ObjectImagesTest : public masterdatatest::MasterGameWorldTest {};
 

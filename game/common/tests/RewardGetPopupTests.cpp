@@ -29,6 +29,7 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
+#include "testsupport/ManagedText.h"
 #include "tools/sample-data/masterdb/MasterTables.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
@@ -45,7 +46,7 @@ using Vantor::Common::RewardGetPopupComponent;
 using Vantor::Model::ReceiveItemModel;
 using Vantor::Model::RewardContentType;
 
-std::string U(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string("(null)"); }
+using managedtest::U;
 
 const char* const kEvents[] = {"Play_SE_UI_POPUP_NORMAL", "Play_SE_UI_YES"};
 

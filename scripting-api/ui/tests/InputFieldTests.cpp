@@ -39,7 +39,7 @@ using MorvaEngine::EventSystems::PointerEventData;
 using CV = InputField::CharacterValidation;
 
 using managedtest::S;
-std::string U(System::String* s) { return s == nullptr ? std::string("<none>") : s->ToUTF8(); }
+using managedtest::U;
 
 class InputFieldTest : public uilibtest::UiLibraryTest {
   protected:

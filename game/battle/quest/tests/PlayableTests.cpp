@@ -30,6 +30,7 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/rendering/SkinnedMeshRenderer.h"
+#include "testsupport/ManagedText.h"
 
 namespace playabletest {
 namespace {
@@ -52,7 +53,7 @@ using Vantor::Model::CharacterModel;
 using Vantor::Model::Orvels::MCharacter;
 using Vantor::Model::Orvels::ShapeType;
 
-std::string U(System::String* s) { return s == nullptr ? std::string("<null>") : s->ToUTF8(); }
+using managedtest::U;
 
 Cells AttackRow(int id, int group, int collision, const char* weight = "100", const char* buffTime = "0") {
     return {{"id", std::to_string(id)},

@@ -18,6 +18,7 @@
 #include "game/masterdata/records/MEnemy.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "platform/managed/List.h"
+#include "testsupport/ManagedText.h"
 
 namespace enemyrecordtest {
 namespace {
@@ -104,7 +105,7 @@ IntList* IdsOf(std::initializer_list<int32_t> values) {
     return list;
 }
 
-std::string U(System::String* s) { return s == nullptr ? "<null>" : s->ToUTF8(); }
+using managedtest::U;
 
 class EnemyRecordTest : public MasterDataTest {};
 

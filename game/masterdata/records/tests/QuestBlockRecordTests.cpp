@@ -28,6 +28,7 @@
 #include "platform/managed/List.h"
 #include "platform/managed/corlib/Iteration.h"
 #include "platform/managed/corlib/ManagedFormat.h"
+#include "testsupport/ManagedText.h"
 
 namespace questblocktest {
 namespace {
@@ -83,7 +84,7 @@ IntList* Elements(System::Collections::Generic::List<Vantor::Common::CharacterEl
     return numbers;
 }
 
-std::string U(System::String* s) { return s == nullptr ? "<null>" : s->ToUTF8(); }
+using managedtest::U;
 
 class QuestBlockRecordTest : public MasterDataTest {};
 

@@ -10,6 +10,7 @@
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
+#include "testsupport/ManagedText.h"
 
 namespace Vantor::Model {
 class CharacterModel;
@@ -28,7 +29,7 @@ constexpr int32_t kCharacter = 401;
 constexpr int32_t kRarity3 = 301;
 constexpr int32_t kPattern = 7;
 
-inline std::string U(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string(); }
+using managedtest::U;
 
 MorvaEngine::GameObject* Node(MorvaEngine::GameObject* parent, const char* name);
 template <class W>

@@ -47,7 +47,7 @@ using Bridge = ResourceManagerBridge;
 using RM = Pellings::ResourceManager;
 
 using managedtest::S;
-std::string U(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string("<null>"); }
+using managedtest::U;
 
 Pellings::ByteArray* ManagedBytes(const std::vector<uint8_t>& data) {
     auto* bytes = Pellings::ByteArray::New(int32_t(data.size()));

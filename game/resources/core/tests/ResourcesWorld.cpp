@@ -102,7 +102,6 @@ void EnsureResourcesWorld() {
     });
 }
 
-std::string U(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string("<null>"); }
 std::string Message(System::Exception* e) { return e != nullptr ? U(e->get_Message()) : std::string("<none>"); }
 
 Pellings::PathList* Paths(std::initializer_list<const char*> paths) {

@@ -33,7 +33,7 @@ using Texts = std::vector<std::string>;
 
 void EnsureResourcesWorld();
 using managedtest::S;
-std::string U(System::String* text);
+using managedtest::U;
 Pellings::PathList* Paths(std::initializer_list<const char*> paths);
 // The exception's message, or "<none>".
 std::string Message(System::Exception* e);

@@ -10,6 +10,7 @@
 #include "platform/managed/List.h"
 #include "platform/managed/corlib/StringBuilder.h"
 #include "platform/managed/corlib/StringOps.h"
+#include "testsupport/ManagedText.h"
 
 using namespace managed;
 using namespace managed::StringOps;
@@ -17,7 +18,7 @@ using System::String;
 
 namespace {
 String* S(const char* utf8) { return utf8 ? String::New(utf8) : nullptr; }
-std::string U(String* s) { return s ? s->ToUTF8() : "(null)"; }
+using managedtest::U;
 std::string StringFailure(const std::function<void()>& fn) {
     System::Exception* ex = CatchManaged(fn);
     return ex ? ex->GetClass()->GetFullName() + ": " + ToUTF8(ex->get_Message()) : "(none)";
