@@ -20,10 +20,18 @@ namespace Vantor::Games::Common {
 
 MORVA_GENERIC_DEFINITION("Vantor.Games.Common", CounterDefinition, "Counter`1", System::Object);
 
+namespace detail {
+// The members of a closed Counter`1, listed in Counters.cpp for the two closed types the battle uses (int, float).
+template <class T>
+void BindCounter(managed::Class* k);
+}  // namespace detail
+
 template <class T>
 class Counter : public System::Object {
   public:
+    using MorvaSelf = Counter;
     using CompletedAction = Pinwale::Action<T>;
+    static void Bind(managed::Binder<Counter>& b);
 
     virtual void Update() { Update(increment); }
     virtual void Update(T step) {
@@ -108,10 +116,10 @@ class FloatTimer : public Counter<float> {
 
 // A counting-up counter that also fires events at set values on the way.
 class EventCounter : public FloatCounter {
-    MORVA_MEMBERLESS_CLASS("Vantor.Games.Common", EventCounter, FloatCounter)
+    MORVA_CLASS("Vantor.Games.Common", EventCounter, FloatCounter)
   public:
     class EventInfo : public System::Object {
-        MORVA_MEMBERLESS_CLASS_NAMED("Vantor.Games.Common", EventInfo, "EventCounter/EventInfo", System::Object)
+        MORVA_CLASS_NAMED("Vantor.Games.Common", EventInfo, "EventCounter/EventInfo", System::Object)
       public:
         EventInfo() = default;
         EventInfo(float triggerTime, Pinwale::Action<float>* onEvent) : TriggerTime(triggerTime), OnEvent(onEvent) {}
@@ -131,10 +139,10 @@ class EventCounter : public FloatCounter {
 
 // A counting-down timer that also fires events at set values on the way.
 class EventTimer : public FloatTimer {
-    MORVA_MEMBERLESS_CLASS("Vantor.Games.Common", EventTimer, FloatTimer)
+    MORVA_CLASS("Vantor.Games.Common", EventTimer, FloatTimer)
   public:
     class EventInfo : public System::Object {
-        MORVA_MEMBERLESS_CLASS_NAMED("Vantor.Games.Common", EventInfo, "EventTimer/EventInfo", System::Object)
+        MORVA_CLASS_NAMED("Vantor.Games.Common", EventInfo, "EventTimer/EventInfo", System::Object)
       public:
         EventInfo() = default;
         EventInfo(float triggerTime, Pinwale::Action<float>* onEvent) : TriggerTime(triggerTime), OnEvent(onEvent) {}
@@ -190,7 +198,8 @@ namespace managed {
 template <class T>
 struct ClassResolver<Vantor::Games::Common::Counter<T>> {
     static Class* Get() {
-        return CloseGeneric<Vantor::Games::Common::Counter<T>, T>(ClassOf<Vantor::Games::Common::CounterDefinition>());
+        return CloseGeneric<Vantor::Games::Common::Counter<T>, T>(ClassOf<Vantor::Games::Common::CounterDefinition>(),
+                                                                  &Vantor::Games::Common::detail::BindCounter<T>);
     }
 };
 }  // namespace managed

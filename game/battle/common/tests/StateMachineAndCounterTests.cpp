@@ -11,7 +11,9 @@
 #include "game/battle/common/Counters.h"
 #include "game/battle/common/StateMachine.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/Invoke.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Random.h"
 #include "testsupport/GameWorld.h"
@@ -287,6 +289,63 @@ TEST_F(CounterTest, CountersCompleteOnTheEndValueAndStopBackAtTheStart) {
     EXPECT_TRUE(up->get_IsStop());
     EXPECT_EQ(up->get_CurrentValue(), 1);
     EXPECT_EQ(heard.lines.back(), "int 0");
+}
+
+// The closed counters carry their fields and virtual operations in the managed metadata, so a caller by name
+// reaches the same counter C++ code does.
+TEST_F(CounterTest, ClosedCountersListTheirFieldsAndOperationsInSlotOrder) {
+    auto names = [](managed::Class* k, bool fields) {
+        std::vector<std::string> out;
+        if (fields)
+            for (managed::Field* f : k->GetFields()) out.push_back(f->GetName());
+        else
+            for (managed::Method* m : k->GetMethods())
+                if (m->IsVirtual()) out.push_back(m->GetName() + "/" + std::to_string(m->GetParamCount()));
+        return out;
+    };
+    const struct {
+        managed::Class* derived;
+        managed::Class* value;
+    } closed[] = {{managed::ClassOf<IntegerCounter>(), managed::ClassOf<int32_t>()},
+                  {managed::ClassOf<FloatTimer>(), managed::ClassOf<float>()}};
+    for (const auto& c : closed) {
+        managed::Class* counter = c.derived->GetParent();
+        ASSERT_NE(counter, nullptr);
+        EXPECT_EQ(counter->GetName(), "Counter`1");
+        EXPECT_EQ(names(counter, true),
+                  (std::vector<std::string>{"isPause", "isStop", "count", "increment", "start", "end", "onCompleted"}));
+        EXPECT_EQ(counter->FindField("count")->GetType(), c.value);
+        EXPECT_EQ(names(counter, false),
+                  (std::vector<std::string>{"Update/0", "Update/1", "Start/1", "Start/2", "Start/4", "Stop/0",
+                                            "Resume/0", "Pause/0", "Increment/1", "IsEnd/0"}));
+    }
+
+    Heard heard;
+    auto* counter = managed::New<FloatCounter>();
+    float start = 0.0f, end = 0.5f, step = 0.25f;
+    Pinwale::Action<float>* done = Note<float>(&heard, "done");
+    void* startArgs[] = {&start, &end, &step, done};
+    void* updateArgs[] = {&step};
+    System::Exception* failure = nullptr;
+    managed::Invoke(managed::FindMethod(counter->GetClass(), "Start", 4), counter, startArgs, &failure);
+    managed::Invoke(managed::FindMethod(counter->GetClass(), "Update", 1), counter, updateArgs, &failure);
+    ASSERT_EQ(failure, nullptr);
+    float count = 0.0f;
+    counter->GetClass()->FindField("count")->GetValue(counter, &count);
+    EXPECT_EQ(count, 0.25f);
+    managed::Invoke(managed::FindMethod(counter->GetClass(), "Update", 1), counter, updateArgs, &failure);
+    EXPECT_EQ(heard.lines, (std::vector<std::string>{"done 0.5"}));
+    System::Object* isEnd =
+        managed::Invoke(managed::FindMethod(counter->GetClass(), "IsEnd", 0), counter, nullptr, &failure);
+    ASSERT_NE(isEnd, nullptr);
+    EXPECT_FALSE(managed::Unbox<bool>(isEnd));  // stopped back at the start
+
+    for (managed::Class* k : {managed::ClassOf<EventCounter>(), managed::ClassOf<EventTimer>()}) {
+        ASSERT_NE(k->FindField("eventList"), nullptr) << k->GetName();
+        EXPECT_NE(managed::FindMethod(k, "AddEvent", 2), nullptr);
+    }
+    for (managed::Class* k : {managed::ClassOf<EventCounter::EventInfo>(), managed::ClassOf<EventTimer::EventInfo>()})
+        EXPECT_EQ(names(k, true), (std::vector<std::string>{"TriggerTime", "OnEvent"})) << k->GetName();
 }
 
 TEST_F(CounterTest, EventsFireOnceInOrderBeforeTheCompletion) {
