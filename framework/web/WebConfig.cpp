@@ -179,6 +179,9 @@ MORVA_BIND(Config) {
     MORVA_METHOD(AddAllowingUrl, kStatic).Params("url, moreUrls");
     MORVA_OVERLOAD(SetCookie, (void(System::String*, System::String*, System::String*)), kStatic)
         .Params("url, name, value");
+    MORVA_OVERLOAD(SetCookie,
+                   (void(System::String*, System::String*, System::String*, const managed::corlib::DateTime&)), kStatic)
+        .Params("url, name, value, expires");
     MORVA_METHOD(EnableDebugging, kStatic);
     MORVA_METHOD(BootStrap, MethodAttr::Static);  // internal
     MORVA_METHOD(BootStrapCore, MethodAttr::Private | MethodAttr::Static);

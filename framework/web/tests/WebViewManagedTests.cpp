@@ -20,6 +20,7 @@
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/Invoke.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/DateTime.h"
@@ -121,6 +122,24 @@ TEST_F(ManagedWebViewTest, CookieAndHeaderTextsAreEscapedAsURIData) {
     EXPECT_EQ(ios::HTTPCookieStorage::Shared().AllCookies().size(), 1u);  // 2015 has passed: the cookie expired
     EXPECT_EQ(W::Config::CookieText(WebText("t"), WebText("1"), WebText("Mon, 01 Jun 2015 21:00:00 GMT"))->ToUTF8(),
               "name=t&value=1&expires=Mon%2C%2001%20Jun%202015%2021%3A00%3A00%20GMT");
+    // Managed callers reach the expiry overload by name, the time passed as a value.
+    const managed::Method* withExpiry = managed::FindMethod(managed::ClassOf<W::Config>(), "SetCookie", 4);
+    ASSERT_NE(withExpiry, nullptr);
+    EXPECT_EQ(withExpiry->GetParam(3).type(), managed::ClassOf<managed::corlib::DateTime>());
+    managed::corlib::DateTime later(2999, 1, 2, 3, 4, 5, managed::corlib::DateTimeKind::Utc);
+    void* args[] = {WebText("https://a.example/"), WebText("later"), WebText("2"), &later};
+    System::Exception* failure = nullptr;
+    managed::Invoke(withExpiry, nullptr, args, &failure);
+    ASSERT_EQ(failure, nullptr);
+    bool stored = false;
+    for (const ios::HTTPCookie& cookie : ios::HTTPCookieStorage::Shared().AllCookies()) {
+        if (cookie.name != "later") continue;
+        stored = true;
+        EXPECT_FALSE(cookie.sessionOnly);
+        EXPECT_DOUBLE_EQ(cookie.expires,
+                         double((later.Ticks() - managed::corlib::DateTime::UnixEpochTicks) / 10000000));
+    }
+    EXPECT_TRUE(stored);
 
     auto* headers = managed::New<W::HeaderDictionary>();
     EXPECT_EQ(W::WebViewIos::HeaderText(headers)->ToUTF8(), "");

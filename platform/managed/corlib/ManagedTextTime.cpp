@@ -11,6 +11,7 @@
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Base64.h"
 #include "platform/managed/corlib/CharInfo.h"
+#include "platform/managed/corlib/DateTime.h"
 #include "platform/managed/corlib/Encoding.h"
 #include "platform/managed/corlib/Guid.h"
 #include "platform/managed/corlib/Regex.h"
@@ -57,6 +58,7 @@ managed::Array<uint8_t>* ByteArray(const std::vector<uint8_t>& bytes) {
 
 namespace {
 System::String* GuidBoxToString(const void* value) { return Text(static_cast<const Guid*>(value)->ToString(u"D")); }
+System::String* DateTimeBoxToString(const void* value) { return Text(static_cast<const DateTime*>(value)->ToString()); }
 }  // namespace
 
 void RegisterTextAndTimeClasses() {
@@ -66,6 +68,9 @@ void RegisterTextAndTimeClasses() {
                   System::InvalidTimeZoneException>::Register(GetCorlibImage());
         ValueTypeBuilder<Guid> guid(GetCorlibImage(), "System", "Guid");
         guid.GetClass()->SetBoxToString(&GuidBoxToString);
+        // A value of its own, so a managed caller can pass a time (the web view's cookie expiry).
+        ValueTypeBuilder<DateTime> dateTime(GetCorlibImage(), "System", "DateTime");
+        dateTime.GetClass()->SetBoxToString(&DateTimeBoxToString);
     });
 }
 
