@@ -31,7 +31,8 @@ if [ "${CI:-}" = "true" ]; then full=1; fi
 # --full (not CI) also plays the default play with the screen check strict at both screen sizes.
 full_plays=0
 if [ "${1:-}" = "--full" ]; then full=1; full_plays=1; sanitize_targets=""; fi
-# CI holds the tree at zero warnings: there a compiler warning fails the optimised build.
+# CI holds the tree at zero warnings: there a compiler warning fails the optimised build and the sanitizer build
+# (clang's, whose configuration the fuzz pass's harness then builds in too).
 werror=-DMORVA_WERROR=OFF
 if [ "${CI:-}" = "true" ]; then werror=-DMORVA_WERROR=ON; fi
 sanitize_targets="${MORVA_SANITIZE_TARGETS-$sanitize_targets}"
@@ -133,10 +134,10 @@ if [ -n "$sanitize_targets" ]; then sanitize_dir=build-fuzz; else sanitize_dir=b
 build_sanitized() {
   if [ "$sanitize_dir" = build-fuzz ]; then
     MORVA_SKIP_MISSING_TARGETS=1 MORVA_BUILD_TARGETS="$sanitize_targets make-fuzz-seeds" \
-      bash scripts/build.sh build-fuzz -DMORVA_FUZZ=ON \
+      bash scripts/build.sh build-fuzz -DMORVA_FUZZ=ON "$werror" \
         -DMORVA_FUZZ_TESTS=ON -DMORVA_FUZZ_OPT=-O0 -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
   else
-    bash scripts/build.sh build-asan -DMORVA_SANITIZE=ON -DMORVA_BUILD_BENCHMARKS=OFF
+    bash scripts/build.sh build-asan -DMORVA_SANITIZE=ON -DMORVA_BUILD_BENCHMARKS=OFF "$werror"
   fi
 }
 run_fuzz_targets() { bash scripts/fuzz.sh --seconds "${MORVA_FUZZ_SECONDS:-4}" --opt -O0 --lean; }

@@ -51,7 +51,7 @@ class DelayedCallNodeAllocator {
 #endif
         return static_cast<T*>(::operator new(count * sizeof(T)));
     }
-    void deallocate(T* pointer, size_t count) noexcept {
+    void deallocate(T* pointer, [[maybe_unused]] size_t count) noexcept {  // unread under the sanitizers
 #if !defined(MORVA_ADDRESS_SANITIZER)
         if (count == 1 && s_FreeCount < kKeptNodes) {
             auto* node = reinterpret_cast<FreeNode*>(pointer);

@@ -146,8 +146,9 @@ TEST_F(PlayerPrefsStoreTest, DamagedStoreLinesAreSkippedAndForeignFilesRefused) 
 }
 
 // Reads a store file in a child process whose address space is limited to what it uses now plus
-// `headroom` bytes; true when the read finished (the store refused or kept what it should).
-bool ReadsWithinAddressSpace(const std::string& path, size_t headroom, const std::string& keptKey) {
+// `headroom` bytes; true when the read finished (the store refused or kept what it should). Unused under the
+// address sanitizer, whose reserve exceeds any such limit.
+[[maybe_unused]] bool ReadsWithinAddressSpace(const std::string& path, size_t headroom, const std::string& keptKey) {
     size_t used = 0;
     {
         std::ifstream status("/proc/self/status");
