@@ -67,6 +67,7 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/gles/GlesContext.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -686,7 +687,14 @@ bool s_RouteRun = false;
 int s_RouteBudget = 0;       // frames (and 60ths of a wall second) a route without --frames may take
 size_t s_StoredScreens = 0;  // screens pictured and stored
 
-bool InstallNullDeviceForShell(int) { return InstallNullGfxDevice(&PresentFrameViaAppController) != nullptr; }
+// The null device answers the texture limits the ES 3 device falls back to: left at the caps' defaults (256) the
+// dynamic fonts could not grow past one small page, and a run on the null device said errors no device run says.
+bool InstallNullDeviceForShell(int) {
+    if (InstallNullGfxDevice(&PresentFrameViaAppController) == nullptr) return false;
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.maxTextureSize = caps.maxCubeMapSize = caps.maxRenderTextureSize = 2048;
+    return true;
+}
 
 // Where each animator left its object this frame (the sample's animated cube).
 void PrintAnimatedPositions() {
