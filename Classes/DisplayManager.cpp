@@ -206,6 +206,18 @@ void DisplayConnection::recreateSurfaceMTL(const RenderingSurfaceParams& params)
     m_LastRebuild.engine = systemRecreated || recreateColor;
 }
 
+void DisplayConnection::recreateSurfaceAfterContextLoss() {
+    MorvaDisplaySurfaceGLES* surface = m_Surface != nullptr && m_Surface->api != apiMetal ? surfaceGLES() : nullptr;
+    if (surface == nullptr || surface->context == nullptr) return;
+    // Every buffer at its size and formats as before; nothing is deleted, the names died with the old context.
+    surface->systemFB = surface->systemColorRB = surface->targetFB = surface->targetColorTex = 0;
+    surface->msaaFB = surface->msaaColorRB = surface->depthRB = 0;
+    CreateSystemRenderingSurfaceGLES(surface);
+    CreateRenderingSurfaceGLES(surface);
+    CreateSharedDepthbufferGLES(surface);
+    CreateEngineSurfacesGLES(surface);
+}
+
 void DisplayConnection::present() {
     if (m_Surface != nullptr && m_Surface->api == apiMetal) {
         auto* metal = static_cast<MorvaDisplaySurfaceMTL*>(m_Surface);

@@ -68,6 +68,8 @@ class DisplayConnection {
     void shouldShowWindow(bool show);
     void initRendering();
     void recreateSurface(const RenderingSurfaceParams& params);
+    // The context was lost and a new one is current: the surfaces' names died with the old one and are made again.
+    void recreateSurfaceAfterContextLoss();
     void present();
     void requestRenderingResolution(ios::Size size);
 

@@ -236,6 +236,15 @@ bool InitGLESDeviceContext(int* width, int* height) {
 
 void AcquireGLESThreadOwnership() { MorvaSetCurrentContext(KeptMainContext()); }
 void ReleaseGLESThreadOwnership() { MorvaSetCurrentContext(nullptr); }
+void RebuildGraphicsAfterContextLoss() {
+    if (IsGfxDevice()) GetRealGfxDevice().ReloadResources();
+    // After the engine's objects: a dead name it deleted on the way must not have been one of these.
+    ios::RemakeMainGLDisplayBuffers();
+    if (DisplayManager::Exists())
+        if (DisplayConnection* main = DisplayManager::Instance().mainDisplay()) main->recreateSurfaceAfterContextLoss();
+    if (IsGfxDevice()) GetRealGfxDevice().InvalidateState();
+}
+
 bool IsGLESStateValid() { return true; }
 bool HandleInvalidGLESState(bool* reset) {
     if (reset != nullptr) *reset = false;

@@ -71,6 +71,9 @@ void RebuildDisplayList();
 bool InitGLESDeviceContext(int* width, int* height);
 void AcquireGLESThreadOwnership();
 void ReleaseGLESThreadOwnership();
+// The window's context was lost and a new one is current: the engine makes its GPU objects again from what they
+// kept, then the main display's surfaces are made again at their sizes.
+void RebuildGraphicsAfterContextLoss();
 bool IsGLESStateValid();
 bool HandleInvalidGLESState(bool* reset);
 void MorvaActivateDisplay(void* screen);

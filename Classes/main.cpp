@@ -54,6 +54,7 @@
 
 #include "Classes/ContactSheet.h"
 #include "Classes/MorvaAppController.h"
+#include "Classes/MorvaEngineDisplay.h"
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/MorvaView.h"
 #include "Classes/Screenshot.h"
@@ -67,6 +68,7 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/gles/GlesContext.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -1144,6 +1146,9 @@ int main(int argc, char** argv) {
         shell.resized = &ResizeScreenToWindow;
         shell.screenshotKey = &TakeScreenshot;
         shell.windowPicture = &SaveWindowPicture;
+        shell.contextRebuilt = &RebuildGraphicsAfterContextLoss;
+        // The window's context can be lost: textures keep their pixels to be made again.
+        SetGfxContextLosable(true);
         std::string error;
         if (!desktop::OpenWindow(window, std::move(shell), &error)) {
             SayError("morva-player: the window cannot be opened: " + error);

@@ -7,7 +7,8 @@
 # holds the pad while the right button holds the attack. The window shows what the headless capture of the same
 # screen holds; a resize makes the game's screen the window's new size; the sound, written by OpenAL Soft's wave-file
 # output, is not silent; closing the window ends the run with status 0 after the life-cycle events in their order,
-# the preferences stored. An ES 2 window shows its frames too, also after the window is destroyed under it.
+# the preferences stored. An ES 2 window shows its frames too, also after its context is taken away and after the
+# window is destroyed under it; an ES 3 window after its context is taken away.
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; close_window="$4"; diff_tool="$5"
 . "$(dirname "$0")/sample-game.sh"
@@ -198,11 +199,12 @@ loud="$(tail -c +45 "$work/title-sound.wav" | tr -d '\000' | wc -c)"
     { echo "the window's sound is silent ($loud non-zero bytes of $(wc -c <"$work/title-sound.wav"))"; exit 1; }
 
 # The ES 2 device in a window (no framebuffer blit there: the frame is drawn onto the window as a quad): the engine
-# sample's window, destroyed under the player (a lost surface), is made again and shows what its capture holds.
+# sample's window, its context taken away after 30 frames (a lost context) and then destroyed under the player (a
+# lost surface), is made again each time and shows what its capture holds.
 "$generator" --bundle "$work/engine" --levels 2 --objects 4 >"$work/engine-gen.txt" 2>&1 ||
     { echo "the engine sample could not be generated"; cat "$work/engine-gen.txt"; exit 1; }
-"$player" --window --gfx gles2 --mute --data "$work/engine" --capture-dir "$work/es2" \
-    --log "$work/es2.log" --log-summary >"$work/run.txt" 2>&1 &
+MORVA_WINDOW_LOSE_CONTEXT_AFTER=30 "$player" --window --gfx gles2 --mute --data "$work/engine" \
+    --capture-dir "$work/es2" --log "$work/es2.log" --log-summary >"$work/run.txt" 2>&1 &
 player_pid=$!
 window="$(find_window '^Morva Sample$')"
 xdotool windowclose "$window"
@@ -215,6 +217,49 @@ wait "$player_pid" || { echo "the ES 2 window run failed"; lines; exit 1; }
 player_pid=""
 grep -q "^logged 0 errors, 0 assertions, 0 exceptions" "$work/run.txt" || { echo "the ES 2 run reported problems"; lines; exit 1; }
 grep -q "The desktop window was lost; a new one shows the game" "$work/es2.log" || { echo "the lost window was not made again"; exit 1; }
+grep -q "context was lost; a new one shows the game" "$work/es2.log" || { echo "the ES 2 context was not made again"; exit 1; }
 "$diff_tool" "$work/es2/window-001.png" "$work/es2/capture-001.png" --tolerance 8 --max-differing 0.001 \
     >"$work/diff.txt" || { echo "the ES 2 window's picture differs from its capture:"; cat "$work/diff.txt"; exit 1; }
-echo "window: title, sign-up, picture, resize, sound and close as a person plays them; the ES 2 window"
+
+# The ES 3 device's context taken away under the engine sample: a new one shows the same picture as its capture, and
+# the run ends with status 0. Then a run that keeps its context pictures the engine sample for both to be judged by.
+MORVA_WINDOW_LOSE_CONTEXT_AFTER=30 "$player" --window --mute --data "$work/engine" --capture-dir "$work/es3" \
+    --log "$work/es3.log" --log-summary >"$work/run.txt" 2>&1 &
+player_pid=$!
+window="$(find_window '^Morva Sample$')"
+for _ in $(seq 1 100); do
+    grep -q "context was lost; a new one shows the game" "$work/es3.log" 2>/dev/null && break
+    kill -0 "$player_pid" 2>/dev/null || { echo "the ES 3 run ended before its context was made again"; lines; exit 1; }
+    sleep 0.2
+done
+grep -q "context was lost; a new one shows the game" "$work/es3.log" || { echo "the ES 3 context was not made again"; exit 1; }
+# A few frames of the new context before the picture.
+sleep 1
+xdotool key --window "$window" F12
+wait_for '^screenshot: .*window-001\.png' 20
+"$close_window" "$window"
+wait "$player_pid" || { echo "the ES 3 run after a lost context failed"; lines; exit 1; }
+player_pid=""
+grep -q "^logged 0 errors, 0 assertions, 0 exceptions" "$work/run.txt" || { echo "the ES 3 run reported problems"; lines; exit 1; }
+"$diff_tool" "$work/es3/window-001.png" "$work/es3/capture-001.png" --tolerance 8 --max-differing 0.001 \
+    >"$work/diff.txt" || { echo "the ES 3 window's picture after a lost context differs from its capture:"; cat "$work/diff.txt"; exit 1; }
+"$player" --window --mute --data "$work/engine" --capture-dir "$work/kept" --log "$work/kept.log" >"$work/run.txt" 2>&1 &
+player_pid=$!
+window="$(find_window '^Morva Sample$')"
+xdotool key --window "$window" F12
+wait_for '^screenshot: .*window-001\.png' 20
+"$close_window" "$window"
+wait "$player_pid" || { echo "the engine sample's window run failed"; lines; exit 1; }
+player_pid=""
+# What stands still in the engine sample (the sky with its texts, the lit floor with the panel and the button) is the
+# same after a lost context as in the run that kept its context: textures, meshes, shaders and glyphs were all made
+# again.
+for api in es2 es3; do
+    for region in "0 0 960 150" "0 420 960 220"; do
+        # shellcheck disable=SC2086
+        "$diff_tool" "$work/kept/capture-001.png" "$work/$api/capture-001.png" --tolerance 8 --max-differing 0.001 \
+            --region $region >"$work/diff.txt" ||
+            { echo "after a lost $api context the picture ($region) differs:"; cat "$work/diff.txt"; exit 1; }
+    done
+done
+echo "window: title, sign-up, picture, resize, sound and close as a person plays them; lost contexts (ES 2, ES 3) and a lost ES 2 window made again"

@@ -14,7 +14,7 @@
 
 namespace {
 GfxDeviceConstructor s_GfxDeviceConstructors[3] = {nullptr, nullptr, nullptr};  // 8, 11, 16
-void (*s_GfxReloadHooks[3])() = {nullptr, nullptr, nullptr};                    // 1, 2, 4
+void (*s_GfxReloadHooks[4])() = {nullptr, nullptr, nullptr, nullptr};           // 1, 2, 4, 8
 
 int GfxConstructorSlot(int renderer) {
     switch (renderer) {
@@ -97,6 +97,7 @@ void SetGraphicsResourceReloadHook(int flag, void (*reload)()) {
     if (flag == kReloadRenderTextures) s_GfxReloadHooks[0] = reload;
     if (flag == kReloadShaders) s_GfxReloadHooks[1] = reload;
     if (flag == kReloadTextures) s_GfxReloadHooks[2] = reload;
+    if (flag == kReloadFonts) s_GfxReloadHooks[3] = reload;
 }
 
 void ReloadGraphicsResources(int flags) {
@@ -104,7 +105,15 @@ void ReloadGraphicsResources(int flags) {
     if ((flags & kReloadTextures) != 0 && s_GfxReloadHooks[2] != nullptr) s_GfxReloadHooks[2]();
     if ((flags & kReloadShaders) != 0 && s_GfxReloadHooks[1] != nullptr) s_GfxReloadHooks[1]();
     if ((flags & kReloadRenderTextures) != 0 && s_GfxReloadHooks[0] != nullptr) s_GfxReloadHooks[0]();
+    if ((flags & kReloadFonts) != 0 && s_GfxReloadHooks[3] != nullptr) s_GfxReloadHooks[3]();
 }
+
+namespace {
+bool s_GfxContextLosable = false;
+}
+
+void SetGfxContextLosable(bool losable) { s_GfxContextLosable = losable; }
+bool IsGfxContextLosable() { return s_GfxContextLosable; }
 
 void CalculateDeviceProjectionMatrix(Matrix4x4f& matrix, bool usesOpenGLConventions, bool invertY) {
     if (usesOpenGLConventions) return;

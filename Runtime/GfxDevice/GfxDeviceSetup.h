@@ -25,11 +25,16 @@ int ComputeGfxDeviceCreationFlags(int renderer, int threadingRequest, bool inter
 // support (the shell passes its physical memory; 0 unknown); true when a device exists.
 bool InitializeGfxDevice(int selectedRenderingAPI, int physicalMemoryMB = 0);
 
-// What ReloadGraphicsResources reloads: 4 textures, 2 shaders, 1 render textures.
-enum { kReloadRenderTextures = 1, kReloadShaders = 2, kReloadTextures = 4 };
+// What ReloadGraphicsResources reloads, in this order: 4 textures, 2 shaders, 1 render textures, 8 the dynamic fonts'
+// glyphs (their texture keeps none: the glyphs are drawn again).
+enum { kReloadRenderTextures = 1, kReloadShaders = 2, kReloadTextures = 4, kReloadFonts = 8 };
 // The subsystems that own those resources register the reload each flag runs.
 void SetGraphicsResourceReloadHook(int flag, void (*reload)());
 void ReloadGraphicsResources(int flags);
+// A context the system can take away (a desktop window's): textures then keep their pixels after upload, so the
+// reload after a loss can make them again. Off by default, as on a device whose context stays.
+void SetGfxContextLosable(bool losable);
+bool IsGfxContextLosable();
 
 // Turns a projection into the one the GPU receives: unchanged with OpenGL conventions; otherwise row 1
 // negated when invertY, then clip depth moved from -1..1 to 0..1.

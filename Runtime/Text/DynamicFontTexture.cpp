@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -338,6 +339,28 @@ bool Morva::Font::RequestCharactersInTexture(const uint16_t* chars, int count, i
         if (s_TextureRebuildNesting == 0) NotifyTextureRebuilt();
     }
     return true;
+}
+
+void Morva::Font::ResetDynamicFontsAfterContextLoss() {
+    std::vector<int32_t> ids;
+    FindInstanceIDsOfClass(kClassID, &ids, true);
+    std::vector<Morva::Font*> reset;
+    for (int32_t id : ids) {
+        auto* font = dynamic_object_cast<Morva::Font>(FindObjectFromInstanceID(id));
+        if (font == nullptr || !font->IsDynamic() || font->GetGlyphTexture() == nullptr) continue;
+        font->ResetGlyphTexture();
+        reset.push_back(font);
+    }
+    if (reset.empty()) return;
+    ++s_TextureRebuildNesting;
+    if (auto clear = GetPlayerSeams().cleanupFrameCaches.Get(CleanupFrameCachesStep::kClearTextMeshGeneratorCache))
+        clear();
+    else
+        ClearTextMeshGeneratorCache();
+    RefreshAllTextMeshes();
+    --s_TextureRebuildNesting;
+    if (s_TextureRebuildNesting == 0)
+        for (Morva::Font* font : reset) font->NotifyTextureRebuilt();
 }
 
 void Morva::Font::NotifyTextureRebuilt() {

@@ -129,6 +129,9 @@ class Font : public NamedObject {
     bool RequestCharactersInTexture(const uint16_t* chars, int count, int size, int style,
                                     const std::vector<TextFormatChange>* changes = nullptr);
     bool ResetGlyphTexture();
+    // After a lost context every dynamic font's glyph texture starts empty again and its users ask for their
+    // characters anew, as after the texture grew.
+    static void ResetDynamicFontsAfterContextLoss();
     bool InsertGlyph(uint32_t code, int size, int style);
     void ResetPacking();
     bool RectFitsInCell(int x, int y, int w, int h) const;

@@ -9,6 +9,7 @@
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/Text/SystemFonts.h"
@@ -138,6 +139,7 @@ void Morva::Font::StartUpFontSystem() {
     s_FreeTypeInitialized = s_FreeTypeLibrary != nullptr;
     GetPlayerSeams().frameEndCleanup.Install(FrameEndCleanupStep::kAdvanceGlyphFrameCounter,
                                              &AdvanceDynamicFontFrameCounter);
+    SetGraphicsResourceReloadHook(kReloadFonts, &Morva::Font::ResetDynamicFontsAfterContextLoss);
 }
 
 void Morva::Font::ShutDownFontSystem() {

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/StringUtilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
 namespace {
@@ -61,7 +62,8 @@ void Morva::Cubemap::UploadTexture(bool force) {
     m_TextureSettings.m_WrapMode = kTexWrapClamp;
     ApplySettings();
     m_TextureUploaded = true;
-    if (!m_IsReadable) {
+    // A losable context keeps the faces for the reload after a loss.
+    if (!m_IsReadable && !IsGfxContextLosable()) {
         DeallocateTextureData(m_TexData);
         m_TexData = nullptr;
         m_TexDataSize = 0;

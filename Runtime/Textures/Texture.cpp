@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Meshes/Sprites/Sprite.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Serialization/PersistentManager.h"
@@ -256,6 +257,18 @@ void Morva::Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll) {
 namespace {
 void TextureQualityAnisoSeam(int mode) { Morva::Texture::SetAnisoLimit(mode); }
 void TextureQualityMasterLimitSeam(int limit, bool reload) { Morva::Texture::SetMasterTextureLimit(limit, reload); }
+
+// After a lost context: the device has forgotten the dead names, so unloading deletes nothing; every texture is made
+// again from what it kept (procedural ones by their materials).
+void ReloadTexturesAfterContextLoss() {
+    for (Morva::Texture* texture : CollectAllTextures()) {
+        if (texture->GetClassID() == kProceduralTextureClassID) continue;
+        texture->UnloadFromGfxDevice(true);
+        texture->UploadToGfxDevice();
+    }
+    ProceduralMaterial::ReloadAll(true, true);
+    Morva::Sprite::InvalidateAllSpriteRenderData();
+}
 }  // namespace
 
 void RegisterTextureClasses() {
@@ -266,6 +279,7 @@ void RegisterTextureClasses() {
     AddClassLifecycleCallbacks(Morva::Texture3D::kClassID, &Morva::Texture3D::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(WebCamTexture::kClassID, &WebCamTexture::RegisterClass, nullptr, nullptr, nullptr);
     RegisterRenderTextureClass();
+    SetGraphicsResourceReloadHook(kReloadTextures, &ReloadTexturesAfterContextLoss);
     InstallRenderBufferManagerSeams();
     QualityEffectSeams& seams = GetQualityEffectSeams();
     seams.setAnisoLimit = &TextureQualityAnisoSeam;

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/StringUtilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/TransferFunctions.h"
@@ -219,7 +220,8 @@ void Morva::Texture2D::UnloadFromGfxDevice(bool forceUnloadAll) {
 }
 
 void Morva::Texture2D::UploadToGfxDevice() {
-    if (m_IsUnreloadable) return;
+    // Pixels kept for a losable context make the texture again, also one a script made unreadable.
+    if (m_IsUnreloadable && (m_TexData == nullptr || !IsGfxContextLosable())) return;
     if (m_TexData != nullptr || m_IsReadable) {
         UploadTexture(true);
         return;
@@ -431,8 +433,10 @@ void Morva::Texture2D::UploadTexture(bool force) {
                                colorSpace);
         m_TextureSettings.Apply(GetUnscaledTextureID(), GetDimension(), m_MipMap, colorSpace);
     }
-    FreeUploadImages(main, unscaled, !m_IsReadable);
-    if (!m_IsReadable) m_CompleteImageSize = 0;
+    // A losable context keeps the pixels of every texture: the reload after a loss has nowhere else to read them.
+    const bool dropCPUCopy = !m_IsReadable && !IsGfxContextLosable();
+    FreeUploadImages(main, unscaled, dropCPUCopy);
+    if (dropCPUCopy) m_CompleteImageSize = 0;
 }
 
 void Morva::Texture2D::RebuildMipMap() {

@@ -66,6 +66,8 @@ struct WindowState {
     bool saidSwapFailure = false;
     bool pictureWanted = false;
     std::atomic<bool> windowLost{false};  // the window system reported our window gone
+    bool contextLost = false;             // a swap reported the context lost; a new one is made between frames
+    uint64_t loseContextAt = 0;           // tests: the frame after which the context is taken away (0 never)
     // Pacing: the frames shown, those on time, the longest gap between two, the oldest input read.
     std::chrono::steady_clock::time_point lastShown;
     uint64_t shown = 0, onTime = 0;
@@ -196,15 +198,11 @@ void DrawFrameAsQuad(uint32_t renderbuffer, int width, int height, int drawableW
 }
 
 // A swap that failed: the surface is made current again (the shell rebuilds its own surfaces on its next
-// frame); a context that is gone ends the application as the system would, never a crash.
+// frame); a context that is gone is made again before the next frame.
 void RecoverFromSwapFailure(EGLint error) {
     WindowState& w = Window();
     if (error == EGL_CONTEXT_LOST) {
-        ErrorString("The desktop window's OpenGL ES context was lost; the application ends.");
-        if (!w.quitting) {
-            w.quitting = true;
-            ios::Application::Shared().ScriptEvent(&ios::Application::Terminate);
-        }
+        w.contextLost = true;
         return;
     }
     if (!w.saidSwapFailure) {
@@ -221,6 +219,51 @@ void RecoverFromSwapFailure(EGLint error) {
     ios::SetMainGLSurface(w.surface);
 }
 
+void EndForLostGraphics(const std::string& what) {
+    WindowState& w = Window();
+    ErrorString(what.c_str());
+    if (!w.quitting) {
+        w.quitting = true;
+        ios::Application::Shared().ScriptEvent(&ios::Application::Terminate);
+    }
+}
+
+// A lost context, between frames: a new one on the window becomes the main context, the engine makes its objects
+// again from what they kept and the shell its surfaces, and the next frame draws as before. The presenter's own
+// context shared the lost objects and is made again at the next present, after the engine's.
+void RebuildLostContext() {
+    WindowState& w = Window();
+    if (!w.contextLost || w.window == nullptr) return;
+    w.contextLost = false;
+    if (w.quadContext != nullptr) SDL_GL_DeleteContext(w.quadContext);
+    w.quadContext = nullptr;
+    w.quadEglContext = EGL_NO_CONTEXT;
+    w.quadProgram = w.quadBuffer = w.quadTexture = w.quadReader = 0;
+    w.quadTextureW = w.quadTextureH = 0;
+    w.reader = 0;
+    SDL_GL_MakeCurrent(w.window, nullptr);
+    if (w.context != nullptr) SDL_GL_DeleteContext(w.context);
+    w.context = SDL_GL_CreateContext(w.window);
+    if (w.context == nullptr || SDL_GL_MakeCurrent(w.window, w.context) != 0) {
+        w.eglContext = EGL_NO_CONTEXT;
+        EndForLostGraphics(std::string("The desktop window's OpenGL ES context was lost and cannot be made again (") +
+                           SDL_GetError() + "); the application ends.");
+        return;
+    }
+    if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+    w.eglContext = eglGetCurrentContext();
+    w.surface = eglGetCurrentSurface(EGL_DRAW);
+    std::string error;
+    if (!ios::ReplaceLostMainGLContext(&error)) {
+        EndForLostGraphics("The desktop window's OpenGL ES context was lost and cannot be made again (" + error +
+                           "); the application ends.");
+        return;
+    }
+    if (w.shell.contextRebuilt) w.shell.contextRebuilt();
+    w.blit = FindBlit();
+    WarningString("The desktop window's OpenGL ES context was lost; a new one shows the game.");
+}
+
 // A window that the window system took away: a new one with the same title and size, whose surface the context is
 // made current with; the shell's surfaces are rebuilt on the next frame as after a rotation.
 void RebuildLostWindow() {
@@ -233,11 +276,7 @@ void RebuildLostWindow() {
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (made == nullptr || SDL_GL_MakeCurrent(made, w.context) != 0) {
         if (made != nullptr) SDL_DestroyWindow(made);
-        ErrorString("The desktop window was lost and cannot be made again; the application ends.");
-        if (!w.quitting) {
-            w.quitting = true;
-            ios::Application::Shared().ScriptEvent(&ios::Application::Terminate);
-        }
+        EndForLostGraphics("The desktop window was lost and cannot be made again; the application ends.");
         return;
     }
     SDL_Window* lost = w.window;
@@ -291,6 +330,7 @@ void SwapWindow(EGLContext drawing) {
     }
     ++w.shown;
     w.lastShown = after;
+    if (w.shown == w.loseContextAt) w.contextLost = true;
     const double waited = std::chrono::duration<double>(after - before).count();
     if (waited >= ios::GetFrameClock().RefreshPeriod() / 4) ios::GetFrameClock().NoteRefreshWaitedByPresent();
 }
@@ -304,6 +344,13 @@ void PresentToWindow(uint32_t renderbuffer, int width, int height) {
     int drawableW = 0, drawableH = 0;
     SDL_GL_GetDrawableSize(w.window, &drawableW, &drawableH);
     const ios::ShownRect shown = ios::FitSurfaceInDrawable(width, height, drawableW, drawableH);
+    if (w.blit == nullptr && w.quadContext == nullptr) {
+        std::string error;
+        if (!MakeQuadPresenter(&error)) {
+            EndForLostGraphics("The desktop window cannot show the game: " + error + "; the application ends.");
+            return;
+        }
+    }
     if (w.blit == nullptr) {
         DrawFrameAsQuad(renderbuffer, width, height, drawableW, drawableH, shown);
         if (w.pictureWanted) {
@@ -657,6 +704,7 @@ void ReadEvents() {
     WindowState& w = Window();
     if (w.window == nullptr) return;
     RebuildLostWindow();
+    RebuildLostContext();
     const double now = ios::FrameClockSeconds(nullptr);
     ios::View* view = w.shell.gameView ? w.shell.gameView() : nullptr;
     if (view != w.fingers.GetView()) {
@@ -745,6 +793,9 @@ bool OpenWindow(const WindowOptions& options, WindowShell shell, std::string* er
     SDL_StopTextInput();
     if (x11) WatchX11Window(w.window);
     w.shell = std::move(shell);
+    // Tests take the context away after that many frames, as a system may at any moment.
+    if (const char* at = std::getenv("MORVA_WINDOW_LOSE_CONTEXT_AFTER"))
+        w.loseContextAt = std::strtoull(at, nullptr, 10);
     ios::SetWindowGLContextFactory(&WindowContextFactory);
     ios::SetWindowPresenter(&PresentToWindow);
     ios::GetMainRunLoop().SetRefreshHook(&ReadEvents);

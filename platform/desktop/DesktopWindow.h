@@ -36,6 +36,8 @@ struct WindowShell {
     // The window's picture as the player sees it, read back from its surface after a present (RGBA rows, top
     // row first, in pixels), as RequestWindowPicture asked.
     std::function<void(const std::vector<uint8_t>& rgba, int width, int height)> windowPicture;
+    // The context was lost and a new one on the window is current: every GPU object is to be made again.
+    std::function<void()> contextRebuilt;
 };
 
 // Why no window can be opened here ("no display ..."), empty when a display is named.

@@ -279,6 +279,25 @@ void SetMainGLSurface(void* surface) {
         eglMakeCurrent(gl.display, gl.surface, gl.surface, gl.context);
 }
 
+bool ReplaceLostMainGLContext(std::string* error) {
+    MainGLContextState& gl = MainGL();
+    std::lock_guard<std::mutex> lock(gl.mutex);
+    if (gl.windowFactory == nullptr) return FailMainGL(error, "only a window's context can be lost");
+    const int level = gl.info.level;
+    gl.info.framebuffer = gl.info.colorBuffer = gl.info.depthBuffer = 0;
+    gl.context = EGL_NO_CONTEXT;
+    gl.surface = EGL_NO_SURFACE;
+    gl.hasOwner = false;
+    return CreateWindowGLContextLocked(gl, level, error);
+}
+
+bool RemakeMainGLDisplayBuffers() {
+    MainGLContextState& gl = MainGL();
+    std::lock_guard<std::mutex> lock(gl.mutex);
+    if (gl.context == EGL_NO_CONTEXT || gl.info.width <= 0 || gl.info.height <= 0) return false;
+    return MakeMainDisplayBuffers(gl.info, gl.info.width, gl.info.height);
+}
+
 void InstallMainGLContextSeams() {
     PlayerSeams& seams = GetPlayerSeams();
     seams.startGraphics = MainGLSeamStart;

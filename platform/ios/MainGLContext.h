@@ -63,6 +63,13 @@ void SetWindowGLContextFactory(WindowGLContextFactory factory);
 // The window's surface after the back end rebuilt a lost one; made current at once on the owning thread.
 void SetMainGLSurface(void* surface);
 
+// After the window's context was lost and the back end made a new one on the window: the factory's new context
+// becomes the main one, current on this thread; the main display's names died with the old one and are forgotten.
+// Its buffers are made again by RemakeMainGLDisplayBuffers once the engine has made its own objects again (a dead
+// name the engine still deletes must not be a new buffer's).
+bool ReplaceLostMainGLContext(std::string* error);
+bool RemakeMainGLDisplayBuffers();
+
 // The shell's graphics seams of the player (start-up, present, ownership, invalid-state query).
 void InstallMainGLContextSeams();
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -487,7 +488,16 @@ void ApplyProgramParameters(UniformValueCache& cache, GpuProgramParameters& para
 
 // --- Programs -----------------------------------------------------------------------------------------
 
+namespace {
+// The live programs, for the remake after a lost context (the main thread makes and deletes them).
+std::unordered_set<GlslGpuProgramGLES*>& LiveGlslPrograms() {
+    static std::unordered_set<GlslGpuProgramGLES*>* s_Live = new std::unordered_set<GlslGpuProgramGLES*>();
+    return *s_Live;
+}
+}  // namespace
+
 GlslGpuProgramGLES::GlslGpuProgramGLES(const char* text, CreateGpuProgramOutput& output) {
+    LiveGlslPrograms().insert(this);
     m_StageKind = 6;
     output.perFogModeParameters = 1;
     if (text == nullptr || text[0] == '\0') return;
@@ -515,6 +525,7 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const char* text, CreateGpuProgramOutput&
 }
 
 GlslGpuProgramGLES::~GlslGpuProgramGLES() {
+    LiveGlslPrograms().erase(this);
     for (int variant = 0; variant < 4; ++variant) {
         DeleteVariant(variant);
         FreeUniformValueCache(m_ValueCache[variant]);
@@ -637,6 +648,58 @@ int GlslGpuProgramGLES::CreateFogVariant(int fogMode, GpuProgramParameters& para
     return fogMode;
 }
 
+bool GlslGpuProgramGLES::RemakeAfterContextLoss() {
+    // Never linked: there is nothing to make again.
+    if (m_VertexText.empty()) return true;
+    bool made[4] = {};
+    for (int variant = 0; variant < 4; ++variant) {
+        made[variant] = m_Program[variant] != 0;
+        m_VertexShader[variant] = m_FragmentShader[variant] = m_Program[variant] = 0;
+        // The new program holds no values yet: every uniform is sent again.
+        if (m_ValueCache[variant].slots != nullptr)
+            std::memset(m_ValueCache[variant].slots, 0xFF, size_t(m_ValueCache[variant].count) * 16);
+    }
+    if (!made[0]) return true;
+    // The samplers' units are set as at the first link; the parameters it read stay the program's.
+    auto finish = [this](int variant) {
+        GpuProgramParameters scratch;
+        FinishLinkedProgram(variant, scratch, nullptr);
+    };
+    ChannelAssigns channels;
+    if (!CompileAndLink(0, m_VertexText, m_SourceText, &channels)) {
+        DeleteVariant(0);
+        m_NotSupported = true;
+        return false;
+    }
+    finish(0);
+    for (int variant = 1; variant < 4; ++variant) {
+        if (!made[variant]) continue;
+        std::string vertexText = m_VertexText, fragmentText = m_SourceText;
+        const bool roomForColor =
+            GetGLESCaps().gles.maxVaryings >= int(CountGlslOccurrences(vertexText, "varying ")) + 2;
+        m_Program[variant] = gGL.glCreateProgram();
+        if (!PatchGLSLFog(vertexText, fragmentText, variant, roomForColor) ||
+            !CompileAndLink(variant, vertexText, fragmentText, &channels)) {
+            DeleteVariant(variant);
+            m_FogFailed[variant] = 1;
+            continue;
+        }
+        finish(variant);
+        m_FogParamsLocation[variant] = gGL.glGetUniformLocation(m_Program[variant], "_morva_FogParams");
+        m_FogColorLocation[variant] = gGL.glGetUniformLocation(m_Program[variant], "_morva_FogColor");
+    }
+    return true;
+}
+
+int RemakeGlslProgramsAfterContextLoss() {
+    int failed = 0;
+    for (GlslGpuProgramGLES* program : LiveGlslPrograms())
+        if (!program->RemakeAfterContextLoss()) ++failed;
+    if (failed > 0)
+        ReportLogFormat(kLogModeError, "%d shader programs could not be made again after the context was lost", failed);
+    return failed;
+}
+
 void GlslGpuProgramGLES::ApplyGpuProgram(const GpuProgramParameters& params, const uint8_t* buffer) {
     ApplyGlslProgram(const_cast<GpuProgramParameters&>(params), buffer);
 }
@@ -673,4 +736,5 @@ int GlslGpuProgramGLES::ApplyGlslProgram(GpuProgramParameters& params, const uin
 void RegisterGlslGpuProgramsGLES() {
     RegisterGpuProgramConstructor(kGpuProgramTextGLES2, &ConstructGlslGpuProgramGLES);
     RegisterGpuProgramConstructor(kGpuProgramTextGLES3, &ConstructGlslGpuProgramGLES);
+    SetGraphicsResourceReloadHook(kReloadShaders, [] { RemakeGlslProgramsAfterContextLoss(); });
 }

@@ -72,6 +72,11 @@ class GlslGpuProgramGLES : public GpuProgramGL {
     // Makes the fog variant (1-3) with its own parameters; 0 when it cannot (never retried).
     int CreateFogVariant(int fogMode, GpuProgramParameters& params, ChannelAssigns* channels);
 
+    // After a lost context: the dead names are forgotten and the kept texts compiled and linked again, the fog
+    // variants made before included. The same texts on the same driver give the same locations, so the parameters
+    // read at the first link still hold. False when the program cannot be made again (it then draws nothing).
+    bool RemakeAfterContextLoss();
+
     uint32_t GetGLProgram(int fogMode) const { return m_Program[fogMode & 3]; }
     const std::string& GetVertexText() const { return m_VertexText; }
     const std::string& GetFragmentText() const { return m_SourceText; }
@@ -94,5 +99,8 @@ class GlslGpuProgramGLES : public GpuProgramGL {
     uint8_t m_FogFailed[4] = {};
 };
 
-// Registers the "!!GLES" and "!!GLES3" program constructors with the program factory.
+// Registers the "!!GLES" and "!!GLES3" program constructors with the program factory, and the remake of every
+// live program as the device's shader reload after a lost context.
 void RegisterGlslGpuProgramsGLES();
+// Every live program made again after a lost context; the number that could not be.
+int RemakeGlslProgramsAfterContextLoss();

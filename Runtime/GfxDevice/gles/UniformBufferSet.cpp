@@ -95,3 +95,18 @@ void ClearUniformBuffers(UniformBufferSet& set) {
     set.entries.clear();
     set.keys.clear();
 }
+
+void RemakeUniformBuffers(UniformBufferSet& set) {
+    std::memset(set.boundAt, 0, sizeof(set.boundAt));
+    for (UniformBufferEntry& entry : set.entries) {
+        UnregisterExternalAllocation(UniformBufferAllocationKey(entry.buffer), "", __LINE__);
+        entry.buffer = 0;
+        gGL.glGenBuffers(1, &entry.buffer);
+        gGL.glBindBuffer(GL_UNIFORM_BUFFER, entry.buffer);
+        gGL.glBufferData(GL_UNIFORM_BUFFER, entry.size, nullptr, GL_DYNAMIC_DRAW);
+        RegisterExternalAllocation(UniformBufferAllocationKey(entry.buffer), uint64_t(entry.size),
+                                   uintptr_t(MemoryLabel::Shader), "", __LINE__);
+        entry.dirty = 1;
+    }
+    gGL.glBindBuffer(GL_UNIFORM_BUFFER, 0);
+}

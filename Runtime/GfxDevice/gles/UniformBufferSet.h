@@ -38,3 +38,5 @@ void SetUniformBufferData(UniformBufferSet& set, int index, int offset, const vo
 void CommitUniformBuffers(UniformBufferSet& set);
 // Frees every buffer and forgets the bindings.
 void ClearUniformBuffers(UniformBufferSet& set);
+// After a lost context: every buffer is made again under a new name, its kept contents sent at the next commit.
+void RemakeUniformBuffers(UniformBufferSet& set);

@@ -745,12 +745,21 @@ void GfxDeviceGLES20::ReleaseThreadOwnership() {
 }
 
 void GfxDeviceGLES20::ReloadResources() {
+    // Every native texture and program died with the context; their stale names are forgotten before anything is
+    // made again, since the new context hands the same numbers out.
+    TextureIdMap::Initialize();
+    ReleaseFixedFunctionProgramsGLES2();
+    // Deleting dead program names raises errors of its own, which say nothing about what follows.
+    while (gGL.glGetError() != GL_NO_ERROR) {
+    }
     VBOListNode* head = GetVBOList();
     for (VBOListNode* node = head->next; node != nullptr && node != head; node = node->next)
         static_cast<VBO*>(node)->MarkBuffersLost();
+    // The buffers' CPU copies are uploaded again now: nothing else would, and their names are dead.
+    for (VBOListNode* node = head->next; node != nullptr && node != head; node = node->next)
+        static_cast<VBO*>(node)->Recreate();
     GetDynamicVBO().Recreate();
-    ReloadGraphicsResources(kReloadTextures | kReloadShaders | kReloadRenderTextures);
-    ReleaseFixedFunctionProgramsGLES2();
+    ReloadGraphicsResources(kReloadTextures | kReloadShaders | kReloadRenderTextures | kReloadFonts);
     ReloadRenderSurfacesGLES();
     // They died with the context.
     m_AuxFramebuffers[0] = m_AuxFramebuffers[1] = 0;

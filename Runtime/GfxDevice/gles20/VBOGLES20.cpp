@@ -7,6 +7,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/gles/GlesContext.h"
 #include "Runtime/GfxDevice/gles/TextureUploadGLES.h"
@@ -99,7 +100,10 @@ void GLES2VBO::UploadVertexBuffers(bool reallocate) {
             }
             AddVertexUploadStats(m_VertexDataSize);
         }
-        if (!HasStreamWithMode(kStreamModeDynamic) && !HasStreamWithMode(kStreamModeWritePersist)) FreeVertexData();
+        // A losable context keeps the copy: the reload after a loss uploads it again.
+        if (!HasStreamWithMode(kStreamModeDynamic) && !HasStreamWithMode(kStreamModeWritePersist) &&
+            !IsGfxContextLosable())
+            FreeVertexData();
     }
     gGL.glBindBuffer(GL_ARRAY_BUFFER, 0);
     m_CurrentBuffer = 0;

@@ -575,6 +575,12 @@ void GfxDeviceGLES30::ReleaseThreadOwnership() {
 }
 
 void GfxDeviceGLES30::ReloadResources() {
+    // Every native texture died with the context: nothing may delete its name again, since the new context hands
+    // the same numbers out.
+    TextureIdMap::Initialize();
+    // Before any buffer or program is made again, so no dead name can delete a new one; the skinning's pooled buffers
+    // go back to the pool, which forgets them below.
+    ForgetSkinningAfterContextLoss();
     // The pooled buffers died with the context: the quad index buffer forgets its name first.
     if (m_State.immediate.quadIndexBuffer != nullptr) {
         m_State.immediate.quadIndexBuffer->ForgetGLBuffer();
@@ -583,6 +589,10 @@ void GfxDeviceGLES30::ReloadResources() {
     }
     GetDataBufferPool().ForgetAll();
     ReleaseFixedFunctionProgramsGLES30();
+    // Deleting dead program names raises errors of its own, which say nothing about what follows.
+    while (gGL.glGetError() != GL_NO_ERROR) {
+    }
+    RemakeUniformBuffers(m_State.uniformBuffers);
     VBOListNode* head = GetVBOList();
     for (VBOListNode* node = head->next; node != nullptr && node != head; node = node->next)
         static_cast<VBO*>(node)->MarkBuffersLost();
@@ -590,7 +600,7 @@ void GfxDeviceGLES30::ReloadResources() {
     for (VBOListNode* node = head->next; node != nullptr && node != head; node = node->next)
         static_cast<VBO*>(node)->Recreate();
     GetDynamicVBO().Recreate();
-    ReloadGraphicsResources(kReloadTextures | kReloadShaders | kReloadRenderTextures);
+    ReloadGraphicsResources(kReloadTextures | kReloadShaders | kReloadRenderTextures | kReloadFonts);
     if (m_State.framebufferCache != nullptr) ForgetFramebufferCacheGLES30(*m_State.framebufferCache);
     InvalidateState();
 }

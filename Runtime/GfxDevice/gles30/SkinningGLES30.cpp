@@ -345,6 +345,16 @@ void TransformFeedbackSkinningInfo::ForgetProgram() {
     m_VertexArray = 0;
 }
 
+void TransformFeedbackSkinningInfo::ForgetObjectsAfterContextLoss() {
+    m_Program = nullptr;
+    m_VertexArray = m_TransformFeedback = m_SourceBuffer = 0;
+    m_SourceBufferSize = 0;
+    m_VertexArrayLayout = 0;
+    // Its names are dead and the new context has made none yet: what the method deletes touches nothing.
+    delete m_Method;
+    m_Method = nullptr;
+}
+
 void TransformFeedbackSkinningInfo::UpdateSourceData(const void* vertices, const void* influences, bool dirty) {
     bool changed = false;
     if (m_SourceBuffer == 0) {
@@ -540,6 +550,11 @@ void ReleaseSkinningPrograms() {
     g.programs.clear();
     if (g.fragmentShader != 0) gGL.glDeleteShader(g.fragmentShader);
     g.fragmentShader = 0;
+}
+
+void ForgetSkinningAfterContextLoss() {
+    for (TransformFeedbackSkinningInfo* info : SkinTF().live) info->ForgetObjectsAfterContextLoss();
+    ReleaseSkinningPrograms();
 }
 
 size_t GetSkinningProgramCount() { return SkinTF().programs.size(); }

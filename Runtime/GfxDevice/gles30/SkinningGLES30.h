@@ -113,6 +113,8 @@ class TransformFeedbackSkinningInfo : public GPUSkinningInfo {
     void DrawSkinning();
     // The device's programs went: the info forgets its program and vertex array.
     void ForgetProgram();
+    // The context was lost: every name of the info died with it; the next update makes them again.
+    void ForgetObjectsAfterContextLoss();
 
   private:
     void EnsureProgramAndVertexArray();
@@ -135,6 +137,8 @@ void FlushPendingSkinning();
 size_t GetPendingSkinningCount();
 // Deletes every cached skinning program and the shared fragment shader (the device's end).
 void ReleaseSkinningPrograms();
+// After a lost context, before anything is made in the new one: the programs and every info's objects are forgotten.
+void ForgetSkinningAfterContextLoss();
 size_t GetSkinningProgramCount();
 // The vertex shader text for the key (exposed for tests of the generated source).
 std::string BuildSkinningVertexShaderGLES30(uint32_t channelMap, int bonesPerVertex, int methodKind, int boneCount);

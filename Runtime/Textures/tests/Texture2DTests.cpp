@@ -9,6 +9,7 @@
 
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/tests/GraphicsTestSupport.h"
 #include "Runtime/Player/PlayerSeams.h"
@@ -63,6 +64,7 @@ class Texture2DTest : public ::testing::Test {
     void TearDown() override {
         for (Morva::Texture2D* t : m_Textures) DestroySingleObject(t);
         Morva::Texture::SetMasterTextureLimit(0, false);
+        SetGfxContextLosable(false);
         GetGraphicsCaps() = m_SavedCaps;
         SetGfxDevice(m_Previous);
     }
@@ -207,6 +209,33 @@ TEST_F(Texture2DTest, ApplyCanDropTheCPUCopyForGood) {
     EXPECT_TRUE(t->IsUploaded());
     t->UnloadFromGfxDevice(true);
     EXPECT_EQ(device.deleted.size(), 1u);
+}
+
+// A context that can be lost keeps every texture's pixels, also those of one made unreadable for good, and the
+// texture is made again from them after the loss; a context that stays drops them as before.
+TEST_F(Texture2DTest, ALosableContextKeepsThePixelsToMakeTheTextureAgain) {
+    for (bool losable : {false, true}) {
+        SCOPED_TRACE(losable ? "losable" : "kept");
+        SetGfxContextLosable(losable);
+        Morva::Texture2D* t = Make();
+        ASSERT_TRUE(t->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
+        for (int i = 0; i < 64; ++i) t->GetRawImageData()[i] = uint8_t(i * 3);
+        t->Apply(false, true);
+        ASSERT_FALSE(device.uploads.empty());
+        EXPECT_EQ(t->GetRawImageData() != nullptr, losable);
+        const std::vector<uint8_t> first = device.uploads.back().bytes;
+        device.uploads.clear();
+        // What the reload after a loss does with every texture.
+        t->UnloadFromGfxDevice(true);
+        t->UploadToGfxDevice();
+        if (losable) {
+            ASSERT_EQ(device.uploads.size(), 1u);
+            EXPECT_EQ(device.uploads[0].bytes, first);
+            EXPECT_TRUE(t->IsUploaded());
+        } else {
+            EXPECT_TRUE(device.uploads.empty());
+        }
+    }
 }
 
 TEST_F(Texture2DTest, SamplerSettingsAreClampedAndAnisotropyLimited) {
