@@ -2065,6 +2065,40 @@ void ExpectSceneInSample(const char* scene) {
     std::filesystem::remove_all(folder);
 }
 
+// The menu figures face +z and come to rest at rotation zero: the cameras that show them look along -z, so a
+// player sees their faces, and on the home page the leader's stand (the ellipse's front) is the nearest.
+TEST_F(EngineObjectsTest, TheMenuFiguresCamerasLookAtTheirFaces) {
+    const struct {
+        const char* level;
+        const char* camera;
+        bool underUIRoot;
+    } cases[] = {{"MyPage", "Camera3D", false}, {"CharacterDetail", "CharacterCamera", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        ScreenLevel level;
+        std::string error;
+        ASSERT_TRUE(level.Read(c.level, error)) << error;
+        const rapidjson::Value* camera = c.underUIRoot ? level.At(c.camera) : level.Top(c.camera);
+        ASSERT_NE(camera, nullptr);
+        float euler[3] = {0, 0, 0};
+        float position[3] = {0, 0, 0};
+        for (int i = 0; i < 3; ++i) {
+            if (camera->HasMember("rotation")) euler[i] = (*camera)["rotation"][i].GetFloat();
+            if (camera->HasMember("position")) position[i] = (*camera)["position"][i].GetFloat();
+        }
+        const float pitch = euler[0] * 3.14159265f / 180.0f;
+        const float yaw = euler[1] * 3.14159265f / 180.0f;
+        EXPECT_LT(std::cos(yaw) * std::cos(pitch), -0.9f) << "the camera's forward along -z";
+        if (std::string(c.level) != "MyPage") continue;
+        // The stands at 3:2 (radius factor 1.4): the leader's at (0, -0.1, -0.7), the others' at z -1.9.
+        auto distance = [&](float x, float z) {
+            return std::hypot(x - position[0], -0.1f - position[1], z - position[2]);
+        };
+        EXPECT_LT(distance(0.0f, -0.7f), distance(-0.866f * 1.4f, -1.9f));
+        EXPECT_LT(distance(0.0f, -0.7f), distance(0.866f * 1.4f, -1.9f));
+    }
+}
+
 // The main-quest stage select is a level of its own: the sample is made with it, the view, scene, platform, road
 // and progress strip name parts of the level, and the buttons reach the view's handlers.
 TEST_F(EngineObjectsTest, TheQuestStageSelectLevelIsWired) {
