@@ -67,19 +67,24 @@ class Binder : public MemberBuilder<Binder<T>, T> {
 
     // Members as in the builder; a method of an interface is abstract (invoking it runs the
     // target's implementation), its parameter count and return class taken from the member.
-    template <auto Fn, class... A>
-    Binder& Method(const char* name, A&&... a) {
+    template <class F, class... A>
+    Binder& Method(F fn, const char* name, A&&... a) {
         markFirst_ = this->klass_->GetMethods().size();
         if constexpr (detail::KindOf<T>() == ManagedKind::Interface) {
-            using Tr = reg::FnTraits<decltype(Fn)>;
+            using Tr = reg::FnTraits<F>;
             static_assert(Tr::kMember, "interface methods are members of the interface");
+            (void)fn;
             AddAbstractMethod(this->klass_, name, static_cast<int>(Tr::kArity), reg::Result<typename Tr::Ret>::Type());
             this->last_ = Base::LastKind::Method;
             this->lastMethod_ = this->klass_->GetMethods().back();
             return *this;
         } else {
-            return Base::template Method<Fn>(name, std::forward<A>(a)...);
+            return Base::Method(fn, name, std::forward<A>(a)...);
         }
+    }
+    template <auto Fn, class... A>
+    Binder& Method(const char* name, A&&... a) {
+        return Method(Fn, name, std::forward<A>(a)...);
     }
     // An interface method by name and parameter count, where the C++ interface spells it otherwise
     // (an overload set, or no C++ member at all).
@@ -90,10 +95,18 @@ class Binder : public MemberBuilder<Binder<T>, T> {
         this->lastMethod_ = this->klass_->GetMethods().back();
         return *this;
     }
+    template <class G, class S>
+    Binder& Property(G getter, S setter, const char* name, uint32_t flags = MethodAttr::Public) {
+        markFirst_ = this->klass_->GetMethods().size();
+        return Base::Property(getter, setter, name, flags);
+    }
+    template <class G>
+    Binder& Property(G getter, const char* name, uint32_t flags = MethodAttr::Public) {
+        return Property(getter, nullptr, name, flags);
+    }
     template <auto Getter, auto Setter = nullptr>
     Binder& Property(const char* name, uint32_t flags = MethodAttr::Public) {
-        markFirst_ = this->klass_->GetMethods().size();
-        return Base::template Property<Getter, Setter>(name, flags);
+        return Property(Getter, Setter, name, flags);
     }
     // An interface given by its class getter (a class-library interface with no C++ type here).
     Binder& InterfaceClass(ClassGetter iface) {

@@ -98,29 +98,27 @@ enum class ManagedKind { Reference, ValueType, Interface, GenericDefinition };
 
 // Members, inside Bind. The managed name is the C++ identifier; trailing arguments are the
 // builder's (flags, Defaults(...)). An explicit name only where the managed name differs.
-#define MORVA_FIELD(member, ...) b.template Field<&MorvaSelf::member>(#member __VA_OPT__(, ) __VA_ARGS__)
-#define MORVA_FIELD_AS(member, name, ...) b.template Field<&MorvaSelf::member>(name __VA_OPT__(, ) __VA_ARGS__)
-#define MORVA_STATIC_FIELD(member, ...) b.template StaticField<&MorvaSelf::member>(#member __VA_OPT__(, ) __VA_ARGS__)
-#define MORVA_STATIC_FIELD_AS(member, name, ...) \
-    b.template StaticField<&MorvaSelf::member>(name __VA_OPT__(, ) __VA_ARGS__)
-#define MORVA_METHOD(member, ...) b.template Method<&MorvaSelf::member>(#member __VA_OPT__(, ) __VA_ARGS__)
-#define MORVA_METHOD_AS(member, name, ...) b.template Method<&MorvaSelf::member>(name __VA_OPT__(, ) __VA_ARGS__)
+#define MORVA_FIELD(member, ...) b.Field(&MorvaSelf::member, #member __VA_OPT__(, ) __VA_ARGS__)
+#define MORVA_FIELD_AS(member, name, ...) b.Field(&MorvaSelf::member, name __VA_OPT__(, ) __VA_ARGS__)
+#define MORVA_STATIC_FIELD(member, ...) b.StaticField(&MorvaSelf::member, #member __VA_OPT__(, ) __VA_ARGS__)
+#define MORVA_STATIC_FIELD_AS(member, name, ...) b.StaticField(&MorvaSelf::member, name __VA_OPT__(, ) __VA_ARGS__)
+#define MORVA_METHOD(member, ...) b.Method(&MorvaSelf::member, #member __VA_OPT__(, ) __VA_ARGS__)
+#define MORVA_METHOD_AS(member, name, ...) b.Method(&MorvaSelf::member, name __VA_OPT__(, ) __VA_ARGS__)
 // One overload of an overloaded member, chosen by its signature in parentheses, without a cast:
 //   MORVA_OVERLOAD(Destroy, (void(Object*, float)))      MORVA_OVERLOAD(Get, (int32_t() const))
 #define MORVA_OVERLOAD(member, sig, ...) \
-    b.template Method<::managed::Pick<MORVA_DEPAREN sig>(&MorvaSelf::member)>(#member __VA_OPT__(, ) __VA_ARGS__)
+    b.Method(::managed::Pick<MORVA_DEPAREN sig>(&MorvaSelf::member), #member __VA_OPT__(, ) __VA_ARGS__)
 // The same for a member the class declares itself whose overload set also holds a member
 // template (GetComponent(Type*) beside GetComponent<T>()): the class is named for the choice.
-#define MORVA_OVERLOAD_OWN(member, sig, ...)                                                                    \
-    b.template Method<::managed::Pick<MORVA_DEPAREN sig, MorvaSelf>(&MorvaSelf::member)>(#member __VA_OPT__(, ) \
-                                                                                             __VA_ARGS__)
+#define MORVA_OVERLOAD_OWN(member, sig, ...) \
+    b.Method(::managed::Pick<MORVA_DEPAREN sig, MorvaSelf>(&MorvaSelf::member), #member __VA_OPT__(, ) __VA_ARGS__)
 #define MORVA_OVERLOAD_AS(member, name, sig, ...) \
-    b.template Method<::managed::Pick<MORVA_DEPAREN sig>(&MorvaSelf::member)>(name __VA_OPT__(, ) __VA_ARGS__)
+    b.Method(::managed::Pick<MORVA_DEPAREN sig>(&MorvaSelf::member), name __VA_OPT__(, ) __VA_ARGS__)
 // The managed constructor (Ctor registered as ".ctor").
-#define MORVA_CTOR() b.template Method<&MorvaSelf::Ctor>(".ctor", ::managed::kConstructorFlags)
+#define MORVA_CTOR() b.Method(&MorvaSelf::Ctor, ".ctor", ::managed::kConstructorFlags)
 // A property from get_Name and set_Name; a read-only one from get_Name alone.
 #define MORVA_PROPERTY(Name, ...) \
-    b.template Property<&MorvaSelf::get_##Name, &MorvaSelf::set_##Name>(#Name __VA_OPT__(, ) __VA_ARGS__)
-#define MORVA_GETTER(Name, ...) b.template Property<&MorvaSelf::get_##Name>(#Name __VA_OPT__(, ) __VA_ARGS__)
+    b.Property(&MorvaSelf::get_##Name, &MorvaSelf::set_##Name, #Name __VA_OPT__(, ) __VA_ARGS__)
+#define MORVA_GETTER(Name, ...) b.Property(&MorvaSelf::get_##Name, #Name __VA_OPT__(, ) __VA_ARGS__)
 
 #define MORVA_DEPAREN(...) __VA_ARGS__

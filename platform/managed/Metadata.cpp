@@ -189,6 +189,11 @@ Method::Method(std::string name, Class* klass, uint32_t flags, std::vector<Param
       invoker_(invoker),
       invokerData_(invokerData) {}
 
+void Method::SetTarget(const void* bytes, size_t size) {
+    if (size > sizeof(target_)) FatalRegistration("a bound function too large for its record:", name_.c_str());
+    std::memcpy(target_, bytes, size);
+}
+
 Class* Method::GetParamType(int i) const {
     if (i < 0 || i >= GetParamCount()) return nullptr;
     ClassGetter g = params_[static_cast<size_t>(i)].type;
@@ -461,13 +466,14 @@ void CheckClosedGeneric(Class* definition, Class* const* args, size_t count, con
 namespace reg {
 Method* AddMethodRecord(Class* klass, const char* name, uint32_t flags, const ParamSpec* params, size_t count,
                         ClassGetter returnType, MethodInvoker invoker, const void* data, uintptr_t identityFirst,
-                        uintptr_t identitySecond) {
+                        uintptr_t identitySecond, const void* target, size_t targetSize) {
     std::vector<ParamInfo> infos;
     infos.reserve(count);
     for (size_t i = 0; i < count; ++i)
         infos.push_back(ParamInfo{"arg" + std::to_string(i), params[i].type, params[i].byRef});
     auto* m = new Method(name, klass, flags, std::move(infos), returnType, invoker, data);
     m->SetIdentity(identityFirst, identitySecond);
+    m->SetTarget(target, targetSize);
     return klass->AddMethod(m);
 }
 }  // namespace reg

@@ -205,8 +205,12 @@ class Method {
     const std::vector<AttributeData>& GetAttributes() const { return attributes_; }
     bool HasAttribute(Class* attributeClass) const;
     MethodInvoker GetInvoker() const { return invoker_; }
-    // Data the invoker needs (a stored member pointer, default argument values); owned by the method.
+    // Data the invoker needs (default argument values); owned by the method.
     const void* GetInvokerData() const { return invokerData_; }
+    // The bound function in the form the invoker calls it (member or function pointer bytes): one
+    // invoker serves every method of a signature.
+    const void* GetTarget() const { return target_; }
+    void SetTarget(const void* bytes, size_t size);
     // "Namespace.Class::Name(System.Int32,MorvaEngine.Vector3&)", as internal-call lookups spell it.
     std::string GetSignatureText() const;
     // Passes the method filter flags (bits 0-2).
@@ -234,6 +238,7 @@ class Method {
     bool genericDefinition_ = false;
     bool shorterArity_ = false;
     uintptr_t identity_[2] = {0, 0};
+    alignas(uintptr_t) unsigned char target_[2 * sizeof(uintptr_t)] = {};
     std::vector<AttributeData> attributes_;
 };
 

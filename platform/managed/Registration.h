@@ -42,7 +42,7 @@ struct ParamSpec {
 // Params(...) names them later) and the identity a delegate made from it carries.
 Method* AddMethodRecord(Class* klass, const char* name, uint32_t flags, const ParamSpec* params, size_t count,
                         ClassGetter returnType, MethodInvoker invoker, const void* data, uintptr_t identityFirst,
-                        uintptr_t identitySecond);
+                        uintptr_t identitySecond, const void* target, size_t targetSize);
 
 // How a default value is kept in native memory: a string default keeps its text and becomes a
 // new managed string per call (a managed pointer may not live in the method's native data).
@@ -194,16 +194,55 @@ T* SelfAs(System::Object* self) {
     }
 }
 
-template <auto Fn, class T, class Tuple, size_t... I>
-System::Object* CallWith(System::Object* self, void** args, std::index_sequence<I...>) {
-    using Tr = FnTraits<decltype(Fn)>;
+// The form a bound function is kept in so that one invoker serves every method of a signature:
+// a member of a managed class as a member of the root object (the object is its class's, so the
+// call reaches the original member), a member of anything else (a value type, an interface mixin)
+// as a member of the bound class, a free function as it is.
+template <class F, class T>
+struct Callable;
+template <class T, class R, class... A>
+struct Callable<R (*)(A...), T> {
+    using plain = R (*)(A...);
+    using type = plain;
+};
+template <class T, class R, class... A>
+struct Callable<R (*)(A...) noexcept, T> : Callable<R (*)(A...), T> {};
+template <class To, class F>
+concept ConvertsTo = requires(F f) {
+    static_cast<To>(f);
+};
+template <class Root, class Own, class F>
+using RootOr = std::conditional_t<ConvertsTo<Root, F>, Root, Own>;
+template <class T, class R, class C, class... A>
+struct Callable<R (C::*)(A...), T> {
+    using plain = R (C::*)(A...);
+    using type = std::conditional_t<kIsManaged<T>, RootOr<R (System::Object::*)(A...), R (T::*)(A...), R (C::*)(A...)>,
+                                    R (T::*)(A...)>;
+};
+template <class T, class R, class C, class... A>
+struct Callable<R (C::*)(A...) noexcept, T> : Callable<R (C::*)(A...), T> {};
+template <class T, class R, class C, class... A>
+struct Callable<R (C::*)(A...) const, T> {
+    using plain = R (C::*)(A...) const;
+    using type =
+        std::conditional_t<kIsManaged<T>,
+                           RootOr<R (System::Object::*)(A...) const, R (T::*)(A...) const, R (C::*)(A...) const>,
+                           R (T::*)(A...) const>;
+};
+template <class T, class R, class C, class... A>
+struct Callable<R (C::*)(A...) const noexcept, T> : Callable<R (C::*)(A...) const, T> {};
+
+template <class S, size_t... I>
+System::Object* CallWith(S fn, System::Object* self, void** args, std::index_sequence<I...>) {
+    using Tr = FnTraits<S>;
     using R = typename Tr::Ret;
+    using Tuple = typename Tr::Args;
     auto call = [&]() -> R {
         if constexpr (Tr::kMember) {
-            return (SelfAs<T>(self)->*Fn)(Arg<std::tuple_element_t<I, Tuple>>::Get(args[I])...);
+            return (SelfAs<typename Tr::Cls>(self)->*fn)(Arg<std::tuple_element_t<I, Tuple>>::Get(args[I])...);
         } else {
             (void)self;
-            return Fn(Arg<std::tuple_element_t<I, Tuple>>::Get(args[I])...);
+            return fn(Arg<std::tuple_element_t<I, Tuple>>::Get(args[I])...);
         }
     };
     if constexpr (std::is_void_v<R>) {
@@ -214,10 +253,12 @@ System::Object* CallWith(System::Object* self, void** args, std::index_sequence<
     }
 }
 
-template <auto Fn, class T>
-System::Object* Invoker(const Method*, System::Object* self, void** args) {
-    using Tr = FnTraits<decltype(Fn)>;
-    return CallWith<Fn, T, typename Tr::Args>(self, args, std::make_index_sequence<Tr::kArity>{});
+// One invoker per stored signature: the function comes from the method's record.
+template <class S>
+System::Object* Invoker(const Method* m, System::Object* self, void** args) {
+    S fn;
+    std::memcpy(static_cast<void*>(&fn), m->GetTarget(), sizeof(S));
+    return CallWith(fn, self, args, std::make_index_sequence<FnTraits<S>::kArity>{});
 }
 
 // The shorter arities of a method with default values: the missing trailing arguments come
@@ -244,9 +285,9 @@ struct TailTuple<Off, Tuple, std::index_sequence<K...>> {
     }
 };
 
-template <auto Fn, class T, class Defaults, size_t Given>
+template <class S, class Defaults, size_t Given>
 System::Object* DefaultsInvoker(const Method* m, System::Object* self, void** args) {
-    using Tr = FnTraits<decltype(Fn)>;
+    using Tr = FnTraits<S>;
     constexpr size_t N = Tr::kArity;
     constexpr size_t D = std::tuple_size_v<Defaults>;
     void* full[N];
@@ -257,7 +298,7 @@ System::Object* DefaultsInvoker(const Method* m, System::Object* self, void** ar
          ...);
     }
     (std::make_index_sequence<N - Given>{});
-    return Invoker<Fn, T>(m, self, full);
+    return Invoker<S>(m, self, full);
 }
 
 // A signature's parameters as data: one table per signature, which every method of that signature
@@ -301,47 +342,52 @@ class MemberBuilder {
   public:
     Class* GetClass() const { return klass_; }
 
-    template <auto Member>
-    Self& Field(const char* name, uint32_t flags = FieldAttr::Public) {
-        using M = std::remove_cvref_t<decltype(std::declval<T&>().*Member)>;
-        int32_t offset = MemberOffset(static_cast<M T::*>(Member));
+    // A field, by its member pointer: MORVA_FIELD(health) passes &Enemy::health. One instance per
+    // field type serves every field of it.
+    template <class M, class C>
+    Self& Field(M C::*member, const char* name, uint32_t flags = FieldAttr::Public) {
+        int32_t offset = MemberOffset(static_cast<M T::*>(member));
         if constexpr (!reg::kIsManaged<T>) offset += static_cast<int32_t>(kObjectHeaderSize);
-        ClassGetter type = reg::Arg<M>::Type();
-        last_ = LastKind::Field;
-        lastField_ =
-            klass_->AddField(new managed::Field(name, flags & ~FieldAttr::Static, klass_, type, offset, nullptr));
-        return self();
+        return AddField(name, flags & ~FieldAttr::Static, reg::Arg<std::remove_cv_t<M>>::Type(), offset, nullptr);
     }
     // A static field: a plain static value or a StaticRoot<U>.
-    template <auto* Address>
-    Self& StaticField(const char* name, uint32_t flags = FieldAttr::Public) {
-        using S = std::remove_cvref_t<decltype(*Address)>;
-        ClassGetter type;
-        void* address;
-        if constexpr (std::is_base_of_v<StaticRootBase, S>) {
-            type = &ClassOf<std::remove_pointer_t<decltype(Address->Get())>>;
-            address = Address->Slot();
+    template <class S>
+    Self& StaticField(S* address, const char* name, uint32_t flags = FieldAttr::Public) {
+        using V = std::remove_cv_t<S>;
+        if constexpr (std::is_base_of_v<StaticRootBase, V>) {
+            return AddField(name, flags | FieldAttr::Static, &ClassOf<std::remove_pointer_t<decltype(address->Get())>>,
+                            -1, address->Slot());
         } else {
-            type = reg::Arg<S>::Type();
-            address = const_cast<void*>(static_cast<const void*>(Address));
+            return AddField(name, flags | FieldAttr::Static, reg::Arg<V>::Type(), -1,
+                            const_cast<void*>(static_cast<const void*>(address)));
         }
-        last_ = LastKind::Field;
-        lastField_ = klass_->AddField(new managed::Field(name, flags | FieldAttr::Static, klass_, type, -1, address));
-        return self();
     }
     // A method (member function: instance; free function: static). At most 10 parameters.
-    template <auto Fn>
-    Self& Method(const char* name, uint32_t flags = MethodAttr::Public) {
-        return AddMethod<Fn>(name, flags, reg::FnTraits<decltype(Fn)>::kArity, &reg::Invoker<Fn, T>, nullptr);
+    template <class F>
+    Self& Method(F fn, const char* name, uint32_t flags = MethodAttr::Public) {
+        using S = typename reg::Callable<F, T>::type;
+        return AddMethod(fn, name, flags, reg::FnTraits<F>::kArity, &reg::Invoker<S>, nullptr);
     }
-    template <auto Fn, class... V>
-    Self& Method(const char* name, DefaultValues<V...> defaults, uint32_t flags = MethodAttr::Public) {
-        using Tr = reg::FnTraits<decltype(Fn)>;
-        constexpr size_t N = Tr::kArity;
+    template <class F, class... V>
+    Self& Method(F fn, const char* name, DefaultValues<V...> defaults, uint32_t flags = MethodAttr::Public) {
+        constexpr size_t N = reg::FnTraits<F>::kArity;
         static_assert(sizeof...(V) <= N, "more default values than parameters");
-        Method<Fn>(name, flags);
-        AddShorter<Fn, N - sizeof...(V), V...>(name, flags, defaults, std::make_index_sequence<sizeof...(V)>{});
+        Method(fn, name, flags);
+        AddShorter<N - sizeof...(V)>(fn, name, flags, defaults, std::make_index_sequence<sizeof...(V)>{});
         return self();
+    }
+    // The same with the member as a template argument (the builder's older spelling).
+    template <auto Member>
+    Self& Field(const char* name, uint32_t flags = FieldAttr::Public) {
+        return Field(Member, name, flags);
+    }
+    template <auto* Address>
+    Self& StaticField(const char* name, uint32_t flags = FieldAttr::Public) {
+        return StaticField(Address, name, flags);
+    }
+    template <auto Fn, class... A>
+    Self& Method(const char* name, A&&... a) {
+        return self().Method(Fn, name, std::forward<A>(a)...);
     }
     // A generic method definition (metadata only; invoking it raises InvalidOperationException).
     Self& GenericMethodDefinition(const char* name, int paramCount, uint32_t flags = MethodAttr::Public) {
@@ -354,22 +400,30 @@ class MemberBuilder {
         return self();
     }
     // A property: "get_Name" and "set_Name" methods plus the property record.
-    template <auto Getter, auto Setter = nullptr>
-    Self& Property(const char* name, uint32_t flags = MethodAttr::Public) {
+    template <class G, class S>
+    Self& Property(G getter, S setter, const char* name, uint32_t flags = MethodAttr::Public) {
         PropertyInfo p{name, nullptr, nullptr};
         // Appended rather than concatenated: GCC 12 misreads the moved temporary as out of bounds.
         std::string getName("get_");
         getName += name;
-        Method<Getter>(getName.c_str(), flags | MethodAttr::SpecialName);
+        Method(getter, getName.c_str(), flags | MethodAttr::SpecialName);
         p.getter = lastMethod_;
-        if constexpr (!std::is_same_v<decltype(Setter), std::nullptr_t>) {
+        if constexpr (!std::is_same_v<S, std::nullptr_t>) {
             std::string setName("set_");
             setName += name;
-            Method<Setter>(setName.c_str(), flags | MethodAttr::SpecialName);
+            Method(setter, setName.c_str(), flags | MethodAttr::SpecialName);
             p.setter = lastMethod_;
         }
         klass_->AddProperty(std::move(p));
         return self();
+    }
+    template <class G>
+    Self& Property(G getter, const char* name, uint32_t flags = MethodAttr::Public) {
+        return Property(getter, nullptr, name, flags);
+    }
+    template <auto Getter, auto Setter = nullptr>
+    Self& Property(const char* name, uint32_t flags = MethodAttr::Public) {
+        return self().Property(Getter, Setter, name, flags);
     }
     // An attribute on the last field or method registered, else on the class.
     template <class A>
@@ -393,39 +447,47 @@ class MemberBuilder {
   protected:
     enum class LastKind { Class, Field, Method };
     Self& self() { return static_cast<Self&>(*this); }
-    template <auto Fn>
-    Self& AddMethod(const char* name, uint32_t flags, size_t count, MethodInvoker invoker, const void* data) {
-        using Tr = reg::FnTraits<decltype(Fn)>;
+    Self& AddField(const char* name, uint32_t flags, ClassGetter type, int32_t offset, void* address) {
+        last_ = LastKind::Field;
+        lastField_ = klass_->AddField(new managed::Field(name, flags, klass_, type, offset, address));
+        return self();
+    }
+    template <class F>
+    Self& AddMethod(F fn, const char* name, uint32_t flags, size_t count, MethodInvoker invoker, const void* data) {
+        using Tr = reg::FnTraits<F>;
         static_assert(Tr::kArity <= kMaxInvokeArguments, "managed methods take at most 10 arguments");
         if constexpr (Tr::kMember) {
             static_assert(std::is_base_of_v<typename Tr::Cls, T>, "member of another class");
         } else {
             flags |= MethodAttr::Static;
         }
-        // The bytes a delegate made from the same function carries as its identity.
-        constexpr auto kFn = Fn;
+        // What the shared invoker calls, and the bytes a delegate made from the same function
+        // carries as its identity (the function as given).
+        using Kept = reg::Callable<F, T>;
+        auto target = static_cast<typename Kept::type>(static_cast<typename Kept::plain>(fn));
         uintptr_t identity[2] = {0, 0};
-        static_assert(sizeof(kFn) <= sizeof(identity));
-        std::memcpy(identity, &kFn, sizeof(kFn));
+        static_assert(sizeof(fn) <= sizeof(identity) && sizeof(target) <= sizeof(identity));
+        std::memcpy(static_cast<void*>(identity), static_cast<const void*>(&fn), sizeof(fn));
         last_ = LastKind::Method;
-        lastMethod_ =
-            reg::AddMethodRecord(klass_, name, flags, reg::ParamTable<typename Tr::Args>::kSpecs, count,
-                                 reg::Result<typename Tr::Ret>::Type(), invoker, data, identity[0], identity[1]);
+        lastMethod_ = reg::AddMethodRecord(klass_, name, flags, reg::ParamTable<typename Tr::Args>::kSpecs, count,
+                                           reg::Result<typename Tr::Ret>::Type(), invoker, data, identity[0],
+                                           identity[1], &target, sizeof(target));
         return self();
     }
-    template <auto Fn, size_t First, class... V, size_t... J>
-    void AddShorter(const char* name, uint32_t flags, DefaultValues<V...>& d, std::index_sequence<J...>) {
-        using Tr = reg::FnTraits<decltype(Fn)>;
+    template <size_t First, class F, class... V, size_t... J>
+    void AddShorter(F fn, const char* name, uint32_t flags, DefaultValues<V...>& d, std::index_sequence<J...>) {
         // Arity First + k keeps the last (D - k) defaults.
-        (AddArity<Fn, First + J, First, typename Tr::Args>(name, flags, d), ...);
+        (AddArity<First + J, First>(fn, name, flags, d), ...);
     }
-    template <auto Fn, size_t Given, size_t First, class Args, class... V>
-    void AddArity(const char* name, uint32_t flags, DefaultValues<V...>& d) {
+    template <size_t Given, size_t First, class F, class... V>
+    void AddArity(F fn, const char* name, uint32_t flags, DefaultValues<V...>& d) {
+        using Args = typename reg::FnTraits<F>::Args;
         constexpr size_t N = std::tuple_size_v<Args>;
         using Tail = reg::TailTuple<Given, Args, std::make_index_sequence<N - Given>>;
-        using Stored = typename Tail::type;
-        auto* stored = new Stored(Tail::template Make<Given - First>(d.values));
-        AddMethod<Fn>(name, flags, Given, &reg::DefaultsInvoker<Fn, T, Stored, Given>, stored);
+        using Values = typename Tail::type;
+        using S = typename reg::Callable<F, T>::type;
+        auto* values = new Values(Tail::template Make<Given - First>(d.values));
+        AddMethod(fn, name, flags, Given, &reg::DefaultsInvoker<S, Values, Given>, values);
         lastMethod_->SetShorterArity(true);
     }
 

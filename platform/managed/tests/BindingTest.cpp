@@ -127,6 +127,29 @@ void RegisterOldHero(Image* image) {
         .Method<&OldHero::Greet>("Greet", MethodAttr::Public | MethodAttr::Virtual);
 }
 
+// Members of one signature share their invoker: each must still reach its own member and object,
+// whether it is the class's own, a managed base's, or a plain base's that sits after the object.
+struct Tally {
+    int32_t count = 40;
+    int32_t Count() const { return count; }
+    int32_t Plus(int32_t v) { return count + v; }
+};
+class Counted : public HeroData, public Tally {
+    MORVA_CLASS("BindingTests", Counted, System::Object)
+  public:
+    int32_t own = 3;
+    int32_t Own() const { return own; }
+    int32_t Times(int32_t v) { return own * v; }
+};
+MORVA_BIND(Counted) {
+    MORVA_METHOD(Own);
+    MORVA_METHOD(Count);
+    MORVA_GETTER(Level);
+    MORVA_METHOD(Times);
+    MORVA_METHOD(Plus, Defaults(2));
+    MORVA_METHOD(Twice);
+}
+
 // A generic script class closed over two type arguments; each closed type gets its members from Bind.
 MORVA_GENERIC_DEFINITION("BindingTests", PairDefinition, "Pair`2", System::Object);
 template <class K, class V>
@@ -156,6 +179,7 @@ Image* RegisterBindingTestClasses() {
         Image* i = CreateImage("BindingTests.dll");
         BindingTestClasses::Register(i);
         RegisterOldHero(i);
+        ClassList<Counted>::Register(i);
         return i;
     }();
     return image;
@@ -281,6 +305,34 @@ TEST_F(BindingForm, PrivateMembersAndChosenOverloadsInvoke) {
     }
 }
 
+TEST_F(BindingForm, MembersOfOneSignatureEachCallTheirOwnMember) {
+    auto* counted = New<Counted>();
+    counted->own = 6;
+    counted->count = 41;
+    counted->set_Level(9);
+    Class* k = counted->GetClass();
+    struct Case {
+        const char* name;
+        int arity;
+        int32_t expected;
+    };
+    // Own, Count and get_Level share one signature, Times and Plus another; Plus(int = 2) also has arity 0.
+    const Case cases[] = {{"Own", 0, 6},   {"Count", 0, 41}, {"get_Level", 0, 9}, {"Times", 1, 30},
+                          {"Plus", 1, 46}, {"Plus", 0, 43},  {"Twice", 1, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "/" + std::to_string(c.arity));
+        const Method* m = FindMethod(k, c.name, c.arity);
+        ASSERT_NE(m, nullptr);
+        int32_t five = 5;
+        void* args[] = {&five};
+        System::Exception* error = nullptr;
+        System::Object* r = Invoke(m, m->IsStatic() ? nullptr : counted, args, &error);
+        ASSERT_EQ(error, nullptr);
+        EXPECT_EQ(Unbox<int32_t>(r), c.expected);
+    }
+    EXPECT_EQ(FindMethod(k, "Own", 0)->GetInvoker(), FindMethod(k, "get_Level", 0)->GetInvoker());
+}
+
 TEST_F(BindingForm, EnumsValueTypesAndInterfacesDeclareThemselves) {
     Class* mood = ClassOf<Mood>();
     ASSERT_NE(mood, nullptr);
@@ -359,7 +411,7 @@ TEST_F(BindingForm, AClosedTypeOverAnUnregisteredArgumentStopsStartUp) {
 
 TEST_F(BindingForm, AClassListCountsWhatItRegisters) {
     EXPECT_EQ(BindingTestClasses::kCount, 6u);
-    // The list's classes plus the one builder-made class beside them.
-    EXPECT_EQ(image_->GetClasses().size(), BindingTestClasses::kCount + 1);
+    // The list's classes plus the builder-made class and the one of a list of its own beside them.
+    EXPECT_EQ(image_->GetClasses().size(), BindingTestClasses::kCount + 2);
 }
 }  // namespace
