@@ -25,6 +25,10 @@ Class* GetOrCreateClosedGeneric(Class* definition, const std::vector<Class*>& ar
 // generic, its arity differs from the argument count, or an argument's class is not registered.
 void CheckClosedGeneric(Class* definition, Class* const* args, size_t count, const char* closedType);
 [[noreturn]] void ThrowAbstractGenericInstance(const char* closedType);
+// CloseGeneric's work, out of line so that each closed type adds only its constants: checks the
+// arguments, then fills `slot` with the closed class (`parent` null: the definition's base).
+Class* CloseGenericClass(Class*& slot, Class* definition, Class* const* args, size_t count, const char* closedType,
+                         Class* parent, uint32_t instanceSize, void (*construct)(void*), void (*build)(Class*));
 
 namespace detail {
 template <class C>
@@ -59,10 +63,7 @@ Class* CloseGeneric(Class* definition, void (*build)(Class*) = nullptr, Class* p
     Class*& slot = ClassSlot<C>::value;
     if (slot) return slot;
     std::array<Class*, sizeof...(Args)> args{TypeArgumentClass<Args>()...};
-    CheckClosedGeneric(definition, args.data(), args.size(), __PRETTY_FUNCTION__);
-    slot = GetOrCreateClosedGeneric(definition, std::vector<Class*>(args.begin(), args.end()),
-                                    parent ? parent : definition->GetParent(), static_cast<uint32_t>(sizeof(C)),
-                                    &detail::ConstructClosed<C>, build);
-    return slot;
+    return CloseGenericClass(slot, definition, args.data(), args.size(), __PRETTY_FUNCTION__, parent,
+                             static_cast<uint32_t>(sizeof(C)), &detail::ConstructClosed<C>, build);
 }
 }  // namespace managed

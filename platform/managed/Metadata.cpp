@@ -405,6 +405,34 @@ Class* GetOrCreateClosedGeneric(Class* definition, const std::vector<Class*>& ar
     return it->second;
 }
 
+Class* CloseGenericClass(Class*& slot, Class* definition, Class* const* args, size_t count, const char* closedType,
+                         Class* parent, uint32_t instanceSize, void (*construct)(void*), void (*build)(Class*)) {
+    CheckClosedGeneric(definition, args, count, closedType);
+    slot = GetOrCreateClosedGeneric(definition, std::vector<Class*>(args, args + count),
+                                    parent ? parent : definition->GetParent(), instanceSize, construct, build);
+    return slot;
+}
+
+Class* SetupReferenceClass(Image* image, const char* ns, const char* name, Class** slot, ClassGetter base,
+                           uint32_t flags, uint32_t instanceSize, bool pointerFree, void (*construct)(void*),
+                           void (*finalize)(void*), void (*copy)(void*, const System::Object*)) {
+    // The class exists before its base is resolved: a base closed over the class itself
+    // (class Sound : MonoSingleton<Sound>) finds it as its type argument.
+    auto* k = new Class(image, ns, name, ClassKind::Reference, nullptr);
+    *slot = k;
+    if (base) {
+        Class* parent = base();
+        if (!parent) FatalRegistration("base class not registered before", name);
+        k->SetParent(parent);
+    }
+    k->SetFlags(flags);
+    k->SetLayout(instanceSize, 0, pointerFree);
+    if (construct) k->SetConstruct(construct, finalize);
+    if (copy) k->SetCopy(copy);
+    AddClassToImage(image, k);
+    return k;
+}
+
 Class* RegisterGenericDefinition(Image* image, const char* ns, const char* name, int arity) {
     return RegisterGenericDefinition(image, ns, name, arity, ClassOf<System::Object>());
 }

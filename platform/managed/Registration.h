@@ -26,6 +26,11 @@
 namespace managed {
 
 void AddClassToImage(Image* image, Class* klass);
+// A reference class's record, made by every ClassBuilder: `*slot` is set before the base (from
+// `base`, null for the root) is resolved; null functions leave the class without them.
+Class* SetupReferenceClass(Image* image, const char* ns, const char* name, Class** slot, ClassGetter base,
+                           uint32_t flags, uint32_t instanceSize, bool pointerFree, void (*construct)(void*),
+                           void (*finalize)(void*), void (*copy)(void*, const System::Object*));
 [[noreturn]] void FatalRegistration(const char* what, const char* name);
 [[noreturn]] void ThrowNullSelf();
 System::Object* AbstractMethodInvoker(const Method* m, System::Object* self, void** args);
@@ -505,27 +510,20 @@ class ClassBuilder : public MemberBuilder<ClassBuilder<T, Base>, T> {
 
   public:
     ClassBuilder(Image* image, const char* ns, const char* name, uint32_t flags = TypeAttr::Public) {
-        // The class exists before its base is resolved: a base closed over the class itself
-        // (class Sound : MonoSingleton<Sound>) finds it as its type argument.
-        this->klass_ = new Class(image, ns, name, ClassKind::Reference, nullptr);
-        ClassSlot<T>::value = this->klass_;
-        if constexpr (!std::is_same_v<T, System::Object>) {
-            Class* parent = ClassOf<Base>();
-            if (!parent) FatalRegistration("base class not registered before", name);
-            this->klass_->SetParent(parent);
-        }
         if constexpr (std::is_abstract_v<T>) flags |= TypeAttr::Abstract;
-        this->klass_->SetFlags(flags);
-        this->klass_->SetLayout(sizeof(T), 0, detail::IsPointerFree<T>());
+        void (*construct)(void*) = nullptr;
+        void (*finalize)(void*) = nullptr;
+        void (*copy)(void*, const System::Object*) = nullptr;
         if constexpr (!std::is_abstract_v<T> &&
                       (std::is_default_constructible_v<T> || std::is_constructible_v<T, NoConstructor>)) {
-            this->klass_->SetConstruct(&reg::Construct<T>,
-                                       detail::NeedsFinalizer<T> ? &detail::FinalizeThunk<T> : nullptr);
+            construct = &reg::Construct<T>;
+            if constexpr (detail::NeedsFinalizer<T>) finalize = &detail::FinalizeThunk<T>;
         }
-        if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>) {
-            this->klass_->SetCopy(&reg::CopyConstruct<T>);
-        }
-        AddClassToImage(image, this->klass_);
+        if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>) copy = &reg::CopyConstruct<T>;
+        ClassGetter base = nullptr;
+        if constexpr (!std::is_same_v<T, System::Object>) base = &ClassOf<Base>;
+        this->klass_ = SetupReferenceClass(image, ns, name, &ClassSlot<T>::value, base, flags, sizeof(T),
+                                           detail::IsPointerFree<T>(), construct, finalize, copy);
     }
     // This class is a closed type of a generic definition ("Pool`1" with Enemy).
     ClassBuilder& GenericInstanceOf(Class* definition, std::vector<Class*> args) {
