@@ -818,12 +818,22 @@ if(TARGET VantorSocialScreensTests)
   set_property(TARGET VantorSocialScreensTests PROPERTY SOURCES ${_vantor_social_test_sources})
 endif()
 # The client against the sample server's fault modes, and the game killed and started again at named points,
-# again on their own under the "faults" label, so a run can pick them (ctest -L faults).
+# on their own under the "faults" label, so a run can pick them (ctest -L faults). The suite's own entry
+# leaves them out, so a whole run plays each once; the faults entry keeps the suite's labels, so a run by
+# label (the collector's stress pass) still plays them.
 foreach(_suite VantorStartScreensTests VantorMasterDataTests VantorResourceBridgeTests VantorSocialScreensTests
         VantorShopTests VantorBattleTests)
   if(TARGET ${_suite})
-    add_test(NAME ${_suite}.faults COMMAND ${_suite} --gtest_brief=1 --gtest_filter=*ServerFaults*:*KillRestart*)
+    set(_faults_filter "*ServerFaults*:*KillRestart*")
+    add_test(NAME ${_suite}.faults COMMAND ${_suite} --gtest_brief=1 --gtest_filter=${_faults_filter})
     set_tests_properties(${_suite}.faults PROPERTIES LABELS faults RESOURCE_LOCK game_application_home)
+    get_test_property(${_suite} LABELS _suite_labels)
+    set_property(TEST ${_suite}.faults APPEND PROPERTY LABELS ${_suite_labels})
+    get_test_property(${_suite} ENVIRONMENT _suite_environment)
+    if(_suite_environment)
+      set_tests_properties(${_suite}.faults PROPERTIES ENVIRONMENT "${_suite_environment}")
+    endif()
+    set_property(TEST ${_suite} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${_faults_filter}")
   endif()
 endforeach()
 # The player's suite plays rows from master databases made by the sample's master database writer.
