@@ -140,6 +140,15 @@ build_sanitized() {
     bash scripts/build.sh build-asan -DMORVA_SANITIZE=ON -DMORVA_BUILD_BENCHMARKS=OFF "$werror"
   fi
 }
+# CI's disk also holds the sanitizer build and the fuzzing program that follow: once the optimised
+# build's suites have run, its programs, objects and archives (nearly all of its 5 GB) go. Ninja's log
+# stays for the summary; so do the suites' logs and pictures.
+free_optimised_build() {
+  find build -type f \( -name '*.o' -o -name '*.a' -o -name '*.gch' \) -delete
+  find build -type f -perm -u+x -size +64k -print0 | while IFS= read -r -d '' f; do
+    if [ "$(head -c 4 "$f" | tail -c 3)" = ELF ]; then rm -f "$f"; fi
+  done
+}
 run_fuzz_targets() { bash scripts/fuzz.sh --seconds "${MORVA_FUZZ_SECONDS:-4}" --opt -O0 --lean; }
 run_sanitized_tests() {
   local filter=()
@@ -174,6 +183,10 @@ if [ "$full" = 1 ]; then
   step "tests (collector stress)" run_stress_tests "$stress_engine_labels" "${MORVA_GC_STRESS_EVERY:-97}"
   echo "== the game's suites that keep managed objects across frames, under the collector's stress mode"
   step "tests (collector stress, game)" run_stress_tests "$stress_game_labels" "${MORVA_GC_STRESS_GAME_EVERY:-997}"
+  if [ "${CI:-}" = "true" ]; then
+    echo "== the optimised build's programs and objects removed: $(du -sh build | cut -f1) before"
+    free_optimised_build
+  fi
   echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer, in $sanitize_dir): ${sanitize_targets:-everything}"
   step "build (sanitizers)" build_sanitized
   sanitize_cpu=$last_cpu
