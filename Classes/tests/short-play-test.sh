@@ -5,9 +5,10 @@
 # follows it at the player's level (screens, requests, the battle's start and result), nothing is logged at error
 # level before the battle (the battle's own sample enemies still report theirs), every settled screen passes the screen
 # check (--strict-screens: nothing cut off, overlapping, blank or unfilled), both runs pass the same screens in the
-# same order, the ES 3 run's battle shows the field's textured ground, and its settled home page and result agree with
-# the stored pictures (Classes/tests/short-play/) within a per-channel tolerance when this machine's Mesa is the one
-# that made them; another Mesa skips that comparison with a message. UPDATE_PICTURES=1 stores this run's pictures.
+# same order, the ES 3 run's battle shows the field's textured ground and no released pad at its centre, and its
+# settled home page and result agree with the stored pictures (Classes/tests/short-play/) within a per-channel
+# tolerance when this machine's Mesa is the one that made them; another Mesa skips that comparison with a message.
+# UPDATE_PICTURES=1 stores this run's pictures.
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; diff_tool="$4"; plays="$5"; stored="$6"
 work="$(mktemp -d)"
@@ -96,6 +97,14 @@ for region in "40 40 400 70" "180 250 160 70"; do
     colours="$("$diff_tool" --colours "$pictures/battle.png" --region $region | cut -d' ' -f1)"
     [[ "$colours" -ge 400 ]] || { echo "the battle's ground at $region is nearly flat ($colours colours)"; exit 1; }
 done
+# Under auto play no finger holds the pad: the screen's centre, where the play's taps planted it, shows the field (grass
+# or earth, green or red over the other channels) through no pale square (a released pad left there greys it all).
+ground=0
+for channel in red green; do
+    count="$("$diff_tool" --dominant "$channel" 24 "$pictures/battle.png" --region 210 130 60 60 | cut -d' ' -f1)"
+    ground=$((ground + count))
+done
+[[ "$ground" -ge 1800 ]] || { echo "the battle's centre is washed over ($ground of 3600 pixels show the field)"; exit 1; }
 running="$(grep -m1 '^Version:  ' "$work/gles3/engine.log" | sed 's/^Version:  //')"
 if [[ "${UPDATE_PICTURES:-}" == 1 ]]; then
     mkdir -p "$stored"

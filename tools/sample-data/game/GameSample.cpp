@@ -917,6 +917,24 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         mapShaders.push_back(SampleShader{shader, kMapShaderFirstID + int32_t(mapShaders.size())});
     }
 
+    // The quest battle's floating pad: its texture tinted by the "_TintColor" its controller fades, blended over the
+    // field, so a released pad fades out of sight.
+    const size_t padShader = mapShaders.size();
+    {
+        const char* name = "VANTOR/UI/Virtual Pad";
+        const std::string text =
+            std::string("Shader \"") + name +
+            "\" { Properties { _TintColor (\"Tint\", Color) = (0.5, 0.5, 0.5, 0) _MainTex (\"Pad\", 2D) = \"white\" {} "
+            "} SubShader { Tags { \"Queue\" = \"Transparent\" \"RenderType\" = \"Transparent\" } Cull Off ZWrite Off "
+            "Lighting Off Fog { Mode Off } Blend SrcAlpha OneMinusSrcAlpha Pass { SetTexture [_MainTex] { "
+            "constantColor [_TintColor] combine texture * constant } } } }\n";
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
+        shader->SetName(name);
+        shader->TextAsset::SetScriptText(text);
+        shader->SetShaderIsBaked(true);
+        mapShaders.push_back(SampleShader{shader, kMapShaderFirstID + int32_t(mapShaders.size())});
+    }
+
     AssetTable assets;
     for (const SampleShader& own : uiShaders) assets.MapExternal(own.shader, own.localID);
     for (const SampleShader& own : mapShaders) assets.MapExternal(own.shader, own.localID);
@@ -1254,13 +1272,15 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         assets.Add("picture:FieldSpark", sparkTexture);
         assets.Add("material:FieldSpark", spark);
         assets.AddDependency(spark, sparkTexture);
-        // The quest battle's floating pad: translucent squares its controller tints (its material's colour).
-        PackedImage faint;
-        faint.width = faint.height = 2;
-        faint.rgba.assign(2 * 2 * 4, 255);
-        for (size_t p = 3; p < faint.rgba.size(); p += 4) faint.rgba[p] = 96;
-        Morva::Texture2D* padTexture = ToTexture(faint, "SamplePad");
-        Morva::Material* pad = UIAtlasMaterial(uiShaders[i].shader, padTexture, "SamplePad");
+    }
+    // The quest battle's floating pad: white squares its controller tints; clear until a finger plants it.
+    {
+        PackedImage white;
+        white.width = white.height = 2;
+        white.rgba.assign(2 * 2 * 4, 255);
+        Morva::Texture2D* padTexture = ToTexture(white, "SamplePad");
+        Morva::Material* pad = UIAtlasMaterial(mapShaders[padShader].shader, padTexture, "SamplePad");
+        pad->GetSavedProperties().GetOrAddColor(FastPropertyName("_TintColor").index) = ColorRGBAf(0.5f, 0.5f, 0.5f, 0);
         assets.Add("picture:SamplePad", padTexture);
         assets.Add("material:SamplePad", pad);
         assets.AddDependency(pad, padTexture);
