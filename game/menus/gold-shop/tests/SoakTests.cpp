@@ -208,12 +208,14 @@ int64_t CountRows(const std::string& database, const char* query) {
 SoakRecords ReadSoakRecords(const std::string& state, const std::string& home, const std::set<std::string>& paid) {
     SoakRecords out;
     std::set<std::string> owed;
-    // The installation's stores read back, nothing set aside as damaged.
-    std::ifstream in(home + "/StoreQueue.json");
+    // The installation's stores read back, nothing set aside as damaged. A queue never written (its first write
+    // killed before the rename) holds nothing, as the store reads it: what was paid is still checked below.
+    const std::string queuePath = home + "/StoreQueue.json";
+    std::ifstream in(queuePath);
     std::stringstream text;
     text << in.rdbuf();
     ios::StoreQueueState queue;
-    if (ios::ParseStoreQueue(text.str(), queue, &out.why)) {
+    if (!std::filesystem::exists(queuePath) || ios::ParseStoreQueue(text.str(), queue, &out.why)) {
         for (const ios::StoredTransaction& t : queue.transactions)
             if (t.transaction.state == ios::TransactionState::Purchased)
                 owed.insert(t.transaction.transactionIdentifier);
@@ -293,6 +295,40 @@ TEST_F(SoakKillRestartTest, TheComparisonCatchesADoubledGrantAndALostPayment) {
     sqlite3_close(db);
     SoakRecords lost = ReadSoakRecords(State(), Home(), paid);
     EXPECT_EQ(lost.lost, 1);
+}
+
+// The first purchase of an installation killed as its queue is first written beside its place, the delivery's
+// answer lost too: the store never took the payment, the queue was never written, and the next start comes
+// through with nothing lost and nothing owed. An empty queue file is still caught as unreadable.
+TEST_F(SoakKillRestartTest, AFirstPurchaseKilledBeforeItsQueueIsWrittenLosesNothing) {
+    StartServerWithFaults("");
+    std::filesystem::create_directories(Home());
+    const std::string queue = Home() + "/StoreQueue.json";
+    std::set<std::string> paid;
+    {
+        PaidWatcher watching(queue, paid);
+        const gametest::ChildRun signUp = gametest::RunTestInChild("SoakChild.DISABLED_Run", Environment("", false));
+        ASSERT_TRUE(signUp.Passed()) << gametest::TailOf(signUp.output);
+        ASSERT_FALSE(std::filesystem::exists(queue));
+        SetFaults(std::string(kDeliverPath) + ":drop-after@once");
+        const gametest::ChildRun killed =
+            gametest::RunTestInChild("SoakChild.DISABLED_Run", Environment("store-write:" + queue + "#1", true));
+        ASSERT_TRUE(killed.KilledOutright()) << gametest::TailOf(killed.output);
+        SetFaults("");
+        const gametest::ChildRun again = gametest::RunTestInChild("SoakChild.DISABLED_Run", Environment("", false));
+        EXPECT_TRUE(again.Passed()) << gametest::TailOf(again.output);
+    }
+    server_.Stop();
+    EXPECT_FALSE(std::filesystem::exists(queue));
+    const SoakRecords left = ReadSoakRecords(State(), Home(), paid);
+    EXPECT_EQ(left.paid, 0);
+    EXPECT_EQ(left.lost, 0);
+    EXPECT_EQ(left.owed, 0);
+    EXPECT_EQ(left.Doubled(), 0);
+    EXPECT_EQ(left.unreadable, 0) << left.why;
+    EXPECT_TRUE(left.GoldAdds()) << left.gold;
+    std::ofstream(queue).flush();
+    EXPECT_EQ(ReadSoakRecords(State(), Home(), paid).unreadable, 1);
 }
 
 TEST_F(SoakKillRestartTest, ManyStartsKilledAndFaultedLoseNothingAndGrantNothingTwice) {
