@@ -525,6 +525,9 @@ PlayDriver::Result PlayDriver::Frame(double seconds) {
     }
     m_Waited += seconds;
     ++m_Frames;
+    // A wait for a time or a count of frames always ends on its own: on the real clock its length passes in the
+    // game's time and the world's together, and a bound of that length would fail it on its last frame.
+    if (step.kind == PlayStepKind::WaitSeconds || step.kind == PlayStepKind::WaitFrames) return Result::Running;
     // The bound holds in the game's time and in the world's: a stepped clock runs far ahead of the network.
     const auto now = std::chrono::steady_clock::now();
     if (m_Frames == 1) m_Started = now;

@@ -131,5 +131,21 @@ TEST_F(PlayWaitTest, AStepThatCannotActFailsOnceItsBoundHasPassedInGameAndWorldT
     Loading::get_Instance()->Hide();
 }
 
+TEST_F(PlayWaitTest, AWaitOfItsOwnLengthEndsOnItsOwnOnTheRealClock) {
+    // On the real clock a wait's length passes in the world's time too: past its bound in both, it still ends.
+    using Result = Sample::PlayDriver::Result;
+    Load("wait 1 s within 1\nwait 3 frames within 0.01\n");
+    ASSERT_EQ(Turn(0.6), Result::Running);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    ASSERT_EQ(Turn(0.6), Result::Running) << driver_.Message();
+    ASSERT_EQ(Turn(0.6), Result::Running) << driver_.Message();  // the second ends here, the frames begin
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(Turn(0.6), Result::Running) << driver_.Message();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Result result = Turn(0.6);
+    for (int i = 0; i < 3 && result == Result::Running; ++i) result = Turn(0.6);
+    EXPECT_EQ(result, Result::Finished) << driver_.Message();
+}
+
 }  // namespace
 }  // namespace playwaittest
