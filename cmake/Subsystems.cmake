@@ -274,7 +274,7 @@ morva_tests(MorvaAudioTests LABEL subsystem31
 
 # Scripting API and internal-call bindings (subsystem 4).
 morva_library(MorvaScripting
-  DIRS scripting-api Runtime/ScriptingBindings
+  DIRS scripting-api
   PUBLIC_LINKS MorvaMono MorvaGraphics MorvaIOSPlatform MorvaAnimation MorvaAudio MorvaPhysics MorvaUI
                 MorvaTerrain MorvaText
   PRIVATE_LINKS ZLIB::ZLIB)
@@ -284,7 +284,7 @@ if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
   target_link_libraries(morva_scripting_setup PUBLIC morva_engine_setup MorvaScripting)
 endif()
 morva_tests(MorvaScriptingTests LABEL subsystem4
-  DIRS scripting-api Runtime/ScriptingBindings
+  DIRS scripting-api
   LINKS MorvaScripting morva_scripting_setup morva_animation_builder PkgConfig::HTTPLIB
   MAIN morva_managed_test_main)
 # The canvas UI library tests reach the native canvas, whose namespace the TLS headers of the web

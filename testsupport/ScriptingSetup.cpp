@@ -23,7 +23,6 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Player/PreloadData.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Terrain/TerrainData.h"
@@ -31,6 +30,7 @@
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/UI/UIModule.h"
 #include "scripting-api/ScriptingApi.h"
+#include "scripting-api/bindings/ScriptingBindings.h"
 #include "testsupport/EngineSetup.h"
 
 namespace testsupport {

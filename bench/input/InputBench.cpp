@@ -7,10 +7,10 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "scripting-api/ScriptingApi.h"
+#include "scripting-api/bindings/ScriptingBindings.h"
 #include "scripting-api/input/Input.h"
 #include "testsupport/EngineSetup.h"
 

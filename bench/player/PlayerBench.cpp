@@ -19,11 +19,11 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/Player.h"
-#include "Runtime/ScriptingBindings/EngineClassList.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Time/TimeManager.h"
 #include "scripting-api/ScriptingApi.h"
+#include "scripting-api/bindings/EngineClassList.h"
+#include "scripting-api/bindings/ScriptingBindings.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
 #include "tools/sample-behaviours/SampleScripts.h"
 

@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "Runtime/ScriptingBindings/RandomBindings.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "scripting-api/bindings/RandomBindings.h"
+#include "scripting-api/bindings/ScriptingBindings.h"
 #include "scripting-api/math/Mathf.h"
 #include "scripting-api/math/Random.h"
 #include "scripting-api/math/ValueTypes.h"

@@ -2,10 +2,10 @@
 
 #include <cstddef>
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 
 namespace MorvaEngine {
 

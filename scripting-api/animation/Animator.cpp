@@ -1,9 +1,9 @@
 #include "scripting-api/animation/Animator.h"
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
 #include "scripting-api/animation/Animation.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 
 namespace MorvaEngine {
 

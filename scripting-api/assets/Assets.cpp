@@ -1,11 +1,11 @@
 #include "scripting-api/assets/Assets.h"
 
 #include "Runtime/Bundles/AsyncOperation.h"
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 
 namespace MorvaEngine {
 namespace {

@@ -1,10 +1,10 @@
 #include "scripting-api/audio/Audio.h"
 
 #include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/Runtime.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/object/Component.h"
 #include "scripting-api/object/GameObject.h"
 

@@ -1,4 +1,3 @@
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Enumerator.h"
@@ -12,6 +11,7 @@
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/behaviours/ScriptableObject.h"
 #include "scripting-api/behaviours/YieldInstructions.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/logging/Debug.h"
 
 namespace MorvaEngine {

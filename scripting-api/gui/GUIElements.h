@@ -2,7 +2,7 @@
 // The screen-space GUI components as scripts see them: GUIElement with its hit test, GUITexture
 // (tint, texture, pixel inset), GUIText (its own material instance) and the camera's GUILayer, which
 // names the element under a screen point (what the mouse events' GUI channel uses). Members forward
-// to the native elements (Runtime/ScriptingBindings/GUIElementBindings.cpp).
+// to the native elements (scripting-api/bindings/GUIElementBindings.cpp).
 
 #include <cstdint>
 

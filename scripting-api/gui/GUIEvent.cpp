@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
@@ -10,6 +9,7 @@
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/ManagedFormat.h"
 #include "platform/managed/corlib/StringOps.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/math/MorvaString.h"
 
 namespace MorvaEngine {

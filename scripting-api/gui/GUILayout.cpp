@@ -1,6 +1,5 @@
 #include "scripting-api/gui/GUILayout.h"
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
@@ -16,6 +15,7 @@
 #include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/application/Application.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/gui/GUISkin.h"
 #include "scripting-api/gui/GUIUtility.h"
 #include "scripting-api/input/Input.h"

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/gui/GUISkin.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/math/MorvaString.h"

@@ -1,9 +1,9 @@
 #include "scripting-api/logging/Debug.h"
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/logging/StackTraceUtility.h"
 #include "scripting-api/object/Object.h"
 

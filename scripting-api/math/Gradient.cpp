@@ -1,8 +1,8 @@
 #include "scripting-api/math/Gradient.h"
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/object/InternalCallMarks.h"
 
 namespace MorvaEngine {

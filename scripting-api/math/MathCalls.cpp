@@ -1,5 +1,5 @@
 // The value types' members that reach native code, each through its call's one cell.
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/math/ValueTypes.h"
 
 namespace MorvaEngine {

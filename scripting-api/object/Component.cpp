@@ -1,8 +1,8 @@
 #include "scripting-api/object/Component.h"
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/object/GameObject.h"
 
 namespace MorvaEngine {

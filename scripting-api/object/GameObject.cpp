@@ -1,8 +1,8 @@
 #include "scripting-api/object/GameObject.h"
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Ref.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/object/Transform.h"
 
 namespace MorvaEngine {

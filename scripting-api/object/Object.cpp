@@ -2,12 +2,12 @@
 
 #include <cstddef>
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/object/InternalCallMarks.h"
 
 namespace MorvaEngine {

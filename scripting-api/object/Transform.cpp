@@ -1,10 +1,10 @@
 #include "scripting-api/object/Transform.h"
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/String.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/logging/Debug.h"
 
 namespace MorvaEngine {

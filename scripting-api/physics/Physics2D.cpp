@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/object/Transform.h"
 
 namespace MorvaEngine {

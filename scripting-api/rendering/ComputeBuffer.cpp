@@ -1,9 +1,9 @@
 #include "scripting-api/rendering/ComputeBuffer.h"
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 
 namespace MorvaEngine {
 

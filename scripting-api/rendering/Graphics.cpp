@@ -1,9 +1,9 @@
 #include "scripting-api/rendering/Graphics.h"
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/ComputeBuffer.h"
 #include "scripting-api/rendering/Material.h"

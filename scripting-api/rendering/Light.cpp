@@ -1,8 +1,8 @@
 #include "scripting-api/rendering/Light.h"
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/object/GameObject.h"
 
 namespace MorvaEngine {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/math/Random.h"
 
 namespace MorvaEngine {

@@ -1,11 +1,11 @@
 #include "scripting-api/rendering/ParticleSystem.h"
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/Registration.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 

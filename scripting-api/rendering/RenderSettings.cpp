@@ -1,8 +1,8 @@
 #include "scripting-api/rendering/RenderSettings.h"
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/rendering/Texture.h"
 
 namespace MorvaEngine {

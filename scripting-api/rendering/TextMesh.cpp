@@ -1,9 +1,9 @@
 #include "scripting-api/rendering/TextMesh.h"
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/text/TextGeneration.h"
 
 namespace MorvaEngine {

@@ -1,8 +1,8 @@
 #include "scripting-api/social/GameCenterPlatform.h"
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/Object.h"
 

@@ -1,6 +1,5 @@
 #include "scripting-api/terrain/Terrain.h"
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
@@ -8,6 +7,7 @@
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/rendering/Material.h"
 
 namespace MorvaEngine {

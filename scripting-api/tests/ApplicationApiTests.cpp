@@ -12,12 +12,12 @@
 #include "Runtime/Core/Managers/tests/ScopedClassFactory.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Time/TimeManager.h"
 #include "platform/ios/UserDefaults.h"
 #include "platform/managed/String.h"
 #include "scripting-api/ScriptingApi.h"
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/bindings/ScriptingBindings.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 #include "testsupport/ManagedText.h"
 

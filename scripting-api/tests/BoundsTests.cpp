@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "scripting-api/bindings/ScriptingBindings.h"
 #include "scripting-api/math/Bounds.h"
 
 namespace BoundsSuite {

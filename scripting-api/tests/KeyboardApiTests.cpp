@@ -5,12 +5,12 @@
 #include <string>
 
 #include "Runtime/Core/Utilities/ApplicationFolders.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "platform/ios/MoviePlayer.h"
 #include "platform/ios/OnScreenKeyboard.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "scripting-api/ScriptingApi.h"
+#include "scripting-api/bindings/ScriptingBindings.h"
 #include "scripting-api/input/TouchScreenKeyboard.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 #include "testsupport/ManagedText.h"

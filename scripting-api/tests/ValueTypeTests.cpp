@@ -6,13 +6,13 @@
 #include <limits>
 #include <string>
 
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
 #include "scripting-api/ScriptingApi.h"
+#include "scripting-api/bindings/ScriptingBindings.h"
 #include "scripting-api/math/Bounds.h"
 #include "scripting-api/math/Mathf.h"
 #include "scripting-api/math/MorvaString.h"

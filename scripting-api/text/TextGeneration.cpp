@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/math/Mathf.h"
 #include "scripting-api/rendering/Material.h"

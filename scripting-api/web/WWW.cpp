@@ -6,7 +6,6 @@
 
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/CoreTypes.h"
 #include "platform/managed/Dictionary.h"
@@ -19,6 +18,7 @@
 #include "platform/managed/corlib/Encoding.h"
 #include "platform/managed/corlib/StringOps.h"
 #include "scripting-api/assets/Assets.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/math/Random.h"
 #include "scripting-api/rendering/Texture.h"

@@ -8,11 +8,11 @@
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PreloadManager.h"
-#include "Runtime/ScriptingBindings/EngineClassList.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/UI/UIModule.h"
 #include "game/startup/GameRegistration.h"
 #include "scripting-api/ScriptingApi.h"
+#include "scripting-api/bindings/EngineClassList.h"
+#include "scripting-api/bindings/ScriptingBindings.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
 #include "tools/sample-behaviours/SampleScripts.h"
 

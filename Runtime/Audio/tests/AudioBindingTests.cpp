@@ -5,9 +5,9 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/tests/AudioTestSupport.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
-#include "Runtime/ScriptingBindings/AudioBindings.h"
 #include "platform/audio/tests/WavFixture.h"
 #include "scripting-api/audio/Audio.h"
+#include "scripting-api/bindings/AudioBindings.h"
 #include "scripting-api/object/GameObject.h"
 
 using namespace audiotest;

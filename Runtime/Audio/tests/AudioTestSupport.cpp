@@ -9,7 +9,6 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Time/TimeManager.h"
 #include "platform/audio/AudioKit.h"
@@ -19,6 +18,7 @@
 #include "platform/managed/Exception.h"
 #include "scripting-api/ScriptingApi.h"
 #include "scripting-api/behaviours/Behaviour.h"
+#include "scripting-api/bindings/ScriptingBindings.h"
 #include "testsupport/EngineSetup.h"
 
 namespace AudioTestScripts {

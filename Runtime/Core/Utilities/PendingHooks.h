@@ -8,7 +8,7 @@
 // (the compiler then points at every caller that still names it). A module that is only present in
 // some runs (installed at start-up) marks its hook filled at run time with FillPendingHook instead.
 //
-// The sibling list for internal calls is Runtime/ScriptingBindings/InternalCallManifest.cpp.
+// The sibling list for internal calls is scripting-api/bindings/InternalCallManifest.cpp.
 
 #include <cstdint>
 #include <span>

@@ -17,12 +17,12 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptComponentQueries.h"
 #include "Runtime/Mono/tests/BridgeTestSupport.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Time/TimeManager.h"
 #include "platform/ios/WWW.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Enumerator.h"
 #include "platform/managed/String.h"
+#include "scripting-api/bindings/ScriptingBindings.h"
 #include "scripting-api/web/WWW.h"
 
 namespace WebPlay {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "framework/bindings/BindablePlayerPrefs.h"
 #include "platform/ios/UserDefaults.h"
 #include "platform/managed/Box.h"
@@ -17,6 +16,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/ScriptingApi.h"
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/bindings/ScriptingBindings.h"
 #include "testsupport/ManagedText.h"
 
 namespace Pinwale {

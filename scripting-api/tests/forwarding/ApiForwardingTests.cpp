@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/InternalCalls.h"
 #include "platform/managed/StaticRoot.h"
@@ -21,6 +20,7 @@
 #include "scripting-api/animation/Animation.h"
 #include "scripting-api/animation/Animator.h"
 #include "scripting-api/audio/Audio.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/physics/Physics2D.h"
 #include "scripting-api/rendering/Material.h"

@@ -1,11 +1,11 @@
 #include "scripting-api/ui/canvas/CanvasClasses.h"
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Material.h"

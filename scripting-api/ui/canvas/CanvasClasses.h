@@ -2,7 +2,7 @@
 // The script side of the native canvas that the canvas UI library builds on: MorvaEngine.Canvas
 // (with the will-render event the engine raises before canvases draw), CanvasGroup, CanvasRenderer,
 // RectTransform, RectTransformUtility, UIVertex and ICanvasRaycastFilter. Members forward to the
-// native canvas through internal calls (Runtime/ScriptingBindings/CanvasBindings.cpp).
+// native canvas through internal calls (scripting-api/bindings/CanvasBindings.cpp).
 
 #include <cstdint>
 

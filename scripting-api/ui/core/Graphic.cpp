@@ -1,11 +1,11 @@
 #include "scripting-api/ui/core/Graphic.h"
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/InterfaceCast.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/StaticRoot.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
+#include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Material.h"
