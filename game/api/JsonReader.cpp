@@ -22,8 +22,6 @@ Pinwale::ILogger* ReaderLogger() {
     return s_logger;
 }
 
-std::string KeyText(System::String* name) { return name ? name->ToUTF8() : std::string(); }
-
 }  // namespace
 
 JsonReader::JsonReader(System::String* jsonString) : mJson(managed::As<JsonObject*>(json::Parse(jsonString))) {}
@@ -31,17 +29,17 @@ JsonReader::JsonReader(System::String* jsonString) : mJson(managed::As<JsonObjec
 bool JsonReader::TryGetValue(System::String* name, System::Object*& value) {
     if (!mJson) {
         managed::ThrowNew<System::FormatException>("The answer is not a JSON object: cannot read \"%s\".",
-                                                   KeyText(name).c_str());
+                                                   managed::ToUTF8(name).c_str());
     }
     return mJson->TryGetValue(name, &value);
 }
 
 void JsonReader::Unreadable(System::String* name, const char* what) {
-    managed::ThrowNew<System::FormatException>("Key \"%s\" holds no readable %s.", KeyText(name).c_str(), what);
+    managed::ThrowNew<System::FormatException>("Key \"%s\" holds no readable %s.", managed::ToUTF8(name).c_str(), what);
 }
 
 void JsonReader::ReportConvertError(System::String* name, const char* typeName) {
-    std::string line = "Convert Error! Key \"" + KeyText(name) + "\" could not convert to " + typeName;
+    std::string line = "Convert Error! Key \"" + managed::ToUTF8(name) + "\" could not convert to " + typeName;
     ReaderLogger()->Fatal(System::String::New(line));
 }
 

@@ -14,7 +14,6 @@ namespace Vantor::Common {
 
 namespace {
 Pinwale::ILogger* AdLogger() { return Pinwale::Logger::Get<Ad>(); }
-std::string Utf8(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string(); }
 }  // namespace
 
 void Ad::Initialize() {
@@ -25,7 +24,7 @@ void Ad::Initialize() {
 
 void Ad::Initialize(System::String* url) {
     AdLogger()->Debug(MORVA_LITERAL("initialize"));
-    ios::admeasure::SendConversionWithUrl(Utf8(url));
+    ios::admeasure::SendConversionWithUrl(managed::ToUTF8(url));
     ios::admeasure::StartSession();
 }
 
@@ -36,28 +35,29 @@ void Ad::StartSession() {
 
 void Ad::SendTitleScene() {
     AdLogger()->Debug(MORVA_LITERAL("title scene"));
-    ios::admeasure::SendLtv(TitleSceneConversionId, Utf8(GetUserId()));
+    ios::admeasure::SendLtv(TitleSceneConversionId, managed::ToUTF8(GetUserId()));
 }
 
 void Ad::SendTutorialFinished() {
     AdLogger()->Debug(MORVA_LITERAL("tutorial finished"));
-    ios::admeasure::SendLtv(TutorialConversionId, Utf8(GetUserId()));
+    ios::admeasure::SendLtv(TutorialConversionId, managed::ToUTF8(GetUserId()));
 }
 
 void Ad::SendPurchased(Pinwale::Billing::Product* product) {
     System::String* title = product->get_Title();
     System::String* price = product->get_Price();
     System::String* currency = product->get_CurrencyCode();
-    AdLogger()->Debug(System::String::New("success purchased: " + Utf8(title) + "-> " + Utf8(price) + Utf8(currency)));
-    ios::admeasure::AddParameter("_price", Utf8(price));
-    ios::admeasure::SendLtv(PurchaseConversionId, Utf8(GetUserId()));
+    AdLogger()->Debug(System::String::New("success purchased: " + managed::ToUTF8(title) + "-> " +
+                                          managed::ToUTF8(price) + managed::ToUTF8(currency)));
+    ios::admeasure::AddParameter("_price", managed::ToUTF8(price));
+    ios::admeasure::SendLtv(PurchaseConversionId, managed::ToUTF8(GetUserId()));
     double value = 0.0;
     if (price == nullptr || !managed::corlib::TryParseDouble(price, value)) {
         AdLogger()->Error(
-            System::String::New("purchase event skipped: the price \"" + Utf8(price) + "\" is no number"));
+            System::String::New("purchase event skipped: the price \"" + managed::ToUTF8(price) + "\" is no number"));
         return;
     }
-    ios::admeasure::SendEvent("purchase", Utf8(title), 1, value, Utf8(currency));
+    ios::admeasure::SendEvent("purchase", managed::ToUTF8(title), 1, value, managed::ToUTF8(currency));
 }
 
 System::String* Ad::GetUserId() {

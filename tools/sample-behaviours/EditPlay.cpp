@@ -47,7 +47,9 @@ using Vantor::Common::CharacterThumbnailView;
 using Vantor::Model::CharacterModel;
 using Vantor::Model::TeamModel;
 
-std::string Text(UILabel* label) { return managed::IsAlive(label) ? Utf8(label->get_text()) : std::string(); }
+std::string Text(UILabel* label) {
+    return managed::IsAlive(label) ? managed::ToUTF8(label->get_text()) : std::string();
+}
 
 bool Busy() { return TapsHeldBack(); }
 
@@ -56,7 +58,7 @@ MorvaEngine::Transform* PressableUnder(MorvaEngine::Transform* root, const char*
     if (!managed::IsAlive(root)) return nullptr;
     for (Vantor::Common::ButtonController* button :
          *root->get_gameObject()->GetComponentsInChildren<Vantor::Common::ButtonController>(false))
-        if (Shown(button) && Utf8(button->clickAction) == method) return button->get_transform();
+        if (Shown(button) && managed::ToUTF8(button->clickAction) == method) return button->get_transform();
     return nullptr;
 }
 
@@ -92,7 +94,7 @@ void TouchAt(int32_t phase, const float at[2]) { Sample::TouchAt(at[0], at[1], p
 
 std::string CharacterName(CharacterModel* c) {
     if (c == nullptr) return "(empty)";
-    return Utf8(c->get_Name()) + " #" + std::to_string(c->get_Id());
+    return managed::ToUTF8(c->get_Name()) + " #" + std::to_string(c->get_Id());
 }
 
 TeamModel* MainTeam(System::Collections::Generic::List<TeamModel*>* teams) {

@@ -32,7 +32,6 @@ bool Tap(MorvaEngine::Transform* target, const char* what);
 // The component exists and its object is on in the hierarchy.
 bool Shown(MorvaEngine::Component* component);
 
-std::string Utf8(System::String* text);
 // The object's path in the hierarchy ("UI Root/Buttons/Quest"), numbered where shown siblings share its name
 // ("Grid/Item(Clone)[2]", as a play names it).
 std::string PathOf(MorvaEngine::Transform* t);

@@ -40,7 +40,9 @@
 namespace Sample {
 namespace {
 
-std::string Text(UILabel* label) { return managed::IsAlive(label) ? Utf8(label->get_text()) : std::string(); }
+std::string Text(UILabel* label) {
+    return managed::IsAlive(label) ? managed::ToUTF8(label->get_text()) : std::string();
+}
 
 bool Busy() { return TapsHeldBack(); }
 }  // namespace
@@ -168,7 +170,7 @@ void GrowthFinger::UpdatePowerup() {
             }
             if (next != nullptr) {
                 Vantor::Model::CharacterModel* character = next->get_Character();
-                const std::string what = "the candidate " + Utf8(character->get_Name()) + " of rarity " +
+                const std::string what = "the candidate " + managed::ToUTF8(character->get_Name()) + " of rarity " +
                                          std::to_string(character->get_Rarity()) +
                                          (next->get_IsBonus() ? " (same character)" : "");
                 if (Tap(next->thumbnailHolder->get_Thumbnail()->get_transform(), what.c_str())) {
@@ -230,7 +232,7 @@ std::string SlotsText(Vantor::Menus::CharacterLink::CharacterLinkView* link) {
     std::string text;
     for (Vantor::Menus::CharacterLink::CharacterLinkSlotView* slot : *link->get_Slots()) {
         Vantor::Model::CharacterModel* c = slot->get_Character();
-        text += (text.empty() ? "" : ", ") + (c != nullptr                      ? Utf8(c->get_Name())
+        text += (text.empty() ? "" : ", ") + (c != nullptr                      ? managed::ToUTF8(c->get_Name())
                                               : slot->get_IsRequireUnlockSoul() ? std::string("locked")
                                                                                 : std::string("open"));
     }

@@ -72,7 +72,7 @@ bool LeagueFinger::TapThumbnailWithBomb() {
             thumb != nullptr && thumb->thumbnailHolder ? thumb->thumbnailHolder->get_Thumbnail() : nullptr;
         if (view == nullptr) continue;
         SayProgress("League: the player's side holds " + std::to_string(stock) + " bomb(s); " +
-                    Utf8(fighter->get_gameObject()->get_name()) + "'s thumbnail fires its ex skill");
+                    managed::ToUTF8(fighter->get_gameObject()->get_name()) + "'s thumbnail fires its ex skill");
         exSkillTapped_ = Tap(view->get_transform(), "a fighter's thumbnail");
         return exSkillTapped_;
     }
@@ -108,8 +108,9 @@ void LeagueFinger::Update() {
         using View = Vantor::Games::TeamBattleResult::TeamBattleResultView;
         if (result->get_CurrentState() != View::State::TapScreen || !result->tapSceen || ++waited_ < interval) return;
         auto row = [](Vantor::Games::TeamBattleResult::BattleScoreDetail* detail) {
-            return detail != nullptr ? Utf8(detail->get_CaptionText()) + " " + Utf8(detail->get_ValueText())
-                                     : std::string();
+            return detail != nullptr
+                       ? managed::ToUTF8(detail->get_CaptionText()) + " " + managed::ToUTF8(detail->get_ValueText())
+                       : std::string();
         };
         std::string rows;
         if (result->scoreDetailTable) {
@@ -131,11 +132,13 @@ void LeagueFinger::Update() {
         Vantor::Model::TeamBattleIndexResponse* index =
             managed::IsAlive(top->command.Get()) ? top->command->indexResponse.Get() : nullptr;
         if (!managed::IsAlive(view) || index == nullptr || !view->prepareButton || ++waited_ < interval) return;
-        SayProgress("League: the top shows league " + std::to_string(index->LeagueId) + ", rate " +
-                    std::to_string(index->LeagueRate) + ", rank " + std::to_string(index->Rank) + ", score " +
-                    std::to_string(index->Score) + ", " + std::to_string(index->FreeBattleCount) +
-                    " free battles, streak " + std::to_string(index->WinningCount) + ", zone \"" +
-                    (view->leaguePositionLabel ? Utf8(view->leaguePositionLabel->get_text()) : std::string()) + "\"");
+        SayProgress(
+            "League: the top shows league " + std::to_string(index->LeagueId) + ", rate " +
+            std::to_string(index->LeagueRate) + ", rank " + std::to_string(index->Rank) + ", score " +
+            std::to_string(index->Score) + ", " + std::to_string(index->FreeBattleCount) + " free battles, streak " +
+            std::to_string(index->WinningCount) + ", zone \"" +
+            (view->leaguePositionLabel ? managed::ToUTF8(view->leaguePositionLabel->get_text()) : std::string()) +
+            "\"");
         // The first visit looks at the ranking first and comes back.
         if (!s_rankingSeen && view->rankingButton) {
             s_rankingSeen = true;
@@ -154,8 +157,9 @@ void LeagueFinger::Update() {
         for (int32_t i = 0; i < rows->get_childCount() && i < 5; ++i) {
             auto* row = rows->GetChild(i)->get_gameObject()->GetComponent<Ranking::RankingListItem>();
             if (row == nullptr) continue;
-            shown += (shown.empty() ? "" : ", ") + (row->rank ? Utf8(row->rank->get_text()) : std::string()) + " " +
-                     (row->userNameLabel ? Utf8(row->userNameLabel->get_text()) : std::string()) +
+            shown += (shown.empty() ? "" : ", ") +
+                     (row->rank ? managed::ToUTF8(row->rank->get_text()) : std::string()) + " " +
+                     (row->userNameLabel ? managed::ToUTF8(row->userNameLabel->get_text()) : std::string()) +
                      (row->get_IsMe() ? " (you)" : "");
         }
         SayProgress("League: the ranking of league " + std::to_string(view->get_CurrentLeagueId()) + " lists " +
@@ -177,7 +181,8 @@ void LeagueFinger::Update() {
             if (row == nullptr || row->get_EnemyInfo() == nullptr) continue;
             Vantor::Model::TeamBattleEnemyInfoModel* info = row->get_EnemyInfo();
             rivals += (rivals.empty() ? "" : ", ") +
-                      (row->playerNameLabel ? Utf8(row->playerNameLabel->get_text()) : Utf8(info->PlayerName)) +
+                      (row->playerNameLabel ? managed::ToUTF8(row->playerNameLabel->get_text())
+                                            : managed::ToUTF8(info->PlayerName)) +
                       " (power " + std::to_string(info->Power) + (info->PointRate > 1.0f ? ", score up" : "") +
                       (info->IsNpc ? "" : ", a player") + ")";
         }
@@ -190,10 +195,11 @@ void LeagueFinger::Update() {
             return;
         }
         if (prepareStep_ == 0)
-            SayProgress(
-                "League: the preparation shows " + std::to_string(model->Teams->get_Count()) + " teams, power \"" +
-                (view->playerBattlePowerLabel ? Utf8(view->playerBattlePowerLabel->get_text()) : std::string()) +
-                "\", " + std::to_string(view->get_BattlePoint()) + " free battles, rivals " + rivals);
+            SayProgress("League: the preparation shows " + std::to_string(model->Teams->get_Count()) +
+                        " teams, power \"" +
+                        (view->playerBattlePowerLabel ? managed::ToUTF8(view->playerBattlePowerLabel->get_text())
+                                                      : std::string()) +
+                        "\", " + std::to_string(view->get_BattlePoint()) + " free battles, rivals " + rivals);
         waited_ = 0;
         // The team's tactic (Guard through its popup) and a buff item first, one step a turn; then the rival.
         Prepare::BattleTacticsPopupView* popup = view->battleTacticsPopup.Get();
@@ -214,7 +220,7 @@ void LeagueFinger::Update() {
                 if (MorvaEngine::Transform* ok = popup->contentObj ? popup->contentObj->get_transform() : nullptr) {
                     for (Vantor::Common::ButtonController* button :
                          *ok->get_gameObject()->GetComponentsInChildren<Vantor::Common::ButtonController>(false))
-                        if (Utf8(button->clickAction) == "OnClickOk" &&
+                        if (managed::ToUTF8(button->clickAction) == "OnClickOk" &&
                             Tap(button->get_transform(), "the tactics popup's OK"))
                             return;
                 }
@@ -224,7 +230,7 @@ void LeagueFinger::Update() {
                 ++prepareStep_;
                 SayProgress("League: the team's tactic is now \"" +
                             (view->battleTacticsButton && view->battleTacticsButton->tacticsLabel
-                                 ? Utf8(view->battleTacticsButton->tacticsLabel->get_text())
+                                 ? managed::ToUTF8(view->battleTacticsButton->tacticsLabel->get_text())
                                  : std::string()) +
                             "\"");
                 MorvaEngine::Transform* items = view->buffItemsGrid ? view->buffItemsGrid->get_transform() : nullptr;
@@ -239,9 +245,10 @@ void LeagueFinger::Update() {
                                  ? items->GetChild(0)->get_gameObject()->GetComponent<QuestItemView>()
                                  : nullptr;
                 if (item != nullptr)
-                    SayProgress("League: the first buff item (\"" +
-                                (item->itemNameLabel ? Utf8(item->itemNameLabel->get_text()) : std::string()) +
-                                "\") is " + (item->get_IsSelected() ? "chosen" : "not chosen"));
+                    SayProgress(
+                        "League: the first buff item (\"" +
+                        (item->itemNameLabel ? managed::ToUTF8(item->itemNameLabel->get_text()) : std::string()) +
+                        "\") is " + (item->get_IsSelected() ? "chosen" : "not chosen"));
                 return;
             }
             default:

@@ -219,7 +219,8 @@ MorvaEngine::Transform* FindPath(const std::string& path) {
         MorvaEngine::Transform* next = nullptr;
         for (int32_t c = 0; c < at->get_childCount() && next == nullptr; ++c) {
             MorvaEngine::Transform* child = at->GetChild(c);
-            if (child->get_gameObject()->get_activeInHierarchy() && Utf8(child->get_name()) == name && --wanted == 0)
+            if (child->get_gameObject()->get_activeInHierarchy() && managed::ToUTF8(child->get_name()) == name &&
+                --wanted == 0)
                 next = child;
         }
         at = next;
@@ -299,7 +300,7 @@ bool TapLink(const std::string& text, std::string& why) {
             std::string message = onclick.substr(s + send.size(), end == std::string::npos ? 0 : end - s - send.size());
             for (size_t amp = message.find("&amp;"); amp != std::string::npos; amp = message.find("&amp;", amp + 1))
                 message.replace(amp, 5, "&");
-            link.url = Utf8(Pinwale::Web::Config::get_DefaultPluginScheme()) + PercentEncoded(message);
+            link.url = managed::ToUTF8(Pinwale::Web::Config::get_DefaultPluginScheme()) + PercentEncoded(message);
         } else {
             link.url = Attribute(tag, "href");
             if (link.url.empty() || link.url == "#") continue;
@@ -316,8 +317,8 @@ bool TapLink(const std::string& text, std::string& why) {
 std::string ScreenName() {
     using Vantor::Common::Scenes;
     const Scenes scene = Vantor::Common::SceneManager::get_Instance()->get_CurrentScene();
-    if (scene != Scenes::None) return Utf8(managed::Box(scene)->ToString());
-    return Utf8(MorvaEngine::Application::get_loadedLevelName());
+    if (scene != Scenes::None) return managed::ToUTF8(managed::Box(scene)->ToString());
+    return managed::ToUTF8(MorvaEngine::Application::get_loadedLevelName());
 }
 
 bool SceneByName(const std::string& name, Vantor::Common::Scenes& out) {
@@ -693,7 +694,7 @@ bool PlayDriver::Act(const PlayStep& step) {
                 using Vantor::Common::SceneManager;
                 const Vantor::Common::Scenes scene = SceneManager::get_Instance()->get_CurrentScene();
                 if (scene == Vantor::Common::Scenes::None || SceneManager::get_Instance()->IsPopupScene(scene) ||
-                    Utf8(MorvaEngine::Application::get_loadedLevelName()) == step.text)
+                    managed::ToUTF8(MorvaEngine::Application::get_loadedLevelName()) == step.text)
                     return true;
                 m_Why = "its level is still loading";
                 return false;

@@ -56,7 +56,9 @@
 namespace Sample {
 namespace {
 
-std::string Text(UILabel* label) { return managed::IsAlive(label) ? Utf8(label->get_text()) : std::string(); }
+std::string Text(UILabel* label) {
+    return managed::IsAlive(label) ? managed::ToUTF8(label->get_text()) : std::string();
+}
 
 int32_t Children(MorvaEngine::Component* holder) {
     return managed::IsAlive(holder) ? holder->get_transform()->get_childCount() : 0;
@@ -332,8 +334,8 @@ void QuestFinger::Update() {
             if (++waited_ < interval * 6) return;  // past the 3-second restart
             waited_ = 0;
             auto* enemies = Vantor::Managers::EnemiesManager::GetEnemies();
-            SayProgress("Quest: the party is back, " + Utf8(controlled->get_gameObject()->get_name()) + " at HP " +
-                        std::to_string(controlled->CharacterStatus->get_HP()) + " of " +
+            SayProgress("Quest: the party is back, " + managed::ToUTF8(controlled->get_gameObject()->get_name()) +
+                        " at HP " + std::to_string(controlled->CharacterStatus->get_HP()) + " of " +
                         std::to_string(controlled->CharacterStatus->get_HPMax()) +
                         ", and the battle goes on at block " +
                         std::to_string(battle->questBlockSequence->GetCurrentBlockIndex()) + " with " +
@@ -488,7 +490,7 @@ void QuestFinger::ReportFight(Vantor::Games::QuestBattle::QuestBattleController*
         for (int32_t i = 0; i < bossCount; ++i) {
             auto* boss = bosses->get_Item(i);
             if (!managed::IsAlive(boss) || !boss->CharacterStatus) continue;
-            names += (names.empty() ? "" : ", ") + Utf8(boss->get_gameObject()->get_name()) + " (HP " +
+            names += (names.empty() ? "" : ", ") + managed::ToUTF8(boss->get_gameObject()->get_name()) + " (HP " +
                      std::to_string(boss->CharacterStatus->get_HP()) + ")";
         }
         SayProgress("Quest: the boss appears: " + names);
@@ -528,11 +530,11 @@ void QuestFinger::ReportEx(Vantor::Games::QuestBattle::QuestBattleController* ba
     if (!exStarted_ && battle->get_IsExLock()) {
         exStarted_ = true;
         const bool cutIn = managed::IsAlive(playable) && playable->IsSkillCutInView;
-        SayProgress(
-            "Quest: the EX starts for " +
-            (managed::IsAlive(playable) ? Utf8(playable->get_gameObject()->get_name()) : std::string("nobody")) +
-            (cutIn ? ", its cut-in shown" : ", without a cut-in") + ", " +
-            std::to_string(stock != nullptr ? stock->get_CurrentNum() : 0) + " bomb(s) left");
+        SayProgress("Quest: the EX starts for " +
+                    (managed::IsAlive(playable) ? managed::ToUTF8(playable->get_gameObject()->get_name())
+                                                : std::string("nobody")) +
+                    (cutIn ? ", its cut-in shown" : ", without a cut-in") + ", " +
+                    std::to_string(stock != nullptr ? stock->get_CurrentNum() : 0) + " bomb(s) left");
     } else if (exStarted_ && !exEnded_ && !battle->get_IsExLock()) {
         exEnded_ = true;
         SayProgress("Quest: the EX has ended");
@@ -580,7 +582,7 @@ void QuestFinger::WalkIntoTheEnemies(Vantor::Games::QuestBattle::QuestBattleCont
         if (input != nullptr && input->cameraUI &&
             MorvaEngine::Physics::Raycast(input->cameraUI->ScreenPointToRay(MorvaEngine::Vector3{x, y, 0}), &hit,
                                           100.0f, Vantor::Games::QuestBattle::InputController::UILayerMask))
-            under = Utf8(hit.get_transform()->get_name());
+            under = managed::ToUTF8(hit.get_transform()->get_name());
         const bool shown = input != nullptr && input->VirtualPad && input->VirtualPad->IsShown;
         SayProgress(std::string("Quest: the pad is ") + (shown ? "under the finger" : "not shown") +
                     ", the HUD collider there: " + under + ", the character at " + std::to_string(at.x) + ", " +

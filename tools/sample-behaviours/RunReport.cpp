@@ -59,14 +59,14 @@ const char* MethodName(Pinwale::Network::HTTPMethod method) {
 void WatchExchange(Pinwale::Network::HTTPRequest* request, Pinwale::Network::HTTPResponse* response, bool failed) {
     if (request == nullptr) return;
     System::Uri* uri = request->get_Uri();
-    std::string url = uri != nullptr ? Utf8(Pinwale::Network::HTTPRequest::UriText(uri)) : "";
+    std::string url = uri != nullptr ? managed::ToUTF8(Pinwale::Network::HTTPRequest::UriText(uri)) : "";
     url = url.substr(0, url.find('?'));
     int status = 0;
     std::string code, why;
     if (response != nullptr) {
         status = int(response->get_Status());
-        code = Utf8(response->GetHeader(System::String::New("X-ERROR-CODE"), nullptr));
-        if (failed) why = Utf8(response->get_ErrorText());
+        code = managed::ToUTF8(response->GetHeader(System::String::New("X-ERROR-CODE"), nullptr));
+        if (failed) why = managed::ToUTF8(response->get_ErrorText());
     }
     Say(RequestLine(MethodName(request->get_Method()), url, status, code, failed, why));
     s_Tally.Request(status, failed);

@@ -137,7 +137,7 @@ ScreenRect GeometryOnScreen(Camera* camera, UIWidget* widget) {
 size_t Letters(System::String* text) {
     if (text == nullptr) return 0;
     size_t count = 0;
-    for (char c : Utf8(LiroText::StripSymbols(text))) count += c != ' ' && c != '\n' && c != '\t' ? 1 : 0;
+    for (char c : managed::ToUTF8(LiroText::StripSymbols(text))) count += c != ' ' && c != '\n' && c != '\t' ? 1 : 0;
     return count;
 }
 
@@ -285,11 +285,11 @@ const ScreenCheckContext& ScreenContext() {
     context.formatKeys.clear();
     context.dictionaryKeys.clear();
     cache->ForEach([](System::String* key, Vantor::Model::Orvels::BaseMasterData* value) {
-        if (key != nullptr) context.dictionaryKeys.insert(Utf8(key));
+        if (key != nullptr) context.dictionaryKeys.insert(managed::ToUTF8(key));
         auto* entry = managed::As<MDictionary*>(value);
         if (entry == nullptr) return;
-        AddFormatKeys(Utf8(entry->get_ContentJa()), context.formatKeys);
-        AddFormatKeys(Utf8(entry->get_ContentEn()), context.formatKeys);
+        AddFormatKeys(managed::ToUTF8(entry->get_ContentJa()), context.formatKeys);
+        AddFormatKeys(managed::ToUTF8(entry->get_ContentEn()), context.formatKeys);
     });
     return context;
 }

@@ -48,7 +48,8 @@ namespace {
 using MorvaEngine::Vector3;
 
 std::string StepName() {
-    return Utf8(managed::Box(Vantor::Managers::TutorialManager::get_Instance()->get_CurrentStep())->ToString());
+    return managed::ToUTF8(
+        managed::Box(Vantor::Managers::TutorialManager::get_Instance()->get_CurrentStep())->ToString());
 }
 
 // Where the thumb plants the pad, in parts of the view's width and height: the first where no HUD widget takes it.
@@ -103,8 +104,8 @@ void SignupFinger::Update() {
             auto* view = FindScreen<SignupView>();
             if (!managed::IsAlive(view) || !Shown(view->nameCount.Get()) || ++waited_ < interval) return;
             waited_ = 0;
-            SayProgress("Sign-up: the name \"" + Utf8(view->inputName->get_value()) + "\", the count says \"" +
-                        Utf8(view->nameCount->get_text()) + "\"");
+            SayProgress("Sign-up: the name \"" + managed::ToUTF8(view->inputName->get_value()) +
+                        "\", the count says \"" + managed::ToUTF8(view->nameCount->get_text()) + "\"");
             stage_ = view->signupButton && Tap(view->signupButton->get_transform(), "the sign-up button") ? Stage::Quest
                                                                                                           : Stage::Done;
             return;
@@ -128,8 +129,8 @@ void SignupFinger::Update() {
                 ++waited_ < interval)
                 return;
             waited_ = 0;
-            SayProgress("Sign-up: the result shows \"" + Utf8(result->UiStageTitle->get_text()) + "\", clear time \"" +
-                        Utf8(result->UiClearTime->get_text()) + "\"");
+            SayProgress("Sign-up: the result shows \"" + managed::ToUTF8(result->UiStageTitle->get_text()) +
+                        "\", clear time \"" + managed::ToUTF8(result->UiClearTime->get_text()) + "\"");
             stage_ = Tap((*result->bottomButtons)[1]->get_transform(), "the result's home button") ? Stage::Home
                                                                                                    : Stage::Done;
             return;
@@ -243,7 +244,7 @@ void SignupFinger::Fight() {
         const Vector3 button = input->cameraUI->WorldToScreenPoint(heavy->get_transform()->get_position());
         if (!heavyTapped_)
             SayProgress("Sign-up: the finger taps the heavy attack, " + std::to_string(int(distance + 0.5f)) +
-                        " from " + Utf8(goal->get_name()));
+                        " from " + managed::ToUTF8(goal->get_name()));
         heavyTapped_ = true;
         TouchAt(button.x, button.y, ios::kTouchBegan);
         hand_ = Hand::Heavy;

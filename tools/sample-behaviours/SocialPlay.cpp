@@ -161,7 +161,7 @@ void ChatFinger::Update() {
             waited_ = 0;
             const int32_t lines = ChatLineCount(chat);
             SayProgress("Chat: the screen shows " + std::to_string(lines) + " lines in room " +
-                        Utf8(controller->get_CurrentRoomNumber()) + ", the newest \"" +
+                        managed::ToUTF8(controller->get_CurrentRoomNumber()) + ", the newest \"" +
                         PlainText(ChatLine(chat, lines - 1)) + "\"");
             chat->messageInput->set_value(MORVA_LITERAL("Hello Mira"));
             SayProgress("Finger: types \"Hello Mira\"");
@@ -194,7 +194,7 @@ void ChatFinger::Update() {
             if (++waited_ < interval) return;
             waited_ = 0;
             SayProgress("Chat: Mira answers \"" + PlainText(answer) + "\" in room " +
-                        Utf8(controller->get_CurrentRoomNumber()));
+                        managed::ToUTF8(controller->get_CurrentRoomNumber()));
             if (stage_ == Stage::Reply) {
                 if (Tap(chat->roomSelectBtn->get_transform(), "the chat's room button")) stage_ = Stage::Room;
                 return;
@@ -214,13 +214,13 @@ void ChatFinger::Update() {
         }
         case Stage::Moved: {
             if (!managed::IsAlive(chat) || controller == nullptr || !controller->IsConnected() ||
-                Utf8(controller->get_CurrentRoomNumber()) != "002" || FindScreen<RoomSelectPopup>() != nullptr ||
-                ++waited_ < interval)
+                managed::ToUTF8(controller->get_CurrentRoomNumber()) != "002" ||
+                FindScreen<RoomSelectPopup>() != nullptr || ++waited_ < interval)
                 return;
             waited_ = 0;
             linesBefore_ = ChatLineCount(chat);
-            SayProgress("Chat: moved to room " + Utf8(controller->get_CurrentRoomNumber()) + ", the room line \"" +
-                        PlainText(chat->roomNumberLabel.Get()) + "\"");
+            SayProgress("Chat: moved to room " + managed::ToUTF8(controller->get_CurrentRoomNumber()) +
+                        ", the room line \"" + PlainText(chat->roomNumberLabel.Get()) + "\"");
             chat->messageInput->set_value(MORVA_LITERAL("Hello from room 002"));
             SayProgress("Finger: types \"Hello from room 002\"");
             if (Tap(chat->submitBtn->get_transform(), "the chat's send button")) stage_ = Stage::SecondReply;
@@ -274,7 +274,8 @@ void ChatFinger::Update() {
                 !controller->IsConnected() || ++waited_ < interval)
                 return;
             waited_ = 0;
-            SayProgress("Chat: renamed, the chat is back in room " + Utf8(controller->get_CurrentRoomNumber()));
+            SayProgress("Chat: renamed, the chat is back in room " +
+                        managed::ToUTF8(controller->get_CurrentRoomNumber()));
             stage_ = TapButtonCalling("OnClickChat", "the header's chat button") ? Stage::Reopen : Stage::Done;
             return;
         case Stage::Reopen:
@@ -292,7 +293,7 @@ void ChatFinger::Update() {
             if (answer == nullptr || ++waited_ < interval) return;
             waited_ = 0;
             SayProgress("Chat: Mira answers \"" + PlainText(answer) + "\" in room " +
-                        Utf8(controller->get_CurrentRoomNumber()));
+                        managed::ToUTF8(controller->get_CurrentRoomNumber()));
             RouteFinished("Mira answered the renamed player");
             stage_ = Stage::Done;
             return;
@@ -570,7 +571,8 @@ void FriendFinger::Update() {
                  {index->gameServiceLoginView.Get(), index->facebookLoginView.Get()}) {
                 if (!managed::IsAlive(row)) continue;
                 // The row's look says its state: a plain base when locked, the toggle on or off otherwise.
-                const std::string look = row->buttonSprite ? Utf8(row->buttonSprite->get_spriteName()) : std::string();
+                const std::string look =
+                    row->buttonSprite ? managed::ToUTF8(row->buttonSprite->get_spriteName()) : std::string();
                 SayProgress("Friends: the index popup's row \"" + PlainText(row->nameLabel.Get()) + "\" is " +
                             (look == "base_list"       ? "locked"
                              : look == "bt_toggle2_on" ? "signed in, offering sign-out"
@@ -709,7 +711,8 @@ void OtherFinger::Update() {
                 auto* buttons = root->get_gameObject()->GetComponentsInChildren<UIButton>();
                 for (int32_t i = 0; buttons != nullptr && i < buttons->Length(); ++i)
                     if (Shown((*buttons)[i]))
-                        entries += (entries.empty() ? "" : ", ") + Utf8((*buttons)[i]->get_gameObject()->get_name());
+                        entries += (entries.empty() ? "" : ", ") +
+                                   managed::ToUTF8((*buttons)[i]->get_gameObject()->get_name());
                 SayProgress("Other: the menu shows " + entries);
             }
             static const char* const kEntries[][2] = {{"OnClickOption", "the option entry"},
@@ -819,7 +822,7 @@ void OtherFinger::Update() {
             }
             std::string offered;
             for (int32_t i = 0; list->items != nullptr && i < list->items->get_Count(); ++i)
-                offered += (offered.empty() ? "\"" : ", \"") + Utf8(list->items->get_Item(i)) + "\"";
+                offered += (offered.empty() ? "\"" : ", \"") + managed::ToUTF8(list->items->get_Item(i)) + "\"";
             SayProgress("Other: the campaign list offers " + offered);
             if (list->items == nullptr || list->items->get_Count() == 0) return void(stage_ = Stage::Done);
             // The first row picked, as its click picks it.

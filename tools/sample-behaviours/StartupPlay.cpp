@@ -180,19 +180,17 @@ bool Tap(MorvaEngine::Transform* target, const char* what) {
     return true;
 }
 
-std::string Utf8(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string(); }
-
 std::string PathOf(MorvaEngine::Transform* t) {
     std::string path;
     for (; managed::IsAlive(t); t = t->get_parent()) {
-        std::string part = Utf8(t->get_name());
+        std::string part = managed::ToUTF8(t->get_name());
         // One of several shown children so named: its place among them, as a play names it.
         if (MorvaEngine::Transform* parent = t->get_parent(); managed::IsAlive(parent)) {
             int same = 0, place = 0;
             for (int32_t c = 0; c < parent->get_childCount(); ++c) {
                 MorvaEngine::Transform* child = parent->GetChild(c);
                 if (child != t && (!child->get_gameObject()->get_activeInHierarchy() || child->get_name() == nullptr ||
-                                   Utf8(child->get_name()) != part))
+                                   managed::ToUTF8(child->get_name()) != part))
                     continue;
                 ++same;
                 if (child == t) place = same;
@@ -212,7 +210,7 @@ MorvaEngine::Transform* ButtonCalling(const char* method) {
         if (!Shown(button) || button->onClick == nullptr) continue;
         for (int32_t k = 0; k < button->onClick->get_Count(); ++k) {
             EventDelegate* call = button->onClick->get_Item(k);
-            if (call != nullptr && Utf8(call->get_methodName()) == method) return button->get_transform();
+            if (call != nullptr && managed::ToUTF8(call->get_methodName()) == method) return button->get_transform();
         }
     }
     return nullptr;
@@ -222,7 +220,7 @@ MorvaEngine::Transform* Pressable(const char* method) {
     if (auto* controllers = MorvaEngine::Object::FindObjectsOfType<Vantor::Common::ButtonController>()) {
         for (int32_t i = 0; i < controllers->Length(); ++i) {
             Vantor::Common::ButtonController* button = (*controllers)[i];
-            if (Shown(button) && Utf8(button->clickAction) == method) return button->get_transform();
+            if (Shown(button) && managed::ToUTF8(button->clickAction) == method) return button->get_transform();
         }
     }
     return ButtonCalling(method);
@@ -236,7 +234,7 @@ bool TapsHeldBack() {
 
 std::string PlainText(UILabel* label) {
     if (!managed::IsAlive(label)) return std::string();
-    std::string text = Utf8(LiroText::StripSymbols(label->get_text()));
+    std::string text = managed::ToUTF8(LiroText::StripSymbols(label->get_text()));
     for (char& c : text)
         if (c == '\n') c = ' ';
     return text;
@@ -589,7 +587,8 @@ void HomeFinger::BuyCoins() {
     }
     if (managed::IsAlive(confirm) && Shown(confirm->rightButton.Get())) {
         coinWaited_ = 0;
-        SayProgress("Home: the " + what + " purchase asks \"" + Utf8(confirm->dialogMessage->get_text()) + "\"");
+        SayProgress("Home: the " + what + " purchase asks \"" + managed::ToUTF8(confirm->dialogMessage->get_text()) +
+                    "\"");
         Tap(confirm->rightButton->get_transform(), "the confirmation's OK");
         return;
     }
@@ -597,7 +596,7 @@ void HomeFinger::BuyCoins() {
         coinWaited_ = 0;
         UISprite* button = Shown(notice->middleButton.Get()) ? notice->middleButton.Get() : notice->rightButton.Get();
         SayProgress("Home: the " + what + " purchase says \"" +
-                    Utf8(notice->dialogMessage ? notice->dialogMessage->get_text() : nullptr) + "\"");
+                    managed::ToUTF8(notice->dialogMessage ? notice->dialogMessage->get_text() : nullptr) + "\"");
         if (Tap(button->get_transform(), "the notice's button")) coinStep_ = 3;
         return;
     }
@@ -670,7 +669,7 @@ std::string ShopText(Vantor::Menus::Shop::ShopView* view, Vantor::Menus::Shop::S
     for (int32_t i = 0; i < models->get_childCount(); ++i) {
         MorvaEngine::GameObject* model = models->GetChild(i)->get_gameObject();
         if (!model->get_activeSelf()) continue;
-        text += ", " + Utf8(model->get_name()) + " shown";
+        text += ", " + managed::ToUTF8(model->get_name()) + " shown";
         if (MorvaEngine::Camera* camera = view->camera3d.Get()) {
             const MorvaEngine::Vector3 p = camera->WorldToScreenPoint(model->get_transform()->get_position());
             text += " at (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ")";
@@ -718,7 +717,7 @@ void ShopFinger::TapDetailModel() {
     model->ReleaseModel();
     const int32_t played = view->get_PlayAnimationNo();
     SayProgress("Detail: the model plays " +
-                Utf8(attacks->get_Item((played + attacks->get_Count() - 1) % attacks->get_Count())) +
+                managed::ToUTF8(attacks->get_Item((played + attacks->get_Count() - 1) % attacks->get_Count())) +
                 (played == before ? " (not started)" : ""));
     waited_ = 0;
     if (++modelTaps_ >= 5) {
@@ -775,7 +774,7 @@ void ShopFinger::Update() {
                     ++waited_ < interval)
                     return;
                 waited_ = 0;
-                SayProgress("Shop: the draw asks \"" + Utf8(refusal->dialogMessage->get_text()) + "\"");
+                SayProgress("Shop: the draw asks \"" + managed::ToUTF8(refusal->dialogMessage->get_text()) + "\"");
                 if (goldBought_) {
                     SayProgress("Shop: the finger bought gold once already and stops");
                     stage_ = Stage::Done;
@@ -786,7 +785,7 @@ void ShopFinger::Update() {
             }
             if (++waited_ < interval) return;
             waited_ = 0;
-            SayProgress("Shop: the confirmation asks \"" + Utf8(confirm->dialogMessage->get_text()) + "\"");
+            SayProgress("Shop: the confirmation asks \"" + managed::ToUTF8(confirm->dialogMessage->get_text()) + "\"");
             if (Tap(confirm->rightButton->get_transform(), "the confirmation's OK")) stage_ = Stage::Animation;
             return;
         }
@@ -814,7 +813,8 @@ void ShopFinger::Update() {
                                                                       : nullptr;
                 if (button == nullptr) return;
                 SayProgress("Shop: the purchase says \"" +
-                            Utf8(notice->dialogMessage ? notice->dialogMessage->get_text() : nullptr) + "\"");
+                            managed::ToUTF8(notice->dialogMessage ? notice->dialogMessage->get_text() : nullptr) +
+                            "\"");
                 Tap(button->get_transform(), "the notice's button");
                 return;
             }
@@ -833,7 +833,7 @@ void ShopFinger::Update() {
                 if (row == nullptr) continue;
                 if (!row->model) continue;
                 const long long amount = row->model->content_quantity;
-                const std::string name = Utf8(row->model->name);
+                const std::string name = managed::ToUTF8(row->model->name);
                 if (amount > most) {
                     most = amount;
                     best = row->get_transform();
@@ -877,7 +877,8 @@ void ShopFinger::Update() {
                 std::string shown;
                 if (Vantor::Menus::Gacha::CharaGachaPlayer* player = controller->get_CurrentPlayer())
                     if (Vantor::Model::Orvels::MCharacter* character = player->get_MCharacter())
-                        shown = Utf8(character->get_Name()) + ", rarity " + std::to_string(character->get_Rarity());
+                        shown = managed::ToUTF8(character->get_Name()) + ", rarity " +
+                                std::to_string(character->get_Rarity());
                 auto* infos = animation->get_GachaDrawInfos();
                 SayProgress("Gacha: the animation plays character " + std::to_string(number + 1) + " of " +
                             std::to_string(infos != nullptr ? infos->Length() : 0) +
@@ -902,11 +903,12 @@ void ShopFinger::Update() {
                                  ->get_gameObject()
                                  ->GetComponent<Vantor::Menus::CharaGachaResult::CharaGachaResultItemView>();
                 if (item == nullptr || !item->characterName) continue;
-                names += (names.empty() ? "" : ", ") + Utf8(item->characterName->get_text());
+                names += (names.empty() ? "" : ", ") + managed::ToUTF8(item->characterName->get_text());
             }
             SayProgress("Gacha result: " + std::to_string(grid->get_childCount()) + " characters listed (" + names +
-                        "), draw again for " + Utf8(view->priceLabel ? view->priceLabel->get_text() : nullptr) +
-                        ", box " + Utf8(view->haveCharacterLabel ? view->haveCharacterLabel->get_text() : nullptr));
+                        "), draw again for " +
+                        managed::ToUTF8(view->priceLabel ? view->priceLabel->get_text() : nullptr) + ", box " +
+                        managed::ToUTF8(view->haveCharacterLabel ? view->haveCharacterLabel->get_text() : nullptr));
             waited_ = 0;
             if (++results_ == 1) {
                 stage_ = Tap(view->get_transform()->Find(MORVA_LITERAL("Buy")), "\"draw again\"") ? Stage::Redraw
@@ -924,7 +926,8 @@ void ShopFinger::Update() {
             auto* confirm = FindScreen<QuantityConfirmPopupComponent>();
             if (!managed::IsAlive(confirm) || !Shown(confirm->rightButton.Get()) || ++waited_ < interval) return;
             waited_ = 0;
-            SayProgress("Gacha result: drawing again asks \"" + Utf8(confirm->dialogMessage->get_text()) + "\"");
+            SayProgress("Gacha result: drawing again asks \"" + managed::ToUTF8(confirm->dialogMessage->get_text()) +
+                        "\"");
             if (Tap(confirm->rightButton->get_transform(), "the confirmation's OK")) stage_ = Stage::Animation;
             return;
         }
@@ -948,8 +951,8 @@ void ShopFinger::Update() {
                 if (item == nullptr) continue;
                 if (first == nullptr) first = item->get_transform();
                 listed += (listed.empty() ? "\"" : ", \"") +
-                          Utf8(item->NameLabel ? item->NameLabel->get_text() : nullptr) + "\" " +
-                          Utf8(item->Amount ? item->Amount->get_text() : nullptr);
+                          managed::ToUTF8(item->NameLabel ? item->NameLabel->get_text() : nullptr) + "\" " +
+                          managed::ToUTF8(item->Amount ? item->Amount->get_text() : nullptr);
             }
             SayProgress("Shop: the ticket area lists " + std::to_string(grid->get_childCount()) + " ticket gachas (" +
                         listed + ")");
@@ -962,7 +965,7 @@ void ShopFinger::Update() {
             auto* confirm = FindScreen<QuantityConfirmPopupComponent>();
             if (!managed::IsAlive(confirm) || !Shown(confirm->rightButton.Get()) || ++waited_ < interval) return;
             waited_ = 0;
-            SayProgress("Shop: the ticket draw asks \"" + Utf8(confirm->dialogMessage->get_text()) + "\"");
+            SayProgress("Shop: the ticket draw asks \"" + managed::ToUTF8(confirm->dialogMessage->get_text()) + "\"");
             if (Tap(confirm->rightButton->get_transform(), "the confirmation's yes")) {
                 ticketDraw_ = true;
                 stage_ = Stage::Animation;

@@ -24,11 +24,9 @@ constexpr SoulpieceRow kSoulpieceRows[] = {
 };
 constexpr SoulpieceRow kUnknownSoulpiece = {"", SoulpieceColor::Green, "007", "007", "007"};
 
-std::string Text(System::String* s) { return s == nullptr ? std::string() : s->ToUTF8(); }
-
 const SoulpieceRow& RowOf(Model::Orvels::MItemSoulPieceCategory* category) {
     if (category == nullptr) managed::ThrowNullReference();
-    const std::string type = Text(category->get_Type());
+    const std::string type = managed::ToUTF8(category->get_Type());
     for (const SoulpieceRow& row : kSoulpieceRows) {
         if (type == row.type) return row;
     }
@@ -51,7 +49,7 @@ System::String* PresentBoxHelper::GetPresentPrefabPath(int32_t rarity) {
 
 System::String* SoulpieceHelper::GetSoulpiecePrefabPath(Model::Orvels::MItemSoulPieceCategory* category) {
     const SoulpieceRow& row = RowOf(category);
-    const std::string size = Text(category->get_Size());
+    const std::string size = managed::ToUTF8(category->get_Size());
     const char* number = size == "MIDDLE" ? row.middle : size == "LARGE" ? row.large : row.small;
     return System::String::New(std::string("Effects/Game/Common/Battle/FX_ITM/FX_ITM_") + number);
 }

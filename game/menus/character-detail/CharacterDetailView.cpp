@@ -82,7 +82,6 @@ namespace Orvels = Model::Orvels;
 String* S(const char* text) { return String::New(text); }
 String* S(const std::string& text) { return String::New(text); }
 namespace Widgets = ::Vantor::Common::Widgets;
-std::string U(String* text) { return text == nullptr ? std::string() : text->ToUTF8(); }
 
 void SetText(UILabel* label, String* text) {
     if (managed::IsAlive(label)) label->set_text(text);
@@ -424,7 +423,7 @@ void CharacterDetailView::UpdateCharacterStatuses(CharacterModel* shown, System:
         SetText(expLabel.Get(), S("MAX"));
     };
     auto linkName = [this](Orvels::MSoulPiece* link) {
-        String* key = S("soullink_" + U(link->get_Type()));
+        String* key = S("soullink_" + managed::ToUTF8(link->get_Type()));
         SetText(linkSkillNameLabel.Get(), I18n::GetMessage(key));
         return key;
     };
@@ -433,7 +432,7 @@ void CharacterDetailView::UpdateCharacterStatuses(CharacterModel* shown, System:
             SetText(linkSkillDescLabel.Get(), skill->get_LinkSkillDescription());
             return;
         }
-        String* full = S(U(key) + suffix);
+        String* full = S(managed::ToUTF8(key) + suffix);
         auto* args = managed::New<managed::Dictionary<String*, String*>>();
         args->set_Item(MORVA_LITERAL("value"), Widgets::Decimal(value));
         SetText(linkSkillDescLabel.Get(), I18n::GetMessage(full, args));
@@ -616,7 +615,7 @@ int32_t CharacterDetailView::GetSoulMaxParam(PieceArray* pieces, ParamType type)
     uint32_t sum = 0;  // 32-bit sums wrap as the data's own integers do
     for (int32_t i = 0; i < pieces->Length(); ++i) {
         Orvels::MSoulPiece* piece = (*pieces)[i];
-        if (piece != nullptr && U(piece->get_Type()) == name) sum += uint32_t(piece->get_Parameter());
+        if (piece != nullptr && managed::ToUTF8(piece->get_Type()) == name) sum += uint32_t(piece->get_Parameter());
     }
     return int32_t(sum);
 }
@@ -624,7 +623,7 @@ int32_t CharacterDetailView::GetSoulMaxParam(PieceArray* pieces, ParamType type)
 int32_t CharacterDetailView::GetCharacterFullMaxLevel(CharacterModel* shown) {
     Orvels::MCharacter* master = shown->get_Master();
     Orvels::MConstant* constant = Orvels::MConstant::LoadById("character.limit_break.max");
-    const std::string limit = constant != nullptr ? U(constant->get_Value()) : std::string("0");
+    const std::string limit = constant != nullptr ? managed::ToUTF8(constant->get_Value()) : std::string("0");
     auto* row = First<Orvels::MCharacterMaxLevel>("rarity = " + std::to_string(shown->get_Rarity()) +
                                                   " and limit_break_level = " + limit);
     uint32_t level = row != nullptr ? uint32_t(row->get_MaxLevel()) : 0u;
@@ -954,7 +953,7 @@ void CharacterDetailView::GachaResultInit() {
             missions->UpdateUnachievedMissions(Vantor::Common::MissionCountType::TotalCharacterBook, 1);
         }
     }
-    if (U(mGacha->get_PaymentMethod()) == "gold") {
+    if (managed::ToUTF8(mGacha->get_PaymentMethod()) == "gold") {
         SetText(amountBefore.Get(), Widgets::Decimal(mGacha->get_Price()));
         price = mGacha->get_Price();
     } else {
@@ -984,7 +983,7 @@ void CharacterDetailView::RepeatDraw() {
 void CharacterDetailView::OnClickBuy() {
     if (!mGacha || !gachaDrawInfo) return;
     CharacterDetailView* self = this;
-    if (U(mGacha->get_PaymentMethod()) != "gold") {
+    if (managed::ToUTF8(mGacha->get_PaymentMethod()) != "gold") {
         OnClickUse();
         return;
     }
@@ -1064,12 +1063,12 @@ void CharacterDetailView::OnClickUse() {
     auto* placeholders = managed::New<managed::Dictionary<String*, String*>>();
     placeholders->set_Item(MORVA_LITERAL("ticketname"), MORVA_LITERAL("{0}"));
     placeholders->set_Item(MORVA_LITERAL("price"), MORVA_LITERAL("{1}"));
-    std::string message = U(I18n::GetMessage(S("shop_gacha_ticket_use_confirm"), placeholders));
+    std::string message = managed::ToUTF8(I18n::GetMessage(S("shop_gacha_ticket_use_confirm"), placeholders));
     auto fill = [&message](const std::string& mark, const std::string& value) {
         for (size_t at = message.find(mark); at != std::string::npos; at = message.find(mark, at + value.size()))
             message.replace(at, mark.size(), value);
     };
-    fill("{0}", U(I18n::GetMessage(mGacha->get_Name())));
+    fill("{0}", managed::ToUTF8(I18n::GetMessage(mGacha->get_Name())));
     fill("{1}", std::to_string(mGacha->get_Price()));
     Vantor::Common::QuantityConfirmPopup::get_Instance()->Open(
         I18n::GetMessage("shop_gacha_ticket_use_title"), S(message),
@@ -1092,7 +1091,7 @@ void CharacterDetailView::BuySucceed(System::Object*, System::Object* change) {
     SceneManager* manager = SceneManager::get_Instance();
     Model::SceneParameter* bag = manager->GetParameter(Scenes::CharaGachaAnimation);
     bag->Set(Model::GachaDrawInfo::DrawnGachaInfos, drawn != nullptr ? drawn->ToArray() : nullptr);
-    if (mGacha && U(mGacha->get_PaymentMethod()) == "gold") bag->Set("continueNum", int32_t(0));
+    if (mGacha && managed::ToUTF8(mGacha->get_PaymentMethod()) == "gold") bag->Set("continueNum", int32_t(0));
     manager->NextScene(Scenes::CharaGachaAnimation, bag, nullptr, false);
 }
 

@@ -47,7 +47,6 @@ using System::String;
 using Texts = System::Collections::Generic::Dictionary<String*, String*>;
 
 String* S(const std::string& text) { return String::New(text); }
-std::string U(String* text) { return text != nullptr ? text->ToUTF8() : std::string(); }
 String* Pair(int64_t a, int64_t b) { return S(std::to_string(a) + "/" + std::to_string(b)); }
 
 void SetText(UILabel* label, String* text) {
@@ -68,7 +67,9 @@ String* Message(const std::string& key, const char* name = nullptr, String* valu
 bool IsStatusType(const std::string& type) {
     return type == "hp" || type == "atk" || type == "def" || type == "crt" || type == "sp";
 }
-bool TypeIs(MSoulPiece* piece, const char* type) { return piece != nullptr && U(piece->get_Type()) == type; }
+bool TypeIs(MSoulPiece* piece, const char* type) {
+    return piece != nullptr && managed::ToUTF8(piece->get_Type()) == type;
+}
 
 // The first row of a level-table query.
 MCharacterLevelTable* FirstLevelRow(const std::string& where) {
@@ -267,7 +268,7 @@ void SoulPieceLevelUpView::Redraw() {
     String* prefix = Message("ui_soulpiece_orb_possession_prefix");
     for (int32_t size = 0; size < 3; ++size) {
         SetText(countLabels[size], S(std::to_string(CountOf(size))));
-        SetText(possessionLabels[size], S(U(prefix) + std::to_string(held[size])));
+        SetText(possessionLabels[size], S(managed::ToUTF8(prefix) + std::to_string(held[size])));
         if (managed::IsAlive(selected[size])) selected[size]->get_gameObject()->SetActive(CountOf(size) > 0);
         const bool selectable = held[size] > 0 && belowMax;
         if (managed::IsAlive(colliders[size])) colliders[size]->set_enabled(selectable);
@@ -415,7 +416,7 @@ void PlayerSkillView::Initialize(PieceList* masterRows, PieceList* unlockedRows,
         }
     }
     if (skill == nullptr) return;
-    const std::string type = U(skill->get_Type());
+    const std::string type = managed::ToUTF8(skill->get_Type());
     const std::string suffix = IsStatusType(type) ? "" : "%";
     SetText(skillNameLabel.Get(), Message("soullink_" + type));
     auto* skills = shown != nullptr ? shown->get_UnlockedSkills() : nullptr;
@@ -424,7 +425,8 @@ void PlayerSkillView::Initialize(PieceList* masterRows, PieceList* unlockedRows,
         uint32_t sum = 0;
         for (int32_t i = 0; i < masterRows->get_Count(); ++i) {
             MSoulPiece* p = masterRows->get_Item(i);
-            if (p != nullptr && isLink(p) && U(p->get_Type()) == type) sum += uint32_t(p->get_Parameter());
+            if (p != nullptr && isLink(p) && managed::ToUTF8(p->get_Type()) == type)
+                sum += uint32_t(p->get_Parameter());
         }
         SetText(skillDetailLabel.Get(),
                 Message("soullink_" + type + "_unlocked", "value", S(std::to_string(int32_t(sum)))));

@@ -71,7 +71,6 @@ using CharacterArgs = Pinwale::PropertyChangedEventArgs<CharacterModel*>;
 using CharacterHandler = Pinwale::EventHandler<CharacterArgs>;
 
 String* S(const std::string& text) { return String::New(text); }
-std::string U(String* text) { return text != nullptr ? text->ToUTF8() : std::string(); }
 String* Num(int32_t value) { return S(std::to_string(value)); }
 
 namespace Widgets = ::Vantor::Common::Widgets;
@@ -178,7 +177,7 @@ void SoulPieceView::OnCharacterChanged(CharacterModel* character) {
         }
     }
     String* level = managed::StringOps::PadLeft(Num(character->get_Level()), 2);
-    SetText(levelLabel.Get(), S("Lv." + U(level) + "/" + std::to_string(character->get_MaxLevel())));
+    SetText(levelLabel.Get(), S("Lv." + managed::ToUTF8(level) + "/" + std::to_string(character->get_MaxLevel())));
 }
 
 void SoulPieceView::OnPlayerNodesChanged(System::Object* sender, bool keepScroll) {
@@ -360,7 +359,7 @@ void SoulPieceView::OnExpResult(CharacterModel* character) {
 
 void SoulPieceView::OnStatusUpResult() {
     Model::SceneParameter* bag = SceneManager::get_Instance()->GetParameter(Scenes::SoulTreeStatusUpPopup);
-    const std::string consume = U(bag->Get<String*>("consume_type", String::Empty()));
+    const std::string consume = managed::ToUTF8(bag->Get<String*>("consume_type", String::Empty()));
     auto* start = managed::NewDelegate<SoulPieceCommand::BoughtAction>(this, &SoulPieceView::StartEffect);
     if (consume == "gold" || consume == "coin") {
         auto* piece = bag->Get<MSoulPiece*>("strengthen", nullptr);
@@ -463,7 +462,7 @@ void SoulPieceView::OnClickGoToItem() {
 String* SoulPieceView::GetTypeSpriteName(String* type) {
     static constexpr std::pair<const char*, const char*> kWords[] = {
         {"atk", "attack"}, {"def", "defense"}, {"crt", "critical"}, {"sp", "skillpoint"}, {"hp", "hp"}};
-    const std::string t = U(type);
+    const std::string t = managed::ToUTF8(type);
     for (const auto& [name, word] : kWords) {
         if (t == name) return S(std::string("ico_") + word + "_l");
     }
@@ -471,7 +470,7 @@ String* SoulPieceView::GetTypeSpriteName(String* type) {
 }
 
 String* SoulPieceView::GetValueSuffix(String* type) {
-    return type != nullptr && IsStatusType(U(type)) ? String::Empty() : MORVA_LITERAL("%");
+    return type != nullptr && IsStatusType(managed::ToUTF8(type)) ? String::Empty() : MORVA_LITERAL("%");
 }
 
 void SoulPieceView::SetupStatusPanelBefore() {
@@ -482,7 +481,7 @@ void SoulPieceView::SetupStatusPanelBefore() {
     MSoulPiece* piece = (*updatedPieces)[updatedPieces->Length() - 1];
     CharacterModel* character = viewModel ? viewModel->get_Character()->get_Value() : nullptr;
     if (piece == nullptr) return;
-    const std::string type = U(piece->get_Type());
+    const std::string type = managed::ToUTF8(piece->get_Type());
     if (piece->get_IsLinkSkill() == 1) {
         Widgets::Show(updatedSoulLinkPanel.Get(), true);
         Widgets::Show(updatedStatusSoulPanel.Get(), true);
@@ -494,7 +493,7 @@ void SoulPieceView::SetupStatusPanelBefore() {
         if (updatedSoulLinkValueTable) updatedSoulLinkValueTable->Reposition();
         if (auto* skill = FirstUnlockedSkill(character)) {
             SetText(updatedSoulLinkBeforeLabel.Get(),
-                    S(std::to_string(skill->get_Value()) + U(GetValueSuffix(piece->get_Type()))));
+                    S(std::to_string(skill->get_Value()) + managed::ToUTF8(GetValueSuffix(piece->get_Type()))));
         }
         return;
     }
@@ -531,7 +530,7 @@ void SoulPieceView::ShowStatusDiffs() {
     }
     for (int32_t i = 0; i < 5; ++i) {
         const bool differs = managed::IsAlive(values[i]) && managed::IsAlive(diffs[i]) &&
-                             U(values[i]->get_text()) != U(diffs[i]->get_text());
+                             managed::ToUTF8(values[i]->get_text()) != managed::ToUTF8(diffs[i]->get_text());
         if (managed::IsAlive(tweens[i])) tweens[i]->set_enabled(differs);
         if (managed::IsAlive(diffs[i])) diffs[i]->set_enabled(differs);
     }
@@ -546,16 +545,17 @@ void SoulPieceView::SetupStatusPanelAfter() {
     String* soulLevel = Localized("ui_soulpiece_soul-level", {{"level", Num(piece->get_Level())},
                                                               {"max", Num(top != nullptr ? top->get_Level() : 0)}});
     SetText(updatedSoulLevelLabel.Get(), soulLevel);
-    const std::string type = U(piece->get_Type());
+    const std::string type = managed::ToUTF8(piece->get_Type());
     if (piece->get_IsLinkSkill() == 1) {
-        const std::string suffix = U(GetValueSuffix(piece->get_Type()));
+        const std::string suffix = managed::ToUTF8(GetValueSuffix(piece->get_Type()));
         if (updatedSoulLinkAttrbuteSprite) {
             String* icon = GetTypeSpriteName(piece->get_Type());
             updatedSoulLinkAttrbuteSprite->set_spriteName(icon);
             if (icon->Length() == 0) updatedSoulLinkAttrbuteSprite->get_gameObject()->SetActive(false);
         }
         SetText(updatedSoulLinkValueLabel.Get(),
-                S(U(Utils::StringUtils::GetStringValueWithSign(SumParameters(updatedPieces.Get()))) + suffix));
+                S(managed::ToUTF8(Utils::StringUtils::GetStringValueWithSign(SumParameters(updatedPieces.Get()))) +
+                  suffix));
         if (updatedSoulLinkValueTable) updatedSoulLinkValueTable->Reposition();
         if (auto* skill = FirstUnlockedSkill(character))
             SetText(updatedSoulLinkAfterLabel.Get(), S(std::to_string(skill->get_Value()) + suffix));

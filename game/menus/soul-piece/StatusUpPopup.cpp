@@ -53,7 +53,6 @@ using System::String;
 using Texts = System::Collections::Generic::Dictionary<String*, String*>;
 
 String* S(const std::string& text) { return String::New(text); }
-std::string U(String* text) { return text != nullptr ? text->ToUTF8() : std::string(); }
 void SetText(UILabel* label, String* text) {
     if (managed::IsAlive(label)) label->set_text(text);
 }
@@ -133,7 +132,7 @@ void SoulPieceStatusUpView::UpdatePiece(SoulPieceNode* node, MSoulPiece* piece) 
     currentPiece = piece;
     if (node != nullptr) {
         SetText(soulLevelLabel.Get(),
-                S(U(Message("ui_soulpiece_soul-level_prefix")) + std::to_string(node->get_Level()) + "/" +
+                S(managed::ToUTF8(Message("ui_soulpiece_soul-level_prefix")) + std::to_string(node->get_Level()) + "/" +
                   std::to_string(node->get_MaxLevel())));
     }
     UpdateRequired();
@@ -180,7 +179,7 @@ void SoulPieceStatusUpView::UpdateRequired() {
         *flags[size] = true;
         const int32_t owned = Held(OrbOf(currentPiece.Get(), size));
         SetText(consume[size], S("x" + std::to_string(count)));
-        SetText(possession[size], S(U(prefix) + std::to_string(owned)));
+        SetText(possession[size], S(managed::ToUTF8(prefix) + std::to_string(owned)));
         if (managed::IsAlive(possession[size]))
             possession[size]->set_color(owned < count ? MorvaEngine::Color{1.0f, 0.0f, 0.0f, 1.0f} : enabledColor);
     }
@@ -431,20 +430,21 @@ void StatusUpPopupScene::OnClickStrengthenJumpup() {
 void StatusUpPopupScene::OnClickClose() { Close(); }
 
 String* StatusUpPopupScene::GetKeyPrefix(String* type) {
-    return type != nullptr && IsStatusType(U(type)) ? MORVA_LITERAL("common_") : MORVA_LITERAL("soullink_");
+    return type != nullptr && IsStatusType(managed::ToUTF8(type)) ? MORVA_LITERAL("common_")
+                                                                  : MORVA_LITERAL("soullink_");
 }
 
 String* StatusUpPopupScene::GetConfirmGoldStrengthenPopupMessage() {
     MSoulPiece* base = viewModel->get_BasePiece()->get_Value();
     MSoulPiece* next = viewModel->get_NextPiece()->get_Value();
-    const std::string type = base != nullptr ? U(base->get_Type()) : std::string();
+    const std::string type = base != nullptr ? managed::ToUTF8(base->get_Type()) : std::string();
     std::string key;
     if (type == MSoulPiece::LinkSlotType) {
         key = "ui_soulpiece_character-link";
     } else if (type == MSoulPiece::LevelLimitBreakType) {
         key = "ui_soulpiece_level-limit";
     } else {
-        key = U(GetKeyPrefix(base != nullptr ? base->get_Type() : nullptr)) + type;
+        key = managed::ToUTF8(GetKeyPrefix(base != nullptr ? base->get_Type() : nullptr)) + type;
     }
     System::Object* args[] = {Message(key),
                               Utils::StringUtils::GetStringValueWithSign(next != nullptr ? next->get_Parameter() : 0),

@@ -46,7 +46,6 @@ using FlagArgs = Pinwale::PropertyChangedEventArgs<bool>;
 using ListArgs = Pinwale::ListChangedEventArgs<MSoulPiece*>;
 
 String* S(const std::string& text) { return String::New(text); }
-std::string U(String* text) { return text != nullptr ? text->ToUTF8() : std::string(); }
 void SetText(UILabel* label, String* text) {
     if (managed::IsAlive(label)) label->set_text(text);
 }
@@ -167,7 +166,7 @@ void StatusUpPopupView::Refresh() {
         SetText(nextLevelRightLabel.Get(), next);
     }
     if (base != nullptr) {
-        const std::string type = U(base->get_Type());
+        const std::string type = managed::ToUTF8(base->get_Type());
         if (base->get_IsLinkSkill() == 1) {
             ShowSoulLinkPanel(base, complete);
         } else if (type == MSoulPiece::LevelLimitBreakType) {
@@ -297,7 +296,7 @@ void StatusUpPopupView::ShowStatusUpPanel(MSoulPiece* base, MSoulPiece* shown, b
     SetText(nodeMaxParamLabel.Get(), S("+" + std::to_string(int32_t(sum))));
     if (statusTypeSprite) statusTypeSprite->set_spriteName(GetTypeSpriteName(base->get_Type()));
     CharacterModel* character = viewModel->get_Character()->get_Value();
-    const std::string type = U(base->get_Type());
+    const std::string type = managed::ToUTF8(base->get_Type());
     static constexpr std::pair<const char*, const char*> kSuffixes[] = {
         {"hp", "1"}, {"sp", "2"}, {"atk", "3"}, {"def", "4"}, {"crt", "5"}};
     std::string suffix;
@@ -313,7 +312,7 @@ void StatusUpPopupView::ShowStatusUpPanel(MSoulPiece* base, MSoulPiece* shown, b
         SetText(statusAfterLabel.Get(), Num(int64_t(current) + shown->get_Parameter()));
     } else if (suffix.empty()) {
         MSoulPiece* current = viewModel->get_CurrentPiece()->get_Value();
-        suffix = current != nullptr ? U(current->get_Type()) : std::string();
+        suffix = current != nullptr ? managed::ToUTF8(current->get_Type()) : std::string();
     }
     if (nodeSprite) nodeSprite->set_spriteName(S("bt_tree_" + suffix));
     SetText(statusDetailLabel.Get(),
@@ -328,7 +327,7 @@ void StatusUpPopupView::ShowSoulLinkPanel(MSoulPiece* base, bool complete) {
     SetText(titleLabel.Get(), Message("ui_soulpiece_souleffect_caption"));
     CharacterModel* character = viewModel->get_Character()->get_Value();
     Model::CharacterSkillModel* skill = FirstUnlockedSkill(character);
-    const std::string type = U(base->get_Type());
+    const std::string type = managed::ToUTF8(base->get_Type());
     const std::string key = "soullink_" + type;
     const std::string suffix = IsStatusType(type) ? "" : "%";
     std::string detailKey = key + "_locked";
@@ -337,7 +336,7 @@ void StatusUpPopupView::ShowSoulLinkPanel(MSoulPiece* base, bool complete) {
         SetText(soulNameLabel.Get(), Message(key));
         detailKey = key + "_unlocked";
         for (MSoulPiece* p : *viewModel->get_MasterPieces())
-            if (p != nullptr && p->get_IsLinkSkill() == 1 && U(p->get_Type()) == type)
+            if (p != nullptr && p->get_IsLinkSkill() == 1 && managed::ToUTF8(p->get_Type()) == type)
                 sum += uint32_t(p->get_Parameter());
     }
     SetText(soulDetailLabel.Get(), Message(detailKey, {{"value", Num(int32_t(sum))}}));
@@ -408,12 +407,12 @@ void StatusUpPopupView::ShowLevelLimitPanel(MSoulPiece* base, bool complete) {
     int32_t unlockedLevel = 0;
     for (MSoulPiece* p : *viewModel->get_UnlockedPieces())
         if (p != nullptr && p->get_NodeId() == base->get_NodeId() &&
-            U(p->get_Type()) == MSoulPiece::LevelLimitBreakType)
+            managed::ToUTF8(p->get_Type()) == MSoulPiece::LevelLimitBreakType)
             unlockedLevel = p->get_Level();
     MSoulPiece* reference = nullptr;
     for (MSoulPiece* p : *viewModel->get_MasterPieces()) {
         if (p != nullptr && p->get_NodeId() == base->get_NodeId() &&
-            U(p->get_Type()) == MSoulPiece::LevelLimitBreakType && p->get_Level() >= unlockedLevel) {
+            managed::ToUTF8(p->get_Type()) == MSoulPiece::LevelLimitBreakType && p->get_Level() >= unlockedLevel) {
             reference = p;
             break;
         }

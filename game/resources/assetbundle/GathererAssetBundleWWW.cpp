@@ -25,8 +25,6 @@ namespace Pellings::PluginAssetBundle {
 namespace {
 using BytesHolder = System::Collections::Generic::List<ByteArray*>;
 
-std::string Utf8Of(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string(); }
-
 int32_t BundleVersion(System::String* bundleName) {
     OptionalIntProvider* hook = ResourceManager::get_VersionProviderFunc();
     if (hook == nullptr) return 1;
@@ -35,7 +33,7 @@ int32_t BundleVersion(System::String* bundleName) {
 }
 
 System::String* LocalPathOf(System::String* name) {
-    return System::String::New(FileSystem::get_FSPath()->ToUTF8() + "/" + Utf8Of(name));
+    return System::String::New(FileSystem::get_FSPath()->ToUTF8() + "/" + managed::ToUTF8(name));
 }
 
 BytesCallback* CollectBytes(BytesHolder* holder) {
@@ -136,8 +134,8 @@ managed::Enumerator GathererAssetBundleWWW::ProcessWebClientToLocal(GathererAsse
     }
     while (state->get_Downloading()) co_yield endOfFrame;
     if (state->get_HasError()) {
-        ReportWWW(self->logger, "Failed downloading asset bundle from " + Utf8Of(fullUrl) +
-                                    ". error: " + Utf8Of(state->ErrorMessage));
+        ReportWWW(self->logger, "Failed downloading asset bundle from " + managed::ToUTF8(fullUrl) +
+                                    ". error: " + managed::ToUTF8(state->ErrorMessage));
     } else {
         self->rmi->Filesystem->AddEntry(bundleName, version);
     }
@@ -148,15 +146,15 @@ void GathererAssetBundleWWW::WebClientDownloadFileCompleted(System::Object*,
                                                             System::ComponentModel::AsyncCompletedEventArgs* e) {
     auto* state = managed::As<DownloadState*>(e->get_UserState());
     if (state == nullptr) return;
-    const std::string message =
-        CompleteCacheDownload(Utf8Of(state->localPath), state->expectedSize, e->get_Error(), e->get_Cancelled());
+    const std::string message = CompleteCacheDownload(managed::ToUTF8(state->localPath), state->expectedSize,
+                                                      e->get_Error(), e->get_Cancelled());
     if (!message.empty()) state->ErrorMessage = System::String::New(message);
     state->set_Downloading(false);
 }
 
 managed::Enumerator GathererAssetBundleWWW::ProcessLocalAsWWW(GathererAssetBundleWWW* self, AsyncItem* item,
                                                               System::String* localUri, int32_t version) {
-    const std::string uriText = Utf8Of(localUri);
+    const std::string uriText = managed::ToUTF8(localUri);
     const std::string path = uriText.substr(std::string("file://").size());
     MorvaEngine::AssetBundle* bundle = nullptr;
     if (ExtensionOf(path) != ".byte") {
@@ -186,7 +184,7 @@ managed::Enumerator GathererAssetBundleWWW::ProcessLocalAsWWW(GathererAssetBundl
         bundle = create->get_assetBundle();
         if (bundle == nullptr) {
             ReportWWW(self->logger,
-                      "GathererAssetBundleWWW.Acquire Shouldn't happen. Decrypting error: " + Utf8Of(name));
+                      "GathererAssetBundleWWW.Acquire Shouldn't happen. Decrypting error: " + managed::ToUTF8(name));
             // A cached file that cannot be deciphered or opened would fail on every load: dropped, so
             // the next request downloads it again.
             FileSystem* files = self->rmi->Filesystem;

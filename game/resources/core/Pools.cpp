@@ -22,8 +22,6 @@ namespace {
     managed::Throw(managed::New<MorvaEngine::MorvaException>(System::String::New(message)));
 }
 
-std::string Utf8(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string(); }
-
 System::String* InstancePath(PoolBucket* bucket, const Guid& guid) {
     std::u16string_view bucketPath = bucket->path->View();
     std::u16string_view prefix = Constants::prefixPoolBucket()->View();
@@ -163,8 +161,8 @@ void FamilyPoolable::Unspawn(PoolBucket* bucket, ResourcePoolManaged* instance, 
     if (pooled == nullptr) managed::ThrowNullReference();
     const Guid guid = pooled->get_UniqueID();
     if (!bucket->used->ContainsKey(guid)) {
-        ThrowPoolError("FamillyPoolable.Unspawn: Bucket doesn't contain managed item. bucket=" + Utf8(bucket->path) +
-                       " pm=" + guid.ToAscii('N'));
+        ThrowPoolError("FamillyPoolable.Unspawn: Bucket doesn't contain managed item. bucket=" +
+                       managed::ToUTF8(bucket->path) + " pm=" + guid.ToAscii('N'));
     }
     bucket->available->Add(guid, instance);
     bucket->used->Remove(guid);
@@ -187,10 +185,10 @@ MorvaEngine::GameObject* ResourceManagerExtPoolable::Spawn(ResourceManagerImpl* 
     System::String* key = System::String::Concat(Constants::prefixPoolBucket(), path);
     PoolBucket* bucket = rmi->DB->Get<PoolBucket>(key);
     if (bucket == nullptr) {
-        ::Debug::LogWarning(
-            System::String::New("ResourceManager.Spawn called without a previous AddLoadRequest.. path=" + Utf8(path) +
-                                "\nWill try to force loading synchronously with a medium "
-                                "lifetime."));
+        ::Debug::LogWarning(System::String::New(
+            "ResourceManager.Spawn called without a previous AddLoadRequest.. path=" + managed::ToUTF8(path) +
+            "\nWill try to force loading synchronously with a medium "
+            "lifetime."));
         if (IsBundleAssetPath(path))
             ThrowPoolError("ResourceManager.Spawn for an asset bundle resource but AddLoadRequest wasn't called");
         auto* paths = managed::New<PathList>(1);
@@ -208,7 +206,7 @@ void ResourceManagerExtPoolable::Unspawn(ResourceManagerImpl* rmi, MorvaEngine::
     IPoolManaged* pooled = FindPoolManaged(obj);
     FamilyPoolable* family = rmi->FindFamilly<FamilyPoolable>();
     if (pooled == nullptr) {
-        ThrowPoolError("ResourceManager.Unspawn was called on " + Utf8(obj->get_name()) +
+        ThrowPoolError("ResourceManager.Unspawn was called on " + managed::ToUTF8(obj->get_name()) +
                        " but object doesn't implements IPoolManaged");
     }
     if (family == nullptr) return;

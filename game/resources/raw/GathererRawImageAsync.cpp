@@ -23,8 +23,6 @@ namespace Pellings::PluginRaw {
 namespace {
 using TextureHolder = System::Collections::Generic::List<MorvaEngine::Texture2D*>;
 
-std::string RawText(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string(); }
-
 int32_t ImageVersion(System::String* name) {
     OptionalIntProvider* hook = ResourceManager::get_TextureVersionProviderFunc();
     if (hook == nullptr) return 1;
@@ -33,7 +31,7 @@ int32_t ImageVersion(System::String* name) {
 }
 
 System::String* ImageLocalPath(System::String* name) {
-    return System::String::New(FileSystem::get_FSPath()->ToUTF8() + "/" + RawText(name));
+    return System::String::New(FileSystem::get_FSPath()->ToUTF8() + "/" + managed::ToUTF8(name));
 }
 TextureCallback* CollectTexture(TextureHolder* holder) {
     return managed::NewDelegate<TextureCallback>([holder](MorvaEngine::Texture2D* t) { holder->Add(t); });
@@ -128,14 +126,14 @@ void GathererRawImageAsync::WebClientDownloadFileCompleted(System::Object*,
     auto* state = managed::As<DownloadState*>(e->get_UserState());
     if (state == nullptr) return;
     const std::string message =
-        CompleteCacheDownload(RawText(state->localPath), -1, e->get_Error(), e->get_Cancelled());
+        CompleteCacheDownload(managed::ToUTF8(state->localPath), -1, e->get_Error(), e->get_Cancelled());
     if (!message.empty()) state->ErrorMessage = System::String::New(message);
     state->set_Downloading(false);
 }
 
 managed::Enumerator GathererRawImageAsync::ProcessLocalAsWWW(GathererRawImageAsync* self, AsyncItem* item,
                                                              System::String* localUri, int32_t) {
-    const std::string uriText = RawText(localUri);
+    const std::string uriText = managed::ToUTF8(localUri);
     const std::string path = uriText;
     System::String* escaped = managed::StringOps::Replace(localUri, MORVA_LITERAL(" "), MORVA_LITERAL("%20"));
     auto* www = managed::New<MorvaEngine::WWW>(escaped);
@@ -143,7 +141,7 @@ managed::Enumerator GathererRawImageAsync::ProcessLocalAsWWW(GathererRawImageAsy
     MorvaEngine::Texture2D* result = nullptr;
     System::String* error = www->get_error();
     if (System::String::IsNullOrEmpty(error)) {
-        if (ExtensionOf(path) == RawText(ResourceManager::get_EncryptedTextureExt())) {
+        if (ExtensionOf(path) == managed::ToUTF8(ResourceManager::get_EncryptedTextureExt())) {
             if (TextureFunc* hook = ResourceManager::get_TextureProviderFunc()) {
                 auto* holder = managed::New<TextureHolder>();
                 System::String* name =
@@ -155,7 +153,7 @@ managed::Enumerator GathererRawImageAsync::ProcessLocalAsWWW(GathererRawImageAsy
             result = www->get_texture();
         }
     } else {
-        self->logger->Error(System::String::New("WWW can't load texture. url: " + RawText(escaped)));
+        self->logger->Error(System::String::New("WWW can't load texture. url: " + managed::ToUTF8(escaped)));
     }
     www->Dispose();
     if (result != nullptr) {

@@ -39,8 +39,6 @@ managed::Dictionary<int32_t, CallbackRecord*>* PendingCallbacks() {
     return s_pendingCallbacks.Get();
 }
 
-std::string Utf8(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string(); }
-
 // The engine names an object by its instance id; "every object" is never one of them.
 uint64_t ObjectId(MorvaEngine::GameObject* gameObject) { return uint64_t(uint32_t(gameObject->GetInstanceID())); }
 
@@ -68,7 +66,7 @@ void DeliverEventCallback(uint32_t type, const soundengine::CallbackInfo& info) 
 }  // namespace
 
 System::String* SoundEngine::GetBankFolderPath() {
-    const std::string base = Utf8(MorvaEngine::Application::get_persistentDataPath());
+    const std::string base = managed::ToUTF8(MorvaEngine::Application::get_persistentDataPath());
     if (base.empty()) return System::String::Empty();  // no persistent folder: no bank folder either
     const std::string folder = base + "/" + BankFolderName;
     std::error_code ec;
@@ -78,11 +76,12 @@ System::String* SoundEngine::GetBankFolderPath() {
 
 SoundResult SoundEngine::Init() {
     soundengine::InitSettings settings;
-    settings.basePath = Utf8(GetBankFolderPath());
+    settings.basePath = managed::ToUTF8(GetBankFolderPath());
     if (settings.basePath.empty()) return SoundResult::Fail;
     // The banks shipped in the application's streaming assets, as the bank kit's platform storage reads
     // them when the bank folder has none yet.
-    if (const std::string packaged = Utf8(MorvaEngine::Application::get_streamingAssetsPath()); !packaged.empty())
+    if (const std::string packaged = managed::ToUTF8(MorvaEngine::Application::get_streamingAssetsPath());
+        !packaged.empty())
         settings.packagedPath = packaged + "/Audio/";
     settings.manualRender = s_manualRender;
     return SoundResult(soundengine::Init(settings));
@@ -97,13 +96,13 @@ bool SoundEngine::IsInitialized() { return soundengine::IsInitialized(); }
 
 SoundResult SoundEngine::LoadBank(System::String* bankName, int32_t memoryPoolId, uint32_t* bankId) {
     uint32_t id = 0;
-    const auto result = SoundResult(soundengine::LoadBank(Utf8(bankName), memoryPoolId, &id));
+    const auto result = SoundResult(soundengine::LoadBank(managed::ToUTF8(bankName), memoryPoolId, &id));
     if (bankId != nullptr) *bankId = id;
     return result;
 }
 
 SoundResult SoundEngine::UnloadBank(System::String* bankName) {
-    return SoundResult(soundengine::UnloadBank(Utf8(bankName)));
+    return SoundResult(soundengine::UnloadBank(managed::ToUTF8(bankName)));
 }
 
 uint32_t SoundEngine::PostEvent(System::String* eventName, MorvaEngine::GameObject* gameObject) {
@@ -124,7 +123,7 @@ uint32_t SoundEngine::PostEvent(System::String* eventName, MorvaEngine::GameObje
         record->cookie = cookie;
         PendingCallbacks()->set_Item(key, record);
     }
-    const uint32_t playingId = soundengine::PostEvent(Utf8(eventName), object, flags,
+    const uint32_t playingId = soundengine::PostEvent(managed::ToUTF8(eventName), object, flags,
                                                       key != 0 ? &DeliverEventCallback : nullptr, uint64_t(key));
     if (playingId == 0 && key != 0) PendingCallbacks()->Remove(key);
     return playingId;
@@ -140,8 +139,9 @@ SoundResult SoundEngine::ExecuteActionOnEvent(System::String* eventName, ActionO
                                               MorvaEngine::GameObject* gameObject, int32_t transitionDuration,
                                               CurveInterpolation fadeCurve, uint32_t playingId) {
     const uint64_t object = Alive(gameObject) ? ObjectId(gameObject) : soundengine::kAllObjects;
-    return SoundResult(soundengine::ExecuteActionOnEvent(Utf8(eventName), soundengine::ActionOnEvent(action), object,
-                                                         transitionDuration, soundengine::Curve(fadeCurve), playingId));
+    return SoundResult(soundengine::ExecuteActionOnEvent(managed::ToUTF8(eventName), soundengine::ActionOnEvent(action),
+                                                         object, transitionDuration, soundengine::Curve(fadeCurve),
+                                                         playingId));
 }
 
 void SoundEngine::StopPlayingID(uint32_t playingId) { soundengine::StopPlayingID(playingId); }
@@ -157,19 +157,19 @@ void SoundEngine::StopAll(MorvaEngine::GameObject* gameObject) {
 }
 
 SoundResult SoundEngine::SetParameter(System::String* name, float value) {
-    return SoundResult(soundengine::SetParameter(Utf8(name), value));
+    return SoundResult(soundengine::SetParameter(managed::ToUTF8(name), value));
 }
 
 SoundResult SoundEngine::SetParameter(System::String* name, float value, MorvaEngine::GameObject* gameObject) {
     if (!Alive(gameObject)) return SetParameter(name, value);
-    return SoundResult(soundengine::SetParameter(Utf8(name), value, ObjectId(gameObject)));
+    return SoundResult(soundengine::SetParameter(managed::ToUTF8(name), value, ObjectId(gameObject)));
 }
 
 SoundResult SoundEngine::GetParameter(System::String* name, MorvaEngine::GameObject* gameObject, float* value,
                                       ParameterValueType* type) {
     const uint64_t object = Alive(gameObject) ? ObjectId(gameObject) : soundengine::kAllObjects;
     auto answered = soundengine::ParameterValueType(type != nullptr ? int32_t(*type) : 0);
-    const auto result = SoundResult(soundengine::GetParameter(Utf8(name), object, value, &answered));
+    const auto result = SoundResult(soundengine::GetParameter(managed::ToUTF8(name), object, value, &answered));
     if (type != nullptr) *type = ParameterValueType(answered);
     return result;
 }
