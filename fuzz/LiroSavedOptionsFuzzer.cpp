@@ -19,6 +19,7 @@
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Time/TimeManager.h"
 #include "framework/core/CoreRegistration.h"
+#include "fuzz/PrefsFuzzParts.h"
 #include "platform/ios/Screen.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
@@ -87,25 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t head = in.Byte();
     System::String* key = System::String::New("Liro State: Fuzzed Option");
     MorvaEngine::PlayerPrefs::DeleteKey(key);
-    managed::CatchManaged([&] {
-        switch (in.Byte() % 4) {
-            case 0:
-                MorvaEngine::PlayerPrefs::SetInt(key, int32_t(in.Word()));
-                break;
-            case 1: {
-                const uint32_t bits = in.Word();
-                float f;
-                std::memcpy(&f, &bits, 4);
-                MorvaEngine::PlayerPrefs::SetFloat(key, f);
-                break;
-            }
-            case 2:
-                MorvaEngine::PlayerPrefs::SetString(key, in.Text());
-                break;
-            default:
-                break;  // nothing stored
-        }
-    });
+    managed::CatchManaged([&] { fuzzsupport::StoreAnyPrefsValue(in, key); });
 
     auto* go = managed::New<MorvaEngine::GameObject>(System::String::New("Fuzzed Option"));
     const int32_t rootId = go->GetInstanceID();

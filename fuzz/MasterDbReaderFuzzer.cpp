@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
+#include "fuzz/GameFuzzWorld.h"
 #include "game/masterdata/records/MCharacterTheater.h"
 #include "game/masterdata/records/MEnemy.h"
 #include "game/masterdata/records/MQuestBlock.h"
@@ -29,11 +29,9 @@
 #include "game/masterdata/tests/RecordWalk.h"
 #include "game/model/MissionItemModel.h"
 #include "game/model/QuestBlockObjects.h"
-#include "game/startup/GameRegistration.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/IO.h"
-#include "testsupport/ScriptingSetup.h"
 
 namespace {
 
@@ -42,11 +40,7 @@ std::vector<managed::Class*> s_recordClasses;
 
 void StartWorld() {
     static const bool started = [] {
-        testsupport::ScriptingSetup setup;
-        setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
-        setup.privateApplicationFolder = true;  // "_master.db" is written by other targets running alongside
-        testsupport::StartScriptingWorld(setup);
-        Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);  // refused rows log their errors
+        fuzzsupport::StartGameWorldOnce();
         s_databasePath =
             Pinwale::Platform::GetPersistentDirectoryPath(System::String::Empty())->ToUTF8() + "/_master.db";
         s_recordClasses = masterdatatest::MasterRecordClasses();
@@ -56,16 +50,12 @@ void StartWorld() {
     (void)started;
 }
 
-bool IsAnAnswer(System::Exception* error) {
-    managed::Class* k = managed::GetObjectClass(error);
-    return k == managed::ClassOf<System::Exception>() || k == managed::ClassOf<System::IO::FileNotFoundException>() ||
-           k == managed::ClassOf<System::FormatException>();
-}
+using fuzzsupport::IsMasterDatabaseRefusal;
 
 // A property that needs a text its row lacks (a map's prefab path without a path) raises
 // NullReferenceException: the answer of that class only.
 bool IsAnAnswerOf(const std::string& className, System::Exception* error) {
-    if (IsAnAnswer(error)) return true;
+    if (IsMasterDatabaseRefusal(error)) return true;
     return className == "Vantor.Model.Orvels.MMapModel" &&
            managed::GetObjectClass(error) == managed::ClassOf<System::NullReferenceException>();
 }
@@ -74,7 +64,7 @@ bool IsAnAnswerOf(const std::string& className, System::Exception* error) {
 // answer.
 bool IsAParsingAnswer(System::Exception* error) {
     managed::Class* k = managed::GetObjectClass(error);
-    return IsAnAnswer(error) || k == managed::ClassOf<System::IndexOutOfRangeException>() ||
+    return IsMasterDatabaseRefusal(error) || k == managed::ClassOf<System::IndexOutOfRangeException>() ||
            k == managed::ClassOf<System::OverflowException>();
 }
 
@@ -127,7 +117,7 @@ void ParsePackedTexts() {
     managed::ForEach<MEnemy*>(MEnemy::LoadAll(System::String::Empty())->GetEnumerator(),
                               [ids](MEnemy* enemy) { ids->Add(enemy->get_Id()); });
     System::Exception* copies = managed::CatchManaged([ids] { MEnemy::LoadFromIds(ids); });
-    if (copies != nullptr && !IsAnAnswer(copies) &&
+    if (copies != nullptr && !IsMasterDatabaseRefusal(copies) &&
         managed::GetObjectClass(copies) != managed::ClassOf<System::Collections::Generic::KeyNotFoundException>())
         managed::Throw(copies);
 }
@@ -158,18 +148,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         managed::ForEach<MStageMission*>(
             MStageMission::LoadAll(System::String::Empty())->GetEnumerator(), [](MStageMission* mission) {
                 System::Exception* textError = managed::CatchManaged([mission] { mission->GetStageMissionText(); });
-                if (textError != nullptr && !IsAnAnswer(textError) &&
+                if (textError != nullptr && !IsMasterDatabaseRefusal(textError) &&
                     managed::GetObjectClass(textError) != managed::ClassOf<System::OverflowException>())
                     managed::Throw(textError);
             });
     });
-    if (missionError != nullptr && !IsAnAnswer(missionError)) {
+    if (missionError != nullptr && !IsMasterDatabaseRefusal(missionError)) {
         std::fprintf(stderr, "fuzz_master_db_reader (mission texts): %s\n",
                      managed::ToUTF8(missionError->ToString()).c_str());
         std::abort();
     }
     System::Exception* packedError = managed::CatchManaged([] { ParsePackedTexts(); });
-    if (packedError != nullptr && !IsAnAnswer(packedError)) {
+    if (packedError != nullptr && !IsMasterDatabaseRefusal(packedError)) {
         std::fprintf(stderr, "fuzz_master_db_reader (packed texts): %s\n",
                      managed::ToUTF8(packedError->ToString()).c_str());
         std::abort();
@@ -180,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         using namespace Vantor::Model::Orvels;
         auto isAnswer = [](System::Exception* e) {
             managed::Class* k = managed::GetObjectClass(e);
-            return IsAnAnswer(e) || k == managed::ClassOf<System::OverflowException>() ||
+            return IsMasterDatabaseRefusal(e) || k == managed::ClassOf<System::OverflowException>() ||
                    k == managed::ClassOf<System::Collections::Generic::KeyNotFoundException>() ||
                    k == managed::ClassOf<System::ArgumentNullException>();
         };

@@ -82,12 +82,6 @@ void Start() {
     (void)started;
 }
 
-bool IsAnAnswer(System::Exception* error) {
-    managed::Class* k = managed::GetObjectClass(error);
-    return k == managed::ClassOf<System::Exception>() || k == managed::ClassOf<System::IO::FileNotFoundException>() ||
-           k == managed::ClassOf<System::FormatException>();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -138,6 +132,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     System::Exception* read =
         managed::CatchManaged([] { (void)Vantor::Model::Orvels::MConstant::LoadById("db.version"); });
-    if (read != nullptr && !IsAnAnswer(read)) Fault(managed::ToUTF8(read->ToString()));
+    if (read != nullptr && !fuzzsupport::IsMasterDatabaseRefusal(read)) Fault(managed::ToUTF8(read->ToString()));
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "fuzz/GameFuzzWorld.h"
+#include "fuzz/PrefsFuzzParts.h"
 #include "game/common/I18n.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/SortConditions.h"
@@ -75,10 +76,10 @@ class Bytes {
         return uint32_t(Byte()) | uint32_t(Byte()) << 8 | uint32_t(Byte()) << 16 | uint32_t(Byte()) << 24;
     }
     // A text of up to 255 UTF-16 code units (lone surrogates and NULs included).
-    std::u16string Text() {
+    System::String* Text() {
         std::u16string text(Byte(), u'\0');
         for (char16_t& c : text) c = char16_t(Byte() | Byte() << 8);
-        return text;
+        return System::String::NewUtf16(text);
     }
 
   private:
@@ -101,25 +102,7 @@ void StoreRecords(Bytes& in) {
         } else {
             key = Key(kKeys[head % (kKeyCount + 1)]);
         }
-        switch (in.Byte() % 4) {
-            case 0:
-                MorvaEngine::PlayerPrefs::SetInt(key, int32_t(in.Word()));
-                break;
-            case 1: {
-                const uint32_t bits = in.Word();
-                float value;
-                static_assert(sizeof value == sizeof bits);
-                __builtin_memcpy(&value, &bits, sizeof value);
-                MorvaEngine::PlayerPrefs::SetFloat(key, value);
-                break;
-            }
-            case 2:
-                MorvaEngine::PlayerPrefs::SetString(key, System::String::NewUtf16(in.Text()));
-                break;
-            default:
-                MorvaEngine::PlayerPrefs::DeleteKey(key);
-                break;
-        }
+        fuzzsupport::StoreAnyPrefsValue(in, key);
     }
 }
 
