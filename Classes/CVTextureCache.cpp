@@ -10,6 +10,7 @@
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaEngineEntry.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "platform/ios/MainGLContext.h"
 #include "platform/ios/MetalTextureCache.h"
 #include "platform/ios/VideoTextureCache.h"
 
@@ -130,41 +131,25 @@ bool IsCVTextureFlipped(ios::VideoCacheObject* texture) {
 
 // --- Sampling ------------------------------------------------------------------------------------
 
-void CMVideoSampling_Initialize(CMVideoSampling* sampling) {
-    *sampling = CMVideoSampling{};
-    if (CanUseCVTextureCache()) {
-        sampling->cvTextureCache = CreateCVTextureCache();
-    } else {
-        MORVA_GLES_CHK(glGenTextures(2, sampling->glTex));
-    }
-}
-
-void CMVideoSampling_Uninitialize(CMVideoSampling* sampling) {
-    if (sampling->cvImageBuffer != nullptr) sampling->cvImageBuffer->Release();
-    sampling->cvImageBuffer = nullptr;
-    if (sampling->cvTextureCacheTexture != nullptr) sampling->cvTextureCacheTexture->Release();
+namespace {
+// After a lost GL context the sampling's names are dead and Mesa hands their numbers out again: they are
+// forgotten, never deleted, and new ones made. The cache drops its own dead names. True when the frame's cache
+// texture went with the context.
+bool ForgetNamesOfLostContext(CMVideoSampling* sampling) {
+    const uint64_t current = ios::MainGLContextGeneration();
+    if (sampling->glGeneration == current) return false;
+    sampling->glGeneration = current;
+    if (sampling->glTex[0] != 0) MORVA_GLES_CHK(glGenTextures(2, sampling->glTex));
+    if (AsGLCacheTexture(sampling->cvTextureCacheTexture) == nullptr) return false;
+    sampling->cvTextureCacheTexture->Release();
     sampling->cvTextureCacheTexture = nullptr;
-    if (sampling->cvTextureCache != nullptr) sampling->cvTextureCache->Release();
-    sampling->cvTextureCache = nullptr;
-    if (sampling->glTex[0] != 0) {
-        MORVA_GLES_CHK(glDeleteTextures(2, sampling->glTex));
-        sampling->glTex[0] = sampling->glTex[1] = 0;
-    }
+    return true;
 }
 
-uintptr_t CMVideoSampling_SampleBuffer(CMVideoSampling* sampling, ios::SampleBuffer* buffer, int32_t* width,
-                                       int32_t* height) {
-    if (sampling->cvImageBuffer != nullptr) sampling->cvImageBuffer->Release();
-    sampling->cvImageBuffer = nullptr;
-    ios::PixelBuffer* image = buffer != nullptr ? buffer->ImageBuffer() : nullptr;
-    if (image == nullptr) {
-        *width = *height = 0;
-        return 0;
-    }
-    image->Retain();
+// The image (retained by the caller, kept by the sampling) into a texture the engine can bind.
+uintptr_t SampleImage(CMVideoSampling* sampling, ios::PixelBuffer* image, int32_t* width, int32_t* height) {
     *width = image->Width();
     *height = image->Height();
-
     uintptr_t result = 0;
     if (sampling->cvTextureCache != nullptr) {
         // The previous texture goes back to the cache before a new one is made: no frame is copied.
@@ -200,7 +185,50 @@ uintptr_t CMVideoSampling_SampleBuffer(CMVideoSampling* sampling, ios::SampleBuf
     }
     return result;
 }
+}  // namespace
+
+void CMVideoSampling_Initialize(CMVideoSampling* sampling) {
+    *sampling = CMVideoSampling{};
+    sampling->glGeneration = ios::MainGLContextGeneration();
+    if (CanUseCVTextureCache()) {
+        sampling->cvTextureCache = CreateCVTextureCache();
+    } else {
+        MORVA_GLES_CHK(glGenTextures(2, sampling->glTex));
+    }
+}
+
+void CMVideoSampling_Uninitialize(CMVideoSampling* sampling) {
+    if (sampling->cvImageBuffer != nullptr) sampling->cvImageBuffer->Release();
+    sampling->cvImageBuffer = nullptr;
+    if (sampling->cvTextureCacheTexture != nullptr) sampling->cvTextureCacheTexture->Release();
+    sampling->cvTextureCacheTexture = nullptr;
+    if (sampling->cvTextureCache != nullptr) sampling->cvTextureCache->Release();
+    sampling->cvTextureCache = nullptr;
+    // Names of a lost context are not deleted: their numbers may be another object's now.
+    if (sampling->glTex[0] != 0 && sampling->glGeneration == ios::MainGLContextGeneration())
+        MORVA_GLES_CHK(glDeleteTextures(2, sampling->glTex));
+    sampling->glTex[0] = sampling->glTex[1] = 0;
+}
+
+uintptr_t CMVideoSampling_SampleBuffer(CMVideoSampling* sampling, ios::SampleBuffer* buffer, int32_t* width,
+                                       int32_t* height) {
+    ForgetNamesOfLostContext(sampling);
+    if (sampling->cvImageBuffer != nullptr) sampling->cvImageBuffer->Release();
+    sampling->cvImageBuffer = nullptr;
+    ios::PixelBuffer* image = buffer != nullptr ? buffer->ImageBuffer() : nullptr;
+    if (image == nullptr) {
+        *width = *height = 0;
+        return 0;
+    }
+    image->Retain();
+    return SampleImage(sampling, image, width, height);
+}
 
 uintptr_t CMVideoSampling_LastSampledTexture(CMVideoSampling* sampling) {
+    // The frame's texture died with a lost context: the frame the sampling kept is made into a new one.
+    if (ForgetNamesOfLostContext(sampling) && sampling->cvImageBuffer != nullptr) {
+        int32_t width = 0, height = 0;
+        return SampleImage(sampling, sampling->cvImageBuffer, &width, &height);
+    }
     return GetTextureFromCVTextureCache(sampling->cvTextureCacheTexture);
 }

@@ -47,6 +47,7 @@ struct CMVideoSampling {
     ios::VideoCacheObject* cvTextureCacheTexture;
     ios::PixelBuffer* cvImageBuffer;
     uint32_t glTex[2];
+    uint64_t glGeneration;  // the main GL context's generation glTex and the cache texture were made in
 };
 
 void CMVideoSampling_Initialize(CMVideoSampling* sampling);
@@ -54,4 +55,5 @@ void CMVideoSampling_Uninitialize(CMVideoSampling* sampling);
 // The frame's texture (0 when none could be made), its size in width and height.
 uintptr_t CMVideoSampling_SampleBuffer(CMVideoSampling* sampling, ios::SampleBuffer* buffer, int32_t* width,
                                        int32_t* height);
+// The cache texture of the last frame; after a lost GL context it is made again from the frame it kept.
 uintptr_t CMVideoSampling_LastSampledTexture(CMVideoSampling* sampling);

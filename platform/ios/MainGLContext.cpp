@@ -32,6 +32,7 @@ struct MainGLContextState {
     bool hasOwner = false;
     MainGLDisplayInfo info;
     std::atomic<uint64_t> presents{0};
+    std::atomic<uint64_t> generation{1};
     bool snapshots = false;
     std::vector<uint8_t> snapshot;
 };
@@ -284,12 +285,17 @@ bool ReplaceLostMainGLContext(std::string* error) {
     std::lock_guard<std::mutex> lock(gl.mutex);
     if (gl.windowFactory == nullptr) return FailMainGL(error, "only a window's context can be lost");
     const int level = gl.info.level;
+    // Every name of the old context is dead from here on, whether or not a new context can be made.
+    gl.generation.fetch_add(1);
     gl.info.framebuffer = gl.info.colorBuffer = gl.info.depthBuffer = 0;
     gl.context = EGL_NO_CONTEXT;
     gl.surface = EGL_NO_SURFACE;
     gl.hasOwner = false;
     return CreateWindowGLContextLocked(gl, level, error);
 }
+
+uint64_t MainGLContextGeneration() { return MainGL().generation.load(); }
+void AdvanceMainGLContextGenerationForTests() { MainGL().generation.fetch_add(1); }
 
 bool RemakeMainGLDisplayBuffers() {
     MainGLContextState& gl = MainGL();

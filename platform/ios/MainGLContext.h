@@ -70,6 +70,12 @@ void SetMainGLSurface(void* surface);
 bool ReplaceLostMainGLContext(std::string* error);
 bool RemakeMainGLDisplayBuffers();
 
+// The main context's generation: it changes each time a lost context is replaced. A GL name made under an older
+// generation died with its context; Mesa hands the same numbers out again, so such a name is dropped, never deleted
+// or bound. Tests advance it as a replacement would, without a window.
+uint64_t MainGLContextGeneration();
+void AdvanceMainGLContextGenerationForTests();
+
 // The shell's graphics seams of the player (start-up, present, ownership, invalid-state query).
 void InstallMainGLContextSeams();
 

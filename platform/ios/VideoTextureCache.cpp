@@ -3,9 +3,11 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/ios/EAGL.h"
+#include "platform/ios/MainGLContext.h"
 
 namespace ios {
 
@@ -53,7 +55,13 @@ void SampleBuffer::Release() {
 
 GLCacheTexture::GLCacheTexture(GLTextureCache* cache, PixelBuffer* image, uint32_t target, uint32_t name, int32_t width,
                                int32_t height)
-    : m_Cache(cache), m_Image(image), m_Target(target), m_Name(name), m_Width(width), m_Height(height) {
+    : m_Cache(cache),
+      m_Image(image),
+      m_Target(target),
+      m_Name(name),
+      m_Generation(MainGLContextGeneration()),
+      m_Width(width),
+      m_Height(height) {
     m_Image->Retain();
     ++m_Cache->m_LiveTextures;
 }
@@ -61,8 +69,10 @@ GLCacheTexture::GLCacheTexture(GLTextureCache* cache, PixelBuffer* image, uint32
 GLCacheTexture::~GLCacheTexture() {
     m_Image->Release();
     --m_Cache->m_LiveTextures;
-    m_Cache->m_Released.push_back({m_Name, m_Width, m_Height});
+    m_Cache->m_Released.push_back({m_Name, m_Width, m_Height, m_Generation});
 }
+
+bool GLCacheTexture::IsOfCurrentContext() const { return m_Generation == MainGLContextGeneration(); }
 
 void GLCacheTexture::Release() {
     if (--m_RefCount == 0) delete this;
@@ -99,6 +109,7 @@ int32_t GLTextureCache::CreateTextureFromImage(PixelBuffer* image, uint32_t targ
     if (target != GL_TEXTURE_2D || internalFormat != GL_RGBA || format != GL_BGRA_EXT || type != GL_UNSIGNED_BYTE)
         return kVideoTextureCacheUnsupportedFormat;
     if (EAGLContext::CurrentContext() == nullptr) return kVideoTextureCacheNoContext;
+    DropNamesOfLostContexts();
     // A flushed texture of the same size is reused: only its pixels are replaced.
     GLuint name = 0;
     bool reused = false;
@@ -131,11 +142,20 @@ void GLTextureCache::Flush(uint64_t) {
     constexpr size_t kRecycledLimit = 4;
     for (const RecycledTexture& texture : m_Released) m_Recycled.push_back(texture);
     m_Released.clear();
+    DropNamesOfLostContexts();
     if (m_Recycled.size() <= kRecycledLimit) return;
     const size_t excess = m_Recycled.size() - kRecycledLimit;
     if (EAGLContext::CurrentContext() != nullptr)
         for (size_t i = 0; i < excess; ++i) glDeleteTextures(1, &m_Recycled[i].name);
     m_Recycled.erase(m_Recycled.begin(), m_Recycled.begin() + ptrdiff_t(excess));
+}
+
+// A name of a lost context is another object's once Mesa hands its number out again: neither reused nor deleted.
+void GLTextureCache::DropNamesOfLostContexts() {
+    const uint64_t current = MainGLContextGeneration();
+    const auto lost = [current](const RecycledTexture& texture) { return texture.generation != current; };
+    m_Released.erase(std::remove_if(m_Released.begin(), m_Released.end(), lost), m_Released.end());
+    m_Recycled.erase(std::remove_if(m_Recycled.begin(), m_Recycled.end(), lost), m_Recycled.end());
 }
 
 void GLTextureCache::DeleteAllTextures() {

@@ -4,7 +4,7 @@
 // buffer, and a texture cache that makes GL textures of the main display's context from pixel
 // buffers. A cache texture released by its user keeps its GL name until the cache is flushed, as the
 // platform's cache recycles its textures then. All GL work runs on the thread where the main context
-// is current.
+// is current. After a lost context the cache forgets the dead names it kept and makes new ones.
 
 #include <cstddef>
 #include <cstdint>
@@ -97,7 +97,9 @@ class GLCacheTexture final : public VideoCacheObject {
     void Retain() override { ++m_RefCount; }
     // The last release hands the GL name back to the cache, which reuses it after the next flush.
     void Release() override;
-    uint32_t Name() const { return m_Name; }
+    // 0 once the context the texture was made in is lost: its name died with it and may be another object's now.
+    uint32_t Name() const { return IsOfCurrentContext() ? m_Name : 0; }
+    bool IsOfCurrentContext() const;
     uint32_t Target() const { return m_Target; }
     bool IsFlipped() const { return false; }  // rows are stored top row first, as GL reads them
 
@@ -111,6 +113,7 @@ class GLCacheTexture final : public VideoCacheObject {
     PixelBuffer* m_Image;
     uint32_t m_Target;
     uint32_t m_Name;
+    uint64_t m_Generation;  // the main context's generation the name was made in
     int32_t m_Width;
     int32_t m_Height;
 };
@@ -132,7 +135,7 @@ class GLTextureCache final : public VideoCacheObject {
     int32_t CreateTextureFromImage(PixelBuffer* image, uint32_t target, int32_t internalFormat, int32_t width,
                                    int32_t height, uint32_t format, uint32_t type, size_t plane, GLCacheTexture** out);
     // The textures released since the last flush become free for reuse by textures of their size (a
-    // few are kept; older ones are deleted).
+    // few are kept; older ones are deleted). Names of a lost context are dropped without being deleted.
     void Flush(uint64_t flags);
     size_t PendingDeletionCount() const { return m_Released.size(); }
     size_t RecycledTextureCount() const { return m_Recycled.size(); }
@@ -147,10 +150,12 @@ class GLTextureCache final : public VideoCacheObject {
         uint32_t name;
         int32_t width;
         int32_t height;
+        uint64_t generation;
     };
     explicit GLTextureCache(EAGLContext* context) : m_Context(context) {}
     ~GLTextureCache() override;
     void DeleteAllTextures();
+    void DropNamesOfLostContexts();
     int32_t m_RefCount = 1;
     int32_t m_LiveTextures = 0;
     EAGLContext* m_Context;

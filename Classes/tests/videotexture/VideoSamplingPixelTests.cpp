@@ -20,6 +20,7 @@
 #include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/EAGL.h"
+#include "platform/ios/MainGLContext.h"
 #include "platform/ios/Screen.h"
 #include "platform/ios/TextInput.h"
 #include "platform/ios/VideoTextureCache.h"
@@ -204,6 +205,109 @@ TEST_F(VideoSamplingTest, ReadableTargetsAndRefusals) {
     EXPECT_EQ(CreateCVTextureCache(), nullptr);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Error at CVOpenGLESTextureCacheCreate: "),
               std::string::npos);
+}
+
+// A lost context as Mesa shows it: the name's number is free again (ES binds an unused number as a new texture),
+// and another object takes it: a 2 x 2 texture of one colour under that number.
+std::vector<uint8_t> Solid(uint8_t red) { return {red, 0, 0, 255, red, 0, 0, 255, red, 0, 0, 255, red, 0, 0, 255}; }
+GLuint TakeNumberOfLostName(GLuint lost, uint8_t red) {
+    glDeleteTextures(1, &lost);
+    const std::vector<uint8_t> pixels = Solid(red);
+    glBindTexture(GL_TEXTURE_2D, lost);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return lost;
+}
+
+// After a lost context the cache's kept names are another object's: a new frame must not be written into it, and
+// neither the flush nor the cache's end may delete it.
+TEST_F(VideoSamplingTest, ACacheOverALostContextNeitherReusesNorDeletesItsDeadNames) {
+    auto* cache = static_cast<ios::GLTextureCache*>(CreateCVTextureCache());
+    ASSERT_NE(cache, nullptr);
+    std::vector<uint8_t> first, second;
+    ios::SampleBuffer* a = Frame(3, &first);
+    ios::SampleBuffer* b = Frame(70, &second);
+    auto* made = static_cast<ios::GLCacheTexture*>(CreateTextureFromCVTextureCache(cache, a->ImageBuffer(), 2, 2));
+    ASSERT_NE(made, nullptr);
+    const GLuint recycled = made->Name();
+    made->Release();
+    FlushCVTextureCache(cache);
+    ASSERT_EQ(cache->RecycledTextureCount(), 1u);
+
+    ios::AdvanceMainGLContextGenerationForTests();
+    const GLuint other = TakeNumberOfLostName(recycled, 200);
+    auto* fresh = static_cast<ios::GLCacheTexture*>(CreateTextureFromCVTextureCache(cache, b->ImageBuffer(), 2, 2));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh->Name(), other);
+    EXPECT_EQ(ReadTexture(fresh->Name(), 2, 2), second);
+    EXPECT_EQ(ReadTexture(other, 2, 2), Solid(200)) << "the new frame went into another object's texture";
+    EXPECT_EQ(cache->RecycledTextureCount(), 0u);
+
+    // A live texture of the lost context has no name any more, and its release hands back nothing to delete.
+    auto* live = static_cast<ios::GLCacheTexture*>(CreateTextureFromCVTextureCache(cache, a->ImageBuffer(), 2, 2));
+    ASSERT_NE(live, nullptr);
+    const GLuint liveName = live->Name();
+    fresh->Release();
+    FlushCVTextureCache(cache);
+    ios::AdvanceMainGLContextGenerationForTests();
+    EXPECT_FALSE(live->IsOfCurrentContext());
+    EXPECT_EQ(GetGLTextureFromCVTextureCache(live), 0u);
+    const GLuint another = TakeNumberOfLostName(liveName, 120);
+    live->Release();
+    cache->Release();
+    EXPECT_TRUE(glIsTexture(other));
+    EXPECT_TRUE(glIsTexture(another)) << "the cache deleted a dead name that another object holds";
+    EXPECT_EQ(ReadTexture(another, 2, 2), Solid(120));
+    glDeleteTextures(1, &other);
+    glDeleteTextures(1, &another);
+    a->Release();
+    b->Release();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A frame sampled before a loss is shown again after it, from the image the sampling kept, in a texture of the
+// new context; the next frames follow. Both with the cache and with the sampling's own two textures.
+TEST_F(VideoSamplingTest, SamplingAfterALostContextShowsItsFramesInTexturesOfTheNewContext) {
+    for (const bool withCache : {true, false}) {
+        SCOPED_TRACE(withCache ? "with the cache" : "without the cache");
+        SetCanUseCVTextureCache(withCache);
+        CMVideoSampling sampling;
+        CMVideoSampling_Initialize(&sampling);
+        std::vector<uint8_t> first, second;
+        ios::SampleBuffer* a = Frame(9, &first);
+        ios::SampleBuffer* b = Frame(90, &second);
+        int32_t width = 0, height = 0;
+        const uintptr_t before = CMVideoSampling_SampleBuffer(&sampling, a, &width, &height);
+        ASSERT_NE(before, 0u);
+        const GLuint spare = sampling.glTex[1];
+
+        ios::AdvanceMainGLContextGenerationForTests();
+        std::vector<GLuint> others = {TakeNumberOfLostName(GLuint(before), 210)};
+        if (!withCache) others.push_back(TakeNumberOfLostName(spare, 150));
+        if (withCache) {
+            const uintptr_t again = CMVideoSampling_LastSampledTexture(&sampling);
+            ASSERT_NE(again, 0u);
+            EXPECT_NE(again, before);
+            EXPECT_EQ(ReadTexture(again, 2, 2), first);
+            EXPECT_EQ(TextureParameter(again, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+        }
+        const uintptr_t next = CMVideoSampling_SampleBuffer(&sampling, b, &width, &height);
+        ASSERT_NE(next, 0u);
+        for (GLuint other : others) EXPECT_NE(next, other);
+        EXPECT_EQ(ReadTexture(next, 2, 2), second);
+        EXPECT_EQ(ReadTexture(others[0], 2, 2), Solid(210)) << "a frame went into another object's texture";
+        if (!withCache) {
+            EXPECT_EQ(ReadTexture(others[1], 2, 2), Solid(150));
+        }
+        CMVideoSampling_Uninitialize(&sampling);
+        for (GLuint other : others) {
+            EXPECT_TRUE(glIsTexture(other));
+            glDeleteTextures(1, &other);
+        }
+        a->Release();
+        b->Release();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
 }
 
 // A video played to a texture: each new frame of the movie is sampled into the texture the player
