@@ -202,6 +202,19 @@ void GpuProgramParameters::MakeReady() {
     m_Status = kStatusReady;
 }
 
+void GpuProgramParameters::TakeLocationsOf(const GpuProgramParameters& relinked) {
+    const auto take = [&relinked](std::vector<ValueParameter>& values, int cbIndex) {
+        for (ValueParameter& value : values) {
+            int foundIn = -1;
+            const ValueParameter* found = relinked.FindValueParam(value.name, &foundIn);
+            value.gpuIndex = found != nullptr && foundIn == cbIndex ? found->gpuIndex : -1;
+        }
+    };
+    take(m_Values, -1);
+    for (size_t cb = 0; cb < m_ConstantBuffers.size(); ++cb) take(m_ConstantBuffers[cb].values, int(cb));
+    m_BuiltinParams = relinked.m_BuiltinParams;
+}
+
 const ValueParameter* GpuProgramParameters::FindValueParam(int name, int* outCBIndex) const {
     for (const NameIndexEntry& entry : m_NameIndex) {
         if (entry.name != name) continue;

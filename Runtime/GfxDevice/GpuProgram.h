@@ -134,6 +134,11 @@ class GpuProgramParameters {
     }
 
     void MakeReady();
+    // After the program was linked again: every value (by name) and built-in takes the location the new link gave
+    // it, -1 for one it no longer has. Both sets are ready. The stamp says which link the locations are of.
+    void TakeLocationsOf(const GpuProgramParameters& relinked);
+    uint32_t GetLocationsStamp() const { return m_LocationsStamp; }
+    void SetLocationsStamp(uint32_t stamp) { m_LocationsStamp = stamp; }
     void EnsureReady() {
         if (m_Status == kStatusChanged) MakeReady();
     }
@@ -158,6 +163,7 @@ class GpuProgramParameters {
     BuiltinShaderParamIndices m_BuiltinParams;
     int32_t m_ValuesSize = 0;
     int32_t m_Status = kStatusNew;
+    uint32_t m_LocationsStamp = 0;
 };
 
 // Writes the values the parameters read from the sheet (with fallback) into buffer, in the layout whose

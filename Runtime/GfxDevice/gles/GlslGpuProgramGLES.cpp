@@ -660,10 +660,13 @@ bool GlslGpuProgramGLES::RemakeAfterContextLoss() {
             std::memset(m_ValueCache[variant].slots, 0xFF, size_t(m_ValueCache[variant].count) * 16);
     }
     if (!made[0]) return true;
-    // The samplers' units are set as at the first link; the parameters it read stay the program's.
+    // The samplers' units are set as at the first link; the locations are read again, as a new link may place the
+    // uniforms elsewhere.
+    ++m_Remakes;
     auto finish = [this](int variant) {
-        GpuProgramParameters scratch;
-        FinishLinkedProgram(variant, scratch, nullptr);
+        m_Relinked[variant] = std::make_unique<GpuProgramParameters>();
+        FinishLinkedProgram(variant, *m_Relinked[variant], nullptr);
+        m_Relinked[variant]->MakeReady();
     };
     ChannelAssigns channels;
     if (!CompileAndLink(0, m_VertexText, m_SourceText, &channels)) {
@@ -710,6 +713,13 @@ int GlslGpuProgramGLES::ApplyGlslProgram(GpuProgramParameters& params, const uin
     int mode = fog.fogMode > 0 && fog.fogMode <= 3 ? fog.fogMode : 0;
     // A fog variant that was never made (or failed) draws without fog rather than with no program.
     if (m_Program[mode] == 0) mode = 0;
+    // The first use of these parameters since a remake: they take the new link's locations.
+    if (params.GetLocationsStamp() != m_Remakes && m_Relinked[mode] != nullptr) {
+        if (params.GetStatus() != GpuProgramParameters::kStatusReady) params.MakeReady();
+        params.TakeLocationsOf(*m_Relinked[mode]);
+        params.SetLocationsStamp(m_Remakes);
+        SizeUniformValueCache(m_ValueCache[mode], params, m_FogParamsLocation[mode], m_FogColorLocation[mode]);
+    }
     ActivateProgramGLES(*gGlesState, m_Program[mode]);
     const uint8_t* cursor = buffer;
     ApplyProgramParameters(m_ValueCache[mode], params, nullptr, buffer != nullptr ? &cursor : nullptr);

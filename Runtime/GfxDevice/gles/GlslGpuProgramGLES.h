@@ -10,6 +10,7 @@
 // prepared texture environment (Tintora::TexEnvData).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Runtime/GfxDevice/GpuProgram.h"
@@ -73,8 +74,8 @@ class GlslGpuProgramGLES : public GpuProgramGL {
     int CreateFogVariant(int fogMode, GpuProgramParameters& params, ChannelAssigns* channels);
 
     // After a lost context: the dead names are forgotten and the kept texts compiled and linked again, the fog
-    // variants made before included. The same texts on the same driver give the same locations, so the parameters
-    // read at the first link still hold. False when the program cannot be made again (it then draws nothing).
+    // variants made before included. The new link's uniform locations are read again; a variant's parameters take
+    // them when the variant is next applied. False when the program cannot be made again (it then draws nothing).
     bool RemakeAfterContextLoss();
 
     uint32_t GetGLProgram(int fogMode) const { return m_Program[fogMode & 3]; }
@@ -90,6 +91,9 @@ class GlslGpuProgramGLES : public GpuProgramGL {
     void DeleteVariant(int variant);
 
     UniformValueCache m_ValueCache[4];
+    // Each variant's parameters as the last remake read them; parameters stamped with an older remake take them.
+    std::unique_ptr<GpuProgramParameters> m_Relinked[4];
+    uint32_t m_Remakes = 0;
     std::string m_VertexText;
     uint32_t m_Program[4] = {};
     uint32_t m_VertexShader[4] = {};

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
@@ -255,6 +256,65 @@ TEST_F(GlslProgram, FogVariantsAreMadeOnceAndAFailureIsNotRetried) {
     state.fog.fogMode = 2;
     EXPECT_EQ(unpatchable.ApplyGlslProgram(params, nullptr), 0);
     EXPECT_EQ(state.currentProgram, unpatchable.GetGLProgram(0));
+}
+
+// A remade program may place its uniforms elsewhere than the first link did. Parameters that still hold other
+// locations (here the first link's two colours swapped, and a wrong matrix location) take the new link's on their
+// next use, in the plain variant and in a fog variant: each value reaches its own uniform.
+TEST_F(GlslProgram, ARemadeProgramsParametersTakeTheLocationsOfTheNewLink) {
+    const char* const text =
+        "#ifdef VERTEX\n"
+        "attribute vec4 _glesVertex;\n"
+        "uniform mat4 glstate_matrix_mvp;\n"
+        "uniform vec4 _ColorA;\n"
+        "uniform vec4 _ColorB;\n"
+        "varying vec4 v;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v = _ColorA + _ColorB; }\n"
+        "#endif\n"
+        "#ifdef FRAGMENT\n"
+        "varying vec4 v;\n"
+        "void main() { gl_FragColor = v; }\n"
+        "#endif\n";
+    CreateGpuProgramOutput output;
+    GlslGpuProgramGLES program(text, output);
+    ASSERT_TRUE(program.IsSupported());
+    GpuProgramParameters fogParams;
+    ASSERT_EQ(program.CreateFogVariant(1, fogParams, output.channels), 1);
+    ASSERT_TRUE(program.RemakeAfterContextLoss());
+    for (const int fogMode : {0, 1}) {
+        SCOPED_TRACE(fogMode);
+        const GLuint gl = program.GetGLProgram(fogMode);
+        ASSERT_NE(gl, 0u);
+        const GLint a = glGetUniformLocation(gl, "_ColorA"), b = glGetUniformLocation(gl, "_ColorB");
+        const GLint mvp = glGetUniformLocation(gl, "glstate_matrix_mvp");
+        ASSERT_GE(a, 0);
+        ASSERT_GE(b, 0);
+        ASSERT_NE(a, b);
+        GpuProgramParameters stale;
+        stale.AddVectorParam(b, kGlesParamFloat, 4, "_ColorA", -1, nullptr);
+        stale.AddVectorParam(a, kGlesParamFloat, 4, "_ColorB", -1, nullptr);
+        stale.AddMatrixParam(mvp + 7, kGlesParamFloat, "glstate_matrix_mvp", 4, 4, -1, nullptr);
+        stale.MakeReady();
+        // The buffer in the parameters' order: A's value, then B's.
+        std::vector<float> buffer;
+        for (const ValueParameter& value : stale.GetValueParams()) {
+            const bool isA = value.name == FastPropertyName("_ColorA").index;
+            buffer.insert(buffer.end(), {isA ? 0.25f : 0.5f, isA ? 0.125f : 0.75f, 0.0f, 1.0f});
+        }
+        state.fog.fogMode = fogMode;
+        state.fog.start = 0.0f;
+        state.fog.end = 10.0f;
+        EXPECT_EQ(program.ApplyGlslProgram(stale, reinterpret_cast<const uint8_t*>(buffer.data())), fogMode);
+        GLfloat sentA[4] = {}, sentB[4] = {};
+        glGetUniformfv(gl, a, sentA);
+        glGetUniformfv(gl, b, sentB);
+        EXPECT_EQ(sentA[0], 0.25f);
+        EXPECT_EQ(sentA[1], 0.125f);
+        EXPECT_EQ(sentB[0], 0.5f);
+        EXPECT_EQ(sentB[1], 0.75f);
+        EXPECT_EQ(stale.GetBuiltinParams().mat[0].gpuIndex, mvp);
+    }
+    state.fog.fogMode = 0;
 }
 
 // --- Binary cache --------------------------------------------------------------------------------
