@@ -1,8 +1,13 @@
 // A skinned mesh renderer drawn on the ES 3 device: the same two-bone mesh skinned on the CPU (when
-// drawn before the frame pass reached it) and on the GPU (the frame pass) covers the same pixels. And
+// drawn before the frame pass reached it) and on the GPU (the frame pass) covers the same pixels, also once the
+// context was lost and everything made again in a new one. And
 // several renderers over one mesh, each on a bone of its own, each stand where their own bone is, skinned on the GPU
 // by the frame pass or on the CPU when drawn first.
 
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/Objects/ComponentRequirements.h"
@@ -16,6 +21,7 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "platform/ios/MainGLContext.h"
 #include "testsupport/PlayerSetup.h"
 
 namespace gles30test {
@@ -48,13 +54,49 @@ class SkinnedRendererES3Test : public DeviceES3Test {
         return t;
     }
 
+    Morva::SkinnedMeshRenderer& TwoBoneRenderer(Morva::Transform& bone0, Morva::Transform& bone1);
+
     std::vector<Morva::GameObject*> objects;
     Morva::Mesh* mesh = nullptr;
     bool savedGPU = true;
 };
 
-TEST_F(SkinnedRendererES3Test, CPUAndGPUSkinningOfATwoBoneMeshCoverTheSamePixels) {
-    // Square A follows bone 0; square B is shared half and half between the bones.
+// A lost context as a window sees it: the context is replaced by a new one that shares nothing with it (so every
+// old name is dead and the numbers are handed out again from the start), the old one is destroyed, and the device
+// and the shell make their objects again, as the window's rebuild does.
+EGLDisplay s_ReplacementDisplay = EGL_NO_DISPLAY;
+bool MakeReplacementContext(int level, ios::WindowGLContext& out, std::string* error) {
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, level, EGL_NONE};
+    EGLContext context = eglCreateContext(s_ReplacementDisplay, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    if (context == EGL_NO_CONTEXT) {
+        *error = "no replacement context";
+        return false;
+    }
+    out.display = s_ReplacementDisplay;
+    out.context = context;
+    out.surface = EGL_NO_SURFACE;
+    return true;
+}
+void LoseAndRemakeTheContext(GfxDeviceGLES30& device) {
+    s_ReplacementDisplay = eglGetCurrentDisplay();
+    const EGLContext lost = eglGetCurrentContext();
+    ios::SetWindowGLContextFactory(&MakeReplacementContext);
+    std::string error;
+    const bool replaced = ios::ReplaceLostMainGLContext(&error);
+    ios::SetWindowGLContextFactory(nullptr);
+    ASSERT_TRUE(replaced) << error;
+    ASSERT_NE(eglGetCurrentContext(), lost);
+    eglDestroyContext(s_ReplacementDisplay, lost);
+    device.ReloadResources();
+    ASSERT_TRUE(ios::RemakeMainGLDisplayBuffers());
+    WrapHeadlessMainDisplayGLES30(device);
+    device.InvalidateState();
+    device.MakeBackBufferCurrent();
+}
+
+// Square A follows bone 0; square B is shared half and half between the bones: a renderer over that mesh at the
+// two bones, visible, ready to draw.
+Morva::SkinnedMeshRenderer& SkinnedRendererES3Test::TwoBoneRenderer(Morva::Transform& bone0, Morva::Transform& bone1) {
     mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
     mesh->GetSkin().resize(8);
     for (int v = 0; v < 8; ++v) {
@@ -74,17 +116,22 @@ TEST_F(SkinnedRendererES3Test, CPUAndGPUSkinningOfATwoBoneMeshCoverTheSamePixels
     const uint32_t triangles[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
     mesh->SetTriangles(triangles, 12, 0);
 
-    Morva::Transform& bone0 = NewBone(Vector3f(10, 10, 0));
-    Morva::Transform& bone1 = NewBone(Vector3f(30, 30, 0));
     Morva::GameObject* go = CreateGameObject("Skinned", "Transform", "SkinnedMeshRenderer", nullptr);
     objects.push_back(go);
     auto& renderer =
         *static_cast<Morva::SkinnedMeshRenderer*>(static_cast<Morva::Renderer*>(go->FindComponentOfExactClass(137)));
-    ASSERT_NE(renderer.GetGPUSkinningInfo(), nullptr) << "the ES 3 device skins on the GPU";
     renderer.SetQuality(2);
     renderer.SetBones({PPtr<Morva::Transform>(&bone0), PPtr<Morva::Transform>(&bone1)});
     renderer.SetSharedMesh(PPtr<Morva::Mesh>(mesh));
     renderer.BecameVisible();
+    return renderer;
+}
+
+TEST_F(SkinnedRendererES3Test, CPUAndGPUSkinningOfATwoBoneMeshCoverTheSamePixels) {
+    Morva::Transform& bone0 = NewBone(Vector3f(10, 10, 0));
+    Morva::Transform& bone1 = NewBone(Vector3f(30, 30, 0));
+    Morva::SkinnedMeshRenderer& renderer = TwoBoneRenderer(bone0, bone1);
+    ASSERT_NE(renderer.GetGPUSkinningInfo(), nullptr) << "the ES 3 device skins on the GPU";
     ASSERT_TRUE(renderer.IsOnVisibleList());
 
     ChannelAssigns channels;
@@ -120,6 +167,54 @@ TEST_F(SkinnedRendererES3Test, CPUAndGPUSkinningOfATwoBoneMeshCoverTheSamePixels
     EXPECT_EQ(CountRed(40, 10, 4, 4), 16);
     EXPECT_EQ(CountRed(35, 20, 4, 4), 16);
     EXPECT_EQ(CountRed(), 32);
+}
+
+// The remake after a lost context: the skinned mesh drawn by the frame pass on the GPU, and on the CPU, covers the
+// same pixels in the new context as before the loss, and follows its bones there.
+TEST_F(SkinnedRendererES3Test, ASkinnedMeshDrawsTheSameAfterItsContextWasLostAndMadeAgain) {
+    Morva::Transform& bone0 = NewBone(Vector3f(10, 10, 0));
+    Morva::Transform& bone1 = NewBone(Vector3f(30, 30, 0));
+    Morva::SkinnedMeshRenderer& renderer = TwoBoneRenderer(bone0, bone1);
+    ASSERT_NE(renderer.GetGPUSkinningInfo(), nullptr);
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    const float black[4] = {0, 0, 0, 1};
+    auto drawByTheFramePass = [&] {
+        es3->Clear(1, black, 1.0f, 0);
+        Morva::SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+        renderer.Render(0, channels);
+        auto* vbo = static_cast<GLES3VBO*>(renderer.GetSkinnedVBO());
+        EXPECT_TRUE(vbo != nullptr && vbo->GetCurrentBuffer(0)->GetKind() == kDataBufferTransformFeedback);
+        return ReadPixelsRGBA(0, 0, 64, 64);
+    };
+    auto drawOnTheCPU = [&] {
+        es3->Clear(1, black, 1.0f, 0);
+        renderer.BecameVisible();
+        renderer.Render(0, channels);
+        auto* vbo = static_cast<GLES3VBO*>(renderer.GetSkinnedVBO());
+        EXPECT_TRUE(vbo != nullptr && vbo->GetCurrentBuffer(0)->GetKind() == kDataBufferDynamicVertices);
+        return ReadPixelsRGBA(0, 0, 64, 64);
+    };
+    const std::vector<uint8_t> gpu = drawByTheFramePass();
+    EXPECT_EQ(CountRed(), 32);
+    const std::vector<uint8_t> cpu = drawOnTheCPU();
+    EXPECT_EQ(cpu, gpu);
+
+    LoseAndRemakeTheContext(*es3);
+    if (HasFatalFailure()) return;
+    PrepareFlatDrawing();
+    renderer.BecameVisible();
+    EXPECT_EQ(drawByTheFramePass(), gpu) << "the GPU skin after the loss";
+    EXPECT_EQ(CountRed(10, 10, 4, 4), 16);
+    EXPECT_EQ(CountRed(20, 20, 4, 4), 16);
+    EXPECT_EQ(drawOnTheCPU(), cpu) << "the CPU skin after the loss";
+    bone0.SetPosition(Vector3f(40, 10, 0));
+    renderer.BecameVisible();
+    drawByTheFramePass();
+    EXPECT_EQ(CountRed(40, 10, 4, 4), 16);
+    EXPECT_EQ(CountRed(35, 20, 4, 4), 16);
+    EXPECT_EQ(CountRed(), 32);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 // Three characters of one model: one mesh whose every vertex is on one bone with the identity bind pose, each
