@@ -5,7 +5,6 @@
 
 #include "framework/core/logging/Logger.h"
 #include "game/startup/GameRegistration.h"
-#include "platform/managed/Exception.h"
 #include "testsupport/ScriptingSetup.h"
 
 namespace fuzzsupport {
@@ -21,15 +20,6 @@ inline void StartGameWorldOnce() {
         return true;
     }();
     (void)started;
-}
-
-// How a master database refuses what it cannot read: SQLite's refusals of a damaged file (the class
-// library's plain Exception, FileNotFoundException) and a text of a row that does not read
-// (FormatException). Any other exception out of a reader of the database is a fault.
-inline bool IsMasterDatabaseRefusal(System::Exception* error) {
-    managed::Class* k = managed::GetObjectClass(error);
-    return k == managed::ClassOf<System::Exception>() || k == managed::ClassOf<System::IO::FileNotFoundException>() ||
-           k == managed::ClassOf<System::FormatException>();
 }
 
 }  // namespace fuzzsupport

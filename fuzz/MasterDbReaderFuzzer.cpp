@@ -16,6 +16,7 @@
 
 #include "framework/core/platform/Platform.h"
 #include "fuzz/GameFuzzWorld.h"
+#include "fuzz/MasterFuzzParts.h"
 #include "game/masterdata/records/MCharacterTheater.h"
 #include "game/masterdata/records/MEnemy.h"
 #include "game/masterdata/records/MQuestBlock.h"

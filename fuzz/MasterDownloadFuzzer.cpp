@@ -19,6 +19,7 @@
 
 #include "framework/core/platform/Platform.h"
 #include "fuzz/GameFuzzWorld.h"
+#include "fuzz/MasterFuzzParts.h"
 #include "game/masterdata/store/MConstant.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
