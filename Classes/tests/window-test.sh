@@ -7,7 +7,8 @@
 # holds the pad while the right button holds the attack. The window shows what the headless capture of the same
 # screen holds; a resize makes the game's screen the window's new size; the sound, written by OpenAL Soft's wave-file
 # output, is not silent; closing the window ends the run with status 0 after the life-cycle events in their order,
-# the preferences stored. An ES 2 window shows its frames too, also after its context is taken away and after the
+# the preferences stored; all of it after the context was taken away as the opening movie played. An ES 2 window shows
+# its frames too, also after its context is taken away and after the
 # window is destroyed under it; an ES 3 window after its context is taken away.
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; close_window="$4"; diff_tool="$5"
@@ -58,8 +59,10 @@ fonts="$work/system-fonts"
 mkdir -p "$fonts"
 [[ -f /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf ]] &&
     ln -sf /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$fonts/HiraginoKakuGothicW3.ttf"
-"$player" --window --size 960x640 --data "$work/bundle" --level 0 --system-fonts "$fonts" \
-    --capture-dir "$work/frames" --log "$work/engine.log" --log-summary >"$work/run.txt" 2>&1 &
+# The context is taken away as the opening movie plays: everything after it (the title, the sign-up picture beside
+# its capture, the battle, the sound) is played on the context made again.
+MORVA_WINDOW_LOSE_CONTEXT_AFTER=movie "$player" --window --size 960x640 --data "$work/bundle" --level 0 \
+    --system-fonts "$fonts" --capture-dir "$work/frames" --log "$work/engine.log" --log-summary >"$work/run.txt" 2>&1 &
 player_pid=$!
 
 lines() { tail -30 "$work/run.txt"; }
@@ -101,6 +104,9 @@ find_window() {
 }
 window="$(find_window '^Vantor Sample$')"
 wait_for '^screen: Title$' 120
+grep -q '^screen: OpeningMovie$' "$work/run.txt" || { echo "the title came without the opening movie"; lines; exit 1; }
+grep -q "context was lost; a new one shows the game" "$work/engine.log" ||
+    { echo "the context lost during the opening movie was not made again"; lines; exit 1; }
 # The title takes its first tap once the start-up has registered the device.
 wait_for '/player_authentication/login -> 200' 60
 click_until 480 440 '^screen: UserPolicyPopup$'

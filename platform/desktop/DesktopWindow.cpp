@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
@@ -20,6 +21,7 @@
 #include "platform/ios/EAGL.h"
 #include "platform/ios/GameControllers.h"
 #include "platform/ios/MainGLContext.h"
+#include "platform/ios/MoviePlayer.h"
 #include "platform/ios/OnScreenKeyboard.h"
 #include "platform/ios/Screen.h"
 #include "platform/ios/Views.h"
@@ -68,6 +70,7 @@ struct WindowState {
     std::atomic<bool> windowLost{false};  // the window system reported our window gone
     bool contextLost = false;             // a swap reported the context lost; a new one is made between frames
     uint64_t loseContextAt = 0;           // tests: the frame after which the context is taken away (0 never)
+    bool loseContextInMovie = false;      // tests: the context is taken away as the first full-screen movie plays
     // Pacing: the frames shown, those on time, the longest gap between two, the oldest input read.
     std::chrono::steady_clock::time_point lastShown;
     uint64_t shown = 0, onTime = 0;
@@ -704,6 +707,12 @@ void ReadEvents() {
     WindowState& w = Window();
     if (w.window == nullptr) return;
     RebuildLostWindow();
+    // A movie's turns of the run loop draw no frames and read no events (the engine is paused under it): a context
+    // lost while it plays is noticed at the first refresh since it began, as a swap would notice it.
+    if (w.loseContextInMovie && (ios::IsMoviePlaying() || !ios::GetLastMovieRequest().path.empty())) {
+        w.loseContextInMovie = false;
+        w.contextLost = true;
+    }
     RebuildLostContext();
     const double now = ios::FrameClockSeconds(nullptr);
     ios::View* view = w.shell.gameView ? w.shell.gameView() : nullptr;
@@ -793,9 +802,14 @@ bool OpenWindow(const WindowOptions& options, WindowShell shell, std::string* er
     SDL_StopTextInput();
     if (x11) WatchX11Window(w.window);
     w.shell = std::move(shell);
-    // Tests take the context away after that many frames, as a system may at any moment.
-    if (const char* at = std::getenv("MORVA_WINDOW_LOSE_CONTEXT_AFTER"))
-        w.loseContextAt = std::strtoull(at, nullptr, 10);
+    // Tests take the context away after that many frames, or ("movie") as the first full-screen movie plays, as a
+    // system may at any moment.
+    if (const char* at = std::getenv("MORVA_WINDOW_LOSE_CONTEXT_AFTER")) {
+        if (std::string(at) == "movie")
+            w.loseContextInMovie = true;
+        else
+            w.loseContextAt = std::strtoull(at, nullptr, 10);
+    }
     ios::SetWindowGLContextFactory(&WindowContextFactory);
     ios::SetWindowPresenter(&PresentToWindow);
     ios::GetMainRunLoop().SetRefreshHook(&ReadEvents);
