@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/network/PartFile.h"
 #include "platform/ios/KillPoints.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
@@ -41,13 +42,15 @@ auto WrappingNonWebErrors(F&& routine) {
     }
 }
 
-// The file a download writes while it runs; it replaces the target only when complete.
+// The file a download writes while it runs, claimed for this download alone; it replaces the target only when
+// complete. Removed before its claim ends, so it never takes away a later writer's file.
 struct PartialFile {
     std::string target;
-    std::string part;
+    PartFileClaim claim;
+    const std::string& part;
     FILE* file = nullptr;
     bool kept = false;
-    explicit PartialFile(const std::string& fileName) : target(fileName), part(fileName + ".part") {
+    explicit PartialFile(const std::string& fileName) : target(fileName), claim(fileName), part(claim.Path()) {
         file = std::fopen(part.c_str(), "wb");
         if (file == nullptr)
             managed::ThrowNew<System::IO::IOException>("Could not create the file \"%s\".", fileName.c_str());

@@ -3,8 +3,9 @@
 // "gzip, deflate" and the client decodes exactly "gzip" and "deflate" bodies itself; request bodies
 // go out in SocketBufferSize chunks with an upload-progress event each; DELETE may carry a body;
 // each asynchronous transfer runs on a thread of its own and ends in its completion event. A file
-// download writes "<fileName>.part" and renames it when complete, so a failed download leaves an
-// earlier file as it was. The web-client transport and the resource downloads derive from it.
+// download writes a part file of its own (PartFile.h) and renames it when complete, so a failed
+// download leaves an earlier file as it was. The web-client transport and the resource downloads
+// derive from it.
 
 #include <cstdint>
 

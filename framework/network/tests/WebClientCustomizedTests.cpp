@@ -12,8 +12,10 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "framework/network/PartFile.h"
 #include "framework/network/WebClientCustomized.h"
 #include "framework/network/tests/NetworkTestSupport.h"
 #include "platform/managed/Delegate.h"
@@ -311,6 +313,60 @@ TEST_F(WebClientCustomizedTest, FileDownloadsReplaceTheFileOnlyWhenComplete) {
         [&] { client->DownloadFile(UriOf(server_.Url("/empty")), Text((folder_ + "/missing/x").c_str())); });
     ASSERT_NE(unwritable, nullptr);
     EXPECT_EQ(Utf8(unwritable->get_Message()), "An error occurred performing a WebClient request.");
+}
+
+// Two downloads of one file at once (two clients, one address) each write a part file of their own: both end
+// well and the file is whole, however their pieces interleave. A cancelled or failed download gives its part file
+// up, so the next download of the file writes the plain one again.
+TEST_F(WebClientCustomizedTest, TwoDownloadsOfOneFileAtOnceBothEndWithTheWholeFile) {
+    const std::string target = folder_ + "/shared.bin";
+    LoopbackReply slow;
+    for (int i = 0; i < 40000; ++i) slow.body += char('a' + i % 23);
+    slow.chunkSize = 2000;
+    slow.chunkPauseMilliseconds = 3;
+    slow.contentType = "application/octet-stream";
+    server_.Script("/shared", slow);
+    ClientEvents first, second;
+    managed::Handle<Client> one(NewClient(&first));
+    managed::Handle<Client> two(NewClient(&second));
+    one->DownloadFileAsync(UriOf(server_.Url("/shared")), Text(target.c_str()));
+    two->DownloadFileAsync(UriOf(server_.Url("/shared")), Text(target.c_str()));
+    ASSERT_TRUE(first.WaitForCompletion());
+    ASSERT_TRUE(second.WaitForCompletion());
+    EXPECT_EQ(first.error, "");
+    EXPECT_EQ(second.error, "");
+    EXPECT_EQ(FileText(target), slow.body);
+    for (const char* part : {".part", ".2.part"}) {
+        EXPECT_FALSE(FileExists(target + part)) << part;
+        EXPECT_FALSE(Pinwale::Network::IsPartFileClaimed(target + part)) << part;
+    }
+
+    // Cancelled while the answer stalls: no part file left, none held.
+    LoopbackReply stalled;
+    stalled.body = "late";
+    stalled.stallMilliseconds = 20000;
+    server_.Script("/stalled", stalled);
+    ClientEvents cancelled;
+    managed::Handle<Client> three(NewClient(&cancelled));
+    three->DownloadFileAsync(UriOf(server_.Url("/stalled")), Text(target.c_str()));
+    for (int i = 0; i < 2000 && !Pinwale::Network::IsPartFileClaimed(target + ".part"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(Pinwale::Network::IsPartFileClaimed(target + ".part"));
+    three->CancelAsync();
+    ASSERT_TRUE(cancelled.WaitForCompletion());
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_FALSE(Pinwale::Network::IsPartFileClaimed(target + ".part"));
+    EXPECT_FALSE(FileExists(target + ".part"));
+    EXPECT_EQ(FileText(target), slow.body) << "the earlier file stays";
+
+    // Failed: the same.
+    server_.Script("/missing", LoopbackReply{404, {}, "no such file"});
+    System::Exception* error =
+        managed::CatchManaged([&] { one->DownloadFile(UriOf(server_.Url("/missing")), Text(target.c_str())); });
+    ASSERT_NE(error, nullptr);
+    EXPECT_FALSE(Pinwale::Network::IsPartFileClaimed(target + ".part"));
+    EXPECT_FALSE(FileExists(target + ".part"));
+    EXPECT_EQ(FileText(target), slow.body);
 }
 
 TEST_F(WebClientCustomizedTest, AHeadResponseGivesAnEmptyBody) {

@@ -10,14 +10,15 @@
 
 namespace Vantor::Database {
 
-WholeFileWriter::WholeFileWriter(std::string path) : path_(std::move(path)), temporary_(path_ + ".part") {
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+WholeFileWriter::WholeFileWriter(std::string path) : path_(std::move(path)), temporary_(path_) {
+    fd_ = ::open(temporary_.Path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd_ < 0) error_ = errno;
 }
 
 WholeFileWriter::~WholeFileWriter() {
     if (fd_ >= 0) ::close(fd_);
-    if (!committed_) ::unlink(temporary_.c_str());
+    // Before the claim ends, so the removal never takes a later writer's file.
+    if (!committed_) ::unlink(temporary_.Path().c_str());
 }
 
 bool WholeFileWriter::Fail(int error) {
@@ -46,7 +47,7 @@ bool WholeFileWriter::Commit() {
     fd_ = -1;
     if (::close(fd) != 0) return Fail(errno);
     ios::ReachKillPoint("file-write", path_);
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) return Fail(errno);
+    if (::rename(temporary_.Path().c_str(), path_.c_str()) != 0) return Fail(errno);
     committed_ = true;
     // The rename reaches the disk with its folder.
     const size_t slash = path_.rfind('/');

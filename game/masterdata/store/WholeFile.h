@@ -1,16 +1,19 @@
 #pragma once
-// Files of the master database replaced whole: the new content goes to "<name>.part" beside the file and
-// is renamed over it only when complete and on the disk, so a write cut short (a crash, a full disk)
-// leaves the previous file in place. Plain calls with error numbers, usable off the managed world.
+// Files of the master database replaced whole: the new content goes to a part file beside the file, claimed
+// for this write (Pinwale::Network::ClaimPartFile), and is renamed over it only when complete and on the disk,
+// so a write cut short (a crash, a full disk) leaves the previous file in place, and two writes at once never
+// mix. Plain calls with error numbers, usable off the managed world.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "framework/network/PartFile.h"
 
 namespace Vantor::Database {
 
 class WholeFileWriter {
   public:
-    // Opens "<path>.part" (created or emptied); Error() tells whether that failed.
+    // Opens its part file (created or emptied); Error() tells whether that failed.
     explicit WholeFileWriter(std::string path);
     // Removes the temporary file unless committed.
     ~WholeFileWriter();
@@ -27,7 +30,7 @@ class WholeFileWriter {
     bool Fail(int error);
 
     std::string path_;
-    std::string temporary_;
+    Pinwale::Network::PartFileClaim temporary_;
     int fd_ = -1;
     int error_ = 0;
     bool committed_ = false;

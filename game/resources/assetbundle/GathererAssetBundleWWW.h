@@ -39,7 +39,8 @@ class GathererAssetBundleWWW : public GathererASync {
 
         std::atomic<bool> downloading{true};
         System::String* ErrorMessage = nullptr;  // empty: no error
-        System::String* localPath = nullptr;     // the file the ".part" download becomes
+        System::String* localPath = nullptr;     // the file the download becomes
+        System::String* partPath = nullptr;      // the part file claimed for it
         int64_t expectedSize = -1;               // the bundle's download size, -1 when unknown
     };
 

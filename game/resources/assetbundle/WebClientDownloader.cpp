@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "framework/network/PartFile.h"
 #include "framework/network/WebClientCustomized.h"
 #include "game/resources/core/CacheDownload.h"
 #include "game/resources/core/FileSystem.h"
@@ -151,7 +152,14 @@ void WebClientDownloader::StartDownload(System::String* name) {
         BulkWriteScope writing(rwl);
         statuses->set_Item(name, DownloadStatus::Started);
     }
-    client->DownloadFileAsync(managed::New<System::Uri>(target->url), System::String::New(PartPathOf(localPath)), info);
+    const std::string part = Pinwale::Network::ClaimPartFile(localPath);
+    info->partPath = System::String::New(part);
+    System::Exception* error = managed::CatchManaged(
+        [&] { client->DownloadFileAsync(managed::New<System::Uri>(target->url), info->partPath, info); });
+    if (error != nullptr) {
+        Pinwale::Network::ReleasePartFile(part);
+        managed::Throw(error);
+    }
 }
 
 void WebClientDownloader::FailUnstarted(System::String* name) {
@@ -235,9 +243,14 @@ void WebClientDownloader::DownloadFileCompleted(System::Object*, System::Compone
         // the record names (it would fail to decipher on every load, indexed as current). A known size of 0
         // keeps the lenient check.
         const bool mismatch = size > 0 && downloaded != size;
-        if (mismatch) std::remove(PartPathOf(LocalFileOf(info->name)).c_str());
+        const std::string part = BulkText(info->partPath);
+        if (mismatch) {
+            std::remove(part.c_str());
+            Pinwale::Network::ReleasePartFile(part);
+        }
         succeeded =
-            !mismatch && CompleteCacheDownload(LocalFileOf(info->name), -1, e->get_Error(), e->get_Cancelled()).empty();
+            !mismatch &&
+            CompleteCacheDownload(LocalFileOf(info->name), part, -1, e->get_Error(), e->get_Cancelled()).empty();
         if (succeeded && managed::IsAlive(rmi) && rmi->Filesystem != nullptr)
             rmi->Filesystem->AddEntry(info->name, info->version);
         if (!succeeded) failedBundles.fetch_add(1, std::memory_order_acq_rel);

@@ -2,8 +2,8 @@
 // Downloads a list of asset bundles into the resource cache ahead of use, a few transfers at a time, with one
 // progress report (speed, bytes done, bytes in all, failed bundles) for a download screen. Every bundle's
 // address, version and size are resolved on the main thread when the downloader is made, so transfer threads
-// never ask the master records, whose cache has no lock. A transfer writes "<name>.part", which becomes the
-// file and enters the cache index only when it ended well with the expected size; any other is thrown away
+// never ask the master records, whose cache has no lock. A transfer writes a part file claimed for it, which becomes
+// the file and enters the cache index only when it ended well with the expected size; any other is thrown away
 // and leaves an earlier copy of the bundle as it was.
 //
 // Locks: the sample monitor before rwl, never the other way. Progress is raised on transfer threads while a
@@ -50,6 +50,7 @@ class DownloadInfo : public System::Object {
     std::atomic<int64_t> counted{0};  // the part of it counted in the bytes done
     System::String* name = nullptr;
     int32_t version = 0;
+    System::String* partPath = nullptr;  // the part file claimed for the transfer
 };
 
 // What the main thread resolved for one bundle.

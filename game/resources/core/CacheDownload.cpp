@@ -6,12 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "framework/network/PartFile.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
 
 namespace Pellings {
-
-std::string PartPathOf(const std::string& file) { return file + ".part"; }
 
 bool CreateRouteDirectories(const std::string& file) {
     const size_t slash = file.rfind('/');
@@ -26,9 +25,8 @@ bool CreateRouteDirectories(const std::string& file) {
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string CompleteCacheDownload(const std::string& file, int64_t expectedSize, System::Exception* error,
-                                  bool cancelled) {
-    const std::string part = PartPathOf(file);
+std::string CompleteCacheDownload(const std::string& file, const std::string& part, int64_t expectedSize,
+                                  System::Exception* error, bool cancelled) {
     std::string message;
     if (error != nullptr) {
         System::String* text = error->get_Message();
@@ -47,6 +45,7 @@ std::string CompleteCacheDownload(const std::string& file, int64_t expectedSize,
         }
     }
     if (!message.empty()) ::unlink(part.c_str());
+    Pinwale::Network::ReleasePartFile(part);
     return message;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "framework/network/PartFile.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
@@ -33,8 +34,6 @@ bool MakeFoldersOf(const std::string& file) {
     struct stat info;
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
-
-std::string PartPath(FileDownloadItem* item) { return item->LocalPath->ToUTF8() + ".part"; }
 
 // Holds the write lock for a scope, released also when the scope is left by an error.
 class WriteLockScope {
@@ -156,9 +155,9 @@ void FileDownloader::RequestNextFile() {
         state->Client = client;
         System::Exception* error = nullptr;
         if (folders) {
+            state->partPath = System::String::New(Pinwale::Network::ClaimPartFile(state->Item->LocalPath->ToUTF8()));
             error = managed::CatchManaged([&] {
-                client->DownloadFileAsync(managed::New<System::Uri>(state->Item->Url),
-                                          System::String::New(PartPath(state->Item)), state);
+                client->DownloadFileAsync(managed::New<System::Uri>(state->Item->Url), state->partPath, state);
             });
             if (error == nullptr) return;
         }
@@ -193,9 +192,13 @@ void FileDownloader::OnDownloadFileCompleted(System::Object*, System::ComponentM
 
 void FileDownloader::CompleteAttempt(FileDownloadStateObject* state, bool transferred) {
     FileDownloadItem* item = state->Item;
-    const std::string part = PartPath(item);
-    bool complete = transferred && state->Downloaded == item->Length;
+    // No part file when the attempt could not start.
+    const std::string part = state->partPath != nullptr ? state->partPath->ToUTF8() : std::string();
+    bool complete = transferred && !part.empty() && state->Downloaded == item->Length;
     if (complete && std::rename(part.c_str(), item->LocalPath->ToUTF8().c_str()) != 0) complete = false;
+    if (!complete && !part.empty()) ::unlink(part.c_str());
+    Pinwale::Network::ReleasePartFile(part);
+    state->partPath = nullptr;
     if (complete) {
         state->State = FileDownloadState::Finished;
         System::Exception* error = managed::CatchManaged([&] { OnCompletedDownload(item); });
@@ -206,7 +209,6 @@ void FileDownloader::CompleteAttempt(FileDownloadStateObject* state, bool transf
             GiveUp(state);
         }
     } else {
-        ::unlink(part.c_str());
         if (state->CurrentRetryCount < retryCountPerDownload_) {
             ++state->CurrentRetryCount;
             state->DownloadedOnFailed = std::max(state->DownloadedOnFailed, state->Downloaded);

@@ -3,10 +3,10 @@
 // web client, each with a time-out and a retry count, with running totals a screen polls and a
 // record per file given up. The handlers run on the client's transfer threads.
 //
-// Each attempt writes "<LocalPath>.part" and renames it over LocalPath only when its byte count
-// equals the item's Length (before OnCompletedDownload), so a cut transfer or a full disk never
-// leaves a half file under the item's name, and the file already there stays whole until a
-// complete one replaces it.
+// Each attempt writes a part file claimed for it (Pinwale::Network::ClaimPartFile) and released
+// when the attempt ends, and renames it over LocalPath only when its byte count equals the item's
+// Length (before OnCompletedDownload), so a cut transfer or a full disk never leaves a half file
+// under the item's name, and the file already there stays whole until a complete one replaces it.
 
 #include <atomic>
 #include <cstdint>
@@ -81,6 +81,7 @@ class FileDownloadStateObject : public System::Object {
     int64_t DownloadedOnFailed = 0;  // the most a failed attempt reached
     int32_t CurrentRetryCount = 0;
     WebClient* Client = nullptr;
+    System::String* partPath = nullptr;  // the part file claimed for the current attempt
 };
 
 // One file given up.

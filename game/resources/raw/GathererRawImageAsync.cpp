@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/core/logging/Logger.h"
+#include "framework/network/PartFile.h"
 #include "framework/network/WebClientCustomized.h"
 #include "game/resources/core/CacheDownload.h"
 #include "game/resources/core/FileSystem.h"
@@ -107,11 +108,12 @@ managed::Enumerator GathererRawImageAsync::ProcessWebClientToLocal(GathererRawIm
         state->ErrorMessage = MORVA_LITERAL("the cache folder could not be made");
         state->set_Downloading(false);
     } else {
-        System::Exception* error = managed::CatchManaged([&] {
-            client->DownloadFileAsync(managed::New<System::Uri>(fullUrl),
-                                      System::String::New(PartPathOf(localPath->ToUTF8())), state);
-        });
+        const std::string part = Pinwale::Network::ClaimPartFile(localPath->ToUTF8());
+        state->partPath = System::String::New(part);
+        System::Exception* error = managed::CatchManaged(
+            [&] { client->DownloadFileAsync(managed::New<System::Uri>(fullUrl), state->partPath, state); });
         if (error != nullptr) {
+            Pinwale::Network::ReleasePartFile(part);
             state->ErrorMessage = MORVA_LITERAL("the transfer could not start");
             state->set_Downloading(false);
         }
@@ -125,8 +127,8 @@ void GathererRawImageAsync::WebClientDownloadFileCompleted(System::Object*,
                                                            System::ComponentModel::AsyncCompletedEventArgs* e) {
     auto* state = managed::As<DownloadState*>(e->get_UserState());
     if (state == nullptr) return;
-    const std::string message =
-        CompleteCacheDownload(managed::ToUTF8(state->localPath), -1, e->get_Error(), e->get_Cancelled());
+    const std::string message = CompleteCacheDownload(managed::ToUTF8(state->localPath), managed::ToUTF8(state->partPath), -1,
+                                                      e->get_Error(), e->get_Cancelled());
     if (!message.empty()) state->ErrorMessage = System::String::New(message);
     state->set_Downloading(false);
 }

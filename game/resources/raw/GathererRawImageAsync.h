@@ -35,7 +35,8 @@ class GathererRawImageAsync : public GathererASync {
 
         std::atomic<bool> downloading{true};
         System::String* ErrorMessage = nullptr;  // empty: no error
-        System::String* localPath = nullptr;     // the file the ".part" download becomes
+        System::String* localPath = nullptr;     // the file the download becomes
+        System::String* partPath = nullptr;      // the part file claimed for it
     };
 
     explicit GathererRawImageAsync(ResourceManagerImpl* rmi);

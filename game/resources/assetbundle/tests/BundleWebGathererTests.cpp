@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/network/PartFile.h"
 #include "game/resources/assetbundle/AssetBundleFamily.h"
 #include "game/resources/assetbundle/AssetBundleGatherers.h"
 #include "game/resources/assetbundle/GathererAssetBundleWWW.h"
@@ -195,7 +196,8 @@ TEST_F(BundleWebTest, FailedTransfersLeaveNothingAndTheOthersGoOn) {
 
 TEST_F(BundleWebTest, TransferCompletionRecordsTheOutcomeBeforeClearingTheFlag) {
     // The handlers of both gatherers: an error's message, the cancellation text over an error, and a
-    // finished transfer whose size is right or wrong; only a whole file takes the name.
+    // finished transfer whose size is right or wrong; only a whole file takes the name, and the part
+    // file's claim ends in every case.
     struct Case {
         const char* name;
         bool error, cancelled;
@@ -213,7 +215,9 @@ TEST_F(BundleWebTest, TransferCompletionRecordsTheOutcomeBeforeClearingTheFlag) 
     for (const Case& c : cases) {
         for (bool raw : {false, true}) {
             const std::string file = Local(c.name);
-            std::FILE* part = std::fopen((file + ".part").c_str(), "wb");
+            // The part file the transfer was started with, claimed as its start claims it.
+            const std::string partPath = Pinwale::Network::ClaimPartFile(file);
+            std::FILE* part = std::fopen(partPath.c_str(), "wb");
             ASSERT_NE(part, nullptr);
             std::fputs("abcd", part);
             std::fclose(part);
@@ -223,10 +227,12 @@ TEST_F(BundleWebTest, TransferCompletionRecordsTheOutcomeBeforeClearingTheFlag) 
             if (raw) {
                 auto* rawState = managed::New<PluginRaw::GathererRawImageAsync::DownloadState>();
                 rawState->localPath = S(file.c_str());
+                rawState->partPath = S(partPath.c_str());
                 state = rawState;
             } else {
                 auto* bundleState = managed::New<GathererAssetBundleWWW::DownloadState>();
                 bundleState->localPath = S(file.c_str());
+                bundleState->partPath = S(partPath.c_str());
                 bundleState->expectedSize = c.expected;
                 state = bundleState;
             }
@@ -251,7 +257,8 @@ TEST_F(BundleWebTest, TransferCompletionRecordsTheOutcomeBeforeClearingTheFlag) 
                 }
                 EXPECT_EQ(FileExists(file), c.kept) << c.name;
             }
-            EXPECT_FALSE(FileExists(file + ".part")) << c.name;
+            EXPECT_FALSE(FileExists(partPath)) << c.name;
+            EXPECT_FALSE(Pinwale::Network::IsPartFileClaimed(partPath)) << c.name << ": the claim ends either way";
             std::remove(file.c_str());
         }
     }
