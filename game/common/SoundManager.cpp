@@ -332,7 +332,9 @@ void SoundManager::UnloadAllBanks(NameList* keep) {
     for (String* name : *Banks()) {
         if (Contains(keep, name)) continue;
         const SoundResult result = SoundEngine::UnloadBank(name);
-        if (result == SoundResult::Success)
+        // A stopped engine unloaded every bank when it stopped (the application's quit stops it before the
+        // battle scenes are destroyed): nothing of it is loaded any longer.
+        if (result == SoundResult::Success || result == SoundResult::NotInitialized)
             unloaded->Add(name);
         else
             SoundLogger()->Warn(

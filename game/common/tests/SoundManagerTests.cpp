@@ -143,6 +143,26 @@ TEST_F(SoundManagerTest, ABankLoadsOnceUntilUnloadedAndInsufficientMemoryRetries
     EXPECT_EQ(TakeLoggerLines("Warn").size(), 1u);
 }
 
+// The application's quit stops the sound engine before the battle scenes are destroyed, and a battle's end clears
+// the manager: the banks went with the engine, so they are forgotten without a word, and an engine started again
+// gets them loaded again when their events play.
+TEST_F(SoundManagerTest, BanksTheStoppedEngineTookAreForgottenQuietlyAndLoadAgainOnceItRuns) {
+    SoundManager* manager = Manager();
+    EXPECT_NE(manager->PlaySe(SeEvent::Yes, nullptr), 0u);
+    ASSERT_TRUE(manager->IsBankLoaded(S("SE_TITLE.bnk")));
+    TakeLoggerLines();
+    SoundEngine::Term();
+    manager->Clear(false);
+    EXPECT_EQ(TakeLoggerLines("Warn"), std::vector<std::string>{});
+    EXPECT_FALSE(manager->IsBankLoaded(S("SE_TITLE.bnk")));
+
+    ASSERT_EQ(SoundEngine::Init(), SoundKit::SoundResult::Success);
+    soundengine::TakeCallRecords();
+    EXPECT_NE(manager->PlaySe(SeEvent::Yes, nullptr), 0u);
+    EXPECT_EQ(Records("LoadBank").size(), 1u);
+    EXPECT_TRUE(manager->IsBankLoaded(S("SE_TITLE.bnk")));
+}
+
 TEST_F(SoundManagerTest, BgmSwitchesThroughTheStopEventWhenKnownElseByPlayingId) {
     SoundManager* manager = Manager();
     UseMap({{"Play_BGM01_QUEST", "bgm01_quest.bnk"},
