@@ -2,9 +2,9 @@
 // spelling, groups, rarities, higher groups that may form cycles, periods that are open, current, passed
 // or unreadable, view orders and bonuses) and the groups and rarities of up to five members. The rows and
 // members become "_master.db"; a team of the members is read (its effects computed) and every member
-// corrected. The list must come back highest view order first; an unreadable date (FormatException)
-// and an empty condition-type piece (ArgumentException) are answers; anything else, or a stack that
-// runs out on a cycle, is a fault.
+// corrected. The list must come back highest view order first, with each listed effect applying; an
+// unreadable date or an unknown condition type leaves its effect out where it is read. Any exception out
+// of the team's effects, or a stack that runs out on a cycle, is a fault.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -170,11 +170,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             model->CorrectionTeamEffects((*model->get_Characters())[m]);
         }
     });
-    if (error != nullptr) {
-        managed::Class* k = managed::GetObjectClass(error);
-        if (k != managed::ClassOf<System::FormatException>() && k != managed::ClassOf<System::ArgumentException>()) {
-            Fault(managed::ToUTF8(error->ToString()));
-        }
-    }
+    if (error != nullptr) Fault(managed::ToUTF8(error->ToString()));
     return 0;
 }
