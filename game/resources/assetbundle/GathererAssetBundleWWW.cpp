@@ -148,8 +148,9 @@ void GathererAssetBundleWWW::WebClientDownloadFileCompleted(System::Object*,
                                                             System::ComponentModel::AsyncCompletedEventArgs* e) {
     auto* state = managed::As<DownloadState*>(e->get_UserState());
     if (state == nullptr) return;
-    const std::string message = CompleteCacheDownload(managed::ToUTF8(state->localPath), managed::ToUTF8(state->partPath),
-                                                      state->expectedSize, e->get_Error(), e->get_Cancelled());
+    const std::string message =
+        CompleteCacheDownload(managed::ToUTF8(state->localPath), managed::ToUTF8(state->partPath), state->expectedSize,
+                              e->get_Error(), e->get_Cancelled());
     if (!message.empty()) state->ErrorMessage = System::String::New(message);
     state->set_Downloading(false);
 }

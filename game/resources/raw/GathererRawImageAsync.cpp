@@ -127,8 +127,8 @@ void GathererRawImageAsync::WebClientDownloadFileCompleted(System::Object*,
                                                            System::ComponentModel::AsyncCompletedEventArgs* e) {
     auto* state = managed::As<DownloadState*>(e->get_UserState());
     if (state == nullptr) return;
-    const std::string message = CompleteCacheDownload(managed::ToUTF8(state->localPath), managed::ToUTF8(state->partPath), -1,
-                                                      e->get_Error(), e->get_Cancelled());
+    const std::string message = CompleteCacheDownload(
+        managed::ToUTF8(state->localPath), managed::ToUTF8(state->partPath), -1, e->get_Error(), e->get_Cancelled());
     if (!message.empty()) state->ErrorMessage = System::String::New(message);
     state->set_Downloading(false);
 }

@@ -38,9 +38,12 @@ using RM = Pellings::ResourceManager;
 enum class Way { BundleDownloader, WebGatherer, BatchDownloader };
 const char* NameOf(Way way) {
     switch (way) {
-        case Way::BundleDownloader: return "the bundle downloader";
-        case Way::WebGatherer: return "the web gatherer";
-        case Way::BatchDownloader: return "the batch downloader";
+        case Way::BundleDownloader:
+            return "the bundle downloader";
+        case Way::WebGatherer:
+            return "the web gatherer";
+        case Way::BatchDownloader:
+            return "the batch downloader";
     }
     return "?";
 }
@@ -58,8 +61,8 @@ class OneFileTwiceTest : public ResourcesTest {
         host_.Put(std::string("bundles/") + kBundle, cipher_);
         RM::set_UrlProviderFunc(managed::NewDelegate<UrlFunc>(
             [this](System::String* name) { return System::String::New(host_.Url("bundles/" + U(name))); }));
-        RM::set_VersionProviderFunc(managed::NewDelegate<OptionalIntProvider>(
-            [](System::String*) { return managed::Nullable<int32_t>(1); }));
+        RM::set_VersionProviderFunc(
+            managed::NewDelegate<OptionalIntProvider>([](System::String*) { return managed::Nullable<int32_t>(1); }));
         const int64_t size = int64_t(cipher_.size());
         RM::set_SizeProviderFunc(managed::NewDelegate<OptionalLongProvider>(
             [size](System::String*) { return managed::Nullable<int64_t>(size); }));
