@@ -66,10 +66,22 @@ btCollisionShape* KitMakeGeometry(NxShape& shape) {
     return geometry;
 }
 
-int KitChildIndex(const btCompoundShape& compound, const btCollisionShape* geometry) {
-    for (int i = 0; i < compound.getNumChildShapes(); ++i)
-        if (compound.getChildShape(i) == geometry) return i;
+// The shape's child index in its body's compound: the kept one when it still holds the shape, else
+// found again and kept.
+int KitChildIndex(const btCompoundShape& compound, NxKitShapeBinding& s) {
+    const int count = compound.getNumChildShapes();
+    if (s.childIndex >= 0 && s.childIndex < count && compound.getChildShape(s.childIndex) == s.geometry)
+        return s.childIndex;
+    for (int i = 0; i < count; ++i)
+        if (compound.getChildShape(i) == s.geometry) return s.childIndex = i;
     return -1;
+}
+
+// A shape's mass among its actor's solid shapes: its override, else its density (or the one given)
+// times its volume.
+float KitShapeMass(const NxShape& shape, float density) {
+    return shape.getMassOverride() > 0 ? shape.getMassOverride()
+                                       : (density > 0 ? density : shape.getDensity()) * KitShapeVolume(shape);
 }
 
 void KitReAddBody(NxActor& actor) {
@@ -80,16 +92,18 @@ void KitReAddBody(NxActor& actor) {
     world.addRigidBody(b.body);
 }
 
-// Attaches a shape's geometry where it belongs: the body's compound, or an object of its own.
-void KitAttach(NxShape& shape) {
+// Attaches a shape's geometry where it belongs: the body's compound (placed in the body frame the
+// compound's children have now, bodyFrame), or an object of its own.
+void KitAttach(NxShape& shape, const NxPose& bodyFrame) {
     NxKitShapeBinding& s = shape.binding();
     NxActor& actor = shape.getActor();
     if (s.geometry == nullptr) return;
     btDiscreteDynamicsWorld& world = KitWorldOf(actor);
     if (actor.isDynamic() && !shape.isTrigger()) {
         NxKitActorBinding& b = actor.binding();
-        btTransform local = ToBt(actor.getCMassLocalPose()).inverse() * ToBt(shape.getLocalPose());
+        btTransform local = ToBt(bodyFrame).inverse() * ToBt(shape.getLocalPose());
         b.compound->addChildShape(local, s.geometry);
+        s.childIndex = b.compound->getNumChildShapes() - 1;
         s.inCompound = true;
         if (b.inWorld) world.updateSingleAabb(b.body);
         return;
@@ -120,8 +134,17 @@ void KitDetach(NxShape& shape) {
     btDiscreteDynamicsWorld& world = KitWorldOf(actor);
     if (s.inCompound) {
         NxKitActorBinding& b = actor.binding();
-        b.compound->removeChildShape(s.geometry);
+        int index = KitChildIndex(*b.compound, s);
+        if (index >= 0) {
+            // The last child moves into the freed place; its shape keeps its new index.
+            b.compound->removeChildShapeByIndex(index);
+            if (index < b.compound->getNumChildShapes())
+                if (auto* moved = static_cast<NxShape*>(b.compound->getChildShape(index)->getUserPointer()))
+                    moved->binding().childIndex = index;
+            b.boundsLoose = true;
+        }
         s.inCompound = false;
+        s.childIndex = -1;
         if (b.inWorld) world.updateSingleAabb(b.body);
     }
     if (s.object != nullptr) {
@@ -192,11 +215,13 @@ NxShape::~NxShape() {
     KitFree(m_Binding);
 }
 
+void NxShape::sizeChanging() { m_Actor->settleMass(); }
+
 void NxShape::geometryChanged() {
     KitDetach(*this);
     delete m_Binding->geometry;
     m_Binding->geometry = KitMakeGeometry(*this);
-    KitAttach(*this);
+    KitAttach(*this, m_Actor->m_CMassLocal);
 }
 
 void NxShape::setFlag(uint32_t flag, bool value) {
@@ -205,8 +230,9 @@ void NxShape::setFlag(uint32_t flag, bool value) {
     m_Flags = value ? (m_Flags | flag) : (m_Flags & ~flag);
     // Becoming or ceasing to be a trigger moves the geometry between the body and an object of its own.
     if (wasTrigger != isTrigger() || wasDisabled != getFlag(NX_SF_DISABLE_COLLISION)) {
+        m_Actor->settleMass();
         KitDetach(*this);
-        KitAttach(*this);
+        KitAttach(*this, m_Actor->m_CMassLocal);
     }
 }
 
@@ -246,9 +272,12 @@ void NxShape::setLocalPose(const NxPose& pose) {
     m_LocalPose = pose;
     if (m_Binding->inCompound) {
         NxKitActorBinding& b = m_Actor->binding();
-        int index = KitChildIndex(*b.compound, m_Binding->geometry);
-        if (index >= 0)
-            b.compound->updateChildTransform(index, ToBt(m_Actor->getCMassLocalPose()).inverse() * ToBt(pose));
+        int index = KitChildIndex(*b.compound, *m_Binding);
+        if (index >= 0) {
+            b.compound->updateChildTransform(index, ToBt(m_Actor->m_CMassLocal).inverse() * ToBt(pose), false);
+            b.compound->takeInChild(index);
+            b.boundsLoose = true;
+        }
         if (b.inWorld) KitWorldOf(*m_Actor).updateSingleAabb(b.body);
     }
     KitSyncObject(*this);
@@ -328,6 +357,7 @@ void NxBoxShape::setDimensions(const NxVec3& halfExtents) {
     KIT_CHECK_FINITE(halfExtents, "NxBoxShape::setDimensions");
     if (halfExtents.x < 0 || halfExtents.y < 0 || halfExtents.z < 0)
         return KitReport(NXE_INVALID_PARAMETER, "NxBoxShape::setDimensions: negative size", __LINE__);
+    sizeChanging();
     m_Dimensions = halfExtents;
     geometryChanged();
 }
@@ -335,6 +365,7 @@ void NxBoxShape::setDimensions(const NxVec3& halfExtents) {
 void NxSphereShape::setRadius(float radius) {
     KIT_CHECK_FINITE(radius, "NxSphereShape::setRadius");
     if (radius < 0) return KitReport(NXE_INVALID_PARAMETER, "NxSphereShape::setRadius: negative", __LINE__);
+    sizeChanging();
     m_Radius = radius;
     geometryChanged();
 }
@@ -346,6 +377,7 @@ void NxCapsuleShape::setDimensions(float radius, float height) {
     KIT_CHECK_FINITE(height, "NxCapsuleShape::setDimensions");
     if (radius < 0 || height < 0)
         return KitReport(NXE_INVALID_PARAMETER, "NxCapsuleShape::setDimensions: negative", __LINE__);
+    sizeChanging();
     m_Radius = radius;
     m_Height = height;
     geometryChanged();
@@ -494,7 +526,7 @@ NxActor::NxActor(NxScene& scene, const NxActorDesc& desc)
     m_SleepLinear = body.sleepLinearVelocity;
     m_SleepAngular = body.sleepAngularVelocity;
     m_SolverIterations = body.solverIterationCount;
-    b.compound = new btCompoundShape(false);
+    b.compound = new KitCompoundShape();
     btRigidBody::btRigidBodyConstructionInfo info(m_Mass, nullptr, b.compound, ToBt(m_Inertia));
     info.m_linearDamping = 0;  // the kit damps velocities itself (Bullet caps damping at 1)
     info.m_angularDamping = 0;
@@ -517,6 +549,7 @@ NxActor::NxActor(NxScene& scene, const NxActorDesc& desc)
 }
 
 NxActor::~NxActor() {
+    m_Binding->massPending = false;  // nothing reads it any more
     while (!m_Shapes.empty()) releaseShape(*m_Shapes.back());
     NxKitActorBinding& b = *m_Binding;
     if (b.body != nullptr) {
@@ -574,13 +607,15 @@ NxShape* NxActor::createShape(const NxShapeDesc& desc) {
     }
     m_Shapes.push_back(shape);
     shape->binding().geometry = KitMakeGeometry(*shape);
-    KitAttach(*shape);
+    KitAttach(*shape, m_CMassLocal);
     return shape;
 }
 
 void NxActor::releaseShape(NxShape& shape) {
     auto it = std::find(m_Shapes.begin(), m_Shapes.end(), &shape);
     if (it == m_Shapes.end()) return;
+    // A distribution asked for before the release counts the shape.
+    settleMass();
     m_Shapes.erase(it);
     KitDetachClothsFrom(*m_Scene, shape);
     NxKitSceneWorld& world = m_Scene->world();
@@ -626,6 +661,7 @@ void NxActor::setGlobalOrientationQuat(const NxQuat& orientation) {
 }
 
 void NxActor::moveGlobalPose(const NxPose& pose) {
+    settleMass();
     KIT_CHECK_FINITE(pose, "NxActor::moveGlobalPose");
     if (!checkDynamic("NxActor::moveGlobalPose")) return;
     if (!readBodyFlag(NX_BF_KINEMATIC)) {
@@ -669,6 +705,7 @@ void NxActor::putToSleep() {
 }
 
 void NxActor::raiseBodyFlag(uint32_t flag) {
+    settleMass();
     if (!checkDynamic("NxActor::raiseBodyFlag")) return;
     uint32_t old = m_BodyFlags;
     m_BodyFlags |= flag;
@@ -689,6 +726,7 @@ void NxActor::raiseBodyFlag(uint32_t flag) {
 }
 
 void NxActor::clearBodyFlag(uint32_t flag) {
+    settleMass();
     if (!checkDynamic("NxActor::clearBodyFlag")) return;
     uint32_t old = m_BodyFlags;
     m_BodyFlags &= ~flag;
@@ -730,6 +768,7 @@ void NxActor::applyMassProperties() {
 }
 
 void NxActor::setMass(float mass) {
+    settleMass();
     if (!checkDynamic("NxActor::setMass")) return;
     KIT_CHECK_FINITE(mass, "NxActor::setMass");
     if (mass <= 0) return KitReport(NXE_INVALID_PARAMETER, "NxActor::setMass: the mass must be positive", __LINE__);
@@ -738,6 +777,7 @@ void NxActor::setMass(float mass) {
 }
 
 void NxActor::setMassSpaceInertiaTensor(const NxVec3& inertia) {
+    settleMass();
     if (!checkDynamic("NxActor::setMassSpaceInertiaTensor")) return;
     KIT_CHECK_FINITE(inertia, "NxActor::setMassSpaceInertiaTensor");
     if (inertia.x < 0 || inertia.y < 0 || inertia.z < 0)
@@ -754,10 +794,11 @@ static void KitSetCMass(NxActor& actor, NxPose& cmass, const NxPose& next) {
     btTransform inverse = ToBt(next).inverse();
     for (NxShape* shape : actor.getShapes()) {
         if (!shape->binding().inCompound) continue;
-        int index = KitChildIndex(*b.compound, shape->binding().geometry);
+        int index = KitChildIndex(*b.compound, shape->binding());
         if (index >= 0) b.compound->updateChildTransform(index, inverse * ToBt(shape->getLocalPose()), false);
     }
     b.compound->recalculateLocalAabb();
+    b.boundsLoose = false;
     btTransform world = ToBt(pose) * ToBt(next);
     b.body->setWorldTransform(world);
     b.body->setInterpolationWorldTransform(world);
@@ -766,6 +807,7 @@ static void KitSetCMass(NxActor& actor, NxPose& cmass, const NxPose& next) {
 }
 
 void NxActor::setCMassOffsetLocalPosition(const NxVec3& position) {
+    settleMass();
     if (!checkDynamic("NxActor::setCMassOffsetLocalPosition")) return;
     KIT_CHECK_FINITE(position, "NxActor::setCMassOffsetLocalPosition");
     NxPose next = m_CMassLocal;
@@ -774,6 +816,7 @@ void NxActor::setCMassOffsetLocalPosition(const NxVec3& position) {
 }
 
 NxVec3 NxActor::getCMassGlobalPosition() const {
+    settleMass();
     if (m_Binding->body == nullptr) return getGlobalPose().t;
     return ToNx(m_Binding->body->getCenterOfMassPosition());
 }
@@ -784,6 +827,57 @@ bool NxActor::updateMassFromShapes(float density, float totalMass) {
         KitReport(NXE_INVALID_PARAMETER, "NxActor::updateMassFromShapes: invalid values", __LINE__);
         return false;
     }
+    // Whether there is a distribution to make is answered now; making it waits (settleMass).
+    float sum = 0;
+    for (NxShape* shape : m_Shapes) {
+        if (!shape->binding().inCompound) continue;
+        float mass = KitShapeMass(*shape, density);
+        if (mass > 0) sum += mass;
+    }
+    if (!(sum > 0) || !std::isfinite(sum)) return false;
+    NxKitActorBinding& b = *m_Binding;
+    b.massPending = true;
+    b.pendingDensity = density;
+    b.pendingTotalMass = totalMass;
+    b.pendingMass = sum * (totalMass > 0 ? totalMass / sum : 1.0f);
+    return true;
+}
+
+void NxActor::settleMass() const {
+    NxKitActorBinding& b = *m_Binding;
+    if (!b.massPending) return;
+    b.massPending = false;
+    // The distribution is part of the actor's state; a reader through a const actor still sees it made.
+    const_cast<NxActor*>(this)->massFromShapes(b.pendingDensity, b.pendingTotalMass);
+}
+
+void KitSettleBodies(NxKitSceneWorld& world) {
+    for (NxActor* actor : world.dynamicActors) {
+        actor->settleMass();
+        NxKitActorBinding& b = actor->binding();
+        if (!b.boundsLoose) continue;
+        b.compound->recalculateLocalAabb();
+        b.boundsLoose = false;
+        if (b.inWorld) world.world.updateSingleAabb(b.body);
+    }
+}
+
+float NxActor::getMass() const {
+    // The mass itself is known when it is asked for; a collider joining reads it for the next call.
+    return m_Binding->massPending ? m_Binding->pendingMass : m_Mass;
+}
+
+NxPose NxActor::getCMassLocalPose() const {
+    settleMass();
+    return m_CMassLocal;
+}
+
+NxVec3 NxActor::getMassSpaceInertiaTensor() const {
+    settleMass();
+    return m_Inertia;
+}
+
+void NxActor::massFromShapes(float density, float totalMass) {
     struct Part {
         NxShape* shape;
         float mass;
@@ -792,14 +886,12 @@ bool NxActor::updateMassFromShapes(float density, float totalMass) {
     float sum = 0;
     for (NxShape* shape : m_Shapes) {
         if (!shape->binding().inCompound) continue;
-        float mass = shape->getMassOverride() > 0
-                         ? shape->getMassOverride()
-                         : (density > 0 ? density : shape->getDensity()) * KitShapeVolume(*shape);
+        float mass = KitShapeMass(*shape, density);
         if (!(mass > 0)) continue;
         parts.push_back({shape, mass});
         sum += mass;
     }
-    if (!(sum > 0) || !std::isfinite(sum)) return false;
+    if (!(sum > 0) || !std::isfinite(sum)) return;
     float scale = totalMass > 0 ? totalMass / sum : 1.0f;
     float total = sum * scale;
     btVector3 centre(0, 0, 0);
@@ -833,7 +925,6 @@ bool NxActor::updateMassFromShapes(float density, float totalMass) {
                        std::max(0.0f, float(tensor[2][2]))};
     KitSetCMass(*this, m_CMassLocal, next);
     applyMassProperties();
-    return true;
 }
 
 void NxActor::setLinearDamping(float damping) {
@@ -923,6 +1014,7 @@ bool KitForceAllowed(NxActor& actor, const NxVec3& value, const char* what) {
 }  // namespace
 
 void NxActor::addForce(const NxVec3& force, NxForceMode mode, bool wakeup) {
+    settleMass();
     if (!KitForceAllowed(*this, force, "NxActor::addForce: not a simulated body, or a value not finite")) return;
     NxKitActorBinding& b = *m_Binding;
     btRigidBody& body = *b.body;
@@ -960,6 +1052,7 @@ void NxActor::addLocalForce(const NxVec3& force, NxForceMode mode, bool wakeup) 
 }
 
 void NxActor::addTorque(const NxVec3& torque, NxForceMode mode, bool wakeup) {
+    settleMass();
     if (!KitForceAllowed(*this, torque, "NxActor::addTorque: not a simulated body, or a value not finite")) return;
     NxKitActorBinding& b = *m_Binding;
     btRigidBody& body = *b.body;
@@ -997,6 +1090,7 @@ void NxActor::addLocalTorque(const NxVec3& torque, NxForceMode mode, bool wakeup
 }
 
 void NxActor::addForceAtPos(const NxVec3& force, const NxVec3& position, NxForceMode mode, bool wakeup) {
+    settleMass();
     if (!KitForceAllowed(*this, force, "NxActor::addForceAtPos: not a simulated body, or a value not finite")) return;
     if (!NxIsFinite(position))
         return KitReport(NXE_INVALID_PARAMETER, "NxActor::addForceAtPos: position not finite", __LINE__);
@@ -1034,6 +1128,7 @@ void NxActor::addForceAtPos(const NxVec3& force, const NxVec3& position, NxForce
 }
 
 bool NxActor::saveBodyToDesc(NxBodyDesc& desc) const {
+    settleMass();
     if (!m_Dynamic) return false;
     desc.massLocalPose = m_CMassLocal;
     desc.massSpaceInertia = m_Inertia;

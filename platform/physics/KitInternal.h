@@ -14,16 +14,34 @@
 // or one shape of its own (static shapes and triggers).
 enum KitObjectKind : int { kKitObjectShape = 1, kKitObjectBody = 2 };
 
+// A body's compound of solid shapes whose bounds can grow by one child: a child added or moved widens
+// them at once, and a move or a removal leaves them loose (still holding every child) until the next
+// step makes them tight, rather than going over every child each time.
+class KitCompoundShape : public btCompoundShape {
+  public:
+    KitCompoundShape() : btCompoundShape(false) {}
+    void takeInChild(int index) {
+        btVector3 lo, hi;
+        const btCompoundShapeChild& child = m_children[index];
+        child.m_childShape->getAabb(child.m_transform, lo, hi);
+        m_localAabbMin.setMin(lo);
+        m_localAabbMax.setMax(hi);
+    }
+};
+
 struct NxKitShapeBinding {
     btCollisionShape* geometry = nullptr;  // null for wheels
     btCollisionObject* object = nullptr;   // a separate object: static shapes and triggers
     bool inCompound = false;
+    // The shape's place among the compound's children; checked before use, as a removal moves the
+    // last child into the place it frees.
+    int childIndex = -1;
     uint64_t serial = 0;
 };
 
 struct NxKitActorBinding {
     btRigidBody* body = nullptr;  // dynamic actors
-    btCompoundShape* compound = nullptr;
+    KitCompoundShape* compound = nullptr;
     NxPose staticPose;  // static actors
     uint64_t serial = 0;
     bool inWorld = false;
@@ -31,6 +49,13 @@ struct NxKitActorBinding {
     btVector3 pendingImpulse{0, 0, 0};
     btVector3 pendingAngularImpulse{0, 0, 0};
     bool hasPending = false;
+    // A mass distribution from the shapes asked for and not yet worked out, with its arguments.
+    bool massPending = false;
+    float pendingDensity = 0;
+    float pendingTotalMass = 0;
+    float pendingMass = 0;  // the mass it gives, as the shapes stood when it was asked for
+    // The compound's bounds only grew since they were last made tight: a child moved or left.
+    bool boundsLoose = false;
 };
 
 // Ordered keys keep report order deterministic.
@@ -109,6 +134,8 @@ bool KitMeshTriangle(const NxShape& shape, uint32_t triangle, btVector3 corners[
 void KitBarycentric(const btVector3 corners[3], const btVector3& point, float& u, float& v);
 // Rebuilds the broadphase tree when many shape objects changed since the last rebuild.
 void KitOptimizeBroadphase(NxKitSceneWorld& world);
+// Before a step: works out the mass distributions asked for and makes loose compound bounds tight.
+void KitSettleBodies(NxKitSceneWorld& world);
 // Joints: per-step work (frames, motors, springs; break limits after the step), the break reports
 // after a step, and the quiet break of the joints of an actor being released.
 void KitJointsPreStep(NxKitSceneWorld& world, float dt);

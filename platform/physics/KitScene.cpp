@@ -499,6 +499,7 @@ void KitOptimizeBroadphase(NxKitSceneWorld& world) {
 }
 
 void NxScene::runStep(float dt) {
+    KitSettleBodies(*m_World);
     KitOptimizeBroadphase(*m_World);
     btDiscreteDynamicsWorld& world = m_World->world;
     if (m_Method == NX_TIMESTEP_FIXED) {
@@ -514,6 +515,7 @@ void NxScene::runStep(float dt) {
 
 void NxScene::detectOnly() {
     // Bodies keep their poses; pairs and contact points are brought up to date.
+    KitSettleBodies(*m_World);
     KitOptimizeBroadphase(*m_World);
     KitPreStep(*m_World, 0);
     m_World->world.performDiscreteCollisionDetection();

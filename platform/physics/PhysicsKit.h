@@ -521,6 +521,8 @@ class NxShape : public NxKitObject {
 
   protected:
     NxShape(NxActor& actor, const NxShapeDesc& desc);
+    // Before a size change: a mass distribution the actor was asked for is made with the old size.
+    void sizeChanging();
     // Builds or rebuilds the Bullet geometry after a size change.
     void geometryChanged();
 
@@ -757,15 +759,18 @@ class NxActor : public NxKitObject {
     void clearBodyFlag(uint32_t flag);
     bool readBodyFlag(uint32_t flag) const { return (m_BodyFlags & flag) != 0; }
     void setMass(float mass);
-    float getMass() const { return m_Mass; }
+    float getMass() const;
     void setCMassOffsetLocalPosition(const NxVec3& position);
-    NxVec3 getCMassLocalPosition() const { return m_CMassLocal.t; }
-    NxPose getCMassLocalPose() const { return m_CMassLocal; }
+    NxVec3 getCMassLocalPosition() const { return getCMassLocalPose().t; }
+    NxPose getCMassLocalPose() const;
     NxVec3 getCMassGlobalPosition() const;
     void setMassSpaceInertiaTensor(const NxVec3& inertia);
-    NxVec3 getMassSpaceInertiaTensor() const { return m_Inertia; }
+    NxVec3 getMassSpaceInertiaTensor() const;
     // Mass, centre of mass and inertia from the solid shapes; totalMass > 0 scales the shapes'
     // density-based masses to it. False (nothing changed) without a solid shape of positive volume.
+    // The distribution itself is worked out when something next reads or needs it (a getter, a
+    // force, a flag, a release, the step): a body gaining a thousand shapes one by one, each
+    // followed by this call, works it out once instead of once per shape over all of them.
     bool updateMassFromShapes(float density, float totalMass);
     void setLinearDamping(float damping);
     float getLinearDamping() const { return m_LinearDamping; }
@@ -795,9 +800,13 @@ class NxActor : public NxKitObject {
   private:
     friend class NxScene;
     friend class NxShape;
+    friend void KitSettleBodies(NxKitSceneWorld& world);
     NxActor(NxScene& scene, const NxActorDesc& desc);
     bool checkDynamic(const char* operation) const;
     void applyMassProperties();
+    // Works out a distribution asked for by updateMassFromShapes and not yet made.
+    void settleMass() const;
+    void massFromShapes(float density, float totalMass);
 
     NxScene* m_Scene;
     bool m_Dynamic;

@@ -1,10 +1,12 @@
 // 1,000 boxes falling onto a floor for 150 fixed steps (3 s): through the physics manager (kit
 // step, reports, depth-ordered write-back into the transforms) and through a bare Bullet world with
-// the same bodies (one box in a compound each, as the kit builds them), stepped directly.
+// the same bodies (one box in a compound each, as the kit builds them), stepped directly. And 1,000
+// colliders joining one body, against the same colliders each on its own.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/Managers/Behaviour.h"
@@ -36,7 +38,7 @@ void RegisterPhysicsBenchClasses() {
 }
 
 struct BenchManagerWorld {
-    BenchManagerWorld() {
+    explicit BenchManagerWorld(int boxes = kBenchBoxes) {
         static bool started = false;
         if (!started) {
             started = true;
@@ -61,7 +63,7 @@ struct BenchManagerWorld {
         static_cast<Morva::BoxCollider*>(AddComponentByName(*floor, "BoxCollider", &error))
             ->SetSize(Vector3f(100, 1, 100));
         objects.push_back(floor);
-        for (int i = 0; i < kBenchBoxes; ++i) {
+        for (int i = 0; i < boxes; ++i) {
             Morva::GameObject* box = Morva::CreateGameObjectWithTransform("box");
             btVector3 p = BenchBoxPosition(i);
             box->GetTransform()->SetPosition(Vector3f(p.x(), p.y(), p.z()));
@@ -158,5 +160,45 @@ void BM_BareBulletWorldStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kBenchSteps);
 }
 BENCHMARK(BM_BareBulletWorldStep)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A root with a kinematic body (as a UI panel has) gains 1,000 box colliders on children, one by
+// one, then each child moves once (a layout pass), then the hierarchy goes; against the same
+// 1,000 colliders on children of a root without a body, each standing alone.
+constexpr int kBenchJoiners = 1000;
+
+void BenchCollidersUnderOneRoot(benchmark::State& state, bool withBody) {
+    BenchManagerWorld* world = new BenchManagerWorld(0);
+    std::string error;
+    for (auto _ : state) {
+        Morva::GameObject* root = Morva::CreateGameObjectWithTransform("root");
+        root->GetTransform()->SetPosition(Vector3f(0, 50, 0));
+        if (withBody) {
+            auto* body = static_cast<Morva::Rigidbody*>(AddComponentByName(*root, "Rigidbody", &error));
+            body->SetIsKinematic(true);
+            body->SetUseGravity(false);
+        }
+        std::vector<Morva::GameObject*> children;
+        children.reserve(kBenchJoiners);
+        for (int i = 0; i < kBenchJoiners; ++i) {
+            Morva::GameObject* child = Morva::CreateGameObjectWithTransform("cell");
+            child->GetTransform()->SetParent(root->GetTransform(), false);
+            child->GetTransform()->SetLocalPosition(Vector3f(float(i % 40), float(i / 40), 0));
+            AddComponentByName(*child, "BoxCollider", &error);
+            children.push_back(child);
+        }
+        for (int i = 0; i < kBenchJoiners; ++i)
+            children[i]->GetTransform()->SetLocalPosition(Vector3f(float(i % 40), -float(i / 40), 0));
+        world->manager->Simulate();
+        DestroyObjectImmediate(root, true);
+    }
+    delete world;
+    state.SetItemsProcessed(state.iterations() * kBenchJoiners);
+}
+
+void BM_CollidersJoinAKinematicBody(benchmark::State& state) { BenchCollidersUnderOneRoot(state, true); }
+BENCHMARK(BM_CollidersJoinAKinematicBody)->Unit(benchmark::kMillisecond);
+
+void BM_CollidersStandAlone(benchmark::State& state) { BenchCollidersUnderOneRoot(state, false); }
+BENCHMARK(BM_CollidersStandAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace

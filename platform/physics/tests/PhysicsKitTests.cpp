@@ -352,6 +352,107 @@ TEST_F(KitFixture, KinematicMovesCarryVelocityAndTriggersLeaveMassAlone) {
     EXPECT_EQ(saved.mass, 1.0f);
 }
 
+// A body's shapes joining one at a time, each followed by a mass update (as colliders joining a
+// body do), end with the distribution of all of them updated at once; the mass is right between.
+TEST_F(KitFixture, ShapesJoiningOneByOneGiveTheDistributionOfAllTogether) {
+    scene->setGravity(NxVec3{0, 0, 0});
+    const float places[] = {0, 2, 4, 6};
+    std::vector<NxShapeDesc> boxes(4, NxShapeDesc(NX_SHAPE_BOX));
+    for (int i = 0; i < 4; ++i) {
+        boxes[i].dimensions = NxVec3{0.5f, 0.5f + 0.25f * float(i), 0.5f};
+        boxes[i].localPose.t = NxVec3{places[i], 0, 0};
+    }
+    NxBodyDesc body;
+    body.mass = 1;
+    body.massSpaceInertia = NxVec3{1, 1, 1};
+    NxActorDesc one;
+    one.globalPose.t = NxVec3{0, 5, 0};
+    one.body = &body;
+    one.shapes.push_back(&boxes[0]);
+    NxActor* joined = scene->createActor(one);
+    ASSERT_NE(joined, nullptr);
+    for (int i = 1; i < 4; ++i) {
+        ASSERT_NE(joined->createShape(boxes[i]), nullptr);
+        EXPECT_TRUE(joined->updateMassFromShapes(0, 4));
+        EXPECT_EQ(joined->getMass(), 4.0f) << "after shape " << i;
+    }
+    NxActorDesc all = one;
+    all.globalPose.t = NxVec3{0, -5, 0};
+    all.shapes = {&boxes[0], &boxes[1], &boxes[2], &boxes[3]};
+    NxActor* together = scene->createActor(all);
+    ASSERT_NE(together, nullptr);
+    ASSERT_TRUE(together->updateMassFromShapes(0, 4));
+
+    EXPECT_EQ(joined->getMass(), together->getMass());
+    NxPose a = joined->getCMassLocalPose(), b = together->getCMassLocalPose();
+    EXPECT_GT(a.t.x, 3.0f) << "the taller boxes further out weigh more";
+    EXPECT_NEAR(a.t.x, b.t.x, 1e-5f);
+    EXPECT_NEAR(a.t.y, b.t.y, 1e-5f);
+    NxVec3 ia = joined->getMassSpaceInertiaTensor(), ib = together->getMassSpaceInertiaTensor();
+    EXPECT_NEAR(ia.x, ib.x, 1e-4f);
+    EXPECT_NEAR(ia.y, ib.y, 1e-4f);
+    EXPECT_NEAR(ia.z, ib.z, 1e-4f);
+    EXPECT_NEAR(joined->getCMassGlobalPosition().y, 5.0f, 1e-5f);
+    EXPECT_NEAR(joined->getGlobalPosition().y, 5.0f, 1e-5f) << "the actor frame stays where it was";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(joined->getShapes()[i]->getGlobalPose().t.x, places[i], 1e-5f) << "shape " << i;
+    // A release after an update asked for counts the released shape in that update.
+    float centre = a.t.x;
+    joined->updateMassFromShapes(0, 4);
+    joined->releaseShape(*joined->getShapes()[3]);
+    EXPECT_NEAR(joined->getCMassLocalPosition().x, centre, 1e-5f);
+    joined->updateMassFromShapes(0, 4);
+    EXPECT_LT(joined->getCMassLocalPosition().x, 3.0f);
+    // Pushed at its centre, the body moves without turning.
+    joined->addForce(NxVec3{0, 0, 8}, NX_VELOCITY_CHANGE);
+    Step(1, 0.25f);
+    EXPECT_NEAR(joined->getLinearVelocity().z, 8.0f, 1e-4f);
+    EXPECT_NEAR(joined->getAngularVelocity().y, 0.0f, 1e-5f);
+}
+
+// Removing children moves the compound's last child into the place freed; moving what is left far
+// out of the body's old bounds, each move must reach the right child and the queries must see it.
+TEST_F(KitFixture, CompoundChildrenKeepTheirPlacesThroughRemovalsAndMoves) {
+    NxShapeDesc box(NX_SHAPE_BOX);
+    box.dimensions = NxVec3{0.5f, 0.5f, 0.5f};
+    NxBodyDesc body;
+    body.mass = 1;
+    body.massSpaceInertia = NxVec3{1, 1, 1};
+    body.flags |= NX_BF_KINEMATIC;
+    NxActorDesc desc;
+    desc.body = &body;
+    NxActor* actor = scene->createActor(desc);
+    ASSERT_NE(actor, nullptr);
+    for (int i = 0; i < 6; ++i) {
+        box.localPose.t = NxVec3{float(i) * 2, 0, 0};
+        ASSERT_NE(actor->createShape(box), nullptr);
+        actor->updateMassFromShapes(0, 1);
+    }
+    actor->releaseShape(*actor->getShapes()[1]);
+    actor->releaseShape(*actor->getShapes()[1]);  // the shape that was third
+    ASSERT_EQ(actor->getNbShapes(), 4u);
+    std::vector<NxShape*> left(actor->getShapes().begin(), actor->getShapes().end());
+    for (size_t i = 0; i < left.size(); ++i) {
+        NxPose pose;
+        pose.t = NxVec3{float(i) * 3, 0, 20};
+        left[i]->setLocalPose(pose);
+        actor->updateMassFromShapes(0, 1);
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < left.size(); ++i) {
+            NxRaycastHit hit;
+            NxRay ray{{float(i) * 3, 10, 20}, {0, -1, 0}};
+            EXPECT_EQ(scene->raycastClosestShape(ray, NX_ALL_SHAPES, hit), left[i])
+                << "shape " << i << " round " << round;
+            EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+        }
+        for (int i = 0; i < 6; ++i)
+            EXPECT_FALSE(scene->raycastAnyShape(NxRay{{float(i) * 2, 10, 0}, {0, -1, 0}}, NX_ALL_SHAPES))
+                << "old place " << i << " round " << round;
+        Step(1);  // the step makes the bounds tight again
+    }
+}
+
 TEST_F(KitFixture, WheelSuspensionHoldsABodyAboveTheGround) {
     Floor();
     NxShapeDesc chassis(NX_SHAPE_BOX);
