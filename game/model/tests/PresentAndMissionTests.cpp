@@ -277,9 +277,9 @@ TEST_F(PresentAndMissionTest, TheSampleServersMissionAnswersReadAsTheClientReads
     EXPECT_TRUE(login.IsReceive);
     EXPECT_EQ(U(login.Created), "2026-12-19 00:00:00");
     EXPECT_EQ(U(login.Expired), "2026-12-19 23:59:59");
-    ASSERT_EQ(waiting->get_MissionFreeProgressInfoList()->Count(), 5);
+    ASSERT_EQ(waiting->get_MissionFreeProgressInfoList()->Count(), 29);
     EXPECT_EQ(U((*waiting->get_MissionFreeProgressInfoList())[2].Type), "total_destroy_enemy");
-    ASSERT_EQ(waiting->get_MissionPeriodProgressInfoList()->Count(), 7);
+    ASSERT_EQ(waiting->get_MissionPeriodProgressInfoList()->Count(), 31);
     EXPECT_EQ((*waiting->get_MissionPeriodProgressInfoList())[3].MissionPeriodId, 4);
     EXPECT_EQ((*waiting->get_MissionPeriodProgressInfoList())[6].MissionPeriodId, 7);
     EXPECT_FALSE(state({{7, "free", 2, "", true}})->get_IsVibration());

@@ -220,9 +220,9 @@ TEST(MasterTables, TheTheatersTheSamplePlaysHaveRowsWithDictionaryTexts) {
     for (const auto& [id, by] : wanted) EXPECT_GT(rowsOf[id], 0) << "theater " << id << " (" << by << ") has no rows";
 }
 
-// The mission screen's rows: five free missions (one unlocking an achievement), three daily, two weekly and two
-// event ones running past today, each title and description a dictionary text, as are the screen's
-// own texts.
+// The mission screen's rows, sixty as the large account's list wants: 29 free missions (one unlocking an
+// achievement), 15 daily, 14 weekly and two event ones running past today, each title and description a
+// dictionary text, as are the screen's own texts.
 TEST(MasterTables, TheMissionRowsAndTheirTextsAreThere) {
     std::vector<MasterTable> tables;
     std::string error;
@@ -250,7 +250,7 @@ TEST(MasterTables, TheMissionRowsAndTheirTextsAreThere) {
         EXPECT_TRUE(keys.count(cell(free, row, "title")) && keys.count(cell(free, row, "description")))
             << "free " << cell(free, row, "id");
     }
-    EXPECT_EQ(free.rows.size(), 5u);
+    EXPECT_EQ(free.rows.size(), 29u);
     EXPECT_EQ(achievements, 1);
     const MasterTable& period = *byName["m_mission_period"];
     // The sample server runs on the real clock: the event is still on today.
@@ -266,7 +266,7 @@ TEST(MasterTables, TheMissionRowsAndTheirTextsAreThere) {
             EXPECT_GT(cell(period, row, "end_date"), std::string(today));
         }
     }
-    EXPECT_EQ(perKind, (std::map<std::string, int>{{"daily", 3}, {"weekly", 2}, {"event", 2}}));
+    EXPECT_EQ(perKind, (std::map<std::string, int>{{"daily", 15}, {"weekly", 14}, {"event", 2}}));
 }
 
 // The sample dictionary's texts of one language column ("content_ja", "content_en") by their keys.

@@ -219,22 +219,36 @@ void WriteWalletHistory(const ApiRequest& request, ServerContext& context, ApiAn
     json.Uint64(pages);
 }
 
-// The sample's mission rows (m_mission_free 1-5, m_mission_period 1-7), the counters they read and the
+// The sample's mission rows (m_mission_free 1-29, m_mission_period 1-31), the counters they read and the
 // character each gives (content1).
 struct SampleMission {
     int32_t id;
     const char* type;
     int32_t rewardCharacter;
 };
-constexpr SampleMission kFreeMissions[] = {{1, "quest_clear_count", 10002},
-                                           {2, "character_count", 10003},
-                                           {3, "total_destroy_enemy", 10004},
-                                           {4, "quest_clear_count", 10001},
-                                           {5, "total_destroy_enemy", 1001}};
-constexpr SampleMission kPeriodMissions[] = {{1, "login_count", 10004},        {2, "battle_count", 10001},
-                                             {3, "quest_clear_count", 1001},   {4, "total_destroy_boss", 10002},
-                                             {5, "battle_count", 10003},       {6, "quest_clear_count", 10004},
-                                             {7, "total_destroy_enemy", 10001}};
+constexpr SampleMission kFreeMissions[] = {
+    {1, "quest_clear_count", 10002},    {2, "character_count", 10003},      {3, "total_destroy_enemy", 10004},
+    {4, "quest_clear_count", 10001},    {5, "total_destroy_enemy", 1001},   {6, "quest_clear_count", 10002},
+    {7, "total_destroy_enemy", 10003},  {8, "quest_clear_count", 10004},    {9, "total_destroy_enemy", 1001},
+    {10, "quest_clear_count", 10001},   {11, "total_destroy_enemy", 10002}, {12, "quest_clear_count", 10003},
+    {13, "total_destroy_enemy", 10004}, {14, "quest_clear_count", 1001},    {15, "total_destroy_enemy", 10001},
+    {16, "quest_clear_count", 10002},   {17, "total_destroy_enemy", 10003}, {18, "quest_clear_count", 10004},
+    {19, "total_destroy_enemy", 1001},  {20, "quest_clear_count", 10001},   {21, "total_destroy_enemy", 10002},
+    {22, "quest_clear_count", 10003},   {23, "total_destroy_enemy", 10004}, {24, "quest_clear_count", 1001},
+    {25, "total_destroy_enemy", 10001}, {26, "quest_clear_count", 10002},   {27, "total_destroy_enemy", 10003},
+    {28, "quest_clear_count", 10004},   {29, "total_destroy_enemy", 1001}};
+constexpr SampleMission kPeriodMissions[] = {
+    {1, "login_count", 10004},         {2, "battle_count", 10001},        {3, "quest_clear_count", 1001},
+    {4, "total_destroy_boss", 10002},  {5, "battle_count", 10003},        {6, "quest_clear_count", 10004},
+    {7, "total_destroy_enemy", 10001}, {8, "battle_count", 10004},        {9, "total_destroy_boss", 1001},
+    {10, "battle_count", 10001},       {11, "quest_clear_count", 10002},  {12, "battle_count", 10003},
+    {13, "total_destroy_boss", 10004}, {14, "battle_count", 1001},        {15, "quest_clear_count", 10001},
+    {16, "battle_count", 10002},       {17, "total_destroy_boss", 10003}, {18, "battle_count", 10004},
+    {19, "quest_clear_count", 1001},   {20, "battle_count", 10001},       {21, "total_destroy_boss", 10002},
+    {22, "battle_count", 10003},       {23, "quest_clear_count", 10004},  {24, "battle_count", 1001},
+    {25, "total_destroy_boss", 10001}, {26, "battle_count", 10002},       {27, "quest_clear_count", 10003},
+    {28, "battle_count", 10004},       {29, "total_destroy_boss", 1001},  {30, "battle_count", 10001},
+    {31, "quest_clear_count", 10002}};
 
 const SampleMission* FindSampleMission(const std::string& kind, int32_t id) {
     const std::span<const SampleMission> missions = kind == "free" ? std::span<const SampleMission>(kFreeMissions)

@@ -242,8 +242,8 @@ TEST_F(EconomyServer, ATeamSlotCostsTenGoldAndKeepsTheTeams) {
 TEST_F(EconomyServer, TheMissionStateCountsFromZeroAndEachClearedRewardIsReceivedOnce) {
     const rapidjson::Document missions = Send("mission/get_all");
     ASSERT_TRUE(missions.IsObject());
-    EXPECT_EQ(missions["mission_free_progress"].Size(), 5u);
-    EXPECT_EQ(missions["mission_period_progress"].Size(), 7u);
+    EXPECT_EQ(missions["mission_free_progress"].Size(), 29u);
+    EXPECT_EQ(missions["mission_period_progress"].Size(), 31u);
     EXPECT_EQ(missions["mission_period_progress"][0]["parameter"].GetInt(), 0);
     // The party mission (this player owns twelve characters) and today's login, cleared and told in the same
     // answer, wait for their rewards.
