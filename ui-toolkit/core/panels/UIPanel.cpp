@@ -859,7 +859,20 @@ void UIPanel::AddWidget(UIWidget* w) {
     } else if (UIWidget::PanelCompareFunc(w, (*widgets)[0]) == -1) {
         widgets->Insert(0, w);
     } else {
-        for (int32_t i = widgets->get_Count(); i > 0;) {
+        // The list is in depth order (a depth change takes the widget out and puts it back in), so the
+        // widgets deeper than this one are a run at its end, each of which the walk back from the end
+        // would pass: they are skipped by halving. A list of 6,000 built row by row compared about 18
+        // million pairs.
+        const int32_t depth = w->get_depth();
+        int32_t deeper = widgets->get_Count();
+        for (int32_t lo = 0; lo < deeper;) {
+            const int32_t mid = lo + (deeper - lo) / 2;
+            if ((*widgets)[mid]->get_depth() > depth)
+                deeper = mid;
+            else
+                lo = mid + 1;
+        }
+        for (int32_t i = deeper; i > 0;) {
             if (UIWidget::PanelCompareFunc(w, (*widgets)[--i]) == -1) continue;
             widgets->Insert(i + 1, w);
             break;

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
@@ -165,6 +167,33 @@ TEST_F(WidgetTest, DepthWithoutAPanelIsStoredAndWithOneReordersThePanelsList) {
     EXPECT_EQ((*ui.panel->widgets)[0], a);
     ui.panel->set_depth(2);
     EXPECT_EQ(a->get_raycastDepth(), 2000);
+}
+
+// A depth change puts the widget back where a walk from the list's end to the first widget it does not
+// go before would: checked against that walk, step by step, over depths and materials that tie.
+TEST_F(WidgetTest, ADepthChangePutsTheWidgetAfterTheLastOneItDoesNotGoBefore) {
+    liroTest::TestUI ui = MakeUI();
+    MorvaEngine::Material* materials[] = {shaders.MaterialFor("Unlit/Transparent Colored"),
+                                          shaders.MaterialFor("Unlit/Text"), nullptr};
+    std::vector<UIWidget*> quads;
+    for (int i = 0; i < 30; ++i)
+        quads.push_back(AddQuad(ui.root, ("Q" + std::to_string(i)).c_str(), (i * 7) % 5, materials[i % 3]));
+    frames.Frame();
+    ASSERT_EQ(ui.panel->widgets->get_Count(), 30);
+    std::vector<UIWidget*> model;
+    for (int i = 0; i < 30; ++i) model.push_back((*ui.panel->widgets)[i]);
+    for (int step = 0; step < 60; ++step) {
+        UIWidget* w = quads[(step * 11) % 30];
+        const int depth = (step * 13) % 7 - 1;
+        if (depth == w->get_depth()) continue;
+        w->set_depth(depth);
+        model.erase(std::find(model.begin(), model.end(), w));
+        size_t at = model.size();
+        while (at > 0 && UIWidget::PanelCompareFunc(w, model[at - 1]) == -1) --at;
+        model.insert(model.begin() + long(at), w);
+        for (int i = 0; i < 30; ++i)
+            ASSERT_EQ((*ui.panel->widgets)[i], model[size_t(i)]) << "step " << step << " at " << i;
+    }
 }
 
 TEST_F(WidgetTest, ASnapshotPointTagsItsObjectEditorOnly) {
