@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
@@ -43,6 +46,107 @@ void HardenConnection(sqlite3* db) {
     sqlite3_limit(db, SQLITE_LIMIT_TRIGGER_DEPTH, 1);
     sqlite3_exec(db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
 }
+
+// Connections a closed wrapper left, kept for the next wrapper opening the same file: opening one
+// reads and parses the whole schema again (milliseconds for the master's seventy tables), and a
+// list screen reads a row or two per cell. A file is the same while its identity (device, inode, size,
+// modification and change times) is; a connection of a replaced or removed file is closed when next
+// looked for.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modifiedNs = 0;
+    int64_t changedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity IdentityOf(const struct stat& info) {
+    return {info.st_dev, info.st_ino, info.st_size,
+            int64_t(info.st_mtim.tv_sec) * 1000000000 + int64_t(info.st_mtim.tv_nsec),
+            int64_t(info.st_ctim.tv_sec) * 1000000000 + int64_t(info.st_ctim.tv_nsec)};
+}
+
+struct KeptConnection {
+    std::string path;
+    FileIdentity identity;
+    sqlite3* db = nullptr;
+    bool idle = false;
+};
+
+constexpr size_t kMaxKeptConnections = 4;
+std::mutex g_keptLock;
+std::vector<KeptConnection> g_kept;  // the idle ones and, while a wrapper holds one, its entry
+
+// An idle connection to this file as it is now, taken; connections to an older file at that path go.
+sqlite3* TakeKeptConnection(const std::string& path, const FileIdentity& identity) {
+    std::lock_guard<std::mutex> lock(g_keptLock);
+    sqlite3* found = nullptr;
+    for (size_t i = 0; i < g_kept.size();) {
+        KeptConnection& kept = g_kept[i];
+        if (kept.idle && kept.path == path) {
+            if (found == nullptr && kept.identity == identity) {
+                kept.idle = false;
+                found = kept.db;
+            } else if (kept.identity != identity) {
+                sqlite3_close(kept.db);
+                g_kept.erase(g_kept.begin() + long(i));
+                continue;
+            }
+        }
+        ++i;
+    }
+    return found;
+}
+
+// File times come from a coarse clock, so a file rewritten in place within a few milliseconds can keep
+// its size and times, and a fresh database its header's change counter, which is all a connection's
+// page cache goes by. A connection is kept only for a file last written well before it was opened:
+// a later write sets the modification time to its own moment, which then differs.
+constexpr int64_t kSettledFileNs = 2'000'000'000;
+
+bool SettledFile(const FileIdentity& identity) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t nowNs = int64_t(now.tv_sec) * 1000000000 + int64_t(now.tv_nsec);
+    return nowNs - identity.modifiedNs > kSettledFileNs;
+}
+
+// A fresh connection's entry, to keep it afterwards: in place of an idle one when the list is full.
+void NoteConnection(const std::string& path, const FileIdentity& identity, sqlite3* db) {
+    if (!SettledFile(identity)) return;
+    std::lock_guard<std::mutex> lock(g_keptLock);
+    if (g_kept.size() >= kMaxKeptConnections) {
+        for (size_t i = 0; i < g_kept.size(); ++i)
+            if (g_kept[i].idle) {
+                sqlite3_close(g_kept[i].db);
+                g_kept.erase(g_kept.begin() + long(i));
+                break;
+            }
+    }
+    if (g_kept.size() < kMaxKeptConnections) g_kept.push_back({path, identity, db, false});
+}
+
+// True when the connection was kept (idle again for the next wrapper); false: the caller closes it.
+bool KeepConnection(sqlite3* db) {
+    // Nothing of the wrapper's may run on: a statement left unfinished stays the wrapper's fault to close.
+    if (sqlite3_next_stmt(db, nullptr) != nullptr || !sqlite3_get_autocommit(db)) {
+        std::lock_guard<std::mutex> lock(g_keptLock);
+        for (size_t i = 0; i < g_kept.size(); ++i)
+            if (g_kept[i].db == db) {
+                g_kept.erase(g_kept.begin() + long(i));
+                break;
+            }
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(g_keptLock);
+    for (KeptConnection& kept : g_kept)
+        if (kept.db == db) {
+            kept.idle = true;
+            return true;
+        }
+    return false;
+}
 }  // namespace
 
 Sqlite::Sqlite(System::String* dbName) : dbName_(dbName) {}
@@ -67,17 +171,23 @@ void Sqlite::Open() {
     const std::string path = get_DbFilePath()->ToUTF8();
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) return;
-    sqlite3* db = nullptr;
-    const int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    if (result != SQLITE_OK) {
-        sqlite3_close(db);  // SQLite hands out a handle even when the open fails
-        managed::ThrowNew<System::IO::FileNotFoundException>("Could not open database file: %s",
-                                                             dbName_ ? dbName_->ToUTF8().c_str() : "");
+    const FileIdentity identity = IdentityOf(info);
+    sqlite3* db = TakeKeptConnection(path, identity);
+    if (db == nullptr) {
+        const int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        if (result != SQLITE_OK) {
+            sqlite3_close(db);  // SQLite hands out a handle even when the open fails
+            managed::ThrowNew<System::IO::FileNotFoundException>("Could not open database file: %s",
+                                                                 dbName_ ? dbName_->ToUTF8().c_str() : "");
+        }
+        HardenConnection(db);
+        NoteConnection(path, identity, db);
     }
-    HardenConnection(db);
     if (const int32_t budget = g_stepBudget.load(std::memory_order_relaxed); budget > 0) {
         sqlite3_progress_handler(
             db, budget, [](void*) { return 1; }, nullptr);
+    } else {
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
     }
     connection_ = db;
     isOpened_ = true;
@@ -169,7 +279,7 @@ bool Sqlite::Finalize(sqlite3_stmt* statement) {
 
 void Sqlite::CloseConnection() {
     if (connection_ == nullptr) return;
-    sqlite3_close(connection_);
+    if (!KeepConnection(connection_)) sqlite3_close(connection_);
     connection_ = nullptr;
     isOpened_ = false;
     --g_openConnections;

@@ -3,7 +3,9 @@
 // texts, disposal with the step's error, the file-exists flag, and the read-only, defensive connection a
 // downloaded file gets.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -59,6 +61,60 @@ TEST_F(QueryClientTest, WithoutTheFileEveryClientIsClosedAndFindsNoRow) {
     // The parameter form binds nothing on a closed client.
     MasterSqliteClient* bound = managed::New<MasterSqliteClient>(S("SELECT ?"), Texts({S("x")}));
     EXPECT_FALSE(bound->get_IsStatementInRow());
+}
+
+// A closed client's connection serves the next client of the same file; a file replaced, rewritten in
+// place or removed is read as it is now.
+TEST_F(QueryClientTest, EachClientReadsTheFileAsItIsNowThoughConnectionsAreKept) {
+    auto read = [&]() -> std::string {
+        MasterSqliteClient* client = Client("SELECT v FROM t");
+        if (!client->get_IsOpened()) return "(closed)";
+        std::string text = client->get_IsStatementInRow() ? U(client->GetString(0)) : "(no row)";
+        client->Dispose();
+        return text;
+    };
+    // A connection is kept for a file written a while before; the master is, when the screens read it.
+    auto settle = [&](const std::string& file) {
+        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    const std::string path = FilePath("_master.db"), next = FilePath("next.db");
+    WriteMasterDatabaseSql("CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('first')");
+    settle(path);
+    EXPECT_EQ(read(), "first");
+    EXPECT_EQ(read(), "first");
+    // Another file renamed over it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(next.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('second')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    settle(next);
+    std::filesystem::rename(next, path);
+    EXPECT_EQ(read(), "second");
+    // Written in place by another connection.
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE t SET v = 'third'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(read(), "third");
+    // Removed, then made again.
+    std::filesystem::remove(path);
+    EXPECT_EQ(read(), "(closed)");
+    WriteMasterDatabaseSql("CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('fourth')");
+    settle(path);
+    EXPECT_EQ(read(), "fourth");
+    // Made again at once after a read: a file this fresh keeps no connection.
+    WriteMasterDatabaseSql("CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('fifth!')");
+    EXPECT_EQ(read(), "fifth!");
+    // Two clients at once each have a connection of their own.
+    MasterSqliteClient* a = Client("SELECT v FROM t");
+    MasterSqliteClient* b = Client("SELECT v FROM t");
+    EXPECT_EQ(Sqlite::OpenConnectionCount(), connectionsBefore + 2);
+    ASSERT_TRUE(a->get_IsStatementInRow());
+    ASSERT_TRUE(b->get_IsStatementInRow());
+    EXPECT_EQ(U(a->GetString(0)), "fifth!");
+    EXPECT_EQ(U(b->GetString(0)), "fifth!");
+    a->Dispose();
+    b->Dispose();
 }
 
 // One literal per row: what each getter reads from it.
