@@ -75,8 +75,15 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-# The characters' coats as their standing pictures paint them, lit and dimmed to half.
-sepia=c3b7a2 sky=7399cc window=232c4f sora_lit=804db3 sora_dimmed=402659 ren_lit=4db359 ren_dimmed=26592c
+sepia=c3b7a2 sky=7399cc window=232c4f
+# The characters' coats in their standing pictures (their figures rendered, the coats in their shades): the middle of
+# Sora's purple coat and of Ren's green one. Lit, the coat's own channel stands well above the others (by 30 and 50);
+# dimmed to half, only a little (12 and 18), which neither background's sepia nor sky does inside those boxes.
+dominant() { "$diff_tool" --dominant "$1" "$2" "$3" --region "$4" "$5" "$6" "$7" | cut -d' ' -f1; }
+sora_lit() { dominant blue 30 "$1" 97 110 16 12; }
+sora_shown() { dominant blue 12 "$1" 97 110 16 12; }
+ren_lit() { dominant green 50 "$1" 376 95 22 25; }
+ren_shown() { dominant green 18 "$1" 376 95 22 25; }
 f="$(png first "${seen[first.sora]}")"
 # Background 4 with sepia between and above the characters.
 expect "sepia background" "$(count $sepia "$f" 130 10 200 150)" eq 30000
@@ -88,15 +95,17 @@ expect "white text" "$(count ffffff "$f" 0 230 440 40)" ge 40
 expect "red words" "$(count ff0000 "$f" 0 230 440 40)" ge 30
 expect "page arrow" "$(count ffd933 "$f" 455 285 25 25)" ge 6
 # Sora (speaking) lit in the left slot at position 3, Ren dimmed to half at 9.
-expect "Sora lit" "$(count $sora_lit "$f" 81 95 34 60)" ge 600
-expect "Ren dimmed" "$(count $ren_dimmed "$f" 365 100 34 55)" ge 600
+expect "Sora lit" "$(sora_lit "$f")" ge 150
+expect "Ren dimmed" "$(ren_lit "$f")" eq 0
+expect "Ren shown" "$(ren_shown "$f")" ge 400
 # The skip button, whole on the screen in its top right corner.
 expect "skip button" "$(count 8c94a6 "$f" 410 10 60 20)" ge 900
 # The next row's speaker is Ren: the highlight changes sides, the row drops the sepia and no word is red (the talk
 # window only: Ren's lit face has a red mouth).
 f="$(png first "${seen[first.ren]}")"
-expect "Sora dimmed" "$(count $sora_dimmed "$f" 81 95 34 60)" ge 600
-expect "Ren lit" "$(count $ren_lit "$f" 365 100 34 55)" ge 600
+expect "Sora dimmed" "$(sora_lit "$f")" eq 0
+expect "Sora shown" "$(sora_shown "$f")" ge 150
+expect "Ren lit" "$(ren_lit "$f")" ge 400
 expect "plain background" "$(count $sky "$f" 130 10 200 150)" eq 30000
 expect "red words on Ren's page" "$("$diff_tool" --dominant red 80 "$f" --region 0 230 480 90 | cut -d' ' -f1)" eq 0
 # Sora's exit leaves her slot empty: the sky where she stood, no box of her picture's place.
@@ -107,7 +116,7 @@ expect "left slot empty after the exit" "$(count $sky "$f" 70 60 56 110)" eq 616
 f="$(png first "${seen[first.slide]}")"
 expect "left edge strip while sliding" "$(count $sepia "$f" 0 60 60 100)" lt 6000
 expect "right edge strip while sliding" "$(count $sepia "$f" 420 60 60 100)" lt 6000
-expect "Ren at his place while sliding" "$(count $ren_dimmed "$f" 365 100 34 55)" lt 600
+expect "Ren at his place while sliding" "$(ren_shown "$f")" lt 400
 f="$(png first "${seen[first.sora]}")"
 expect "left edge strip standing" "$(count $sepia "$f" 0 60 60 100)" eq 6000
 expect "right edge strip standing" "$(count $sepia "$f" 420 60 60 100)" eq 6000

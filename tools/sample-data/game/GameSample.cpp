@@ -35,6 +35,7 @@
 #include "tools/sample-data/SampleDataCommon.h"
 #include "tools/sample-data/game/BattleField.h"
 #include "tools/sample-data/game/CharacterShadowShader.h"
+#include "tools/sample-data/game/FigurePictures.h"
 #include "tools/sample-data/game/GachaCutClips.h"
 #include "tools/sample-data/game/GameDescriptions.h"
 #include "tools/sample-data/game/ImagePacking.h"
@@ -346,13 +347,13 @@ struct RawImageFile {
     int64_t servedSize = 0;
 };
 
-bool CollectRawImages(const Description& d, const CaptionDictionary& dictionary, std::vector<RawImageFile>& out,
-                      std::string& error) {
+bool CollectRawImages(const Description& d, const CaptionDictionary& dictionary, const PictureFigures& figures,
+                      std::vector<RawImageFile>& out, std::string& error) {
     const rapidjson::Value& root = *d.document;
     auto list = root.FindMember("raw");
     if (list == root.MemberEnd()) return true;
     std::vector<RawPicture> drawn;
-    if (!PackRawPictures(d, &dictionary, drawn, error)) return false;
+    if (!PackRawPictures(d, &dictionary, drawn, error, &figures)) return false;
     size_t index = 0;
     for (const rapidjson::Value& entry : list->value.GetArray()) {
         RawImageFile raw;
@@ -961,6 +962,7 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     ring->SetName("SampleFootRing");
     assets.Add("material:SampleFootRing", ring);
     std::map<std::string, float> figurePelvis;  // by model
+    std::vector<SampleFigure> figures;          // the pictures render characters from them
     // The playable characters' skin in their toon shader, its face atlas "_MainTex2" a 2 x 2 grid of faces (the
     // face events move its offset by halves).
     {
@@ -976,7 +978,8 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         assets.Add("material:SampleCharacterSkin", skin);
         assets.AddDependency(skin, facesTexture);
         // The battle's figures in the same shader, each with its own texture and the same face atlas.
-        if (!AddSampleFigures(set, assets, mapShaders[toonShader].shader, facesTexture, figurePelvis, error))
+        if (!MakeSampleFigures(set, figures, error) ||
+            !AddSampleFigures(set, figures, assets, mapShaders[toonShader].shader, facesTexture, figurePelvis, error))
             return false;
     }
     // Fonts first: a UI atlas may place a font's glyph sheet as one of its sprites.
@@ -1025,10 +1028,13 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     }
     std::vector<RawImageFile> rawImages;
     const CaptionDictionary dictionary = CaptionDictionaryOf(set);
+    // Characters' thumbnails and standing pictures are rendered from their figures.
+    const FigurePainter figurePainter(figures);
     for (const Description& d : set.pictures) {
         // The picture's own texture letters the first raw image's caption in English.
         PictureTexts texts;
         texts.dictionary = &dictionary;
+        texts.figures = &figurePainter;
         const rapidjson::Value& root = *d.document;
         auto raws = root.FindMember("raw");
         if (raws != root.MemberEnd() && raws->value.IsArray() && !raws->value.Empty() && raws->value[0].IsObject() &&
@@ -1036,7 +1042,7 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
             return false;
         PackedPicture picture;
         if (!PackPicture(d, picture, error, &texts)) return false;
-        if (!CollectRawImages(d, dictionary, rawImages, error)) return false;
+        if (!CollectRawImages(d, dictionary, figurePainter, rawImages, error)) return false;
         Morva::Texture2D* texture = ToTexture(picture.image, d.name, true);
         assets.Add("picture:" + d.name, texture);
         if (!picture.sprite) continue;

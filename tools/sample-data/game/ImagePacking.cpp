@@ -571,6 +571,40 @@ bool PackPicture(const Description& d, PackedPicture& out, std::string& error, c
                 if (letteredPixels != nullptr) *letteredPixels += inked;
                 continue;
             }
+            // Drawn over what is there.
+            auto over = [&](int x, int y, const float* rgba) {
+                if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
+                uint8_t* p = &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
+                const float under = float(p[3]) / 255.0f, a = rgba[3] + under * (1 - rgba[3]);
+                for (int c = 0; c < 3; ++c)
+                    p[c] = ToByte(a > 0 ? (rgba[c] * rgba[3] + float(p[c]) / 255.0f * under * (1 - rgba[3])) / a : 0);
+                p[3] = ToByte(a);
+            };
+            if (kind != s.MemberEnd() && kind->value.IsString() && std::string(kind->value.GetString()) == "figure") {
+                float figureSize[2] = {0, 0}, at[2] = {0, 0};
+                if (!GetFloats(d, s, "size", figureSize, 2, error) || !GetFloats(d, s, "position", at, 2, error))
+                    return false;
+                if (!(figureSize[0] >= 1) || !(figureSize[1] >= 1) || figureSize[0] > kMaxPieceSide ||
+                    figureSize[1] > kMaxPieceSide) {
+                    error = d.path + ": a figure is 1 to 2048 pixels a side";
+                    return false;
+                }
+                if (texts == nullptr || texts->figures == nullptr) {
+                    error = d.path + ": a \"figure\" shape is drawn only where the figures are made";
+                    return false;
+                }
+                PackedImage drawn;
+                if (!texts->figures->Draw(d, s, int(figureSize[0]), int(figureSize[1]), drawn, error)) return false;
+                const int x0 = int(std::floor(at[0])), y0 = int(std::floor(at[1]));
+                for (int py = 0; py < drawn.height; ++py)
+                    for (int px = 0; px < drawn.width; ++px) {
+                        const uint8_t* q = &drawn.rgba[(size_t(py) * size_t(drawn.width) + size_t(px)) * 4];
+                        const float rgba[4] = {float(q[0]) / 255.0f, float(q[1]) / 255.0f, float(q[2]) / 255.0f,
+                                               float(q[3]) / 255.0f};
+                        over(x0 + px, y0 + py, rgba);
+                    }
+                continue;
+            }
             ShapeDraw draw;
             float shapeSize[2] = {0, 0}, position[2] = {0, 0};
             if (!s.IsObject() || !ReadShape(d, s, draw, shapeSize, error) ||
@@ -585,13 +619,7 @@ bool PackPicture(const Description& d, PackedPicture& out, std::string& error, c
                     if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
                     float rgba[4];
                     ShadePixel(draw, px, py, rgba);
-                    // Drawn over what is there.
-                    uint8_t* p = &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
-                    const float under = float(p[3]) / 255.0f, a = rgba[3] + under * (1 - rgba[3]);
-                    for (int c = 0; c < 3; ++c)
-                        p[c] =
-                            ToByte(a > 0 ? (rgba[c] * rgba[3] + float(p[c]) / 255.0f * under * (1 - rgba[3])) / a : 0);
-                    p[3] = ToByte(a);
+                    over(x, y, rgba);
                 }
             }
         }
@@ -996,7 +1024,7 @@ CaptionDictionary CaptionDictionaryOf(const DescriptionSet& set) {
 }
 
 bool PackRawPictures(const Description& d, const CaptionDictionary* dictionary, std::vector<RawPicture>& out,
-                     std::string& error) {
+                     std::string& error, const PictureFigures* figures) {
     out.clear();
     const rapidjson::Value& root = *d.document;
     auto list = root.FindMember("raw");
@@ -1011,6 +1039,7 @@ bool PackRawPictures(const Description& d, const CaptionDictionary* dictionary, 
         RawPicture raw;
         PictureTexts texts;
         texts.dictionary = dictionary;
+        texts.figures = figures;
         std::string language;
         if (!entry.IsObject() || !GetString(d, entry, "path", raw.path, error) ||
             !GetString(d, entry, "language", language, error) ||

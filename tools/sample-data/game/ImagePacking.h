@@ -31,6 +31,9 @@
 //   "text": "literal", "fill", "outline", "outlineWidth", "align": "center" (or "left", "right"), "bold": true},
 //   its lines fitted into the size, Latin in DejaVu Sans and the rest (kana, kanji) in IPA Gothic. Without a
 //   key or a text it draws the caption of the raw image being drawn.
+//   A picture's shape may be a figure: {"shape": "figure", "model": "ch10001_base_00_mdl", "framing": "head" (head
+//   and shoulders) or "full" (head to feet), "position", "size"}, that model rendered into the size
+//   (FigurePictures.h); only a drawing given the generator's figures draws one.
 // A raw image (the picture's "raw" list) may draw itself otherwise: its own "caption" (a dictionary key), its
 //   "language" ("ja" or "en"; else the language folder of a "Localize/<language>/" path, else English), and its
 //   own "size", "background" or "shapes" in place of the picture's.
@@ -124,11 +127,21 @@ using CaptionDictionary = std::map<std::string, std::pair<std::string, std::stri
 // m_dictionary's rows of the described tables.
 CaptionDictionary CaptionDictionaryOf(const DescriptionSet& set);
 
-// What a picture's lettering draws: texts of the dictionary in a language, and a raw image's caption key.
+// What draws a picture's "figure" shapes: `out` gets the shape's model rendered at width x height, coverage in alpha.
+class PictureFigures {
+  public:
+    virtual ~PictureFigures() = default;
+    virtual bool Draw(const Description& d, const rapidjson::Value& shape, int width, int height, PackedImage& out,
+                      std::string& error) const = 0;
+};
+
+// What a picture's lettering draws: texts of the dictionary in a language, and a raw image's caption key; and what
+// draws its figures.
 struct PictureTexts {
     const CaptionDictionary* dictionary = nullptr;
     std::string language = "en";
     std::string caption;
+    const PictureFigures* figures = nullptr;
 };
 
 // One raw image of a picture as drawn for its path.
@@ -149,7 +162,7 @@ bool PackPicture(const Description& d, PackedPicture& out, std::string& error, c
 // Every raw image the picture lists, each drawn for its own language, caption and shapes; an empty list for a
 // picture without raw images.
 bool PackRawPictures(const Description& d, const CaptionDictionary* dictionary, std::vector<RawPicture>& out,
-                     std::string& error);
+                     std::string& error, const PictureFigures* figures = nullptr);
 bool PackFont(const Description& d, PackedFont& out, std::string& error);
 // The part of the font's image its glyphs use, with the font's padding after them: an atlas sprite's pixels.
 PackedImage FontSheet(const PackedFont& font);

@@ -195,10 +195,11 @@ class Body {
     V3 faceCentre_, faceRadii_{1, 1, 1};
 };
 
-// The bones' rest places, in "mdl"'s space, and the head's centre (for the battle's "Head" node).
+// The bones' rest places, in "mdl"'s space, and the head's centre (for the battle's "Head" node) and radius.
 struct Skeleton {
     V3 bones[kFigureBones];
     V3 head;
+    float headRadius = 0;
 };
 
 // The weapon in the hand at `hand` (on the right arm), pointing along `direction`.
@@ -267,6 +268,7 @@ Skeleton Hero(Body& body, const Spec& spec, int style) {
     s.bones[kLegL] = {-0.1f, 0.8f, 0};
     s.bones[kLegR] = {0.1f, 0.8f, 0};
     s.head = {0, 1.5f, 0};
+    s.headRadius = 0.2f;
     for (const float side : {-1.0f, 1.0f}) {
         const int leg = side < 0 ? kLegL : kLegR, arm = side < 0 ? kArmL : kArmR;
         body.Tube({side * 0.1f, 0.8f, 0}, {side * 0.1f, 0.14f, 0}, 0.075f, 0.06f, kDark, leg);
@@ -458,37 +460,16 @@ bool ReadColours(const Description& d, const rapidjson::Value& object, Colours& 
     return true;
 }
 
-// The thumbnail's face shape whose raw image has that path, or null.
-const rapidjson::Value* FindFace(const DescriptionSet& set, const std::string& path, const Description** picture) {
-    for (const Description& d : set.pictures) {
-        const rapidjson::Value& root = d.Root();
-        auto raws = root.FindMember("raw");
-        if (raws == root.MemberEnd() || !raws->value.IsArray()) continue;
-        for (const rapidjson::Value& raw : raws->value.GetArray()) {
-            if (!raw.IsObject() || !raw.HasMember("path") || !raw["path"].IsString() || path != raw["path"].GetString())
-                continue;
-            auto shapes = raw.FindMember("shapes");
-            if (shapes == raw.MemberEnd() || !shapes->value.IsArray()) return nullptr;
-            for (const rapidjson::Value& shape : shapes->value.GetArray())
-                if (shape.IsObject() && shape.HasMember("shape") && shape["shape"].IsString() &&
-                    std::string(shape["shape"].GetString()) == "face") {
-                    *picture = &d;
-                    return &shape;
-                }
-            return nullptr;
-        }
-    }
-    return nullptr;
-}
-
-// The face drawn as the thumbnail draws it, cut to the part from the fringe to the chin, 64 pixels a side, on the
-// hair's colour.
+// The face drawn as a "face" shape of these fields, cut to the part from the fringe to the chin, 64 pixels a side, on
+// the hair's colour.
 bool DrawFace(const Description& picture, const rapidjson::Value& shape, PackedImage& out, std::string& error) {
     constexpr int kDrawn = 100;
     constexpr float kLeft = 0.17f, kTop = 0.12f, kWidth = 0.66f, kHeight = 0.68f;
     rapidjson::Document entry(rapidjson::kObjectType);
     auto& a = entry.GetAllocator();
     rapidjson::Value face(shape, a);
+    if (face.HasMember("shape")) face.RemoveMember("shape");
+    face.AddMember("shape", "face", a);
     auto setPair = [&](rapidjson::Value& object, const char* key, float x, float y) {
         rapidjson::Value pair(rapidjson::kArrayType);
         pair.PushBack(x, a).PushBack(y, a);
@@ -540,7 +521,7 @@ void CharacterColours(const rapidjson::Value& face, Colours& colours) {
     for (int c = 0; c < 3; ++c) colours.rgba[kDark][c] = colours.rgba[kCoat][c] * 0.35f + 0.05f;
 }
 
-bool ReadSpec(const DescriptionSet& set, const Description& d, Spec& spec, int& style, std::string& error) {
+bool ReadSpec(const Description& d, Spec& spec, int& style, std::string& error) {
     const rapidjson::Value& root = d.Root();
     spec.model = d.name;
     if (!GetString(d, root, "kind", spec.kind, error) || !GetString(d, root, "body", spec.body, error) ||
@@ -554,20 +535,20 @@ bool ReadSpec(const DescriptionSet& set, const Description& d, Spec& spec, int& 
     }
     style = 0;
     if (spec.kind == "character") {
-        std::string facePath;
-        if (!GetString(d, root, "face", facePath, error)) return false;
-        const Description* picture = nullptr;
-        const rapidjson::Value* face = FindFace(set, facePath, &picture);
-        if (face == nullptr) {
-            error = d.path + ": \"face\" names the raw image of a picture that draws a face (\"" + facePath + "\")";
+        auto face = root.FindMember("face");
+        if (face == root.MemberEnd() || !face->value.IsObject()) {
+            error = d.path +
+                    ": a character's \"face\" is an object of the face's fields (\"fill\", \"hair\", "
+                    "\"eyes\", \"clothes\", \"style\", \"mouth\")";
             return false;
         }
-        CharacterColours(*face, spec.colours);
-        if (face->HasMember("style") && (*face)["style"].IsInt()) style = std::clamp((*face)["style"].GetInt(), 0, 4);
+        const rapidjson::Value& fields = face->value;
+        CharacterColours(fields, spec.colours);
+        if (fields.HasMember("style") && fields["style"].IsInt()) style = std::clamp(fields["style"].GetInt(), 0, 4);
         spec.face = true;
         spec.body = "hero";
         spec.height = 1.6f;
-        return DrawFace(*picture, *face, spec.faceImage, error);
+        return DrawFace(d, fields, spec.faceImage, error);
     }
     if (spec.kind != "enemy" && spec.kind != "boss") {
         error = d.path + ": \"kind\" is character, enemy or boss";
@@ -662,7 +643,7 @@ bool MakeSampleFigures(const DescriptionSet& set, std::vector<SampleFigure>& out
     for (const Description& d : set.figures) {
         Spec spec;
         int style = 0;
-        if (!ReadSpec(set, d, spec, style, error)) return false;
+        if (!ReadSpec(d, spec, style, error)) return false;
         SampleFigure figure;
         figure.model = spec.model;
         figure.kind = spec.kind;
@@ -677,6 +658,7 @@ bool MakeSampleFigures(const DescriptionSet& set, std::vector<SampleFigure>& out
                 for (float& p : v.position) p *= scale;
             for (V3& b : skeleton.bones) b = b * scale;
             skeleton.head = skeleton.head * scale;
+            skeleton.headRadius *= scale;
         } else if (spec.body == "brute")
             skeleton = Brute(body, spec, k / 1.5f);
         else if (spec.body == "lizard")
@@ -689,6 +671,11 @@ bool MakeSampleFigures(const DescriptionSet& set, std::vector<SampleFigure>& out
         for (const SampleFigureVertex& v : figure.vertices) top = std::max(top, v.position[1]);
         figure.height = top;
         figure.pelvisHeight = skeleton.bones[kPelvis].y;
+        figure.headPosition[0] = skeleton.head.x;
+        figure.headPosition[1] = skeleton.head.y;
+        figure.headPosition[2] = skeleton.head.z;
+        // An enemy's head is about a tenth of its height across.
+        figure.headRadius = skeleton.headRadius > 0 ? skeleton.headRadius : 0.1f * top;
         for (int b = 0; b < kFigureBones; ++b) {
             figure.bonePositions[b][0] = skeleton.bones[b].x;
             figure.bonePositions[b][1] = skeleton.bones[b].y;
@@ -739,10 +726,9 @@ Morva::Mesh* MakeSampleFigureMesh(const SampleFigure& figure, const std::string&
     return mesh;
 }
 
-bool AddSampleFigures(DescriptionSet& set, AssetTable& assets, Morva::Shader* toonShader, Morva::Texture2D* faces,
-                      std::map<std::string, float>& pelvisHeights, std::string& error) {
-    std::vector<SampleFigure> figures;
-    if (!MakeSampleFigures(set, figures, error)) return false;
+bool AddSampleFigures(DescriptionSet& set, std::vector<SampleFigure>& figures, AssetTable& assets,
+                      Morva::Shader* toonShader, Morva::Texture2D* faces, std::map<std::string, float>& pelvisHeights,
+                      std::string& error) {
     for (SampleFigure& figure : figures) {
         if (set.Find(set.prefabs, figure.model) != nullptr) {
             error = figure.prefab.path + ": a prefab of the figure's name is described too";

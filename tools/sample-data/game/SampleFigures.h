@@ -2,9 +2,11 @@
 // The battle's figures: each playable character's, enemy kind's and boss's model, built from a description in
 // "figures/" (one file per model, named by the model: "figures/ch10001_base_00_mdl.json").
 //
-// A character: {"kind": "character", "face": "Characters/10001/thumb.pb", "weapon": "sword"} takes its skin, hair,
-//   eyes, coat colour, hair style and mouth from that thumbnail's face (pictures/ThumbCharacter.json), so the model
-//   is known by the same face; every character stands on the one skeleton the playables' controller moves.
+// A character: {"kind": "character", "face": {"fill": [r, g, b, a], "hair", "eyes", "clothes", "style": 2,
+//   "mouth": 1}, "weapon": "sword"}: its skin, hair, eyes and coat colours, hair style and mouth, the fields of the
+//   pictures' "face" shape (ImagePacking.h); its thumbnail and standing pictures are rendered from the model
+//   (FigurePictures.h), so every picture of it shows the same face; every character stands on the one skeleton the
+//   playables' controller moves.
 // An enemy or a boss: {"kind": "enemy" or "boss", "body": "brute", "lizard", "imp" or "golem", "height": 1.5,
 //   "skin", "coat", "dark", "metal", "accent", "eyes": [r, g, b, a], "weapon": "club", "variations":
 //   [{"picture": "EnemyZK0001BodyB", "skin": [...], ...}]}: its own build, size and colours; each variation is the
@@ -51,11 +53,13 @@ struct SampleFigureVariation {
 
 // One model made from its description.
 struct SampleFigure {
-    std::string model;                         // "ch10001_base_00_mdl"
-    std::string kind;                          // character, enemy or boss
-    float height = 0;                          // its top above its feet
-    float pelvisHeight = 0;                    // the rest height its clips pose it at
-    float bonePositions[7][3];                 // each bone at rest, in "mdl"'s space
+    std::string model;                  // "ch10001_base_00_mdl"
+    std::string kind;                   // character, enemy or boss
+    float height = 0;                   // its top above its feet
+    float pelvisHeight = 0;             // the rest height its clips pose it at
+    float bonePositions[7][3];          // each bone at rest, in "mdl"'s space
+    float headPosition[3] = {0, 0, 0};  // the head's centre at rest
+    float headRadius = 0;
     std::vector<SampleFigureVertex> vertices;  // three a triangle
     PackedImage texture;
     std::vector<SampleFigureVariation> variations;
@@ -68,11 +72,12 @@ bool MakeSampleFigures(const DescriptionSet& set, std::vector<SampleFigure>& out
 // The figure's skinned mesh under its name.
 Morva::Mesh* MakeSampleFigureMesh(const SampleFigure& figure, const std::string& name);
 
-// Adds every figure's mesh ("mesh:Figure_<model>"), texture ("picture:Figure_<model>"; its variations under their
-// picture names) and material ("material:Figure_<model>", the toon shader with the face atlas for the face events)
-// to the assets, and its prefab to the set's prefabs; `pelvisHeights` gets each model's rest pelvis height, which its
-// clips pose it at.
-bool AddSampleFigures(DescriptionSet& set, AssetTable& assets, Morva::Shader* toonShader, Morva::Texture2D* faces,
-                      std::map<std::string, float>& pelvisHeights, std::string& error);
+// Adds every figure MakeSampleFigures made: its mesh ("mesh:Figure_<model>"), texture ("picture:Figure_<model>"; its
+// variations under their picture names) and material ("material:Figure_<model>", the toon shader with the face atlas
+// for the face events) to the assets; its prefab moves to the set's prefabs; `pelvisHeights` gets each model's rest
+// pelvis height, which its clips pose it at.
+bool AddSampleFigures(DescriptionSet& set, std::vector<SampleFigure>& figures, AssetTable& assets,
+                      Morva::Shader* toonShader, Morva::Texture2D* faces, std::map<std::string, float>& pelvisHeights,
+                      std::string& error);
 
 }  // namespace SampleData

@@ -61,6 +61,7 @@
 #include "tools/sample-behaviours/TouchScript.h"
 #include "tools/sample-data/SampleDataCommon.h"
 #include "tools/sample-data/game/DescribedLevels.h"
+#include "tools/sample-data/game/FigurePictures.h"
 #include "tools/sample-data/game/GameDescriptions.h"
 #include "tools/sample-data/game/GameSample.h"
 #include "tools/sample-data/game/ImagePacking.h"
@@ -834,11 +835,14 @@ TEST(ImagePacking, EverySampleCaptionIsLetteredInEachLanguage) {
     std::string error;
     ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
     const CaptionDictionary dictionary = CaptionDictionaryOf(set);
+    std::vector<SampleFigure> figures;
+    ASSERT_TRUE(MakeSampleFigures(set, figures, error)) << error;
+    const FigurePainter painter(figures);
     std::map<std::string, std::vector<uint8_t>> byPath;
     int captions = 0;
     for (const Description& d : set.pictures) {
         std::vector<RawPicture> raws;
-        ASSERT_TRUE(PackRawPictures(d, &dictionary, raws, error)) << error;
+        ASSERT_TRUE(PackRawPictures(d, &dictionary, raws, error, &painter)) << error;
         auto list = d.Root().FindMember("raw");
         for (size_t i = 0; i < raws.size(); ++i) {
             const bool named = list->value[rapidjson::SizeType(i)].HasMember("caption");
@@ -859,23 +863,131 @@ TEST(ImagePacking, EverySampleCaptionIsLetteredInEachLanguage) {
 }
 
 // Each character is known by its face: every thumbnail, standing picture and gacha picture differs from the other
-// characters' (the standing pictures of the friend screen's two are their own too).
+// characters' (the standing pictures of the friend screen's two are their own too), the thumbnails by more than a
+// few pixels.
 TEST(ImagePacking, EveryCharactersPicturesDifferFromEveryOthers) {
     DescriptionSet set;
     std::string error;
     ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    std::vector<SampleFigure> figures;
+    ASSERT_TRUE(MakeSampleFigures(set, figures, error)) << error;
+    const FigurePainter painter(figures);
     for (const char* name : {"ThumbCharacter", "CharacterStand", "StandGacha", "TheaterStand", "FriendStand"}) {
         const Description* d = set.Find(set.pictures, name);
         ASSERT_NE(d, nullptr) << name;
         std::vector<RawPicture> raws;
-        ASSERT_TRUE(PackRawPictures(*d, nullptr, raws, error)) << error;
+        ASSERT_TRUE(PackRawPictures(*d, nullptr, raws, error, &painter)) << error;
         ASSERT_GE(raws.size(), 2u) << name;
         std::map<std::vector<uint8_t>, std::string> seen;
         for (const RawPicture& raw : raws) {
             auto [at, added] = seen.emplace(raw.image.rgba, raw.path);
             EXPECT_TRUE(added) << raw.path << " looks the same as " << at->second;
         }
+        if (std::string(name) != "ThumbCharacter") continue;
+        EXPECT_EQ(raws.size(), 17u);
+        for (size_t i = 0; i < raws.size(); ++i)
+            for (size_t j = i + 1; j < raws.size(); ++j) {
+                const std::vector<uint8_t>&a = raws[i].image.rgba, &b = raws[j].image.rgba;
+                ASSERT_EQ(a.size(), b.size());
+                int differing = 0;
+                for (size_t p = 0; p < a.size(); p += 4)
+                    for (size_t c = 0; c < 3; ++c)
+                        if (std::abs(int(a[p + c]) - int(b[p + c])) > 24) {
+                            ++differing;
+                            break;
+                        }
+                EXPECT_GT(differing, int(a.size() / 4) / 10) << raws[i].path << " and " << raws[j].path;
+            }
     }
+}
+
+// A character's pictures are its figure rendered: the thumbnail frames its head and shoulders, the standing pictures
+// the whole figure, each with the head in the picture and the face's skin showing on it; a figure shape draws only
+// with the figures, of a model they have, in a framing there is.
+TEST(ImagePacking, ThePicturesOfACharacterAreItsFigureWithItsFaceInFrame) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    std::vector<SampleFigure> figures;
+    ASSERT_TRUE(MakeSampleFigures(set, figures, error)) << error;
+    const struct {
+        FigureFraming framing;
+        int width, height;
+        float least, most;  // the head's width as a share of the picture's
+    } shots[] = {{FigureFraming::kHead, 64, 64, 0.4f, 0.8f},
+                 {FigureFraming::kFull, 96, 192, 0.12f, 0.5f},
+                 {FigureFraming::kFull, 96, 160, 0.12f, 0.5f}};
+    int characters = 0;
+    for (const SampleFigure& figure : figures) {
+        if (figure.kind != "character") continue;
+        ++characters;
+        const Description* d = set.Find(set.figures, figure.model);
+        ASSERT_NE(d, nullptr);
+        float skin[4] = {0, 0, 0, 0};
+        ASSERT_TRUE(GetFloats(*d, d->Root()["face"], "fill", skin, 4, error)) << error;
+        for (const auto& shot : shots) {
+            SCOPED_TRACE(figure.model + " at " + std::to_string(shot.width) + " x " + std::to_string(shot.height));
+            PackedImage image;
+            FigureHeadBox head;
+            RenderFigure(figure, shot.framing, shot.width, shot.height, image, &head);
+            ASSERT_EQ(image.width, shot.width);
+            ASSERT_EQ(image.height, shot.height);
+            EXPECT_GE(head.left, 0.0f);
+            EXPECT_GE(head.top, 0.0f);
+            EXPECT_LE(head.right, float(shot.width));
+            EXPECT_LE(head.bottom, float(shot.height));
+            const float share = (head.right - head.left) / float(shot.width);
+            EXPECT_GE(share, shot.least);
+            EXPECT_LE(share, shot.most);
+            int inHead = 0, skinPixels = 0, opaque = 0;
+            for (int y = 0; y < image.height; ++y)
+                for (int x = 0; x < image.width; ++x) {
+                    const uint8_t* p = &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
+                    opaque += p[3] == 255;
+                    if (float(x) < head.left || float(x) >= head.right || float(y) < head.top ||
+                        float(y) >= head.bottom)
+                        continue;
+                    ++inHead;
+                    bool isSkin = p[3] == 255;
+                    for (int c = 0; c < 3; ++c) isSkin = isSkin && std::abs(int(p[c]) - int(skin[c] * 255)) < 20;
+                    skinPixels += isSkin;
+                }
+            EXPECT_GT(skinPixels, inHead / 8) << "no face on the head";
+            EXPECT_GT(opaque, image.width * image.height / 8) << "little of the figure drawn";
+        }
+    }
+    EXPECT_EQ(characters, 17);
+
+    const FigurePainter painter(figures);
+    const char* const bad[][2] = {
+        {R"({"size": [8, 8], "shapes": [{"shape": "figure", "model": "ch101_base_00_mdl", "size": [8, 8]}]})",
+         "where the figures are made"},
+        {R"({"size": [8, 8], "shapes": [{"shape": "figure", "model": "nobody", "size": [8, 8]}]})", "nobody"},
+        {R"({"size": [8, 8], "shapes": [{"shape": "figure", "model": "ch101_base_00_mdl", "framing": "knees",
+             "size": [8, 8]}]})",
+         "framing"},
+        {R"({"size": [8, 8], "shapes": [{"shape": "figure", "model": "ch101_base_00_mdl", "size": [0, 8]}]})",
+         "1 to 2048"}};
+    for (size_t i = 0; i < std::size(bad); ++i) {
+        Description b = JsonDescription("bad", bad[i][0]);
+        PictureTexts texts;
+        texts.figures = i == 0 ? nullptr : &painter;
+        PackedPicture picture;
+        error.clear();
+        EXPECT_FALSE(PackPicture(b, picture, error, &texts)) << bad[i][0];
+        EXPECT_NE(error.find(bad[i][1]), std::string::npos) << error;
+    }
+    PictureTexts texts;
+    texts.figures = &painter;
+    Description good = JsonDescription(
+        "good", R"({"size": [32, 32], "background": [0, 0, 1, 1], "shapes": [{"shape": "figure", "model":
+                    "ch101_base_00_mdl", "framing": "head", "position": [0, 0], "size": [32, 32]}]})");
+    PackedPicture picture;
+    ASSERT_TRUE(PackPicture(good, picture, error, &texts)) << error;
+    // Drawn over the background: the corners keep it, the middle is the figure.
+    EXPECT_EQ(picture.image.rgba[2], 255);
+    const uint8_t* middle = &picture.image.rgba[(size_t(16) * 32 + 16) * 4];
+    EXPECT_LT(middle[2], 200);
 }
 
 TEST(ImagePacking, FontGlyphsComeFromDejaVuWithTheirMetrics) {

@@ -1,0 +1,163 @@
+#include "tools/sample-data/game/FigurePictures.h"
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace SampleData {
+namespace {
+
+constexpr int kPixelSamples = 4;           // a pixel's samples along each side
+constexpr float kFigureTurn = 0.42f;       // radians the figure turns to its right, about 24 degrees
+constexpr float kHeadAbove = 1.75f;        // the head framing's top above the head's centre, in head radii
+constexpr float kHeadBelow = 1.95f;        // and its bottom below it
+constexpr float kFullMargin = 0.04f;       // of the picture's height, above and below a whole figure
+constexpr float kOutlineDepth = 0.035f;    // of the figure's height: a step nearer than this draws a line behind it
+const uint8_t kOutline[3] = {38, 30, 40};  // the outline's colour
+
+struct FigurePoint {
+    float x, y, z;  // samples from the top left; z nearer the viewer the larger
+};
+
+}  // namespace
+
+void RenderFigure(const SampleFigure& figure, FigureFraming framing, int width, int height, PackedImage& out,
+                  FigureHeadBox* head) {
+    const float c = std::cos(kFigureTurn), s = std::sin(kFigureTurn);
+    // Turned to its right about its upright axis; seen from in front, so the figure's right is on the viewer's left.
+    auto turned = [&](const float* p) { return FigurePoint{-(p[0] * c + p[2] * s), p[1], -p[0] * s + p[2] * c}; };
+
+    // The part of the model the picture shows: a window of model units centred on (cx, cy), `scale` samples a unit.
+    const int sw = width * kPixelSamples, sh = height * kPixelSamples;
+    float cx = 0, cy = 0, scale = 1;
+    const FigurePoint headAt = turned(figure.headPosition);
+    if (framing == FigureFraming::kHead) {
+        const float r = figure.headRadius;
+        cx = headAt.x;
+        cy = figure.headPosition[1] + (kHeadAbove - kHeadBelow) * 0.5f * r;
+        scale = float(sh) / ((kHeadAbove + kHeadBelow) * r);
+        // A picture wider than tall shows more beside the head, never less of it.
+        scale = std::min(scale, float(sw) / ((kHeadAbove + kHeadBelow) * r));
+    } else {
+        float minX = 1e9f, maxX = -1e9f, top = 0;
+        for (const SampleFigureVertex& v : figure.vertices) {
+            const FigurePoint p = turned(v.position);
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            top = std::max(top, p.y);
+        }
+        cx = (minX + maxX) * 0.5f;
+        cy = top * 0.5f;
+        const float usable = 1.0f - 2.0f * kFullMargin;
+        scale = std::min(float(sh) * usable / std::max(top, 1e-3f), float(sw) * usable / std::max(maxX - minX, 1e-3f));
+    }
+    auto project = [&](const float* p) {
+        const FigurePoint t = turned(p);
+        return FigurePoint{float(sw) * 0.5f + (t.x - cx) * scale, float(sh) * 0.5f - (t.y - cy) * scale, t.z};
+    };
+
+    // Every triangle into the samples, the nearest one kept.
+    std::vector<float> depth(size_t(sw) * size_t(sh), -1e30f);
+    std::vector<uint8_t> colour(size_t(sw) * size_t(sh) * 3, 0);
+    const PackedImage& texture = figure.texture;
+    for (size_t i = 0; i + 2 < figure.vertices.size(); i += 3) {
+        const SampleFigureVertex* v = &figure.vertices[i];
+        const FigurePoint a = project(v[0].position), b = project(v[1].position), d = project(v[2].position);
+        const float area = (b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x);
+        if (std::fabs(area) < 1e-6f) continue;
+        const int x0 = std::max(0, int(std::floor(std::min({a.x, b.x, d.x}))));
+        const int x1 = std::min(sw - 1, int(std::ceil(std::max({a.x, b.x, d.x}))));
+        const int y0 = std::max(0, int(std::floor(std::min({a.y, b.y, d.y}))));
+        const int y1 = std::min(sh - 1, int(std::ceil(std::max({a.y, b.y, d.y}))));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+                const float wa = ((b.x - px) * (d.y - py) - (b.y - py) * (d.x - px)) / area;
+                const float wb = ((d.x - px) * (a.y - py) - (d.y - py) * (a.x - px)) / area;
+                const float wd = 1.0f - wa - wb;
+                if (wa < 0 || wb < 0 || wd < 0) continue;
+                const float z = wa * a.z + wb * b.z + wd * d.z;
+                const size_t at = size_t(y) * size_t(sw) + size_t(x);
+                if (z <= depth[at]) continue;
+                depth[at] = z;
+                const float u = wa * v[0].uv[0] + wb * v[1].uv[0] + wd * v[2].uv[0];
+                const float t = wa * v[0].uv[1] + wb * v[1].uv[1] + wd * v[2].uv[1];
+                // Texture rows run from the top; a texture coordinate's v from the bottom.
+                const int tx = std::clamp(int(u * float(texture.width)), 0, texture.width - 1);
+                const int ty = std::clamp(int((1.0f - t) * float(texture.height)), 0, texture.height - 1);
+                const uint8_t* texel = &texture.rgba[(size_t(ty) * size_t(texture.width) + size_t(tx)) * 4];
+                std::copy(texel, texel + 3, &colour[at * 3]);
+            }
+    }
+
+    // The line: samples just outside the figure, and those just behind a nearer part (an arm before the coat).
+    const float lineDepth = kOutlineDepth * std::max(figure.height, 1e-3f);
+    std::vector<uint8_t> line(size_t(sw) * size_t(sh), 0);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            const size_t at = size_t(y) * size_t(sw) + size_t(x);
+            const bool covered = depth[at] > -1e29f;
+            for (int dy = -kPixelSamples; dy <= kPixelSamples && !line[at]; dy += kPixelSamples)
+                for (int dx = -kPixelSamples; dx <= kPixelSamples; dx += kPixelSamples) {
+                    const int nx = x + dx, ny = y + dy;
+                    if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= sw || ny >= sh) continue;
+                    const float near = depth[size_t(ny) * size_t(sw) + size_t(nx)];
+                    if (near > -1e29f && (!covered || near > depth[at] + lineDepth)) {
+                        line[at] = 1;
+                        break;
+                    }
+                }
+        }
+
+    out.width = width;
+    out.height = height;
+    out.rgba.assign(size_t(width) * size_t(height) * 4, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int sum[3] = {0, 0, 0}, count = 0;
+            for (int j = 0; j < kPixelSamples; ++j)
+                for (int i = 0; i < kPixelSamples; ++i) {
+                    const size_t at = size_t(y * kPixelSamples + j) * size_t(sw) + size_t(x * kPixelSamples + i);
+                    const uint8_t* from = line[at] ? kOutline : depth[at] > -1e29f ? &colour[at * 3] : nullptr;
+                    if (from == nullptr) continue;
+                    for (int k = 0; k < 3; ++k) sum[k] += from[k];
+                    ++count;
+                }
+            if (count == 0) continue;
+            uint8_t* p = &out.rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            for (int k = 0; k < 3; ++k) p[k] = uint8_t((sum[k] + count / 2) / count);
+            p[3] = uint8_t((count * 255 + kPixelSamples * kPixelSamples / 2) / (kPixelSamples * kPixelSamples));
+        }
+
+    if (head != nullptr) {
+        const FigurePoint centre = project(figure.headPosition);
+        const float r = figure.headRadius * scale / float(kPixelSamples);
+        const float hx = centre.x / float(kPixelSamples), hy = centre.y / float(kPixelSamples);
+        *head = FigureHeadBox{hx - r, hy - r, hx + r, hy + r};
+    }
+}
+
+FigurePainter::FigurePainter(const std::vector<SampleFigure>& figures) {
+    for (const SampleFigure& figure : figures) byModel_[figure.model] = &figure;
+}
+
+bool FigurePainter::Draw(const Description& d, const rapidjson::Value& shape, int width, int height, PackedImage& out,
+                         std::string& error) const {
+    std::string model, framing = "full";
+    if (!GetString(d, shape, "model", model, error) || !GetString(d, shape, "framing", framing, error)) return false;
+    auto figure = byModel_.find(model);
+    if (figure == byModel_.end()) {
+        error = d.path + ": a \"figure\" shape's \"model\" names a described figure (\"" + model + "\")";
+        return false;
+    }
+    if (framing != "head" && framing != "full") {
+        error = d.path + ": a figure's \"framing\" is head or full";
+        return false;
+    }
+    RenderFigure(*figure->second, framing == "head" ? FigureFraming::kHead : FigureFraming::kFull, width, height, out);
+    return true;
+}
+
+}  // namespace SampleData

@@ -1,0 +1,43 @@
+#pragma once
+// Pictures rendered from the figures: a character's thumbnail and standing pictures are its own model drawn by a
+// small software rasteriser (z-buffered, 4 x 4 samples a pixel, the model's texture with the shades its facings
+// already carry, a dark line round its outline), so every picture of a character shows the face and colours its
+// battle figure wears.
+//
+// A picture's shape {"shape": "figure", "model": "ch10001_base_00_mdl", "framing": "head", "position": [0, 0],
+// "size": [64, 64]} draws one: "head" frames the head and shoulders (the thumbnails), "full" the whole figure from
+// its feet to the top of its head (the standing pictures). The figure stands at rest, turned a little to its right
+// so its face and its sword both show, seen level from the front without perspective.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/sample-data/game/ImagePacking.h"
+#include "tools/sample-data/game/SampleFigures.h"
+
+namespace SampleData {
+
+enum class FigureFraming { kHead, kFull };
+
+// Where the figure's head landed in a rendered picture, in pixels from the top left.
+struct FigureHeadBox {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The figure alone at width x height (transparent round it); `head` gets its head's box.
+void RenderFigure(const SampleFigure& figure, FigureFraming framing, int width, int height, PackedImage& out,
+                  FigureHeadBox* head = nullptr);
+
+// Draws the "figure" shapes of pictures from these figures (kept by reference; they outlive the drawing).
+class FigurePainter final : public PictureFigures {
+  public:
+    explicit FigurePainter(const std::vector<SampleFigure>& figures);
+    bool Draw(const Description& d, const rapidjson::Value& shape, int width, int height, PackedImage& out,
+              std::string& error) const override;
+
+  private:
+    std::map<std::string, const SampleFigure*> byModel_;
+};
+
+}  // namespace SampleData
