@@ -2,7 +2,7 @@
 
 namespace SampleData {
 
-// The shadow is a program (its vertices move in view space); the body's pass is the texture combiner the battle
+// The shadow is a program (it lays the body on the ground); the body's pass is the texture combiner the battle
 // characters' shaders use.
 std::string CharacterShadowShaderText() {
     const std::string program =
@@ -12,26 +12,40 @@ std::string CharacterShadowShaderText() {
         "uniform highp mat4 glstate_matrix_projection;\n"
         "uniform highp float _ShadowOffsetX;\n"
         "uniform highp float _ShadowOffsetY;\n"
+        "varying lowp float v_height;\n"
         "void main() {\n"
-        "  highp vec4 view = glstate_matrix_modelview0 * _glesVertex;\n"
-        "  view.xy += vec2(_ShadowOffsetX, _ShadowOffsetY);\n"
-        "  view.z -= 0.5;\n"
-        "  gl_Position = glstate_matrix_projection * view;\n"
+        // The model's ground axes as the camera sees them, and the lean along the ground that moves a point the way
+        // the offset says on screen: across for x, towards the viewer for a drop downwards.
+        "  highp vec3 across = (glstate_matrix_modelview0 * vec4(1.0, 0.0, 0.0, 0.0)).xyz;\n"
+        "  highp vec3 ahead = (glstate_matrix_modelview0 * vec4(0.0, 0.0, 1.0, 0.0)).xyz;\n"
+        "  highp vec2 wanted = 0.6 * vec2(_ShadowOffsetX, -_ShadowOffsetY);\n"
+        "  highp float det = across.x * ahead.z - ahead.x * across.z;\n"
+        "  highp vec2 lean = abs(det) > 1e-4 ? vec2(wanted.x * ahead.z - ahead.x * wanted.y,\n"
+        "                                           across.x * wanted.y - wanted.x * across.z) / det : vec2(0.0);\n"
+        "  highp float height = max(_glesVertex.y, 0.0);\n"
+        "  highp vec4 ground = vec4(_glesVertex.x + lean.x * height, 0.01, _glesVertex.z + lean.y * height, 1.0);\n"
+        "  v_height = clamp(height / 1.4, 0.0, 1.0);\n"
+        "  gl_Position = glstate_matrix_projection * (glstate_matrix_modelview0 * ground);\n"
         "}\n"
         "#endif\n"
         "#ifdef FRAGMENT\n"
         "uniform lowp vec4 _ShadowColor;\n"
-        "void main() { gl_FragData[0] = _ShadowColor; }\n"
+        "varying lowp float v_height;\n"
+        // Lighter where it is cast by the body's higher parts, as a soft shadow thins away from the feet.
+        "void main() { gl_FragData[0] = vec4(_ShadowColor.rgb, _ShadowColor.a * (1.0 - 0.55 * v_height)); }\n"
         "#endif\n";
     std::string text = std::string("Shader \"") + kCharacterShadowShader + "\" {\n";
     text +=
         "Properties {\n  _MainTex (\"Base\", 2D) = \"white\" {}\n  _Color (\"Color\", Color) = (1, 1, 1, 1)\n"
         "  _ShadowColor (\"Shadow Color\", Color) = (0, 0, 0, 0.6)\n"
         "  _ShadowOffsetX (\"Shadow Offset X\", Float) = 0\n  _ShadowOffsetY (\"Shadow Offset Y\", Float) = 0\n}\n";
-    // After the opaque scene (its queue 10 past it), so the shadow lies over what stands behind the model rather than
-    // under it; the silhouette once: its back faces are culled, so a closed body darkens each pixel by one layer.
+    // After the opaque scene (its queue 10 past it), so the shadow lies on the ground already drawn; each pixel
+    // darkened once however many of the body's parts fall on it (the stencil's top bit marks the pixels done; the
+    // camera's clear resets it).
     text += "SubShader {\n  Tags { \"Queue\" = \"Geometry+10\" }\n";
-    text += "  Pass {\n    Cull Back Lighting Off ZWrite Off Blend SrcAlpha OneMinusSrcAlpha\n";
+    text +=
+        "  Pass {\n    Cull Off Lighting Off ZWrite Off Blend SrcAlpha OneMinusSrcAlpha\n"
+        "    Stencil { Ref 128 ReadMask 128 WriteMask 128 Comp NotEqual Pass Replace }\n";
     text += "    Program \"vp\" {\n";
     for (const char* platform : {"gles ", "gles3 "}) {
         text += std::string("    SubProgram \"") + platform + "\" {\n      Bind \"vertex\" Vertex\n";

@@ -1083,8 +1083,9 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     ASSERT_NE(character, std::string::npos);
     for (const char* property : {"_ShadowColor", "_ShadowOffsetX", "_ShadowOffsetY"})
         EXPECT_NE(builtins.find(property, character), std::string::npos) << property;
-    // Its shadow shows: after the opaque scene, a first pass of the model's front faces in the shadow colour, moved
-    // by the offsets and blended over what lies behind, writing no depth; then the body's pass.
+    // Its shadow shows: after the opaque scene, a first pass laying the model on its ground in the shadow colour,
+    // leant by the offsets and blended once a pixel over what lies there, writing no depth; then the body's pass
+    // (the pixel test of the home page's stage sees where it falls).
     {
         const size_t end = builtins.find("Shader \"", character + 1);
         const std::string text =
@@ -1092,8 +1093,8 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
         const size_t shadowPass = text.find("Pass {"), bodyPass = text.find("Pass {", shadowPass + 1);
         ASSERT_NE(bodyPass, std::string::npos);
         const std::string shadow = text.substr(shadowPass, bodyPass - shadowPass);
-        for (const char* part : {"Cull Back", "ZWrite Off", "Blend SrcAlpha OneMinusSrcAlpha",
-                                 "view.xy += vec2(_ShadowOffsetX, _ShadowOffsetY);", "gl_FragData[0] = _ShadowColor;"})
+        for (const char* part : {"ZWrite Off", "Blend SrcAlpha OneMinusSrcAlpha", "Comp NotEqual Pass Replace",
+                                 "vec2(_ShadowOffsetX, -_ShadowOffsetY)", "_ShadowColor.a"})
             EXPECT_NE(shadow.find(part), std::string::npos) << part;
         EXPECT_NE(text.find("combine texture * constant", bodyPass), std::string::npos);
         EXPECT_LT(text.find("\"Queue\" = \"Geometry+10\""), shadowPass);

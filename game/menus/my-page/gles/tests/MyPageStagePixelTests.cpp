@@ -218,26 +218,28 @@ TEST_F(MyPageStagePixelTest, ThePresentBadgeWidensFromTenAroundItsCentre) {
     }
 }
 
-// A stage model as the sample's character is: under the model the body "mdl" 0.75 up, a 0.6 x 1.5 board whose every
-// vertex is on one bone, the body itself, drawn by a skinned renderer; behind it, one unit further, a blue backdrop in
-// the same camera. The page puts the body in the sample's shadowed character shader (its shadow 0.5 below, black at
-// 0.6), the test colours the body green: the body stays green where it stands, the shadow darkens the backdrop to
-// 0.4 under the feet (drawn after the backdrop though nearer), and above the head and beside the body the backdrop
+// A stage model as the sample's character is: the body "mdl" at the model's foot, a 0.6 x 1.5 board standing on it
+// whose every vertex is on one bone, the body itself, drawn by a skinned renderer; behind it, one unit further, a blue
+// backdrop in the same camera, which looks down on the model from above. The page puts the body in the sample's
+// shadowed character shader (black at 0.6), the test colours the body green and makes the shadow's drop long: the
+// body stays green where it stands; its shadow lies on the ground before its feet, darkening what is seen through it,
+// as wide as the body and as long as the drop; above the head, beside the body and past the shadow's end the backdrop
 // stays as it is.
-TEST_F(MyPageStagePixelTest, AModelsShadowFallsHalfAUnitBelowItsSkinnedBody) {
-    UseScreen(64, 48);
+TEST_F(MyPageStagePixelTest, AModelsShadowLiesOnTheGroundBeforeItsFeet) {
+    UseScreen(64, 64);
     GameObject* world = scene.Make("Stage");
     MorvaEngine::Camera* stage = StageCamera(world);
+    stage->get_transform()->set_position(Vector3{0, 3, -7});
+    stage->get_transform()->set_eulerAngles(Vector3{24, 0, 0});
     GameObject* backdrop = Board(world, 2);
     backdrop->get_transform()->set_position(Vector3{0, -4, 1});
     backdrop->get_transform()->set_localScale(Vector3{40, 8, 1});
     GameObject* model = scene.Child(world, "Model");
     GameObject* body = scene.Child(model, "mdl");
     body->set_layer(kPlayableLayer);
-    body->get_transform()->set_localPosition(Vector3{0, 0.75f, 0});
 
     Morva::Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
-    const Vector3f corners[4] = {{-0.3f, -0.75f, 0}, {0.3f, -0.75f, 0}, {0.3f, 0.75f, 0}, {-0.3f, 0.75f, 0}};
+    const Vector3f corners[4] = {{-0.3f, 0, 0}, {0.3f, 0, 0}, {0.3f, 1.5f, 0}, {-0.3f, 1.5f, 0}};
     const Vector3f normals[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
     const Vector2f uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     mesh->SetVertices(corners, 4);
@@ -267,25 +269,31 @@ TEST_F(MyPageStagePixelTest, AModelsShadowFallsHalfAUnitBelowItsSkinnedBody) {
     MyPageScene::UseShadowShader(model);
     ASSERT_EQ(skin->get_material()->get_shader()->get_name()->ToUTF8(), SampleData::kCharacterShadowShader);
     skin->get_material()->SetColor(MORVA_LITERAL("_Color"), Color{0, 1, 0, 1});
+    // A drop of 2 down the screen: the top of the body falls 1.8 before its feet.
+    skin->get_material()->SetFloat(MORVA_LITERAL("_ShadowOffsetY"), -2.0f);
     DrawStage(stage);
     DrawStage(stage);
 
-    const std::vector<int> green{0, 255, 0}, blue{0, 0, 255}, shade{0, 0, 102};
     const struct {
         const char* where;
         Vector3 at;
-        const std::vector<int>& colour;
+        int green, blueLeast, blueMost;  // the pixel's green, and the range of its blue
     } points[] = {
-        {"the chest", {0, 1.1f, 0}, green},          {"the knees", {0, 0.4f, 0}, green},
-        {"under the feet", {0, -0.3f, 0}, shade},    {"above the head", {0, 1.6f, 0}, blue},
-        {"beside the body", {0.6f, 0.75f, 0}, blue},
+        {"the chest", {0, 1.1f, 0}, 255, 0, 6},
+        {"the knees", {0, 0.4f, 0}, 255, 0, 6},
+        {"the ground before the feet", {0, 0, -0.4f}, 0, 60, 170},
+        {"the ground where the head falls", {0, 0, -1.6f}, 0, 60, 200},
+        {"above the head", {0, 1.7f, 0}, 0, 249, 255},
+        {"beside the body", {0.7f, 0.75f, 0}, 0, 249, 255},
+        {"the ground beside the shadow", {0.8f, 0, -0.5f}, 0, 249, 255},
+        {"the ground past the shadow's end", {0, 0, -2.4f}, 0, 249, 255},
     };
     for (const auto& point : points) {
         const Vector3 p = stage->WorldToScreenPoint(point.at);
         const std::vector<uint8_t> c = ReadPixelsRGBA(int(p.x), int(p.y), 1, 1);
-        bool near = true;
-        for (size_t i = 0; i < 3; ++i) near = near && std::abs(int(c[i]) - point.colour[i]) <= 6;
-        EXPECT_TRUE(near) << point.where << ": " << int(c[0]) << "," << int(c[1]) << "," << int(c[2]);
+        EXPECT_TRUE(c[0] <= 6 && std::abs(int(c[1]) - point.green) <= 6 && c[2] >= point.blueLeast &&
+                    c[2] <= point.blueMost)
+            << point.where << ": " << int(c[0]) << "," << int(c[1]) << "," << int(c[2]);
     }
     DestroySingleObject(mesh);
 }
