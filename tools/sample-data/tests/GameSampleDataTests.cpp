@@ -360,6 +360,42 @@ TEST(MasterDatabase, DecipheredWithTheKeyItIsTheDatabaseOfTheTables) {
     EXPECT_FALSE(EncipherBlocks256(std::vector<uint8_t>(33), key, enciphered));
 }
 
+// The whole game sample as the generator writes it, written once for the tests that read it (a writing takes
+// seconds, and no test changes what it holds) and removed when the program ends; empty options when it
+// could not be written (WrittenGameSampleError says why).
+struct WrittenSample {
+    GameSampleOptions options;
+    std::string error;
+};
+
+const WrittenSample& TheWrittenSample() {
+    static const WrittenSample sample = [] {
+        WrittenSample written;
+        const std::string folder = TempFolder("game-sample");
+        written.options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
+        written.options.bundle = folder + "/bundle";
+        written.options.server = folder + "/server";
+        if (!WriteGameSample(written.options, written.error)) {
+            std::filesystem::remove_all(folder);
+            written.options = GameSampleOptions();
+        }
+        return written;
+    }();
+    // Registered once the sample is written, so it runs before the sample's own destruction.
+    [[maybe_unused]] static const bool removed = [] {
+        std::atexit([] {
+            const std::string& bundle = TheWrittenSample().options.bundle;
+            std::error_code ignored;
+            if (!bundle.empty()) std::filesystem::remove_all(std::filesystem::path(bundle).parent_path(), ignored);
+        });
+        return true;
+    }();
+    return sample;
+}
+
+const GameSampleOptions& WrittenGameSample() { return TheWrittenSample().options; }
+const std::string& WrittenGameSampleError() { return TheWrittenSample().error; }
+
 class EngineObjectsTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartSampleDataEngine()); }
@@ -1031,13 +1067,9 @@ TEST(ImagePacking, FontGlyphsComeFromDejaVuWithTheirMetrics) {
 // deployment's key and lists the bundles the server folder holds, each of which deciphers to a bundle
 // stream of the listed size.
 TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
-    const std::string folder = TempFolder("game-sample");
-    GameSampleOptions options;
-    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
-    options.bundle = folder + "/bundle";
-    options.server = folder + "/server";
+    const GameSampleOptions& options = WrittenGameSample();
+    ASSERT_FALSE(options.bundle.empty()) << WrittenGameSampleError();
     std::string error;
-    ASSERT_TRUE(WriteGameSample(options, error)) << error;
 
     std::string text;
     ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/deployment.json", text));
@@ -1049,12 +1081,14 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     // The CA the bundle names is the one the server's certificate comes from.
     std::string bundleCa, serverCa;
     ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/" + deployment.GetString("caFile"), bundleCa));
-    ASSERT_TRUE(ReadWholeFile(folder + "/certs/ca.pem", serverCa));
+    ASSERT_TRUE(
+        ReadWholeFile(std::filesystem::path(options.server).parent_path().string() + "/certs/ca.pem", serverCa));
     EXPECT_EQ(bundleCa, serverCa);
     EXPECT_NE(bundleCa.find("BEGIN CERTIFICATE"), std::string::npos);
     // The title signs in with the public half of the account key the server's certificates folder holds.
     std::string accountKey;
-    ASSERT_TRUE(ReadWholeFile(folder + "/certs/account-public.xml", accountKey));
+    ASSERT_TRUE(ReadWholeFile(
+        std::filesystem::path(options.server).parent_path().string() + "/certs/account-public.xml", accountKey));
     ASSERT_NE(accountKey.find("<RSAKeyValue>"), std::string::npos);
     int keyCopies = 0;
     for (const auto& entry : std::filesystem::directory_iterator(options.bundle + "/Data")) {
@@ -1541,20 +1575,15 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
         soundengine::ReadSoundBank(reinterpret_cast<const uint8_t*>(bankFile.data()), bankFile.size(), &bank, &error),
         soundengine::BankReadStatus::Ok);
     EXPECT_EQ(bank.events.size(), 11u);
-    std::filesystem::remove_all(folder);
 }
 
 // The message boxes, the reward popup and the thumbnails the game loads by resource path: stored in the data
 // folder's resources file with the atlases and font they draw with, listed in mainData's resource table, their
 // parts wired and their buttons clicking the box's handlers once loaded.
 TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired) {
-    const std::string folder = TempFolder("game-popups");
-    GameSampleOptions options;
-    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
-    options.bundle = folder + "/bundle";
-    options.server = folder + "/server";
+    const GameSampleOptions& options = WrittenGameSample();
+    ASSERT_FALSE(options.bundle.empty()) << WrittenGameSampleError();
     std::string error;
-    ASSERT_TRUE(WriteGameSample(options, error)) << error;
     std::string mainData;
     ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
     EXPECT_NE(mainData.find("default/prefabs/common/commonpopup"), std::string::npos);
@@ -1970,27 +1999,21 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
     for (const auto& [name, icon] : emotionIcons) DestroyGameObjectHierarchy(*icon);
     DestroyGameObjectHierarchy(*tapFlash);
     DestroyPersistentManager();
-    std::filesystem::remove_all(folder);
 }
 
 // The friend screen is a level of its own: the sample is made with it (each reference its view and scene name
 // resolves), they name every widget and asset they use, the tab bar has a button and a container per tab, and
 // the standing pictures of its empty states are on the asset host.
 TEST_F(EngineObjectsTest, TheFriendLevelIsWiredAndItsPicturesArePublished) {
-    const std::string folder = TempFolder("game-friend");
-    GameSampleOptions options;
-    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
-    options.bundle = folder + "/bundle";
-    options.server = folder + "/server";
+    const GameSampleOptions& options = WrittenGameSample();
+    ASSERT_FALSE(options.bundle.empty()) << WrittenGameSampleError();
     std::string error;
-    ASSERT_TRUE(WriteGameSample(options, error)) << error;
     for (const char* stand : {"0116", "0117"})
         EXPECT_TRUE(std::filesystem::exists(options.server + "/raw_image/1/Characters/" + stand + "/stand.pb"))
             << stand;
     std::string mainData;
     ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
     EXPECT_NE(mainData.find("Assets/Scenes/Friend.scene"), std::string::npos);
-    std::filesystem::remove_all(folder);
 
     Description level;
     ASSERT_TRUE(
@@ -2164,18 +2187,13 @@ class ScreenLevel {
 };
 
 void ExpectSceneInSample(const char* scene) {
-    const std::string folder = TempFolder((std::string("game-") + scene).c_str());
-    GameSampleOptions options;
-    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
-    options.bundle = folder + "/bundle";
-    options.server = folder + "/server";
+    const GameSampleOptions& options = WrittenGameSample();
+    ASSERT_FALSE(options.bundle.empty()) << WrittenGameSampleError();
     std::string error;
-    ASSERT_TRUE(WriteGameSample(options, error)) << error;
     EXPECT_TRUE(std::filesystem::exists(options.server + "/raw_image/1/Characters/0117/stand.pb"));
     std::string mainData;
     ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
     EXPECT_NE(mainData.find(std::string("Assets/Scenes/") + scene + ".scene"), std::string::npos);
-    std::filesystem::remove_all(folder);
 }
 
 // The menu figures face +z and come to rest at rotation zero: the cameras that show them look along -z, so a
@@ -2297,13 +2315,9 @@ TEST_F(EngineObjectsTest, TheQuestStageSelectLevelIsWired) {
 // that call the card stays locked and the scene's blocker keeps every tap from the popup. The memory view has the
 // animator and the picture renderer it drives (without them the picture never shows).
 TEST_F(EngineObjectsTest, TheWorldMapCardsUnlockEndsByCallingUnLock) {
-    const std::string folder = TempFolder("game-world-map");
-    GameSampleOptions options;
-    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
-    options.bundle = folder + "/bundle";
-    options.server = folder + "/server";
+    const GameSampleOptions& options = WrittenGameSample();
+    ASSERT_FALSE(options.bundle.empty()) << WrittenGameSampleError();
     std::string error;
-    ASSERT_TRUE(WriteGameSample(options, error)) << error;
     // Both chapters' memory pictures are published (the second shows as its card unlocks).
     for (const char* memory : {"memories_1", "memories_2"})
         EXPECT_TRUE(std::filesystem::exists(options.server + "/raw_image/1/WorldMap/Memories/" + memory + ".pb"))
@@ -2371,7 +2385,6 @@ TEST_F(EngineObjectsTest, TheWorldMapCardsUnlockEndsByCallingUnLock) {
     EXPECT_NE(picture->QueryComponent<Morva::MeshFilter>()->GetSharedMesh(), nullptr);
     DestroyGameObjectHierarchy(*popup);
     DestroyPersistentManager();
-    std::filesystem::remove_all(folder);
 }
 
 // The quest preparation is a level of its own: the sample is made with it, its view and scene name parts of the
@@ -2445,12 +2458,8 @@ TEST_F(EngineObjectsTest, TheQuestPreparationLevelAndStageDetailPopupAreWired) {
         std::string(
             (*ScreenLevel::FieldsOf(*prepareButton, "Vantor.Common.ButtonController"))["clickAction"].GetString()),
         "QuestPrepareButtonClicked");
-    const std::string folder = TempFolder("game-quest-prepare");
-    GameSampleOptions options;
-    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
-    options.bundle = folder + "/bundle";
-    options.server = folder + "/server";
-    ASSERT_TRUE(WriteGameSample(options, error)) << error;
+    const GameSampleOptions& options = WrittenGameSample();
+    ASSERT_FALSE(options.bundle.empty()) << WrittenGameSampleError();
     std::string mainData;
     ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
     for (const char* path :
@@ -2460,7 +2469,6 @@ TEST_F(EngineObjectsTest, TheQuestPreparationLevelAndStageDetailPopupAreWired) {
           "default/prefabs/menus/queststageselect/eventselect/eventquestdifficultybutton",
           "default/prefabs/menus/queststageselect/eventselect/missionstar"})
         EXPECT_NE(mainData.find(path), std::string::npos) << path;
-    std::filesystem::remove_all(folder);
 }
 
 // The mission screen is a level of its own: the sample is made with it, the view and scene name every part they
@@ -2952,16 +2960,11 @@ TEST_F(EngineObjectsTest, TheGrowthBoardLevelIsWired) {
 // "MainPanel" (its transition target, found from the scene's parent), the view is on "MainPanel", and every tap,
 // press and release names a method of the scene, view or orb selector it is sent to.
 TEST_F(EngineObjectsTest, TheGrowthBoardPopupsAreWired) {
-    const std::string folder = TempFolder("game-growth-popups");
-    GameSampleOptions options;
-    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
-    options.bundle = folder + "/bundle";
-    options.server = folder + "/server";
+    const GameSampleOptions& options = WrittenGameSample();
+    ASSERT_FALSE(options.bundle.empty()) << WrittenGameSampleError();
     std::string error;
-    ASSERT_TRUE(WriteGameSample(options, error)) << error;
     std::string mainData;
     ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
-    std::filesystem::remove_all(folder);
     struct Popup {
         const char* name;
         const char* scene;
@@ -3426,13 +3429,9 @@ TEST(PlayScripts, EveryStepFormReadsAndMistakesNameTheirLine) {
 // sample with every reference set, the popup's four buttons call its handlers beside "Center", and the sign-up
 // constants name raw-image rows whose pictures the asset host serves.
 TEST_F(EngineObjectsTest, TheStartScreensAreWiredAndTheSignupPicturesArePublished) {
-    const std::string folder = TempFolder("game-start-screens");
-    GameSampleOptions options;
-    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
-    options.bundle = folder + "/bundle";
-    options.server = folder + "/server";
+    const GameSampleOptions& options = WrittenGameSample();
+    ASSERT_FALSE(options.bundle.empty()) << WrittenGameSampleError();
     std::string error;
-    ASSERT_TRUE(WriteGameSample(options, error)) << error;
     std::string mainData;
     ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
     for (const char* text : {"Assets/Scenes/Signup.scene", "Assets/Scenes/WorldSelect.scene",
@@ -3474,7 +3473,6 @@ TEST_F(EngineObjectsTest, TheStartScreensAreWiredAndTheSignupPicturesArePublishe
     sqlite3_close(db);
     EXPECT_EQ(named, (std::vector<std::string>{"signup.chara_background_raw_image_id bg/signup.pb",
                                                "signup.chara_raw_image_id Characters/signup/chara.pb"}));
-    std::filesystem::remove_all(folder);
 
     auto named_ = [](const rapidjson::Value& list, const char* name) -> const rapidjson::Value* {
         if (!list.IsArray()) return nullptr;
@@ -3695,12 +3693,8 @@ TEST_F(EngineObjectsTest, EveryTheaterVisualsStandingPictureIsPublished) {
         }
     }
     ASSERT_FALSE(shown.empty());
-    const std::string folder = TempFolder("game-theater-stands");
-    GameSampleOptions options;
-    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
-    options.bundle = folder + "/bundle";
-    options.server = folder + "/server";
-    ASSERT_TRUE(WriteGameSample(options, error)) << error;
+    const GameSampleOptions& options = WrittenGameSample();
+    ASSERT_FALSE(options.bundle.empty()) << WrittenGameSampleError();
     for (const std::string& visual : shown) {
         ASSERT_TRUE(folders.count(visual)) << "visual " << visual << " has no m_character_visual row";
         const std::string& id = folders[visual];
@@ -3708,7 +3702,6 @@ TEST_F(EngineObjectsTest, EveryTheaterVisualsStandingPictureIsPublished) {
         EXPECT_TRUE(std::filesystem::exists(options.server + "/raw_image/1/Characters/" + id + "/stand.pb"))
             << "visual " << visual << " (Characters/" << id << ")";
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(EngineObjectsTest, TheShopBannerPicturesArePublished) {
@@ -3726,15 +3719,10 @@ TEST_F(EngineObjectsTest, TheShopBannerPicturesArePublished) {
         }
     }
     ASSERT_FALSE(pictures.empty());
-    const std::string folder = TempFolder("game-shop-banners");
-    GameSampleOptions options;
-    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
-    options.bundle = folder + "/bundle";
-    options.server = folder + "/server";
-    ASSERT_TRUE(WriteGameSample(options, error)) << error;
+    const GameSampleOptions& options = WrittenGameSample();
+    ASSERT_FALSE(options.bundle.empty()) << WrittenGameSampleError();
     for (const std::string& picture : pictures)
         EXPECT_TRUE(std::filesystem::exists(options.server + "/raw_image/1/" + picture + ".pb")) << picture;
-    std::filesystem::remove_all(folder);
 }
 
 // The battle's result screen and popups are built-in prefabs: every reference their scripts hold (lists included)
@@ -4010,13 +3998,9 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
     EXPECT_EQ(std::string(skin["class"].GetString()), "SkinnedMeshRenderer");
     EXPECT_EQ(std::string(skin["fields"]["m_Materials"][0]["asset"].GetString()),
               "material:Figure_ch10001_base_00_mdl");
-    const std::string folder = TempFolder("game-quest-result");
-    GameSampleOptions options;
-    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
-    options.bundle = folder + "/bundle";
-    options.server = folder + "/server";
+    const GameSampleOptions& options = WrittenGameSample();
+    ASSERT_FALSE(options.bundle.empty()) << WrittenGameSampleError();
     std::string error;
-    ASSERT_TRUE(WriteGameSample(options, error)) << error;
     std::string mainData;
     ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
     for (const char* path :
@@ -4024,7 +4008,6 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
           "default/prefabs/questbattle/result/presentitems", "default/prefabs/popupscenes/questbattlecontinue",
           "default/prefabs/popupscenes/questbattlepause"})
         EXPECT_NE(mainData.find(path), std::string::npos) << path;
-    std::filesystem::remove_all(folder);
 }
 
 // The built-in prefabs the quest, team and co-op battles load by path: the damage numbers' patterns (every colour
@@ -4033,13 +4016,9 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
 // barricade's wall and the soul pieces' absorb bursts; and the downloaded bound items carry the parts the bound item
 // moves.
 TEST_F(EngineObjectsTest, TheBattlesBuiltInPrefabsAreThereAndWired) {
-    const std::string folder = TempFolder("game-battle-prefabs");
-    GameSampleOptions options;
-    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
-    options.bundle = folder + "/bundle";
-    options.server = folder + "/server";
+    const GameSampleOptions& options = WrittenGameSample();
+    ASSERT_FALSE(options.bundle.empty()) << WrittenGameSampleError();
     std::string error;
-    ASSERT_TRUE(WriteGameSample(options, error)) << error;
     std::string mainData;
     ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
     std::vector<std::string> paths{"questbattle/ui/damageuipatterns", "effects/game/common/battle/gv targetcursol",
@@ -4174,7 +4153,6 @@ TEST_F(EngineObjectsTest, TheBattlesBuiltInPrefabsAreThereAndWired) {
     EXPECT_NE(script(roots.at("BulletBaseObj"), "BulletControl"), nullptr);
     for (const auto& [name, root] : roots) DestroyGameObjectHierarchy(*root);
     DestroyPersistentManager();
-    std::filesystem::remove_all(folder);
 
     // The downloaded bound items: a body that bounces, the sphere it lands on, the bound item, the flight's trail;
     // the coin also has its own model (the carrier takes a soul piece's or box's).

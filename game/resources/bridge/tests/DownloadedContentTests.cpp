@@ -137,6 +137,36 @@ std::string ReadAll(const fs::path& path) {
     return true;
 }();
 
+// The sample generator's game bundle and server folder, written once per process (the generator takes
+// seconds; its output for one seed is the same every time) and removed when the process ends.
+struct GeneratedSample {
+    fs::path folder;
+    std::string command;
+    bool made = false;
+};
+
+const GeneratedSample& TheGeneratedSample() {
+    static const GeneratedSample sample = [] {
+        GeneratedSample made;
+        made.folder = fs::temp_directory_path() / ("downloads-sample-" + std::to_string(::getpid()));
+        fs::remove_all(made.folder);
+        fs::create_directories(made.folder);
+        made.command = std::string(MORVA_SAMPLE_DATA_TOOL) + " --game --bundle '" + (made.folder / "bundle").string() +
+                       "' --server '" + (made.folder / "server").string() + "' --seed test >/dev/null";
+        made.made = std::system(made.command.c_str()) == 0;
+        return made;
+    }();
+    // Registered once the sample is made, so it runs before the sample's own destruction.
+    [[maybe_unused]] static const bool removed = [] {
+        std::atexit([] {
+            std::error_code error;
+            fs::remove_all(TheGeneratedSample().folder, error);
+        });
+        return true;
+    }();
+    return sample;
+}
+
 class DownloadedContentTest : public gametest::GameWorldTest {
   protected:
     void SetUp() override {
@@ -149,10 +179,12 @@ class DownloadedContentTest : public gametest::GameWorldTest {
         if (!sharedRoot_) {
             fs::remove_all(root_);
             fs::create_directories(root_);
-            const std::string command = std::string(MORVA_SAMPLE_DATA_TOOL) + " --game --bundle '" +
-                                        (root_ / "bundle").string() + "' --server '" + (root_ / "server").string() +
-                                        "' --seed test >/dev/null";
-            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+            const GeneratedSample& sample = TheGeneratedSample();
+            ASSERT_TRUE(sample.made) << sample.command;
+            // Each test plays its own copy: what one changes in the bundle or on the server never reaches the next.
+            for (const char* part : {"bundle", "server"})
+                fs::copy(sample.folder / part, root_ / part,
+                         fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         }
         environment_ = std::make_unique<ios::RecordingAppEnvironment>();
         environment_->SetHomeDirectory((root_ / "home").string());
