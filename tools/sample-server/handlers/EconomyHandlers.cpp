@@ -37,7 +37,7 @@ namespace {
 constexpr int64_t kSampleGachaId = 1;
 constexpr int32_t kSampleGachaPrice = 50;
 // Rarities 3, 4 (voiced), 5 (voiced), 2 and 4 (without a voice).
-constexpr int32_t kGachaCharacters[] = {113, 114, 115, 116, 117};
+constexpr int32_t kGachaCharacterIds[] = {113, 114, 115, 116, 117};
 // The gold gachas the shop offers (m_gacha): the normal one and its ten-draw, the limited pair; all draw from
 // the same pool.
 struct SampleGacha {
@@ -118,7 +118,7 @@ int32_t PickGachaCharacter(const std::string& seed, int64_t playerId, size_t dra
     mix(seed);
     mix(std::to_string(playerId));
     mix(std::to_string(drawNumber));
-    return kGachaCharacters[hash % std::size(kGachaCharacters)];
+    return kGachaCharacterIds[hash % std::size(kGachaCharacterIds)];
 }
 
 // The App Store's gold packs as the sample's m_apple_product rows sell them (quantity plus the common part).

@@ -13,7 +13,16 @@ namespace MorvaSampleServer {
 struct DrawnCharacter;
 struct LeagueStanding;
 struct MissionReward;
+struct Player;
 struct StoredPresent;
+
+// Shared by the handlers. The tutorial's step at which my page leads on to the data download, as the client
+// numbers the steps.
+constexpr int32_t kStepMyPageToDataDownload = 40;
+// The signer's stored player; without one the answer fails with DeviceNotFound.
+std::optional<Player> SignerPlayer(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+// The integer member "key": value.
+void WriteIntMember(JsonWriter& json, const char* key, int64_t value);
 
 // PlayerAuthenticationHandlers.cpp: sign-up and login of the account scheme.
 void HandleRegister(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);

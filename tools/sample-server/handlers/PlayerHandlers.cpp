@@ -19,8 +19,7 @@
 namespace MorvaSampleServer {
 namespace {
 
-// The tutorial's steps as the client numbers them.
-constexpr int32_t kStepMyPageToDataDownload = 40;
+// The tutorial's last step as the client numbers it.
 constexpr int32_t kStepTutorialEnd = 70;
 
 // The first-start warning every player sees until agreeing to it.
@@ -29,12 +28,6 @@ constexpr const char* kStartWarningText =
     "Welcome to the sample server. Accounts and progress here are for trying the game and may be reset.";
 
 constexpr size_t kMaxProfileText = 64;
-
-std::optional<Player> SignerPlayer(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
-    std::optional<Player> player = context.store.LoadPlayer(request.signer->userId);
-    if (!player) answer.Fail(ApiError::DeviceNotFound, "no player for the signer");
-    return player;
-}
 
 void Number(JsonWriter& json, const char* key, int64_t value) {
     json.Key(key);
@@ -135,6 +128,17 @@ bool ReadSetting(const rapidjson::Value& object, const char* key, int32_t max, i
 }
 
 }  // namespace
+
+std::optional<Player> SignerPlayer(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    std::optional<Player> player = context.store.LoadPlayer(request.signer->userId);
+    if (!player) answer.Fail(ApiError::DeviceNotFound, "no player for the signer");
+    return player;
+}
+
+void WriteIntMember(JsonWriter& json, const char* key, int64_t value) {
+    json.Key(key);
+    json.Int64(value);
+}
 
 void HandleInit(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
     const std::optional<Player> player = SignerPlayer(request, context, answer);

@@ -97,7 +97,6 @@ constexpr int32_t kTutorialQuestId = 1;
 constexpr int32_t kTutorialTeamId = 1;
 constexpr int32_t kStepQuest1_1 = 10;
 constexpr int32_t kStepMyPageToGacha = 20;
-constexpr int32_t kStepMyPageToDataDownload = 40;
 constexpr int32_t kStepQuest1_2 = 50;
 constexpr int32_t kStepMyPageToTutorialEnd = 60;
 
@@ -126,17 +125,12 @@ bool RequireNumber(const ApiRequest& request, const char* name, ApiAnswer& answe
     return false;
 }
 
-void Member(JsonWriter& json, const char* key, int64_t value) {
-    json.Key(key);
-    json.Int64(value);
-}
-
 void WriteContent(JsonWriter& json, const char* type, int32_t id, int32_t amount) {
     json.StartObject();
     json.Key("content_type");
     json.String(type);
-    Member(json, "content_id", id);
-    Member(json, "amount", amount);
+    WriteIntMember(json, "content_id", id);
+    WriteIntMember(json, "amount", amount);
     json.EndObject();
 }
 
@@ -145,8 +139,8 @@ void WriteBox(JsonWriter& json, const char* name, const char* type, int32_t id, 
     json.StartObject();
     json.Key("drop_content_type");
     json.String(type);
-    Member(json, "content_id", id);
-    Member(json, "amount", amount);
+    WriteIntMember(json, "content_id", id);
+    WriteIntMember(json, "amount", amount);
     json.EndObject();
 }
 
@@ -166,7 +160,7 @@ void WritePreDrawnDrops(JsonWriter& json) {
     json.Key("pre_enemy_dropped_contents");
     json.StartArray();
     json.StartObject();
-    Member(json, "drop_id", kEnemyDropId);
+    WriteIntMember(json, "drop_id", kEnemyDropId);
     json.Key("content");
     WriteContent(json, "item", 1, 1);
     json.EndObject();
@@ -181,13 +175,13 @@ void WritePreDrawnDrops(JsonWriter& json) {
 void WriteFollowingFriend(JsonWriter& json, const SampleFriend& chosen) {
     json.Key("following_friend");
     json.StartObject();
-    Member(json, "mid", chosen.masterId);
+    WriteIntMember(json, "mid", chosen.masterId);
     const char* const stats[] = {"hp", "sp", "atk", "def", "crt"};
     const int32_t values[] = {900 + chosen.level * 10, 300, 200 + chosen.level * 3, 240, 90};
-    for (size_t i = 0; i < std::size(stats); ++i) Member(json, stats[i], values[i]);
-    Member(json, "lv", chosen.level);
-    Member(json, "exp", chosen.level * 100);
-    Member(json, "fid", chosen.playerId);
+    for (size_t i = 0; i < std::size(stats); ++i) WriteIntMember(json, stats[i], values[i]);
+    WriteIntMember(json, "lv", chosen.level);
+    WriteIntMember(json, "exp", chosen.level * 100);
+    WriteIntMember(json, "fid", chosen.playerId);
     json.Key("name");
     json.String(chosen.name);
     json.Key("nfd");
@@ -199,12 +193,6 @@ void WriteEmptyList(JsonWriter& json, const char* key) {
     json.Key(key);
     json.StartArray();
     json.EndArray();
-}
-
-std::optional<Player> SignerPlayer(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
-    std::optional<Player> player = context.store.LoadPlayer(request.signer->userId);
-    if (!player) answer.Fail(ApiError::DeviceNotFound, "no player for the signer");
-    return player;
 }
 
 // The result's integer member, or the fallback when it is absent or no integer.
@@ -282,15 +270,15 @@ std::vector<const StoredCharacter*> TeamOf(const StoredCollection& collection, i
 void WriteFinishMembers(JsonWriter& json, const QuestPlay& play, const SampleStage& stage,
                         const StoredCollection& collection, const Player& after, const rapidjson::Value& result,
                         bool clear, bool firstClear, int32_t coins, int32_t exp, bool newRecord, int64_t now) {
-    Member(json, "quest_id", play.questId);
-    Member(json, "total_exp", exp);
-    Member(json, "total_coin", coins);
-    Member(json, "sent_coin", 0);
+    WriteIntMember(json, "quest_id", play.questId);
+    WriteIntMember(json, "total_exp", exp);
+    WriteIntMember(json, "total_coin", coins);
+    WriteIntMember(json, "sent_coin", 0);
     json.Key("is_first_clear");
     json.Bool(firstClear);
     json.Key("clear_time");
     json.StartObject();
-    Member(json, "time", clear ? ResultInt(result, "clear_time", 0) : 0);
+    WriteIntMember(json, "time", clear ? ResultInt(result, "clear_time", 0) : 0);
     json.Key("is_new_record");
     json.Bool(newRecord);
     json.EndObject();
@@ -298,13 +286,13 @@ void WriteFinishMembers(JsonWriter& json, const QuestPlay& play, const SampleSta
     json.StartArray();
     for (const StoredCharacter* character : TeamOf(collection, play.teamId)) {
         json.StartObject();
-        Member(json, "character_id", character->id);
-        Member(json, "m_character_id", character->masterId);
+        WriteIntMember(json, "character_id", character->id);
+        WriteIntMember(json, "m_character_id", character->masterId);
         for (const char* key : {"before", "after"}) {
             json.Key(key);
             json.StartObject();
-            Member(json, "level", character->level);
-            Member(json, "exp", CharacterExp(*character) + (key[0] == 'a' ? exp : 0));
+            WriteIntMember(json, "level", character->level);
+            WriteIntMember(json, "exp", CharacterExp(*character) + (key[0] == 'a' ? exp : 0));
             json.EndObject();
         }
         json.EndObject();
@@ -314,14 +302,14 @@ void WriteFinishMembers(JsonWriter& json, const QuestPlay& play, const SampleSta
     json.StartArray();
     if (clear && ResultHasId(result, "enemy_dropped_ids", kEnemyDropId)) WriteContent(json, "item", 1, 1);
     json.EndArray();
-    Member(json, "request_time", now);
+    WriteIntMember(json, "request_time", now);
     WriteCharactersMember(json, collection);
     WriteTeamsMember(json, collection);
     json.Key("stage_missions");
     json.StartArray();
     for (int32_t mission : stage.missions) {
         json.StartObject();
-        Member(json, "m_stage_mission_id", mission);
+        WriteIntMember(json, "m_stage_mission_id", mission);
         json.Key("has_cleared");
         json.Bool(MissionMet(mission, result, clear));
         json.Key("has_cleared_first");
@@ -329,11 +317,11 @@ void WriteFinishMembers(JsonWriter& json, const QuestPlay& play, const SampleSta
         json.EndObject();
     }
     json.EndArray();
-    Member(json, "level", play.level);
+    WriteIntMember(json, "level", play.level);
     WritePlayerMember(json, after);
     const bool main = play.kind == "main";
-    Member(json, "next_quest_id", main && play.questId < kMainQuestCount ? play.questId + 1 : 0);
-    Member(json, "prev_quest_id", main && play.questId > 1 ? play.questId - 1 : 0);
+    WriteIntMember(json, "next_quest_id", main && play.questId < kMainQuestCount ? play.questId + 1 : 0);
+    WriteIntMember(json, "prev_quest_id", main && play.questId > 1 ? play.questId - 1 : 0);
     WriteItemsMember(json, after);
     json.Key("first_clear_rewards");
     json.StartArray();
@@ -342,7 +330,7 @@ void WriteFinishMembers(JsonWriter& json, const QuestPlay& play, const SampleSta
     WriteEmptyList(json, "be_max_level_in_spec_character_ids");
     json.Key("clear");
     json.Bool(clear);
-    Member(json, "quest_stage_id", stage.stageId);
+    WriteIntMember(json, "quest_stage_id", stage.stageId);
 }
 
 // Records a play of the stage and answers it; the play's characters come from writeCharacters.
@@ -361,9 +349,9 @@ void AnswerQuestPlay(ServerContext& context, ApiAnswer& answer, const Player& pl
 
     JsonWriter& json = answer.Json();
     WritePlayerMember(json, player);
-    Member(json, "play_log_id", *playLogId);
-    Member(json, "quest_id", stage.questId);
-    Member(json, "stage_id", stage.stageId);
+    WriteIntMember(json, "play_log_id", *playLogId);
+    WriteIntMember(json, "quest_id", stage.questId);
+    WriteIntMember(json, "stage_id", stage.stageId);
     json.Key("characters");
     json.StartArray();
     writeCharacters(json);
@@ -381,10 +369,10 @@ void AnswerQuestPlay(ServerContext& context, ApiAnswer& answer, const Player& pl
     json.EndObject();
     json.Key("has_cleared_any_level");
     json.Bool(false);
-    Member(json, "can_use_ex_count", 1);
-    Member(json, "default_auto_mode_use", 1);
-    Member(json, "player_attack_damage_rate", 100);
-    Member(json, "enemy_attack_damage_rate", 100);
+    WriteIntMember(json, "can_use_ex_count", 1);
+    WriteIntMember(json, "default_auto_mode_use", 1);
+    WriteIntMember(json, "player_attack_damage_rate", 100);
+    WriteIntMember(json, "enemy_attack_damage_rate", 100);
     WriteCountedMissionsMembers(json);
 }
 

@@ -119,27 +119,22 @@ std::optional<Player> LeaguePlayer(const ApiRequest& request, ServerContext& con
     return player;
 }
 
-void Member(JsonWriter& json, const char* key, int64_t value) {
-    json.Key(key);
-    json.Int64(value);
-}
-
 void WriteOpponentInfo(JsonWriter& json, const ServerContext& context, const Npc& npc) {
     json.StartObject();
-    Member(json, "player_id", npc.id);
+    WriteIntMember(json, "player_id", npc.id);
     json.Key("name");
     json.String(npc.name);
-    Member(json, "leader_character", npc.leader);
-    Member(json, "is_npc", npc.npc ? 1 : 0);
+    WriteIntMember(json, "leader_character", npc.leader);
+    WriteIntMember(json, "is_npc", npc.npc ? 1 : 0);
     // Every third NPC player pays half as many points again.
     json.Key("point_rate");
     json.Double(npc.npc && npc.id % 3 == 0 ? 1.5 : 1.0);
-    Member(json, "combat_power", npc.power);
+    WriteIntMember(json, "combat_power", npc.power);
     json.Key("comment");
     json.String(npc.comment);
-    Member(json, "level", npc.level);
-    Member(json, "rank", RankOf(context, npc.point - 1));
-    Member(json, "point", npc.point);
+    WriteIntMember(json, "level", npc.level);
+    WriteIntMember(json, "rank", RankOf(context, npc.point - 1));
+    WriteIntMember(json, "point", npc.point);
     json.EndObject();
 }
 
@@ -158,14 +153,14 @@ void WriteOpponentPlayer(JsonWriter& json, const Npc& npc, int64_t now, const st
     json.Key("enemy");
     json.StartArray();
     json.StartObject();
-    Member(json, "player_id", npc.id);
+    WriteIntMember(json, "player_id", npc.id);
     json.Key("name");
     json.String(npc.name);
-    Member(json, "is_npc", npc.npc ? 1 : 0);
-    Member(json, "leader_character", npc.leader);
-    Member(json, "level", npc.level);
-    Member(json, "point", npc.point);
-    Member(json, "combat_power", npc.power);
+    WriteIntMember(json, "is_npc", npc.npc ? 1 : 0);
+    WriteIntMember(json, "leader_character", npc.leader);
+    WriteIntMember(json, "level", npc.level);
+    WriteIntMember(json, "point", npc.point);
+    WriteIntMember(json, "combat_power", npc.power);
     json.Key("last_login");
     json.String(DateTimeText(now).c_str());
     json.Key("friend_status");
@@ -180,17 +175,17 @@ std::string RivalFriendStatus(ServerContext& context, int64_t playerId, const Np
 
 void WriteFighter(JsonWriter& json, int32_t masterId, int32_t level, int32_t bonus) {
     json.StartObject();
-    Member(json, "m_character_id", masterId);
-    Member(json, "level", level);
+    WriteIntMember(json, "m_character_id", masterId);
+    WriteIntMember(json, "level", level);
     const char* const keys[] = {"hp", "atk", "def", "sp", "crt"};
     const int32_t stats[] = {500, 320, 240, 300, 90};
     for (size_t i = 0; i < std::size(keys); ++i) {
         // The battle plays ten times the HP and caps a status at 9999: more could never be hurt.
         const int32_t value = stats[i] + bonus;
-        Member(json, keys[i], i == 0 ? std::min(value, 999) : value);
+        WriteIntMember(json, keys[i], i == 0 ? std::min(value, 999) : value);
     }
     for (const char* set : {"effect1_", "effect2_"}) {
-        for (const char* key : keys) Member(json, (std::string(set) + key).c_str(), 0);
+        for (const char* key : keys) WriteIntMember(json, (std::string(set) + key).c_str(), 0);
     }
     json.EndObject();
 }
@@ -198,25 +193,25 @@ void WriteFighter(JsonWriter& json, int32_t masterId, int32_t level, int32_t bon
 void WriteOrder(JsonWriter& json, int32_t tactics) {
     json.Key("order");
     json.StartObject();
-    for (const char* slot : {"1", "2", "3"}) Member(json, slot, tactics);
+    for (const char* slot : {"1", "2", "3"}) WriteIntMember(json, slot, tactics);
     json.EndObject();
 }
 
 void WriteLeagueStanding(JsonWriter& json, const ServerContext& context, const LeagueStanding& standing) {
-    Member(json, "free_battle_count", FreeLeagueBattlesLeft(standing, context.clock.Now()));
-    Member(json, "point", standing.point);
-    Member(json, "rank", RankOf(context, standing.point));
+    WriteIntMember(json, "free_battle_count", FreeLeagueBattlesLeft(standing, context.clock.Now()));
+    WriteIntMember(json, "point", standing.point);
+    WriteIntMember(json, "rank", RankOf(context, standing.point));
 }
 
 void WriteRanking(JsonWriter& json, const ServerContext& context, const Player& player,
                   const StoredCollection& collection, const LeagueStanding& standing, int32_t rankingLeague) {
     WriteLeagueStanding(json, context, standing);
-    Member(json, "player_league_id", LeagueOf(standing.point));
-    Member(json, "ranking_league_id", rankingLeague);
+    WriteIntMember(json, "player_league_id", LeagueOf(standing.point));
+    WriteIntMember(json, "ranking_league_id", rankingLeague);
     const StoredTeam* main = MainTeam(collection);
-    Member(json, "team_power", main ? TeamPower(collection, *main) : 0);
-    Member(json, "page", 1);
-    Member(json, "total_page", 1);
+    WriteIntMember(json, "team_power", main ? TeamPower(collection, *main) : 0);
+    WriteIntMember(json, "page", 1);
+    WriteIntMember(json, "total_page", 1);
     struct Row {
         int64_t id;
         std::string name;
@@ -239,7 +234,7 @@ void WriteRanking(JsonWriter& json, const ServerContext& context, const Player& 
     json.StartArray();
     for (size_t i = 0; i < rows.size(); ++i) {
         json.StartObject();
-        Member(json, "player_id", rows[i].id);
+        WriteIntMember(json, "player_id", rows[i].id);
         json.Key("name");
         json.String(rows[i].name.c_str());
         json.Key("m_character_ids");
@@ -248,8 +243,8 @@ void WriteRanking(JsonWriter& json, const ServerContext& context, const Player& 
         json.EndArray();
         json.Key("is_npc");
         json.Bool(rows[i].npc);
-        Member(json, "point", rows[i].point);
-        Member(json, "rank", static_cast<int64_t>(i + 1));
+        WriteIntMember(json, "point", rows[i].point);
+        WriteIntMember(json, "rank", static_cast<int64_t>(i + 1));
         json.EndObject();
     }
     json.EndArray();
@@ -327,24 +322,24 @@ void HandleTeamBattleIndex(const ApiRequest& request, ServerContext& context, Ap
     // A new account's first visit has last week's result still to show: a rise with one ranking present.
     const bool seen = context.store.LeagueWeeklyResultSeen(player->id);
     if (!seen) context.store.MarkLeagueWeeklyResultSeen(player->id);
-    Member(json, "is_rank_up_view", seen ? 1 : 0);
-    Member(json, "rank_updown", seen ? 1 : 0);  // 0 up, 1 stay
-    Member(json, "league_id", LeagueOf(standing.point));
-    Member(json, "league_rate", 0);
-    Member(json, "successive_victory", standing.successive);
-    Member(json, "total_victory", standing.totalVictory);
-    Member(json, "team_power", main ? TeamPower(collection, *main) : 0);
+    WriteIntMember(json, "is_rank_up_view", seen ? 1 : 0);
+    WriteIntMember(json, "rank_updown", seen ? 1 : 0);  // 0 up, 1 stay
+    WriteIntMember(json, "league_id", LeagueOf(standing.point));
+    WriteIntMember(json, "league_rate", 0);
+    WriteIntMember(json, "successive_victory", standing.successive);
+    WriteIntMember(json, "total_victory", standing.totalVictory);
+    WriteIntMember(json, "team_power", main ? TeamPower(collection, *main) : 0);
     const int32_t rank = RankOf(context, standing.point);
     json.Key("ranking_present");
     json.StartObject();
-    Member(json, "ranking_num", rank);
+    WriteIntMember(json, "ranking_num", rank);
     json.Key("presents");
     json.StartArray();
     json.StartObject();
     json.Key("type");
     json.String("coin");
-    Member(json, "id", 0);
-    Member(json, "amount", 10 * (kNpcCount + 2 - rank));
+    WriteIntMember(json, "id", 0);
+    WriteIntMember(json, "amount", 10 * (kNpcCount + 2 - rank));
     json.EndObject();
     json.EndArray();
     json.EndObject();
@@ -356,18 +351,18 @@ void HandleTeamBattlePrepare(const ApiRequest& request, ServerContext& context, 
     const LeagueStanding standing = context.store.LoadLeague(player->id);
     const StoredCollection collection = CollectionOf(context.store, *player);
     JsonWriter& json = answer.Json();
-    Member(json, "free_battle_count", FreeLeagueBattlesLeft(standing, context.clock.Now()));
-    Member(json, "league_id", LeagueOf(standing.point));
+    WriteIntMember(json, "free_battle_count", FreeLeagueBattlesLeft(standing, context.clock.Now()));
+    WriteIntMember(json, "league_id", LeagueOf(standing.point));
     json.Key("team");
     json.StartArray();
     for (const StoredTeam& team : collection.teams) {
         if (team.members.empty()) continue;
         json.StartObject();
-        Member(json, "id", team.id);
-        Member(json, "combat_power", TeamPower(collection, team));
+        WriteIntMember(json, "id", team.id);
+        WriteIntMember(json, "combat_power", TeamPower(collection, team));
         json.Key("battle_order");
         json.StartObject();
-        for (const char* slot : {"1", "2", "3"}) Member(json, slot, 1);
+        for (const char* slot : {"1", "2", "3"}) WriteIntMember(json, slot, 1);
         json.EndObject();
         json.EndObject();
     }
@@ -445,7 +440,7 @@ void HandleTeamBattlePlay(const ApiRequest& request, ServerContext& context, Api
         return answer.Fail(ApiError::Validation, "the battle could not be stored");
 
     JsonWriter& json = answer.Json();
-    Member(json, "battle_id", standing.battleId);
+    WriteIntMember(json, "battle_id", standing.battleId);
     json.Key("player_team");
     json.StartObject();
     for (size_t slot = 0; slot < team->members.size(); ++slot) {
@@ -454,8 +449,8 @@ void HandleTeamBattlePlay(const ApiRequest& request, ServerContext& context, Api
         json.Key(std::to_string(slot + 1).c_str());
         WriteFighter(json, c->masterId, c->level, c->level * 10 + c->limitBreakLevel * 50);
     }
-    Member(json, "team_id", teamId);
-    Member(json, "combat_power", TeamPower(collection, *team));
+    WriteIntMember(json, "team_id", teamId);
+    WriteIntMember(json, "combat_power", TeamPower(collection, *team));
     WriteOrder(json, tactics);
     json.Key("team_effect");
     json.StartArray();
@@ -469,15 +464,15 @@ void HandleTeamBattlePlay(const ApiRequest& request, ServerContext& context, Api
         json.Key(std::to_string(slot + 1).c_str());
         WriteFighter(json, 101 + (FirstFighter(*npc) - 101 + slot * 4) % 12, npc->level, npc->power / 40);
     }
-    Member(json, "team_id", 1);
-    Member(json, "combat_power", npc->power);
+    WriteIntMember(json, "team_id", 1);
+    WriteIntMember(json, "combat_power", npc->power);
     WriteOrder(json, 1 + static_cast<int32_t>(npc->id % 3));
     json.Key("team_effect");
     json.StartArray();
     json.EndArray();
     json.EndObject();
-    Member(json, "league_id", LeagueOf(standing.point));
-    Member(json, "is_cancel_gold", 0);
+    WriteIntMember(json, "league_id", LeagueOf(standing.point));
+    WriteIntMember(json, "is_cancel_gold", 0);
     // The player as the battle's gold left them.
     const std::optional<Player> paid = context.store.LoadPlayer(player->id);
     WritePlayerMember(json, paid ? *paid : *player);
@@ -522,16 +517,16 @@ void HandleTeamBattleFinish(const ApiRequest& request, ServerContext& context, A
     if (!context.store.SaveLeague(player->id, standing))
         return answer.Fail(ApiError::Validation, "the league could not be stored");
     JsonWriter& json = answer.Json();
-    Member(json, "battle_result", won ? 1 : 2);
-    Member(json, "get_normal_point", gain);
-    Member(json, "successive_victory_point", streakBonus);
-    Member(json, "now_point", standing.point);
-    Member(json, "before_point", before);
+    WriteIntMember(json, "battle_result", won ? 1 : 2);
+    WriteIntMember(json, "get_normal_point", gain);
+    WriteIntMember(json, "successive_victory_point", streakBonus);
+    WriteIntMember(json, "now_point", standing.point);
+    WriteIntMember(json, "before_point", before);
     // The second loss in a row brings the lose comment's advice (and the presents for successive defeats).
-    Member(json, "advice_comment", standing.defeats == kAdviceDefeats ? 1 : 0);
-    Member(json, "matching_rate", 100);
-    Member(json, "buff_rate", 100);
-    Member(json, "new_rank", RankOf(context, standing.point));
+    WriteIntMember(json, "advice_comment", standing.defeats == kAdviceDefeats ? 1 : 0);
+    WriteIntMember(json, "matching_rate", 100);
+    WriteIntMember(json, "buff_rate", 100);
+    WriteIntMember(json, "new_rank", RankOf(context, standing.point));
     if (npc) {
         WriteOpponentPlayer(json, *npc, context.clock.Now(), RivalFriendStatus(context, player->id, *npc));
     } else {

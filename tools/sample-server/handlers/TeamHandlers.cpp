@@ -41,12 +41,6 @@ int32_t SmallPieceItem(const std::string& type) {
     return 0;
 }
 
-std::optional<Player> SignerPlayer(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
-    std::optional<Player> player = context.store.LoadPlayer(request.signer->userId);
-    if (!player) answer.Fail(ApiError::DeviceNotFound, "no player for the signer");
-    return player;
-}
-
 bool SaveOrFail(ServerContext& context, const Player& player, const StoredCollection& collection, ApiAnswer& answer) {
     if (context.store.SaveCollection(player.id, collection)) return true;
     answer.Fail(ApiError::Validation, "the collection could not be stored");
