@@ -63,7 +63,20 @@ bool PackShelves(std::vector<Piece>& pieces, int padding, int maxSize, int& widt
 // Signed distance of a point to the shape's edge (negative inside), for the shapes drawn by distance; the
 // others (checker, smile, spinner) colour each sample themselves.
 // Shape kinds as numbers: a pixel's 16 samples each ask which kind they draw.
-enum ShapeKind { kRect, kRoundRect, kCircle, kTriangle, kRing, kStar, kChecker, kSmile, kSpinner, kDigit, kFace };
+enum ShapeKind {
+    kRect,
+    kRoundRect,
+    kCircle,
+    kTriangle,
+    kRing,
+    kStar,
+    kChecker,
+    kSmile,
+    kSpinner,
+    kDigit,
+    kFace,
+    kBomb
+};
 
 struct Shape {
     std::string kind;
@@ -226,6 +239,60 @@ struct Sample {
 
 float DiscDistance(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
 
+// Distance from a point to the segment a-b.
+float SegmentDistance(float x, float y, float ax, float ay, float bx, float by) {
+    const float ex = bx - ax, ey = by - ay;
+    const float t = std::clamp(((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
+    return std::hypot(x - ax - ex * t, y - ay - ey * t);
+}
+
+// A round bomb: its body in "fill" with a light on its upper left and an "outline" rim, a metal cap, a fuse and
+// the spark at its end in "fill2". Front to back: the first part a point is in colours it.
+bool SampleBomb(const ShapeDraw& draw, float x, float y, float* rgba) {
+    const float w = draw.shape.w, h = draw.shape.h, m = std::min(w, h);
+    auto put = [&](const float* c) { std::copy(c, c + 4, rgba); };
+    auto mix = [&](const float* a, const float* b, float t) {
+        for (int c = 0; c < 4; ++c) rgba[c] = a[c] + (b[c] - a[c]) * t;
+    };
+    static const float kWhite[4] = {1, 1, 1, 1}, kFuse[4] = {0.86f, 0.72f, 0.48f, 1};
+    const float r = m * 0.34f, cx = w * 0.43f, cy = h * 0.6f;
+    const float sx = w * 0.8f, sy = h * 0.2f;
+    // The spark: eight rays about a hot core.
+    const float rays = 0.55f + 0.45f * std::cos(8.0f * std::atan2(y - sy, x - sx));
+    const float fromSpark = std::hypot(x - sx, y - sy);
+    if (fromSpark <= m * 0.05f) {
+        put(kWhite);
+        return true;
+    }
+    if (fromSpark <= m * 0.16f * rays) {
+        put(draw.fill2);
+        return true;
+    }
+    // The cap sits where the body meets the fuse, turned towards it.
+    const float capX = cx + r * 0.66f, capY = cy - r * 0.66f;
+    const float u = ((x - capX) + (y - capY)) * 0.7071f, v = ((x - capX) - (y - capY)) * 0.7071f;
+    if (std::fabs(v) <= m * 0.1f && std::fabs(u) <= m * 0.075f) {
+        mix(draw.fill, kWhite, std::fabs(v) < m * 0.04f ? 0.6f : 0.4f);
+        return true;
+    }
+    if (SegmentDistance(x, y, capX + m * 0.05f, capY - m * 0.05f, sx - m * 0.03f, sy + m * 0.04f) <= m * 0.035f) {
+        put(kFuse);
+        return true;
+    }
+    const float d = DiscDistance(x, y, cx, cy, r);
+    if (d > 0) return false;
+    if (draw.outlineWidth > 0 && d > -draw.outlineWidth) {
+        put(draw.outline);
+        return true;
+    }
+    const float light = DiscDistance(x, y, cx - r * 0.38f, cy - r * 0.38f, r * 0.24f);
+    if (light <= 0)
+        mix(draw.fill, kWhite, 0.55f);
+    else
+        mix(draw.fill, kWhite, std::clamp(0.25f - (x - cx + y - cy) / (r * 5.0f), 0.0f, 0.25f));
+    return true;
+}
+
 // The colour of one point of the shape.
 Sample SampleShape(const ShapeDraw& draw, float x, float y) {
     Sample s;
@@ -241,6 +308,10 @@ Sample SampleShape(const ShapeDraw& draw, float x, float y) {
     }
     if (shape.id == kFace) {
         s.covered = SampleFace(draw, x, y, s.rgba);
+        return s;
+    }
+    if (shape.id == kBomb) {
+        s.covered = SampleBomb(draw, x, y, s.rgba);
         return s;
     }
     if (shape.id == kDigit) {
@@ -348,7 +419,7 @@ bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw,
     draw.style = int(style);
     draw.mouth = int(mouth);
     static const char* const kKinds[] = {"rect",    "roundRect", "circle",  "triangle", "ring", "star",
-                                         "checker", "smile",     "spinner", "digit",    "face"};
+                                         "checker", "smile",     "spinner", "digit",    "face", "bomb"};
     const bool knownShape = std::find_if(std::begin(kKinds), std::end(kKinds),
                                          [&](const char* k) { return draw.shape.kind == k; }) != std::end(kKinds);
     const bool knownDirection = draw.shape.direction == "up" || draw.shape.direction == "down" ||
@@ -358,7 +429,8 @@ bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw,
         value < 0 || value > 9) {
         error = d.path +
                 ": a shape is rect, roundRect, circle, triangle (up/down/left/right), ring, star (3 to 64 "
-                "points), checker (cell of 1 or more), smile, spinner (1 to 64 dots), digit (value 0 to 9) or face, "
+                "points), checker (cell of 1 or more), smile, spinner (1 to 64 dots), digit (value 0 to 9), face or "
+                "bomb, "
                 "sized 1 to 2048";
         return false;
     }
@@ -741,6 +813,29 @@ bool PackFont(const Description& d, PackedFont& out, std::string& error) {
         }
         out.uiFont = true;
     }
+    // "art": glyphs drawn as a game's lettering rather than white coverage: shaded from "top" to "bottom" over
+    // the figures' height inside a rim of "outline" pixels in "outlineColor". A label's colour still tints them.
+    struct {
+        bool on = false;
+        float outline = 0, outlineColor[4] = {0.2f, 0.2f, 0.2f, 1}, top[4] = {1, 1, 1, 1}, bottom[4] = {1, 1, 1, 1};
+    } art;
+    auto artMember = root.FindMember("art");
+    if (artMember != root.MemberEnd()) {
+        if (!artMember->value.IsObject()) {
+            error = d.path + ": \"art\" is a JSON object";
+            return false;
+        }
+        const rapidjson::Value& a = artMember->value;
+        if (!GetFloat(d, a, "outline", art.outline, error) ||
+            !ReadColor(d, a, "outlineColor", art.outlineColor, error) || !ReadColor(d, a, "top", art.top, error) ||
+            !ReadColor(d, a, "bottom", art.bottom, error))
+            return false;
+        if (!(art.outline >= 0 && art.outline <= 16)) {
+            error = d.path + ": the art's outline is 0 to 16 pixels";
+            return false;
+        }
+        art.on = true;
+    }
     std::sort(codePoints.begin(), codePoints.end());
     codePoints.erase(std::unique(codePoints.begin(), codePoints.end()), codePoints.end());
     const std::string path =
@@ -774,6 +869,14 @@ bool PackFont(const Description& d, PackedFont& out, std::string& error) {
         for (int row = 0; row < glyph.height; ++row)
             std::memcpy(&bitmap[size_t(row) * size_t(glyph.width)], g->bitmap.buffer + row * g->bitmap.pitch,
                         size_t(glyph.width));
+        if (art.on && glyph.width > 0 && glyph.height > 0) {
+            // The rim grows the glyph by its width on every side; the pen does not move.
+            const int grow = int(std::ceil(art.outline));
+            glyph.width += 2 * grow;
+            glyph.height += 2 * grow;
+            glyph.offsetX -= grow;
+            glyph.offsetY -= grow;
+        }
         pieces.push_back(Piece{std::max(glyph.width, 1), std::max(glyph.height, 1)});
         bitmaps.push_back(std::move(bitmap));
         out.glyphs.push_back(glyph);
@@ -795,10 +898,43 @@ bool PackFont(const Description& d, PackedFont& out, std::string& error) {
         return false;
     }
     image.rgba.assign(size_t(image.width) * size_t(image.height) * 4, 0);
+    // The shading runs over a figure's height, from the line's cap height down to its baseline.
+    const float shadeTop = float(out.baseline) - float(size) * 0.74f, shadeHeight = float(size) * 0.74f;
     for (size_t i = 0; i < pieces.size(); ++i) {
         PackedGlyph& glyph = out.glyphs[i];
         glyph.x = pieces[i].x;
         glyph.y = pieces[i].y;
+        if (art.on) {
+            const int grow = int(std::ceil(art.outline));
+            const int w = glyph.width - 2 * grow, h = glyph.height - 2 * grow;
+            auto cover = [&](int x, int y) {
+                const int cx = x - grow, cy = y - grow;
+                if (cx < 0 || cy < 0 || cx >= w || cy >= h) return 0.0f;
+                return float(bitmaps[i][size_t(cy) * size_t(w) + size_t(cx)]) / 255.0f;
+            };
+            for (int row = 0; row < glyph.height && w > 0; ++row) {
+                const float t = std::clamp((float(glyph.offsetY + row) - shadeTop) / shadeHeight, 0.0f, 1.0f);
+                for (int col = 0; col < glyph.width; ++col) {
+                    float rim = 0;
+                    for (int dy = -grow; dy <= grow; ++dy)
+                        for (int dx = -grow; dx <= grow; ++dx) {
+                            const float reach =
+                                std::clamp(art.outline + 0.5f - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
+                            rim = std::max(rim, cover(col + dx, row + dy) * reach);
+                        }
+                    const float inside = cover(col, row), a = inside + rim * art.outlineColor[3] * (1 - inside);
+                    uint8_t* p = &image.rgba[(size_t(glyph.y + row) * size_t(image.width) + size_t(glyph.x + col)) * 4];
+                    for (int c = 0; c < 3; ++c) {
+                        const float body = art.top[c] + (art.bottom[c] - art.top[c]) * t;
+                        const float mixed =
+                            inside * body + rim * art.outlineColor[3] * (1 - inside) * art.outlineColor[c];
+                        p[c] = ToByte(a > 0 ? mixed / a : 0);
+                    }
+                    p[3] = ToByte(a);
+                }
+            }
+            continue;
+        }
         for (int row = 0; row < glyph.height; ++row) {
             for (int col = 0; col < glyph.width; ++col) {
                 uint8_t* p = &image.rgba[(size_t(glyph.y + row) * size_t(image.width) + size_t(glyph.x + col)) * 4];
@@ -855,11 +991,14 @@ bool DrawLettering(const Description& d, const rapidjson::Value& s, const Pictur
     float outlineWidth = 0;
     std::string key, literal, align = "center";
     bool bold = true;
+    // "fill2", when given, is the letters' colour at their foot, shading down from "fill" at their top.
+    const bool shaded = s.HasMember("fill2");
+    float foot[4] = {1, 1, 1, 1};
     if (!GetFloats(d, s, "size", size, 2, error) || !GetFloats(d, s, "position", position, 2, error) ||
-        !ReadColor(d, s, "fill", fill, error) || !ReadColor(d, s, "outline", outline, error) ||
-        !GetFloat(d, s, "outlineWidth", outlineWidth, error) || !GetString(d, s, "key", key, error) ||
-        !GetString(d, s, "text", literal, error) || !GetString(d, s, "align", align, error) ||
-        !GetBool(d, s, "bold", bold, error))
+        !ReadColor(d, s, "fill", fill, error) || !ReadColor(d, s, "fill2", foot, error) ||
+        !ReadColor(d, s, "outline", outline, error) || !GetFloat(d, s, "outlineWidth", outlineWidth, error) ||
+        !GetString(d, s, "key", key, error) || !GetString(d, s, "text", literal, error) ||
+        !GetString(d, s, "align", align, error) || !GetBool(d, s, "bold", bold, error))
         return false;
     if (box != nullptr) {
         position[0] = box[0];
@@ -979,6 +1118,14 @@ bool DrawLettering(const Description& d, const rapidjson::Value& s, const Pictur
                 rim[size_t(y) * size_t(boxW) + size_t(x)] = best;
             }
     }
+    // The rows the letters ink, over which a shaded fill runs from its top colour to its foot colour.
+    int inkTop = boxH, inkBottom = 0;
+    for (int y = 0; y < boxH; ++y)
+        for (int x = 0; x < boxW; ++x)
+            if (cover[size_t(y) * size_t(boxW) + size_t(x)] > 0) {
+                inkTop = std::min(inkTop, y);
+                inkBottom = std::max(inkBottom, y);
+            }
     const int x0 = int(std::floor(position[0])), y0 = int(std::floor(position[1]));
     auto over = [&](uint8_t* p, const float* colour, float alpha) {
         const float under = float(p[3]) / 255.0f, a = alpha + under * (1 - alpha);
@@ -986,16 +1133,21 @@ bool DrawLettering(const Description& d, const rapidjson::Value& s, const Pictur
             p[c] = ToByte(a > 0 ? (colour[c] * alpha + float(p[c]) / 255.0f * under * (1 - alpha)) / a : 0);
         p[3] = ToByte(a);
     };
-    for (int y = 0; y < boxH; ++y)
+    for (int y = 0; y < boxH; ++y) {
+        float rowFill[4];
+        const float t =
+            shaded && inkBottom > inkTop ? std::clamp(float(y - inkTop) / float(inkBottom - inkTop), 0.0f, 1.0f) : 0.0f;
+        for (int c = 0; c < 4; ++c) rowFill[c] = fill[c] + (foot[c] - fill[c]) * t;
         for (int x = 0; x < boxW; ++x) {
             const int ix = x0 + x, iy = y0 + y;
             if (ix < 0 || iy < 0 || ix >= image.width || iy >= image.height) continue;
             const size_t at = size_t(y) * size_t(boxW) + size_t(x);
             uint8_t* p = &image.rgba[(size_t(iy) * size_t(image.width) + size_t(ix)) * 4];
             if (rim[at] > 0) over(p, outline, rim[at] * outline[3]);
-            if (cover[at] > 0) over(p, fill, cover[at] * fill[3]);
+            if (cover[at] > 0) over(p, rowFill, cover[at] * rowFill[3]);
             if (cover[at] >= 0.5f) ++inked;
         }
+    }
     return true;
 }
 

@@ -13,7 +13,8 @@
 //   "spinner" ("count" dots on a circle, dot "lit" brightest and the ones before it fading) and "digit" (the
 //   seven-segment figure of "value", 0 to 9, in "fill"), "face" (a character's bust: skin "fill", "hair", "eyes"
 //   and "clothes" colours, hair "style" 0 short, 1 long, 2 twin tails, 3 spiky, 4 ponytail, "mouth" 0 smile,
-//   1 open, 2 flat, 3 grin). "border" is left,
+//   1 open, 2 flat, 3 grin), "bomb" (a round bomb in "fill" with its "outline" rim, cap, fuse and a spark in
+//   "fill2"). "border" is left,
 //   right, top, bottom; "trim" gives the transparent margins (left, right, top, bottom) trimmed away when
 //   packing, which the sprite keeps as padding. "textureSize" makes the image exactly that square. A sprite's
 //   "label" ({"text": "ATK", "fill", "outline", "outlineWidth"}, a picture's lettering without its place) is
@@ -23,12 +24,15 @@
 // A font: {"file": "DejaVuSans.ttf", "size": 24, "characters": " !...~", "padding": 1, "maxSize": 1024,
 //   "uiFont": {"object": "SampleFont", "atlas": "sample_ui", "sprite": "font_dejavu24", "symbols":
 //   [{"sequence": ":)", "sprite": "icon_smile"}]}}; with "uiFont" the font is also the UI toolkit's bitmap font
-//   object drawn from that sprite of that UI atlas, its symbols drawn as sprites of the same atlas.
+//   object drawn from that sprite of that UI atlas, its symbols drawn as sprites of the same atlas. With "art":
+//   {"outline": 3, "outlineColor": [r, g, b, a], "top": [...], "bottom": [...]} its glyphs are drawn coloured:
+//   shaded from "top" to "bottom" down a figure's height, inside a rim that many pixels wide.
 // A picture: {"size": [101, 50], "background": [r, g, b, a], "shapes": [{...a sprite's shape fields...,
 //   "position": [x, y]}], "sprite": {"trim": true}}: shapes drawn over the background from the top left;
 //   with "sprite" the picture is also an engine sprite whose texture rectangle is the picture's opaque part.
 //   A picture's shape may be lettering: {"shape": "text", "position", "size", "key": "dictionary key" or
-//   "text": "literal", "fill", "outline", "outlineWidth", "align": "center" (or "left", "right"), "bold": true},
+//   "text": "literal", "fill", "fill2" (optional: the letters shade from "fill" at their top to it at their foot),
+//   "outline", "outlineWidth", "align": "center" (or "left", "right"), "bold": true},
 //   its lines fitted into the size, Latin in DejaVu Sans and the rest (kana, kanji) in IPA Gothic. Without a
 //   key or a text it draws the caption of the raw image being drawn.
 //   A picture's shape may be a figure: {"shape": "figure", "model": "ch10001_base_00_mdl", "framing": "head" (head

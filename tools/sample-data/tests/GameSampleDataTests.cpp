@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -1060,6 +1061,182 @@ TEST(ImagePacking, FontGlyphsComeFromDejaVuWithTheirMetrics) {
     for (const char* text : bad) {
         Description b = JsonDescription("bad", text);
         EXPECT_FALSE(PackFont(b, font, error)) << text;
+    }
+}
+
+// The sample's fonts and atlases packed as the generator packs them: fonts by name, UI atlases by their object.
+struct PackedSampleArt {
+    std::map<std::string, PackedFont> fonts;
+    std::map<std::string, PackedAtlas> atlases;  // by UI atlas object ("SampleHUD Atlas")
+};
+PackedSampleArt PackSampleArt(const DescriptionSet& set) {
+    PackedSampleArt art;
+    std::string error;
+    for (const Description& d : set.fonts) {
+        PackedFont font;
+        EXPECT_TRUE(PackFont(d, font, error)) << error;
+        art.fonts.emplace(d.name, std::move(font));
+    }
+    for (const Description& d : set.atlases) {
+        PackedAtlas atlas;
+        EXPECT_TRUE(PackAtlas(d, atlas, error, &art.fonts)) << error;
+        if (atlas.uiAtlas) art.atlases.emplace(atlas.uiObject, std::move(atlas));
+    }
+    return art;
+}
+
+// A rectangle's pixels, RGBA, its top row first.
+std::vector<uint8_t> PixelsOf(const PackedImage& image, int x, int y, int width, int height) {
+    std::vector<uint8_t> out;
+    for (int row = y; row < y + height; ++row)
+        for (int col = x; col < x + width; ++col)
+            for (int c = 0; c < 4; ++c)
+                out.push_back(image.rgba[(size_t(row) * size_t(image.width) + size_t(col)) * 4 + c]);
+    return out;
+}
+
+const PackedSprite* SpriteNamed(const PackedAtlas& atlas, const std::string& name) {
+    for (const PackedSprite& s : atlas.sprites)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+// The battle's numbers read as a game's figures: each damage glyph and each combo figure draws a figure of its own,
+// and the damage glyphs are shaded, light at their top and darker at their foot, inside a dark rim.
+TEST(ImagePacking, TheBattlesNumbersAreFiguresEachOfItsOwn) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const PackedSampleArt art = PackSampleArt(set);
+    ASSERT_EQ(art.fonts.count("sample_damage_36"), 1u);
+    const PackedFont& font = art.fonts.at("sample_damage_36");
+    std::map<std::vector<uint8_t>, char> glyphs;
+    for (char figure : std::string("+0123456789")) {
+        auto g = std::find_if(font.glyphs.begin(), font.glyphs.end(),
+                              [&](const PackedGlyph& glyph) { return glyph.codePoint == uint32_t(figure); });
+        ASSERT_NE(g, font.glyphs.end()) << figure;
+        const std::vector<uint8_t> pixels = PixelsOf(font.image, g->x, g->y, g->width, g->height);
+        EXPECT_TRUE(glyphs.emplace(pixels, figure).second) << figure << " draws the same as " << glyphs[pixels];
+        // Brightness of the opaque pixels in the glyph's upper and lower thirds, and the darkest of them.
+        float upper = 0, lower = 0, darkest = 255;
+        int upperCount = 0, lowerCount = 0;
+        for (int row = 0; row < g->height; ++row)
+            for (int col = 0; col < g->width; ++col) {
+                const uint8_t* p = &pixels[(size_t(row) * size_t(g->width) + size_t(col)) * 4];
+                if (p[3] < 250) continue;
+                darkest = std::min(darkest, float(p[0]));
+                if (p[0] < 128) continue;  // the rim
+                if (row < g->height / 3) upper += p[0], ++upperCount;
+                if (row >= g->height * 2 / 3) lower += p[0], ++lowerCount;
+            }
+        ASSERT_GT(upperCount, 0) << figure;
+        ASSERT_GT(lowerCount, 0) << figure;
+        EXPECT_GT(upper / float(upperCount), lower / float(lowerCount) + 20) << figure << " is not shaded";
+        EXPECT_LT(darkest, 80) << figure << " has no dark rim";
+    }
+
+    ASSERT_EQ(art.atlases.count("SampleHUD Atlas"), 1u);
+    const PackedAtlas& hud = art.atlases.at("SampleHUD Atlas");
+    std::map<std::vector<uint8_t>, int> figures;
+    for (int n = 0; n <= 9; ++n) {
+        const PackedSprite* sprite = SpriteNamed(hud, "combo_" + std::to_string(n));
+        ASSERT_NE(sprite, nullptr) << n;
+        const std::vector<uint8_t> pixels = PixelsOf(hud.image, sprite->x, sprite->y, sprite->width, sprite->height);
+        int inked = 0;
+        for (size_t i = 3; i < pixels.size(); i += 4) inked += pixels[i] > 200;
+        EXPECT_GT(inked, 150) << "combo_" << n << " draws no figure";
+        EXPECT_TRUE(figures.emplace(pixels, n).second) << "combo_" << n << " draws the same as " << figures[pixels];
+    }
+}
+
+// The quest battle's HUD draws every widget with art: each sprite it names is in the atlas it draws from (the
+// combo's figures, which the combo names at run time, too), no square widget shows a sprite of one flat colour, and
+// the atlas's white only draws bars and backings tinted by their widget.
+TEST(ImagePacking, TheQuestBattleHudDrawsNoPlainSquare) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const PackedSampleArt art = PackSampleArt(set);
+    const Description* level = set.Find(set.levels, "QuestBattle");
+    ASSERT_NE(level, nullptr);
+    int sprites = 0, comboFigures = 0;
+    std::function<void(const rapidjson::Value&, const std::string&)> walk = [&](const rapidjson::Value& object,
+                                                                                const std::string& parent) {
+        if (!object.IsObject()) return;
+        const std::string path =
+            parent + "/" + (object.HasMember("name") && object["name"].IsString() ? object["name"].GetString() : "");
+        if (object.HasMember("components"))
+            for (const rapidjson::Value& component : object["components"].GetArray()) {
+                if (!component.HasMember("script") || std::string(component["script"].GetString()) != "UISprite")
+                    continue;
+                const rapidjson::Value& fields = component["fields"];
+                const std::string atlasName = fields["mAtlas"]["ref"].GetString();
+                const std::string name = fields["mSpriteName"].GetString();
+                const int width = fields.HasMember("mWidth") ? fields["mWidth"].GetInt() : 100;
+                const int height = fields.HasMember("mHeight") ? fields["mHeight"].GetInt() : 100;
+                ++sprites;
+                ASSERT_EQ(art.atlases.count(atlasName), 1u) << path;
+                const PackedAtlas& atlas = art.atlases.at(atlasName);
+                const PackedSprite* sprite = SpriteNamed(atlas, name);
+                ASSERT_NE(sprite, nullptr) << path << " names \"" << name << "\", which " << atlasName << " lacks";
+                // The combo's three figures take "combo_0" to "combo_9" from their own atlas at run time.
+                for (const char* figure :
+                     {"/ComboUI/Container/One", "/ComboUI/Container/Two", "/ComboUI/Container/Three"})
+                    if (path.size() >= std::strlen(figure) &&
+                        path.compare(path.size() - std::strlen(figure), std::string::npos, figure) == 0) {
+                        ++comboFigures;
+                        for (int n = 0; n <= 9; ++n)
+                            EXPECT_NE(SpriteNamed(atlas, "combo_" + std::to_string(n)), nullptr) << path << ": " << n;
+                    }
+                if (name == "white") {
+                    bool tinted = false;
+                    if (fields.HasMember("mColor"))
+                        for (int c = 0; c < 4; ++c) tinted = tinted || fields["mColor"][c].GetFloat() < 1.0f;
+                    EXPECT_TRUE(tinted) << path << " is a plain white " << width << " x " << height;
+                    continue;
+                }
+                const std::vector<uint8_t> pixels =
+                    PixelsOf(atlas.image, sprite->x, sprite->y, sprite->width, sprite->height);
+                bool flat = true;
+                for (size_t i = 4; i < pixels.size() && flat; ++i) flat = pixels[i] == pixels[i % 4];
+                const bool square = std::max(width, height) < 2 * std::min(width, height);
+                EXPECT_FALSE(flat && square) << path << " shows \"" << name << "\", a plain square";
+            }
+        if (object.HasMember("children"))
+            for (const rapidjson::Value& child : object["children"].GetArray()) walk(child, path);
+    };
+    for (const rapidjson::Value& object : level->Root()["objects"].GetArray()) walk(object, "");
+    EXPECT_GT(sprites, 50);
+    EXPECT_EQ(comboFigures, 3);
+}
+
+// A damage number keeps its depth from the battle camera when it is carried into the UI camera's space, so each
+// battle level's UI camera must reach as deep as its battle cameras see, or the numbers are clipped away unseen.
+TEST(ScreenLevels, TheBattlesUiCamerasReachAsDeepAsTheirBattleCameras) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    for (const char* name : {"QuestBattle", "TeamBattleCore", "CoQuestBattleCore"}) {
+        const Description* level = set.Find(set.levels, name);
+        ASSERT_NE(level, nullptr) << name;
+        float uiFar = 0, worldFar = 0;
+        std::function<void(const rapidjson::Value&)> walk = [&](const rapidjson::Value& object) {
+            if (!object.IsObject()) return;
+            if (object.HasMember("components"))
+                for (const rapidjson::Value& component : object["components"].GetArray()) {
+                    if (!component.HasMember("class") || std::string(component["class"].GetString()) != "Camera")
+                        continue;
+                    const rapidjson::Value& fields = component["fields"];
+                    const bool ortho = fields.HasMember("orthographic") && fields["orthographic"].GetBool();
+                    const float far = fields["far clip plane"].GetFloat();
+                    (ortho ? uiFar : worldFar) = std::max(ortho ? uiFar : worldFar, far);
+                }
+            if (object.HasMember("children"))
+                for (const rapidjson::Value& child : object["children"].GetArray()) walk(child);
+        };
+        for (const rapidjson::Value& object : level->Root()["objects"].GetArray()) walk(object);
+        EXPECT_GT(worldFar, 0) << name;
+        EXPECT_GE(uiFar, worldFar) << name;
     }
 }
 
