@@ -177,7 +177,7 @@ void ChatFinger::Update() {
             if (managed::IsAlive(chat)) return;
             UILabel* bar = HeaderBarLabel();
             const std::string shown = bar != nullptr ? PlainText(bar) : std::string();
-            if (shown.find("You said") == std::string::npos && ++barWaited_ < interval * 10) return;
+            if (shown.find("って言ったね") == std::string::npos && ++barWaited_ < interval * 10) return;
             if (++waited_ < interval) return;
             waited_ = 0;
             SayProgress("Chat: the header's bar shows " +
@@ -189,7 +189,7 @@ void ChatFinger::Update() {
         case Stage::Reply:
         case Stage::SecondReply: {
             if (!managed::IsAlive(chat)) return;
-            UILabel* answer = NewestLineWith(chat, linesBefore_, "You said");
+            UILabel* answer = NewestLineWith(chat, linesBefore_, "って言ったね");
             if (answer == nullptr) return;
             if (++waited_ < interval) return;
             waited_ = 0;
@@ -289,7 +289,7 @@ void ChatFinger::Update() {
             return;
         case Stage::RenamedReply: {
             if (!managed::IsAlive(chat)) return;
-            UILabel* answer = NewestLineWith(chat, linesBefore_, "You said");
+            UILabel* answer = NewestLineWith(chat, linesBefore_, "って言ったね");
             if (answer == nullptr || ++waited_ < interval) return;
             waited_ = 0;
             SayProgress("Chat: Mira answers \"" + PlainText(answer) + "\" in room " +

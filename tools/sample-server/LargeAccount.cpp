@@ -19,8 +19,8 @@ const std::vector<CrowdPlayer>& Crowd() {
     static const std::vector<CrowdPlayer> crowd = [] {
         static constexpr const char* kFirst[] = {"Aki", "Ko", "Mi", "Sa", "Ta", "Yu", "Ri", "Na"};
         static constexpr const char* kSecond[] = {"ki", "ko", "to", "mi", "ne", "ya"};
-        static constexpr const char* kComments[] = {"Daily quests every morning.", "Looking for a team battle rival.",
-                                                    "Collecting soul pieces.", "Hello!"};
+        static constexpr const char* kComments[] = {"毎朝デイリークエスト。", "チームバトルの相手募集中。",
+                                                    "ソウルピース集め中。", "よろしく！"};
         std::vector<CrowdPlayer> players;
         for (int32_t i = 0; i < kCrowdFriends; ++i) {
             CrowdPlayer p;
@@ -82,9 +82,12 @@ std::vector<FriendRelation> LargeAccountRelations() {
 }
 
 std::vector<ChatHistoryLine> LargeAccountChatHistory() {
-    static constexpr const char* kLines[] = {
-        "Good morning!",           "Anyone up for the event quest?", "Just cleared stage 1005.",
-        "Which soul piece first?", "The new gacha looks fun.",       "See you later!"};
+    static constexpr const char* kLines[] = {"おはよう！",
+                                             "イベントクエスト行く人いる？",
+                                             "ステージ1005クリアした！",
+                                             "どのソウルピースから？",
+                                             "新しいガチャ楽しそう。",
+                                             "またね！"};
     const std::vector<CrowdPlayer>& crowd = Crowd();
     std::vector<ChatHistoryLine> lines;
     for (int32_t i = 0; i < kLargeAccountChatLines; ++i) {

@@ -102,7 +102,7 @@ ChatConfig MakeSampleChatConfig(std::string_view seed) {
     config.serverPassword = HexLower(DerivedSecret(seed, "chat server password", 8));
     config.memberName = "Mira";
     config.memberId = 900001;
-    config.newsText = "Welcome to the sample chat. Mira is in every room.";
+    config.newsText = "サンプルチャットへようこそ。Miraはどの部屋にもいます。";
     for (int room = 1; room <= 3; ++room) {
         const std::string channel = "#room00" + std::to_string(room);
         config.rooms.push_back({channel, HexLower(DerivedSecret(seed, "chat room password " + channel, 8)), {}});
@@ -266,8 +266,9 @@ void ChatHub::HandleMessage(int id, Client& client, const IrcMessage& message) {
                 size_t cut = std::min<size_t>(text.size(), 48);
                 while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
                 const std::string said = cut < text.size() ? text.substr(0, cut) + "..." : text;
-                memberReplies_.push_back({nowMs_ + config_.memberReplyDelayMs, target,
-                                          "Hi " + NameFromNick(client.nick) + "! You said: " + said});
+                memberReplies_.push_back(
+                    {nowMs_ + config_.memberReplyDelayMs, target,
+                     NameFromNick(client.nick) + "さん、こんにちは！「" + said + "」って言ったね。"});
             }
             return;
         }

@@ -29,9 +29,9 @@ struct SamplePlayer {
     int32_t lastLogin;  // seconds ago
 };
 constexpr SamplePlayer kSamplePlayers[] = {
-    {900001, "Mira", "Say hello in the chat!", 10001, 32, 120},
-    {900002, "Taro", "Weekend player.", 10002, 18, 7200},
-    {900003, "Sana", "Looking for friends.", 101, 9, 600},
+    {900001, "Mira", "チャットで声をかけてね！", 10001, 32, 120},
+    {900002, "Taro", "週末プレイヤーです。", 10002, 18, 7200},
+    {900003, "Sana", "フレンド募集中です。", 101, 9, 600},
 };
 
 std::vector<FriendRelation> FirstRelations() {

@@ -223,13 +223,14 @@ TEST_F(ChatServerTest, TheSampleRoomsHaveNewsAndAMemberWhoAnswers) {
     EXPECT_EQ(a.ReadUntil(" NOTICE "), ":morva_news!bot@morva.chat NOTICE " + room + " :" + config_.newsText);
     a.Send("PRIVMSG " + room + " :hello Mira");
     const auto sent = std::chrono::steady_clock::now();
-    EXPECT_EQ(a.ReadUntil(" PRIVMSG " + room),
-              ":_JVUXEYI_900001!member@morva.chat PRIVMSG " + room + " :Hi abc! You said: hello Mira");
+    EXPECT_EQ(a.ReadUntil(" PRIVMSG " + room), ":_JVUXEYI_900001!member@morva.chat PRIVMSG " + room +
+                                                   " :abcさん、こんにちは！「hello Mira」って言ったね。");
     EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(250));
     // A later client hears both lines in the history; nobody may take Mira's nick.
     LineClient b(server_.Port());
     EXPECT_EQ(Enter(b, "_MJRGE_2", "2"),
-              (std::vector<std::string>{"p[_MFRGG_1] hello Mira", "p[_JVUXEYI_900001] Hi abc! You said: hello Mira"}));
+              (std::vector<std::string>{"p[_MFRGG_1] hello Mira",
+                                        "p[_JVUXEYI_900001] abcさん、こんにちは！「hello Mira」って言ったね。"}));
     LineClient c(server_.Port());
     ASSERT_NE(c.ReadLine(), "");
     c.Send("NICK _JVUXEYI_900001");

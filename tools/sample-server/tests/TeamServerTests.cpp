@@ -354,7 +354,7 @@ TEST_F(TeamServer, TheRivalsAreThreeNpcPlayersAndOneOtherPlayer) {
     EXPECT_EQ(other["player_id"].GetInt(), 900001);
     EXPECT_EQ(std::string(other["name"].GetString()), "Mira");
     EXPECT_EQ(other["point_rate"].GetDouble(), 1.0);
-    EXPECT_EQ(std::string(other["comment"].GetString()), "Say hello in the chat!");
+    EXPECT_EQ(std::string(other["comment"].GetString()), "チャットで声をかけてね！");
     // Her status screen has her details.
     const rapidjson::Document detail = Send("friend_list/detail", "&friend_id=900001");
     ASSERT_TRUE(detail.IsObject());

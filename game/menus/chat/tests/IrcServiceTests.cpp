@@ -396,8 +396,9 @@ TEST_F(IrcServiceTest, TheSampleChatServerAgrees) {
     };
     EXPECT_EQ(waitReceived(1), (std::vector<std::string>{"Notice|||" + config.newsText}));
     service->SendMessage(S("hello Mira"));
-    EXPECT_EQ(waitReceived(2), (std::vector<std::string>{"Player|abc|1234|hello Mira",
-                                                         "Player|Mira|900001|Hi abc! You said: hello Mira"}));
+    EXPECT_EQ(waitReceived(2),
+              (std::vector<std::string>{"Player|abc|1234|hello Mira",
+                                        "Player|Mira|900001|abcさん、こんにちは！「hello Mira」って言ったね。"}));
     {
         std::lock_guard<std::mutex> lock(context->mutex);
         context->state = State::Disconnect;
