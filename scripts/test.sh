@@ -171,10 +171,16 @@ step "tests" run_tests
 # The default play on the null device (the check reads what the UI cameras lay out, not pixels), failing on any
 # finding of the screen check, at 3:2 and at the wider 1136x640.
 strict_play() { bash scripts/run.sh --headless --gfx null --strict-screens --size "$1"; }
+# The play through the home page's menus the default play leaves shut (the other menu's pages and popups, friends).
+menus_play() {
+  bash scripts/run.sh --headless --gfx null --strict-screens --reset --play tools/sample-data/plays/menus.play --size "$1"
+}
 if [ "$full_plays" = 1 ]; then
   for size in 960x640 1136x640; do
     echo "== the default play, screen check strict, at $size"
     step "default play strict ($size)" strict_play "$size"
+    echo "== the menus play, screen check strict, at $size"
+    step "menus play strict ($size)" menus_play "$size"
   done
 fi
 
