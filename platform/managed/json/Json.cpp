@@ -12,6 +12,9 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/managed/Box.h"
 #include "platform/managed/Dictionary.h"
@@ -444,37 +447,70 @@ struct StringOutput {
 using JsonWriter = rapidjson::Writer<StringOutput>;
 
 // UTF-16 as UTF-8, appended. An unpaired surrogate fails the conversion, or (with `replace`) becomes
-// U+FFFD so that a written text stays valid.
+// U+FFFD so that a written text stays valid. Answers are mostly ASCII: runs of it are copied a block
+// of units at a time into room made once, and the room grows only where a unit takes more than a byte.
 bool Utf16ToUtf8(std::u16string_view s, std::string& out, bool replace) {
-    for (size_t i = 0; i < s.size(); ++i) {
-        uint32_t c = s[i];
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
+    const char16_t* u = s.data();
+    const size_t n = s.size();
+    size_t at = out.size();
+    out.resize(at + n);
+    char* d = out.data();
+    bool ok = true;
+    for (size_t i = 0; i < n;) {
+#if defined(__SSE2__)
+        for (; i + 16 <= n; i += 16, at += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i + 8));
+            const __m128i high = _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(static_cast<int16_t>(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at), _mm_packus_epi16(a, b));
+        }
+#endif
+        for (; i + 8 <= n; i += 8, at += 8) {
+            char16_t any = 0;
+            for (size_t k = 0; k < 8; ++k) any |= u[i + k];
+            if (any >= 0x80) break;
+            for (size_t k = 0; k < 8; ++k) d[at + k] = static_cast<char>(u[i + k]);
+        }
+        if (i + 8 > n) {
+            for (; i < n && u[i] < 0x80; ++i) d[at++] = static_cast<char>(u[i]);
+            if (i == n) break;
+        }
+        if (u[i] < 0x80) {
+            d[at++] = static_cast<char>(u[i++]);
             continue;
         }
+        // One byte a remaining unit is there; this unit (or pair) needs up to three more.
+        if (out.size() - at < (n - i) + 3) {
+            out.resize(out.size() + (n - i) + 16);
+            d = out.data();
+        }
+        uint32_t c = u[i++];
         if (c >= 0xD800 && c <= 0xDFFF) {
-            if (c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            if (c <= 0xDBFF && i < n && u[i] >= 0xDC00 && u[i] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (u[i] - 0xDC00);
                 ++i;
             } else if (replace) {
                 c = 0xFFFD;
             } else {
-                return false;
+                ok = false;
+                break;
             }
         }
         if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            d[at++] = static_cast<char>(0xC0 | (c >> 6));
         } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            d[at++] = static_cast<char>(0xE0 | (c >> 12));
+            d[at++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            d[at++] = static_cast<char>(0xF0 | (c >> 18));
+            d[at++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            d[at++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         }
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        d[at++] = static_cast<char>(0x80 | (c & 0x3F));
     }
-    return true;
+    out.resize(at);
+    return ok;
 }
 
 class ValueWriter {

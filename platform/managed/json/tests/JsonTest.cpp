@@ -110,6 +110,41 @@ TEST_F(JsonTest, TextsDecodeEscapesSurrogatePairsAndEveryUtf8Length) {
     }
 }
 
+// A managed text reaches the parser as UTF-8 and a written text leaves as UTF-8: every width of
+// character at every place around the eight-unit ASCII runs, and long texts with no ASCII at all.
+TEST_F(JsonTest, ManagedTextsConvertWholeWhereverTheirWideCharactersSit) {
+    struct Wide {
+        std::u16string units;
+        std::string utf8;
+    } wides[] = {
+        {u"\u00e9", "\xC3\xA9"},
+        {u"\u65e5", "\xE6\x97\xA5"},
+        {u"\U0001F600", "\xF0\x9F\x98\x80"},
+    };
+    for (const Wide& w : wides) {
+        for (size_t before = 0; before <= 17; ++before) {
+            for (size_t after : {size_t{0}, size_t{1}, size_t{7}, size_t{9}}) {
+                const std::u16string text = std::u16string(before, u'a') + w.units + std::u16string(after, u'b');
+                const std::string utf8 = std::string(before, 'a') + w.utf8 + std::string(after, 'b');
+                System::Object* v = Parse(System::String::NewUtf16(u"\"" + text + u"\""));
+                ASSERT_EQ(KindOf(v), Kind::String) << before << "+" << after;
+                EXPECT_TRUE(static_cast<System::String*>(v)->EqualsText(text)) << before << "+" << after;
+                EXPECT_EQ(Write(v), "\"" + utf8 + "\"") << before << "+" << after;
+            }
+        }
+        std::u16string text;
+        std::string utf8;
+        for (int i = 0; i < 3000; ++i) text += w.units, utf8 += w.utf8;
+        System::Object* v = Parse(System::String::NewUtf16(u"[\"" + text + u"\"]"));
+        ASSERT_EQ(KindOf(v), Kind::Array);
+        EXPECT_EQ(Write(v), "[\"" + utf8 + "\"]");
+    }
+    // An unpaired surrogate after a run refuses the parse and is written as U+FFFD.
+    const std::u16string lone = std::u16string(11, u'a') + u'\xDC00' + u"bc";
+    EXPECT_EQ(Parse(System::String::NewUtf16(u"\"" + lone + u"\"")), nullptr);
+    EXPECT_EQ(Write(System::String::NewUtf16(lone)), "\"" + std::string(11, 'a') + "\xEF\xBF\xBD" + "bc\"");
+}
+
 TEST_F(JsonTest, InvalidTextsParseToNothing) {
     std::string deep(100000, '[');
     deep += std::string(100000, ']');
