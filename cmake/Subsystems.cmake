@@ -637,6 +637,8 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/game/menus/character-detail/Char
 get_target_property(_morva_game_sources VantorGame SOURCES)
 list(FILTER _morva_game_sources EXCLUDE REGEX "/game/resources/(core|download|assetbundle|raw)/")
 set_property(TARGET VantorGame PROPERTY SOURCES ${_morva_game_sources})
+# The game's units vary the most in size: batches by size keep the dearest of them from deciding the build's end.
+_morva_balanced_batches(VantorGame 80000)
 # The game suites' world (testsupport/GameWorld.h): the whole assembly, frames on a stepped clock, a
 # preference store, a device clock and zone and built-in text resources per test.
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)

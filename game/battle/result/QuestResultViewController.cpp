@@ -38,6 +38,7 @@
 #include "platform/managed/Box.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/ManagedFormat.h"
