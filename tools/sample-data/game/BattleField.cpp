@@ -906,12 +906,25 @@ Morva::Mesh* FieldBoxMesh(const std::string& kind) {
 
 // ---- Shaders ----
 
-std::string SubPrograms(const std::string& program, const char* binds) {
+// A map's program as it is, and for a renderer the map lights ("LIGHTMAP_ON": the lightmap the battle sets for the
+// block's day or night) with its colour `colour` multiplied by the map's light, read from the lightmap's middle (the
+// sample's lightmaps are one light each).
+std::string MapLitSubPrograms(const std::string& program, const char* colour, const char* binds) {
+    const std::string uniform = "uniform sampler2D morva_Lightmap;\n";
+    std::string lit = program;
+    const size_t fragment = lit.find("#ifdef FRAGMENT\n");
+    lit.insert(fragment + std::string("#ifdef FRAGMENT\n").size(), uniform);
+    const std::string from = std::string(colour) + " * ";
+    const size_t at = lit.rfind(from);
+    lit.insert(at + from.size(), "texture2D(morva_Lightmap, vec2(0.5)).rgb * ");
     std::string text = "    Program \"vp\" {\n";
-    for (const char* platform : {"gles ", "gles3 "}) {
-        text += std::string("    SubProgram \"") + platform + "\" {\n      " + binds + "\n";
-        text += std::string("\"") + (platform[4] == '3' ? "!!GLES3\n" : "!!GLES\n") + program + "\"\n    }\n";
-    }
+    for (const char* platform : {"gles ", "gles3 "})
+        for (const bool on : {false, true}) {
+            text += std::string("    SubProgram \"") + platform + "\" {\n      Keywords { \"" +
+                    (on ? "LIGHTMAP_ON" : "LIGHTMAP_OFF") + "\" }\n      " + binds + "\n";
+            text += std::string("\"") + (platform[4] == '3' ? "!!GLES3\n" : "!!GLES\n") + (on ? lit : program) +
+                    "\"\n    }\n";
+        }
     text += "    }\n";
     return text;
 }
@@ -1018,7 +1031,8 @@ std::string FieldGroundShaderText(const char* name, bool transparent) {
     if (transparent) text += "  Tags { \"Queue\" = \"Transparent\" \"RenderType\" = \"Transparent\" }\n";
     text += "  Pass {\n    Cull Off Lighting Off\n";
     if (transparent) text += "    Blend SrcAlpha OneMinusSrcAlpha ZWrite Off\n";
-    text += field::SubPrograms(program, "Bind \"vertex\" Vertex Bind \"color\" Color Bind \"texcoord\" TexCoord");
+    text += field::MapLitSubPrograms(program, "ground.rgb",
+                                     "Bind \"vertex\" Vertex Bind \"color\" Color Bind \"texcoord\" TexCoord");
     text += "  }\n}\n}\n";
     return text;
 }
@@ -1053,7 +1067,8 @@ std::string FieldPropShaderText(const char* name) {
     std::string text = std::string("Shader \"") + name + "\" {\n";
     text += "Properties {\n  _MainTex (\"Base\", 2D) = \"white\" {}\n  _Color (\"Color\", Color) = (1, 1, 1, 1)\n}\n";
     text += "SubShader {\n  Pass {\n    Cull Off Lighting Off\n";
-    text += field::SubPrograms(program, "Bind \"vertex\" Vertex Bind \"normal\" Normal Bind \"texcoord\" TexCoord");
+    text += field::MapLitSubPrograms(program, "c.rgb",
+                                     "Bind \"vertex\" Vertex Bind \"normal\" Normal Bind \"texcoord\" TexCoord");
     text += "  }\n}\n}\n";
     return text;
 }

@@ -1,9 +1,11 @@
 // The battle fields the sample generator draws: surfaces with detail that tile, grounds that tell the maps apart,
 // and a shape and material of its own for every map box kind.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -19,6 +21,8 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "tools/sample-data/SampleDataCommon.h"
 #include "tools/sample-data/game/BattleField.h"
+#include "tools/sample-data/game/GameDescriptions.h"
+#include "tools/sample-data/game/ImagePacking.h"
 #include "tools/sample-data/game/ObjectBuilder.h"
 
 namespace {
@@ -204,6 +208,63 @@ TEST_F(BattleFieldAssets, TheMapsWallsAndPropsStandOnTheGround) {
         const AABB bounds = mesh->GetBounds();
         EXPECT_GT(bounds.GetMin().y, -0.5f);
         EXPECT_GT(bounds.GetMax().y, 0.6f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A night block reads as night: the map's ground and props, the boxes on it too, take the lightmap the battle sets
+// for the block ("LIGHTMAP_ON": their colour times the light read from it), every map's night light is a dim blue
+// against its day's full light, and the maps' props and boxes are drawn by that light (lightmap 0, the one the battle
+// sets), as the ground is.
+TEST(BattleField, ANightBlockIsDrawnInItsMapsNightLight) {
+    for (const std::string& text : {FieldGroundShaderText("Ground", false), FieldPropShaderText("Props")}) {
+        EXPECT_NE(text.find("Keywords { \"LIGHTMAP_OFF\" }"), std::string::npos) << text;
+        const size_t lit = text.find("Keywords { \"LIGHTMAP_ON\" }");
+        ASSERT_NE(lit, std::string::npos) << text;
+        EXPECT_NE(text.find("texture2D(morva_Lightmap, vec2(0.5)).rgb * ", lit), std::string::npos) << text;
+    }
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    for (const auto& [day, night] : {std::pair<const char*, const char*>{"QuestMap001Day", "QuestMap001Night"},
+                                     {"QuestMap002Day", "QuestMap002Night"},
+                                     {"TeamBattleLightmapDay", "TeamBattleLightmapNight"}}) {
+        PackedPicture light[2];
+        for (int i = 0; i < 2; ++i) {
+            const Description* d = set.Find(set.pictures, i == 0 ? day : night);
+            ASSERT_NE(d, nullptr) << (i == 0 ? day : night);
+            ASSERT_TRUE(PackPicture(*d, light[i], error)) << error;
+        }
+        const uint8_t* sun = light[0].image.rgba.data();
+        const uint8_t* moon = light[1].image.rgba.data();
+        EXPECT_EQ(sun[0] + sun[1] + sun[2], 3 * 255) << day << " changes the day's colours";
+        EXPECT_LT(moon[0] + moon[1] + moon[2], (3 * 255) * 6 / 10) << night;
+        EXPECT_GT(moon[2], moon[0] + 40) << night << " is not blue";
+    }
+    for (const char* name : {"QuestMap001", "QuestMap002", "TeamBattleMap", "QuestMapBoxWoodBox", "QuestMapBoxBarrel",
+                             "QuestMapBoxChest", "QuestMapBoxPot", "QuestMapBoxIronBox"}) {
+        const Description* d = set.Find(set.prefabs, name);
+        ASSERT_NE(d, nullptr) << name;
+        int renderers = 0;
+        std::function<void(const rapidjson::Value&)> walk = [&](const rapidjson::Value& object) {
+            if (object.HasMember("components"))
+                for (const rapidjson::Value& c : object["components"].GetArray()) {
+                    if (!c.HasMember("class") || std::string(c["class"].GetString()) != "MeshRenderer") continue;
+                    const std::string material = c["fields"]["m_Materials"][0]["asset"].GetString();
+                    if (material.rfind("material:FieldGround", 0) == 0) continue;  // the battle sets the ground's
+                    ++renderers;
+                    EXPECT_TRUE(c["fields"].HasMember("m_LightmapIndex") &&
+                                c["fields"]["m_LightmapIndex"].GetInt() == 0)
+                        << name << ": " << material;
+                }
+            if (object.HasMember("children"))
+                for (const rapidjson::Value& child : object["children"].GetArray()) walk(child);
+        };
+        walk(d->Root());
+        EXPECT_GE(renderers, 1) << name;
     }
 }
 
