@@ -57,6 +57,8 @@ void ShowLeader(Common::CharacterThumbnailHolder* holder, Friend* record, bool w
             if (onLoupe != nullptr) onLoupe->Invoke();
         });
     holder->Initialize(leader, clicked);
+    // The friend answer names the leader but not its level: a model made from the master record would read "Lv.0".
+    holder->get_Thumbnail()->VisibleLevel(false);
     holder->get_Thumbnail()->VisibleLoupe(withLoupe);
     if (!withLoupe) holder->get_Thumbnail()->set_ClickAction(nullptr);
     holder->set_ThumbnailDepth(holder->get_ThumbnailDepth() + 10);

@@ -12,6 +12,7 @@
 #include "game/api/JsonReader.h"
 #include "game/api/tests/ApiTestWorld.h"
 #include "game/common/ButtonController.h"
+#include "game/common/CharacterThumbnail.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/SceneManager.h"
@@ -35,6 +36,7 @@
 #include "scripting-api/object/Transform.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
 #include "ui-toolkit/interaction/UIGrid.h"
 #include "ui-toolkit/interaction/UIInput.h"
 #include "ui-toolkit/interaction/UIScrollView.h"
@@ -252,6 +254,42 @@ TEST_F(FriendScreenTest, RowsShowTheirRecord) {
     search = MakeSearchRow(parent);
     search->Initialize(command_.Get(), Record(Json(1, 11, "A", "none", "abcdefghijk")));
     EXPECT_EQ(U(search->friendMessage->get_text()), "abcdefghi...");
+}
+
+// The answer names the leader without its level, so the leader's thumbnail shows no level (it would read "Lv.0").
+TEST_F(FriendScreenTest, TheLeadersThumbnailShowsNoLevel) {
+    GameObject* thumbnail = Child(nullptr, "CharacterThumbnailSmall");
+    thumbnail->SetActive(false);
+    auto* view = thumbnail->AddComponent<Vantor::Common::CharacterThumbnailView>();
+    view->size = Vantor::Common::CharacterThumbnailView::ThumbnailSize::Small;
+    view->content = Child(thumbnail, "Content");
+    view->thumb = Child(view->content.Get(), "Thumb")->AddComponent<UITexture>();
+    view->frame = Child(thumbnail, "Frame")->AddComponent<UISprite>();
+    view->level = Child(thumbnail, "Level")->AddComponent<UILabel>();
+    view->loupe = Child(thumbnail, "Loupe")->AddComponent<UISprite>();
+    ServeResource("Default/Prefabs/Common/CharacterThumbnailSmall", thumbnail);
+    GameObject* parent = Child(root_.Get(), "Rows");
+    auto leaderShown = [&](MorvaEngine::Component* rowView, Vantor::Common::CharacterThumbnailHolder*& holder) {
+        holder = Child(rowView->get_gameObject(), "Leader")->AddComponent<Vantor::Common::CharacterThumbnailHolder>();
+        holder->size = Vantor::Common::CharacterThumbnailHolder::ThumbnailSize::Small;
+    };
+    FriendListItemView* row = MakeFriendRow(parent);
+    Vantor::Common::CharacterThumbnailHolder* holder = nullptr;
+    leaderShown(row, holder);
+    row->charaView = holder;
+    row->Initialize(command_.Get(), Record(Json(1, 11, "A", "receive")), Tab::Demand);
+    ASSERT_NE(holder->get_Thumbnail(), nullptr);
+    EXPECT_FALSE(holder->get_Thumbnail()->level->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(holder->get_Thumbnail()->loupe->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(U(row->level->get_text()), "12");  // the player's own level stays
+
+    SearchListItemView* search = MakeSearchRow(parent);
+    leaderShown(search, holder);
+    search->charaView = holder;
+    search->Initialize(command_.Get(), Record(Json(1, 11, "A", "none")));
+    ASSERT_NE(holder->get_Thumbnail(), nullptr);
+    EXPECT_FALSE(holder->get_Thumbnail()->level->get_gameObject()->get_activeSelf());
+    MorvaEngine::Object::DestroyImmediate(thumbnail);
 }
 
 TEST_F(FriendScreenTest, TheButtonOfEachStatus) {
