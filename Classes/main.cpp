@@ -632,6 +632,7 @@ class ScreenChecks {
 
     // One turn a frame.
     void Turn() {
+        Sample::NoteCaptionPictures();
         if (m_Wait > 0 && --m_Wait == 0) Finish();
     }
 

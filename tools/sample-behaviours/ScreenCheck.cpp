@@ -45,11 +45,15 @@ bool Related(const ScreenItem& a, const ScreenItem& b) { return Under(a.path, b.
 
 bool Covers(const ScreenItem& z) { return (z.kind == Kind::Sprite || z.kind == Kind::Texture) && z.alpha >= kCovering; }
 
-// Something opaque drawn after `after` and before `before` covers the rectangle whole.
-bool CoveredBetween(const std::vector<const ScreenItem*>& shown, const ScreenRect& rect, int64_t after,
-                    int64_t before) {
+// Something opaque drawn after `after` and before `before` covers the rectangle whole. A caption picture drawn over
+// text does not hide it (`byCaptions` false): its lettering over a label is a second text over the first, the fault
+// itself.
+bool CoveredBetween(const std::vector<const ScreenItem*>& shown, const ScreenRect& rect, int64_t after, int64_t before,
+                    bool byCaptions = true) {
     for (const ScreenItem* z : shown)
-        if (z->order > after && z->order < before && Covers(*z) && Contains(z->drawn, rect, 0.5f)) return true;
+        if (z->order > after && z->order < before && Covers(*z) && (byCaptions || !z->caption) &&
+            Contains(z->drawn, rect, 0.5f))
+            return true;
     return false;
 }
 
@@ -192,8 +196,10 @@ std::vector<ScreenFinding> CheckScreen(const std::vector<ScreenItem>& items, con
     }
     std::vector<const ScreenItem*> shown;
     shown.reserve(drawn.size());
-    for (const ScreenItem* item : drawn)
-        if (!CoveredBetween(drawn, item->drawn, item->order, INT64_MAX)) shown.push_back(item);
+    for (const ScreenItem* item : drawn) {
+        const bool text = item->kind == Kind::Label || item->caption;
+        if (!CoveredBetween(drawn, item->drawn, item->order, INT64_MAX, !text)) shown.push_back(item);
+    }
 
     std::vector<ScreenFinding> findings;
     auto find = [&](ScreenRule rule, const ScreenItem& item, std::string detail) {
@@ -247,10 +253,12 @@ std::vector<ScreenFinding> CheckScreen(const std::vector<ScreenItem>& items, con
             break;
         }
     }
-    // Overlaps between labels and buttons, each pair once, named on the one drawn later.
+    // Overlaps between what reads as text (labels, caption pictures) and buttons, each pair once, named on the one
+    // drawn later.
     std::vector<const ScreenItem*> texts;
     for (const ScreenItem* item : shown)
-        if ((item->kind == Kind::Label || item->kind == Kind::Button) && !item->overlay) texts.push_back(item);
+        if ((item->kind == Kind::Label || item->kind == Kind::Button || item->caption) && !item->overlay)
+            texts.push_back(item);
     std::sort(texts.begin(), texts.end(),
               [](const ScreenItem* a, const ScreenItem* b) { return a->drawn.x0 < b->drawn.x0; });
     for (size_t i = 0; i < texts.size(); ++i) {

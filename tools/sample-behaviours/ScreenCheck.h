@@ -5,9 +5,11 @@
 //                bleeds past both edges on purpose and is left alone on that side)
 //   overflow     a label's text does not fit its widget: letters left out, or drawn past the widget's edges
 //   clipped      it is cut by its panel's clipping (a panel that scrolls shows its rows partly at the edges)
-//   overlap      it overlaps another drawn label or button (not its own caption or its button, not something lying
-//                wholly inside a button drawn under it, and not where an opaque sprite drawn between them covers the
-//                overlap); and anything of the screen drawn over a shown popup's window
+//   overlap      it overlaps another drawn label, button or caption picture (not its own caption or its button, not
+//                something lying wholly inside a button drawn under it, and not where an opaque sprite drawn between
+//                them covers the overlap); and anything of the screen drawn over a shown popup's window. A caption
+//                picture is a sprite or texture whose picture is lettering (ScreenItem::caption): to a player it
+//                reads as text, so it is held to the overlap rule as a label is
 //   blank button a button with neither caption nor icon, below it or drawn on it (a sliced frame is no icon)
 //   placeholder  a label shows a brace, or a format's or the dictionary's key in place of its text
 //   impossible   a label shows a value a player cannot have: level 0, a remaining time of a year or more
@@ -46,6 +48,7 @@ struct ScreenItem {
     bool overlay = false;      // marked in the layout as lying over the layout on purpose
     bool frame = false;        // a sliced sprite: a frame with no picture of its own
     bool popup = false;        // it belongs to a popup shown over the screen
+    bool caption = false;      // a sprite or texture whose picture is lettering: it reads as text
 };
 
 enum class ScreenRule { OffScreen, Overflow, Clipped, Overlap, BlankButton, Placeholder, Impossible };

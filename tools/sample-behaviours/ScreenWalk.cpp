@@ -5,18 +5,23 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "game/common/ButtonController.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/SceneManager.h"
 #include "game/masterdata/records/MDictionary.h"
+#include "game/resources/core/Database.h"
+#include "game/resources/core/ResourceManagerImpl.h"
+#include "game/resources/core/Unique.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/Application.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/Texture.h"
 #include "tools/sample-behaviours/FingerTools.h"
 #include "ui-toolkit/core/input/UICamera.h"
 #include "ui-toolkit/core/panels/UIDrawCall.h"
@@ -65,7 +70,27 @@ bool Below(Transform* t, const std::vector<Transform*>& roots) {
     return false;
 }
 
+// The instance IDs of the textures the game has loaded from the localized images: pictures of lettering. The
+// resource manager lets go of an image soon after handing it over (its shortest lifetime), so what it holds is noted
+// each frame. It is read, never touched: the manager's lookups restart an item's idle clock.
+std::unordered_set<int32_t>& CaptionTextures() {
+    static std::unordered_set<int32_t> captions;
+    return captions;
+}
+
 }  // namespace
+
+void NoteCaptionPictures() {
+    Pellings::ResourceManagerImpl* manager = Pellings::ResourceManagerImpl::get_Instance();
+    if (!managed::IsAlive(manager) || manager->DB == nullptr || manager->DB->GetAll() == nullptr) return;
+    constexpr std::u16string_view kFolder = u"Localize/";
+    for (auto& entry : *manager->DB->GetAll()) {
+        if (entry.key == nullptr || entry.key->View().substr(0, kFolder.size()) != kFolder) continue;
+        auto* unique = managed::As<Pellings::ResourceUnique*>(entry.value);
+        if (unique != nullptr && managed::IsAlive(unique->data.Get()))
+            CaptionTextures().insert(unique->data->GetInstanceID());
+    }
+}
 
 // The enabled UI cameras.
 std::vector<DrawingCamera> UICameras() {
@@ -223,6 +248,8 @@ std::vector<ScreenItem> WalkScreen() {
     const std::vector<DrawingCamera> cameras = UICameras();
     if (cameras.empty()) return items;
     const std::vector<Transform*> popups = ShownPopups();
+    NoteCaptionPictures();
+    const std::unordered_set<int32_t>& captions = CaptionTextures();
     std::unordered_map<Transform*, size_t> widgets;  // the item of each object's widget
     managed::List<UIPanel*>* panels = UIPanel::get_list();
     for (int32_t p = 0; panels != nullptr && p < panels->get_Count(); ++p) {
@@ -235,8 +262,10 @@ std::vector<ScreenItem> WalkScreen() {
             UILabel* label = managed::As<UILabel*>(widget);
             if (label != nullptr)
                 item.kind = ScreenItem::Kind::Label;
-            else if (managed::As<UITexture*>(widget) != nullptr)
-                item.kind = ScreenItem::Kind::Texture;
+            else if (auto* texture = managed::As<UITexture*>(widget))
+                item.kind = ScreenItem::Kind::Texture,
+                item.caption = managed::IsAlive(texture->get_mainTexture()) &&
+                               captions.count(texture->get_mainTexture()->GetInstanceID()) != 0;
             else if (auto* sprite = managed::As<UISprite*>(widget))
                 item.kind = ScreenItem::Kind::Sprite, item.frame = sprite->get_type() == UIBasicSpriteType::Sliced;
             else

@@ -4,6 +4,8 @@
 // rectangle, its panel's clipping, its opacity and draw order, and every shown button (a toolkit button or a menu
 // button) with the widgets below it. An object tagged "Overlay" in its layout, or lying under one, lies over the
 // layout on purpose (a badge on its button, a tutorial arrow, a cloud drifting past the screen's edge, a map's road).
+// A texture showing one of the localized images (those under "Localize/<language>/", which the game loads in the
+// player's language because they are lettering) is a caption picture.
 
 #include <string>
 #include <vector>
@@ -14,8 +16,11 @@ namespace Sample {
 
 // The tag a layout gives an object that lies over others on purpose.
 constexpr const char* kOverlayTag = "Overlay";
-
 std::vector<ScreenItem> WalkScreen();
+
+// Notes the localized images the game holds now, for WalkScreen's caption pictures; called each frame of a play (an
+// image the game holds only for a moment is otherwise missed).
+void NoteCaptionPictures();
 
 // The screen's size and the names the loaded dictionary's formats fill in and its keys (read again when the
 // dictionary the game has loaded changes).

@@ -37,6 +37,19 @@ ScreenItem Frame(const std::string& path, ScreenRect rect, int64_t order = 1) {
     return item;
 }
 
+// A texture whose picture is lettering.
+ScreenItem Caption(const std::string& path, ScreenRect rect, int64_t order) {
+    ScreenItem item = Item(Kind::Texture, path, rect, order);
+    item.caption = true;
+    return item;
+}
+
+// Marked in the layout as lying over the layout on purpose.
+ScreenItem MarkedOverlay(ScreenItem item) {
+    item.overlay = true;
+    return item;
+}
+
 // A framed button with its caption.
 std::vector<ScreenItem> CaptionedButton(const std::string& path, ScreenRect rect) {
     return {Frame(path, rect, 5), Item(Kind::Button, path, rect, 5),
@@ -165,6 +178,31 @@ TEST(ScreenCheck, FindsEachFaultOnTheObjectAtFaultAndNothingOnACleanScreen) {
         {"an opaque sprite drawn between two overlapping labels hides the overlap",
          {Label("Screen/Under", {20, 100, 300, 130}, "under", 10), Frame("Popup/Window", {50, 50, 400, 400}, 100),
           Label("Popup/Over", {110, 110, 310, 140}, "over", 101)},
+         {}},
+        {"a caption picture over a skill's name",
+         {Label("Detail/Status/LinkSkillName", {500, 200, 760, 228}, "ソウルリンク", 10),
+          Caption("Detail/CharalinkTexture", {520, 190, 640, 214}, 12)},
+         {{ScreenRule::Overlap, "Detail/CharalinkTexture"}}},
+        {"a caption picture hiding a label whole is still a second text over it",
+         {Label("Result/Row/Skill", {110, 110, 200, 130}, "攻撃アップ", 10),
+          Caption("Result/Row/Caption", {100, 100, 260, 140}, 12)},
+         {{ScreenRule::Overlap, "Result/Row/Caption"}}},
+        {"a label over a caption picture",
+         {Caption("Home/FriendCaption", {100, 100, 220, 132}, 5),
+          Label("Home/Count", {200, 110, 260, 130}, "3/50", 10)},
+         {{ScreenRule::Overlap, "Home/Count"}}},
+        {"caption pictures apart, on their buttons and marked as lying over on purpose",
+         {Frame("Detail/Powerup", {300, 60, 450, 104}, 8), Item(Kind::Button, "Detail/Powerup", {300, 60, 450, 104}, 8),
+          Caption("Detail/Powerup/Caption", {315, 70, 435, 94}, 9), Frame("Detail/Soul", {460, 60, 610, 104}, 8),
+          Item(Kind::Button, "Detail/Soul", {460, 60, 610, 104}, 8),
+          Caption("Detail/SoulCaption", {475, 70, 595, 94}, 9),
+          Label("Detail/Name", {300, 300, 560, 328}, "ソウルリンク", 10),
+          Caption("Detail/Above", {300, 340, 420, 364}, 9),
+          MarkedOverlay(Caption("Detail/Stamp", {320, 290, 440, 330}, 20))},
+         {}},
+        {"a picture that is no caption under a label",
+         {Item(Kind::Texture, "Detail/Portrait", {100, 100, 400, 400}, 1),
+          Label("Detail/Portrait/Name", {120, 120, 300, 150}, "Ema", 10)},
          {}},
         {"a framed button without caption or icon",
          {Frame("Menu/Go", {100, 100, 300, 160}, 5), Item(Kind::Button, "Menu/Go", {100, 100, 300, 160}, 5)},

@@ -1321,10 +1321,11 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     MainDataOptions mainData;
     mainData.shadows = false;
     // The quest battle's named layers (its effects, characters and map pieces are put on them by name), the layer a
-    // menu model's attack puts its effects on, and the league battle's two sides.
-    mainData.layers = {{20, "Map"},           {21, "Ground"}, {22, "Playable"},  {23, "Enemy"},
-                       {24, "Box"},           {25, "Evade"},  {26, "Invisible"}, {27, "Navi"},
-                       {28, "BattleEffects"}, {29, "MyTeam"}, {30, "OpTeam"}};
+    // menu model's attack puts its effects on, the league battle's two sides, and the layer of the screens'
+    // backgrounds that their own camera draws under the 3D models (the shop moves its background there by name).
+    mainData.layers = {{13, "UIBackground"}, {20, "Map"},           {21, "Ground"}, {22, "Playable"},
+                       {23, "Enemy"},        {24, "Box"},           {25, "Evade"},  {26, "Invisible"},
+                       {27, "Navi"},         {28, "BattleEffects"}, {29, "MyTeam"}, {30, "OpTeam"}};
     // The quest battle's finish answer rides on an object of this tag across the scene change; a layout tags an
     // object "Overlay" that lies over others on purpose (a badge on its button), which the play's screen check reads.
     mainData.tags = {"QuestBattleResult", "Overlay"};

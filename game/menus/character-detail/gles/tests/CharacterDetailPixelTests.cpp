@@ -1,14 +1,24 @@
-// The character detail's link row drawn through the toolkit on Mesa's ES 3 device, 64 x 64 pixels at one unit a
-// pixel, the row under a 0.16 scale: a rarity-4 character with four slots in a 350-wide bar, two of them open
-// (green) and two locked (red), each in its 87-unit cell.
+// The character detail drawn through the toolkit on Mesa's ES 3 device, 64 x 64 pixels at one unit a pixel:
+// - its link row under a 0.16 scale: a rarity-4 character with four slots in a 350-wide bar, two of them open (green)
+//   and two locked (red), each in its 87-unit cell;
+// - its three cameras, and the shop's, as their layouts set them (depth, clearing, layers): the background layer's
+//   camera, the 3D model camera and the UI camera. A red background fills the screen on the background layer, a
+//   green model stands in front of the model camera and a blue popup window lies on the UI layer over part of the
+//   model: the popup covers the model where they meet, and the model the background.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "framework/core/platform/Platform.h"
 #include "game/masterdata/records/MCharacterLinkSlot.h"
 #include "game/masterdata/store/MasterRecord.h"
@@ -140,3 +150,159 @@ TEST_F(CharacterDetailPixelTest, FourSlotsInA350WideBarDrawOpenThenLockedSquares
 
 }  // namespace
 }  // namespace characterdetailpixeltest
+
+namespace menucameraorderpixeltest {
+namespace {
+
+using MorvaEngine::Color;
+using MorvaEngine::GameObject;
+using MorvaEngine::Vector3;
+
+struct LayoutCamera {
+    bool found = false;
+    float depth = 0;
+    int clearFlags = 0;
+    uint32_t mask = 0;
+};
+
+const rapidjson::Value* Named(const rapidjson::Value& list, const std::string& name) {
+    if (!list.IsArray()) return nullptr;
+    for (const rapidjson::Value& o : list.GetArray())
+        if (o.IsObject() && o.HasMember("name") && name == o["name"].GetString()) return &o;
+    return nullptr;
+}
+
+// The object at the "/"-separated path from the level's top.
+const rapidjson::Value* ObjectAt(const rapidjson::Document& level, const std::string& path) {
+    const rapidjson::Value* list = &level["objects"];
+    const rapidjson::Value* o = nullptr;
+    for (size_t start = 0; list != nullptr && start <= path.size();) {
+        const size_t bar = std::min(path.find('/', start), path.size());
+        o = Named(*list, path.substr(start, bar - start));
+        list = o != nullptr && o->HasMember("children") ? &(*o)["children"] : nullptr;
+        start = bar + 1;
+        if (o == nullptr) return nullptr;
+    }
+    return o;
+}
+
+LayoutCamera CameraOf(const rapidjson::Value* object) {
+    LayoutCamera camera;
+    if (object == nullptr || !object->HasMember("components")) return camera;
+    for (const rapidjson::Value& c : (*object)["components"].GetArray()) {
+        if (!c.HasMember("class") || std::string(c["class"].GetString()) != "Camera") continue;
+        const rapidjson::Value& f = c["fields"];
+        camera.found = true;
+        camera.depth = f.HasMember("m_Depth") ? f["m_Depth"].GetFloat() : 0.0f;
+        camera.clearFlags = f.HasMember("m_ClearFlags") ? f["m_ClearFlags"].GetInt() : 1;
+        camera.mask = f.HasMember("m_CullingMask") ? f["m_CullingMask"]["m_Bits"].GetUint() : 0xffffffffu;
+    }
+    return camera;
+}
+
+int LowestLayer(uint32_t mask) {
+    for (int layer = 0; layer < 32; ++layer)
+        if ((mask & (1u << layer)) != 0) return layer;
+    return -1;
+}
+
+struct Case {
+    const char* level;
+    const char* background;  // the background layer's camera
+    const char* model;       // the 3D camera
+    const char* ui;
+};
+
+class MenuCameraOrderPixelTest : public liropixeltest::LiroPixelTest, public ::testing::WithParamInterface<Case> {
+  protected:
+    bool ReadLevel(const char* name, rapidjson::Document& level) {
+        std::ifstream in(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/levels/" + name + ".json");
+        std::stringstream text;
+        text << in.rdbuf();
+        level.Parse<rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag>(text.str().c_str());
+        return in.good() && !level.HasParseError() && level.HasMember("objects");
+    }
+    // A camera set as the layout sets it: its depth, clearing (to black where it clears the screen) and layers.
+    void Set(MorvaEngine::Camera* c, const LayoutCamera& layout) {
+        c->set_cullingMask(int32_t(layout.mask));
+        c->set_clearFlags(MorvaEngine::CameraClearFlags(layout.clearFlags));
+        c->set_backgroundColor(Color{0, 0, 0, 1});
+        c->set_depth(layout.depth);
+    }
+    // A panel of its own on the layer at (x, y, z), holding a w x h quad of the colour.
+    void PanelQuad(GameObject* parent, const char* name, int layer, Vector3 at, int w, int h, Color colour) {
+        GameObject* go = parent != nullptr ? scene.Child(parent, name) : scene.Make(name);
+        go->set_layer(layer);
+        go->get_transform()->set_localPosition(at);
+        go->AddComponent<UIPanel>();
+        GameObject* quadGo = scene.Child(go, "Quad");
+        quadGo->set_layer(layer);
+        auto* quad = quadGo->AddComponent<LiroTestQuad>();
+        quad->mat = material;
+        quad->SetDimensions(w, h);
+        quad->set_color(colour);
+    }
+    // Every camera in the render manager's order (by depth), one device frame.
+    void DrawAll() {
+        frames.Frame();
+        GfxDevice& device = GetGfxDevice();
+        device.BeginFrame();
+        FinishParticlesAndUpdateRenderers();
+        GetRenderManager().RenderCameras();
+        device.EndFrame();
+    }
+};
+
+TEST_P(MenuCameraOrderPixelTest, APopupOverTheModelCoversItAndTheModelStandsOverTheBackground) {
+    const Case& c = GetParam();
+    rapidjson::Document level;
+    ASSERT_TRUE(ReadLevel(c.level, level));
+    const LayoutCamera background = CameraOf(ObjectAt(level, c.background));
+    const LayoutCamera model = CameraOf(ObjectAt(level, c.model));
+    const LayoutCamera ui = CameraOf(ObjectAt(level, c.ui));
+    ASSERT_TRUE(background.found && model.found && ui.found);
+    const int backgroundLayer = LowestLayer(background.mask);
+    const int modelLayer = LowestLayer(model.mask);
+    ASSERT_GE(backgroundLayer, 0);
+    ASSERT_GE(modelLayer, 0);
+    ASSERT_EQ(ui.mask & (1u << backgroundLayer), 0u) << "the UI camera leaves the background to its own camera";
+    ASSERT_EQ(ui.mask & (1u << modelLayer), 0u) << "the UI camera leaves the model to the model camera";
+
+    // The fixture's UI camera becomes the layout's; the background camera looks as it does, from the same root.
+    Set(camera, ui);
+    auto* backgroundCamera = scene.Child(root, "BackgroundCamera")->AddComponent<MorvaEngine::Camera>();
+    backgroundCamera->set_orthographic(true);
+    backgroundCamera->set_orthographicSize(1.0f);
+    backgroundCamera->set_nearClipPlane(-10.0f);
+    backgroundCamera->set_farClipPlane(10.0f);
+    Set(backgroundCamera, background);
+    // The model camera 10 units before the model, looking at it.
+    GameObject* modelCameraGo = scene.Make("ModelCamera");
+    modelCameraGo->get_transform()->set_position(Vector3{0, 0, -10});
+    auto* modelCamera = modelCameraGo->AddComponent<MorvaEngine::Camera>();
+    modelCamera->set_fieldOfView(30.0f);
+    modelCamera->set_nearClipPlane(0.3f);
+    modelCamera->set_farClipPlane(100.0f);
+    Set(modelCamera, model);
+
+    PanelQuad(root, "Doors", backgroundLayer, Vector3{0, 0, 0}, 64, 64, Color{1, 0, 0, 1});
+    // 2 units across at 10 units' distance under a 30-degree view: about 24 of the 64 pixels, at the centre.
+    PanelQuad(nullptr, "Model", modelLayer, Vector3{0, 0, 0}, 2, 2, Color{0, 1, 0, 1});
+    // The popup's window over the model's right half.
+    Quad(root, 16, 0, 32, 16, Color{0, 0, 1, 1}, 10);
+
+    DrawAll();
+    DrawAll();
+    EXPECT_EQ(At(2, 2), liropixeltest::kRed) << "the background, where nothing stands over it";
+    EXPECT_EQ(At(26, 32), liropixeltest::kGreen) << "the model, over the background";
+    EXPECT_EQ(At(38, 32), (std::vector<int>{0, 0, 255})) << "the popup, over the model";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuCameraOrderPixelTest,
+                         ::testing::Values(Case{"CharacterDetail", "UI Root/BackgroundCamera",
+                                                "UI Root/CharacterCamera", "UI Root/Camera"},
+                                           Case{"Shop", "UI Root/BackgroundCamera", "Camera3D", "UI Root/Camera"}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.level); });
+
+}  // namespace
+}  // namespace menucameraorderpixeltest
