@@ -909,7 +909,8 @@ TEST(ImagePacking, EveryCharactersPicturesDifferFromEveryOthers) {
     std::vector<SampleFigure> figures;
     ASSERT_TRUE(MakeSampleFigures(set, figures, error)) << error;
     const FigurePainter painter(figures);
-    for (const char* name : {"ThumbCharacter", "CharacterStand", "StandGacha", "TheaterStand", "FriendStand"}) {
+    for (const char* name :
+         {"ThumbCharacter", "CharacterStand", "StandGacha", "TheaterStand", "FriendStand", "GachaPoolCharacters"}) {
         const Description* d = set.Find(set.pictures, name);
         ASSERT_NE(d, nullptr) << name;
         std::vector<RawPicture> raws;
@@ -993,7 +994,7 @@ TEST(ImagePacking, ThePicturesOfACharacterAreItsFigureWithItsFaceInFrame) {
             EXPECT_GT(opaque, image.width * image.height / 8) << "little of the figure drawn";
         }
     }
-    EXPECT_EQ(characters, 17);
+    EXPECT_EQ(characters, 22);
 
     const FigurePainter painter(figures);
     const char* const bad[][2] = {
@@ -1025,6 +1026,68 @@ TEST(ImagePacking, ThePicturesOfACharacterAreItsFigureWithItsFaceInFrame) {
     EXPECT_EQ(picture.image.rgba[2], 255);
     const uint8_t* middle = &picture.image.rgba[(size_t(16) * 32 + 16) * 4];
     EXPECT_LT(middle[2], 200);
+}
+
+// The gacha's reveal is drawn from pictures of its own, each at the size it is shown (the animation sizes most of
+// its widgets to their pictures): the flash's white and the reveal's black, a band the width of the screen and as
+// high as the rarity's letters, stars and sparks of a star's size; and per rarity a card behind the drawn character
+// that fits the result screen's picture and a band as wide. None is another's picture.
+TEST(ImagePacking, TheGachaRevealsPicturesAreTheirOwnAtTheSizesTheyAreShown) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const CaptionDictionary dictionary = CaptionDictionaryOf(set);
+    std::map<std::string, PackedImage> byPath;
+    std::set<std::string> common;
+    for (const char* name :
+         {"GachaCommon", "GachaRarity1", "GachaRarity2", "GachaRarity3", "GachaRarity4", "GachaRarity5"}) {
+        const Description* d = set.Find(set.pictures, name);
+        ASSERT_NE(d, nullptr) << name;
+        std::vector<RawPicture> raws;
+        ASSERT_TRUE(PackRawPictures(*d, &dictionary, raws, error)) << error;
+        for (RawPicture& raw : raws) {
+            if (std::string(name) == "GachaCommon") common.insert(raw.path);
+            byPath[raw.path] = std::move(raw.image);
+        }
+    }
+    auto uniform = [](const PackedImage& image, uint8_t r, uint8_t g, uint8_t b) {
+        for (size_t i = 0; i < image.rgba.size(); i += 4)
+            if (image.rgba[i] != r || image.rgba[i + 1] != g || image.rgba[i + 2] != b || image.rgba[i + 3] != 255)
+                return false;
+        return !image.rgba.empty();
+    };
+    const struct {
+        const char* path;
+        int minWidth, maxWidth, minHeight, maxHeight;
+    } sizes[] = {
+        {"CharacterGacha/chara_obi.pb", 1136, 2048, 60, 128},
+        {"CharacterGacha/chara_hoshi.pb", 16, 64, 16, 64},
+        {"CharacterGacha/glow_hoshi.pb", 16, 128, 16, 128},
+        {"CharacterGacha/sparks.pb", 8, 64, 8, 64},
+        {"CharacterGacha/twinkle.pb", 8, 64, 8, 64},
+        {"CharacterGacha/Butterfly.pb", 32, 256, 32, 256},
+        {"RarityBg/raritybg_1.pb", 100, 300, 200, 540},
+        {"CharacterGacha/chara_obi_rarity_1.pb", 100, 300, 20, 100},
+    };
+    for (const auto& size : sizes) {
+        ASSERT_EQ(byPath.count(size.path), 1u) << size.path;
+        const PackedImage& image = byPath[size.path];
+        EXPECT_TRUE(image.width >= size.minWidth && image.width <= size.maxWidth && image.height >= size.minHeight &&
+                    image.height <= size.maxHeight)
+            << size.path << " is " << image.width << " x " << image.height;
+    }
+    EXPECT_TRUE(uniform(byPath["CharacterGacha/white_bg.pb"], 255, 255, 255));
+    EXPECT_TRUE(uniform(byPath["CharacterGacha/black_bg.pb"], 0, 0, 0));
+    // The reveal's pictures: the shared ones (the fade is the flash's white again, faded by the animation) and each
+    // rarity's card and band.
+    std::map<std::vector<uint8_t>, std::string> seen;
+    for (const auto& [path, image] : byPath) {
+        const bool rarity = path.rfind("RarityBg/", 0) == 0 || path.rfind("CharacterGacha/chara_obi_rarity_", 0) == 0;
+        const bool shared = common.count(path) != 0 && path != "CharacterGacha/fade.pb";
+        if (!rarity && !shared) continue;
+        auto [at, added] = seen.emplace(image.rgba, path);
+        EXPECT_TRUE(added) << path << " is the same picture as " << at->second;
+    }
 }
 
 TEST(ImagePacking, FontGlyphsComeFromDejaVuWithTheirMetrics) {
@@ -1406,6 +1469,14 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
                    "CAST(c.value AS INTEGER) = r.id WHERE r.path = 'LoginBonus/bn_beginner_login_bonus.pb'"),
               1);
     EXPECT_EQ(rows("SELECT 1 FROM m_raw_image GROUP BY id HAVING count(*) > 1"), 0) << "raw image ids are unique";
+    // Each character is known by its own face, the gacha's pool among them: no two share a look, and each has its
+    // thumbnail and its gacha picture.
+    EXPECT_EQ(rows("SELECT 1 FROM m_character GROUP BY resource_2d_id HAVING count(*) > 1"), 0);
+    EXPECT_EQ(rows("SELECT 1 FROM m_character GROUP BY resource_3d_id HAVING count(*) > 1"), 0);
+    EXPECT_EQ(rows("SELECT 1 FROM m_character WHERE 'Characters/' || resource_2d_id || '/thumb.pb' NOT IN "
+                   "(SELECT path FROM m_raw_image) OR 'Characters/' || resource_2d_id || '/stand_gacha.pb' NOT IN "
+                   "(SELECT path FROM m_raw_image)"),
+              0);
     // The quest preparation's three over-limit checks read a missing limit as 0 and would warn on every go.
     EXPECT_EQ(rows("SELECT 1 FROM m_constant WHERE id IN ('player.coin_max', 'player.friend_point_max', "
                    "'player.soul_piece_max') AND CAST(value AS INTEGER) > 0"),
@@ -2463,8 +2534,8 @@ TEST_F(EngineObjectsTest, TheQuestStageSelectLevelIsWired) {
         EXPECT_EQ(std::string((*button)["clickAction"].GetString()), handler);
         EXPECT_NE(level.At(std::string((*button)["target"]["ref"].GetString()).substr(8)), nullptr);
     }
-    // The boss-clear band and flash end by their clip's event, which their finish bridge hears (the band's end opens
-    // the next stage; without it the map stayed blocked), and remove themselves.
+    // The boss-clear band and flash end by their clip's event, which their finish bridge hears (the band's end
+    // opens the next stage; without it the map stayed blocked), and remove themselves.
     for (const char* effect : {"QuestStageSelect/Prefabs/BossClear", "QuestStageSelect/Prefabs/BossClearFlash"}) {
         SCOPED_TRACE(effect);
         const rapidjson::Value* object = level.At(effect);
@@ -2488,9 +2559,9 @@ TEST_F(EngineObjectsTest, TheQuestStageSelectLevelIsWired) {
     EXPECT_TRUE(colliderOff);
 }
 
-// The world map's card plays its unlock on its own animator, whose one clip ends by calling the card's UnLock: without
-// that call the card stays locked and the scene's blocker keeps every tap from the popup. The memory view has the
-// animator and the picture renderer it drives (without them the picture never shows).
+// The world map's card plays its unlock on its own animator, whose one clip ends by calling the card's UnLock:
+// without that call the card stays locked and the scene's blocker keeps every tap from the popup. The memory view
+// has the animator and the picture renderer it drives (without them the picture never shows).
 TEST_F(EngineObjectsTest, TheWorldMapCardsUnlockEndsByCallingUnLock) {
     const GameSampleOptions& options = WrittenGameSample();
     ASSERT_FALSE(options.bundle.empty()) << WrittenGameSampleError();
@@ -2863,8 +2934,8 @@ TEST_F(EngineObjectsTest, TheItemBoxLevelIsWired) {
     EXPECT_TRUE(sortPanel->HasMember("active") && !(*sortPanel)["active"].GetBool());
 }
 
-// The team edit: the view on the UI root refers to objects of the level (the back button is the menu header's), five
-// team tabs over their containers, three effect rows of a name and two stat rows each, the list's background
+// The team edit: the view on the UI root refers to objects of the level (the back button is the menu header's),
+// five team tabs over their containers, three effect rows of a name and two stat rows each, the list's background
 // "CharactersBg" that takes drops, the tutorial layer with its finger hint, and the sort button opening the sort
 // panel, whose buttons follow the panel's naming and click it.
 TEST_F(EngineObjectsTest, TheTeamEditLevelIsWired) {
@@ -2952,9 +3023,9 @@ TEST_F(EngineObjectsTest, TheTeamEditLevelIsWired) {
     EXPECT_EQ(std::string((*ok)["clickAction"].GetString()), "OnClickOk");
 }
 
-// The league preparation's go-to-battle object (shown, moved onto the chosen rival) holds a free battle's and a gold
-// battle's animation, each hidden until its play answer, playing its clip once shown and keeping its object for the
-// view to hide when the clip's event reaches the finish bridge; the view refers to both bridges.
+// The league preparation's go-to-battle object (shown, moved onto the chosen rival) holds a free battle's and a
+// gold battle's animation, each hidden until its play answer, playing its clip once shown and keeping its object
+// for the view to hide when the clip's event reaches the finish bridge; the view refers to both bridges.
 TEST_F(EngineObjectsTest, TheLeaguePreparationsGoToBattleAnimationsAreWired) {
     ExpectSceneInSample("TeamBattlePrepare");
     ScreenLevel level;
@@ -2993,9 +3064,9 @@ TEST_F(EngineObjectsTest, TheLeaguePreparationsGoToBattleAnimationsAreWired) {
     }
 }
 
-// The league battle's HUD: the team panels, the banner title, the tactics panels and the team-effect slots each play
-// their own animator of the sample's HUD controllers, which their scripts refer to; the developer panel is in the
-// level but switched off, its body too, and every reference of its scripts names an object of the level.
+// The league battle's HUD: the team panels, the banner title, the tactics panels and the team-effect slots each
+// play their own animator of the sample's HUD controllers, which their scripts refer to; the developer panel is in
+// the level but switched off, its body too, and every reference of its scripts names an object of the level.
 TEST(ScreenLevels, TheLeagueBattleHudAnimatesItsPanelsAndKeepsItsDebugPanelOff) {
     ScreenLevel level;
     std::string error;
@@ -3059,9 +3130,9 @@ TEST(ScreenLevels, TheLeagueBattleHudAnimatesItsPanelsAndKeepsItsDebugPanelOff) 
     }
 }
 
-// The league battle's camera draws the field, the fighters' sides, their rings, effects and name labels, but neither
-// the UI (its own camera's) nor the menu background's layer: the background's panel stays in the scene under the
-// battle (its camera switched off), and the battle camera drew it as a grey pane at the field's middle.
+// The league battle's camera draws the field, the fighters' sides, their rings, effects and name labels, but
+// neither the UI (its own camera's) nor the menu background's layer: the background's panel stays in the scene
+// under the battle (its camera switched off), and the battle camera drew it as a grey pane at the field's middle.
 TEST(ScreenLevels, TheLeagueBattleCameraLeavesOutTheUiAndTheMenuBackground) {
     ScreenLevel level;
     std::string error;
@@ -4530,7 +4601,7 @@ TEST_F(EngineObjectsTest, TheFiguresDifferByKindAndCarryTheBonesTheBattleMoves) 
             ++bundled;
             EXPECT_EQ(byModel.count(entry["prefab"].GetString()), 1u) << name;
         }
-    EXPECT_EQ(bundled, 22);  // 17 characters, Ren's EX form, 3 enemy kinds and the boss
+    EXPECT_EQ(bundled, 27);  // 22 characters, Ren's EX form, 3 enemy kinds and the boss
 
     float boss = 0, tallestOther = 0;
     // A build: how many vertices each bone carries.

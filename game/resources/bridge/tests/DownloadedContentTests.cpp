@@ -1435,7 +1435,7 @@ TEST_F(DownloadedContentTest, TheShopCachesItsFeaturedCharactersSettingsAsTexts)
     view->viewModel = managed::New<ShopViewModel>();
     view->command = managed::New<ShopCommand>(view->viewModel.Get());
     view->shopItemModelList = managed::New<ShopView::ItemList>();  // no page: no model to make here
-    // The sample's limited page: Yua and Kou, both in the look of Ema.
+    // The sample's limited page: Yua and Kou.
     ShopCommand::BannerList* banners = view->command->GetBannerList(3);
     ASSERT_EQ(banners->get_Count(), 2);
     bool cached = false;
@@ -1446,13 +1446,14 @@ TEST_F(DownloadedContentTest, TheShopCachesItsFeaturedCharactersSettingsAsTexts)
         FrameAfterPause();
     }
     ASSERT_TRUE(cached);
+    // Each one's own figure.
+    const char* const figures[] = {"Chara/ch115_base_00_mdl", "Chara/ch113_base_00_mdl"};
     for (int32_t i = 0; i < banners->get_Count(); ++i) {
         Vantor::Model::CharacterModel* character = banners->get_Item(i)->get_Character();
         ASSERT_NE(character, nullptr);
         auto* setting = character->get_MotionSetting();
         ASSERT_NE(setting, nullptr) << i;
-        // Ema's figure, which both wear.
-        EXPECT_EQ(gametest::U(setting->get_CharacterAssetBundlePath()), "Chara/ch112_base_00_mdl");
+        EXPECT_EQ(gametest::U(setting->get_CharacterAssetBundlePath()), figures[i]);
     }
 }
 
