@@ -42,9 +42,7 @@ class BulkDownloadTest : public ResourcesTest {
   protected:
     void SetUp() override {
         ResourcesTest::SetUp();
-        rmi_ = AssembleManager();
-        rmi_->Filesystem->Format();
-        rmi_->Filesystem->mapFiles->Clear();
+        rmi_ = AssembleManagerOnEmptyCache();
         RM::MaxTransfers = 3;
         RM::set_UrlProviderFunc(managed::NewDelegate<UrlFunc>([this](System::String* name) -> System::String* {
             if (U(name) == "nourl") return nullptr;

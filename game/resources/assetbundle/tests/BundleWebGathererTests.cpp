@@ -53,9 +53,7 @@ class BundleWebTest : public ResourcesTest {
   protected:
     void SetUp() override {
         ResourcesTest::SetUp();
-        rmi_ = AssembleManager();
-        rmi_->Filesystem->Format();
-        rmi_->Filesystem->mapFiles->Clear();
+        rmi_ = AssembleManagerOnEmptyCache();
         RM::set_UrlProviderFunc(managed::NewDelegate<UrlFunc>(
             [this](System::String* name) { return System::String::New(host_.Url("bundles/" + U(name))); }));
         RM::set_VersionProviderFunc(managed::NewDelegate<OptionalIntProvider>([this](System::String* name) {

@@ -54,9 +54,7 @@ class OneFileTwiceTest : public ResourcesTest {
   protected:
     void SetUp() override {
         ResourcesTest::SetUp();
-        rmi_ = AssembleManager();
-        rmi_->Filesystem->Format();
-        rmi_->Filesystem->mapFiles->Clear();
+        rmi_ = AssembleManagerOnEmptyCache();
         cipher_ = DesEncipher(TextBundleStream(std::string("CAB-") + kBundle, "hero", "hero one"), Config::DefaultKey);
         host_.Put(std::string("bundles/") + kBundle, cipher_);
         RM::set_UrlProviderFunc(managed::NewDelegate<UrlFunc>(

@@ -26,6 +26,7 @@
 #include "framework/core/logging/Logger.h"
 #include "framework/services/ServicesRegistration.h"
 #include "game/resources/core/Database.h"
+#include "game/resources/core/FileSystem.h"
 #include "game/resources/core/Gatherers.h"
 #include "game/resources/core/Pools.h"
 #include "game/resources/core/ResourceManager.h"
@@ -230,6 +231,13 @@ void ResourcesTest::AddText(const char* path, const char* text) {
 Pellings::ResourceManagerImpl* ResourcesTest::AssembleManager() {
     Pellings::ResourceManagerImpl::EnsureCreation();
     return Pellings::ResourceManagerImpl::get_Instance();
+}
+
+Pellings::ResourceManagerImpl* ResourcesTest::AssembleManagerOnEmptyCache() {
+    Pellings::ResourceManagerImpl* rmi = AssembleManager();
+    rmi->Filesystem->Format();
+    rmi->Filesystem->mapFiles->Clear();
+    return rmi;
 }
 
 Texts ResourcesTest::TakeEngineLog() {

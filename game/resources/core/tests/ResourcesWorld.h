@@ -64,6 +64,9 @@ class ResourcesTest : public ::testing::Test {
     void AddText(const char* path, const char* text);
     // The manager component (made, or the live one).
     Pellings::ResourceManagerImpl* AssembleManager();
+    // The manager component over an emptied cache: its storage formatted and its file map cleared, as a first
+    // launch finds them.
+    Pellings::ResourceManagerImpl* AssembleManagerOnEmptyCache();
 
     // Engine log lines and the framework loggers' error lines since the last call.
     Texts TakeEngineLog();

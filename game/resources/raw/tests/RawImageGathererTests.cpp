@@ -33,9 +33,7 @@ class RawImageTest : public ResourcesTest {
   protected:
     void SetUp() override {
         ResourcesTest::SetUp();
-        rmi_ = AssembleManager();
-        rmi_->Filesystem->Format();
-        rmi_->Filesystem->mapFiles->Clear();
+        rmi_ = AssembleManagerOnEmptyCache();
         // As the game's bridge does: the built-in resources' gatherer keeps away from file names.
         RM::set_GathererLocalPathConstraintsProviderFunc(managed::NewDelegate<PathConstraintsFunc>(
             [](System::String* path, System::Type*) { return path->View().find(u'.') == std::u16string_view::npos; }));
