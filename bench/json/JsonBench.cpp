@@ -162,8 +162,23 @@ void StartWorld() {
     (void)started;
 }
 
+// The managed objects one run of `work` makes, as the case's "objects" counter. Every case has the
+// counter (0 for the baselines, which make none): the CSV and JSON reporters want the same columns
+// in every row.
+template <class Work>
+void CountObjects(benchmark::State& state, Work work) {
+    const uint64_t before = managed::IsInitialized() ? managed::GetAllocationCount() : 0;
+    work();
+    const uint64_t after = managed::IsInitialized() ? managed::GetAllocationCount() : 0;
+    state.counters["objects"] = static_cast<double>(after - before);
+}
+
 void BM_RapidJsonDocumentParse(benchmark::State& state) {
     const std::string& text = AnswerText();
+    CountObjects(state, [&] {
+        rapidjson::Document doc;
+        doc.Parse(text.c_str());
+    });
     for (auto _ : state) {
         rapidjson::Document doc;
         doc.Parse(text.c_str());
@@ -176,9 +191,7 @@ BENCHMARK(BM_RapidJsonDocumentParse)->Unit(benchmark::kMicrosecond);
 void BM_JsonValueModelParse(benchmark::State& state) {
     StartWorld();
     const std::string& text = AnswerText();
-    const uint64_t before = managed::GetAllocationCount();
-    benchmark::DoNotOptimize(managed::json::Parse(text));
-    state.counters["objects"] = static_cast<double>(managed::GetAllocationCount() - before);
+    CountObjects(state, [&] { benchmark::DoNotOptimize(managed::json::Parse(text)); });
     for (auto _ : state) benchmark::DoNotOptimize(managed::json::Parse(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
@@ -187,6 +200,11 @@ BENCHMARK(BM_JsonValueModelParse)->Unit(benchmark::kMicrosecond);
 void BM_RapidJsonDocumentWrite(benchmark::State& state) {
     rapidjson::Document doc;
     doc.Parse(AnswerText().c_str());
+    CountObjects(state, [&] {
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        doc.Accept(writer);
+    });
     for (auto _ : state) {
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
@@ -199,12 +217,17 @@ BENCHMARK(BM_RapidJsonDocumentWrite)->Unit(benchmark::kMicrosecond);
 void BM_JsonValueModelWrite(benchmark::State& state) {
     StartWorld();
     System::Object* value = managed::json::Parse(AnswerText());
+    CountObjects(state, [&] { benchmark::DoNotOptimize(managed::json::Write(value).size()); });
     for (auto _ : state) benchmark::DoNotOptimize(managed::json::Write(value).size());
 }
 BENCHMARK(BM_JsonValueModelWrite)->Unit(benchmark::kMicrosecond);
 
 void BM_RapidJsonCharacterListParse(benchmark::State& state) {
     const std::string& text = CharacterListText();
+    CountObjects(state, [&] {
+        rapidjson::Document doc;
+        doc.Parse(text.c_str());
+    });
     for (auto _ : state) {
         rapidjson::Document doc;
         doc.Parse(text.c_str());
@@ -217,6 +240,10 @@ BENCHMARK(BM_RapidJsonCharacterListParse)->Unit(benchmark::kMicrosecond);
 void BM_CharacterListResponseRead(benchmark::State& state) {
     StartWorld();
     System::String* text = System::String::New(CharacterListText());
+    CountObjects(state, [&] {
+        auto* reader = managed::New<Vantor::Common::Api::JsonReader>(text);
+        benchmark::DoNotOptimize(Vantor::Model::CharacterListResponse::CreateFromJson(reader));
+    });
     for (auto _ : state) {
         auto* reader = managed::New<Vantor::Common::Api::JsonReader>(text);
         auto* response = Vantor::Model::CharacterListResponse::CreateFromJson(reader);

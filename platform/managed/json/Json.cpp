@@ -8,6 +8,7 @@
 #include <rapidjson/reader.h>
 #include <rapidjson/writer.h>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -68,19 +69,41 @@ const BoxTable& SharedBoxes() {
     }();
     return table;
 }
+// The integers above those up to kSharedIntMax get their shared box when a parse first meets them:
+// stats, prices and identifiers of a few thousand repeat from answer to answer. The slots are a root
+// of the collector, so at most kSharedIntMax - kSmallIntMax boxes are ever kept; a box two threads
+// make at once is the one that took the slot first.
+constexpr int64_t kSharedIntMax = 16383;
+System::Object* LazySharedBox(int64_t v) {
+    using Slot = std::atomic<System::Object*>;
+    constexpr size_t kSlots = static_cast<size_t>(kSharedIntMax - kSmallIntMax);
+    static Slot* const slots = [] {
+        auto* block = static_cast<Slot*>(GC_MALLOC_UNCOLLECTABLE(sizeof(Slot) * kSlots));
+        for (size_t i = 0; i < kSlots; ++i) ::new (&block[i]) Slot(nullptr);
+        return block;
+    }();
+    Slot& slot = slots[static_cast<size_t>(v - kSmallIntMax - 1)];
+    if (System::Object* box = slot.load(std::memory_order_acquire)) return box;
+    System::Object* made = Box(v);
+    System::Object* held = nullptr;
+    return slot.compare_exchange_strong(held, made, std::memory_order_acq_rel) ? made : held;
+}
+bool IsShared(int64_t v) { return v >= kSmallIntMin && v <= kSharedIntMax; }
 System::Object* BoxInt64(int64_t v) {
     if (v >= kSmallIntMin && v <= kSmallIntMax) return SharedBoxes()[static_cast<size_t>(v - kSmallIntMin)];
+    if (v > kSmallIntMax && v <= kSharedIntMax) return LazySharedBox(v);
     return Box(v);
 }
 System::Object* BoxBoolean(bool v) { return SharedBoxes()[static_cast<size_t>(kSmallIntMax - kSmallIntMin + 1 + v)]; }
 
 // Short ASCII texts already made in this parse: answers repeat the same keys (and words such as
-// skill types) in every element of their lists, and one string object serves them all. Each entry
-// also keeps the string's hash code, which the object's dictionary needs for every key.
+// skill types, names and time stamps) in every element of their lists, and one string object serves
+// them all. Each entry also keeps the string's hash code, which the object's dictionary needs for
+// every key.
 class TextCache {
   public:
     static constexpr uint32_t kMaxKeyLength = 32;
-    static constexpr uint32_t kMaxValueLength = 16;
+    static constexpr uint32_t kMaxValueLength = 32;
 
     // The text's bytes in four words, zero-padded. The text lies in the parse buffer, which has
     // readable bytes before its start (kLeadingPadding), so a short tail is read as the word ending at
@@ -159,6 +182,33 @@ class TextCache {
     std::vector<uint32_t> hashes_;
     std::vector<Entry> entries_;
     uint32_t count_ = 0;
+};
+
+// Numbers already boxed in this parse, beyond the shared boxes: stats, prices and rates repeat from
+// element to element of a list. One slot per hash of the value's bits; a slot keeps the last box made
+// for its hash, so a repeat finds it while the slot holds that value. Integer and double boxes of the
+// same bits are told apart by their class.
+class NumberCache {
+  public:
+    template <class T>
+    System::Object* Box(T v) {
+        static_assert(sizeof(T) == sizeof(uint64_t));
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        if (!boxes_) boxes_ = static_cast<System::Object**>(GC_MALLOC(sizeof(System::Object*) * kSlots));
+        const uint32_t slot = static_cast<uint32_t>(((bits ^ (bits >> 29)) * 0xBF58476D1CE4E5B9ull) >> 54) & kMask;
+        System::Object* held = boxes_[slot];
+        Class* k = ClassOf<T>();
+        if (held && held->GetClass() == k && std::memcmp(UnboxAddress(held), &bits, sizeof bits) == 0) return held;
+        System::Object* made = managed::Box(v);
+        boxes_[slot] = made;
+        return made;
+    }
+
+  private:
+    static constexpr uint32_t kSlots = 1024;
+    static constexpr uint32_t kMask = kSlots - 1;
+    System::Object** boxes_ = nullptr;  // collector memory, reached from this object on the stack
 };
 
 bool IsAscii(const char* s, size_t length) {
@@ -291,8 +341,9 @@ bool TokenOverflows(const char* s, size_t length) {
     return magnitude + exponent > 0;
 }
 
-// A number token: Double when it has a ".", else Int64 (0 with an exponent or beyond 64 bits).
-bool MakeNumber(const char* s, size_t length, System::Object*& out) {
+// A number token: Double when it has a ".", else Int64 (0 with an exponent or beyond 64 bits). With a
+// cache, a value already boxed in this parse is that box.
+bool MakeNumber(const char* s, size_t length, System::Object*& out, NumberCache* cache) {
     const bool negative = s[0] == '-';
     size_t i = negative ? 1 : 0;
     uint64_t v = 0;
@@ -311,7 +362,7 @@ bool MakeNumber(const char* s, size_t length, System::Object*& out) {
         } else if (r.ec != std::errc() || r.ptr != s + length) {
             return false;
         }
-        out = Box(d);
+        out = cache ? cache->Box(d) : Box(d);
         return true;
     }
     const uint64_t limit = negative ? (uint64_t{1} << 63) : (uint64_t{1} << 63) - 1;
@@ -319,7 +370,8 @@ bool MakeNumber(const char* s, size_t length, System::Object*& out) {
         out = BoxInt64(0);
         return true;
     }
-    out = BoxInt64(negative ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v));
+    const int64_t value = negative ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
+    out = cache && !IsShared(value) ? cache->Box(value) : BoxInt64(value);
     return true;
 }
 
@@ -333,7 +385,7 @@ class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Valu
     bool Bool(bool b) { return Push(BoxBoolean(b)); }
     bool RawNumber(const char* s, rapidjson::SizeType length, bool) {
         System::Object* v = nullptr;
-        return MakeNumber(s, length, v) && Push(v);
+        return MakeNumber(s, length, v, cacheTexts_ ? &numbers_ : nullptr) && Push(v);
     }
     bool String(const char* s, rapidjson::SizeType length, bool) {
         TextCache::Hit made;
@@ -399,7 +451,8 @@ class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Valu
     std::vector<size_t> frames_;
     std::vector<int32_t> keyHashes_;  // of the keys on the value stack
     TextCache cache_;
-    const bool cacheTexts_;
+    NumberCache numbers_;
+    const bool cacheTexts_;  // a text long enough to repeat texts and numbers
 };
 
 // In place (strings are decoded inside the text) and iterative; numbers come as their tokens. UTF-8

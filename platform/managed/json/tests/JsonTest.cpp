@@ -4,10 +4,12 @@
 #include <gc/gc_allocator.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/managed/Box.h"
@@ -272,6 +274,91 @@ TEST_F(JsonTest, ParseWriteParseGivesEqualValues) {
     EXPECT_FALSE(ValueEquals(Parse(std::string(R"({"a":1,"b":2})")), Parse(std::string(R"({"b":2,"a":1})"))));
     EXPECT_FALSE(ValueEquals(Parse(std::string("2.5")), Parse(std::string("2"))));
     EXPECT_FALSE(ValueEquals(Parse(std::string("\"1\"")), Parse(std::string("1"))));
+}
+
+// A long answer shares the boxes of numbers and the strings of short texts it repeats: each value must
+// still read back as its own kind and value wherever it repeats, whatever the caches hold: an integer
+// and a double of the same bits, both zeros, the edges of the shared integers, texts at the length
+// limits, wide texts.
+TEST_F(JsonTest, RepeatedValuesInALongTextKeepTheirKindAndValue) {
+    const std::vector<std::string> tokens = {
+        "4617315517961601024",
+        "5.0",
+        "-0.0",
+        "0.0",
+        "0",
+        "-0",
+        "1023",
+        "1024",
+        "16383",
+        "16384",
+        "-128",
+        "-129",
+        "123456789",
+        "123456789.5",
+        "-123456789",
+        "9223372036854775807",
+        "2.5",
+        "2.50",
+        R"("abcdefghijklmnop")",
+        R"("abcdefghijklmnopq")",
+        R"("abcdefghijklmnopqrstuvwxyz012345")",
+        R"("abcdefghijklmnopqrstuvwxyz0123456")",
+        R"("2024-06-01T00:00:00+09:00")",
+        "\"caf\xC3\xA9\"",
+        R"("")",
+        "true",
+        "false",
+        "null",
+    };
+    std::string text = "[";
+    for (int round = 0; round < 40; ++round) {
+        for (size_t i = 0; i < tokens.size(); ++i)
+            text += (text.size() > 1 ? "," : "") + tokens[(i + round) % tokens.size()];
+    }
+    text += "]";
+    ASSERT_GE(text.size(), 2048u);  // long enough for the parse to share what repeats
+    System::Object* parsed = Parse(text);
+    ASSERT_EQ(KindOf(parsed), Kind::Array);
+    auto* list = static_cast<JsonArray*>(parsed);
+    ASSERT_EQ(list->Count(), static_cast<int32_t>(40 * tokens.size()));
+    for (int32_t i = 0; i < list->Count(); ++i) {
+        const std::string& token = tokens[(static_cast<size_t>(i % static_cast<int32_t>(tokens.size())) +
+                                           static_cast<size_t>(i / static_cast<int32_t>(tokens.size()))) %
+                                          tokens.size()];
+        System::Object* alone = Parse(token);  // a short text: nothing shared
+        System::Object* v = (*list)[i];
+        ASSERT_EQ(KindOf(v), KindOf(alone)) << token << " at " << i;
+        EXPECT_EQ(Write(v), Write(alone)) << token << " at " << i;
+        if (KindOf(v) == Kind::Double) {
+            EXPECT_EQ(std::signbit(Unbox<double>(v)), std::signbit(Unbox<double>(alone))) << token << " at " << i;
+        }
+    }
+}
+
+// The shared integer boxes are made when first met, by whichever thread meets them: parses on several
+// threads at once all read their own values.
+TEST_F(JsonTest, IntegersFirstMetOnSeveralThreadsAtOnceReadTheirValues) {
+    std::string text = "[";
+    for (int v = 1000; v <= 16400; ++v) text += (v > 1000 ? "," : "") + std::to_string(v);
+    text += "]";
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            ThreadAttachScope attached;
+            auto* list = static_cast<JsonArray*>(Parse(text));
+            if (list == nullptr || list->Count() != 16400 - 1000 + 1) {
+                wrong.fetch_add(1);
+                return;
+            }
+            for (int32_t i = 0; i < list->Count(); ++i) {
+                if (KindOf((*list)[i]) != Kind::Integer || IntegerValue((*list)[i]) != 1000 + i) wrong.fetch_add(1);
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(JsonTest, ParsedValuesSurviveCollections) {
