@@ -1024,6 +1024,12 @@ bool DrawLettering(const Description& d, const rapidjson::Value& s, const Pictur
             error = d.path + ": lettering draws \"" + key + "\", which the dictionary does not hold";
             return false;
         }
+        if (texts->languageNeutral) {
+            error = d.path + ": lettering draws \"" + key +
+                    "\" on a raw image whose path is the same for every language; a label over it reads the text "
+                    "in the device's language, or the image lies under \"Localize/<language>/\"";
+            return false;
+        }
         text = texts->language == "ja" ? found->second.first : found->second.second;
     }
     const LetteringFaces& faces = Faces();
@@ -1151,16 +1157,24 @@ bool DrawLettering(const Description& d, const rapidjson::Value& s, const Pictur
     return true;
 }
 
-// The language a raw image is drawn in: its own, else its "Localize/<language>/" folder, else English.
-std::string RawLanguage(const std::string& path, const std::string& given) {
-    if (!given.empty()) return given;
+// The "<language>" of a path under a "Localize/<language>/" folder, else empty.
+std::string LanguageFolderOf(const std::string& path) {
     const std::string folder = "Localize/";
     const size_t at = path.find(folder);
     if (at != std::string::npos && (at == 0 || path[at - 1] == '/')) {
         const size_t end = path.find('/', at + folder.size());
         if (end != std::string::npos) return path.substr(at + folder.size(), end - at - folder.size());
     }
-    return "en";
+    return std::string();
+}
+
+bool UnderLanguageFolder(const std::string& path) { return !LanguageFolderOf(path).empty(); }
+
+// The language a raw image is drawn in: its own, else its "Localize/<language>/" folder, else English.
+std::string RawLanguage(const std::string& path, const std::string& given) {
+    if (!given.empty()) return given;
+    const std::string folder = LanguageFolderOf(path);
+    return folder.empty() ? "en" : folder;
 }
 }  // namespace
 
@@ -1200,6 +1214,7 @@ bool PackRawPictures(const Description& d, const CaptionDictionary* dictionary, 
             return false;
         }
         raw.language = texts.language = RawLanguage(raw.path, language);
+        texts.languageNeutral = !UnderLanguageFolder(raw.path);
         if (raw.language != "ja" && raw.language != "en") {
             error = d.path + ": raw image " + raw.path + " is drawn in \"ja\" or \"en\"";
             return false;

@@ -146,6 +146,9 @@ struct PictureTexts {
     std::string language = "en";
     std::string caption;
     const PictureFigures* figures = nullptr;
+    // A raw image whose path is the same for every language: any device may show it, so it letters no dictionary
+    // text (a label over it reads that text in the device's language).
+    bool languageNeutral = false;
 };
 
 // One raw image of a picture as drawn for its path.

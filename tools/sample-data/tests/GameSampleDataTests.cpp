@@ -791,7 +791,8 @@ TEST(ImagePacking, PicturesDrawOverTheirBackgroundAndTrimToTheirOpaquePart) {
 }
 
 // Lettering draws the dictionary's text of its language (kana through IPA Gothic), fitted into its box, and a
-// raw image draws its own caption; a missing text is refused by name.
+// raw image draws its own caption; a missing text is refused by name, and so is dictionary text on a raw image whose
+// path is the same for every language.
 TEST(ImagePacking, LetteringDrawsTheDictionarysTextInEachLanguage) {
     Description d = JsonDescription("caption", R"({"size": [120, 32], "background": [0.2, 0.4, 0.8, 1],
         "raw": [{"path": "Localize/ja/text_a.pb", "version": 1, "caption": "cap_a"},
@@ -830,6 +831,13 @@ TEST(ImagePacking, LetteringDrawsTheDictionarysTextInEachLanguage) {
              "shapes": [{"shape": "text", "position": [0, 0], "size": [40, 20]}]})",
          "\"caption\""},
         {R"({"size": [40, 20], "raw": [{"path": "a.pb", "version": 1, "language": "de"}]})", "\"ja\" or \"en\""},
+        // A path any device shows letters no dictionary text, whichever language it names.
+        {R"({"size": [40, 20], "raw": [{"path": "EventQuest/a.pb", "version": 1, "caption": "cap_a"}],
+             "shapes": [{"shape": "text", "position": [0, 0], "size": [40, 20]}]})",
+         "same for every language"},
+        {R"({"size": [40, 20], "raw": [{"path": "a.pb", "version": 1, "language": "ja",
+             "shapes": [{"shape": "text", "position": [0, 0], "size": [40, 20], "key": "cap_a"}]}]})",
+         "same for every language"},
         {R"({"size": [40, 20], "raw": [{"path": "a.pb", "version": 1}],
              "shapes": [{"shape": "text", "position": [0, 0], "size": [40, 20], "text": "x", "align": "up"}]})",
          "aligned"},
@@ -1301,6 +1309,44 @@ TEST(ScreenLevels, TheBattlesUiCamerasReachAsDeepAsTheirBattleCameras) {
         EXPECT_GT(worldFar, 0) << name;
         EXPECT_GE(uiFar, worldFar) << name;
     }
+}
+
+// The gacha result keeps as many of its star grid's "chara_hoshi0N" textures as the drawn character's rarity; each
+// names a picture of the size it is shown that inks a star, so a kept star is never an empty widget.
+TEST(ScreenLevels, TheGachaResultsRarityStarsArePicturesOfTheSizeTheyAreShown) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const Description* level = set.Find(set.levels, "CharaGachaResult");
+    ASSERT_NE(level, nullptr);
+    int stars = 0;
+    std::function<void(const rapidjson::Value&)> walk = [&](const rapidjson::Value& object) {
+        if (!object.IsObject()) return;
+        const std::string name = object.HasMember("name") ? object["name"].GetString() : "";
+        if (name.rfind("chara_hoshi0", 0) == 0)
+            for (const rapidjson::Value& component : object["components"].GetArray()) {
+                if (!component.HasMember("script") || std::string(component["script"].GetString()) != "UITexture")
+                    continue;
+                ++stars;
+                const rapidjson::Value& fields = component["fields"];
+                ASSERT_TRUE(fields.HasMember("mTexture")) << name << " has no picture";
+                const std::string asset = fields["mTexture"]["asset"].GetString();
+                ASSERT_EQ(asset.rfind("picture:", 0), 0u) << name << ": " << asset;
+                const Description* picture = set.Find(set.pictures, asset.substr(8));
+                ASSERT_NE(picture, nullptr) << asset;
+                PackedPicture packed;
+                ASSERT_TRUE(PackPicture(*picture, packed, error)) << error;
+                EXPECT_EQ(packed.image.width, fields["mWidth"].GetInt()) << name;
+                EXPECT_EQ(packed.image.height, fields["mHeight"].GetInt()) << name;
+                int inked = 0;
+                for (size_t i = 3; i < packed.image.rgba.size(); i += 4) inked += packed.image.rgba[i] > 128;
+                EXPECT_GT(inked, int(packed.image.rgba.size() / 4 / 4)) << asset << " inks no star";
+            }
+        if (object.HasMember("children"))
+            for (const rapidjson::Value& child : object["children"].GetArray()) walk(child);
+    };
+    for (const rapidjson::Value& object : level->Root()["objects"].GetArray()) walk(object);
+    EXPECT_EQ(stars, 5);
 }
 
 // The whole sample, as the server and the client find it: the master database deciphers with the
