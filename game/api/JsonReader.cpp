@@ -15,6 +15,10 @@ namespace Vantor::Common::Api {
 namespace {
 namespace json = managed::json;
 
+// How many entries from the expected place a key is looked for by text before the hashed lookup:
+// enough to pass over a few keys an answer holds that its record does not read.
+constexpr int32_t kEntriesTriedInOrder = 3;
+
 managed::StaticRoot<Pinwale::ILogger> s_logger{managed::StaticImage::Game};
 
 Pinwale::ILogger* ReaderLogger() {
@@ -30,6 +34,21 @@ bool JsonReader::TryGetValue(System::String* name, System::Object*& value) {
     if (!mJson) {
         managed::ThrowNew<System::FormatException>("The answer is not a JSON object: cannot read \"%s\".",
                                                    managed::ToUTF8(name).c_str());
+    }
+    // The entries just after the last key found, compared by text (no hash), before the hashed lookup.
+    // A match is the key's one entry whichever way it was found; a dictionary with a comparer of its
+    // own keeps to its comparer.
+    if (name != nullptr && mJson->get_Comparer() == nullptr) {
+        int32_t at = mNextEntry;
+        JsonObject::Iterator it(mJson, at);
+        const JsonObject::Iterator end = mJson->end();
+        for (int32_t tried = 0; tried < kEntriesTriedInOrder && it != end; ++tried, ++it, ++at) {
+            if (System::String::Equals(it->key, name)) {
+                value = it->value;
+                mNextEntry = at + 1;
+                return true;
+            }
+        }
     }
     return mJson->TryGetValue(name, &value);
 }

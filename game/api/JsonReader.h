@@ -104,6 +104,9 @@ class JsonReader : public System::Object {
 
   private:
     JsonObject* mJson;  // never changes; null for a null reader
+    // Where the next key read is looked for first: records read their keys in the order the answers
+    // write them, so the entry after the last one found is usually the one asked for.
+    int32_t mNextEntry = 0;
 
     // The key's value (false when absent); FormatException on a null reader.
     bool TryGetValue(System::String* name, System::Object*& value);

@@ -122,6 +122,44 @@ TEST_F(JsonReaderTest, ScalarGettersByKindOfValue) {
     EXPECT_TRUE(fatal->lines.empty());
 }
 
+// A reader looks for a key first just after the last one it found: keys read in any order, absent,
+// repeated or after entries were removed and added again still give their own values.
+TEST_F(JsonReaderTest, KeysReadInAnyOrderGiveTheirOwnValues) {
+    const std::vector<std::vector<int>> orders = {
+        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},         // the document's order
+        {9, 8, 7, 6, 5, 4, 3, 2, 1, 0},         // backwards
+        {0, 2, 4, 6, 8, 1, 3, 5, 7, 9},         // every second key, twice over
+        {0, 0, 1, 1, 9, 9, 5, 5},               // each read twice
+        {-1, 0, -1, 1, -1, -1, -1, -1, 2, -1},  // absent keys between present ones
+        {4, 5, 6, 0, 1, 2, 3, 7, 8, 9},         // starting in the middle
+    };
+    std::string text = "{";
+    for (int k = 0; k < 10; ++k) text += (k ? ",\"k" : "\"k") + std::to_string(k) + "\":" + std::to_string(100 + k);
+    text += "}";
+    JsonReader* shared = Reader(text);  // one reader over every order, its place kept between them
+    for (const std::vector<int>& order : orders) {
+        JsonReader* fresh = Reader(text);
+        for (int k : order) {
+            const std::string key = k < 0 ? "absent" : "k" + std::to_string(k);
+            const int32_t expected = k < 0 ? -7 : 100 + k;
+            EXPECT_EQ(fresh->GetInt(S(key.c_str()), -7), expected) << key;
+            EXPECT_EQ(shared->GetInt(S(key.c_str()), -7), expected) << key;
+        }
+    }
+    // A dictionary made by hand: a removed entry's slot reused by a later key, at the old one's place.
+    auto* object = managed::New<json::JsonObject>();
+    for (int k = 0; k < 6; ++k) object->set_Item(S(("k" + std::to_string(k)).c_str()), managed::Box<int64_t>(k));
+    object->Remove(S("k2"));
+    object->Remove(S("k3"));
+    object->set_Item(S("late"), managed::Box<int64_t>(42));
+    auto* reader = managed::New<JsonReader>(object);
+    for (const char* key : {"k0", "k1", "k2", "k3", "late", "k4", "k5", "late", "k0"}) {
+        const std::string name = key;
+        const int32_t expected = name == "late" ? 42 : name == "k2" || name == "k3" ? -7 : name[1] - '0';
+        EXPECT_EQ(reader->GetInt(S(key), -7), expected) << key;
+    }
+}
+
 TEST_F(JsonReaderTest, GetValueConvertsGenerallyAndWritesOneFatalLinePerFailure) {
     // "-": the conversion fails (the default, one fatal line).
     struct Case {
