@@ -16,6 +16,7 @@
 #include "game/masterdata/records/AttackCollision.h"
 #include "game/model/CharacterElementType.h"
 #include "game/startup/GameRegistration.h"
+#include "platform/managed/Array.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
@@ -41,11 +42,14 @@ Vector3 PositionOf(int i, float side) {
     return Vector3{side * 3.0f + std::sin(angle) * float(i % 7), 0.1f * float(i % 3), std::cos(angle) * float(i % 5)};
 }
 
+// The pairs' objects sit in managed arrays, as a battle's lists hold them: the loop reads each array once
+// a frame, not a handle per object and pair.
 struct DamageWorld {
-    std::vector<managed::Handle<MorvaEngine::Transform>> attackers, targets;
-    std::vector<managed::Handle<CharacterStatus>> attackerStatus, targetStatus;
+    template <class T>
+    using Objects = managed::Array<T*>;
+    managed::Handle<Objects<MorvaEngine::Transform>> attackers, targets;
+    managed::Handle<Objects<CharacterStatus>> attackerStatus, targetStatus;
     managed::Handle<CollisionShape> shapes[3];
-    managed::Handle<System::Object> attackBox;  // keeps the record's references alive
     Attack attack{};
 
     DamageWorld() {
@@ -53,21 +57,25 @@ struct DamageWorld {
         setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
         testsupport::StartScriptingWorld(setup);
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
+        attackers.Reset(Objects<MorvaEngine::Transform>::New(kPairs));
+        targets.Reset(Objects<MorvaEngine::Transform>::New(kPairs));
+        attackerStatus.Reset(Objects<CharacterStatus>::New(kPairs));
+        targetStatus.Reset(Objects<CharacterStatus>::New(kPairs));
         for (int i = 0; i < kPairs; ++i) {
             auto* a = managed::New<GameObject>(System::String::New("Attacker"))->get_transform();
             a->set_position(PositionOf(i, -1));
             a->set_rotation(Quaternion::Euler(0, float(i % 360), 0));
-            attackers.emplace_back(a);
+            (*attackers.Get())[i] = a;
             auto* t = managed::New<GameObject>(System::String::New("Target"))->get_transform();
             t->set_position(PositionOf(i * 3 + 1, 1));
-            targets.emplace_back(t);
+            (*targets.Get())[i] = t;
             auto* as = managed::New<CharacterStatus>();
             as->Attack = 900 + i % 100;
             as->Sp = 300;
-            attackerStatus.emplace_back(as);
+            (*attackerStatus.Get())[i] = as;
             auto* ts = managed::New<CharacterStatus>();
             ts->Defence = 200 + i % 50;
-            targetStatus.emplace_back(ts);
+            (*targetStatus.Get())[i] = ts;
         }
         shapes[0].Reset(managed::New<CollisionShapeFanFactory>()->Create(
             managed::New<FightingAttackCollision>(ShapeType::Fan, 3.0f, 90, 0.0f, 0.0f, 0.0f)));
@@ -85,20 +93,27 @@ DamageWorld& World() {
     return world;
 }
 
+// The first state.range(0) pairs a frame: 1,000 touch more objects than the caches hold, 100 do not.
 void BM_PairsThroughManagedStatuses(benchmark::State& state) {
     DamageWorld& w = World();
+    const int pairs = int(state.range(0));
     for (auto _ : state) {
+        auto* attackers = w.attackers.Get();
+        auto* targets = w.targets.Get();
+        auto* attackerStatus = w.attackerStatus.Get();
+        auto* targetStatus = w.targetStatus.Get();
+        CollisionShape* shapes[3] = {w.shapes[0].Get(), w.shapes[1].Get(), w.shapes[2].Get()};
         int64_t total = 0;
-        for (int i = 0; i < kPairs; ++i) {
-            const bool hit = w.shapes[i % 3]->CheckHit(w.attackers[size_t(i)].Get(), w.targets[size_t(i)].Get());
-            auto* detail = GameCalculation::GetCalculationEnemy(
-                w.attack, w.attackerStatus[size_t(i)].Get(), w.targetStatus[size_t(i)].Get(), i % 120,
-                CharacterElementType::Hp, CharacterElementType::Hp, false, false);
+        for (int i = 0; i < pairs; ++i) {
+            const bool hit = shapes[i % 3]->CheckHit((*attackers)[i], (*targets)[i]);
+            auto* detail =
+                GameCalculation::GetCalculationEnemy(w.attack, (*attackerStatus)[i], (*targetStatus)[i], i % 120,
+                                                     CharacterElementType::Hp, CharacterElementType::Hp, false, false);
             total += hit ? detail->LastDamage : 0;
         }
         benchmark::DoNotOptimize(total);
     }
-    state.SetItemsProcessed(state.iterations() * kPairs);
+    state.SetItemsProcessed(state.iterations() * pairs);
 }
 
 // The baseline: the same tests and formula over plain values.
@@ -139,19 +154,20 @@ bool PlainHit(int shape, const PlainPair& p) {
 
 void BM_PairsOnPlainStructs(benchmark::State& state) {
     DamageWorld& w = World();
+    const int count = int(state.range(0));
     std::vector<PlainPair> pairs;
-    for (int i = 0; i < kPairs; ++i) {
-        MorvaEngine::Transform* a = w.attackers[size_t(i)].Get();
-        pairs.push_back({a->get_position(), a->get_forward(), w.targets[size_t(i)]->get_position(),
-                         Quaternion::Inverse(a->get_rotation()), a->get_worldToLocalMatrix(),
-                         float(w.attackerStatus[size_t(i)]->Attack), float(w.attackerStatus[size_t(i)]->Sp),
-                         float(w.targetStatus[size_t(i)]->Defence)});
+    for (int i = 0; i < count; ++i) {
+        MorvaEngine::Transform* a = (*w.attackers.Get())[i];
+        CharacterStatus* as = (*w.attackerStatus.Get())[i];
+        pairs.push_back({a->get_position(), a->get_forward(), (*w.targets.Get())[i]->get_position(),
+                         Quaternion::Inverse(a->get_rotation()), a->get_worldToLocalMatrix(), float(as->Attack),
+                         float(as->Sp), float((*w.targetStatus.Get())[i]->Defence)});
     }
     XorShift random;
     const float critical = float(w.attack.Critical) * 0.001f;
     for (auto _ : state) {
         int64_t total = 0;
-        for (int i = 0; i < kPairs; ++i) {
+        for (int i = 0; i < count; ++i) {
             const PlainPair& p = pairs[size_t(i)];
             const bool hit = PlainHit(i % 3, p);
             const float comboFactor = std::fmin(1.0f + float(i % 120) / 100.0f, 2.0f);
@@ -166,9 +182,9 @@ void BM_PairsOnPlainStructs(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(total);
     }
-    state.SetItemsProcessed(state.iterations() * kPairs);
+    state.SetItemsProcessed(state.iterations() * count);
 }
 
-BENCHMARK(BM_PairsThroughManagedStatuses);
-BENCHMARK(BM_PairsOnPlainStructs);
+BENCHMARK(BM_PairsThroughManagedStatuses)->Arg(kPairs)->Arg(100);
+BENCHMARK(BM_PairsOnPlainStructs)->Arg(kPairs)->Arg(100);
 }  // namespace

@@ -220,6 +220,10 @@ void Morva::Transform::SetWorldRotationAndScale(const Matrix3x3f& worldRotationA
 }
 
 Vector3f Morva::Transform::GetPosition() const {
+    // A root's position is its local one, read straight from the member: building the result through
+    // the loop's local spills it to the stack and reads it back wider than it was written, and that
+    // failed store forward cost more than the rest of the call.
+    if (GetParent() == nullptr) return m_LocalPosition;
     Vector3f v = m_LocalPosition;
     for (const Morva::Transform* p = GetParent(); p != nullptr; p = p->GetParent())
         v = RotateVectorByQuat(p->m_LocalRotation, ScaleComponents(p->m_LocalScale, v)) + p->m_LocalPosition;
@@ -227,6 +231,7 @@ Vector3f Morva::Transform::GetPosition() const {
 }
 
 Quaternionf Morva::Transform::GetRotation() const {
+    if (GetParent() == nullptr) return m_LocalRotation;  // as GetPosition
     Quaternionf q = m_LocalRotation;
     for (const Morva::Transform* p = GetParent(); p != nullptr; p = p->GetParent()) q = p->m_LocalRotation * q;
     return q;
