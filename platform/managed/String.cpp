@@ -58,8 +58,18 @@ std::u16string Utf8ToUtf16(std::string_view s) {
 }
 
 void AppendUtf16AsUtf8(std::string& out, const char16_t* s, size_t n) {
-    out.reserve(out.size() + n);
-    for (size_t i = 0; i < n; ++i) {
+    // The leading ASCII run (most texts are ASCII whole: names, keys, messages) is written into room
+    // made once; the rest, from the first wider unit, a unit at a time.
+    const size_t start = out.size();
+    out.resize(start + n);
+    char* d = out.data() + start;
+    size_t ascii = 0;
+    while (ascii < n && s[ascii] < 0x80) {
+        d[ascii] = static_cast<char>(s[ascii]);
+        ++ascii;
+    }
+    out.resize(start + ascii);
+    for (size_t i = ascii; i < n; ++i) {
         uint32_t c = s[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00u);

@@ -161,6 +161,17 @@ TEST_F(ObjectModel, StringsConvertLenientlyBetweenUtf8AndUtf16) {
         EXPECT_EQ(std::u16string(s->View()), c.utf16) << c.utf8;
     }
     EXPECT_EQ(System::String::New("\xF0\x9F\x98\x80")->ToUTF8(), "\xF0\x9F\x98\x80");
+    // Back to UTF-8 after text already there: ASCII alone, wide units first, after an ASCII run, between.
+    for (const char* text : {"", "abc", "\xC3\xA9", "ab\xC3\xA9",
+                             "ab\xC3\xA9"
+                             "cd\xE6\x97\xA5"
+                             "e",
+                             "\xF0\x9F\x98\x80z"}) {
+        const std::u16string wide = managed::Utf8ToUtf16(text);
+        std::string out = "pre";
+        managed::AppendUtf16AsUtf8(out, wide.data(), wide.size());
+        EXPECT_EQ(out, std::string("pre") + text) << text;
+    }
     const char16_t unpaired[] = {u'a', 0xD800, u'b'};
     EXPECT_EQ(System::String::NewUtf16(unpaired, 3)->ToUTF8(),
               "a\xED\xA0\x80"
