@@ -618,14 +618,19 @@ SettledScreens s_SettledScreens;
 
 // The screen check of each settled screen and popup, and its count for the run's end. What it finds is looked at
 // again kRecheckTurns turns later and said only when still there: a caption filled a frame late is not a fault.
+// Pictures come over the network in the world's time while a stepped clock runs far ahead of it (a box's first
+// thumbnails take a few tenths of a second, hundreds of stepped frames), so the second look also waits until the
+// loads on their way have ended, for at most kLoadWaitSeconds of wall time: one that never ends holds nothing back.
 class ScreenChecks {
   public:
     static constexpr int kRecheckTurns = 15;
+    static constexpr double kLoadWaitSeconds = 10;
 
     void Check(const std::string& screen) {
         Finish();
         m_Screen = screen;
         m_First = Run();
+        m_Looked = std::chrono::steady_clock::now();
         ++m_Screens;
         m_Wait = m_First.empty() ? 0 : kRecheckTurns;
     }
@@ -633,7 +638,11 @@ class ScreenChecks {
     // One turn a frame.
     void Turn() {
         Sample::NoteCaptionPictures();
-        if (m_Wait > 0 && --m_Wait == 0) Finish();
+        if (m_Wait == 0) return;
+        if (Sample::PlayLoadsInFlight() > 0 &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Looked).count() < kLoadWaitSeconds)
+            return;
+        if (--m_Wait == 0) Finish();
     }
 
     // The pending second look, now.
@@ -676,6 +685,7 @@ class ScreenChecks {
 
     std::string m_Screen;
     std::vector<Sample::ScreenFinding> m_First;
+    std::chrono::steady_clock::time_point m_Looked;
     int m_Wait = 0;
     int m_Screens = 0;
     int m_Looks = 0;

@@ -26,6 +26,8 @@
 #include "game/common/UI/FadeManager.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/character-theater/views/TapDispatcherView.h"
+#include "game/resources/core/ResourceManagerImpl.h"
+#include "game/resources/core/Scheduler.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/OnScreenKeyboard.h"
 #include "platform/ios/SystemServices.h"
@@ -342,6 +344,13 @@ void SetPersonDrives(bool drives) { s_PersonDrives = drives; }
 bool PersonDrives() { return s_PersonDrives; }
 
 std::string PlayMoving() { return Moving(); }
+
+int PlayLoadsInFlight() {
+    Pellings::ResourceManagerImpl* manager = Pellings::ResourceManagerImpl::get_Instance();
+    if (!managed::IsAlive(manager) || manager->scheduler == nullptr || manager->scheduler->asyncQueue == nullptr)
+        return 0;
+    return manager->scheduler->asyncQueue->Count();
+}
 
 std::string PlayScreenName() { return ScreenName(); }
 

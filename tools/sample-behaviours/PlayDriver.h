@@ -23,6 +23,9 @@ std::string PlayScreenName();
 bool PlayPopupShown(std::string& message);
 // Whether the shown common popup has opened: grown to (nearly) full size and opaque.
 bool PlayPopupOpened();
+// The resource manager's asynchronous loads still on their way (pictures and bundles a screen asked for); 0 when
+// none is, or the manager has not started.
+int PlayLoadsInFlight();
 
 class PlayDriver {
   public:
