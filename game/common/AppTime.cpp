@@ -1,11 +1,11 @@
 #include "game/common/AppTime.h"
 
 #include <mutex>
-#include <set>
 #include <string>
 
 #include "framework/core/logging/Logger.h"
 #include "game/common/I18n.h"
+#include "game/common/StoredValues.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
@@ -116,12 +116,6 @@ bool AppTime::TryParse(System::String* text, bool toInGameTime, DateTimeOffset& 
     return ok;
 }
 
-namespace apptime {
-// The places whose unreadable time has been reported.
-std::mutex s_reportedMutex;
-std::set<std::string> s_reported;
-}  // namespace apptime
-
 bool AppTime::TryParseRecord(System::String* text, bool toInGameTime, DateTimeOffset& result, const char* place) {
     if (TryParse(text, toInGameTime, result)) return true;
     ReportUnreadable(text, place);
@@ -129,13 +123,7 @@ bool AppTime::TryParseRecord(System::String* text, bool toInGameTime, DateTimeOf
 }
 
 void AppTime::ReportUnreadable(System::String* text, const char* place) {
-    {
-        std::lock_guard<std::mutex> lock(apptime::s_reportedMutex);
-        if (!apptime::s_reported.insert(place).second) return;
-    }
-    Pinwale::Logger::Get<AppTime>()->Warn(System::String::New(std::string("unreadable time in ") + place + ": \"" +
-                                                              (text != nullptr ? text->ToUTF8() : "null") +
-                                                              "\"; left out"));
+    StoredValues::ReportUnreadable("time", text, place, "left out");
 }
 
 bool AppTime::IsBefore(DateTimeOffset t) { return get_InGameTimeNow() > t; }
@@ -174,8 +162,7 @@ void AppTime::ResetForTests() {
     std::lock_guard<std::mutex> lock(s_appTimeMutex);
     s_lastServerTime.reset();
     s_lastClientTime.reset();
-    std::lock_guard<std::mutex> reported(apptime::s_reportedMutex);
-    apptime::s_reported.clear();
+    StoredValues::ResetReportsForTests();
 }
 
 MORVA_BIND(AppTime) {

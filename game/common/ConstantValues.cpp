@@ -1,24 +1,39 @@
 #include "game/common/ConstantValues.h"
 
+#include <string>
+
+#include "game/common/StoredValues.h"
 #include "game/masterdata/store/MConstant.h"
 #include "platform/managed/Exception.h"
-#include "platform/managed/corlib/ManagedFormat.h"
+#include "platform/managed/String.h"
 
 namespace Vantor::Common {
+namespace {
+enum class Read { Ok, Missing, Unreadable };
+
+Read ReadConstant(const char* id, int32_t& value, const char* outcome) {
+    Model::Orvels::MConstant* row = Model::Orvels::MConstant::LoadById(id);
+    if (row == nullptr) return Read::Missing;
+    const std::string place = std::string("the master constant ") + id;
+    return StoredValues::TryReadInt32(row->get_Value(), value, place.c_str(), outcome) ? Read::Ok : Read::Unreadable;
+}
+}  // namespace
 
 bool TryMasterConstantInt(const char* id, int32_t& value) {
-    Model::Orvels::MConstant* row = Model::Orvels::MConstant::LoadById(id);
-    if (row == nullptr) return false;
-    value = managed::corlib::ParseInt32(row->get_Value());
-    return true;
+    return ReadConstant(id, value, "its default is used") == Read::Ok;
 }
 
 int32_t RequiredMasterConstantInt(const char* id) {
     int32_t value = 0;
-    if (!TryMasterConstantInt(id, value)) {
-        managed::ThrowNew<System::InvalidOperationException>("The master constant \"%s\" does not exist", id);
+    switch (ReadConstant(id, value, "refused")) {
+        case Read::Ok:
+            return value;
+        case Read::Missing:
+            managed::ThrowNew<System::InvalidOperationException>("The master constant \"%s\" does not exist", id);
+        case Read::Unreadable:
+            break;
     }
-    return value;
+    managed::ThrowNew<System::InvalidOperationException>("The master constant \"%s\" is no decimal integer", id);
 }
 
 }  // namespace Vantor::Common

@@ -4,10 +4,10 @@
 
 namespace Vantor::Common {
 
-// False when the row does not exist. A value that is not a number raises FormatException, as the data
-// always holds numbers for these ids.
+// False when the row does not exist or its value is no decimal integer (said once per id): the caller
+// takes its default.
 bool TryMasterConstantInt(const char* id, int32_t& value);
-// InvalidOperationException when the row does not exist.
+// InvalidOperationException when the row does not exist or its value is no decimal integer.
 int32_t RequiredMasterConstantInt(const char* id);
 
 }  // namespace Vantor::Common

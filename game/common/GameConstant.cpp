@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/common/CameraInfo.h"
+#include "game/common/StoredValues.h"
 #include "game/masterdata/store/MConstant.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
@@ -123,31 +124,40 @@ System::String* ConstantValueText(System::String* id) {
 
 System::String* ConstantValueText(const char* id) { return ConstantValueText(System::String::New(id)); }
 
+// A value that does not read keeps the field's code default, said once per row.
 void ApplyRow(const ConstantRow& row) {
     System::String* text = ConstantValueText(row.key);
+    const std::string place = std::string("the master constant ") + row.key;
+    constexpr const char* kKept = "the code default is kept";
+    int32_t whole = 0;
     switch (row.kind) {
         case RowKind::Float:
-            *static_cast<float*>(row.field) = managed::corlib::ParseSingle(text);
+            StoredValues::TryReadSingle(text, *static_cast<float*>(row.field), place.c_str(), kKept);
             break;
         case RowKind::Int:
-            *static_cast<int32_t*>(row.field) = managed::corlib::ParseInt32(text);
+            StoredValues::TryReadInt32(text, *static_cast<int32_t*>(row.field), place.c_str(), kKept);
             break;
         case RowKind::Bool:
-            *static_cast<bool*>(row.field) = managed::corlib::ParseBoolean(text);
+            StoredValues::TryReadBoolean(text, *static_cast<bool*>(row.field), place.c_str(), kKept);
             break;
         case RowKind::Thousandths:
-            *static_cast<float*>(row.field) = float(managed::corlib::ParseInt32(text)) * 0.001f;
+            if (StoredValues::TryReadInt32(text, whole, place.c_str(), kKept))
+                *static_cast<float*>(row.field) = float(whole) * 0.001f;
             break;
         case RowKind::Hundredths:
-            *static_cast<float*>(row.field) = float(managed::corlib::ParseInt32(text)) * 0.01f;
+            if (StoredValues::TryReadInt32(text, whole, place.c_str(), kKept))
+                *static_cast<float*>(row.field) = float(whole) * 0.01f;
             break;
         case RowKind::IntList: {
-            // Parsed whole before the list changes, and the list emptied first: a failed earlier try
+            // Read whole before the list changes, and the list emptied first: a failed earlier try
             // must not leave its thresholds twice in the list.
             auto* values = managed::New<managed::List<int32_t>>();
-            if (text->Length() > 0) {  // an empty text is an empty list
+            if (text != nullptr && text->Length() > 0) {  // an empty text is an empty list
                 auto* parts = managed::StringOps::Split(text, u",");
-                for (int32_t i = 0; i < parts->Length(); ++i) values->Add(managed::corlib::ParseInt32((*parts)[i]));
+                for (int32_t i = 0; i < parts->Length(); ++i) {
+                    if (!StoredValues::TryReadInt32((*parts)[i], whole, place.c_str(), kKept)) return;
+                    values->Add(whole);
+                }
             }
             managed::List<int32_t>* list = GameConstant::get_BossExIgniteHpThresholds();
             list->Clear();

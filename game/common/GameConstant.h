@@ -140,8 +140,9 @@ class GameConstant : public System::Object {
     static inline float GoalArrowOffsetBottom = 3.0f;
     static inline bool IsOccurredBadStatus = false;
 
-    // Applies the master table once per run. A missing row or a value that does not parse raises out of
-    // it; the fields before that row keep their new values and the next call tries again.
+    // Applies the master table once per run. A value that does not read keeps its field's code default (said
+    // once per row). A missing row raises out of it; the fields before that row keep their new values and
+    // the next call tries again.
     static void SetReflection();
     // The master constant row's value, parsed; a missing row raises KeyNotFoundException.
     static float GetValueFloat(System::String* id);

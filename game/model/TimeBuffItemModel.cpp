@@ -5,6 +5,7 @@
 #include "game/api/JsonReader.h"
 #include "game/common/AppTime.h"
 #include "game/common/I18n.h"
+#include "game/common/StoredValues.h"
 #include "game/masterdata/store/MConstant.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
@@ -24,9 +25,20 @@ constexpr const char* kIncreasedRateConstant = "exp_up_buff_item.increased_perce
     managed::Throw(managed::New<MorvaEngine::MorvaException>(System::String::New(message)));
 }
 
-System::String* BuffResourceId(System::String* id) {
+// A decimal column of the shop row; FormatException naming it and the row otherwise.
+int32_t RowNumber(System::String* text, const char* column, int32_t id) {
+    int32_t value = 0;
+    if (!managed::corlib::TryParseInt32(text, value)) {  // null does not read
+        managed::ThrowNew<System::FormatException>(
+            "%s of m_immediately_content_shop row %d is no decimal integer: \"%s\"", column, id,
+            text != nullptr ? text->ToUTF8().c_str() : "null");
+    }
+    return value;
+}
+
+System::String* BuffResourceId(System::String* id, int32_t rowId) {
     if (id != nullptr && id->Length() == 4) return id;
-    return System::String::NewUtf16(managed::corlib::ToString(managed::corlib::ParseInt32(id), u"D4"));
+    return System::String::NewUtf16(managed::corlib::ToString(RowNumber(id, "resource_2d_id", rowId), u"D4"));
 }
 }  // namespace
 
@@ -38,10 +50,10 @@ TimeBuffItemModel::TimeBuffItemModel(MImmediatelyContentShop* row) {
     nameArgs->set_Item(MORVA_LITERAL("time"), MORVA_LITERAL("{0}"));
     name_ = I18n::GetMessage(row->get_Name(), nameArgs);
     payment_ = row->get_Payment();
-    effectTime_ = TimeSpan::FromMinutes(managed::corlib::ParseInt32(row->get_ContentParameter()));
+    effectTime_ = TimeSpan::FromMinutes(RowNumber(row->get_ContentParameter(), "content_parameter", id_));
     price_ = row->get_Price();
     description_ = I18n::GetMessage(row->get_Description(), nullptr);
-    resource2dId_ = BuffResourceId(row->get_Resource2DId());
+    resource2dId_ = BuffResourceId(row->get_Resource2DId(), id_);
 }
 
 TimeBuffItemModel::ItemList* TimeBuffItemModel::LoadAll() {
@@ -49,14 +61,24 @@ TimeBuffItemModel::ItemList* TimeBuffItemModel::LoadAll() {
     contents->Add(MImmediatelyContentShop::Contents::ExpUp);
     MImmediatelyContentShop::ShopList* rows = MImmediatelyContentShop::LoadByContent(contents);
     auto* items = managed::New<ItemList>(rows->Count());
-    for (int32_t i = 0; i < rows->Count(); ++i) items->Add(managed::New<TimeBuffItemModel>((*rows)[i]));
+    // A row that does not read (an unknown payment, a duration or picture that is no number) is left out.
+    for (int32_t i = 0; i < rows->Count(); ++i) {
+        TimeBuffItemModel* item = nullptr;
+        if (Common::StoredValues::TryReadRecord("an experience boost of the shop",
+                                                [&] { item = managed::New<TimeBuffItemModel>((*rows)[i]); }))
+            items->Add(item);
+    }
     return items;
 }
 
 int32_t TimeBuffItemModel::get_IncreasedRate() {
     Orvels::MConstant* constant = Orvels::MConstant::LoadById(kIncreasedRateConstant);
     if (constant == nullptr) ThrowBuffError(std::string("Constant \"") + kIncreasedRateConstant + "\" is not found.");
-    return managed::corlib::ParseInt32(constant->get_Value());
+    int32_t rate = 0;  // unreadable: no increase is shown
+    Common::StoredValues::TryReadInt32(constant->get_Value(), rate,
+                                       "the master constant exp_up_buff_item.increased_percentage",
+                                       "no increase is shown");
+    return rate;
 }
 
 UsedTimeBuffItemModel::UsedTimeBuffItemModel(Common::Api::JsonReader* json) {

@@ -26,13 +26,14 @@ class TimeBuffItemModel : public System::Object {
     using TimeSpan = managed::corlib::TimeSpan;
     using ItemList = System::Collections::Generic::List<TimeBuffItemModel*>;
 
-    // MorvaException for a row of another content kind; a content parameter or a resource id of another
-    // length than 4 that is no decimal integer fails too.
+    // MorvaException for a row of another content kind or an unknown payment; FormatException for a content
+    // parameter, or a resource id of another length than 4, that is no decimal integer.
     explicit TimeBuffItemModel(Orvels::MImmediatelyContentShop* row);
 
-    // Every exp-up offer in the table's order.
+    // Every exp-up offer in the table's order; a row the constructor refuses is left out (said once).
     static ItemList* LoadAll();
-    // The percentage every buff adds; MorvaException when the constant is missing.
+    // The percentage every buff adds; MorvaException when the constant is missing, 0 (said once) when it is
+    // no decimal integer.
     static int32_t get_IncreasedRate();
 
     int32_t get_Id() const { return id_; }

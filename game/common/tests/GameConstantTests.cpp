@@ -1,13 +1,15 @@
 // The battle and menu constants: code defaults, the master rows and their conversions, applying the
-// table once per run, a failed application and its retry, the single-row reads, and the aspect classes
-// with the map's lateral ratio.
+// table once per run, a failed application and its retry, values that do not read, the single-row reads
+// and the integer constants, and the aspect classes with the map's lateral ratio.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/common/CameraInfo.h"
+#include "game/common/ConstantValues.h"
 #include "game/common/GameConstant.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
@@ -46,8 +48,8 @@ class GameConstantTest : public masterdatatest::MasterGameWorldTest {
         GameConstant::ResetForTests();
         MasterGameWorldTest::TearDown();
     }
-    // The sample's constant rows with some values replaced and some rows left out.
-    void WriteConstants(const std::map<std::string, std::string>& changes,
+    // The sample's constant rows with some values replaced (nullopt: NULL) and some rows left out.
+    void WriteConstants(const std::map<std::string, std::optional<std::string>>& changes,
                         const std::vector<std::string>& missing = {}) {
         SampleData::MasterTable table{"m_constant", {{"id", "TEXT"}, {"value", "TEXT"}, {"description", "TEXT"}}, {}};
         for (const auto& [id, value] : sampleRows_) {
@@ -55,7 +57,8 @@ class GameConstantTest : public masterdatatest::MasterGameWorldTest {
             for (const auto& gone : missing) skip = skip || gone == id;
             if (skip) continue;
             auto changed = changes.find(id);
-            table.rows.push_back({id, changed != changes.end() ? changed->second : value, ""});
+            table.rows.push_back(
+                {id, changed != changes.end() ? changed->second : std::optional<std::string>(value), ""});
         }
         WriteMasterDatabase({table});
         Vantor::Model::Orvels::BaseMasterData::ClearCache();  // the rows are read again from the new file
@@ -135,14 +138,45 @@ TEST_F(GameConstantTest, AFailedApplicationKeepsEarlierRowsAndItsRetryDoesNotRep
     GameConstant::SetReflection();
     EXPECT_TRUE(GameConstant::isComplete);
     EXPECT_EQ(ConstantThresholds(), (std::vector<int32_t>{70, 30}));
+}
 
-    // A value that does not parse fails the same way, without touching the list half-way.
-    GameConstant::ResetForTests();
-    WriteConstants({{"enemy.boss_ex_ignite_hp_thresholds", "70,x"}});
-    EXPECT_EQ(masterdatatest::Thrown([] { GameConstant::SetReflection(); }),
-              "System.FormatException: Input string was not in a correct format.");
-    EXPECT_TRUE(ConstantThresholds().empty());
-    EXPECT_FALSE(GameConstant::isComplete);
+TEST_F(GameConstantTest, ValuesThatDoNotReadKeepTheirCodeDefaultsAndAreSaidOncePerRow) {
+    // One hostile value per conversion, a NULL among them; the rows around them still apply.
+    const std::map<std::string, std::optional<std::string>> hostile = {
+        {"battle.range_pattern_5_out", "far"},               // Float
+        {"enemy.guard_receive_heavy_count", "99999999999"},  // Int, out of range
+        {"fx.use_sub_fx", std::nullopt},                     // Bool, NULL
+        {"control.dash_input_threshold", "2.5e3"},           // Thousandths, not a whole number
+        {"team_battle.ai.use_heal_skill_hp_rate", ""},       // Hundredths, empty
+        {"enemy.boss_ex_ignite_hp_thresholds", "70,x"},      // IntList, one piece unreadable
+        {"control.dash_move_speed", "12"}};
+    WriteConstants(hostile);
+    TakeLoggerLines();
+
+    for (int pass = 0; pass < 2; ++pass) {
+        GameConstant::ResetForTests();
+        EXPECT_EQ(masterdatatest::Thrown([] { GameConstant::SetReflection(); }), "");
+    }
+    EXPECT_TRUE(GameConstant::isComplete);
+    EXPECT_EQ(GameConstant::RangePatternOut, 100.0f);
+    EXPECT_EQ(GameConstant::EnemyGuardRecoveryHeavyCount, 2);
+    EXPECT_FALSE(GameConstant::IsUseSubFx);
+    EXPECT_EQ(GameConstant::DashInputThreshold, 5.0f);
+    EXPECT_FLOAT_EQ(GameConstant::TeamBattleAiUseHealSkillHpRate, 0.5f);
+    EXPECT_TRUE(ConstantThresholds().empty());  // never half a list
+    EXPECT_EQ(GameConstant::DashMoveSpeed, 12.0f);
+    EXPECT_EQ(GameConstant::RangePatternShort, 3.5f);  // a readable row after the unreadable ones
+
+    // Two passes, one line per row.
+    const std::vector<std::string> warnings = TakeLoggerLines("Warn");
+    ASSERT_EQ(warnings.size(), hostile.size() - 1);
+    for (const auto& [id, value] : hostile) {
+        if (id == "control.dash_move_speed") continue;
+        bool named = false;
+        for (const std::string& line : warnings)
+            named = named || line.find("in the master constant " + id + ": ") != std::string::npos;
+        EXPECT_TRUE(named) << id;
+    }
 }
 
 TEST_F(GameConstantTest, SingleRowsAreReadOnEveryCall) {
@@ -156,6 +190,43 @@ TEST_F(GameConstantTest, SingleRowsAreReadOnEveryCall) {
               "System.Collections.Generic.KeyNotFoundException: The master constant \"no.such.row\" does not exist");
     EXPECT_EQ(masterdatatest::Thrown([] { GameConstant::GetValueInt(S("battle.range_pattern_2_short")); }),
               "System.FormatException: Input string was not in a correct format.");
+}
+
+TEST_F(GameConstantTest, IntegerConstantsThatDoNotReadAreTheMissingRowsOfTheirCallers) {
+    struct Case {
+        std::optional<std::string> stored;
+        bool reads;
+        int32_t value;
+    };
+    const Case cases[] = {{" 12 ", true, 12}, {"-3", true, -3},          {"abc", false, 0}, {std::nullopt, false, 0},
+                          {"", false, 0},     {"99999999999", false, 0}, {"1.5", false, 0}, {"0x10", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.value_or("NULL"));
+        WriteConstants({{"player.friend_max", c.stored}, {"player.max_teams", c.stored}});
+        int32_t value = 0;
+        std::string thrown = masterdatatest::Thrown(
+            [&] { EXPECT_EQ(Vantor::Common::TryMasterConstantInt("player.friend_max", value), c.reads); });
+        EXPECT_EQ(thrown, "");
+        EXPECT_EQ(value, c.value);
+        thrown = masterdatatest::Thrown([&] { value = Vantor::Common::RequiredMasterConstantInt("player.max_teams"); });
+        EXPECT_EQ(
+            thrown,
+            c.reads
+                ? ""
+                : "System.InvalidOperationException: The master constant \"player.max_teams\" is no decimal integer");
+    }
+    WriteConstants({}, {"player.max_teams"});
+    EXPECT_EQ(masterdatatest::Thrown([] { Vantor::Common::RequiredMasterConstantInt("player.max_teams"); }),
+              "System.InvalidOperationException: The master constant \"player.max_teams\" does not exist");
+    // Said once for each constant, whatever the number of reads.
+    const std::vector<std::string> warnings = TakeLoggerLines("Warn");
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(
+        warnings[0].find("unreadable number in the master constant player.friend_max: \"abc\"; its default is used"),
+        std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[1].find("in the master constant player.max_teams: \"abc\"; refused"), std::string::npos)
+        << warnings[1];
 }
 
 TEST_F(GameConstantTest, GraphicQualitySetsBothFlagsAndSaysSo) {

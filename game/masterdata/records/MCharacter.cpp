@@ -5,6 +5,7 @@
 
 #include "framework/core/logging/Logger.h"
 #include "game/common/I18n.h"
+#include "game/common/StoredValues.h"
 #include "game/masterdata/records/MSoulPiece.h"
 #include "game/masterdata/store/MConstant.h"
 #include "game/masterdata/store/MasterRecordImpl.h"
@@ -185,16 +186,19 @@ int32_t MCharacter::get_MaxSp() { return MaxOf(secondMaxSp_, "sp"); }
 int32_t MCharacter::get_MaxCrt() { return MaxOf(secondMaxCrt_, "crt"); }
 
 float MCharacter::Chart(int32_t maximum, const char* lowKey, const char* highKey) {
-    auto bound = [](const char* key) {
+    auto bound = [](const char* key, float& value) {
         MConstant* constant = MConstant::LoadById(key);
         if (constant == nullptr) {
             managed::ThrowNew<System::Collections::Generic::KeyNotFoundException>("No constant %s for the status chart",
                                                                                   key);
         }
-        return managed::corlib::ParseSingle(constant->get_Value());
+        return Vantor::Common::StoredValues::TryReadSingle(
+            constant->get_Value(), value, (std::string("the master constant ") + key).c_str(), "the chart shows 0");
     };
-    const float low = bound(lowKey);
-    const float high = bound(highKey);
+    float low = 0.0f;
+    float high = 0.0f;
+    // Unreadable bounds place nothing, as an empty range does.
+    if (!bound(lowKey, low) || !bound(highKey, high)) return 0.0f;
     // An empty range places nothing; the screens expect a number, so 0 and a line for the data's editors.
     if (high == low) {
         Pinwale::Logger::Get<MCharacter>()->Error(System::String::New(std::string("The status chart's constants ") +

@@ -266,7 +266,7 @@ class MCharacter : public BaseMasterData, public ObtainableThingsSize {
     int32_t get_MaxCrt();
     // (max - low) / (high - low) between the "character.chart_min_*" and "character.chart_max_*"
     // constants, unclamped. A missing constant is a KeyNotFoundException naming it; equal constants give 0
-    // and an error line.
+    // and an error line, a constant that is no number 0 and a warning once.
     float get_ChartHP();
     float get_ChartAtk();
     float get_ChartDef();

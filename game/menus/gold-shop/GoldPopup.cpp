@@ -61,10 +61,7 @@ int32_t PlayerGold() {
 // A master constant that is missing or not a number counts as 0.
 int64_t ConstantOrZero(const char* id) {
     int32_t value = 0;
-    bool found = false;
-    // A value that is no 32-bit decimal reads as 0 too.
-    if (managed::CatchManaged([&] { found = ::Vantor::Common::TryMasterConstantInt(id, value); }) != nullptr) return 0;
-    return found ? value : 0;
+    return ::Vantor::Common::TryMasterConstantInt(id, value) ? value : 0;
 }
 
 ::Vantor::Common::PopupButton* CloseButton(::Vantor::Common::ButtonSoundType sound) {

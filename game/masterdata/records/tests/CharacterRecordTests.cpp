@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/masterdata/records/MCharacter.h"
+#include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "platform/managed/List.h"
 #include "scripting-api/object/GameObject.h"
@@ -251,10 +252,26 @@ TEST_F(CharacterRecordTest, ChartsPlaceTheMaximumBetweenItsConstants) {
               "chart");
 }
 
-TEST_F(CharacterRecordTest, UnreadableChartConstantsAreFormatErrors) {
-    WriteMasterDatabase({Characters({{{"id", "1"}}}), Board({}),
-                         Constants({{"character.chart_min_hp", "low", N}, {"character.chart_max_hp", "2000", N}})});
-    EXPECT_EQ(Thrown([] { MCharacter::LoadFromPK(1)->get_ChartHP(); }).rfind("System.FormatException", 0), 0u);
+TEST_F(CharacterRecordTest, UnreadableChartConstantsPlaceNothingAndAreSaidOnce) {
+    // Either bound unreadable: the chart shows 0, as for an empty range, reported once per constant.
+    const std::vector<std::pair<Cell, Cell>> bounds = {{"low", "2000"}, {N, "2000"}, {"1000", ""}, {"1000", "2 000"}};
+    TakeLoggerLines();
+    for (const auto& [low, high] : bounds) {
+        SCOPED_TRACE(low.value_or("NULL") + " / " + high.value_or("NULL"));
+        WriteMasterDatabase({Characters({{{"id", "1"}}}), Board({}),
+                             Constants({{"character.chart_min_hp", low, N}, {"character.chart_max_hp", high, N}})});
+        Vantor::Model::Orvels::BaseMasterData::ClearCache();  // the constants are read again
+        float chart = -1.0f;
+        EXPECT_EQ(Thrown([&] { chart = MCharacter::LoadFromPK(1)->get_ChartHP(); }), "");
+        EXPECT_EQ(chart, 0.0f);
+    }
+    const std::vector<std::string> warnings = TakeLoggerLines("Warn");
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("in the master constant character.chart_min_hp: \"low\"; the chart shows 0"),
+              std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[1].find("in the master constant character.chart_max_hp: \"\""), std::string::npos)
+        << warnings[1];
 }
 
 TEST_F(CharacterRecordTest, IdAndBookLoads) {

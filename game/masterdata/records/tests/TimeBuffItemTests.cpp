@@ -98,7 +98,7 @@ TEST_F(TimeBuffItemTest, OffersAreTheExpUpRowsInTableOrder) {
     EXPECT_EQ(TimeBuffItemModel::get_IncreasedRate(), 20);
 }
 
-TEST_F(TimeBuffItemTest, UnfitRowsAndAMissingConstantFail) {
+TEST_F(TimeBuffItemTest, UnfitRowsFailAndAreLeftOutOfTheOffersAndAMissingConstantFails) {
     WriteMasterDatabase({BuffDictionary(), Constants(false),
                          Shop({{"5", "x", "1", "x", "coin", "10", "atk_up", "5"},
                                ExpUp("6", "abc", "30"),
@@ -111,7 +111,19 @@ TEST_F(TimeBuffItemTest, UnfitRowsAndAMissingConstantFail) {
         EXPECT_NE(Thrown([id] { managed::New<TimeBuffItemModel>(MImmediatelyContentShop::LoadFromPK(id)); }), "") << id;
     }
     EXPECT_EQ(U(managed::New<TimeBuffItemModel>(MImmediatelyContentShop::LoadFromPK(9))->get_Resource2dId()), "0007");
-    EXPECT_NE(Thrown([] { TimeBuffItemModel::LoadAll(); }), "");
+    // The offers leave the rows they cannot make out (the query keeps only exp-up rows), said once.
+    TakeLoggerLines();
+    TimeBuffItemModel::ItemList* items = nullptr;
+    EXPECT_EQ(Thrown([&] { items = TimeBuffItemModel::LoadAll(); }), "");
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->Count(), 1);
+    EXPECT_EQ((*items)[0]->get_Id(), 9);
+    const std::vector<std::string> warnings = TakeLoggerLines("Warn");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("an experience boost of the shop left out: resource_2d_id of m_immediately_content_shop "
+                               "row 6 is no decimal integer: \"abc\""),
+              std::string::npos)
+        << warnings[0];
     EXPECT_EQ(Thrown([] { TimeBuffItemModel::get_IncreasedRate(); }),
               "MorvaEngine.MorvaException: Constant \"exp_up_buff_item.increased_percentage\" is not found.");
 }

@@ -1,10 +1,13 @@
 // The time-buff item popup over master offers the suite writes and the loopback game server: the rows'
 // duration texts (90 minutes, exactly 24 hours), the remaining-time texts, expiry while open, the maintenance
 // warning's no, coins equal to the price and one short (the hand-over to the coin popup and the mask given
-// back by the header), the bought record for the opener and the request's own handling of 5902.
+// back by the header), the bought record for the opener and the request's own handling of 5902; offers and
+// an increase that do not read.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/common/Game.h"
@@ -167,6 +170,49 @@ TEST_F(TimeBuffPopupTest, RowsShowTheHoursAndMinutesComponentsOnly) {
     EXPECT_EQ(U(Row(1)->model->get_Name()), "Experience up for 0 h (a day)");
     EXPECT_EQ(U(Row(1)->buyButtonIcon->get_spriteName()), "icon-friend");
     EXPECT_EQ(U(Row(1)->descriptionLabel->get_text()), "More experience from quests");
+}
+
+TEST_F(TimeBuffPopupTest, OffersThatDoNotReadAreLeftOutOfThePopupAndSaidOnce) {
+    rewardstest::Values pictureless = Offer(8, "exp_up_90", "coin", 100, "30");
+    for (auto& [column, value] : pictureless)
+        if (std::string(column) == "resource_2d_id") value = "12x";
+    std::vector<SampleData::MasterTable> tables = shoptest::ShopMaster(
+        kTexts,
+        {{"m_immediately_content_shop",
+          {Offer(2, "exp_up_90", "coin", 500, "90"), Offer(4, "exp_up_90", "gold_bar", 100, "60"),
+           Offer(5, "exp_up_90", "coin", 100, "an hour"), Offer(6, "exp_up_90", "coin", 100, "99999999999"),
+           Offer(7, "exp_up_90", "coin", 100, "60"), pictureless, Offer(3, "exp_up_day", "friend_point", 200, "1440")}},
+         {"m_constant", {{{"id", "player.friend_point_max"}, {"value", "1000"}}}}});
+    for (SampleData::MasterTable& table : tables) {
+        if (table.name != "m_immediately_content_shop") continue;
+        for (size_t c = 0; c < table.columns.size(); ++c)
+            if (table.columns[c].name == "content_parameter") table.rows[4][c] = std::nullopt;  // row 7
+    }
+    WriteMaster(tables);
+    TimeBuffItemPopupView* view = nullptr;
+    EXPECT_EQ(managed::CatchManaged([&] { view = Open(); }), nullptr);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view_->itemsGrid->GetChildList()->get_Count(), 2);
+    EXPECT_EQ(Row(0)->model->get_Id(), 2);
+    EXPECT_EQ(Row(1)->model->get_Id(), 3);
+    const std::vector<std::string> warnings = TakeLoggerLines("Warn");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("an experience boost of the shop left out: Invalid payment: gold_bar"),
+              std::string::npos)
+        << warnings[0];
+}
+
+TEST_F(TimeBuffPopupTest, AnIncreaseThatDoesNotReadShowsNone) {
+    for (const auto& [stored, rate] : std::vector<std::pair<const char*, int>>{{"20", 20}, {"20%", 0}, {"", 0}}) {
+        SCOPED_TRACE(stored);
+        WriteMaster(shoptest::ShopMaster(
+            kTexts, {{"m_constant", {{{"id", "exp_up_buff_item.increased_percentage"}, {"value", stored}}}}}));
+        int32_t read = -1;
+        EXPECT_EQ(managed::CatchManaged([&] { read = Vantor::Model::TimeBuffItemModel::get_IncreasedRate(); }),
+                  nullptr);
+        EXPECT_EQ(read, rate);
+    }
+    EXPECT_EQ(TakeLoggerLines("Warn").size(), 1u);
 }
 
 TEST_F(TimeBuffPopupTest, TheRemainingTimeCountsDaysInTheHours) {
