@@ -1,11 +1,10 @@
 // The battle constants applied from hostile master rows: the input gives each of the table's rows a value
 // text (numbers, signs, points, commas, letters of the boolean words) or leaves it out. Applying the table
-// either completes, with the boss thresholds holding one number per listed part, or fails with a missing
-// row (KeyNotFoundException) or a value that does not read (FormatException, OverflowException); any other
-// exception is a fault. A completed table is not applied again.
+// either completes, a value that does not read keeping its code default and the boss thresholds holding one
+// number per listed part when every part reads and none otherwise, or fails with a missing row
+// (KeyNotFoundException); any other exception is a fault. A completed table is not applied again.
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +21,7 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/NumberParse.h"
 #include "testsupport/ScriptingSetup.h"
 
 namespace {
@@ -72,9 +72,23 @@ bool WriteConstantRows(const std::vector<std::pair<std::string, std::string>>& r
 }
 
 bool IsAnAnswer(System::Exception* e) {
-    managed::Class* k = managed::GetObjectClass(e);
-    return k == managed::ClassOf<System::Collections::Generic::KeyNotFoundException>() ||
-           k == managed::ClassOf<System::FormatException>() || k == managed::ClassOf<System::OverflowException>();
+    return managed::GetObjectClass(e) == managed::ClassOf<System::Collections::Generic::KeyNotFoundException>();
+}
+
+// The thresholds a list text gives: one per comma-separated part when every part is a decimal integer, else none.
+int32_t ThresholdCount(const std::string& text) {
+    if (text.empty()) return 0;
+    int32_t parts = 0;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find(',', start);
+        const std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        int32_t value = 0;
+        if (!managed::corlib::TryParseInt32(std::u16string(piece.begin(), piece.end()), value)) return 0;
+        ++parts;
+        if (end == std::string::npos) return parts;
+        start = end + 1;
+    }
 }
 
 }  // namespace
@@ -109,8 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (!GameConstant::isComplete || !thresholdsListed) Fault("a completed application is not marked complete");
-    const int32_t parts = thresholds.empty() ? 0 : int32_t(std::count(thresholds.begin(), thresholds.end(), ',')) + 1;
-    if (GameConstant::get_BossExIgniteHpThresholds()->get_Count() != parts) Fault("thresholds differ from the list");
+    if (GameConstant::get_BossExIgniteHpThresholds()->get_Count() != ThresholdCount(thresholds))
+        Fault("thresholds differ from the list");
     // Applied once: a second call changes nothing.
     const float out = GameConstant::RangePatternOut;
     GameConstant::RangePatternOut = -1.0f;

@@ -7,6 +7,7 @@
 
 #include "game/battle/common/ResourceLoader.h"
 #include "game/common/ObjectImages.h"
+#include "game/common/StoredValues.h"
 #include "game/masterdata/records/MBoss.h"
 #include "game/masterdata/records/MBossAi.h"
 #include "game/masterdata/records/MEnemy.h"
@@ -342,9 +343,20 @@ QuestStage::StageList* QuestStage::GetByIds(IntList* ids, System::String* questT
         case StageTable::None:
             break;
     }
-    auto* model = managed::New<QuestStageModel>(masters);
     auto* stages = managed::New<StageList>(masters->Count());
-    for (int32_t i = 0; i < masters->Count(); ++i) stages->Add(managed::New<QuestStage>(masters->get_Item(i), model));
+    // A stage whose layout does not read (a block without its rows, an enemy entry or a place that is no
+    // number) is left out, as a stage without a row is; a batch that does not read is built one stage at a
+    // time, so that only those stages go.
+    QuestStageModel* model = nullptr;
+    const bool batched = managed::CatchManaged([&] { model = managed::New<QuestStageModel>(masters); }) == nullptr;
+    for (int32_t i = 0; i < masters->Count(); ++i) {
+        IQuestStageMaster* master = masters->get_Item(i);
+        QuestStage* stage = nullptr;
+        if (Common::StoredValues::TryReadRecord("a quest stage", [&] {
+                stage = batched ? managed::New<QuestStage>(master, model) : managed::New<QuestStage>(master);
+            }))
+            stages->Add(stage);
+    }
     return stages;
 }
 

@@ -101,8 +101,8 @@ class QuestStage : public System::Object {
     // The type name is "Main", "Guerrilla", "Weekly" or "Limited", case included; another name or no row
     // gives null.
     static QuestStage* GetById(int32_t id, System::String* questTypeName);
-    // One batch, the stages in the table's row order; ids without a row are left out, another type name
-    // gives an empty list.
+    // One batch, the stages in the table's row order; ids without a row and stages whose layout does not
+    // read (said once) are left out, another type name gives an empty list.
     static StageList* GetByIds(IntList* ids, System::String* questTypeName);
     // Every main stage id, ascending.
     static IntList* GetAllQuestId();

@@ -5,6 +5,7 @@
 
 #include "framework/core/logging/DebugFacade.h"
 #include "game/battle/quest/AttackCoolTime.h"
+#include "game/common/StoredValues.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/store/MConstant.h"
 #include "platform/managed/Binding.h"
@@ -34,7 +35,10 @@ CharacterChangeCoolTime::CharacterChangeCoolTime() {
     if (constant == nullptr) {
         managed::ThrowNew<System::Collections::Generic::KeyNotFoundException>("No constant character.change_ct");
     }
-    characterChangeCT = float(managed::corlib::ParseInt32(constant->get_Value())) * 0.001f;
+    int32_t milliseconds = 0;  // unreadable: the change waits for nothing
+    ::Vantor::Common::StoredValues::TryReadInt32(
+        constant->get_Value(), milliseconds, "the master constant character.change_ct", "a change has no cool time");
+    characterChangeCT = float(milliseconds) * 0.001f;
 }
 
 void CharacterChangeCoolTime::Clear() {

@@ -24,7 +24,7 @@ class CharacterChangeCoolTime : public System::Object {
     MORVA_CLASS("Vantor.Games.QuestBattle.Battle", CharacterChangeCoolTime, System::Object)
   public:
     // The length comes from the master constant "character.change_ct" (milliseconds); KeyNotFoundException
-    // without it.
+    // without it, none (said once) when it is no decimal integer.
     CharacterChangeCoolTime();
 
     bool get_CharacterChangeCTNow() const { return characterChangeCTNow; }

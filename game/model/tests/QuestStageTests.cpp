@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "game/masterdata/records/MRawImage.h"
 #include "game/masterdata/records/MStageMission.h"
 #include "game/masterdata/store/MConstant.h"
+#include "game/masterdata/store/MasterRecord.h"
 #include "game/model/QuestBlockObjects.h"
 #include "game/model/QuestStage.h"
 #include "game/model/tests/ModelTestWorld.h"
@@ -560,6 +562,51 @@ TEST_F(QuestStageTest, PreparationStopsAtTheFirstMissingRow) {
     EXPECT_EQ(Thrown([] { MQuestBlock::LoadFromPK(12)->GetAllSpawnedEnemies(); }).rfind("System.NullReference", 0), 0u);
     EXPECT_EQ(Thrown([] { MQuestBlock::LoadFromPK(12)->get_IsBossDestroyable(); }).rfind("System.NullReference", 0),
               0u);
+}
+
+TEST_F(QuestStageTest, AStageWhoseLayoutDoesNotReadIsLeftOutOfItsBatch) {
+    auto stageIds = [](QuestStage::StageList* stages) {
+        std::vector<int32_t> ids;
+        for (int32_t i = 0; i < stages->Count(); ++i) ids.push_back(stages->get_Item(i)->get_Id());
+        return ids;
+    };
+    struct Case {
+        const char* table;
+        const char* column;  // of row 11, which stages 7 and 9 both hold
+        const char* value;
+    };
+    const Case cases[] = {{nullptr, nullptr, nullptr},  // as written: only 20, whose block has no assignment
+                          {"m_quest_block", "spawn_point1_location", "100&far"},
+                          {"m_quest_block", "box_point1_location", "1500"},
+                          {"m_quest_block_assignment", "spawn_point1_enemy_ids", "one=5"},
+                          {"m_quest_block_assignment", "spawn_point1_enemy_ids", "1=99999999999&1=5"},
+                          {"m_quest_block_assignment", "spawn_point4_enemy_ids", "3"}};
+    TakeLoggerLines();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value != nullptr ? c.value : "as written");
+        std::vector<MasterTable> tables = StageTables();
+        for (MasterTable& table : tables) {
+            if (c.table == nullptr || table.name != c.table) continue;
+            for (size_t col = 0; col < table.columns.size(); ++col)
+                if (table.columns[col].name == c.column)
+                    for (auto& row : table.rows)
+                        if (row[0] == std::optional<std::string>("11")) row[col] = c.value;
+        }
+        WriteMasterDatabase(tables);
+        BaseMasterData::ClearCache();
+        QuestStage::StageList* stages = nullptr;
+        EXPECT_EQ(Thrown([&] {
+                      stages = QuestStage::GetByIds(List({7, 9, 20, 21}), System::String::New("Main"));
+                  }),
+                  "");
+        ASSERT_NE(stages, nullptr);
+        EXPECT_EQ(stageIds(stages), c.table == nullptr ? (std::vector<int32_t>{7, 9, 21}) : std::vector<int32_t>{21});
+    }
+    const std::vector<std::string> warnings = TakeLoggerLines("Warn");
+    ASSERT_EQ(warnings.size(), 1u);  // once for the run
+    EXPECT_NE(warnings[0].find("a quest stage left out: MQuestBlock 16 has no MQuestBlockAssignment"),
+              std::string::npos)
+        << warnings[0];
 }
 
 TEST_F(QuestStageTest, BarricadeAndEventTexts) {

@@ -5,6 +5,7 @@
 #include "framework/core/logging/DebugFacade.h"
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/quest/characters/Enemy.h"
+#include "game/common/StoredValues.h"
 #include "game/masterdata/records/MAttackCollision.h"
 #include "game/masterdata/records/MBoss.h"
 #include "game/masterdata/records/MBossAi.h"
@@ -27,19 +28,24 @@ using Vantor::Model::Orvels::MCharacter;
 using Vantor::Model::Orvels::MCharacterAttack;
 using P = BossAiPatternType;
 
-// The number a master text holds, as the runtime parses it (null and other texts raise).
-int32_t ParseWhole(String* text) {
-    if (text == nullptr) managed::ThrowArgumentNull("s");
-    return managed::corlib::ParseInt32(text->View());
+constexpr const char* kLeftOut = "the attack is left out";
+
+// The status effect parameter a master text holds; false, said once, when it is no decimal integer.
+bool ReadParameter(String* text, int32_t& value) {
+    return ::Vantor::Common::StoredValues::TryReadInt32(text, value, "a boss attack's status effect parameter",
+                                                        kLeftOut);
 }
 
-// The icon's number once its suffix is gone ("3_heavy1" without "_heavy1" is 3).
-int32_t IconNumber(String* icon, const char16_t* suffix) {
-    if (icon == nullptr) managed::ThrowNullReference();
-    std::u16string text(icon->View());
-    const std::u16string cut(suffix);
-    for (size_t at = text.find(cut); at != std::u16string::npos; at = text.find(cut)) text.erase(at, cut.size());
-    return managed::corlib::ParseInt32(text);
+// The icon's number once its suffix is gone ("3_heavy1" without "_heavy1" is 3); false, said once, when none reads.
+bool ReadIconNumber(String* icon, const char16_t* suffix, int32_t& value) {
+    String* number = nullptr;
+    if (icon != nullptr) {
+        std::u16string text(icon->View());
+        const std::u16string cut(suffix);
+        for (size_t at = text.find(cut); at != std::u16string::npos; at = text.find(cut)) text.erase(at, cut.size());
+        number = String::NewUtf16(text);
+    }
+    return ::Vantor::Common::StoredValues::TryReadInt32(number, value, "a boss attack's icon", kLeftOut);
 }
 
 String* AiNumber(float value) {
@@ -135,10 +141,14 @@ AiParameter::ParameterList* AiParameter::FromBaseCharacter(MBossAi* ai, MCharact
         if (e.group == 0) continue;
         auto* rows = MCharacterAttack::LoadFromGroupId(e.group);
         MCharacterAttack* row = (*rows)[0];  // a group without rows is a data error (ArgumentOutOfRange)
-        const int32_t weapon = e.suffix != nullptr ? IconNumber(e.icon, e.suffix) : 0;
+        // An attack whose icon or parameter does not read is left out; the boss keeps its other attacks.
+        int32_t weapon = 0;
+        int32_t parameter = 0;
+        if (e.suffix != nullptr && !ReadIconNumber(e.icon, e.suffix, weapon)) continue;
+        if (!ReadParameter(e.params, parameter)) continue;
         list->Add(managed::New<AiParameter>(e.attackNumber, e.ratio, static_cast<RangeRadiusType>(e.range), e.pattern,
                                             row->get_MAttackCollisionId(), row->get_AtkMagnification(), e.status,
-                                            e.probability, e.time, ParseWhole(e.params), 0, weapon));
+                                            e.probability, e.time, parameter, 0, weapon));
     }
     if (ai->get_CharacterBossOtherAttackRatio() > 0)
         list->Add(managed::New<AiParameter>(0, ai->get_CharacterBossOtherAttackRatio(),

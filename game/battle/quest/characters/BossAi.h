@@ -49,8 +49,8 @@ class AiParameter : public System::Object {
                 int32_t time, int32_t parameter, int32_t readyTime, int32_t weaponAttribute);
 
     static ParameterList* Create(Vantor::Model::Orvels::MBoss* boss, Vantor::Model::Orvels::MBossAi* ai);
-    // Raises the runtime's exceptions for a group without an attack row or an icon or params text that is
-    // not a number once its suffix is removed.
+    // Raises the runtime's exceptions for a group without an attack row; an attack whose icon (once its
+    // suffix is removed) or params text is no decimal integer is left out, said once.
     static ParameterList* FromBaseCharacter(Vantor::Model::Orvels::MBossAi* ai,
                                             Vantor::Model::Orvels::MCharacter* character);
     static AiParameter* FromAttack1(Vantor::Model::Orvels::MBossAi* ai);

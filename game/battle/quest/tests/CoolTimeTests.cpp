@@ -1,13 +1,18 @@
 // A player character's cool times built from the sample master character (heavy attack 2 absent, the switch
 // wait from "character.change_ct"), the switch wait's run, restart refusal and large steps, heavy charges by
-// number, the shortened reset point; the action lottery by behaviour number.
+// number, the shortened reset point, a switch wait that does not read; the action lottery by behaviour number.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "game/battle/quest/AttackCoolTime.h"
 #include "game/battle/quest/CoolTime.h"
+#include "game/common/StoredValues.h"
 #include "game/masterdata/records/MCharacter.h"
+#include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
@@ -75,6 +80,29 @@ TEST_F(CoolTimeTest, SwitchWaitNeedsItsConstant) {
     WriteMasterDatabase({{"m_constant", {{"id", "TEXT"}, {"value", "TEXT"}, {"description", "TEXT"}}, {}}});
     EXPECT_EQ(Thrown([] { managed::New<CharacterChangeCoolTime>(); }),
               "System.Collections.Generic.KeyNotFoundException: No constant character.change_ct");
+}
+
+TEST_F(CoolTimeTest, ASwitchWaitThatDoesNotReadIsNoneAndSaidOnce) {
+    Vantor::Common::StoredValues::ResetReportsForTests();
+    TakeLogLines();
+    for (const char* stored : {"1.5", "", "long", "99999999999"}) {
+        SCOPED_TRACE(stored);
+        WriteMasterDatabase({{"m_constant",
+                              {{"id", "TEXT"}, {"value", "TEXT"}, {"description", "TEXT"}},
+                              {{"character.change_ct", stored, std::nullopt}}}});
+        Vantor::Model::Orvels::BaseMasterData::ClearCache();
+        CharacterChangeCoolTime* wait = nullptr;
+        EXPECT_EQ(Thrown([&] { wait = managed::New<CharacterChangeCoolTime>(); }), "");
+        ASSERT_NE(wait, nullptr);
+        EXPECT_EQ(wait->characterChangeCT, 0.0f);
+    }
+    const std::vector<std::string> lines = TakeLogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(
+        lines[0].find("Warn|Vantor.Common.StoredValues|unreadable number in the master constant character.change_ct: "
+                      "\"1.5\"; a change has no cool time"),
+        std::string::npos)
+        << lines[0];
 }
 
 TEST(AttackActionIntentionsTest, BehaviourNumbersMakeTheirLotteries) {

@@ -23,6 +23,7 @@
 #include "game/battle/quest/characters/EnemyBrain.h"
 #include "game/battle/quest/characters/Playable.h"
 #include "game/common/GameConstant.h"
+#include "game/common/StoredValues.h"
 #include "game/masterdata/records/MBoss.h"
 #include "game/masterdata/records/MBossAi.h"
 #include "game/masterdata/records/MCharacter.h"
@@ -524,6 +525,36 @@ TEST_F(EnemyTest, AiParametersOfPlainAndCharacterBasedBosses) {
     EXPECT_EQ((*based)[0]->get_AttackNumber(), 1);
     EXPECT_EQ(patterns.back(), BossAiPatternType::Ex);
     EXPECT_EQ((*based)[based->Count() - 1]->get_WeaponAttribute(), 0);
+}
+
+TEST_F(EnemyTest, ACharacterBasedBossLeavesOutTheAttacksWhoseTextsDoNotRead) {
+    // The normal attack's icon and the first heavy attack's parameter are no numbers; a NULL parameter of
+    // the third heavy attack, when the sample character has one, goes too.
+    WriteMasterDatabase({RowsLike("m_boss_ai", {{{"id", "7"}}}),
+                         RowsLike("m_boss", {{{"id", "8"}, {"m_character_id_base", "10001"}}}),
+                         RowsLike("m_character", {{{"id", "10001"},
+                                                   {"m_character_attack_group_id_heavy2", modeltest::kNull},
+                                                   {"normal_atk_icon", "twelve_normal"},
+                                                   {"normal_atk_state_effect_params", "0"},
+                                                   {"heavy_atk_status_effect1_params", "strong"},
+                                                   {"heavy_atk_status_effect3_params", modeltest::kNull},
+                                                   {"ex_atk_status_effect_params", "0"}}}),
+                         SampleTable("m_character_attack"), SampleTable("m_attack_collision")});
+    Vantor::Common::StoredValues::ResetReportsForTests();
+    TakeLoggerLines();
+    AiParameter::ParameterList* based = nullptr;
+    EXPECT_EQ(
+        masterdatatest::Thrown([&] { based = AiParameter::Create(MBoss::LoadFromPK(8), MBossAi::LoadFromPK(7)); }), "");
+    ASSERT_NE(based, nullptr);
+    std::vector<BossAiPatternType> patterns;
+    for (int i = 0; i < based->Count(); ++i) patterns.push_back((*based)[i]->get_Pattern());
+    EXPECT_EQ(patterns, (std::vector<BossAiPatternType>{BossAiPatternType::Ex}));
+    const std::vector<std::string> warnings = TakeLoggerLines("Warn");
+    ASSERT_EQ(warnings.size(), 2u);  // the icon, then the parameters (one line for both heavy attacks)
+    EXPECT_NE(warnings[0].find("in a boss attack's icon: \"twelve\"; the attack is left out"), std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[1].find("in a boss attack's status effect parameter: \"strong\""), std::string::npos)
+        << warnings[1];
 }
 
 TEST_F(EnemyTest, ThresholdsFillTheExStockOnceEachUpToTwo) {
