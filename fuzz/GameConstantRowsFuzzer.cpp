@@ -2,7 +2,9 @@
 // text (numbers, signs, points, commas, letters of the boolean words) or leaves it out. Applying the table
 // either completes, a value that does not read keeping its code default and the boss thresholds holding one
 // number per listed part when every part reads and none otherwise, or fails with a missing row
-// (KeyNotFoundException); any other exception is a fault. A completed table is not applied again.
+// (KeyNotFoundException); any other exception is a fault. A completed table is not applied again. The same
+// rows read as integer limits answer no value (tolerant) or InvalidOperationException (required) for a
+// row that is missing or no decimal integer.
 #include <sqlite3.h>
 
 #include <cstddef>
@@ -15,6 +17,7 @@
 
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
+#include "game/common/ConstantValues.h"
 #include "game/common/GameConstant.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/startup/GameRegistration.h"
@@ -116,6 +119,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!WriteConstantRows(rows)) return 0;
     Vantor::Model::Orvels::BaseMasterData::ClearCache();
     GameConstant::ResetForTests();
+    // The same rows read as the client's integer limits: a row that is missing or no decimal integer is no
+    // value for the tolerant read and an InvalidOperationException for the required one, nothing else.
+    for (const auto& row : rows) {
+        const std::string& id = row.first;
+        int32_t value = 0;
+        bool found = false;
+        if (managed::CatchManaged([&] { found = Vantor::Common::TryMasterConstantInt(id.c_str(), value); }) != nullptr)
+            Fault("the tolerant integer read of " + id + " raised");
+        System::Exception* required =
+            managed::CatchManaged([&] { value = Vantor::Common::RequiredMasterConstantInt(id.c_str()); });
+        if (required != nullptr &&
+            managed::GetObjectClass(required) != managed::ClassOf<System::InvalidOperationException>())
+            Fault("the required integer read of " + id + ": " + managed::ToUTF8(required->ToString()));
+        if ((required == nullptr) != found) Fault("the two integer reads of " + id + " disagree");
+    }
     System::Exception* e = managed::CatchManaged([] { GameConstant::SetReflection(); });
     if (e != nullptr) {
         if (!IsAnAnswer(e)) Fault(managed::ToUTF8(e->ToString()));
