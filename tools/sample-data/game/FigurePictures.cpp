@@ -24,22 +24,30 @@ struct FigurePoint {
 }  // namespace
 
 void RenderFigure(const SampleFigure& figure, FigureFraming framing, int width, int height, PackedImage& out,
-                  FigureHeadBox* head) {
+                  FigureHeadBox* head, const FigureWindow* window, const PackedImage* texture) {
     const float c = std::cos(kFigureTurn), s = std::sin(kFigureTurn);
     // Turned to its right about its upright axis; seen from in front, so the figure's right is on the viewer's left.
     auto turned = [&](const float* p) { return FigurePoint{-(p[0] * c + p[2] * s), p[1], -p[0] * s + p[2] * c}; };
 
-    // The part of the model the picture shows: a window of model units centred on (cx, cy), `scale` samples a unit.
+    // The part of the model the picture shows: a window of model units centred on (cx, cy), `scale` samples a unit
+    // of the framed picture (the whole one a window is part of).
     const int sw = width * kPixelSamples, sh = height * kPixelSamples;
+    const bool part =
+        window != nullptr && window->width > 0 && window->height > 0 && window->partWidth > 0 && window->partHeight > 0;
+    const float fsw = float(part ? window->width : width) * kPixelSamples;
+    const float fsh = float(part ? window->height : height) * kPixelSamples;
+    const float zoomX = part ? float(width) / window->partWidth : 1.0f;
+    const float zoomY = part ? float(height) / window->partHeight : 1.0f;
+    const float fromX = part ? window->left * kPixelSamples : 0.0f, fromY = part ? window->top * kPixelSamples : 0.0f;
     float cx = 0, cy = 0, scale = 1;
     const FigurePoint headAt = turned(figure.headPosition);
     if (framing == FigureFraming::kHead) {
         const float r = figure.headRadius;
         cx = headAt.x;
         cy = figure.headPosition[1] + (kHeadAbove - kHeadBelow) * 0.5f * r;
-        scale = float(sh) / ((kHeadAbove + kHeadBelow) * r);
+        scale = fsh / ((kHeadAbove + kHeadBelow) * r);
         // A picture wider than tall shows more beside the head, never less of it.
-        scale = std::min(scale, float(sw) / ((kHeadAbove + kHeadBelow) * r));
+        scale = std::min(scale, fsw / ((kHeadAbove + kHeadBelow) * r));
     } else {
         float minX = 1e9f, maxX = -1e9f, top = 0;
         for (const SampleFigureVertex& v : figure.vertices) {
@@ -51,17 +59,18 @@ void RenderFigure(const SampleFigure& figure, FigureFraming framing, int width, 
         cx = (minX + maxX) * 0.5f;
         cy = top * 0.5f;
         const float usable = 1.0f - 2.0f * kFullMargin;
-        scale = std::min(float(sh) * usable / std::max(top, 1e-3f), float(sw) * usable / std::max(maxX - minX, 1e-3f));
+        scale = std::min(fsh * usable / std::max(top, 1e-3f), fsw * usable / std::max(maxX - minX, 1e-3f));
     }
     auto project = [&](const float* p) {
         const FigurePoint t = turned(p);
-        return FigurePoint{float(sw) * 0.5f + (t.x - cx) * scale, float(sh) * 0.5f - (t.y - cy) * scale, t.z};
+        return FigurePoint{(fsw * 0.5f + (t.x - cx) * scale - fromX) * zoomX,
+                           (fsh * 0.5f - (t.y - cy) * scale - fromY) * zoomY, t.z};
     };
 
     // Every triangle into the samples, the nearest one kept.
     std::vector<float> depth(size_t(sw) * size_t(sh), -1e30f);
     std::vector<uint8_t> colour(size_t(sw) * size_t(sh) * 3, 0);
-    const PackedImage& texture = figure.texture;
+    const PackedImage& skin = texture != nullptr ? *texture : figure.texture;
     for (size_t i = 0; i + 2 < figure.vertices.size(); i += 3) {
         const SampleFigureVertex* v = &figure.vertices[i];
         const FigurePoint a = project(v[0].position), b = project(v[1].position), d = project(v[2].position);
@@ -85,9 +94,9 @@ void RenderFigure(const SampleFigure& figure, FigureFraming framing, int width, 
                 const float u = wa * v[0].uv[0] + wb * v[1].uv[0] + wd * v[2].uv[0];
                 const float t = wa * v[0].uv[1] + wb * v[1].uv[1] + wd * v[2].uv[1];
                 // Texture rows run from the top; a texture coordinate's v from the bottom.
-                const int tx = std::clamp(int(u * float(texture.width)), 0, texture.width - 1);
-                const int ty = std::clamp(int((1.0f - t) * float(texture.height)), 0, texture.height - 1);
-                const uint8_t* texel = &texture.rgba[(size_t(ty) * size_t(texture.width) + size_t(tx)) * 4];
+                const int tx = std::clamp(int(u * float(skin.width)), 0, skin.width - 1);
+                const int ty = std::clamp(int((1.0f - t) * float(skin.height)), 0, skin.height - 1);
+                const uint8_t* texel = &skin.rgba[(size_t(ty) * size_t(skin.width) + size_t(tx)) * 4];
                 std::copy(texel, texel + 3, &colour[at * 3]);
             }
     }
@@ -133,7 +142,7 @@ void RenderFigure(const SampleFigure& figure, FigureFraming framing, int width, 
 
     if (head != nullptr) {
         const FigurePoint centre = project(figure.headPosition);
-        const float r = figure.headRadius * scale / float(kPixelSamples);
+        const float r = figure.headRadius * scale * zoomX / float(kPixelSamples);
         const float hx = centre.x / float(kPixelSamples), hy = centre.y / float(kPixelSamples);
         *head = FigureHeadBox{hx - r, hy - r, hx + r, hy + r};
     }
@@ -145,8 +154,11 @@ FigurePainter::FigurePainter(const std::vector<SampleFigure>& figures) {
 
 bool FigurePainter::Draw(const Description& d, const rapidjson::Value& shape, int width, int height, PackedImage& out,
                          std::string& error) const {
-    std::string model, framing = "full";
-    if (!GetString(d, shape, "model", model, error) || !GetString(d, shape, "framing", framing, error)) return false;
+    std::string model, framing = "full", expression = "plain";
+    float window[6] = {0, 0, 0, 0, 0, 0};
+    if (!GetString(d, shape, "model", model, error) || !GetString(d, shape, "framing", framing, error) ||
+        !GetString(d, shape, "expression", expression, error) || !GetFloats(d, shape, "window", window, 6, error))
+        return false;
     auto figure = byModel_.find(model);
     if (figure == byModel_.end()) {
         error = d.path + ": a \"figure\" shape's \"model\" names a described figure (\"" + model + "\")";
@@ -156,7 +168,23 @@ bool FigurePainter::Draw(const Description& d, const rapidjson::Value& shape, in
         error = d.path + ": a figure's \"framing\" is head or full";
         return false;
     }
-    RenderFigure(*figure->second, framing == "head" ? FigureFraming::kHead : FigureFraming::kFull, width, height, out);
+    const bool windowed = shape.HasMember("window");
+    if (windowed && !(window[0] >= 1 && window[1] >= 1 && window[0] <= 2048 && window[1] <= 2048 && window[4] >= 1 &&
+                      window[5] >= 1 && window[2] >= 0 && window[3] >= 0 && window[2] + window[4] <= window[0] &&
+                      window[3] + window[5] <= window[1])) {
+        error = d.path +
+                ": a figure's \"window\" is [width, height, left, top, partWidth, partHeight], the part "
+                "inside a picture of 1 to 2048 a side";
+        return false;
+    }
+    const FigureWindow part{int(window[0]), int(window[1]), window[2], window[3], window[4], window[5]};
+    PackedImage changed;
+    if (expression != "plain" && !FigureTextureWithExpression(*figure->second, expression, changed, error)) {
+        error = d.path + ": " + error;
+        return false;
+    }
+    RenderFigure(*figure->second, framing == "head" ? FigureFraming::kHead : FigureFraming::kFull, width, height, out,
+                 nullptr, windowed ? &part : nullptr, expression != "plain" ? &changed : nullptr);
     return true;
 }
 

@@ -7,7 +7,10 @@
 // A picture's shape {"shape": "figure", "model": "ch10001_base_00_mdl", "framing": "head", "position": [0, 0],
 // "size": [64, 64]} draws one: "head" frames the head and shoulders (the thumbnails), "full" the whole figure from
 // its feet to the top of its head (the standing pictures). The figure stands at rest, turned a little to its right
-// so its face and its sword both show, seen level from the front without perspective.
+// so its face and its sword both show, seen level from the front without perspective. "expression" (smile, angry,
+// surprised, sad) redraws its eyes, brows and mouth, and "window": [width, height, left, top, partWidth,
+// partHeight] draws only that part of a picture of width x height framed so (FigureWindow): a theater face is the
+// part of the standing picture its face widget covers, in that expression.
 
 #include <map>
 #include <string>
@@ -25,9 +28,18 @@ struct FigureHeadBox {
     float left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// The figure alone at width x height (transparent round it); `head` gets its head's box.
+// A part of a larger picture: the figure framed as in a picture of width x height, of which the rectangle at (left,
+// top) of partWidth x partHeight fills the rendering (a face drawn over that part of a standing picture).
+struct FigureWindow {
+    int width = 0, height = 0;
+    float left = 0, top = 0, partWidth = 0, partHeight = 0;
+};
+
+// The figure alone at width x height (transparent round it); `head` gets its head's box. With a window, only that
+// part of a larger picture; with a texture, the figure wears it in place of its own (an expression's face).
 void RenderFigure(const SampleFigure& figure, FigureFraming framing, int width, int height, PackedImage& out,
-                  FigureHeadBox* head = nullptr);
+                  FigureHeadBox* head = nullptr, const FigureWindow* window = nullptr,
+                  const PackedImage* texture = nullptr);
 
 // Draws the "figure" shapes of pictures from these figures (kept by reference; they outlive the drawing).
 class FigurePainter final : public PictureFigures {

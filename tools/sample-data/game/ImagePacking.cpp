@@ -75,7 +75,8 @@ enum ShapeKind {
     kSpinner,
     kDigit,
     kFace,
-    kBomb
+    kBomb,
+    kEmblem
 };
 
 struct Shape {
@@ -149,7 +150,17 @@ struct ShapeDraw {
     float eyes[4] = {0.2f, 0.4f, 0.8f, 1};
     float clothes[4] = {0.3f, 0.4f, 0.7f, 1};
     int style = 0, mouth = 0;
+    // A face's expression (FaceExpression), drawn over its eyes, brows and mouth; an emblem's figure (Emblem).
+    int expression = 0, emblem = 0;
 };
+
+// A face's expressions: kPlain is the face as its fields draw it.
+enum FaceExpression { kPlain, kSmiling, kAngry, kSurprised, kSad };
+const char* const kExpressions[] = {"plain", "smile", "angry", "surprised", "sad"};
+
+// An emblem's figures, one for each way a skill hits: a fist, a sword, a bow, a spell's star and a healing cross.
+enum Emblem { kFist, kSword, kBow, kSpell, kHeal };
+const char* const kEmblems[] = {"fist", "sword", "bow", "spell", "heal"};
 
 // A character's bust in its own colours: shoulders, neck, head, hair, eyes with their irises and lights, blush and
 // mouth, all in fractions of the shape's box so a thumbnail and a standing picture draw the same face.
@@ -169,22 +180,58 @@ bool SampleFace(const ShapeDraw& draw, float x, float y, float* rgba) {
         blush[c] = skin[c] * 0.6f + 0.4f * (c == 0 ? 1.0f : c == 1 ? 0.55f : 0.6f);
     }
     shade[3] = blush[3] = skin[3];
-    const int style = draw.style;
-    // Front to back: the first part a point is in colours it.
+    const int style = draw.style, expression = draw.expression;
+    const bool face = in(0.5f, 0.47f, 0.29f, 0.31f);
+    // The side of the face a point is on, as the left eye's: the right half mirrored onto the left.
+    const float side = u < 0.5f ? u : 1.0f - u;
+    auto segment = [&](float ax, float ay, float bx, float by) {
+        const float ex = bx - ax, ey = by - ay;
+        const float t = std::clamp(((side - ax) * ex + (v - ay) * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
+        return std::hypot(side - ax - ex * t, v - ay - ey * t);
+    };
+    // Front to back: the first part a point is in colours it. Brows, inner end first: drawn over the fringe.
+    static const float kBrows[][4] = {{0, 0, 0, 0},
+                                      {0, 0, 0, 0},
+                                      {0.455f, 0.45f, 0.32f, 0.405f},
+                                      {0.45f, 0.385f, 0.33f, 0.375f},
+                                      {0.45f, 0.405f, 0.32f, 0.44f}};
+    const float* brow = kBrows[expression];
+    if (brow[0] > 0 && segment(brow[0], brow[1], brow[2], brow[3]) < 0.013f) {
+        for (int c = 0; c < 3; ++c) rgba[c] = draw.hair[c] * 0.45f;
+        rgba[3] = 1;
+        return true;
+    }
     const bool eyeLeft = in(0.39f, 0.51f, 0.055f, 0.075f), eyeRight = in(0.61f, 0.51f, 0.055f, 0.075f);
     if (eyeLeft || eyeRight) {
         const float cx = eyeLeft ? 0.39f : 0.61f;
+        // A lid of skin over the eye's top: lowered at the inner corner when angry, at the outer one when sad.
+        const float reach = (0.45f - side) / 0.12f;  // 0 at the inner corner, 1 at the outer
+        const float lid = expression == kAngry ? 0.475f - 0.035f * reach
+                          : expression == kSad ? 0.45f + 0.03f * reach
+                                               : 0.0f;
+        if (expression == kSmiling) {
+            // Shut in a happy arc.
+            if (std::fabs(std::hypot(u - cx, (v - 0.545f) * 1.1f) - 0.045f) < 0.012f && v < 0.545f)
+                put(kPupil);
+            else
+                put(skin);
+            return true;
+        }
+        if (v < lid) {
+            put(skin);
+            return true;
+        }
+        const float iris = expression == kSurprised ? 0.6f : 1.0f;  // wide-eyed: more white round a smaller iris
         if (in(cx - 0.018f, 0.485f, 0.014f, 0.018f))
             put(kWhite);
-        else if (in(cx, 0.525f, 0.022f, 0.035f))
+        else if (in(cx, 0.525f, 0.022f * iris, 0.035f * iris))
             put(kPupil);
-        else if (in(cx, 0.52f, 0.045f, 0.065f))
+        else if (in(cx, 0.52f, 0.045f * iris, 0.065f * iris))
             put(draw.eyes);
         else
             put(kWhite);
         return true;
     }
-    const bool face = in(0.5f, 0.47f, 0.29f, 0.31f);
     // Hair over the forehead down to a fringe of points, and the spiky style's spikes above.
     const float fringe = 0.37f + 0.05f * std::fabs(std::sin(u * 3.14159265f * 5.0f));
     const bool cap = in(0.5f, 0.41f, 0.335f, 0.31f) && (v < fringe || !face);
@@ -198,10 +245,16 @@ bool SampleFace(const ShapeDraw& draw, float x, float y, float* rgba) {
     if (face) {
         const float mx = u - 0.5f, my = v - 0.6f;
         bool mouth = false;
-        if (draw.mouth == 0) mouth = std::fabs(std::hypot(mx, my + 0.05f) - 0.07f) < 0.012f && my > -0.005f;
-        if (draw.mouth == 1) mouth = in(0.5f, 0.63f, 0.04f, 0.03f);
-        if (draw.mouth == 2) mouth = std::fabs(mx) < 0.05f && std::fabs(my - 0.03f) < 0.008f;
-        if (draw.mouth == 3) mouth = std::hypot(mx, my) < 0.065f && my > 0.0f;
+        const int shape = expression == kPlain ? draw.mouth : -1;
+        if (shape == 0) mouth = std::fabs(std::hypot(mx, my + 0.05f) - 0.07f) < 0.012f && my > -0.005f;
+        if (shape == 1) mouth = in(0.5f, 0.63f, 0.04f, 0.03f);
+        if (shape == 2) mouth = std::fabs(mx) < 0.05f && std::fabs(my - 0.03f) < 0.008f;
+        if (shape == 3) mouth = std::hypot(mx, my) < 0.065f && my > 0.0f;
+        // An expression's own mouth: a wide open smile, a frown, a round gasp, a small downturned line.
+        if (expression == kSmiling) mouth = std::hypot(mx, my + 0.01f) < 0.075f && my > -0.01f;
+        if (expression == kAngry) mouth = std::fabs(std::hypot(mx, my - 0.08f) - 0.06f) < 0.012f && my < 0.045f;
+        if (expression == kSurprised) mouth = in(0.5f, 0.64f, 0.032f, 0.045f);
+        if (expression == kSad) mouth = std::fabs(std::hypot(mx, my - 0.075f) - 0.045f) < 0.01f && my < 0.05f;
         if (mouth)
             put(kMouth);
         else if (in(0.3f, 0.58f, 0.05f, 0.025f) || in(0.7f, 0.58f, 0.05f, 0.025f))
@@ -293,6 +346,74 @@ bool SampleBomb(const ShapeDraw& draw, float x, float y, float* rgba) {
     return true;
 }
 
+// A skill's round button: a disc in "fill" with a light on its upper half inside an "outline" rim, and on it the
+// emblem of how the skill hits in "fill2", edged in the rim's colour.
+bool SampleEmblem(const ShapeDraw& draw, float x, float y, float* rgba) {
+    const float w = draw.shape.w, h = draw.shape.h, m = std::min(w, h);
+    const float d = DiscDistance(x, y, w / 2, h / 2, m / 2);
+    if (d > 0) return false;
+    auto put = [&](const float* c) { std::copy(c, c + 4, rgba); };
+    if (draw.outlineWidth > 0 && d > -draw.outlineWidth) {
+        put(draw.outline);
+        return true;
+    }
+    // The emblem's distance, in fractions of the button, from a point in them.
+    const float u = (x - (w - m) / 2) / m, v = (y - (h - m) / 2) / m;
+    auto capsule = [&](float ax, float ay, float bx, float by, float r) {
+        return SegmentDistance(u, v, ax, ay, bx, by) - r;
+    };
+    float e = 1e9f;
+    switch (draw.emblem) {
+        case kFist: {
+            // Four knuckles over a rounded back of the hand, the thumb across its front.
+            e = capsule(0.36f, 0.56f, 0.64f, 0.56f, 0.13f);
+            for (int k = 0; k < 4; ++k) e = std::min(e, DiscDistance(u, v, 0.32f + 0.12f * float(k), 0.4f, 0.07f));
+            e = std::min(e, capsule(0.3f, 0.5f, 0.5f, 0.62f, 0.055f));
+            break;
+        }
+        case kSword:
+            // A blade from the lower left to a point at the upper right, its guard and its grip.
+            e = std::min({capsule(0.38f, 0.62f, 0.7f, 0.3f, 0.06f), capsule(0.7f, 0.3f, 0.77f, 0.23f, 0.025f),
+                          capsule(0.3f, 0.54f, 0.46f, 0.7f, 0.04f), capsule(0.36f, 0.64f, 0.26f, 0.74f, 0.035f),
+                          DiscDistance(u, v, 0.24f, 0.76f, 0.05f)});
+            break;
+        case kBow: {
+            // The bow's arc on the left, its string and an arrow across them.
+            const float arc = std::fabs(std::hypot(u - 0.62f, v - 0.5f) - 0.32f) - 0.04f;
+            e = std::min({u < 0.5f ? arc : 1e9f, capsule(0.38f, 0.24f, 0.38f, 0.76f, 0.012f),
+                          capsule(0.24f, 0.5f, 0.72f, 0.5f, 0.025f)});
+            // The arrow's head.
+            const float tip = std::max(std::fabs(v - 0.5f) - (0.82f - u) * 0.7f, 0.68f - u);
+            e = std::min(e, tip);
+            break;
+        }
+        case kSpell: {
+            // A star of five points.
+            Shape star;
+            star.id = kStar;
+            star.w = star.h = 0.7f;
+            star.innerRadius = 0.45f;
+            e = star.StarDistance(u - 0.15f, v - 0.16f);
+            break;
+        }
+        case kHeal:
+            e = std::min(capsule(0.5f, 0.26f, 0.5f, 0.74f, 0.1f), capsule(0.26f, 0.5f, 0.74f, 0.5f, 0.1f));
+            break;
+    }
+    const float edge = 0.04f;
+    if (e <= 0) {
+        put(draw.fill2);
+    } else if (e <= edge) {
+        put(draw.outline);
+    } else {
+        // The disc, lighter towards its top.
+        const float light = std::clamp(0.3f - v * 0.45f, 0.0f, 0.3f);
+        for (int c = 0; c < 3; ++c) rgba[c] = draw.fill[c] + (1.0f - draw.fill[c]) * light;
+        rgba[3] = draw.fill[3];
+    }
+    return true;
+}
+
 // The colour of one point of the shape.
 Sample SampleShape(const ShapeDraw& draw, float x, float y) {
     Sample s;
@@ -312,6 +433,10 @@ Sample SampleShape(const ShapeDraw& draw, float x, float y) {
     }
     if (shape.id == kBomb) {
         s.covered = SampleBomb(draw, x, y, s.rgba);
+        return s;
+    }
+    if (shape.id == kEmblem) {
+        s.covered = SampleEmblem(draw, x, y, s.rgba);
         return s;
     }
     if (shape.id == kDigit) {
@@ -394,11 +519,20 @@ bool ReadColor(const Description& d, const rapidjson::Value& object, const char*
     return GetFloats(d, object, key, rgba, 4, error);
 }
 
+// The place of `name` in a list of names, -1 when it is not one of them.
+template <size_t N>
+int NameIndex(const char* const (&names)[N], const std::string& name) {
+    for (size_t i = 0; i < N; ++i)
+        if (name == names[i]) return int(i);
+    return -1;
+}
+
 // A shape's fields of an atlas sprite or a picture's shape; size in width and height.
 bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw, float* size, std::string& error) {
     draw.shape.kind = "rect";
     draw.shape.direction = "up";
     int64_t points = 5, count = 8, lit = 0, value = 0, style = 0, mouth = 0;
+    std::string expression = kExpressions[0], emblem = kEmblems[0];
     if (!GetString(d, s, "shape", draw.shape.kind, error) || !GetFloats(d, s, "size", size, 2, error) ||
         !GetFloat(d, s, "radius", draw.shape.radius, error) ||
         !GetString(d, s, "direction", draw.shape.direction, error) ||
@@ -410,16 +544,25 @@ bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw,
         !ReadColor(d, s, "fill2", draw.fill2, error) || !ReadColor(d, s, "outline", draw.outline, error) ||
         !GetFloat(d, s, "outlineWidth", draw.outlineWidth, error) || !ReadColor(d, s, "hair", draw.hair, error) ||
         !ReadColor(d, s, "eyes", draw.eyes, error) || !ReadColor(d, s, "clothes", draw.clothes, error) ||
-        !GetInt(d, s, "style", style, error) || !GetInt(d, s, "mouth", mouth, error))
+        !GetInt(d, s, "style", style, error) || !GetInt(d, s, "mouth", mouth, error) ||
+        !GetString(d, s, "expression", expression, error) || !GetString(d, s, "emblem", emblem, error))
         return false;
+    draw.expression = NameIndex(kExpressions, expression);
+    draw.emblem = NameIndex(kEmblems, emblem);
+    if (draw.expression < 0 || draw.emblem < 0) {
+        error = d.path +
+                ": a face's \"expression\" is plain, smile, angry, surprised or sad, and an emblem is fist, "
+                "sword, bow, spell or heal";
+        return false;
+    }
     if (style < 0 || style > 4 || mouth < 0 || mouth > 3) {
         error = d.path + ": a face's hair \"style\" is 0 to 4 and its \"mouth\" 0 to 3";
         return false;
     }
     draw.style = int(style);
     draw.mouth = int(mouth);
-    static const char* const kKinds[] = {"rect",    "roundRect", "circle",  "triangle", "ring", "star",
-                                         "checker", "smile",     "spinner", "digit",    "face", "bomb"};
+    static const char* const kKinds[] = {"rect",  "roundRect", "circle", "triangle", "ring", "star",  "checker",
+                                         "smile", "spinner",   "digit",  "face",     "bomb", "emblem"};
     const bool knownShape = std::find_if(std::begin(kKinds), std::end(kKinds),
                                          [&](const char* k) { return draw.shape.kind == k; }) != std::end(kKinds);
     const bool knownDirection = draw.shape.direction == "up" || draw.shape.direction == "down" ||
@@ -429,8 +572,8 @@ bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw,
         value < 0 || value > 9) {
         error = d.path +
                 ": a shape is rect, roundRect, circle, triangle (up/down/left/right), ring, star (3 to 64 "
-                "points), checker (cell of 1 or more), smile, spinner (1 to 64 dots), digit (value 0 to 9), face or "
-                "bomb, "
+                "points), checker (cell of 1 or more), smile, spinner (1 to 64 dots), digit (value 0 to 9), face, "
+                "bomb or emblem, "
                 "sized 1 to 2048";
         return false;
     }

@@ -13,8 +13,10 @@
 //   "spinner" ("count" dots on a circle, dot "lit" brightest and the ones before it fading) and "digit" (the
 //   seven-segment figure of "value", 0 to 9, in "fill"), "face" (a character's bust: skin "fill", "hair", "eyes"
 //   and "clothes" colours, hair "style" 0 short, 1 long, 2 twin tails, 3 spiky, 4 ponytail, "mouth" 0 smile,
-//   1 open, 2 flat, 3 grin), "bomb" (a round bomb in "fill" with its "outline" rim, cap, fuse and a spark in
-//   "fill2"). "border" is left,
+//   1 open, 2 flat, 3 grin; its "expression", "plain" by default, or "smile", "angry", "surprised" or "sad" redraws
+//   its eyes, brows and mouth), "bomb" (a round bomb in "fill" with its "outline" rim, cap, fuse and a spark in
+//   "fill2"), "emblem" (a skill's round button in "fill" inside its "outline" rim, the "emblem" "fist", "sword",
+//   "bow", "spell" or "heal" on it in "fill2"). "border" is left,
 //   right, top, bottom; "trim" gives the transparent margins (left, right, top, bottom) trimmed away when
 //   packing, which the sprite keeps as padding. "textureSize" makes the image exactly that square. A sprite's
 //   "label" ({"text": "ATK", "fill", "outline", "outlineWidth"}, a picture's lettering without its place) is

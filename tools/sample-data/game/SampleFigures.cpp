@@ -47,6 +47,7 @@ struct Spec {
     Colours colours;
     bool face = false;  // a character's face picture on the head's front
     PackedImage faceImage;
+    std::shared_ptr<const rapidjson::Document> faceFields;
     std::vector<std::pair<std::string, Colours>> variations;
 };
 
@@ -548,6 +549,9 @@ bool ReadSpec(const Description& d, Spec& spec, int& style, std::string& error) 
         spec.face = true;
         spec.body = "hero";
         spec.height = 1.6f;
+        auto kept = std::make_shared<rapidjson::Document>();
+        kept->CopyFrom(fields, kept->GetAllocator());
+        spec.faceFields = std::move(kept);
         return DrawFace(d, fields, spec.faceImage, error);
     }
     if (spec.kind != "enemy" && spec.kind != "boss") {
@@ -682,6 +686,8 @@ bool MakeSampleFigures(const DescriptionSet& set, std::vector<SampleFigure>& out
             figure.bonePositions[b][2] = skeleton.bones[b].z;
         }
         figure.texture = FigureTexture(spec, spec.colours);
+        figure.face = spec.faceFields;
+        figure.path = d.path;
         for (const auto& [picture, colours] : spec.variations)
             figure.variations.push_back(SampleFigureVariation{picture, FigureTexture(spec, colours)});
         figure.prefab = FigurePrefab(figure, skeleton, d.path);
@@ -691,6 +697,27 @@ bool MakeSampleFigures(const DescriptionSet& set, std::vector<SampleFigure>& out
         }
         out.push_back(std::move(figure));
     }
+    return true;
+}
+
+bool FigureTextureWithExpression(const SampleFigure& figure, const std::string& expression, PackedImage& out,
+                                 std::string& error) {
+    if (figure.face == nullptr) {
+        error = figure.path + ": only a character's figure has a face to change";
+        return false;
+    }
+    rapidjson::Document fields;
+    fields.CopyFrom(*figure.face, fields.GetAllocator());
+    if (fields.HasMember("expression")) fields.RemoveMember("expression");
+    fields.AddMember("expression", rapidjson::Value(expression.c_str(), fields.GetAllocator()), fields.GetAllocator());
+    Description source{figure.model, figure.path, std::make_unique<rapidjson::Document>()};
+    source.document->SetObject();
+    PackedImage face;
+    if (!DrawFace(source, fields, face, error)) return false;
+    out = figure.texture;
+    for (int y = 0; y < kFaceSide && y < out.height; ++y)
+        std::copy_n(&face.rgba[size_t(y) * kFaceSide * 4], size_t(kFaceSide) * 4,
+                    &out.rgba[size_t(y) * size_t(out.width) * 4]);
     return true;
 }
 

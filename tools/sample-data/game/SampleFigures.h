@@ -64,10 +64,18 @@ struct SampleFigure {
     PackedImage texture;
     std::vector<SampleFigureVariation> variations;
     Description prefab;  // the model's object tree
+    // A character's face fields and the description they came from, which its expressions redraw.
+    std::shared_ptr<const rapidjson::Document> face;
+    std::string path;
 };
 
 // Every figure the set describes, in name order; false with a message naming the description.
 bool MakeSampleFigures(const DescriptionSet& set, std::vector<SampleFigure>& out, std::string& error);
+
+// A character figure's texture with its face drawn in another expression (the "face" shape's "expression": smile,
+// angry, surprised, sad or plain), the rest as it is; false with a message for a figure without a face.
+bool FigureTextureWithExpression(const SampleFigure& figure, const std::string& expression, PackedImage& out,
+                                 std::string& error);
 
 // The figure's skinned mesh under its name.
 Morva::Mesh* MakeSampleFigureMesh(const SampleFigure& figure, const std::string& name);

@@ -1036,6 +1036,158 @@ TEST(ImagePacking, ThePicturesOfACharacterAreItsFigureWithItsFaceInFrame) {
     EXPECT_LT(middle[2], 200);
 }
 
+// The colours that cover at least 1 % of a picture's opaque pixels, each channel cut to 16 levels.
+std::set<uint32_t> CommonColours(const PackedImage& image) {
+    std::map<uint32_t, int> counts;
+    int opaque = 0;
+    for (size_t p = 0; p + 3 < image.rgba.size(); p += 4) {
+        if (image.rgba[p + 3] < 255) continue;
+        ++opaque;
+        ++counts[uint32_t(image.rgba[p] >> 4) << 8 | uint32_t(image.rgba[p + 1] >> 4) << 4 | (image.rgba[p + 2] >> 4)];
+    }
+    std::set<uint32_t> common;
+    for (const auto& [colour, count] : counts)
+        if (count * 100 >= opaque) common.insert(colour);
+    return common;
+}
+
+// The friend screen's two standing pictures, the shop clerk and the sign-up character are their characters' figures:
+// many shades, most of them the ones the character's own thumbnail shows (hair, skin, coat), where flat shapes had a
+// few colours of their own.
+TEST(ImagePacking, TheFriendShopAndSignupCharactersAreRenderedFromTheirFigures) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    std::vector<SampleFigure> figures;
+    ASSERT_TRUE(MakeSampleFigures(set, figures, error)) << error;
+    const FigurePainter painter(figures);
+    const struct {
+        const char* picture;
+        const char* path;
+        const char* model;
+    } cases[] = {{"FriendStand", "Characters/0116/stand.pb", "ch116_base_00_mdl"},
+                 {"FriendStand", "Characters/0117/stand.pb", "ch117_base_00_mdl"},
+                 {"ShopStand", "Shop/Character/shop_stand.pb", "ch10002_base_00_mdl"},
+                 {"SignupChara", "Characters/signup/chara.pb", "ch1001_base_00_mdl"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Description* d = set.Find(set.pictures, c.picture);
+        ASSERT_NE(d, nullptr);
+        std::vector<RawPicture> raws;
+        ASSERT_TRUE(PackRawPictures(*d, nullptr, raws, error, &painter)) << error;
+        auto raw = std::find_if(raws.begin(), raws.end(), [&](const RawPicture& r) { return r.path == c.path; });
+        ASSERT_NE(raw, raws.end());
+        auto figure =
+            std::find_if(figures.begin(), figures.end(), [&](const SampleFigure& f) { return f.model == c.model; });
+        ASSERT_NE(figure, figures.end());
+        PackedImage thumbnail;
+        RenderFigure(*figure, FigureFraming::kHead, 64, 64, thumbnail);
+        const std::set<uint32_t> drawn = CommonColours(raw->image), own = CommonColours(thumbnail);
+        EXPECT_GE(drawn.size(), 10u) << "a few flat colours";
+        size_t shared = 0;
+        for (uint32_t colour : own) shared += drawn.count(colour);
+        EXPECT_GE(shared * 10, own.size() * 6) << shared << " of the thumbnail's " << own.size() << " colours";
+    }
+}
+
+// A theater face is its character's head in another expression: laid over the part of the standing picture the
+// slot's face widget covers, it keeps the picture's hair and skin where the expression changes nothing and changes
+// the eyes, brows and mouth; the expressions of one character differ from each other.
+TEST(ImagePacking, TheTheatersFacesAreTheirCharactersHeadsInEachExpression) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    std::vector<SampleFigure> figures;
+    ASSERT_TRUE(MakeSampleFigures(set, figures, error)) << error;
+    const FigurePainter painter(figures);
+    // The face widget's rectangle in the standing picture, from the slot's prefab (the slot's pivot at its centre).
+    const Description* slot = set.Find(set.prefabs, "TheaterCharacterPositionView");
+    ASSERT_NE(slot, nullptr);
+    const rapidjson::Value& root = slot->Root();
+    const rapidjson::Value& slotFields = root["components"][0]["fields"];
+    const int slotWidth = slotFields["mWidth"].GetInt(), slotHeight = slotFields["mHeight"].GetInt();
+    const rapidjson::Value* faceWidget = nullptr;
+    for (const rapidjson::Value& child : root["children"].GetArray())
+        if (std::string(child["name"].GetString()) == "Face") faceWidget = &child;
+    ASSERT_NE(faceWidget, nullptr);
+    const rapidjson::Value& faceFields = (*faceWidget)["components"][0]["fields"];
+    const int faceSide = faceFields["mWidth"].GetInt();
+    ASSERT_EQ(faceFields["mHeight"].GetInt(), faceSide);
+    const int left = slotWidth / 2 + (*faceWidget)["position"][0].GetInt() - faceSide / 2;
+    const int top = slotHeight / 2 - (*faceWidget)["position"][1].GetInt() - faceSide / 2;
+
+    std::map<std::string, PackedImage> stands;
+    std::vector<RawPicture> theaterStands;
+    ASSERT_TRUE(PackRawPictures(*set.Find(set.pictures, "TheaterStand"), nullptr, theaterStands, error, &painter));
+    for (RawPicture& raw : theaterStands) stands[raw.path] = raw.image;
+    std::map<std::string, std::vector<PackedImage>> facesOf;  // by standing picture
+    int faces = 0;
+    for (const Description& d : set.pictures) {
+        const rapidjson::Value& listed = d.Root();
+        if (!listed.HasMember("raw") || !listed["raw"].IsArray() || listed["raw"].Empty() ||
+            std::string(listed["raw"][0]["path"].GetString()).find("/faces/") == std::string::npos)
+            continue;
+        std::vector<RawPicture> raws;
+        ASSERT_TRUE(PackRawPictures(d, nullptr, raws, error, &painter)) << error;
+        for (const RawPicture& raw : raws) {
+            const size_t at = raw.path.find("/faces/");
+            if (at == std::string::npos) continue;
+            ++faces;
+            SCOPED_TRACE(raw.path);
+            const std::string standPath = raw.path.substr(0, at) + "/stand.pb";
+            ASSERT_EQ(stands.count(standPath), 1u) << "no standing picture to lie over";
+            const PackedImage& stand = stands[standPath];
+            ASSERT_EQ(stand.width, slotWidth);
+            ASSERT_EQ(stand.height, slotHeight);
+            // The face as the widget shows it, pixel by pixel against the picture under it.
+            int same = 0, changed = 0, covered = 0;
+            for (int y = 0; y < faceSide; ++y)
+                for (int x = 0; x < faceSide; ++x) {
+                    const uint8_t* f = &raw.image.rgba[(size_t(y * raw.image.height / faceSide) * raw.image.width +
+                                                        size_t(x * raw.image.width / faceSide)) *
+                                                       4];
+                    const uint8_t* under = &stand.rgba[(size_t(top + y) * size_t(stand.width) + size_t(left + x)) * 4];
+                    if (f[3] < 255 || under[3] < 255) continue;
+                    ++covered;
+                    int most = 0;
+                    for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(int(f[c]) - int(under[c])));
+                    same += most <= 24;
+                    changed += most > 48;
+                }
+            ASSERT_GT(covered, faceSide * faceSide / 3) << "the face lies off the head";
+            EXPECT_GT(same, covered * 7 / 10) << "not the head of the picture it lies over";
+            EXPECT_GT(changed, covered / 50) << "the expression changes nothing";
+            facesOf[standPath].push_back(raw.image);
+        }
+    }
+    EXPECT_EQ(faces, 3);
+    for (const auto& [stand, images] : facesOf)
+        for (size_t i = 0; i < images.size(); ++i)
+            for (size_t j = i + 1; j < images.size(); ++j) EXPECT_NE(images[i].rgba, images[j].rgba) << stand;
+    EXPECT_EQ(facesOf["Characters/1001/stand.pb"].size(), 2u);
+
+    // A face is drawn only in an expression there is, and a window lies inside its picture.
+    const char* const bad[][2] = {
+        {R"({"size": [8, 8], "shapes": [{"shape": "figure", "model": "ch101_base_00_mdl", "expression": "wink",
+             "size": [8, 8]}]})",
+         "expression"},
+        {R"({"size": [8, 8], "shapes": [{"shape": "figure", "model": "ZK_0001_mdl", "expression": "sad",
+             "size": [8, 8]}]})",
+         "only a character's figure"},
+        {R"({"size": [8, 8], "shapes": [{"shape": "figure", "model": "ch101_base_00_mdl",
+             "window": [96, 192, 60, 8, 48, 48], "size": [8, 8]}]})",
+         "window"}};
+    for (const auto& b : bad) {
+        Description d = JsonDescription("bad", b[0]);
+        PictureTexts texts;
+        texts.figures = &painter;
+        PackedPicture picture;
+        error.clear();
+        EXPECT_FALSE(PackPicture(d, picture, error, &texts)) << b[0];
+        EXPECT_NE(error.find(b[1]), std::string::npos) << error;
+    }
+}
+
 // The gacha's reveal is drawn from pictures of its own, each at the size it is shown (the animation sizes most of
 // its widgets to their pictures): the flash's white and the reveal's black, a band the width of the screen and as
 // high as the rarity's letters, stars and sparks of a star's size; and per rarity a card behind the drawn character
@@ -1170,6 +1322,93 @@ const PackedSprite* SpriteNamed(const PackedAtlas& atlas, const std::string& nam
     for (const PackedSprite& s : atlas.sprites)
         if (s.name == name) return &s;
     return nullptr;
+}
+
+// The battle's skill buttons show the master rows' icons: every character's heavy attack names a button of the HUD's
+// atlas that starts with the attack's effect type; characters of other elements name other buttons. A button draws
+// its effect type's emblem (the same place in every element's colour) and its element's colour (another disc), and
+// the slots' buttons of other effect types other emblems.
+TEST(ImagePacking, EverySkillButtonShowsItsEffectTypesEmblemInItsElementsColour) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const PackedSampleArt art = PackSampleArt(set);
+    const PackedAtlas& ui = art.atlases.at("SampleUI Atlas");
+    const MasterTable* characters = nullptr;
+    for (const MasterTable& table : set.tables)
+        if (table.name == "m_character") characters = &table;
+    ASSERT_NE(characters, nullptr);
+    auto column = [&](const char* name) {
+        for (size_t c = 0; c < characters->columns.size(); ++c)
+            if (characters->columns[c].name == name) return c;
+        ADD_FAILURE() << name;
+        return size_t(0);
+    };
+    const size_t iconAt = column("heavy_atk_icon1"), elementAt = column("character_element");
+    std::map<std::string, std::string> iconOfElement;
+    for (const auto& row : characters->rows) {
+        ASSERT_TRUE(row[iconAt].has_value());
+        const std::string& icon = *row[iconAt];
+        SCOPED_TRACE(icon);
+        EXPECT_EQ(icon.rfind("2_heavy1", 0), 0u) << "the sword's effect type and the first slot";
+        EXPECT_NE(SpriteNamed(ui, icon), nullptr) << "no button in the HUD's atlas";
+        auto [at, added] = iconOfElement.emplace(row[elementAt].value_or("none"), icon);
+        EXPECT_EQ(at->second, icon) << "one element, two buttons";
+    }
+    std::set<std::string> icons;
+    for (const auto& [element, icon] : iconOfElement) icons.insert(icon);
+    EXPECT_EQ(icons.size(), iconOfElement.size()) << "two elements share a button";
+    EXPECT_GE(icons.size(), 5u);
+
+    // The emblem: the light pixels, where the discs of every element's button agree.
+    auto emblem = [&](const std::string& name, std::vector<bool>& light, std::map<uint32_t, int>& disc) {
+        const PackedSprite* sprite = SpriteNamed(ui, name);
+        ASSERT_NE(sprite, nullptr) << name;
+        ASSERT_EQ(sprite->width, 60) << name;
+        light.assign(60 * 60, false);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const uint8_t* p =
+                    &ui.image.rgba[(size_t(sprite->y + y) * size_t(ui.image.width) + size_t(sprite->x + x)) * 4];
+                if (p[3] < 255) continue;
+                light[size_t(y) * 60 + size_t(x)] = p[0] > 235 && p[1] > 230 && p[2] > 210;
+                if (!light[size_t(y) * 60 + size_t(x)])
+                    ++disc[uint32_t(p[0] >> 4) << 8 | uint32_t(p[1] >> 4) << 4 | (p[2] >> 4)];
+            }
+    };
+    std::vector<bool> first;
+    std::map<uint32_t, int> firstDisc;
+    emblem(*icons.begin(), first, firstDisc);
+    const int lit = int(std::count(first.begin(), first.end(), true));
+    EXPECT_GT(lit, 60 * 60 / 12) << "no emblem on the button";
+    for (const std::string& icon : icons) {
+        std::vector<bool> light;
+        std::map<uint32_t, int> disc;
+        emblem(icon, light, disc);
+        EXPECT_EQ(light, first) << icon << ": not the sword's emblem";
+        if (icon == *icons.begin()) continue;
+        auto most = [](const std::map<uint32_t, int>& counts) {
+            return std::max_element(counts.begin(), counts.end(),
+                                    [](const auto& a, const auto& b) { return a.second < b.second; })
+                ->first;
+        };
+        EXPECT_NE(most(disc), most(firstDisc)) << icon << ": the same colour as " << *icons.begin();
+    }
+    // The slots' own buttons: a sword, a bow and a spell's star, each its own emblem.
+    std::set<std::vector<uint8_t>> slotEmblems;
+    for (const char* name : {"2_heavy1", "3_heavy2", "4_heavy3"}) {
+        const PackedSprite* sprite = SpriteNamed(ui, name);
+        ASSERT_NE(sprite, nullptr) << name;
+        std::vector<uint8_t> mask;
+        for (int y = 0; y < sprite->height; ++y)
+            for (int x = 0; x < sprite->width; ++x) {
+                const uint8_t* p =
+                    &ui.image.rgba[(size_t(sprite->y + y) * size_t(ui.image.width) + size_t(sprite->x + x)) * 4];
+                mask.push_back(p[3] == 255 && p[0] > 235 && p[1] > 230 && p[2] > 210);
+            }
+        EXPECT_GT(std::count(mask.begin(), mask.end(), 1), sprite->width * sprite->height / 16) << name;
+        EXPECT_TRUE(slotEmblems.insert(mask).second) << name << " draws another slot's emblem";
+    }
 }
 
 // The battle's numbers read as a game's figures: each damage glyph and each combo figure draws a figure of its own,
