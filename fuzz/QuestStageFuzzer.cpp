@@ -2,8 +2,8 @@
 // rows (ids, block slots, location, size and enemy-list texts, formation types, boss slots) and the slot
 // limits, over a few fixed enemy, boss, map, box and mission rows; then a stage is built alone
 // (GetById) and as a batch (GetByIds), and the built stages are walked. Malformed texts and missing rows
-// fail the build with the errors the stage and block preparation document; any other exception is a
-// fault.
+// fail a stage's build with the errors the stage and block preparation document, and the stage is then
+// left out (none alone, missing from the batch); any other exception is a fault.
 #include <sqlite3.h>
 #include <unistd.h>
 

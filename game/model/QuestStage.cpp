@@ -317,7 +317,10 @@ QuestStage* QuestStage::GetById(int32_t id, System::String* questTypeName) {
     if (table == StageTable::None) return nullptr;
     IQuestStageMaster* master = LoadStage(table, id);
     if (master == nullptr) return nullptr;
-    return managed::New<QuestStage>(master);
+    // A stage whose layout does not read is no stage, as one without a row is (said once).
+    QuestStage* stage = nullptr;
+    Common::StoredValues::TryReadRecord("a quest stage", [&] { stage = managed::New<QuestStage>(master); });
+    return stage;
 }
 
 QuestStage::StageList* QuestStage::GetByIds(IntList* ids, System::String* questTypeName) {

@@ -98,8 +98,8 @@ class QuestStage : public System::Object {
     // Built from the batch's rows; reads nothing.
     QuestStage(Orvels::QuestStageMaster::IQuestStageMaster* master, QuestStageModel* model);
 
-    // The type name is "Main", "Guerrilla", "Weekly" or "Limited", case included; another name or no row
-    // gives null.
+    // The type name is "Main", "Guerrilla", "Weekly" or "Limited", case included; another name, no row or
+    // a layout that does not read (said once) gives null.
     static QuestStage* GetById(int32_t id, System::String* questTypeName);
     // One batch, the stages in the table's row order; ids without a row and stages whose layout does not
     // read (said once) are left out, another type name gives an empty list.

@@ -547,7 +547,10 @@ TEST_F(QuestStageTest, PreparationStopsAtTheFirstMissingRow) {
               0u);
     EXPECT_NE(orphan->get_Map(), nullptr);
     EXPECT_EQ(orphan->get_EnemiesSpawnPoints(), nullptr);
-    EXPECT_NE(Thrown([] { QuestStage::GetById(20, System::String::New("Main")); }), "");
+    // Asked for alone, such a stage is none, as one without a row is.
+    QuestStage* twenty = nullptr;
+    EXPECT_EQ(Thrown([&] { twenty = QuestStage::GetById(20, System::String::New("Main")); }), "");
+    EXPECT_EQ(twenty, nullptr);
 
     // No event row: boxes are set, barricades are not.
     MQuestBlock* noEvents = MQuestBlock::LoadFromPK(17);
@@ -564,7 +567,7 @@ TEST_F(QuestStageTest, PreparationStopsAtTheFirstMissingRow) {
               0u);
 }
 
-TEST_F(QuestStageTest, AStageWhoseLayoutDoesNotReadIsLeftOutOfItsBatch) {
+TEST_F(QuestStageTest, AStageWhoseLayoutDoesNotReadIsLeftOutOfItsBatchAndIsNoneAlone) {
     auto stageIds = [](QuestStage::StageList* stages) {
         std::vector<int32_t> ids;
         for (int32_t i = 0; i < stages->Count(); ++i) ids.push_back(stages->get_Item(i)->get_Id());
@@ -601,6 +604,10 @@ TEST_F(QuestStageTest, AStageWhoseLayoutDoesNotReadIsLeftOutOfItsBatch) {
                   "");
         ASSERT_NE(stages, nullptr);
         EXPECT_EQ(stageIds(stages), c.table == nullptr ? (std::vector<int32_t>{7, 9, 21}) : std::vector<int32_t>{21});
+        // Alone, such a stage is none.
+        QuestStage* seven = nullptr;
+        EXPECT_EQ(Thrown([&] { seven = QuestStage::GetById(7, System::String::New("Main")); }), "");
+        EXPECT_EQ(seven == nullptr, c.table != nullptr);
     }
     const std::vector<std::string> warnings = TakeLoggerLines("Warn");
     ASSERT_EQ(warnings.size(), 1u);  // once for the run
