@@ -536,7 +536,9 @@ TEST_F(EnemyTest, ACharacterBasedBossLeavesOutTheAttacksWhoseTextsDoNotRead) {
                                                    {"m_character_attack_group_id_heavy2", modeltest::kNull},
                                                    {"normal_atk_icon", "twelve_normal"},
                                                    {"normal_atk_state_effect_params", "0"},
+                                                   {"heavy_atk_icon1", "3_heavy1"},
                                                    {"heavy_atk_status_effect1_params", "strong"},
+                                                   {"heavy_atk_icon3", "4_heavy3"},
                                                    {"heavy_atk_status_effect3_params", modeltest::kNull},
                                                    {"ex_atk_status_effect_params", "0"}}}),
                          SampleTable("m_character_attack"), SampleTable("m_attack_collision")});
