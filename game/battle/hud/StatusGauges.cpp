@@ -9,6 +9,7 @@
 #include "game/battle/quest/CoolTime.h"
 #include "game/common/CommonThumbnail.h"
 #include "game/common/GameConstant.h"
+#include "game/common/StoredValues.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/store/MConstant.h"
 #include "game/model/CharacterModel.h"
@@ -62,8 +63,10 @@ float Ratio(int32_t part, int32_t whole) { return whole == 0 ? 0.0f : float(part
 // ---- StatusUI ----
 
 void StatusUI::Awake() {
-    hpBackGroundReductionSpeed =
-        managed::corlib::ParseSingle(RequiredConstant("quest.ui.hp_background_reduction_speed")->get_Value());
+    // Unreadable: the trail keeps its 0 and stays where the gauge was.
+    ::Vantor::Common::StoredValues::TryReadSingle(
+        RequiredConstant("quest.ui.hp_background_reduction_speed")->get_Value(), hpBackGroundReductionSpeed,
+        "the master constant quest.ui.hp_background_reduction_speed", "the hit point trail stands still");
 }
 
 void StatusUI::set_CharacterStatus(CharacterStatus* value) {

@@ -163,6 +163,24 @@ TEST_F(StatusGaugeTest, GaugeFromItsPrefabFollowsItsStatus) {
     EXPECT_EQ(made->get_transform()->get_localPosition().y, 1000.0f);
 }
 
+TEST_F(StatusGaugeTest, APanelWhoseTrailSpeedDoesNotReadStandsItsTrailStill) {
+    WriteMasterDatabase({Constants({{"quest.ui.hp_background_reduction_speed", "fast", ""}})});
+    TakeLoggerLines();
+    TakeEngineLog();
+    GameObject* go = managed::New<GameObject>(S("Panel"));
+    go->SetActive(false);
+    auto* panel = go->AddComponent<StatusUI>();
+    go->SetActive(true);  // Awake reads the constant
+    EXPECT_EQ(panel->hpBackGroundReductionSpeed, 0.0f);
+    const std::vector<std::string> warnings = TakeLoggerLines("Warn");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("quest.ui.hp_background_reduction_speed: \"fast\"; the hit point trail stands still"),
+              std::string::npos)
+        << warnings[0];
+    for (const std::string& line : TakeEngineLog())
+        EXPECT_EQ(line.find("Exception"), std::string::npos) << line;  // nothing raised out of Awake
+}
+
 TEST_F(StatusGaugeTest, PanelTrailsLossesAndShowsHealsForTwoSeconds) {
     WriteMasterDatabase({Constants({{"quest.ui.hp_background_reduction_speed", "0.5", ""}})});
     GameObject* go = managed::New<GameObject>(S("Panel"));
