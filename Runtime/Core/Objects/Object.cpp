@@ -16,10 +16,12 @@
 
 namespace {
 
-// Robert Jenkins' 32-bit integer hash.
+// Objects made together are looked up, registered and erased together (a hierarchy's clone, its
+// destruction), and their IDs are consecutive. So the low bits keep a run of eight IDs of one parity
+// in adjacent buckets (two cache lines) and only the run's number goes through Robert Jenkins'
+// 32-bit integer hash, which keeps IDs spaced by powers of two from piling into one bucket.
 struct InstanceIDHash {
-    size_t operator()(int32_t key) const {
-        uint32_t a = static_cast<uint32_t>(key);
+    static uint32_t Mix(uint32_t a) {
         a = (a + 0x7ed55d16) + (a << 12);
         a = (a ^ 0xc761c23c) ^ (a >> 19);
         a = (a + 0x165667b1) + (a << 5);
@@ -27,6 +29,10 @@ struct InstanceIDHash {
         a = (a + 0xfd7046c5) + (a << 3);
         a = (a ^ 0xb55a4f09) ^ (a >> 16);
         return a;
+    }
+    size_t operator()(int32_t key) const {
+        uint32_t a = static_cast<uint32_t>(key);
+        return (Mix(a >> 4) << 4) | ((a & 1u) << 3) | ((a >> 1) & 7u);
     }
 };
 
@@ -205,6 +211,9 @@ void InitializeObjectRegistries() {
         s_IDToPointer = new (memory) InstanceIDMap(kInitialIDMapCapacity);
         s_IDToPointer->set_empty_key(-1);
         s_IDToPointer->set_deleted_key(-2);
+        // Never shrunk: a scene that destroys and makes thousands of objects a frame made the table
+        // halve and grow again, copying every entry each time.
+        s_IDToPointer->min_load_factor(0.0f);
     }
 }
 
