@@ -38,7 +38,8 @@ bool JsonReader::TryGetValue(System::String* name, System::Object*& value) {
     // The entries just after the last key found, compared by text (no hash), before the hashed lookup.
     // A match is the key's one entry whichever way it was found; a dictionary with a comparer of its
     // own keeps to its comparer.
-    if (name != nullptr && mJson->get_Comparer() == nullptr) {
+    // The place is trusted only below the entry count: a dictionary its owner cleared since has fewer.
+    if (name != nullptr && mJson->get_Comparer() == nullptr && mNextEntry < mJson->Count()) {
         int32_t at = mNextEntry;
         JsonObject::Iterator it(mJson, at);
         const JsonObject::Iterator end = mJson->end();

@@ -158,6 +158,11 @@ TEST_F(JsonReaderTest, KeysReadInAnyOrderGiveTheirOwnValues) {
         const int32_t expected = name == "late" ? 42 : name == "k2" || name == "k3" ? -7 : name[1] - '0';
         EXPECT_EQ(reader->GetInt(S(key), -7), expected) << key;
     }
+    // Its owner empties it after the reader's place went past the end of what is left.
+    EXPECT_EQ(reader->GetInt(S("k5"), -7), 5);
+    object->Clear();
+    EXPECT_EQ(reader->GetInt(S("k5"), -7), -7);
+    EXPECT_FALSE(reader->HasField(S("k0")));
 }
 
 TEST_F(JsonReaderTest, GetValueConvertsGenerallyAndWritesOneFatalLinePerFailure) {
