@@ -165,7 +165,12 @@ TeamBattleEnemyInfoModel* TeamBattleEnemyInfoModel::CreateFromJson(JsonReader* r
 CharacterModel* TeamBattleEnemyInfoModel::get_LeaderCharacter() {
     if (leaderCharacter_ == nullptr) {
         Orvels::MCharacter* master = Orvels::MCharacter::LoadFromPK(LeaderCharacterId);
-        if (master != nullptr) leaderCharacter_ = managed::New<CharacterModel>(master);
+        if (master != nullptr) {
+            leaderCharacter_ = managed::New<CharacterModel>(master);
+            // A model made from the master record has level 0; the answer names the leader's level beside it, and the
+            // rival's thumbnail shows it.
+            leaderCharacter_->set_Level(LeaderCharacterLevel);
+        }
     }
     return leaderCharacter_;
 }

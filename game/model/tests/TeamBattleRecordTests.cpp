@@ -315,6 +315,13 @@ TEST_F(TeamBattleRecordTest, MasterRowsFollowTheLeagueTacticsAndAdvice) {
     TeamBattleEnemyInfoModel* opponent = TeamBattleEnemyInfoModel::CreateFromJson(S(R"({"leader_character":102})"));
     ASSERT_NE(opponent->get_LeaderCharacter(), nullptr);
     EXPECT_EQ(opponent->get_LeaderCharacter()->get_MCharacterId(), 102);
+    // The leader's level is the answer's, its default 1 when the answer leaves it out: a rival's thumbnail never reads
+    // "Lv.0".
+    EXPECT_EQ(opponent->get_LeaderCharacter()->get_Level(), 1);
+    TeamBattleEnemyInfoModel* levelled =
+        TeamBattleEnemyInfoModel::CreateFromJson(S(R"({"leader_character":102,"level":37})"));
+    ASSERT_NE(levelled->get_LeaderCharacter(), nullptr);
+    EXPECT_EQ(levelled->get_LeaderCharacter()->get_Level(), 37);
 }
 
 }  // namespace
