@@ -35,6 +35,7 @@
 #include "tools/sample-data/SampleDataCommon.h"
 #include "tools/sample-data/game/BattleField.h"
 #include "tools/sample-data/game/CharacterShadowShader.h"
+#include "tools/sample-data/game/CharacterToonShader.h"
 #include "tools/sample-data/game/FigurePictures.h"
 #include "tools/sample-data/game/GachaCutClips.h"
 #include "tools/sample-data/game/GameDescriptions.h"
@@ -877,17 +878,21 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     }
     // The battle characters' shaders (the playables' toon shader, the one their EX cut-in swaps in and the one the
     // quest result stages the player character in): the texture tinted by "_Color", with the face atlas "_MainTex2"
-    // and the outline and emission colours the flashes set.
+    // and the outline and emission colours the flashes set; the toon shader is lit by the block's light
+    // (CharacterToonShader.h).
     const size_t toonShader = mapShaders.size();
     for (const char* name :
          {"VANTOR/Characters/Character One Light One Material", "VANTOR/Characters/Character One Light Movie",
           "VANTOR/Characters/Character One Light One Material No Shadow"}) {
-        const std::string text =
+        const std::string unlit =
             std::string("Shader \"") + name +
             "\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} _MainTex2 (\"Faces\", 2D) = \"white\" {} "
             "_Color (\"Color\", Color) = (1, 1, 1, 1) _OutlineColor (\"Outline\", Color) = (0, 0, 0, 1) "
             "_Emission (\"Emission\", Color) = (0, 0, 0, 1) } SubShader { Pass { Cull Off Lighting Off "
             "SetTexture [_MainTex] { constantColor [_Color] combine texture * constant } } } }\n";
+        const std::string text = std::string(name) == "VANTOR/Characters/Character One Light One Material"
+                                     ? CharacterToonShaderText(name)
+                                     : unlit;
         Morva::Shader* shader = CreateObject<Morva::Shader>();
         shader->SetName(name);
         shader->TextAsset::SetScriptText(text);

@@ -3,13 +3,18 @@
 // of five laid out by the formations at its spawn point, and the follow camera at the map camera's angle,
 // distance and field of view (40, 13, 40) looking at the character. Each body is a flat plate, blue for the
 // party and red for the group; each plate's pixels centre where its point projects, and the character stands at
-// the middle of the view.
+// the middle of the view. And a figure in the sample's toon shader under the block's one light: white by the day
+// light, in the night light's dim blue by night, shaded on its side turned from the light and left to the ambient
+// alone when the light is off (as during an EX skill).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/QuestMapComponents.h"
@@ -19,9 +24,11 @@
 #include "platform/managed/Array.h"
 #include "platform/managed/List.h"
 #include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/Light.h"
 #include "scripting-api/rendering/Mesh.h"
 #include "scripting-api/rendering/Renderer.h"
 #include "testsupport/GlesTestSupport.h"
+#include "tools/sample-data/game/CharacterToonShader.h"
 #include "ui-toolkit/tests/LiroPixelFixture.h"
 
 namespace questblockpixeltest {
@@ -156,6 +163,100 @@ TEST_F(QuestBlockPixelTest, TheFollowCameraShowsThePartyAtTheStartAndAnInlineGro
     }
     // The group lies ahead of the character: higher on the screen.
     EXPECT_GT(battle->WorldToScreenPoint(spawn).y, centre.y + 4);
+}
+
+// A white plate 2 x 2 facing the camera in the sample's toon shader, its normal towards the camera or away from it,
+// under a directional light shining the camera's way; its centre pixel for each light. The old shader drew the
+// texture unlit: a white figure on a night field.
+TEST_F(QuestBlockPixelTest, AFigureInTheToonShaderTakesTheBlocksDayOrNightLight) {
+    UseScreen(32, 32);
+    MorvaEngine::Shader* toon =
+        shaders.Add(SampleData::CharacterToonShaderText("VANTOR/Characters/Character One Light One Material"));
+    ASSERT_NE(toon, nullptr);
+    GameObject* world = scene.Make("Block");
+    GameObject* cameraObject = scene.Child(world, "Main Camera");
+    cameraObject->get_transform()->set_position(Vector3{0, 0, -5});
+    auto* battle = cameraObject->AddComponent<MorvaEngine::Camera>();
+    battle->set_nearClipPlane(0.3f);
+    battle->set_farClipPlane(50);
+    battle->set_cullingMask(1 << kFieldLayer);
+    battle->set_clearFlags(MorvaEngine::CameraClearFlags::SolidColor);
+    battle->set_backgroundColor(Color{0, 0, 0, 1});
+
+    GameObject* figure = scene.Child(world, "Figure");
+    figure->set_layer(kFieldLayer);
+    auto* mesh = managed::New<MorvaEngine::Mesh>();
+    scene.TrackObject(mesh);
+    auto* vertices = managed::Array<Vector3>::New(4);
+    (*vertices)[0] = Vector3{-1, -1, 0};
+    (*vertices)[1] = Vector3{1, -1, 0};
+    (*vertices)[2] = Vector3{-1, 1, 0};
+    (*vertices)[3] = Vector3{1, 1, 0};
+    auto* uv = managed::Array<MorvaEngine::Vector2>::New(4);
+    for (int32_t i = 0; i < 4; ++i) (*uv)[i] = MorvaEngine::Vector2{float(i % 2), float(i / 2)};
+    auto* triangles = managed::Array<int32_t>::New(6);
+    const int32_t order[6] = {0, 2, 1, 1, 2, 3};
+    for (int32_t i = 0; i < 6; ++i) (*triangles)[i] = order[i];
+    mesh->set_vertices(vertices);
+    mesh->set_uv(uv);
+    mesh->set_triangles(triangles);
+    mesh->RecalculateBounds();
+    figure->AddComponent<MorvaEngine::MeshFilter>()->set_mesh(mesh);
+    auto* skin = managed::New<MorvaEngine::Material>(toon);
+    scene.TrackObject(skin);
+    skin->set_mainTexture(white);
+    figure->AddComponent<MorvaEngine::MeshRenderer>()->set_material(skin);
+    auto facing = [&](float z) {
+        auto* normals = managed::Array<Vector3>::New(4);
+        for (int32_t i = 0; i < 4; ++i) (*normals)[i] = Vector3{0, 0, z};
+        mesh->set_normals(normals);
+    };
+
+    // The sample maps' lights: the day's warm white at full strength, the night's blue at 0.7.
+    GameObject* sun = scene.Child(world, "MAP_001_RealtimeLight");
+    sun->get_transform()->set_eulerAngles(Vector3{0, 0, 0});  // shining along +z, onto the plate's front
+    auto* light = sun->AddComponent<MorvaEngine::Light>();
+    auto* native = static_cast<Morva::Light*>(ScriptingWrapperToObject(light, Morva::Light::kClassID));
+    ASSERT_NE(native, nullptr);
+    native->SetType(kLightDirectional);
+    // The scene's ambient, which the shade adds (none in a world without render settings).
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    const ColorRGBAf ambient = settings != nullptr ? settings->GetAmbientLight() : ColorRGBAf(0, 0, 0, 0);
+    struct Case {
+        const char* name;
+        Color colour;
+        float intensity;
+        bool on;
+        float normalZ;  // -1 towards the camera and the light, +1 away
+        float band;     // the share of the light the plate takes: all of it lit, three quarters in the shade
+    };
+    const Color day{1, 0.95f, 0.85f, 1}, night{0.55f, 0.6f, 1, 1};
+    const Case cases[] = {
+        {"day", day, 1.0f, true, -1, 1.0f},
+        {"night", night, 0.7f, true, -1, 1.0f},
+        {"night, turned away", night, 0.7f, true, 1, 0.75f},
+        {"light off", night, 0.7f, false, -1, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        light->set_color(c.colour);
+        native->SetIntensity(c.intensity);
+        light->set_enabled(c.on);
+        facing(c.normalZ);
+        Draw(battle);
+        const std::vector<uint8_t> pixels = ReadPixelsRGBA(width / 2, height / 2, 1, 1);
+        ASSERT_EQ(pixels.size(), 4u);
+        const float colour[3] = {c.colour.r, c.colour.g, c.colour.b};
+        for (int ch = 0; ch < 3; ++ch) {
+            const float expected = 255.0f * std::min(1.0f, colour[ch] * c.intensity * c.band + (&ambient.r)[ch]);
+            EXPECT_NEAR(pixels[size_t(ch)], expected, 4.0) << "channel " << ch;
+        }
+        // Night reads as night: dim, and blue above red.
+        if (c.on && c.colour.b == night.b) {
+            EXPECT_LT(pixels[0], 200);
+            EXPECT_GT(pixels[2], pixels[0] + 40);
+        }
+    }
 }
 
 }  // namespace
