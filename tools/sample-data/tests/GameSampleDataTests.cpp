@@ -1588,6 +1588,58 @@ TEST(ScreenLevels, TheGachaResultsRarityStarsArePicturesOfTheSizeTheyAreShown) {
     EXPECT_EQ(stars, 5);
 }
 
+// The overlays that keep their own UI root and camera across levels (the message boxes and the mission banner, the
+// curtain, the tap flashes, the menus' background) lie in the world where they were spawned, seen only by their own
+// cameras' layers. A battle camera that draws one of those layers shows the overlay on the field: the mission
+// banner waiting off screen was a dark strip with tiny text beside the party, the menus' background a grey
+// rectangle under the first group.
+TEST(ScreenLevels, TheBattlesCamerasLeaveTheKeptOverlaysToTheirOwnCameras) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    // Every camera of a description, with whether it is orthographic and its culling mask.
+    auto cameras = [](const Description& d, const std::function<void(bool, uint32_t)>& each) {
+        std::function<void(const rapidjson::Value&)> walk = [&](const rapidjson::Value& object) {
+            if (!object.IsObject()) return;
+            if (object.HasMember("components"))
+                for (const rapidjson::Value& component : object["components"].GetArray()) {
+                    if (!component.HasMember("class") || std::string(component["class"].GetString()) != "Camera")
+                        continue;
+                    const rapidjson::Value& fields = component["fields"];
+                    const bool ortho = fields.HasMember("orthographic") && fields["orthographic"].GetBool();
+                    const uint32_t mask = fields.HasMember("m_CullingMask")
+                                              ? uint32_t(fields["m_CullingMask"]["m_Bits"].GetUint())
+                                              : 0xFFFFFFFFu;
+                    each(ortho, mask);
+                }
+            if (object.HasMember("children"))
+                for (const rapidjson::Value& child : object["children"].GetArray()) walk(child);
+        };
+        const rapidjson::Value& root = d.Root();
+        if (root.HasMember("objects"))
+            for (const rapidjson::Value& object : root["objects"].GetArray()) walk(object);
+        else
+            walk(root);
+    };
+    uint32_t overlays = 0;
+    for (const Description& d : set.prefabs) cameras(d, [&](bool, uint32_t mask) { overlays |= mask; });
+    EXPECT_NE(overlays & (1u << 8), 0u) << "the message boxes' and the mission banner's layer";
+    EXPECT_NE(overlays & (1u << 11), 0u) << "the menus' background's layer";
+    // (The league battle's camera draws layer 8 on purpose: its fighters' name labels lie there.)
+    for (const char* name : {"QuestBattle", "CoQuestBattleCore"}) {
+        const Description* level = set.Find(set.levels, name);
+        ASSERT_NE(level, nullptr) << name;
+        int battleCameras = 0;
+        cameras(*level, [&](bool ortho, uint32_t mask) {
+            if (ortho) return;
+            ++battleCameras;
+            for (int layer = 0; layer < 32; ++layer)
+                EXPECT_FALSE((mask & overlays) >> layer & 1u) << name << "'s camera draws layer " << layer;
+        });
+        EXPECT_GE(battleCameras, 1) << name;
+    }
+}
+
 // The whole sample, as the server and the client find it: the master database deciphers with the
 // deployment's key and lists the bundles the server folder holds, each of which deciphers to a bundle
 // stream of the listed size.
@@ -4458,6 +4510,18 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
     const rapidjson::Value* autoClick = ScreenLevel::FieldsOf(*autoButton, "UIButton");
     ASSERT_NE(autoClick, nullptr);
     EXPECT_EQ(std::string((*autoClick)["onClick"][0]["mMethodName"].GetString()), "AutoplayButtonPressed");
+    // The picture the auto toggle switches is not the button's own widget: the button puts its first picture back
+    // whenever it is enabled again, so the HUD shown again after a theater or an EX showed "off" with auto play on.
+    const rapidjson::Value* toggle = ScreenLevel::FieldsOf(*autoButton, "Vantor.Games.QuestBattle.UI.AutoModeButtonUI");
+    ASSERT_TRUE(toggle != nullptr && toggle->HasMember("autoplayButton"));
+    const std::string picture = (*toggle)["autoplayButton"]["ref"].GetString();
+    EXPECT_NE(picture, "UI Root/HUD/OptionsUI/Auto");
+    EXPECT_FALSE(autoClick->HasMember("tweenTarget") &&
+                 std::string((*autoClick)["tweenTarget"]["ref"].GetString()) == picture);
+    const rapidjson::Value* pictureObject = battle.At(picture.substr(std::string("UI Root/").size()));
+    ASSERT_NE(pictureObject, nullptr) << picture;
+    EXPECT_NE(ScreenLevel::FieldsOf(*pictureObject, "UISprite"), nullptr) << picture;
+    EXPECT_EQ(ScreenLevel::FieldsOf(*pictureObject, "UIButton"), nullptr) << picture;
     // The attack, heavy and EX buttons take taps: a collider for the UI camera and the press sent to the attack panel
     // (the quest finger's EX tap in the boss block plays the EX with its cut-in).
     const std::pair<const char*, const char*> attackButtons[] = {{"Attack", "AttackButtonPressed"},
