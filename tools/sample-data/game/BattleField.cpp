@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/kinetra/BindingNames.h"
@@ -1071,6 +1073,27 @@ std::string FieldPropShaderText(const char* name) {
                                      "Bind \"vertex\" Vertex Bind \"normal\" Normal Bind \"texcoord\" TexCoord");
     text += "  }\n}\n}\n";
     return text;
+}
+
+Morva::Mesh* MakeFieldGoalArrow(const char* name) {
+    // The outline: a shaft 0.36 wide from z = -0.5 to 0.1, a head 0.9 wide from there to its tip at 0.6.
+    const Vector3f points[7] = {{-0.18f, 0, -0.5f}, {0.18f, 0, -0.5f}, {0.18f, 0, 0.1f}, {0.45f, 0, 0.1f},
+                                {0, 0, 0.6f},       {-0.45f, 0, 0.1f}, {-0.18f, 0, 0.1f}};
+    std::vector<Vector3f> positions(std::begin(points), std::end(points));
+    std::vector<Vector3f> normals(positions.size(), Vector3f(0, 1, 0));
+    std::vector<Vector2f> uvs;
+    for (const Vector3f& p : positions) uvs.emplace_back(p.x + 0.5f, p.z + 0.5f);
+    // Shaft and head; the arrow's shader draws both sides.
+    const std::vector<uint32_t> indices = {0, 6, 2, 0, 2, 1, 5, 4, 3};
+    Morva::Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+    mesh->SetName(name);
+    mesh->SetVertices(positions.data(), uint32_t(positions.size()));
+    mesh->SetNormals(normals.data(), uint32_t(normals.size()));
+    mesh->SetUV(0, uvs.data(), uint32_t(uvs.size()));
+    mesh->SetSubMeshCount(1);
+    mesh->SetTriangles(indices.data(), uint32_t(indices.size()), 0);
+    mesh->RecalculateBounds();
+    return mesh;
 }
 
 PackedImage MakeFieldSpark() {

@@ -25,6 +25,7 @@
 
 namespace Morva {
 class AnimationClip;
+class Mesh;
 class Shader;
 }  // namespace Morva
 
@@ -71,6 +72,10 @@ PackedImage MakeFieldSpark();
 // A map box's "Broke": its model ("box_mdl") swells for a moment and is crushed flat, and lies there until the box
 // goes.
 Morva::AnimationClip* MakeFieldBoxBrokeClip(const std::string& name);
+
+// The goal arrow under the controlled character: a flat arrow lying on its object's ground plane (y = 0) and pointing
+// along +z, its shaft behind the origin and its head ahead of it, seen from above and below alike.
+Morva::Mesh* MakeFieldGoalArrow(const char* name);
 
 std::string FieldGroundShaderText(const char* name, bool transparent);
 std::string FieldPropShaderText(const char* name);

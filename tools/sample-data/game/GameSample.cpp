@@ -1296,6 +1296,23 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         assets.Add("material:SamplePad", pad);
         assets.AddDependency(pad, padTexture);
     }
+    // The goal arrow under the controlled character: a flat gold arrow in the pad's blended shader, whose "_TintColor"
+    // the arrow's pulse fades on the outer arrow (BattleField.h).
+    {
+        PackedImage gold;
+        gold.width = gold.height = 2;
+        for (int i = 0; i < 4; ++i) gold.rgba.insert(gold.rgba.end(), {255, 214, 72, 255});
+        Morva::Texture2D* texture = ToTexture(gold, "SampleGoalArrow");
+        assets.Add("picture:SampleGoalArrow", texture);
+        for (const char* name : {"SampleGoalArrow", "SampleGoalArrowPulse"}) {
+            Morva::Material* arrow = UIAtlasMaterial(mapShaders[padShader].shader, texture, name);
+            arrow->GetSavedProperties().GetOrAddColor(FastPropertyName("_TintColor").index) =
+                ColorRGBAf(1, 1, 1, std::string(name) == "SampleGoalArrow" ? 0.9f : 0.5f);
+            assets.Add(std::string("material:") + name, arrow);
+            assets.AddDependency(arrow, texture);
+        }
+        assets.Add("mesh:SampleGoalArrow", MakeFieldGoalArrow("SampleGoalArrow"));
+    }
     assets.Add("mesh:SamplePadBase", MakeSampleBox("SamplePadBase", Vector3f(120.0f, 120.0f, 1.0f), 1.0f));
     assets.Add("mesh:SamplePadKnob", MakeSampleBox("SamplePadKnob", Vector3f(60.0f, 60.0f, 1.0f), 1.0f));
     // The account key the title hands to sign-up and login: the public half of the key the sample server

@@ -211,6 +211,34 @@ TEST_F(BattleFieldAssets, TheMapsWallsAndPropsStandOnTheGround) {
     }
 }
 
+// The goal arrow lies flat and points ahead (+z): its tip is the one point at the front, on the middle line, and the
+// arrow is wider at its head than at its shaft's end. It stood in for a grey box before.
+TEST(BattleField, TheGoalArrowIsAFlatArrowPointingAhead) {
+    ASSERT_TRUE(StartSampleDataEngine());
+    Morva::Mesh* mesh = MakeFieldGoalArrow("GoalArrow");
+    ASSERT_NE(mesh, nullptr);
+    const AABB bounds = mesh->GetBounds();
+    EXPECT_LT(bounds.GetExtent().y, 0.01f);
+    EXPECT_GT(bounds.GetExtent().z, bounds.GetExtent().x);
+    const StrideIterator<Vector3f> points = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kVertexChannelPosition);
+    ASSERT_FALSE(points.IsNull());
+    const float front = bounds.GetMax().z, back = bounds.GetMin().z;
+    float backWidth = 0, headWidth = 0;
+    int tips = 0;
+    for (uint32_t v = 0; v < mesh->GetVertexCount(); ++v) {
+        const Vector3f p = points[v];
+        if (p.z > front - 0.01f) {
+            ++tips;
+            EXPECT_NEAR(p.x, 0.0f, 0.01f);
+        }
+        if (p.z < back + 0.01f) backWidth = std::max(backWidth, std::fabs(p.x) * 2);
+        headWidth = std::max(headWidth, std::fabs(p.x) * 2);
+    }
+    EXPECT_EQ(tips, 1);
+    EXPECT_GT(headWidth, backWidth * 1.5f);
+    DestroySingleObject(mesh);
+}
+
 }  // namespace
 
 namespace {
