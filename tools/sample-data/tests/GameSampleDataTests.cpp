@@ -1324,76 +1324,71 @@ const PackedSprite* SpriteNamed(const PackedAtlas& atlas, const std::string& nam
     return nullptr;
 }
 
-// The battle's skill buttons show the master rows' icons: every character's heavy attack names a button of the HUD's
-// atlas that starts with the attack's effect type; characters of other elements name other buttons. A button draws
-// its effect type's emblem (the same place in every element's colour) and its element's colour (another disc), and
-// the slots' buttons of other effect types other emblems.
-TEST(ImagePacking, EverySkillButtonShowsItsEffectTypesEmblemInItsElementsColour) {
+// The battle reads an attack's icon as its effect type: the boss reads the whole number left once the slot's suffix
+// is cut ("3_heavy1" is 3), the player's attack its first figure, and the HUD shows the icon as the button's sprite.
+// So every master icon is one effect type's figure and its slot's suffix, nothing more, agrees with the weapon of
+// its attack group's rows and names a button of the UI atlas; the slots' buttons draw emblems of their own.
+TEST(ImagePacking, EveryAttackIconReadsAsItsEffectTypeAndNamesAButton) {
     DescriptionSet set;
     std::string error;
     ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
     const PackedSampleArt art = PackSampleArt(set);
     const PackedAtlas& ui = art.atlases.at("SampleUI Atlas");
-    const MasterTable* characters = nullptr;
-    for (const MasterTable& table : set.tables)
-        if (table.name == "m_character") characters = &table;
-    ASSERT_NE(characters, nullptr);
-    auto column = [&](const char* name) {
-        for (size_t c = 0; c < characters->columns.size(); ++c)
-            if (characters->columns[c].name == name) return c;
+    auto table = [&](const char* name) -> const MasterTable& {
+        for (const MasterTable& t : set.tables)
+            if (t.name == name) return t;
         ADD_FAILURE() << name;
+        return set.tables.front();
+    };
+    auto column = [](const MasterTable& t, const std::string& name) {
+        for (size_t c = 0; c < t.columns.size(); ++c)
+            if (t.columns[c].name == name) return c;
+        ADD_FAILURE() << t.name << "." << name;
         return size_t(0);
     };
-    const size_t iconAt = column("heavy_atk_icon1"), elementAt = column("character_element");
-    std::map<std::string, std::string> iconOfElement;
-    for (const auto& row : characters->rows) {
-        ASSERT_TRUE(row[iconAt].has_value());
-        const std::string& icon = *row[iconAt];
-        SCOPED_TRACE(icon);
-        EXPECT_EQ(icon.rfind("2_heavy1", 0), 0u) << "the sword's effect type and the first slot";
-        EXPECT_NE(SpriteNamed(ui, icon), nullptr) << "no button in the HUD's atlas";
-        auto [at, added] = iconOfElement.emplace(row[elementAt].value_or("none"), icon);
-        EXPECT_EQ(at->second, icon) << "one element, two buttons";
-    }
-    std::set<std::string> icons;
-    for (const auto& [element, icon] : iconOfElement) icons.insert(icon);
-    EXPECT_EQ(icons.size(), iconOfElement.size()) << "two elements share a button";
-    EXPECT_GE(icons.size(), 5u);
+    const MasterTable& characters = table("m_character");
+    const MasterTable& attacks = table("m_character_attack");
+    const size_t groupOfAttack = column(attacks, "group_id"), weaponOfAttack = column(attacks, "weapon_attribute");
+    std::map<std::string, std::set<std::string>> weaponsOfGroup;
+    for (const auto& row : attacks.rows)
+        weaponsOfGroup[row[groupOfAttack].value_or("")].insert(row[weaponOfAttack].value_or("NULL"));
 
-    // The emblem: the light pixels, where the discs of every element's button agree.
-    auto emblem = [&](const std::string& name, std::vector<bool>& light, std::map<uint32_t, int>& disc) {
-        const PackedSprite* sprite = SpriteNamed(ui, name);
-        ASSERT_NE(sprite, nullptr) << name;
-        ASSERT_EQ(sprite->width, 60) << name;
-        light.assign(60 * 60, false);
-        for (int y = 0; y < 60; ++y)
-            for (int x = 0; x < 60; ++x) {
-                const uint8_t* p =
-                    &ui.image.rgba[(size_t(sprite->y + y) * size_t(ui.image.width) + size_t(sprite->x + x)) * 4];
-                if (p[3] < 255) continue;
-                light[size_t(y) * 60 + size_t(x)] = p[0] > 235 && p[1] > 230 && p[2] > 210;
-                if (!light[size_t(y) * 60 + size_t(x)])
-                    ++disc[uint32_t(p[0] >> 4) << 8 | uint32_t(p[1] >> 4) << 4 | (p[2] >> 4)];
-            }
+    struct Slot {
+        const char* icon;
+        const char* group;
+        const char* suffix;
     };
-    std::vector<bool> first;
-    std::map<uint32_t, int> firstDisc;
-    emblem(*icons.begin(), first, firstDisc);
-    const int lit = int(std::count(first.begin(), first.end(), true));
-    EXPECT_GT(lit, 60 * 60 / 12) << "no emblem on the button";
-    for (const std::string& icon : icons) {
-        std::vector<bool> light;
-        std::map<uint32_t, int> disc;
-        emblem(icon, light, disc);
-        EXPECT_EQ(light, first) << icon << ": not the sword's emblem";
-        if (icon == *icons.begin()) continue;
-        auto most = [](const std::map<uint32_t, int>& counts) {
-            return std::max_element(counts.begin(), counts.end(),
-                                    [](const auto& a, const auto& b) { return a.second < b.second; })
-                ->first;
-        };
-        EXPECT_NE(most(disc), most(firstDisc)) << icon << ": the same colour as " << *icons.begin();
+    const Slot slots[] = {{"normal_atk_icon", "m_character_attack_group_id_normal", "_normal"},
+                          {"heavy_atk_icon1", "m_character_attack_group_id_heavy1", "_heavy1"},
+                          {"heavy_atk_icon2", "m_character_attack_group_id_heavy2", "_heavy2"},
+                          {"heavy_atk_icon3", "m_character_attack_group_id_heavy3", "_heavy3"}};
+    const size_t idAt = column(characters, "id");
+    std::set<std::string> named;
+    for (const Slot& slot : slots) {
+        const size_t iconAt = column(characters, slot.icon), groupAt = column(characters, slot.group);
+        for (const auto& row : characters.rows) {
+            SCOPED_TRACE(row[idAt].value_or("?") + " " + slot.icon);
+            const bool hasAttack = row[groupAt].has_value() && *row[groupAt] != "0";
+            if (!row[iconAt].has_value()) {
+                EXPECT_FALSE(hasAttack) << "an attack without an icon";
+                continue;
+            }
+            const std::string& icon = *row[iconAt];
+            SCOPED_TRACE(icon);
+            // One figure of an effect type (1 fist ... 5 heal), then exactly the slot's suffix.
+            ASSERT_EQ(icon.size(), 1 + std::strlen(slot.suffix));
+            EXPECT_TRUE(icon[0] >= '1' && icon[0] <= '5') << "no effect type";
+            EXPECT_EQ(icon.substr(1), slot.suffix);
+            if (hasAttack) {
+                EXPECT_EQ(weaponsOfGroup[*row[groupAt]], std::set<std::string>{icon.substr(0, 1)})
+                    << "the attack group's weapon is another";
+            }
+            EXPECT_NE(SpriteNamed(ui, icon), nullptr) << "no button in the UI atlas";
+            named.insert(icon);
+        }
     }
+    EXPECT_TRUE(named.count("1_normal") && named.count("2_heavy1")) << "the sample's characters name no buttons";
+
     // The slots' own buttons: a sword, a bow and a spell's star, each its own emblem.
     std::set<std::vector<uint8_t>> slotEmblems;
     for (const char* name : {"2_heavy1", "3_heavy2", "4_heavy3"}) {
