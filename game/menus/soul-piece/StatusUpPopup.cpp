@@ -15,6 +15,7 @@
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
+#include "game/common/StoredValues.h"
 #include "game/common/StringUtils.h"
 #include "game/common/User.h"
 #include "game/common/menus/MenuHeaderManager.h"
@@ -101,11 +102,27 @@ Model::BaseItemModel* HeldItem(int32_t mItemId) {
     return nullptr;
 }
 
+bool TryReadGoldPrice(MSoulPiece* piece, int32_t& price) {
+    return ::Vantor::Common::StoredValues::TryReadRecord("a soul piece's gold price",
+                                                         [&] { price = piece->get_ConsumeGold(); });
+}
+
 // --- purchase button ---
 
 void StrengthenButtonHelper::Initialize(MSoulPiece* piece) {
     if (piece == nullptr) return;
-    set_Price(buttonType == StrengthenButtonType::Coin ? piece->get_ConsumeCoin() : piece->get_ConsumeGold());
+    if (buttonType == StrengthenButtonType::Coin) {
+        set_Price(piece->get_ConsumeCoin());
+        return;
+    }
+    int32_t gold = 0;
+    if (TryReadGoldPrice(piece, gold)) {
+        set_Price(gold);
+        return;
+    }
+    // No price to show: the view keeps the button off.
+    price = 0;
+    SetText(priceLabel.Get(), String::Empty());
 }
 
 void StrengthenButtonHelper::set_Price(int32_t value) {
@@ -366,8 +383,8 @@ void StatusUpPopupScene::OnClickStrengthenWithCoin() {
 
 void StatusUpPopupScene::OnStrengthenWithGold() {
     MSoulPiece* next = viewModel ? viewModel->get_NextPiece()->get_Value() : nullptr;
-    if (next == nullptr) return;
-    const int64_t price = next->get_ConsumeGold();
+    int32_t price = 0;
+    if (next == nullptr || !TryReadGoldPrice(next, price)) return;
     const int64_t gold = PlayerGold();
     StatusUpPopupScene* self = this;
     if (gold - price < 0) {
@@ -446,9 +463,11 @@ String* StatusUpPopupScene::GetConfirmGoldStrengthenPopupMessage() {
     } else {
         key = managed::ToUTF8(GetKeyPrefix(base != nullptr ? base->get_Type() : nullptr)) + type;
     }
+    int32_t gold = 0;
+    if (next != nullptr) TryReadGoldPrice(next, gold);
     System::Object* args[] = {Message(key),
                               Utils::StringUtils::GetStringValueWithSign(next != nullptr ? next->get_Parameter() : 0),
-                              managed::Box(next != nullptr ? next->get_ConsumeGold() : 0)};
+                              managed::Box(gold)};
     return managed::corlib::StringFormat(confirmGoldStrengthenMessage.Get(), args);
 }
 

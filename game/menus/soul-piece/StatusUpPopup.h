@@ -111,6 +111,9 @@ class SoulPieceStatusUpView : public MorvaEngine::MonoBehaviour {
 
 // The user's item of that master item id (the first); null when none is held.
 Model::BaseItemModel* HeldItem(int32_t mItemId);
+// The gold price of a soul piece; false, said once, when a size it consumes has no item row of its kind: the
+// popup then offers no gold purchase.
+bool TryReadGoldPrice(Model::Orvels::MSoulPiece* piece, int32_t& price);
 
 namespace View::PowerUp::Status {
 

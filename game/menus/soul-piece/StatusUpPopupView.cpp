@@ -211,7 +211,8 @@ void StatusUpPopupView::Refresh() {
     if (goldButton) goldButton->Initialize(shown);
     if (coinButton)
         coinButton->set_IsEnabled(!complete && enabled && !short_ && PlayerCoin() >= shown->get_ConsumeCoin());
-    if (goldButton) goldButton->set_IsEnabled(!complete && enabled);
+    int32_t gold = 0;
+    if (goldButton) goldButton->set_IsEnabled(!complete && enabled && TryReadGoldPrice(shown, gold));
 }
 
 void StatusUpPopupView::OnJumpUp() {

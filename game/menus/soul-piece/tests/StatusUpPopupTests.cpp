@@ -3,6 +3,7 @@
 // panels, costs and buttons; the purchase button's price and overlay and the orb requirement panel.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,36 +50,36 @@ class StatusUpPopupTest : public SoulBoardWorld {
   protected:
     void SetUp() override {
         SoulBoardWorld::SetUp();
-        WriteMaster([] {
-            auto tables = BoardMaster();
-            tables.push_back(
-                usertest::Dictionary({{"common_hp", "HP"},
-                                      {"common_atk", "ATK"},
-                                      {"soullink_crt_rate", "Crit rate"},
-                                      {"ui_soulpiece_character-link", "Link slot"},
-                                      {"ui_soulpiece_level-limit", "Level limit"},
-                                      {"ui_soulpiece_confirm_gold_message", "{type} {param} for {gold} gold?"},
-                                      {"ui_soulpiece_confirm_jumpup_message", "Up to {level}?"},
-                                      {"ui_soulpiece_confirm_title", "Confirm"},
-                                      {"ui_soulpiece_error_not-enough-gold_message", "Short of gold: {gold}"},
-                                      {"ui_soulpiece_soul-level", "Soul {level}/{max}"},
-                                      {"ui_soulpiece_max-level_message", "Complete"},
-                                      {"ui_soulpiece_require_character-level_message", "Needs level {level}"},
-                                      {"ui_soulpiece_requile_unlock-before_message", "Open the parent first"},
-                                      {"ui_soulpiece_slot-full_message", "Every slot is open"},
-                                      {"ui_soulpiece_level-to", "Lv {level}"},
-                                      {"ui_soulpiece_gold_strengthen_jumpup_button", "Up to {level}"},
-                                      {"ui_soulpiece_level-limit_after-powerup_message", "Raise {level}"},
-                                      {"ui_soulpiece_status_detail", "{type} {value}"},
-                                      {"ui_soulpiece_orb_possession_prefix", "Held "},
-                                      {"ui_soulpiece_soul-level_prefix", "Soul "},
-                                      {"ui_ok", "OK"},
-                                      {"ui_cancel", "Cancel"},
-                                      {"ui_close", "Close"}}));
-            tables.erase(tables.begin());  // the board's own dictionary
-            return tables;
-        }());
+        WriteMaster(PopupMaster());
         MSoulPiece::GetAllPieces(kPattern);
+    }
+    static std::vector<SampleData::MasterTable> PopupMaster() {
+        auto tables = BoardMaster();
+        tables.push_back(usertest::Dictionary({{"common_hp", "HP"},
+                                               {"common_atk", "ATK"},
+                                               {"soullink_crt_rate", "Crit rate"},
+                                               {"ui_soulpiece_character-link", "Link slot"},
+                                               {"ui_soulpiece_level-limit", "Level limit"},
+                                               {"ui_soulpiece_confirm_gold_message", "{type} {param} for {gold} gold?"},
+                                               {"ui_soulpiece_confirm_jumpup_message", "Up to {level}?"},
+                                               {"ui_soulpiece_confirm_title", "Confirm"},
+                                               {"ui_soulpiece_error_not-enough-gold_message", "Short of gold: {gold}"},
+                                               {"ui_soulpiece_soul-level", "Soul {level}/{max}"},
+                                               {"ui_soulpiece_max-level_message", "Complete"},
+                                               {"ui_soulpiece_require_character-level_message", "Needs level {level}"},
+                                               {"ui_soulpiece_requile_unlock-before_message", "Open the parent first"},
+                                               {"ui_soulpiece_slot-full_message", "Every slot is open"},
+                                               {"ui_soulpiece_level-to", "Lv {level}"},
+                                               {"ui_soulpiece_gold_strengthen_jumpup_button", "Up to {level}"},
+                                               {"ui_soulpiece_level-limit_after-powerup_message", "Raise {level}"},
+                                               {"ui_soulpiece_status_detail", "{type} {value}"},
+                                               {"ui_soulpiece_orb_possession_prefix", "Held "},
+                                               {"ui_soulpiece_soul-level_prefix", "Soul "},
+                                               {"ui_ok", "OK"},
+                                               {"ui_cancel", "Cancel"},
+                                               {"ui_close", "Close"}}));
+        tables.erase(tables.begin());  // the board's own dictionary
+        return tables;
     }
     void Hold(int32_t coin, int32_t gold, std::initializer_list<std::pair<int32_t, int32_t>> amounts) {
         User::set_Player(Vantor::Model::PlayerModel::CreateFromJson(modeltest::Reader(
@@ -451,6 +452,33 @@ TEST_F(StatusUpPopupTest, ASizeHeldShortShowsItsCountInRedOutlinedInWhiteAndMask
     EXPECT_FALSE(view->largeHolder->get_Thumbnail()->mask->get_gameObject()->get_activeSelf());
     EXPECT_FALSE(view->coinButton->get_IsEnabled());
     EXPECT_TRUE(view->goldButton->get_IsEnabled());
+}
+
+// The large orb of the board's kind has no item row: the popup still opens, with the gold purchase off and no
+// price on it, and a tap on gold asks and answers nothing; coins cannot buy either, no large orb being held.
+TEST_F(StatusUpPopupTest, AnOrbSizeWithoutItsItemRowOffersNoGoldPurchase) {
+    auto tables = PopupMaster();
+    for (SampleData::MasterTable& table : tables)
+        if (table.name == "m_item_soul_piece_category")
+            std::erase_if(table.rows, [](const auto& row) { return row[0] == std::optional<std::string>("3"); });
+    WriteMaster(tables);
+    MSoulPiece::GetAllPieces(kPattern);
+    withHolders_ = true;
+    Hold(5000, 100, {{101, 9}, {102, 6}, {103, 3}});
+    StatusUpPopupScene* scene = Open(NodeOf({1, 2, 3}, {1}, true), 2, Rows({1}), kCharacterJson);
+    StatusUpPopupView* view = scene->view.Get();
+    EXPECT_FALSE(view->goldButton->get_IsEnabled());
+    EXPECT_EQ(view->goldButton->get_Price(), 0);
+    EXPECT_EQ(U(view->goldButton->priceLabel->get_text()), "");
+    EXPECT_FALSE(view->coinButton->get_IsEnabled());
+    EXPECT_EQ(U(view->largeNextRequireLabel->get_text()), "\u00d71");
+    EXPECT_EQ(U(scene->GetConfirmGoldStrengthenPopupMessage()), "HP +20 for 0 gold?");
+
+    scene->OnStrengthenWithGold();
+    Frames(3);
+    EXPECT_EQ(Quantity(), nullptr);
+    EXPECT_EQ(callbacks_, 0);
+    EXPECT_EQ(answerSeen_, "");
 }
 
 TEST_F(StatusUpPopupTest, TheLevelLimitPanelAddsTheReferenceLevelsParameter) {
