@@ -127,6 +127,7 @@ void UiLevelUpGauge::Set(Vantor::Model::CharacterModel* character, CharacterResu
     currentCountExp = float(result.Before.Exp);
     beforeLv = result.Before.Level;
     endExp = result.After.Exp;
+    thumbLevel = result.After.Level > 0 ? result.After.Level : result.Before.Level;
     maxLv = character->get_MaxLevel();
     EndCallback = endAction;
 }
@@ -142,7 +143,12 @@ void UiLevelUpGauge::Start() {
     characterLevelTables = rows;
     if (thumb) {
         Vantor::Model::Orvels::MCharacter* master = Vantor::Model::Orvels::MCharacter::LoadFromPK(charaId);
-        thumb->Initialize(master != nullptr ? managed::New<Vantor::Model::CharacterModel>(master) : nullptr);
+        Vantor::Model::CharacterModel* shown = nullptr;
+        if (master != nullptr) {
+            shown = managed::New<Vantor::Model::CharacterModel>(master);
+            shown->set_Level(thumbLevel);
+        }
+        thumb->Initialize(shown);
     }
     levelLabel->set_text(Widgets::Decimal(beforeLv));
     maxLevelLabel->set_text(String::New("/" + std::to_string(maxLv)));
@@ -293,6 +299,7 @@ MORVA_BIND(UiLevelUpGauge) {
     MORVA_FIELD(currentCountExp);
     MORVA_FIELD(beforeLv);
     MORVA_FIELD(beforeExp);
+    MORVA_FIELD(thumbLevel);
     MORVA_FIELD(duration);
     MORVA_FIELD(progress);
     MORVA_FIELD(EndCallback);

@@ -142,6 +142,8 @@ class UiLevelUpGauge : public MorvaEngine::MonoBehaviour {
     float currentCountExp = 1000.0f;
     int32_t beforeLv = 9999;
     int32_t beforeExp = -1;
+    // The level the quest's end names for the character, shown on its thumbnail (the master row has none).
+    int32_t thumbLevel = 0;
     float duration = 5.0f;
     float progress = 0.0f;
     managed::Ptr<System::Action> EndCallback;

@@ -4419,6 +4419,21 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
                     for (const rapidjson::Value& child : o["children"].GetArray()) onLayer(child);
             };
             onLayer(root);
+            // "Nothing obtained" fades in only when the grid stays empty: the screen enables its fade then, so a
+            // fade enabled in the prefab ran at once and showed the text beside the things obtained.
+            std::function<const rapidjson::Value*(const rapidjson::Value&)> noItem =
+                [&](const rapidjson::Value& o) -> const rapidjson::Value* {
+                if (std::string(o["name"].GetString()) == "NoItem") return &o;
+                if (o.HasMember("children"))
+                    for (const rapidjson::Value& child : o["children"].GetArray())
+                        if (const rapidjson::Value* found = noItem(child)) return found;
+                return nullptr;
+            };
+            const rapidjson::Value* nothing = noItem(root);
+            ASSERT_NE(nothing, nullptr);
+            const rapidjson::Value* fade = ScreenLevel::FieldsOf(*nothing, "TweenAlpha");
+            ASSERT_NE(fade, nullptr);
+            EXPECT_TRUE(fade->HasMember("m_Enabled") && !(*fade)["m_Enabled"].GetBool());
         }
     }
     // The quest battle's HUD holds the tutorial's overlays, every one wired to the container.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "game/battle/result/ResultWidgets.h"
+#include "game/common/CharacterThumbnail.h"
+#include "game/common/CommonThumbnail.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/model/CharacterModel.h"
 #include "platform/managed/Array.h"
@@ -19,6 +21,7 @@
 #include "tools/sample-data/masterdb/MasterTables.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
 #include "ui-toolkit/interaction/UIGrid.h"
 
 namespace resultwidgettest {
@@ -59,7 +62,8 @@ class ResultWidgetTest : public masterdatatest::MasterGameWorldTest {
         int ended = 0;
     };
     // A party panel as the result prefab lays it out, set from before to after with a character of `maxLevel`.
-    Panel MakeGauge(int beforeLevel, int beforeExp, int afterExp, int maxLevel, int* ended) {
+    Panel MakeGauge(int beforeLevel, int beforeExp, int afterExp, int maxLevel, int* ended, int afterLevel = 0,
+                    Vantor::Common::CharacterThumbnailHolder* thumb = nullptr) {
         GameObject* root = Node(nullptr, "PartyChara");
         root->SetActive(false);
         auto* gauge = root->AddComponent<UiLevelUpGauge>();
@@ -72,6 +76,7 @@ class ResultWidgetTest : public masterdatatest::MasterGameWorldTest {
         effect->get_transform()->set_localPosition(MorvaEngine::Vector3{30, 40, 0});
         effect->SetActive(false);
         gauge->levelUpAnim = effect;
+        gauge->thumb = thumb;
         auto* character = managed::New<Vantor::Model::CharacterModel>();
         character->set_MCharacterId(1001);
         character->set_MaxLevel(maxLevel);
@@ -81,6 +86,7 @@ class ResultWidgetTest : public masterdatatest::MasterGameWorldTest {
         result.Before.Level = beforeLevel;
         result.Before.Exp = beforeExp;
         result.After.Exp = afterExp;
+        result.After.Level = afterLevel;
         gauge->Set(character, result, managed::NewDelegate<System::Action>([ended] { ++*ended; }));
         gauge->Start();
         return Panel{root, gauge};
@@ -248,6 +254,41 @@ TEST_F(ResultWidgetTest, GaugeAtTheMaximumIsFullWithNothingLeftAndNoClone) {
         EXPECT_EQ(Clones(p.root), c.beforeLevel < c.maxLevel ? 1 : 0);
         MorvaEngine::Object::DestroyImmediate(p.root);
     }
+}
+
+// The thumbnail's character is made from the master row, which has no level: it shows the level the quest's end
+// names (the one reached; the one before when the answer leaves it out), never "Lv.0".
+TEST_F(ResultWidgetTest, GaugeThumbnailShowsTheCharactersLevel) {
+    WriteLevels();
+    GameObject* thumbnail = Node(nullptr, "CharacterThumbnailSmall");
+    thumbnail->SetActive(false);
+    auto* view = thumbnail->AddComponent<Vantor::Common::CharacterThumbnailView>();
+    view->size = Vantor::Common::CharacterThumbnailView::ThumbnailSize::Small;
+    view->content = Node(thumbnail, "Content");
+    view->thumb = Node(view->content.Get(), "Thumb")->AddComponent<UITexture>();
+    view->frame = Node(thumbnail, "Frame")->AddComponent<UISprite>();
+    view->level = Node(thumbnail, "Level")->AddComponent<UILabel>();
+    view->loupe = Node(thumbnail, "Loupe")->AddComponent<UISprite>();
+    ServeResource("Default/Prefabs/Common/CharacterThumbnailSmall", thumbnail);
+    struct Case {
+        const char* name;
+        int beforeLevel, afterLevel;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"a level gained", 2, 3, "Lv.3"}, Case{"none gained", 4, 4, "Lv.4"},
+                          Case{"no level after", 2, 0, "Lv.2"}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* holderObject = Node(nullptr, "Thumb");
+        auto* holder = holderObject->AddComponent<Vantor::Common::CharacterThumbnailHolder>();
+        holder->size = Vantor::Common::CharacterThumbnailHolder::ThumbnailSize::Small;
+        int ended = 0;
+        Panel p = MakeGauge(c.beforeLevel, 100, 300, 5, &ended, c.afterLevel, holder);
+        ASSERT_NE(holder->get_Thumbnail(), nullptr);
+        EXPECT_EQ(U(holder->get_Thumbnail()->level->get_text()), c.shown);
+        MorvaEngine::Object::DestroyImmediate(p.root);
+        MorvaEngine::Object::DestroyImmediate(holderObject);
+    }
+    MorvaEngine::Object::DestroyImmediate(thumbnail);
 }
 
 TEST_F(ResultWidgetTest, GaugeWithoutTheRowsItNeedsKeepsItsLevelFullAndEndsOnce) {
