@@ -24,6 +24,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
@@ -197,6 +198,16 @@ bool WriteMainData(const std::string& dataFolder, const MainDataOptions& options
                 setting.shadows = 1;
                 setting.shadowDistance = std::max(setting.shadowDistance, 25.0f);
             }
+        }
+        if (PhysicsManager* physics = dynamic_object_cast<PhysicsManager>(manager);
+            physics != nullptr && !options.layersTouchingNothing.empty()) {
+            std::vector<uint32_t> matrix(32, 0xffffffffu);
+            for (int layer : options.layersTouchingNothing) {
+                if (layer < 0 || layer > 31) continue;
+                matrix[size_t(layer)] = 0;
+                for (uint32_t& row : matrix) row &= ~(1u << layer);
+            }
+            physics->SetLayerCollisionMatrix(matrix);
         }
         // The name table finds the built-in shaders by their declared names.
         if (ScriptMapper* mapper = dynamic_object_cast<ScriptMapper>(manager)) {

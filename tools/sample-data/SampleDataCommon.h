@@ -64,6 +64,9 @@ struct MainDataOptions {
     std::vector<std::string> tags;        // user tags from the first user tag on
     std::vector<std::pair<int, std::string>> layers;
     bool shadows = true;  // shadows at every quality level, reaching 25 units
+    // Layers whose colliders touch no other collider in the physics settings' layer matrix (every other pair
+    // collides).
+    std::vector<int> layersTouchingNothing;
     // Shaders of the sample's own, named in the script mapper beside the built-in ones (so Shader.Find
     // finds them) and written into the built-in resources by WriteBuiltinResources.
     std::vector<SampleShader> shaders;

@@ -1348,6 +1348,9 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     mainData.layers = {{13, "UIBackground"}, {20, "Map"},           {21, "Ground"}, {22, "Playable"},
                        {23, "Enemy"},        {24, "Box"},           {25, "Evade"},  {26, "Invisible"},
                        {27, "Navi"},         {28, "BattleEffects"}, {29, "MyTeam"}, {30, "OpTeam"}};
+    // The UI's colliders only answer the touches' ray casts: the HUD's buttons lie on the battle field near its
+    // origin, and a character walking into one was held there for good.
+    mainData.layersTouchingNothing = {5};
     // The quest battle's finish answer rides on an object of this tag across the scene change; a layout tags an
     // object "Overlay" that lies over others on purpose (a badge on its button), which the play's screen check reads.
     mainData.tags = {"QuestBattleResult", "Overlay"};

@@ -2157,6 +2157,23 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     EXPECT_EQ(bank.events.size(), 11u);
 }
 
+// The physics settings keep the UI's colliders out of every collision: the battle's HUD buttons lie on the field near
+// its origin, where they held a character walking into them for good (the automatic play stood there, out of the
+// next enemy group's sight). Every other pair of layers still collides.
+TEST_F(EngineObjectsTest, TheUiLayersCollidersTouchNothing) {
+    const GameSampleOptions& options = WrittenGameSample();
+    ASSERT_FALSE(options.bundle.empty()) << WrittenGameSampleError();
+    std::string mainData;
+    ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
+    constexpr int kUiLayer = 5;
+    // The stored matrix: its count, then a word per layer whose bit j says it collides with layer j.
+    std::string stored;
+    auto put = [&stored](uint32_t word) { stored.append(reinterpret_cast<const char*>(&word), sizeof word); };
+    put(32);
+    for (int layer = 0; layer < 32; ++layer) put(layer == kUiLayer ? 0u : ~(1u << kUiLayer));
+    EXPECT_NE(mainData.find(stored), std::string::npos);
+}
+
 // The message boxes, the reward popup and the thumbnails the game loads by resource path: stored in the data
 // folder's resources file with the atlases and font they draw with, listed in mainData's resource table, their
 // parts wired and their buttons clicking the box's handlers once loaded.
