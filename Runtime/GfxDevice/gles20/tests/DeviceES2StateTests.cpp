@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/gles/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.h"
 #include "Runtime/Shaders/runtime/TextureBinding.h"
 #include "Runtime/Textures/Image.h"

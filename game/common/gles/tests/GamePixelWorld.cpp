@@ -6,6 +6,7 @@
 #include "game/startup/GameRegistration.h"
 #include "testsupport/ScriptingSetup.h"
 #include "ui-toolkit/tests/TestScripts.h"
+#include "ui-toolkit/tests/TestWidgets.h"
 
 namespace gamepixelworld {
 namespace {

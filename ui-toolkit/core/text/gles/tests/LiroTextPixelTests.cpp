@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "scripting-api/rendering/Material.h"
+#include "scripting-api/text/TextGeneration.h"
 #include "ui-toolkit/core/text/BMFont.h"
 #include "ui-toolkit/core/text/LiroText.h"
 #include "ui-toolkit/core/text/UIFont.h"

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "ui-toolkit/core/widgets/UIAtlas.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
 #include "ui-toolkit/tests/LiroPixelFixture.h"
