@@ -8,8 +8,8 @@ work="$(mktemp -d)"
 . "$(dirname "${BASH_SOURCE[0]}")/own-home.sh"
 trap 'rm -rf "$work"' EXIT
 export MORVA_USER_DEFAULTS="$work/UserDefaults.prefs" MORVA_KEY_STORE="$work/KeyStore.items"
-"$generator" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||
-    { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/game-sample-copy.sh"
+game_sample_into "$generator" "$work"
 status=0
 "$player" --data "$work/bundle" --level 0 --gfx null --frames 3000 --log-summary >"$work/run.txt" 2>&1 || status=$?
 [[ "$status" == 1 ]] || { echo "the run ended with status $status, not 1"; grep -v "^frame \|^rigidbody \|^animator " "$work/run.txt" | tail -30; exit 1; }

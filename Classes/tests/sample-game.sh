@@ -9,11 +9,10 @@ stop() {
 }
 trap stop EXIT
 
+. "$(dirname "${BASH_SOURCE[0]}")/game-sample-copy.sh"
+
 # The game sample from GENERATOR into $work/bundle, $work/server and $work/certs.
-generate_game_sample() {
-    "$1" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||
-        { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
-}
+generate_game_sample() { game_sample_into "$1" "$work"; }
 
 # The device's system font folder as scripts/run.sh offers it, made in $work/system-fonts: the Japanese face under the
 # name the engine's table of system fonts knows (without it the screens' Japanese captions draw nothing).

@@ -19,8 +19,8 @@ stop() {
     rm -rf "$work"
 }
 trap stop EXIT
-"$generator" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||
-    { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/game-sample-copy.sh"
+game_sample_into "$generator" "$work"
 
 # The device's system fonts as scripts/run.sh offers them: the Japanese face under the name the engine's table of
 # system fonts knows, so the Japanese captions are drawn (and read by the screen check).

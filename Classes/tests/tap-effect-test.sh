@@ -10,8 +10,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # Stores of the test's own: no account or preference of another run changes the way to the home screen.
 export MORVA_USER_DEFAULTS="$work/UserDefaults.prefs" MORVA_KEY_STORE="$work/KeyStore.items"
-"$generator" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||
-    { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/game-sample-copy.sh"
+game_sample_into "$generator" "$work"
 
 # 960 x 640: the touch at (80, 560) from the lower left is pixel (80, 80) of a frame, whose top row comes first.
 printf 'frames 240\n200 began 0 80 560\n201 ended 0 80 560\n' >"$work/tap.touches"

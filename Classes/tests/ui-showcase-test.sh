@@ -12,8 +12,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # The picked language and option are stored; a store of the test's own keeps the runs alike.
 export MORVA_USER_DEFAULTS="$work/UserDefaults.prefs"
-"$generator" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||
-    { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/game-sample-copy.sh"
+game_sample_into "$generator" "$work"
 
 # 1280 x 720 is the design size: root units are pixels from the centre. The grid puts Button 5 104 units down.
 printf 'frames 70\n60 began 0 640 256\n61 ended 0 640 256\n' >"$work/tap.touches"

@@ -5,13 +5,18 @@ set -e
 generator="$1"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-"$generator" --game --bundle "$out/a/bundle" --server "$out/a/server" > "$out/a.log" 2>&1
-"$generator" --game --bundle "$out/b/bundle" --server "$out/b/server" > "$out/b.log" 2>&1
-diff -r "$out/a" "$out/b"
-test -s "$out/a/bundle/Data/mainData"
-test -s "$out/a/bundle/Data/deployment.json"
-hash=$(md5sum "$out/a/server/master/master.db" | cut -d' ' -f1)
-grep -q "\"hash\":\"$hash\"" "$out/a/server/master/version.json"
+# Under ctest the first run is the one the player's tests copy (MORVA_TEST_GAME_SAMPLE), written once per run.
+a="${MORVA_TEST_GAME_SAMPLE:-}"
+if [ -z "$a" ] || [ ! -d "$a" ]; then
+    a="$out/a"
+    "$generator" --game --bundle "$a/bundle" --server "$a/server" --certs "$a/certs" > "$out/a.log" 2>&1
+fi
+"$generator" --game --bundle "$out/b/bundle" --server "$out/b/server" --certs "$out/b/certs" > "$out/b.log" 2>&1
+diff -r "$a" "$out/b"
+test -s "$a/bundle/Data/mainData"
+test -s "$a/bundle/Data/deployment.json"
+hash=$(md5sum "$a/server/master/master.db" | cut -d' ' -f1)
+grep -q "\"hash\":\"$hash\"" "$a/server/master/version.json"
 # Another seed makes other keys, so other enciphered files.
 "$generator" --game --bundle "$out/c/bundle" --server "$out/c/server" --seed other > "$out/c.log" 2>&1
-! cmp -s "$out/a/server/master/master.db" "$out/c/server/master/master.db"
+! cmp -s "$a/server/master/master.db" "$out/c/server/master/master.db"
