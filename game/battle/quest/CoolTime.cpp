@@ -21,9 +21,10 @@ namespace Vantor::Games::QuestBattle::Battle {
 namespace {
 using Nullable = Model::Orvels::MCharacter::Nullable;
 
-// A heavy attack the master names: clickable, fully charged, its own icon and cool time.
+// A heavy attack the master names: clickable, fully charged, its own icon and cool time. Group 0 names no
+// attack (the record's rule for every heavy attack), so it gets no button and the auto play never picks it.
 AttackCoolTime* HeavyCoolTime(Nullable group, System::String* icon, Nullable coolTimeMs) {
-    if (!group.get_HasValue()) return nullptr;
+    if (group.GetValueOrDefault() == 0) return nullptr;
     auto* ct = managed::New<AttackCoolTime>(coolTimeMs.GetValueOrDefault(), icon);
     ct->set_ResetPoint(0);
     return ct;

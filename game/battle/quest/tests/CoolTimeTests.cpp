@@ -37,7 +37,8 @@ class CoolTimeTest : public MasterDataTest {
 TEST_F(CoolTimeTest, HeavyAttacksTheMasterNamesGetTheirCoolTimes) {
     CoolTime* ct = Ren();
     ASSERT_NE(ct->get_HeavyAttackCT1(), nullptr);
-    EXPECT_EQ(ct->get_HeavyAttackCT2(), nullptr);
+    EXPECT_EQ(ct->get_HeavyAttackCT2(), nullptr);  // no group
+    EXPECT_EQ(ct->get_HeavyAttackCT3(), nullptr);  // group 0: no attack either
     EXPECT_FLOAT_EQ(ct->get_HeavyAttackCT1()->get_ChargeTime(), 6.0f);
     EXPECT_TRUE(ct->get_HeavyAttackCT1()->get_IsClickable());
     EXPECT_EQ(ct->get_HeavyAttackCT1()->get_ChargeProgress(), 1.0f);
