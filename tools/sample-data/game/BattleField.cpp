@@ -906,6 +906,39 @@ Morva::Mesh* FieldBoxMesh(const std::string& kind) {
     return mesh.Make("FieldBox" + kind);
 }
 
+// The dropped coin: a disc of unit diameter and depth facing z, its faces and rim in the texture's middle band.
+Morva::Mesh* FieldCoinMesh() {
+    MeshBuilder mesh;
+    const int segments = 20;
+    for (const float z : {0.5f, -0.5f}) {
+        const Vector3f n(0, 0, z > 0 ? 1.0f : -1.0f);
+        const uint32_t centre = mesh.Vertex(Vector3f(0, 0, z), n, Vector2f(0.5f, 0.5f));
+        for (int s = 0; s <= segments; ++s) {
+            const float a = 2.0f * kPi * float(s) / float(segments);
+            mesh.Vertex(Vector3f(0.5f * std::cos(a), 0.5f * std::sin(a), z), n,
+                        Vector2f(0.5f + 0.45f * std::cos(a), 0.5f + 0.45f * std::sin(a)));
+        }
+        for (int s = 0; s < segments; ++s) {
+            const uint32_t a = centre + 1 + uint32_t(s), b = a + 1;
+            if (z > 0)
+                mesh.Triangle(centre, a, b);
+            else
+                mesh.Triangle(centre, b, a);
+        }
+    }
+    for (int s = 0; s < segments; ++s) {
+        const float a0 = 2.0f * kPi * float(s) / float(segments), a1 = 2.0f * kPi * float(s + 1) / float(segments);
+        const Vector3f n0(std::cos(a0), std::sin(a0), 0), n1(std::cos(a1), std::sin(a1), 0);
+        const uint32_t a = mesh.Vertex(n0 * 0.5f + Vector3f(0, 0, 0.5f), n0, Vector2f(0.2f, 0.5f));
+        mesh.Vertex(n1 * 0.5f + Vector3f(0, 0, 0.5f), n1, Vector2f(0.8f, 0.5f));
+        mesh.Vertex(n1 * 0.5f + Vector3f(0, 0, -0.5f), n1, Vector2f(0.8f, 0.55f));
+        mesh.Vertex(n0 * 0.5f + Vector3f(0, 0, -0.5f), n0, Vector2f(0.2f, 0.55f));
+        mesh.Triangle(a, a + 2, a + 1);
+        mesh.Triangle(a, a + 3, a + 2);
+    }
+    return mesh.Make("FieldCoin");
+}
+
 // ---- Shaders ----
 
 // A map's program as it is, and for a renderer the map lights ("LIGHTMAP_ON": the lightmap the battle sets for the
@@ -983,6 +1016,14 @@ PackedImage MakeFieldSurface(FieldSurface surface) {
                 image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4 + size_t(c)] = uint8_t((sum + 2) / 4);
             }
     return image;
+}
+
+const std::vector<FieldDropLook>& FieldDropLooks() {
+    static const std::vector<FieldDropLook> looks = {{"FieldCoin", {1.9f, 1.5f, 0.4f}},
+                                                     {"FieldChestGold", {1.9f, 1.5f, 0.4f}},
+                                                     {"FieldChestSilver", {1.6f, 1.6f, 1.6f}},
+                                                     {"FieldChestBronze", {1.5f, 0.95f, 0.55f}}};
+    return looks;
 }
 
 const std::vector<FieldBoxKind>& FieldBoxKinds() {
@@ -1202,6 +1243,12 @@ void AddBattleFieldAssets(AssetTable& assets, Morva::Shader* ground, Morva::Shad
         material(std::string("FieldBox") + kind.name, props, kind.surface, FieldSurface::Count, white);
         assets.Add(std::string("mesh:FieldBox") + kind.name, field::FieldBoxMesh(kind.name));
     }
+    // The drops a beaten enemy leaves: the coin and the present boxes in their metals (the iron's grey under each
+    // metal's colour), the boxes in the chest's shape.
+    for (const FieldDropLook& drop : FieldDropLooks())
+        material(drop.material, props, FieldSurface::Iron, FieldSurface::Count,
+                 ColorRGBAf(drop.colour[0], drop.colour[1], drop.colour[2], 1));
+    assets.Add("mesh:FieldCoin", field::FieldCoinMesh());
     material("SampleWoodBox", props, FieldSurface::Crate, FieldSurface::Count, white);
     material("SampleWoodBoxBroken", props, FieldSurface::Crate, FieldSurface::Count, ColorRGBAf(0.5f, 0.38f, 0.3f, 1));
 }

@@ -14,6 +14,7 @@
 //   mesh:FieldArenaWalls                                                             the league arena's kerb
 //   mesh:FieldDecoFence                                                              the field's extra fences
 //   mesh:FieldBox<kind>, material:FieldBox<kind>                                     each map box kind
+//   mesh:FieldCoin, material:FieldCoin, FieldChestGold, FieldChestSilver, FieldChestBronze   the drops
 //   material:SampleWoodBox, SampleWoodBoxBroken                 the league battle's soul bomb box, whole and broken
 //   material:FieldWood, FieldLeaves, FieldBark, FieldStone, FieldGate              the props' materials
 
@@ -64,6 +65,12 @@ struct FieldBoxKind {
     FieldSurface surface;
 };
 const std::vector<FieldBoxKind>& FieldBoxKinds();
+// The battle drops' metals: material `material` in the props' shader, the iron surface under `colour`.
+struct FieldDropLook {
+    const char* material;
+    float colour[3];
+};
+const std::vector<FieldDropLook>& FieldDropLooks();
 
 // The battle effects' particle: a soft white spark with a faint four-pointed glint, its alpha falling off from the
 // centre; each effect tints it by its particles' colours.

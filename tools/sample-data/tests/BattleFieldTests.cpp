@@ -296,4 +296,51 @@ TEST(BattleField, ANightBlockIsDrawnInItsMapsNightLight) {
     }
 }
 
+// A beaten enemy's drops wear the field's textured metals: the coin a gold disc, the present boxes chests in their
+// metals. They had worn the characters' untextured body material, flat grey squares flying over the field.
+TEST_F(BattleFieldAssets, TheDropsAreTexturedCoinsAndChestsInTheirMetals) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const std::pair<const char*, const char*> drops[] = {{"BattleBoundCoin", "mesh:FieldCoin"},
+                                                         {"ItemBoxGold", "mesh:FieldBoxChest"},
+                                                         {"ItemBoxSilver", "mesh:FieldBoxChest"},
+                                                         {"ItemBoxBronze", "mesh:FieldBoxChest"}};
+    std::set<std::vector<float>> colours;
+    for (const auto& [name, mesh] : drops) {
+        SCOPED_TRACE(name);
+        const Description* d = set.Find(set.prefabs, name);
+        ASSERT_NE(d, nullptr);
+        int renderers = 0;
+        std::function<void(const rapidjson::Value&)> walk = [&](const rapidjson::Value& object) {
+            if (object.HasMember("components"))
+                for (const rapidjson::Value& c : object["components"].GetArray()) {
+                    if (!c.HasMember("class")) continue;
+                    const std::string kind = c["class"].GetString();
+                    if (kind == "MeshFilter") {
+                        EXPECT_EQ(std::string(c["fields"]["m_Mesh"]["asset"].GetString()), mesh);
+                    }
+                    if (kind != "MeshRenderer") continue;
+                    ++renderers;
+                    const std::string asset = c["fields"]["m_Materials"][0]["asset"].GetString();
+                    Morva::Material* material = dynamic_cast<Morva::Material*>(assets.Find(asset));
+                    ASSERT_NE(material, nullptr) << asset << " is no field material";
+                    EXPECT_NE(TextureOf(material, "_MainTex"), 0) << asset;
+                    const ColorRGBAf c0 =
+                        material->GetSavedProperties().GetOrAddColor(FastPropertyName("_Color").index);
+                    colours.insert({c0.r, c0.g, c0.b});
+                }
+            if (object.HasMember("children"))
+                for (const rapidjson::Value& child : object["children"].GetArray()) walk(child);
+        };
+        walk(d->Root());
+        EXPECT_EQ(renderers, 1);
+    }
+    EXPECT_EQ(colours.size(), 3u) << "gold (the coin's and the gold box's), silver and bronze";
+    ASSERT_NE(MeshOf("FieldCoin"), nullptr);
+    const AABB coin = MeshOf("FieldCoin")->GetBounds();
+    EXPECT_NEAR(coin.GetExtent().x, 0.5f, 0.01f);
+    EXPECT_NEAR(coin.GetExtent().y, 0.5f, 0.02f);
+}
+
 }  // namespace
