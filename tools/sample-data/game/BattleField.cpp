@@ -1019,10 +1019,10 @@ PackedImage MakeFieldSurface(FieldSurface surface) {
 }
 
 const std::vector<FieldDropLook>& FieldDropLooks() {
-    static const std::vector<FieldDropLook> looks = {{"FieldCoin", {1.9f, 1.5f, 0.4f}},
-                                                     {"FieldChestGold", {1.9f, 1.5f, 0.4f}},
-                                                     {"FieldChestSilver", {1.6f, 1.6f, 1.6f}},
-                                                     {"FieldChestBronze", {1.5f, 0.95f, 0.55f}}};
+    static const std::vector<FieldDropLook> looks = {
+        {"FieldCoin", {1.9f, 1.5f, 0.4f}},        {"FieldChestGold", {1.9f, 1.5f, 0.4f}},
+        {"FieldChestSilver", {1.6f, 1.6f, 1.6f}}, {"FieldChestBronze", {1.5f, 0.95f, 0.55f}},
+        {"FieldChestWhite", {2.0f, 2.0f, 1.95f}}, {"FieldSoulCrystal", {1.1f, 1.6f, 2.1f}}};
     return looks;
 }
 
@@ -1244,7 +1244,8 @@ void AddBattleFieldAssets(AssetTable& assets, Morva::Shader* ground, Morva::Shad
         assets.Add(std::string("mesh:FieldBox") + kind.name, field::FieldBoxMesh(kind.name));
     }
     // The drops a beaten enemy leaves: the coin and the present boxes in their metals (the iron's grey under each
-    // metal's colour), the boxes in the chest's shape.
+    // metal's colour), the boxes in the chest's shape,
+    // and the soul piece's crystal in a pale blue.
     for (const FieldDropLook& drop : FieldDropLooks())
         material(drop.material, props, FieldSurface::Iron, FieldSurface::Count,
                  ColorRGBAf(drop.colour[0], drop.colour[1], drop.colour[2], 1));

@@ -14,9 +14,9 @@
 //   mesh:FieldArenaWalls                                                             the league arena's kerb
 //   mesh:FieldDecoFence                                                              the field's extra fences
 //   mesh:FieldBox<kind>, material:FieldBox<kind>                                     each map box kind
-//   mesh:FieldCoin, material:FieldCoin, FieldChestGold, FieldChestSilver, FieldChestBronze   the drops
-//   material:SampleWoodBox, SampleWoodBoxBroken                 the league battle's soul bomb box, whole and broken
-//   material:FieldWood, FieldLeaves, FieldBark, FieldStone, FieldGate              the props' materials
+//   mesh:FieldCoin, material:FieldCoin, FieldChestGold, FieldChest<Gold|Silver|Bronze|White>, FieldSoulCrystal   the
+//   drops material:SampleWoodBox, SampleWoodBoxBroken                 the league battle's soul bomb box, whole and
+//   broken material:FieldWood, FieldLeaves, FieldBark, FieldStone, FieldGate              the props' materials
 
 #include <cstdint>
 #include <string>

@@ -297,15 +297,16 @@ TEST(BattleField, ANightBlockIsDrawnInItsMapsNightLight) {
 }
 
 // A beaten enemy's drops wear the field's textured metals: the coin a gold disc, the present boxes chests in their
-// metals. They had worn the characters' untextured body material, flat grey squares flying over the field.
+// metals, the soul piece a pale blue crystal. They had worn the characters' untextured body material, flat grey squares
+// flying over the field.
 TEST_F(BattleFieldAssets, TheDropsAreTexturedCoinsAndChestsInTheirMetals) {
     DescriptionSet set;
     std::string error;
     ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
-    const std::pair<const char*, const char*> drops[] = {{"BattleBoundCoin", "mesh:FieldCoin"},
-                                                         {"ItemBoxGold", "mesh:FieldBoxChest"},
-                                                         {"ItemBoxSilver", "mesh:FieldBoxChest"},
-                                                         {"ItemBoxBronze", "mesh:FieldBoxChest"}};
+    const std::pair<const char*, const char*> drops[] = {
+        {"BattleBoundCoin", "mesh:FieldCoin"},   {"ItemBoxGold", "mesh:FieldBoxChest"},
+        {"ItemBoxSilver", "mesh:FieldBoxChest"}, {"ItemBoxBronze", "mesh:FieldBoxChest"},
+        {"ItemBoxWhite", "mesh:FieldBoxChest"},  {"BattleSoulPiece", "mesh:SampleWoodBox"}};
     std::set<std::vector<float>> colours;
     for (const auto& [name, mesh] : drops) {
         SCOPED_TRACE(name);
@@ -336,7 +337,8 @@ TEST_F(BattleFieldAssets, TheDropsAreTexturedCoinsAndChestsInTheirMetals) {
         walk(d->Root());
         EXPECT_EQ(renderers, 1);
     }
-    EXPECT_EQ(colours.size(), 3u) << "gold (the coin's and the gold box's), silver and bronze";
+    EXPECT_EQ(colours.size(), 5u)
+        << "gold (the coin's and the gold box's), silver, bronze, white and the crystal's blue";
     ASSERT_NE(MeshOf("FieldCoin"), nullptr);
     const AABB coin = MeshOf("FieldCoin")->GetBounds();
     EXPECT_NEAR(coin.GetExtent().x, 0.5f, 0.01f);
