@@ -337,6 +337,17 @@ TEST_F(BattleFieldAssets, TheDropsAreTexturedCoinsAndChestsInTheirMetals) {
         walk(d->Root());
         EXPECT_EQ(renderers, 1);
     }
+    // The drops' flights leave a spark's trail fading to nothing, not a plain white band.
+    for (const char* name : {"BattleBoundCoin", "BattleBoundCarrier"}) {
+        SCOPED_TRACE(name);
+        const Description* d = set.Find(set.prefabs, name);
+        ASSERT_NE(d, nullptr);
+        const rapidjson::Value& trail = d->Root()["children"][0]["components"][0];
+        ASSERT_EQ(std::string(trail["class"].GetString()), "TrailRenderer");
+        EXPECT_EQ(std::string(trail["fields"]["m_Materials"][0]["asset"].GetString()), "material:FieldSpark");
+        ASSERT_TRUE(trail["fields"].HasMember("m_Colors"));
+        EXPECT_EQ(trail["fields"]["m_Colors"]["m_Color[4]"]["rgba"].GetUint() >> 24, 0u) << "the trail's end is clear";
+    }
     EXPECT_EQ(colours.size(), 5u)
         << "gold (the coin's and the gold box's), silver, bronze, white and the crystal's blue";
     ASSERT_NE(MeshOf("FieldCoin"), nullptr);
