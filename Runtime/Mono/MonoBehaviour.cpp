@@ -32,6 +32,7 @@
 #include "Runtime/Serialization/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "platform/managed/Box.h"
+#include "platform/managed/String.h"
 
 using Morva::GameObject;
 
@@ -1197,11 +1198,10 @@ void Morva::MonoBehaviour::CleanupClass() {}
 
 // --- Messages by name ---
 
-bool SendScriptMessage(GameObject& gameObject, const char* name, ScriptingObject* argument) {
-    if (!gameObject.IsActiveInHierarchy() || name == nullptr) return false;
+namespace {
+bool SendScriptMessageHashed(GameObject& gameObject, std::string_view key, size_t keyHash, ScriptingObject* argument) {
+    if (!gameObject.IsActiveInHierarchy()) return false;
     const int32_t gameObjectID = gameObject.GetInstanceID();
-    const std::string_view key(name);
-    const size_t keyHash = std::hash<std::string_view>()(key);
     bool called = false;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
         if (gameObject.GetComponentClassIDAtIndex(i) != Morva::MonoBehaviour::kClassID) continue;
@@ -1216,6 +1216,59 @@ bool SendScriptMessage(GameObject& gameObject, const char* name, ScriptingObject
         if (GetReleasedInstanceIDCount() != released && FindObjectFromInstanceID(gameObjectID) == nullptr) return true;
     }
     return called;
+}
+
+// Managed names met last, one slot per text. Each tween or caller can hold its own string of the same name, so
+// the slot is found from the UTF-16 text itself (a short hash over it, cheaper than converting it) and the text is
+// compared, not the string's address.
+struct SentName {
+    std::u16string text;
+    std::string utf8;
+    size_t hash = 0;
+    int32_t inUse = 0;
+};
+constexpr size_t kSentNames = 64;
+// Longer names are converted each time rather than kept.
+constexpr int32_t kMaxSentNameLength = 64;
+thread_local SentName t_sentNames[kSentNames];
+
+size_t SentNameSlot(std::u16string_view text) {
+    uint32_t h = 2166136261u;
+    for (char16_t c : text) h = (h ^ c) * 16777619u;
+    return (h ^ (h >> 16)) % kSentNames;
+}
+}  // namespace
+
+bool SendScriptMessage(GameObject& gameObject, const char* name, ScriptingObject* argument) {
+    if (name == nullptr) return false;
+    const std::string_view key(name);
+    return SendScriptMessageHashed(gameObject, key, std::hash<std::string_view>()(key), argument);
+}
+
+bool SendScriptMessage(GameObject& gameObject, const System::String* name, ScriptingObject* argument) {
+    if (!gameObject.IsActiveInHierarchy()) return false;
+    if (name == nullptr || name->Length() > kMaxSentNameLength) {
+        const std::string key = managed::ToUTF8(name);
+        return SendScriptMessageHashed(gameObject, key, std::hash<std::string_view>()(key), argument);
+    }
+    const std::u16string_view text = name->View();
+    SentName& slot = t_sentNames[SentNameSlot(text)];
+    if (slot.text != text) {
+        // A receiver's own message can want the slot while an outer message still reads its name from it.
+        if (slot.inUse != 0) {
+            const std::string key = name->ToUTF8();
+            return SendScriptMessageHashed(gameObject, key, std::hash<std::string_view>()(key), argument);
+        }
+        slot.text.assign(text);
+        slot.utf8 = name->ToUTF8();
+        slot.hash = std::hash<std::string_view>()(slot.utf8);
+    }
+    struct Hold {
+        SentName& slot;
+        explicit Hold(SentName& s) : slot(s) { ++slot.inUse; }
+        ~Hold() { --slot.inUse; }
+    } hold(slot);
+    return SendScriptMessageHashed(gameObject, slot.utf8, slot.hash, argument);
 }
 
 bool BroadcastScriptMessage(GameObject& gameObject, const char* name, ScriptingObject* argument) {

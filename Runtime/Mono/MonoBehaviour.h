@@ -180,6 +180,12 @@ namespace Morva {
 class GameObject;
 }
 bool SendScriptMessage(Morva::GameObject& gameObject, const char* name, ScriptingObject* argument);
+// The same by a managed name (null is the empty name). The few names code sends over and over keep their UTF-8
+// form and hash, so a message sent each frame converts and hashes nothing.
+namespace System {
+class String;
+}
+bool SendScriptMessage(Morva::GameObject& gameObject, const System::String* name, ScriptingObject* argument);
 bool BroadcastScriptMessage(Morva::GameObject& gameObject, const char* name, ScriptingObject* argument);
 
 // Enters class 114 into the lifetime table and installs the scene graph's script-component hooks.

@@ -67,7 +67,7 @@ void Component_set_tag(MorvaEngine::Component* self, System::String* value) {
 
 void Component_SendMessage(MorvaEngine::Component* self, System::String* methodName, System::Object* value, int32_t) {
     Morva::GameObject& gameObject = GameObjectOf(self);
-    SendScriptMessage(gameObject, managed::ToUTF8(methodName).c_str(), value);
+    SendScriptMessage(gameObject, methodName, value);
 }
 
 void Component_BroadcastMessage(MorvaEngine::Component* self, System::String* methodName, System::Object* parameter,

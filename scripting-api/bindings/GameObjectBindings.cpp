@@ -182,7 +182,7 @@ managed::ArrayBase* GameObject_FindGameObjectsWithTag(System::String* tag) {
 
 void GameObject_SendMessage(MorvaEngine::GameObject* self, System::String* methodName, System::Object* value, int32_t) {
     Morva::GameObject& gameObject = Self(self);
-    SendScriptMessage(gameObject, managed::ToUTF8(methodName).c_str(), value);
+    SendScriptMessage(gameObject, methodName, value);
 }
 
 MorvaEngine::Component* GameObject_Internal_AddComponentWithType(MorvaEngine::GameObject* self,

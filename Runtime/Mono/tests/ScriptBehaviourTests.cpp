@@ -178,6 +178,18 @@ class Victim : public MorvaEngine::MonoBehaviour {
     void Ping() { Note("Ping"); }
 };
 
+// Sends a message of its own, by a managed name, from inside one it received.
+class Relay : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Play", Relay, MorvaEngine::MonoBehaviour)
+
+  public:
+    static inline System::String* nested = nullptr;
+    void Pass() {
+        Note("Relay.Pass");
+        SendScriptMessage(*Native(this)->GetGameObjectPtr(), nested, nullptr);
+    }
+};
+
 class Routines : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Play", Routines, MorvaEngine::MonoBehaviour)
 
@@ -303,6 +315,8 @@ MORVA_BIND(Victim) {
     MORVA_METHOD(Ping);
 }
 
+MORVA_BIND(Relay) { MORVA_METHOD(Pass); }
+
 MORVA_BIND(Routines) {
     MORVA_METHOD(Table);
     MORVA_METHOD(Inner);
@@ -316,7 +330,7 @@ MORVA_BIND(Routines) {
 
 void RegisterPlayClasses() {
     managed::ClassList<Life, Base, Derived, Receiver, Toucher, Careless, NeedyScript, SingleScript, Preferences, Killer,
-                       Victim, Routines>::Register(managed::GetGameImage());
+                       Victim, Relay, Routines>::Register(managed::GetGameImage());
 }
 
 }  // namespace Play
@@ -788,6 +802,49 @@ TEST_F(ScriptTest, SendMessageStopsWhenTheObjectIsDestroyed) {
     Add(go, "Victim");
     EXPECT_TRUE(SendScriptMessage(*go, "Hit", nullptr));
     EXPECT_EQ(Take(), Texts{"Killer.Hit"});
+}
+
+TEST_F(ScriptTest, SendMessageByManagedNameReachesTheNamedMethod) {
+    GameObject* go = MakeObject("target");
+    Add(go, "Victim");
+    System::String* hit = System::String::New("Hit");
+    System::String* ping = System::String::New("Ping");
+    struct Case {
+        System::String* name;
+        bool called;
+        const char* expected;
+    };
+    // Alternating names, the same text in another string, a name without a method and none at all.
+    const Case cases[] = {{hit, true, "Victim.Hit"},
+                          {ping, true, "Ping"},
+                          {hit, true, "Victim.Hit"},
+                          {System::String::New("Ping"), true, "Ping"},
+                          {System::String::New("Hi"), false, nullptr},
+                          {nullptr, false, nullptr}};
+    for (const Case& c : cases) {
+        const std::string label = c.name != nullptr ? c.name->ToUTF8() : "(null)";
+        EXPECT_EQ(SendScriptMessage(*go, c.name, nullptr), c.called) << label;
+        EXPECT_EQ(Take(), c.expected != nullptr ? Texts{c.expected} : Texts{}) << label;
+    }
+}
+
+TEST_F(ScriptTest, SendMessageByManagedNameSurvivesANestedSendOfAnotherName) {
+    // A receiver sends another name while the outer message still walks the components by its own; among
+    // enough other names some share the outer name's kept slot, and each must leave the outer name whole.
+    GameObject* go = MakeObject("relay");
+    Add(go, "Relay");
+    Add(go, "Victim");
+    Add(go, "Relay");
+    System::String* outer = System::String::New("Pass");
+    for (int i = 0; i < 512; ++i) {
+        System::String* nested = System::String::New(i == 0 ? std::string("Ping") : "Other" + std::to_string(i));
+        Play::Relay::nested = nested;
+        EXPECT_TRUE(SendScriptMessage(*go, outer, nullptr)) << i;
+        const Texts expected =
+            i == 0 ? Texts{"Relay.Pass", "Ping", "Relay.Pass", "Ping"} : Texts{"Relay.Pass", "Relay.Pass"};
+        ASSERT_EQ(Take(), expected) << nested->ToUTF8();
+    }
+    Play::Relay::nested = nullptr;
 }
 
 TEST_F(ScriptTest, BroadcastReachesChildrenAndConvertsArguments) {
