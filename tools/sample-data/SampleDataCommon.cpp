@@ -528,8 +528,6 @@ std::string SampleLitShaderText() {
 // A box of the given size centred on its origin: four vertices a face with the face's normal, and
 // texture coordinates running 0..uvRepeat across each face.
 Morva::Mesh* MakeSampleBox(const char* name, const Vector3f& size, float uvRepeat) {
-    Morva::Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
-    mesh->SetName(name);
     std::vector<Vector3f> positions, normals;
     std::vector<Vector2f> uvs;
     std::vector<uint32_t> indices;
@@ -553,6 +551,14 @@ Morva::Mesh* MakeSampleBox(const char* name, const Vector3f& size, float uvRepea
         }
         for (uint32_t index : {0u, 2u, 1u, 0u, 3u, 2u}) indices.push_back(first + index);
     }
+    return MakeSampleMesh(name, positions, normals, uvs, indices);
+}
+
+Morva::Mesh* MakeSampleMesh(const char* name, const std::vector<Vector3f>& positions,
+                            const std::vector<Vector3f>& normals, const std::vector<Vector2f>& uvs,
+                            const std::vector<uint32_t>& indices) {
+    Morva::Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+    mesh->SetName(name);
     mesh->SetVertices(positions.data(), uint32_t(positions.size()));
     mesh->SetNormals(normals.data(), uint32_t(normals.size()));
     mesh->SetUV(0, uvs.data(), uint32_t(uvs.size()));

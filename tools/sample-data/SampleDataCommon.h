@@ -10,6 +10,7 @@
 #include <vector>
 
 class SerializedFileWriter;
+struct Vector2f;
 struct Vector3f;
 namespace Morva {
 class Mesh;
@@ -97,6 +98,10 @@ std::string SampleLitShaderText();
 // A box of the given size centred on its origin: four vertices a face with the face's normal, and texture
 // coordinates running 0..uvRepeat across each face.
 Morva::Mesh* MakeSampleBox(const char* name, const Vector3f& size, float uvRepeat);
+// A mesh of one sub-mesh from its vertices (positions, normals, texture coordinates) and its triangles' indices.
+Morva::Mesh* MakeSampleMesh(const char* name, const std::vector<Vector3f>& positions,
+                            const std::vector<Vector3f>& normals, const std::vector<Vector2f>& uvs,
+                            const std::vector<uint32_t>& indices);
 
 // The application bundle around the data folder: its Info.plist and the (empty) assemblies folder.
 // displayName is the application's name under its icon (a window's title).

@@ -21,6 +21,7 @@
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "testsupport/AnimationConstantBuilder.h"
+#include "tools/sample-data/SampleDataCommon.h"
 #include "tools/sample-data/game/ObjectBuilder.h"
 
 // The helpers live in a namespace of their own: the generator's builders compile in batches, where another file's
@@ -1126,15 +1127,7 @@ Morva::Mesh* MakeFieldGoalArrow(const char* name) {
     for (const Vector3f& p : positions) uvs.emplace_back(p.x + 0.5f, p.z + 0.5f);
     // Shaft and head; the arrow's shader draws both sides.
     const std::vector<uint32_t> indices = {0, 6, 2, 0, 2, 1, 5, 4, 3};
-    Morva::Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
-    mesh->SetName(name);
-    mesh->SetVertices(positions.data(), uint32_t(positions.size()));
-    mesh->SetNormals(normals.data(), uint32_t(normals.size()));
-    mesh->SetUV(0, uvs.data(), uint32_t(uvs.size()));
-    mesh->SetSubMeshCount(1);
-    mesh->SetTriangles(indices.data(), uint32_t(indices.size()), 0);
-    mesh->RecalculateBounds();
-    return mesh;
+    return MakeSampleMesh(name, positions, normals, uvs, indices);
 }
 
 PackedImage MakeFieldSpark() {

@@ -761,8 +761,6 @@ bool BattleModelStates(const std::string& text, std::string& controllerName, std
 
 // A flat ground centred on the origin facing up, in square cells, each wound counter-clockwise seen from above.
 Morva::Mesh* MakeSampleGround(const char* name, float width, float depth, float cell) {
-    Morva::Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
-    mesh->SetName(name);
     const int columns = int(width / cell);
     const int rows = int(depth / cell);
     std::vector<Vector3f> positions, normals;
@@ -780,13 +778,7 @@ Morva::Mesh* MakeSampleGround(const char* name, float width, float depth, float 
             const uint32_t a = at(x, z), b = at(x + 1, z), c = at(x + 1, z + 1), d = at(x, z + 1);
             for (uint32_t index : {a, b, c, a, c, d}) indices.push_back(index);
         }
-    mesh->SetVertices(positions.data(), uint32_t(positions.size()));
-    mesh->SetNormals(normals.data(), uint32_t(normals.size()));
-    mesh->SetUV(0, uvs.data(), uint32_t(uvs.size()));
-    mesh->SetSubMeshCount(1);
-    mesh->SetTriangles(indices.data(), uint32_t(indices.size()), 0);
-    mesh->RecalculateBounds();
-    return mesh;
+    return MakeSampleMesh(name, positions, normals, uvs, indices);
 }
 
 }  // namespace

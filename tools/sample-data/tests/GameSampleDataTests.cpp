@@ -1515,6 +1515,26 @@ TEST(ImagePacking, TheQuestBattleHudDrawsNoPlainSquare) {
     EXPECT_EQ(comboFigures, 3);
 }
 
+// Every camera of a level or prefab description: whether it is orthographic (a UI camera) and its fields.
+void ForEachCamera(const Description& d, const std::function<void(bool, const rapidjson::Value&)>& each) {
+    std::function<void(const rapidjson::Value&)> walk = [&](const rapidjson::Value& object) {
+        if (!object.IsObject()) return;
+        if (object.HasMember("components"))
+            for (const rapidjson::Value& component : object["components"].GetArray()) {
+                if (!component.HasMember("class") || std::string(component["class"].GetString()) != "Camera") continue;
+                const rapidjson::Value& fields = component["fields"];
+                each(fields.HasMember("orthographic") && fields["orthographic"].GetBool(), fields);
+            }
+        if (object.HasMember("children"))
+            for (const rapidjson::Value& child : object["children"].GetArray()) walk(child);
+    };
+    const rapidjson::Value& root = d.Root();
+    if (root.HasMember("objects"))
+        for (const rapidjson::Value& object : root["objects"].GetArray()) walk(object);
+    else
+        walk(root);
+}
+
 // A damage number keeps its depth from the battle camera when it is carried into the UI camera's space, so each
 // battle level's UI camera must reach as deep as its battle cameras see, or the numbers are clipped away unseen.
 TEST(ScreenLevels, TheBattlesUiCamerasReachAsDeepAsTheirBattleCameras) {
@@ -1525,21 +1545,10 @@ TEST(ScreenLevels, TheBattlesUiCamerasReachAsDeepAsTheirBattleCameras) {
         const Description* level = set.Find(set.levels, name);
         ASSERT_NE(level, nullptr) << name;
         float uiFar = 0, worldFar = 0;
-        std::function<void(const rapidjson::Value&)> walk = [&](const rapidjson::Value& object) {
-            if (!object.IsObject()) return;
-            if (object.HasMember("components"))
-                for (const rapidjson::Value& component : object["components"].GetArray()) {
-                    if (!component.HasMember("class") || std::string(component["class"].GetString()) != "Camera")
-                        continue;
-                    const rapidjson::Value& fields = component["fields"];
-                    const bool ortho = fields.HasMember("orthographic") && fields["orthographic"].GetBool();
-                    const float far = fields["far clip plane"].GetFloat();
-                    (ortho ? uiFar : worldFar) = std::max(ortho ? uiFar : worldFar, far);
-                }
-            if (object.HasMember("children"))
-                for (const rapidjson::Value& child : object["children"].GetArray()) walk(child);
-        };
-        for (const rapidjson::Value& object : level->Root()["objects"].GetArray()) walk(object);
+        ForEachCamera(*level, [&](bool ortho, const rapidjson::Value& fields) {
+            const float far = fields["far clip plane"].GetFloat();
+            (ortho ? uiFar : worldFar) = std::max(ortho ? uiFar : worldFar, far);
+        });
         EXPECT_GT(worldFar, 0) << name;
         EXPECT_GE(uiFar, worldFar) << name;
     }
@@ -1594,27 +1603,10 @@ TEST(ScreenLevels, TheBattlesCamerasLeaveTheKeptOverlaysToTheirOwnCameras) {
     ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
     // Every camera of a description, with whether it is orthographic and its culling mask.
     auto cameras = [](const Description& d, const std::function<void(bool, uint32_t)>& each) {
-        std::function<void(const rapidjson::Value&)> walk = [&](const rapidjson::Value& object) {
-            if (!object.IsObject()) return;
-            if (object.HasMember("components"))
-                for (const rapidjson::Value& component : object["components"].GetArray()) {
-                    if (!component.HasMember("class") || std::string(component["class"].GetString()) != "Camera")
-                        continue;
-                    const rapidjson::Value& fields = component["fields"];
-                    const bool ortho = fields.HasMember("orthographic") && fields["orthographic"].GetBool();
-                    const uint32_t mask = fields.HasMember("m_CullingMask")
-                                              ? uint32_t(fields["m_CullingMask"]["m_Bits"].GetUint())
-                                              : 0xFFFFFFFFu;
-                    each(ortho, mask);
-                }
-            if (object.HasMember("children"))
-                for (const rapidjson::Value& child : object["children"].GetArray()) walk(child);
-        };
-        const rapidjson::Value& root = d.Root();
-        if (root.HasMember("objects"))
-            for (const rapidjson::Value& object : root["objects"].GetArray()) walk(object);
-        else
-            walk(root);
+        ForEachCamera(d, [&](bool ortho, const rapidjson::Value& fields) {
+            each(ortho, fields.HasMember("m_CullingMask") ? uint32_t(fields["m_CullingMask"]["m_Bits"].GetUint())
+                                                          : 0xFFFFFFFFu);
+        });
     };
     uint32_t overlays = 0;
     for (const Description& d : set.prefabs) cameras(d, [&](bool, uint32_t mask) { overlays |= mask; });
