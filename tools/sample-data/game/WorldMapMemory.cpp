@@ -15,7 +15,6 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/RendererAnimationBindings.h"
 #include "testsupport/AnimationConstantBuilder.h"
-#include "tools/sample-data/SampleDataCommon.h"
 
 namespace SampleData {
 namespace {
@@ -121,10 +120,20 @@ std::string WorldMapMemoryShaderText() {
 }
 
 Morva::Mesh* MakeWorldMapMemoryQuad(const char* name, float width, float height) {
+    Morva::Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+    mesh->SetName(name);
     const float w = width * 0.5f, h = height * 0.5f;
-    return MakeSampleMesh(name, {Vector3f(-w, -h, 0), Vector3f(w, -h, 0), Vector3f(w, h, 0), Vector3f(-w, h, 0)},
-                          std::vector<Vector3f>(4, Vector3f(0, 0, -1)),
-                          {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)}, {0, 2, 1, 0, 3, 2});
+    const Vector3f positions[4] = {Vector3f(-w, -h, 0), Vector3f(w, -h, 0), Vector3f(w, h, 0), Vector3f(-w, h, 0)};
+    const Vector3f normals[4] = {Vector3f(0, 0, -1), Vector3f(0, 0, -1), Vector3f(0, 0, -1), Vector3f(0, 0, -1)};
+    const Vector2f uvs[4] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)};
+    const uint32_t indices[6] = {0, 2, 1, 0, 3, 2};
+    mesh->SetVertices(positions, 4);
+    mesh->SetNormals(normals, 4);
+    mesh->SetUV(0, uvs, 4);
+    mesh->SetSubMeshCount(1);
+    mesh->SetTriangles(indices, 6, 0);
+    mesh->RecalculateBounds();
+    return mesh;
 }
 
 AnimatorController* MakeWorldMapMemoryController(const std::string& picturePath,
