@@ -23,6 +23,21 @@ bool TryMasterConstantInt(const char* id, int32_t& value) {
     return ReadConstant(id, value, "its default is used") == Read::Ok;
 }
 
+bool TryMasterConstantInt(const char* id, int32_t& value, const char* outcome) {
+    switch (ReadConstant(id, value, outcome)) {
+        case Read::Ok:
+            return true;
+        case Read::Missing:
+            // A missing row reads as no text at all.
+            StoredValues::ReportUnreadable("number", nullptr, (std::string("the master constant ") + id).c_str(),
+                                           outcome);
+            return false;
+        case Read::Unreadable:
+            break;
+    }
+    return false;
+}
+
 int32_t RequiredMasterConstantInt(const char* id) {
     int32_t value = 0;
     switch (ReadConstant(id, value, "refused")) {

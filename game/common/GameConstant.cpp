@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/common/CameraInfo.h"
+#include "game/common/ConstantValues.h"
 #include "game/common/StoredValues.h"
 #include "game/masterdata/store/MConstant.h"
 #include "platform/managed/Binding.h"
@@ -284,6 +285,12 @@ void GameConstant::ResetForTests() {
 
 int32_t MenuConstant::get_LimitBreakMaxLevel() {
     return managed::corlib::ParseInt32(ConstantValueText("character.limit_break.max"));
+}
+
+int32_t MenuConstant::LimitBreakMaxLevelOrNone() {
+    int32_t level = 0;
+    if (!TryMasterConstantInt("character.limit_break.max", level, "no limit break is offered")) return 0;
+    return level;
 }
 
 MORVA_BIND(GameConstant) {

@@ -165,6 +165,9 @@ class MenuConstant : public System::Object {
   public:
     // "character.limit_break.max", read again on every access.
     static int32_t get_LimitBreakMaxLevel();
+    // The same for the screens: 0, said once, when the row is missing or unreadable, so that every character
+    // counts as fully limit-broken and nothing is offered past an unknown maximum.
+    static int32_t LimitBreakMaxLevelOrNone();
 };
 
 }  // namespace Vantor::Common

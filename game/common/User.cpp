@@ -1,5 +1,7 @@
 #include "game/common/User.h"
 
+#include <cstdint>
+
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/plugins/ClientPlugin.h"
 #include "game/common/ConstantValues.h"
@@ -142,7 +144,8 @@ void User::SetApMaxLocalNotification() {
     if (!PlayerPrefsManager::GetBool(MORVA_LITERAL(PlayerPrefsManager::PrefsOptionPushActionPointHeal), false)) return;
     int32_t refreshApMax = 0;
     if (!TryMasterConstantInt("player.refresh_ap_max", refreshApMax)) return;
-    const int32_t refreshApInterval = RequiredMasterConstantInt("player.refresh_ap_interval");
+    int32_t refreshApInterval = 0;
+    if (!TryMasterConstantInt("player.refresh_ap_interval", refreshApInterval, "no AP notice is set")) return;
     PlayerModel* player = s_player.Get();
     const int32_t rest = player->GetUnitRestTime(refreshApMax, refreshApInterval);
     Plugin::VantorClientObject* plugin = Game::get_VantorClientObject();
@@ -165,6 +168,15 @@ void User::Clear() {
     s_currentQuestChapterId = 0;
 }
 
+namespace {
+// A limit that cannot be read counts every amount as over it: nothing is asked for that the stock might lose.
+int32_t PossessionLimit(const char* id) {
+    int32_t limit = 0;
+    if (!TryMasterConstantInt(id, limit, "every amount counts as over the limit")) return INT32_MIN;
+    return limit;
+}
+}  // namespace
+
 void UpperLimitPossessionChecker::Ctor(Model::RewardContentType kind) {
     using Kind = Model::RewardContentType;
     switch (kind) {
@@ -174,23 +186,23 @@ void UpperLimitPossessionChecker::Ctor(Model::RewardContentType kind) {
         case Kind::Item:
             break;
         case Kind::Coin:
-            coinMax = RequiredMasterConstantInt("player.coin_max");
+            coinMax = PossessionLimit("player.coin_max");
             break;
         case Kind::FriendPoint:
-            friendPointMax = RequiredMasterConstantInt("player.friend_point_max");
+            friendPointMax = PossessionLimit("player.friend_point_max");
             break;
         case Kind::CommonGold:
-            goldMax = RequiredMasterConstantInt("player.gold_max");
+            goldMax = PossessionLimit("player.gold_max");
             break;
         case Kind::AP:
-            apMax = RequiredMasterConstantInt("player.ap_max");
+            apMax = PossessionLimit("player.ap_max");
             break;
         default:
             charaMax = User::get_Player()->get_MaxCharacter();
-            coinMax = RequiredMasterConstantInt("player.coin_max");
-            goldMax = RequiredMasterConstantInt("player.gold_max");
-            friendPointMax = RequiredMasterConstantInt("player.friend_point_max");
-            apMax = RequiredMasterConstantInt("player.ap_max");
+            coinMax = PossessionLimit("player.coin_max");
+            goldMax = PossessionLimit("player.gold_max");
+            friendPointMax = PossessionLimit("player.friend_point_max");
+            apMax = PossessionLimit("player.ap_max");
             break;
     }
 }

@@ -188,7 +188,7 @@ QuestStageModel::QuestStageModel(MasterList* masters) {
     DistinctIds enemyIds;
     for (int32_t i = 0; i < assignments->Count(); ++i) {
         MQuestBlockAssignment* assignment = assignments->get_Item(i);
-        for (int32_t n = 1; n <= MQuestBlock::get_MaxSpawnPoints(); ++n) {
+        for (int32_t n = 1, slots = MQuestBlock::SpawnPointSlots(); n <= slots; ++n) {
             IntList* ids = assignment->GetSpawnPointEnemyIds(n);
             for (int32_t j = 0; j < ids->Count(); ++j) enemyIds.Add(ids->get_Item(j));
         }
@@ -205,7 +205,7 @@ QuestStageModel::QuestStageModel(MasterList* masters) {
     std::vector<int32_t> aiIds;
     for (int32_t i = 0; i < assignments->Count(); ++i) {
         MQuestBlockAssignment* assignment = assignments->get_Item(i);
-        for (int32_t n = 1; n <= MQuestBlock::get_MaxBosses(); ++n) {
+        for (int32_t n = 1, slots = MQuestBlock::BossSlots(); n <= slots; ++n) {
             if (assignment->GetBossId(n) == 0) continue;
             bossIds.push_back(assignment->GetBossId(n));
             aiIds.push_back(assignment->GetBossAiId(n));
@@ -217,7 +217,7 @@ QuestStageModel::QuestStageModel(MasterList* masters) {
     std::vector<int32_t> boxModelIds;
     for (int32_t i = 0; i < blocks->Count(); ++i) {
         MQuestBlock* block = blocks->get_Item(i);
-        for (int32_t n = 1; n <= MQuestBlock::get_MaxBoxes(); ++n) {
+        for (int32_t n = 1, slots = MQuestBlock::BoxSlots(); n <= slots; ++n) {
             if (block->GetBoxLocation(n).hasValue) boxModelIds.push_back(block->GetBoxModelId(n));
         }
     }

@@ -116,8 +116,10 @@ void CharacterListExtend::ShowDialog(UseItemType type, int32_t price, int32_t qu
                                      ErrorCallback* error) {
     auto* purchase = managed::New<CharacterListPurchase>(success, teamRequestData, error);
     managed::Ptr<Model::PlayerModel> player = User::get_Player();
-    const int32_t limit = RequiredMasterConstantInt("player.max_characters");
-    if (player->get_MaxCharacter() >= limit) {
+    // A largest capacity that cannot be read is taken as reached: nothing is bought past it.
+    int32_t limit = 0;
+    const bool known = TryMasterConstantInt("player.max_characters", limit, "no character storage is sold");
+    if (!known || player->get_MaxCharacter() >= limit) {
         CommonPopup::get_Instance()->Open(I18n::GetMessage("ui_error"),
                                           I18n::GetMessage("error_exception_exceed-max-character"),
                                           ButtonSoundType::Default);

@@ -23,6 +23,7 @@
 #include "game/model/SoundBankInfo.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
@@ -530,25 +531,28 @@ class ExtendDialogTest : public usertest::UserWorldTestOf<PopupTest> {
     void SetUp() override {
         UserWorldTestOf::SetUp();
         // Two box products: the first one is the dialogs'.
-        WriteMaster({Texts(), usertest::Constants({{"player.max_characters", "300"}}),
-                     usertest::Table(
-                         "m_product",
-                         {{"id", "INTEGER"},
-                          {"name", "TEXT"},
-                          {"payment_method", "TEXT"},
-                          {"price", "INTEGER"},
-                          {"content_type", "TEXT"},
-                          {"content_id", "INTEGER"},
-                          {"content_quantity", "INTEGER"},
-                          {"description", "TEXT"},
-                          {"m_product_bonus_id", "INTEGER"},
-                          {"start_date", "TEXT"},
-                          {"end_date", "TEXT"}},
-                         {{"1", "coin", "gold", "5", "coin", std::nullopt, "100", "c", std::nullopt, "", ""},
-                          {"2", "box", "gold", "20", "max_charas", std::nullopt, "5", "b", std::nullopt, "", ""},
-                          {"3", "box2", "gold", "99", "max_charas", std::nullopt, "9", "b", std::nullopt, "", ""}})});
+        WriteMaster(Master());
         Vantor::Common::Extend::CharacterListExtend::ResetForTests();
         Vantor::Common::Extend::TeamExtend::ResetForTests();
+    }
+    static std::vector<SampleData::MasterTable> Master() {
+        return {
+            Texts(), usertest::Constants({{"player.max_characters", "300"}}),
+            usertest::Table("m_product",
+                            {{"id", "INTEGER"},
+                             {"name", "TEXT"},
+                             {"payment_method", "TEXT"},
+                             {"price", "INTEGER"},
+                             {"content_type", "TEXT"},
+                             {"content_id", "INTEGER"},
+                             {"content_quantity", "INTEGER"},
+                             {"description", "TEXT"},
+                             {"m_product_bonus_id", "INTEGER"},
+                             {"start_date", "TEXT"},
+                             {"end_date", "TEXT"}},
+                            {{"1", "coin", "gold", "5", "coin", std::nullopt, "100", "c", std::nullopt, "", ""},
+                             {"2", "box", "gold", "20", "max_charas", std::nullopt, "5", "b", std::nullopt, "", ""},
+                             {"3", "box2", "gold", "99", "max_charas", std::nullopt, "9", "b", std::nullopt, "", ""}})};
     }
     void TearDown() override {
         Vantor::Common::User::set_Player(nullptr);
@@ -637,6 +641,24 @@ TEST_F(ExtendDialogTest, TheCharacterBoxDialogByGoldAndLimit) {
             EXPECT_EQ(U(popup->leftLabel->get_text()), c.before);
             EXPECT_EQ(U(popup->rightLabel->get_text()), c.after);
         }
+    }
+}
+
+// A largest box the master cannot give is taken as reached: the limit's error, no confirmation, nothing raised.
+TEST_F(ExtendDialogTest, ABoxLimitThatDoesNotReadShowsTheLimitsError) {
+    using Vantor::Common::Extend::CharacterListExtend;
+    for (const usertest::HostileConstant& stored : usertest::HostileConstants()) {
+        SCOPED_TRACE(stored.what);
+        WriteMaster(usertest::WithConstant(Master(), "player.max_characters", stored));
+        ClearBoxes();
+        SetPlayer(5000, 100);
+        EXPECT_EQ(managed::CatchManaged(
+                      [] { CharacterListExtend::ShowDialog(UseItemType::Gold, 10, 5, nullptr, nullptr, nullptr); }),
+                  nullptr);
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_TRUE(Confirmations().empty());
+        EXPECT_EQ(U(Messages()[0]->dialogTitle->get_text()), "Error");
+        EXPECT_EQ(U(Messages()[0]->dialogMessage->get_text()), "The box is at its limit");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "framework/plugins/ClientPlugin.h"
 #include "game/api/JsonReader.h"
 #include "game/common/Game.h"
+#include "game/common/StoredValues.h"
 #include "game/common/User.h"
 #include "game/common/tests/UserWorld.h"
 #include "game/model/CharacterModel.h"
@@ -216,6 +217,40 @@ TEST_F(UserTest, PossessionLimits) {
     EXPECT_FALSE(all->CheckOverflow(1, RewardContentType::Character));
     auto* coinOnly = managed::New<UpperLimitPossessionChecker>(RewardContentType::Coin);
     EXPECT_TRUE(coinOnly->CheckOverflow(0, RewardContentType::AP));
+}
+
+// Limits the master cannot give (no row, NULL, empty, no number, out of range) raise nothing out of the player's
+// update or the checker: the AP notice is left unset, and every amount counts as over a limit that does not read.
+TEST_F(UserTest, LimitsThatDoNotReadAreRefusedWithoutRaising) {
+    Vantor::Common::Game::get_VantorClientObject()->Initialize();
+    MorvaEngine::PlayerPrefs::SetInt(S("option_push_action_point_heal"), 1);
+    User::set_Player(Player(R"("coin":0,"gold":0,"friend_point":0,"ap":0)"));
+    const char* limits[] = {"player.refresh_ap_interval", "player.coin_max", "player.gold_max",
+                            "player.friend_point_max", "player.ap_max"};
+    const RewardContentType kinds[] = {RewardContentType::Coin, RewardContentType::CommonGold,
+                                       RewardContentType::FriendPoint, RewardContentType::AP};
+    for (const usertest::HostileConstant& stored : usertest::HostileConstants()) {
+        SCOPED_TRACE(stored.what);
+        std::vector<SampleData::MasterTable> tables = {usertest::Constants({{"player.refresh_ap_max", "50"}})};
+        for (const char* id : limits) tables = usertest::WithConstant(tables, id, stored);
+        WriteMaster(tables);
+        Vantor::Common::StoredValues::ResetReportsForTests();
+        Frames(3);
+        NotificationCalls();
+        TakeLoggerLines("Warn");
+        System::Exception* raised = managed::CatchManaged([&] {
+            User::UpdatePlayer(Player(R"("ap":10,"ap_rest_second":1000)"));
+            EXPECT_EQ(NotificationCalls(), std::vector<std::string>{});
+            for (RewardContentType kind : kinds) {
+                EXPECT_TRUE(managed::New<UpperLimitPossessionChecker>(kind)->CheckOverflow(0, kind)) << int(kind);
+                EXPECT_TRUE(managed::New<UpperLimitPossessionChecker>(RewardContentType::None)->CheckOverflow(0, kind))
+                    << int(kind);
+            }
+        });
+        ASSERT_EQ(raised, nullptr) << managed::ToUTF8(raised->ToString());
+        // Once for each constant, however often it is read.
+        EXPECT_EQ(TakeLoggerLines("Warn").size(), 5u);
+    }
 }
 
 }  // namespace

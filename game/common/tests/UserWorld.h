@@ -73,6 +73,42 @@ inline SampleData::MasterTable Constants(const std::vector<std::pair<std::string
     return Table("m_constant", {{"id", "TEXT"}, {"value", "TEXT"}, {"description", "TEXT"}}, rows);
 }
 
+// Stored values a limit kept as a master constant may hold that no reader can take as a decimal integer.
+struct HostileConstant {
+    const char* what;
+    std::optional<std::string> value;  // nullopt: NULL
+    bool present = true;               // false: no row at all
+};
+inline const std::vector<HostileConstant>& HostileConstants() {
+    static const std::vector<HostileConstant> values = {
+        {"no row", std::nullopt, false}, {"NULL", std::nullopt}, {"empty", ""}, {"text", "lots"},
+        {"too large", "99999999999"},    {"a fraction", "1.5"}};
+    return values;
+}
+// The tables with the m_constant row `id` holding the hostile value (added or replaced, or removed for "no row").
+inline std::vector<SampleData::MasterTable> WithConstant(std::vector<SampleData::MasterTable> tables,
+                                                         const std::string& id, const HostileConstant& stored) {
+    for (SampleData::MasterTable& table : tables) {
+        if (table.name != "m_constant") continue;
+        size_t idColumn = 0, valueColumn = 1;
+        for (size_t c = 0; c < table.columns.size(); ++c) {
+            if (table.columns[c].name == "id") idColumn = c;
+            if (table.columns[c].name == "value") valueColumn = c;
+        }
+        std::erase_if(table.rows, [&](const Row& row) { return row[idColumn] == std::optional<std::string>(id); });
+        if (!stored.present) return tables;
+        Row row(table.columns.size());
+        row[idColumn] = id;
+        row[valueColumn] = stored.value;
+        table.rows.push_back(row);
+        return tables;
+    }
+    if (stored.present)
+        tables.push_back(Table("m_constant", {{"id", "TEXT"}, {"value", "TEXT"}, {"description", "TEXT"}},
+                               {{id, stored.value, std::nullopt}}));
+    return tables;
+}
+
 // Over any game-world fixture (the message boxes' suite adds its prefabs below it).
 template <class Base = gametest::GameWorldTest>
 class UserWorldTestOf : public Base {

@@ -1,5 +1,6 @@
 #include "game/masterdata/records/MQuestBlock.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,10 @@ System::String* MQuestBlock::ToString() { return BlockTable::ToString(this); }
 int32_t MQuestBlock::get_MaxSpawnPoints() { return ConstantValue("quest.block.max_spwn_point"); }
 int32_t MQuestBlock::get_MaxBoxes() { return ConstantValue("quest.block.max_box_point"); }
 int32_t MQuestBlock::get_MaxBosses() { return ConstantValue("quest.block.max_bosses"); }
+
+int32_t MQuestBlock::SpawnPointSlots() { return std::min(get_MaxSpawnPoints(), 6); }
+int32_t MQuestBlock::BoxSlots() { return std::min(get_MaxBoxes(), 3); }
+int32_t MQuestBlock::BossSlots() { return std::min(get_MaxBosses(), 2); }
 
 int32_t MQuestBlock::GetSpawnPointEnemyFormationType(int32_t n) const {
     switch (n) {

@@ -135,6 +135,11 @@ class MQuestBlock : public System::Object {
     static int32_t get_MaxSpawnPoints();
     static int32_t get_MaxBoxes();
     static int32_t get_MaxBosses();
+    // How many slots a walk over them takes: the constant read once (raising as above), never more than the
+    // columns the record has, whose later slots hold nothing; a hostile count would walk billions of them.
+    static int32_t SpawnPointSlots();
+    static int32_t BoxSlots();
+    static int32_t BossSlots();
 
     // Slots count from 1; a slot outside the range, or one without a value, reads 0.
     int32_t GetSpawnPointEnemyFormationType(int32_t n) const;

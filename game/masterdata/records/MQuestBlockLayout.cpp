@@ -77,7 +77,7 @@ void MQuestBlock::Prepare(Vantor::Model::QuestStage* stage, Source& source) {
     ClearConditionType_ = QuestClearCondition(clearCondition_);
 
     EnemiesSpawnPoints_ = managed::New<List<QuestEnemySpawnPoint*>>();
-    for (int32_t n = 1; n <= get_MaxSpawnPoints(); ++n) {
+    for (int32_t n = 1, slots = SpawnPointSlots(); n <= slots; ++n) {
         const int32_t type = GetSpawnPointEnemyFormationType(n);
         if (type == 0) continue;
         const int32_t amount = GetSpawnPointEnemyFormationAmount(n);
@@ -103,7 +103,7 @@ void MQuestBlock::Prepare(Vantor::Model::QuestStage* stage, Source& source) {
     }
 
     BossesSpawnPoints_ = managed::New<List<QuestBossesSpawnPoint*>>();
-    for (int32_t n = 1; n <= get_MaxBosses(); ++n) {
+    for (int32_t n = 1, slots = BossSlots(); n <= slots; ++n) {
         const int32_t bossId = Assignment->GetBossId(n);
         if (bossId == 0) continue;
         managed::Ptr<MBoss> boss(source.Boss(bossId));
@@ -117,7 +117,7 @@ void MQuestBlock::Prepare(Vantor::Model::QuestStage* stage, Source& source) {
     }
 
     Boxes_ = managed::New<List<QuestBoxSpawnPoint*>>();
-    for (int32_t n = 1; n <= get_MaxBoxes(); ++n) {
+    for (int32_t n = 1, slots = BoxSlots(); n <= slots; ++n) {
         managed::Nullable<Point> location = GetBoxLocation(n);
         if (!location.hasValue) continue;
         Boxes_->Add(managed::New<QuestBoxSpawnPoint>(source.BoxModel(GetBoxModelId(n)), location.value));

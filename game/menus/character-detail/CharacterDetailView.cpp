@@ -35,7 +35,6 @@
 #include "game/masterdata/records/MCharacterMaxLevel.h"
 #include "game/masterdata/records/MGacha.h"
 #include "game/masterdata/records/MSoulPiece.h"
-#include "game/masterdata/store/MConstant.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/menus/character-detail/CharacterDetailScene.h"
 #include "game/menus/character-powerup/EquipmentSlotDescriptionHover.h"
@@ -448,7 +447,7 @@ void CharacterDetailView::UpdateCharacterStatuses(CharacterModel* shown, System:
     };
     const bool gacha = scene == Scenes::CharaGachaAnimation || scene == Scenes::CharaGachaResult;
     if (scene == Scenes::OtherMenuBook) {
-        lightMarks(Vantor::Common::MenuConstant::get_LimitBreakMaxLevel());
+        lightMarks(Vantor::Common::MenuConstant::LimitBreakMaxLevelOrNone());
         fullGauge();
         SetText(characterName.Get(), I18n::GetMessage(shown->get_Name()));
         SetText(hpValueLabel.Get(), Widgets::Decimal(GetMaxParameter(shown, ParamType::HP)));
@@ -622,10 +621,10 @@ int32_t CharacterDetailView::GetSoulMaxParam(PieceArray* pieces, ParamType type)
 
 int32_t CharacterDetailView::GetCharacterFullMaxLevel(CharacterModel* shown) {
     Orvels::MCharacter* master = shown->get_Master();
-    Orvels::MConstant* constant = Orvels::MConstant::LoadById("character.limit_break.max");
-    const std::string limit = constant != nullptr ? managed::ToUTF8(constant->get_Value()) : std::string("0");
+    // The condition takes the constant as a number, never its stored text.
+    const int32_t limit = Vantor::Common::MenuConstant::LimitBreakMaxLevelOrNone();
     auto* row = First<Orvels::MCharacterMaxLevel>("rarity = " + std::to_string(shown->get_Rarity()) +
-                                                  " and limit_break_level = " + limit);
+                                                  " and limit_break_level = " + std::to_string(limit));
     uint32_t level = row != nullptr ? uint32_t(row->get_MaxLevel()) : 0u;
     if (master != nullptr) {
         managed::ForEach<Orvels::MSoulPiece*>(
@@ -857,7 +856,10 @@ void CharacterDetailView::OnClickSell() {
     // In 64 bits: a price and a purse near the 32-bit limit must not wrap past the cap.
     const int64_t after =
         int64_t(shown != nullptr ? shown->get_SellPrice() : 0) + int64_t(player != nullptr ? player->get_Coin() : 0);
-    if (int64_t(Vantor::Common::RequiredMasterConstantInt("player.coin_max")) >= after) {
+    // A coin limit that cannot be read refuses the sale, as one the coins would pass does.
+    int32_t coinMax = 0;
+    if (Vantor::Common::TryMasterConstantInt("player.coin_max", coinMax, "no character is sold") &&
+        int64_t(coinMax) >= after) {
         SceneManager* manager = SceneManager::get_Instance();
         Model::SceneParameter* bag = manager->GetParameter(Scenes::SellConfirmPopup);
         bag->Set("confirm_type", S("SellConfirm"));

@@ -82,7 +82,7 @@ Rules::Growth GrowthOf(int32_t rarity) {
     growth.necessaryExp = NecessaryExpOrZero(rarity);
     growth.gains = ToMap(Model::Orvels::MLimitBreakMaterialExp::GainExpDict(rarity));
     growth.coins = ToMap(Model::Orvels::MLimitBreakNecessaryCoin::NecessaryCoinDict(rarity));
-    growth.maxLevel = Vantor::Common::MenuConstant::get_LimitBreakMaxLevel();
+    growth.maxLevel = Vantor::Common::MenuConstant::LimitBreakMaxLevelOrNone();
     growth.identityBonus = IdentityBonus();
     return growth;
 }
@@ -131,7 +131,7 @@ int32_t LimitBreakSimulator::CalcLevel(CharacterModel* character, int32_t addExp
     int32_t exp = character->get_LimitBreakExp();
     const int32_t level =
         Rules::CalcLevel(exp, addExp, NecessaryExpOrZero(character->get_Rarity()),
-                         Vantor::Common::MenuConstant::get_LimitBreakMaxLevel(), character->get_LimitBreakLevel());
+                         Vantor::Common::MenuConstant::LimitBreakMaxLevelOrNone(), character->get_LimitBreakLevel());
     character->set_LimitBreakExp(exp);
     return level;
 }

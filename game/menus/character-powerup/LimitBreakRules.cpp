@@ -26,7 +26,8 @@ int32_t MaterialGain(int32_t gain, bool sameIdentity, double bonus) {
 }
 
 int32_t CalcLevel(int32_t& limitBreakExp, int32_t addExp, int32_t necessaryExp, int32_t maxLevel, int32_t level) {
-    if (necessaryExp <= 0) return level;
+    // No level to reach (an unreadable maximum reads as none) must not take the level down to 0.
+    if (necessaryExp <= 0 || maxLevel <= 0) return level;
     const int64_t cap = static_cast<int64_t>(std::max(maxLevel, 0)) * necessaryExp;
     const int64_t exp = std::min(static_cast<int64_t>(limitBreakExp) + addExp, cap);
     limitBreakExp = Clamp32(exp);
@@ -37,8 +38,9 @@ Outcome Simulate(const Growth& growth, int32_t baseLevel, int32_t baseExp, const
     Outcome out;
     out.limitBreakLv = baseLevel;
     out.limitBreakExp = baseExp;
-    if (growth.necessaryExp <= 0) {
-        // Without a step of experience no level can be reached: nothing is accepted.
+    if (growth.necessaryExp <= 0 || growth.maxLevel <= 0) {
+        // Without a step of experience, or without a level above none, no level can be reached: nothing is
+        // accepted.
         out.isLimitBreakMax = true;
         return out;
     }

@@ -36,7 +36,7 @@ struct Outcome {
 // precision first; the result is clamped to the 32-bit range.
 int32_t MaterialGain(int32_t gain, bool sameIdentity, double bonus);
 // Experience after adding, capped at maxLevel x necessary; the level is experience / necessary. A non-positive
-// necessary experience keeps both as they are.
+// necessary experience or maximum keeps both as they are.
 int32_t CalcLevel(int32_t& limitBreakExp, int32_t addExp, int32_t necessaryExp, int32_t maxLevel, int32_t level);
 // Materials in ascending gain (ties in selection order), each priced at the level reached before it.
 Outcome Simulate(const Growth& growth, int32_t baseLevel, int32_t baseExp, const std::vector<Material>& materials);

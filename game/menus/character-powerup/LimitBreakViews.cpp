@@ -801,7 +801,7 @@ void LimitBreakInfoView::InitBaseCharacterStatusLabels(CharacterModel* character
             String::New(std::to_string(character->get_Level()) + "/" + std::to_string(character->get_MaxLevel())));
     if (gauge)
         gauge->Initialize(character->get_LimitBreakExp(), NecessaryExpOf(character),
-                          Vantor::Common::MenuConstant::get_LimitBreakMaxLevel());
+                          Vantor::Common::MenuConstant::LimitBreakMaxLevelOrNone());
     UpdateLimitBreakLvSprites(character->get_LimitBreakLevel(), false, 10);
     UpdateLimitBreakSprite(false);
     UpdateGaugeLabel(0);

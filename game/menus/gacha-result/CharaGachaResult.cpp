@@ -226,7 +226,10 @@ void CharaGachaResultView::Initialize(CharaGachaResultCommand* resultCommand, Ch
     if (exceuteGachaTexture) exceuteGachaTexture->set_mainTexture(model->get_ExecuteGachaTexture());
     if (gachaCountTexture) gachaCountTexture->set_mainTexture(model->get_GachaCountTexture());
     if (gachaBonusTexture) gachaBonusTexture->set_mainTexture(model->get_GachaBonusTexture());
-    maxCharacterStorageSize = Vantor::Common::RequiredMasterConstantInt("player.max_characters");
+    // Unreadable: the extension button shows as off, as the purchase refuses it.
+    maxCharacterStorageSize = 0;
+    Vantor::Common::TryMasterConstantInt("player.max_characters", maxCharacterStorageSize,
+                                         "no character storage is sold");
     UpdateCharactersNumLabel(model->get_MaxCharacter()->get_Value());
     GachaDrawInfo* first = gachaDrawInfos->get_Count() > 0 ? gachaDrawInfos->get_Item(0) : nullptr;
     Model::Orvels::MGacha* gacha = first != nullptr ? Model::Orvels::MGacha::LoadFromPK(first->get_GachaId()) : nullptr;

@@ -32,6 +32,14 @@ int32_t TeamEditScene::get_TeamCharacterMax() {
     return Vantor::Common::RequiredMasterConstantInt("team.max_characters_in_team");
 }
 
+bool TeamEditScene::TryGetTeamMax(int32_t& value) {
+    return Vantor::Common::TryMasterConstantInt("player.max_teams", value, "the tabs lock by the teams held");
+}
+bool TeamEditScene::TryGetTeamCharacterMax(int32_t& value) {
+    return Vantor::Common::TryMasterConstantInt("team.max_characters_in_team", value,
+                                                "a team shows only the members it holds");
+}
+
 void TeamEditScene::Awake() {
     viewModel = managed::New<TeamEditViewModel>();
     command = managed::New<TeamEditCommand>(viewModel.Get());

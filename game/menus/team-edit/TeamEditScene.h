@@ -27,6 +27,9 @@ class TeamEditScene : public Vantor::Common::BaseScene {
     // "player.max_teams" and "team.max_characters_in_team"; a missing row raises InvalidOperationException.
     static int32_t get_TeamMax();
     static int32_t get_TeamCharacterMax();
+    // The same for the screens, which must not fail: false, said once, when the row is missing or unreadable.
+    static bool TryGetTeamMax(int32_t& value);
+    static bool TryGetTeamCharacterMax(int32_t& value);
 
     void Awake();
     void Initialize();

@@ -191,7 +191,8 @@ void TeamEditView::OnChangeTeams(System::Object*, Pinwale::ListChangedEventArgs<
 void TeamEditView::UpdateTabLock() {
     if (!tab) return;
     const int32_t count = viewModel->Teams->get_Count();
-    const int32_t max = TeamEditScene::get_TeamMax();
+    int32_t max = tab->get_TabCount();
+    TeamEditScene::TryGetTeamMax(max);
     for (int32_t i = 0; i < max && i < tab->get_TabCount(); ++i) tab->SetTabBtnLock(i, i >= count);
 }
 
@@ -239,7 +240,8 @@ void TeamEditView::CreateTeamsView() {
             }
         }
         TeamModel::CharacterList* members = team->get_Characters();
-        const int32_t slots = TeamEditScene::get_TeamCharacterMax();
+        int32_t slots = members != nullptr ? members->Count() : 0;
+        TeamEditScene::TryGetTeamCharacterMax(slots);
         for (int32_t j = 0; j < slots; ++j) {
             auto* go = Vantor::I18n::ResourcesLoad<GameObject>(MORVA_LITERAL(CharacterThumbnailPrefabPath),
                                                                teamCharactersGrid->get_transform());

@@ -616,6 +616,47 @@ TEST_F(QuestStageTest, AStageWhoseLayoutDoesNotReadIsLeftOutOfItsBatchAndIsNoneA
         << warnings[0];
 }
 
+// A structure limit the master cannot give leaves out every stage that reads it, raising nothing; one far past
+// the record's slots walks only those slots (it had walked billions, a query each).
+TEST_F(QuestStageTest, StructureLimitsThatDoNotReadLeaveTheirStagesOutAndHugeOnesStopAtTheSlots) {
+    auto stageIds = [](QuestStage::StageList* stages) {
+        std::vector<int32_t> ids;
+        for (int32_t i = 0; i < stages->Count(); ++i) ids.push_back(stages->get_Item(i)->get_Id());
+        return ids;
+    };
+    const char* limits[] = {"quest.stage.max_blocks", "quest.block.max_spwn_point", "quest.block.max_box_point",
+                            "quest.block.max_bosses"};
+    const std::optional<std::string> values[] = {std::nullopt, "", "many", "99999999999", "2147483647"};
+    for (const char* limit : limits) {
+        for (const std::optional<std::string>& value : values) {
+            SCOPED_TRACE(std::string(limit) + " " + value.value_or("NULL"));
+            std::vector<MasterTable> tables = StageTables();
+            for (auto& row : tables[0].rows)
+                if (row[0] == std::optional<std::string>(limit)) row[1] = value;
+            WriteMasterDatabase(tables);
+            BaseMasterData::ClearCache();
+            const bool huge = value == std::optional<std::string>("2147483647");
+            QuestStage::StageList* stages = nullptr;
+            EXPECT_EQ(Thrown([&] {
+                          stages = QuestStage::GetByIds(List({7, 9, 21}), System::String::New("Main"));
+                      }),
+                      "");
+            ASSERT_NE(stages, nullptr);
+            // Stage 21 has no blocks, so only the stage limit reaches it.
+            const bool stageLimit = std::string(limit) == "quest.stage.max_blocks";
+            EXPECT_EQ(stageIds(stages), huge         ? (std::vector<int32_t>{7, 9, 21})
+                                        : stageLimit ? std::vector<int32_t>{}
+                                                     : std::vector<int32_t>{21});
+            QuestStage* seven = nullptr;
+            EXPECT_EQ(Thrown([&] { seven = QuestStage::GetById(7, System::String::New("Main")); }), "");
+            ASSERT_EQ(seven != nullptr, huge);
+            if (huge) {
+                EXPECT_EQ(seven->get_Blocks()->get_Item(0)->get_EnemiesSpawnPoints()->Count(), 3);
+            }
+        }
+    }
+}
+
 TEST_F(QuestStageTest, BarricadeAndEventTexts) {
     WriteMasterDatabase(StageTables());
     // Without a model the row is read; a block without one logs and has none.

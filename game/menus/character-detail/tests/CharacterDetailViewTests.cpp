@@ -343,6 +343,46 @@ TEST_F(CharacterDetailViewTest, TheSellFlagFollowsTeamsAndLinksAndTheCoinCapIsTe
     }
 }
 
+// A coin cap the master cannot give refuses the sale as a cap the coins would pass does, raising nothing.
+TEST_F(CharacterDetailViewTest, ACoinCapThatDoesNotReadRefusesTheSale) {
+    for (const usertest::HostileConstant& stored : usertest::HostileConstants()) {
+        SCOPED_TRACE(stored.what);
+        WriteMaster(usertest::WithConstant(master_, "player.coin_max", stored));
+        ClearPopups();
+        SceneManager::get_Instance()->GetParameter(Scenes::SellConfirmPopup)->RemoveAll();
+        CharacterDetailView* view = Open(Scenes::ItemBox);
+        Show(Owned(Json(1, kAlice, 4, R"("level":1,"max_level":40,"sell_price":100)")));
+        EXPECT_EQ(masterdatatest::Thrown([&] { view->OnClickSell(); }), "");
+        Frames(3);
+        EXPECT_FALSE(
+            SceneManager::get_Instance()->GetParameter(Scenes::SellConfirmPopup)->Contains(S("base_character_model")));
+        EXPECT_EQ(Popup().message, "Too many coins");
+    }
+}
+
+// The book's highest limit break the master cannot give lights no mark and takes the level table's row of no
+// limit break; the row is looked up by the number, so a text meant as a condition reads as none.
+TEST_F(CharacterDetailViewTest, ABookLimitBreakMaximumThatDoesNotReadLightsNoMarks) {
+    std::vector<usertest::HostileConstant> cases = usertest::HostileConstants();
+    cases.push_back({"a condition", "4 and 0"});
+    cases.push_back({"a second statement", "4; DROP TABLE m_character_max_level"});
+    for (const usertest::HostileConstant& stored : cases) {
+        SCOPED_TRACE(stored.what);
+        WriteMaster(usertest::WithConstant(master_, "character.limit_break.max", stored));
+        CharacterDetailView* view = Open(Scenes::OtherMenuBook);
+        Show(managed::New<CharacterModel>(Vantor::Model::Orvels::MCharacter::LoadFromPK(kAlice)));
+        std::string lit;
+        for (int i = 0; i < 4; ++i) {
+            auto* mark =
+                view->limitBreakLevelContainer->get_transform()->Find(S(("Mark_" + std::to_string(i)).c_str()));
+            lit += U(mark->get_gameObject()->GetComponent<UISprite>()->get_spriteName()) == "limitbreak_on" ? "1" : "0";
+        }
+        EXPECT_EQ(lit, "0000");
+        // 40 at no limit break plus the 5 of the "max_level" piece.
+        EXPECT_EQ(Text(view->levelLabel.Get()), "45/[FF0000]45");
+    }
+}
+
 TEST_F(CharacterDetailViewTest, ASlotTapOpensThePowerUpOnItsLinkTabAndThePowerUpButtonOnLimitBreak) {
     CharacterDetailView* view = Open(Scenes::ItemBox);
     auto* team = managed::New<Vantor::Model::TeamModel>();

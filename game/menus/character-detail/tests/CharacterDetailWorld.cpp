@@ -204,6 +204,7 @@ void CharacterDetailWorld::SetUp() {
     };
     for (SampleData::MasterTable& more : MoreMaster()) tables.push_back(std::move(more));
     WriteMaster(tables);
+    master_ = tables;
     for (auto [path, name, size] : {std::tuple{"Default/Prefabs/Common/CharacterThumbnailSmall",
                                                "CharacterThumbnailSmall", CharacterThumbnailView::ThumbnailSize::Small},
                                     std::tuple{"Default/Prefabs/Common/CharacterThumbnail", "CharacterThumbnail",

@@ -57,6 +57,8 @@ class CharacterDetailWorld : public usertest::UserWorldTestOf<apitest::ApiWorldT
     // A picture of that size served under the raw-image loader's name for `path`.
     void ServePicture(const std::string& path, int32_t width, int32_t height);
 
+    // The tables written at set-up, for a case that writes them again with one value changed.
+    std::vector<SampleData::MasterTable> master_;
     managed::Handle<MorvaEngine::GameObject> root_;
     std::vector<managed::Handle<MorvaEngine::Texture2D>> pictures_;
     std::vector<managed::Handle<MorvaEngine::GameObject>> prefabs_;

@@ -15,6 +15,7 @@
 #include "game/model/CharacterModel.h"
 #include "game/model/TeamModel.h"
 #include "platform/managed/Delegate.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/behaviours/Behaviour.h"
@@ -167,6 +168,26 @@ TEST_F(LimitBreakModelTest, TheSimulatorReadsTheMasterRowsAndNeverChangesTheBase
     EXPECT_TRUE(blocked.IsLimitBreakMax);
     EXPECT_EQ(blocked.GainExp, 0);
     EXPECT_EQ(LimitBreakSimulator::CalcLevel(cy, 50), 0);
+}
+
+// A highest limit break the master cannot give offers none: the base counts as at its maximum, accepts nothing
+// and keeps its level and experience; nothing raises.
+TEST_F(LimitBreakModelTest, AMaximumThatDoesNotReadOffersNoLimitBreak) {
+    for (const usertest::HostileConstant& stored : usertest::HostileConstants()) {
+        SCOPED_TRACE(stored.what);
+        WriteMaster(usertest::WithConstant(master_, "character.limit_break.max", stored));
+        System::Exception* raised = managed::CatchManaged([&] {
+            CharacterModel* base = Base(2, 250);
+            LimitBreakSimulator::Result r =
+                managed::New<LimitBreakSimulator>(base)->Simulate(ListOf({Material(5, 4, "alice")}));
+            EXPECT_TRUE(r.IsLimitBreakMax);
+            EXPECT_EQ(r.LimitBreakLv, 2);
+            EXPECT_EQ(r.GainExp, 0);
+            EXPECT_EQ(LimitBreakSimulator::CalcLevel(base, 180), 2);
+            EXPECT_EQ(base->get_LimitBreakExp(), 250);
+        });
+        ASSERT_EQ(raised, nullptr) << managed::ToUTF8(raised->ToString());
+    }
 }
 
 TEST_F(LimitBreakModelTest, TheSelectionTakesTenSelectableCharactersAndStopsAddingAtTheMaximum) {

@@ -21,6 +21,7 @@
 #include "game/model/GachaModels.h"
 #include "game/model/PlayerModel.h"
 #include "platform/managed/Array.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
@@ -69,7 +70,7 @@ class GachaResultTest : public gachatest::GachaTest {
         three.push_back({"m_soul_piece_pattern_id", "7"});
         rewardstest::Values four = Chara(401, 4);
         four.push_back({"m_soul_piece_pattern_id", "8"});
-        WriteMaster(shoptest::ShopMaster(
+        master_ = shoptest::ShopMaster(
             {{"chara_name_301", "Three"},
              {"ex_name_301", "Big swing"},
              {"ui_gacha_result_maxlevel", "Max Lv {value}"},
@@ -94,7 +95,8 @@ class GachaResultTest : public gachatest::GachaTest {
                {{"id", "2"}, {"rarity", "3"}, {"limit_break_level", "0"}, {"max_level", "40"}}}},
              {"m_soul_piece",
               {Piece(1, 7, 1, "atk", 5, 1), Piece(2, 7, 2, "atk", 10, 1), Piece(3, 7, 3, "atk", 15, 1),
-               Piece(4, 7, 1, "hp", 99, 0), Piece(5, 8, 2, "atk", 10, 1)}}}));
+               Piece(4, 7, 1, "hp", 99, 0), Piece(5, 8, 2, "atk", 10, 1)}}});
+        WriteMaster(master_);
         shoptest::SetPlayer(300, 5, 4);
         SceneManager::get_Instance()->ChangeSceneImmediate(Scenes::CharaGachaResult, false);
     }
@@ -146,6 +148,7 @@ class GachaResultTest : public gachatest::GachaTest {
         scene->view = view;
         return scene;
     }
+    std::vector<SampleData::MasterTable> master_;
     std::vector<managed::Handle<GameObject>> prefabs_;
     managed::Handle<managed::Array<Vantor::Model::GachaDrawInfo*>> infos_;
 };
@@ -210,6 +213,24 @@ TEST_F(GachaResultTest, ExtensionColourFollowsTheLargestBox) {
         command->UpdateMaxCharacter();
         EXPECT_EQ(view->extendCharacterButtonSprite->get_color().r, colour.r) << box;
         EXPECT_EQ(U(view->haveCharacterLabel->get_text()), "4/" + std::to_string(box));
+    }
+}
+
+// A largest box the master cannot give shows the extension as off, as its purchase refuses it; nothing raises.
+TEST_F(GachaResultTest, ABoxLimitThatDoesNotReadShowsTheExtensionOff) {
+    const auto disabled = Vantor::Common::UIParts::get_DisableColor().ToColor();
+    for (const usertest::HostileConstant& stored : usertest::HostileConstants()) {
+        SCOPED_TRACE(stored.what);
+        WriteMaster(usertest::WithConstant(master_, "player.max_characters", stored));
+        CharaGachaResultView* view = MakeView();
+        auto* model = managed::New<CharaGachaResultViewModel>();
+        auto* command = managed::New<CharaGachaResultCommand>(model);
+        auto* infos = managed::New<CharaGachaResultView::InfoList>();
+        infos->Add((*Draw({{301, 3}}))[0]);
+        EXPECT_EQ(managed::CatchManaged([&] { view->Initialize(command, model, infos, nullptr, nullptr); }), nullptr);
+        Vantor::Common::User::get_Player()->set_MaxCharacter(5);
+        command->UpdateMaxCharacter();
+        EXPECT_EQ(view->extendCharacterButtonSprite->get_color().r, disabled.r);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
+#include "game/common/StoredValues.h"
 #include "game/common/User.h"
 #include "game/menus/mission/MissionCommand.h"
 #include "game/menus/receive-confirm/tests/RewardsTestWorld.h"
@@ -237,6 +238,47 @@ TEST_F(MissionCommandTest, ReceiveAllChecksTheLimitOnlyForASingleReward) {
     for (const auto& [name, value] : request.form)
         if (name == "ids" || name == "type") names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"ids", "type"}));
+}
+
+// A coin limit the master cannot give (no row, NULL, empty, no number, out of range) counts a single coin
+// reward as over it: the limit message, nothing sent and nothing raised; a limit that reads sends the reward.
+TEST_F(MissionCommandTest, ACoinLimitThatDoesNotReadKeepsASingleCoinRewardUnasked) {
+    std::vector<usertest::HostileConstant> cases = usertest::HostileConstants();
+    cases.push_back({"readable", "100000"});
+    const std::string later = At(TimeSpan::FromDays(3));
+    for (const usertest::HostileConstant& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool sent = c.value == std::optional<std::string>("100000");
+        Values coins = Period(12, "daily", 1);
+        for (auto& [name, value] : coins)
+            if (std::string(name) == "content1_type") value = "coin";
+        WriteMaster(usertest::WithConstant(rewardstest::RewardsMaster(kTexts, {{"m_mission_period", {coins}}}),
+                                           "player.coin_max", c));
+        Vantor::Common::StoredValues::ResetReportsForTests();
+        Load(R"({"mission_free":[],"mission_free_progress":[],"mission_period":[)"
+             R"({"id":90,"m_mission_period_id":12,"is_receive":0,"created":"2015-06-30 10:00:00","expired":")" +
+             later + R"("}],"mission_period_progress":[]})");
+        command_->CreateViewDataPeriod(0);
+        Server().Fail("mission/receive", 1001, "error");
+        const size_t before = Server().RequestCount("mission/receive");
+        TakeLoggerLines("Warn");
+        System::Exception* raised = managed::CatchManaged([&] { command_->RequestReceiveAll(); });
+        ASSERT_EQ(raised, nullptr) << managed::ToUTF8(raised->ToString());
+        if (sent) {
+            Pump([&] { return Server().RequestCount("mission/receive") == before + 1; });
+            EXPECT_FALSE(Popup().message == "Too many");
+        } else {
+            Pump([&] { return Popup().shown; });
+            EXPECT_EQ(Popup().message, "Too many");
+            Settle();
+            EXPECT_EQ(Server().RequestCount("mission/receive"), before);
+            const std::vector<std::string> warnings = TakeLoggerLines("Warn");
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find("the master constant player.coin_max"), std::string::npos) << warnings[0];
+        }
+        Settle();
+        ClearPopups();
+    }
 }
 
 TEST_F(MissionCommandTest, AReceiveOpensTheConfirmPopupWithWhatWasReceived) {

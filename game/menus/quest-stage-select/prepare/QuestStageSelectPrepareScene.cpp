@@ -294,7 +294,8 @@ void QuestStageSelectPrepareView::CreateTeamView(int32_t index) {
     DestroyChildren(teamCharactersGrid->get_transform());
     Model::TeamModel* team = teams->get_Item(index);
     Model::TeamModel::CharacterList* characters = team != nullptr ? team->get_Characters() : nullptr;
-    const int32_t slots = TeamEdit::TeamEditScene::get_TeamCharacterMax();
+    int32_t slots = characters != nullptr ? characters->get_Count() : 0;
+    TeamEdit::TeamEditScene::TryGetTeamCharacterMax(slots);
     QuestStageSelectPrepareView* self = this;
     for (int32_t i = 0; i < slots; ++i) {
         GameObject* slot = AddToGrid(CharacterThumbnailPrefabPath, teamCharactersGrid.Get());

@@ -24,6 +24,7 @@
 #include "game/model/PlayerModel.h"
 #include "game/model/QuestStateResponse.h"
 #include "game/model/TeamModel.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
@@ -57,18 +58,19 @@ class QuestPrepareViewTest : public usertest::UserWorldTestOf<apitest::ApiWorldT
   protected:
     void SetUp() override {
         UserWorldTestOf::SetUp();
-        WriteMaster(rewardstest::RewardsMaster({{"ui_error", "Error"},
-                                                {"error_exception_not-enough-ap", "Not enough AP"},
-                                                {"ui_quest_prepare_not_select_empty_team", "Team {value} is empty"},
-                                                {"ui_quest_prepare_timebuff_caption_buy", "Buy a boost"},
-                                                {"ui_quest_prepare_timebuff_caption_using", "Boost on"},
-                                                {"friend_no_friends_message", "No friends"}},
-                                               {{"m_main_quest", {questselecttest::Quest(2, 1, 1, 2, 1002, 1102, 0)}},
-                                                {"m_constant",
-                                                 {{{"id", "team.max_characters_in_team"}, {"value", "3"}},
-                                                  {{"id", "player.coin_max"}, {"value", "1000"}},
-                                                  {{"id", "player.friend_point_max"}, {"value", "1000"}},
-                                                  {{"id", "player.soul_piece_max"}, {"value", "99"}}}}}));
+        master_ = rewardstest::RewardsMaster({{"ui_error", "Error"},
+                                              {"error_exception_not-enough-ap", "Not enough AP"},
+                                              {"ui_quest_prepare_not_select_empty_team", "Team {value} is empty"},
+                                              {"ui_quest_prepare_timebuff_caption_buy", "Buy a boost"},
+                                              {"ui_quest_prepare_timebuff_caption_using", "Boost on"},
+                                              {"friend_no_friends_message", "No friends"}},
+                                             {{"m_main_quest", {questselecttest::Quest(2, 1, 1, 2, 1002, 1102, 0)}},
+                                              {"m_constant",
+                                               {{{"id", "team.max_characters_in_team"}, {"value", "3"}},
+                                                {{"id", "player.coin_max"}, {"value", "1000"}},
+                                                {{"id", "player.friend_point_max"}, {"value", "1000"}},
+                                                {{"id", "player.soul_piece_max"}, {"value", "99"}}}}});
+        WriteMaster(master_);
         User::set_Player(Vantor::Model::PlayerModel::CreateFromJson(managed::New<Vantor::Common::Api::JsonReader>(
             S(R"({"id":1,"user_type":1,"coin":10,"ap":3,"gold":0,"max_character":50})"))));
         User::set_Items(managed::New<User::ItemList>());
@@ -117,6 +119,7 @@ class QuestPrepareViewTest : public usertest::UserWorldTestOf<apitest::ApiWorldT
         return view;
     }
 
+    std::vector<SampleData::MasterTable> master_;
     managed::Handle<QuestStageSelectPrepareViewModel> viewModel_;
     managed::Handle<QuestStageSelectPrepareModel> model_;
     managed::Handle<QuestStageSelectPrepareCommand> command_;
@@ -186,6 +189,27 @@ TEST_F(QuestPrepareViewTest, TheSetUpReportsItsStepsAndShowsPanelsAndErrors) {
     ClearPopups();
     command_->ForceUpdateErrorString(S("777"));
     EXPECT_EQ(Popup().message, "777");
+}
+
+// A team size the master cannot give raises nothing out of the set-up or a tab switch; the team's slots are the
+// members it holds.
+TEST_F(QuestPrepareViewTest, ATeamSizeThatDoesNotReadRaisesNothing) {
+    for (const usertest::HostileConstant& stored : usertest::HostileConstants()) {
+        SCOPED_TRACE(stored.what);
+        WriteMaster(usertest::WithConstant(master_, "team.max_characters_in_team", stored));
+        User::set_Teams(managed::New<User::TeamList>());
+        User::get_Teams()->Add(Team(11, true, 2));
+        User::get_Teams()->Add(Team(12, false, 1));
+        reports_.clear();
+        QuestStageSelectPrepareView* view = nullptr;
+        System::Exception* raised = managed::CatchManaged([&] {
+            view = Open();
+            view->CreateTeamView(1);
+        });
+        ASSERT_EQ(raised, nullptr) << managed::ToUTF8(raised->ToString());
+        EXPECT_EQ(reports_.back(), "Initialize");
+        MorvaEngine::Object::DestroyImmediate(view->get_gameObject());
+    }
 }
 
 TEST_F(QuestPrepareViewTest, TheGoButtonRunsTheChecksAndSendsOnePlayRequest) {

@@ -11,6 +11,7 @@
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/SimpleRequest.h"
+#include "game/common/StoredValues.h"
 #include "game/common/User.h"
 #include "game/masterdata/records/MImmediatelyContentShop.h"
 #include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareCommand.h"
@@ -73,17 +74,21 @@ void TeamBattlePrepareCommand::RequestPlayBattle(int32_t teamIndex, bool additio
         if (item != nullptr && item->get_IsSelected()) buffItemIds->Add(item->get_ContentId());
     }
     TeamBattlePrepareCommand* self = this;
-    managed::New<TeamBattleApi>()->RequestPlayBattle(
-        managed::NewDelegate<TeamBattleApi::Callback<Model::TeamBattlePlayResponse>>(
-            [self, success](Model::TeamBattlePlayResponse* response) {
-                SceneManager* manager = SceneManager::get_Instance();
-                Model::SceneParameter* bag = manager->GetParameter(Scenes::TeamBattleCore);
-                bag->Set<Model::TeamBattlePlayResponse*>("play_info", response);
-                manager->StoreParameter(Scenes::TeamBattleCore, bag);
-                self->isInitialized = true;
-                if (response != nullptr && success != nullptr) success->Invoke();
-            }),
-        nullptr, main->get_Id(), infos, enemy->PlayerId, buffItemIds, additionalBattle);
+    auto* answered = managed::NewDelegate<TeamBattleApi::Callback<Model::TeamBattlePlayResponse>>(
+        [self, success](Model::TeamBattlePlayResponse* response) {
+            SceneManager* manager = SceneManager::get_Instance();
+            Model::SceneParameter* bag = manager->GetParameter(Scenes::TeamBattleCore);
+            bag->Set<Model::TeamBattlePlayResponse*>("play_info", response);
+            manager->StoreParameter(Scenes::TeamBattleCore, bag);
+            self->isInitialized = true;
+            if (response != nullptr && success != nullptr) success->Invoke();
+        });
+    // The request refuses an order it cannot write (a team size the master does not give): nothing is sent, said
+    // once, and the screen stays as it is.
+    Vantor::Common::StoredValues::TryReadRecord("a league battle's order", [&] {
+        managed::New<TeamBattleApi>()->RequestPlayBattle(answered, nullptr, main->get_Id(), infos, enemy->PlayerId,
+                                                         buffItemIds, additionalBattle);
+    });
 }
 
 void TeamBattlePrepareCommand::PlayBattle() {

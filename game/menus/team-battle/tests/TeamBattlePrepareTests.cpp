@@ -24,6 +24,7 @@
 #include "game/model/TeamModel.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Delegate.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
@@ -144,6 +145,26 @@ TEST_F(TeamBattlePrepareTest, ThePlayRequestSendsTheTabsTeamAndEveryTeamsTactics
     command->RequestPlayBattle(1, false, managed::NewDelegate<System::Action>([&successes] { ++successes; }), rival);
     Pump([&] { return successes == 2; });
     EXPECT_EQ(Sent("buff_items"), "5,3");
+}
+
+// Without a team size to write the order with, the play is refused before anything is sent, raising nothing.
+TEST_F(TeamBattlePrepareTest, AnOrderWithoutATeamSizeIsNotSent) {
+    User::set_Teams(Teams({10, 11}, 10));
+    command->GetTeamListFromMemory();
+    Prepare();
+    ASSERT_NE(model->BattlePrepareResponse->get_Value(), nullptr);
+    TeamBattleApi::SetTeamCharacterMaxForTests(0);  // the master's own, which this world lacks
+    Vantor::Model::TeamBattleEnemyInfoModel* rival = (*model->BattlePrepareResponse->get_Value()->EnemyInfos)[0];
+    int successes = 0;
+    System::Exception* raised = managed::CatchManaged([&] {
+        command->RequestPlayBattle(1, false, managed::NewDelegate<System::Action>([&successes] { ++successes; }),
+                                   rival);
+    });
+    ASSERT_EQ(raised, nullptr) << managed::ToUTF8(raised->ToString());
+    Settle(10);
+    EXPECT_EQ(Server().RequestCount("team_battle/play"), 0u);
+    EXPECT_EQ(successes, 0);
+    EXPECT_FALSE(command->get_IsInitialized());
 }
 
 TEST_F(TeamBattlePrepareTest, TheMainTeamMovesOnlyToATabThatExists) {

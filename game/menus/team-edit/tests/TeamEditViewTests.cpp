@@ -15,6 +15,7 @@
 #include "game/common/DragDropItem.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
+#include "game/common/UI/TabController.h"
 #include "game/common/User.h"
 #include "game/common/tests/UserWorld.h"
 #include "game/masterdata/records/MTeamEffect.h"
@@ -25,6 +26,7 @@
 #include "game/model/CharacterModel.h"
 #include "game/model/TeamModel.h"
 #include "platform/managed/Delegate.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
@@ -69,16 +71,17 @@ class TeamEditViewTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest>
         SampleData::MasterTable characters;
         for (const auto& table : sample)
             if (table.name == "m_character") characters = table;
-        WriteMaster({characters,
-                     usertest::Constants({{"player.max_teams", "5"},
-                                          {"team.max_characters_in_team", "3"},
-                                          {"player.max_characters", "300"},
-                                          {"db.common_cache_number", "100"}}),
-                     masterdatatest::RecordTable(Vantor::Model::Orvels::MTeamEffect::SELECT_STMT,
-                                                 {"memo", "effect_name", "condition_description", "condition_type",
-                                                  "higher_condition_groups", "start_date", "end_date"},
-                                                 {}),
-                     SampleData::RawImageTableColumns()});
+        master_ = {characters,
+                   usertest::Constants({{"player.max_teams", "5"},
+                                        {"team.max_characters_in_team", "3"},
+                                        {"player.max_characters", "300"},
+                                        {"db.common_cache_number", "100"}}),
+                   masterdatatest::RecordTable(Vantor::Model::Orvels::MTeamEffect::SELECT_STMT,
+                                               {"memo", "effect_name", "condition_description", "condition_type",
+                                                "higher_condition_groups", "start_date", "end_date"},
+                                               {}),
+                   SampleData::RawImageTableColumns()};
+        WriteMaster(master_);
         AbstractDragDropItem::isBusy = false;
         ServeResource("Default/Prefabs/Common/CharacterThumbnail", ThumbnailPrefab());
         GameObject* filler = Node(nullptr, "CharacterThumbnailEmpty");
@@ -187,6 +190,7 @@ class TeamEditViewTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest>
         return n;
     }
 
+    std::vector<SampleData::MasterTable> master_;
     managed::Handle<GameObject> root;
     TeamEditView* view = nullptr;
     TeamEditViewModel* model = nullptr;
@@ -261,6 +265,46 @@ TEST_F(TeamEditViewTest, TheSlotsAreLaidOutSideBySideEachTimeTheTeamIsRebuilt) {
         }
     }
     EXPECT_EQ(Layout(), "1*:101,102,103");
+}
+
+// A team count or size the master cannot give raises nothing out of the screen: the tabs lock by the teams held,
+// and the team shows the members it holds without empty slots.
+TEST_F(TeamEditViewTest, ATeamCountOrSizeThatDoesNotReadLocksByTheTeamsHeldAndShowsTheMembers) {
+    std::vector<usertest::HostileConstant> cases = usertest::HostileConstants();
+    cases.push_back({"as written (five teams of three)", std::nullopt});
+    for (const usertest::HostileConstant& stored : cases) {
+        SCOPED_TRACE(stored.what);
+        const bool readable = &stored == &cases.back();
+        WriteMaster(readable ? master_
+                             : usertest::WithConstant(usertest::WithConstant(master_, "player.max_teams", stored),
+                                                      "team.max_characters_in_team", stored));
+        GameObject* bar = Node(root.Get(), "Tabs");
+        bar->SetActive(false);
+        for (int i = 0; i < 5; ++i) {
+            GameObject* button = Node(bar, ("TabBtn_" + std::to_string(i)).c_str());
+            button->AddComponent<UISprite>();
+            Node(button, "Lock");
+            Node(bar, ("Container_" + std::to_string(i)).c_str());
+        }
+        view->tab = bar->AddComponent<Vantor::Common::UI::TabController>();
+        bar->SetActive(true);
+        Frame();  // the bar's locks are made at its start
+        System::Exception* raised = managed::CatchManaged([&] { Open({{{101, "a"}, {102, "b"}}, {{201, "c"}}}, {}); });
+        ASSERT_EQ(raised, nullptr) << managed::ToUTF8(raised->ToString());
+        std::string locks;
+        for (int i = 0; i < 5; ++i)
+            locks += bar->get_transform()
+                             ->Find(S(("TabBtn_" + std::to_string(i)).c_str()))
+                             ->Find(S("Lock"))
+                             ->get_gameObject()
+                             ->get_activeSelf()
+                         ? "1"
+                         : "0";
+        EXPECT_EQ(locks, "00111");
+        EXPECT_EQ(Slots().size(), readable ? 3u : 2u);
+        view->tab = nullptr;
+        MorvaEngine::Object::DestroyImmediate(bar);
+    }
 }
 
 TEST_F(TeamEditViewTest, DropsOutsideAndTeamZerosLastMemberStayPut) {
