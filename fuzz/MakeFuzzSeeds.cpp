@@ -1066,6 +1066,34 @@ int main(int argc, char** argv) {
             WriteSeed("fuzz_game_constant_rows", 0, rows);
             WriteSeed("fuzz_game_constant_rows", 1, std::string(30, '\x01') + "\x17");
         }
+        {
+            // 4,096 offers that read (coin and friend point in turn, durations and picture ids of plain digits) with
+            // the percentage row; then a few of every kind with texts that do not read, and no percentage row.
+            std::string offers = {'\x10', '\x00'};
+            for (int i = 0; i < 4096; ++i)
+                offers += std::string{char(0x40 | (i % 2)), char(i % 251), char(i % 253), '\x00', '\x00', '\x01',
+                                      char(i % 200)};
+            WriteSeed("fuzz_boost_offers", 0, offers + std::string{'\x01', '\x02', '2', '0'});
+            std::string hostile = {'\x00', '\x0e'};
+            for (int i = 0; i < 14; ++i)
+                hostile += std::string{char(i * 9 % 64), '\x05', '\x0b', '\x01', '\x03', '\x0a', '\x12',
+                                       '\x13',           '\x01', '\x00', '\x00', '\x07', '\x01', '\x03'};
+            WriteSeed("fuzz_boost_offers", 1, hostile + std::string{'\x00'});
+        }
+        {
+            // 512 boss plans from bytes that cycle through every slot's shapes, and one plan built on a character.
+            std::string plans = {'\x02', '\x00'};
+            uint32_t state = 1;
+            for (int i = 0; i < 512 * 96; ++i) {
+                state = state * 1103515245u + 12345u;
+                plans += char(state >> 16);
+            }
+            WriteSeed("fuzz_boss_ai_texts", 0, plans);
+            WriteSeed("fuzz_boss_ai_texts", 1,
+                      std::string{'\x00', '\x01', '\x02', '\x10', '\x00', '\x05', '\x07', '\x01', '\x01', '\x00',
+                                  '\x00', '\x00', '\x00', '\x00', '\x00', '\x00'} +
+                          std::string(60, '\x01') + std::string{'\x00', '\x01', '\x31', '3', '\x02', '\x22'});
+        }
         WriteSeed("fuzz_quest_record_snapshot", 0,
                   R"({"current_block_index":2,"get_coins":0,"game_start_time":1.5,"is_stage_clear":true,)"
                   R"("combo_max":12,"last_attack_type":2,"movement_distance":14.25,"get_items":[1,3],)"

@@ -1,5 +1,7 @@
 #include "game/battle/quest/characters/BossAi.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "framework/core/logging/DebugFacade.h"
@@ -272,7 +274,8 @@ RangeRadiusType BossAiPatternControl::GetKeepRadType() {
 
 BossAiDetails* BossAiPatternControl::GetPatternOnRange(RangeRadiusType range) {
     auto* candidates = managed::New<BossAiDetails::DetailList>();
-    int32_t sum = 0;
+    // In 64 bits: the master's weights may add up past the 32-bit range.
+    int64_t sum = 0;
     for (int32_t i = 0; i < bossAiDetails->Count(); ++i)
         if ((*bossAiDetails)[i]->RangeRadType == range) {
             candidates->Add((*bossAiDetails)[i]);
@@ -286,7 +289,7 @@ BossAiDetails* BossAiPatternControl::GetPatternOnRange(RangeRadiusType range) {
             }
     }
     if (candidates->Count() == 0 || sum <= 0) return nullptr;
-    int32_t r = MorvaEngine::Random::Range(0, sum);
+    int64_t r = MorvaEngine::Random::Range(0, int32_t(std::min<int64_t>(sum, INT32_MAX)));
     for (int32_t i = 0; i < candidates->Count(); ++i) {
         BossAiDetails* detail = (*candidates)[i];
         if (r < detail->Ratio) return detail;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -482,6 +483,13 @@ TEST_F(EnemyTest, BossPatternsDrawByRangeWithTheFartherFallback) {
     EXPECT_EQ(ex->animStateReady->ToUTF8(), "Attack1Ready");
     EXPECT_EQ(shortOne->animStateReady->ToUTF8(), "Attack1Ready");
     EXPECT_EQ(detail(R::Close, 1, BossAiPatternType::Sp2)->animStateReady->ToUTF8(), "no state");
+
+    // Weights whose sum passes the 32-bit range still draw (the sum had wrapped below zero: no attack at all).
+    auto* heavy = managed::New<BossAiDetails::DetailList>();
+    heavy->Add(detail(R::Short, INT32_MAX));
+    heavy->Add(detail(R::Short, INT32_MAX));
+    auto* heavyControl = managed::New<BossAiPatternControl>(heavy);
+    for (int i = 0; i < 20; ++i) EXPECT_NE(heavyControl->GetPatternOnRange(R::Short), nullptr);
 }
 
 TEST_F(EnemyTest, AiParametersOfPlainAndCharacterBasedBosses) {
