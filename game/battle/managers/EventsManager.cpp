@@ -1,6 +1,7 @@
 #include "game/battle/managers/EventsManager.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "game/battle/managers/BossManager.h"
 #include "game/battle/managers/EnemiesManager.h"
@@ -8,6 +9,7 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/String.h"
+#include "scripting-api/assets/Assets.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
@@ -83,7 +85,12 @@ void BlobShadow::Update() {
     MorvaEngine::RaycastHit hit{};
     float distance = 0;
     MorvaEngine::Vector3 normal{};
-    if (MorvaEngine::Physics::Raycast(get_transform()->get_position(), MorvaEngine::Vector3{0, -1, 0}, &hit)) {
+    // The battle HUD's buttons keep their colliders in the field's physics world, on the UI layer: the ground is
+    // looked for below them, never on a button.
+    const int32_t ui = MorvaEngine::LayerMask::NameToLayer(MORVA_LITERAL("UI"));
+    const int32_t layers = MorvaEngine::Physics::kDefaultRaycastLayers & (ui >= 0 ? ~(1 << ui) : ~0);
+    if (MorvaEngine::Physics::Raycast(get_transform()->get_position(), MorvaEngine::Vector3{0, -1, 0}, &hit,
+                                      MorvaEngine::Physics::kInfinity, layers)) {
         distance = hit.get_distance();
         normal = hit.get_normal();
     }

@@ -1,8 +1,9 @@
 // The events manager: end directions from the event angles (others keep the last), the marker 20 back
 // from the event turned round, the map jump only for a cleared block without a boss and the matching edge,
-// and the blob shadow on the ground below.
+// and the blob shadow on the ground below, never on a HUD button's collider.
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Managers/TagManager.h"
 #include "game/battle/managers/BossManager.h"
 #include "game/battle/managers/EnemiesManager.h"
 #include "game/battle/managers/EventsManager.h"
@@ -11,6 +12,7 @@
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "scripting-api/assets/Assets.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
@@ -121,6 +123,15 @@ TEST_F(EventsManagerTest, TheBlobShadowLiesOnTheGroundBelow) {
     shadowObject->get_transform()->set_parent(owner->get_transform());
     auto* shadow = owner->AddComponent<Vantor::Games::Utils::BlobShadow>();
     shadow->ShadowObject = shadowObject->get_transform();
+    // A HUD button's collider on the UI layer between the object and the ground, as the battle HUD's lie in the
+    // field's physics world: the shadow still lies on the ground.
+    if (MorvaEngine::LayerMask::NameToLayer(S("UI")) < 0) RegisterDefaultTagsAndLayers();
+    const int32_t ui = MorvaEngine::LayerMask::NameToLayer(S("UI"));
+    ASSERT_GE(ui, 0);
+    auto* button = managed::New<GameObject>(S("AutoButton"));
+    button->set_layer(ui);
+    button->AddComponent<MorvaEngine::BoxCollider>()->set_size(Vector3{2, 0.5f, 2});
+    button->get_transform()->set_position(Vector3{0, 0.75f, 0});
     Frame();
     Frame();
     EXPECT_NEAR(shadowObject->get_transform()->get_localPosition().y, -1.5f, 1e-3);
