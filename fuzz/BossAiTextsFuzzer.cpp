@@ -3,8 +3,8 @@
 // times) and, for a boss built on a character, that character's attack groups, icon and parameter texts and the
 // groups' attack rows. Each AI is read as a boss's plan: its entries, their descriptions, the lottery of every
 // range class drawn several times, the kept range and the special attack. A character-based attack whose icon or
-// parameter text does not read is left out; only a named group without attack rows (ArgumentOutOfRangeException)
-// may end the read. A drawn entry is one of the plan's, of the range asked for or farther.
+// parameter text does not read, or whose group has no attack rows, is left out; no exception may end a plan. A
+// drawn entry is one of the plan's, of the range asked for or farther.
 #include <sqlite3.h>
 
 #include <cstddef>
@@ -140,16 +140,10 @@ bool WriteMaster(FuzzReader& in, std::vector<Plan>& plans) {
     return ok;
 }
 
-bool IsAnAnswer(System::Exception* e) {
-    return managed::GetObjectClass(e) == managed::ClassOf<System::ArgumentOutOfRangeException>();
-}
-
 void CheckPlan(MBoss* boss, MBossAi* ai) {
     BossAiDetails::DetailList* details = nullptr;
-    if (System::Exception* e = managed::CatchManaged([&] { details = BossAiDetails::Create(boss, ai); })) {
-        if (IsAnAnswer(e) && boss->get_MCharacterIdBase() != 0) return;
+    if (System::Exception* e = managed::CatchManaged([&] { details = BossAiDetails::Create(boss, ai); }))
         Fault("a boss's plan raised " + managed::ToUTF8(e->ToString()));
-    }
     for (int32_t i = 0; i < details->Count(); ++i) {
         BossAiDetails* detail = (*details)[i];
         if (detail == nullptr) Fault("an empty entry in a plan");

@@ -76,7 +76,16 @@ AiParameter::AiParameter(int32_t attackNumber, int32_t ratio, RangeRadiusType ra
 AiParameter::ParameterList* AiParameter::Create(MBoss* boss, MBossAi* ai) {
     auto* list = managed::New<ParameterList>();
     if (boss->get_MCharacterIdBase() != 0) {
-        ParameterList* based = FromBaseCharacter(ai, MCharacter::LoadFromPK(boss->get_MCharacterIdBase()));
+        MCharacter* character = MCharacter::LoadFromPK(boss->get_MCharacterIdBase());
+        // A boss built on a character the master lacks has none of its attacks (said once), as one whose
+        // attacks do not read keeps none of those.
+        if (character == nullptr) {
+            ::Vantor::Common::StoredValues::ReportUnreadable(
+                "character", String::New(std::to_string(boss->get_MCharacterIdBase())),
+                "a character-based boss (no character row)", "its attacks are left out");
+            return list;
+        }
+        ParameterList* based = FromBaseCharacter(ai, character);
         for (int32_t i = 0; i < based->Count(); ++i)
             if ((*based)[i] != nullptr) list->Add((*based)[i]);
         return list;
@@ -142,8 +151,15 @@ AiParameter::ParameterList* AiParameter::FromBaseCharacter(MBossAi* ai, MCharact
     for (const Entry& e : entries) {
         if (e.group == 0) continue;
         auto* rows = MCharacterAttack::LoadFromGroupId(e.group);
-        MCharacterAttack* row = (*rows)[0];  // a group without rows is a data error (ArgumentOutOfRange)
-        // An attack whose icon or parameter does not read is left out; the boss keeps its other attacks.
+        // An attack whose group has no attack row, or whose icon or parameter does not read, is left out; the boss
+        // keeps its other attacks.
+        if (rows->Count() == 0) {
+            const std::string group = std::to_string(e.group);
+            ::Vantor::Common::StoredValues::ReportUnreadable("attack group", String::New(group),
+                                                             "a character-based boss (no attack row)", kLeftOut);
+            continue;
+        }
+        MCharacterAttack* row = (*rows)[0];
         int32_t weapon = 0;
         int32_t parameter = 0;
         if (e.suffix != nullptr && !ReadIconNumber(e.icon, e.suffix, weapon)) continue;

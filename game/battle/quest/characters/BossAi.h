@@ -48,9 +48,10 @@ class AiParameter : public System::Object {
                 int32_t collisionId, int32_t magnification, System::String* statusEffect, int32_t probability,
                 int32_t time, int32_t parameter, int32_t readyTime, int32_t weaponAttribute);
 
+    // A boss built on a character the master lacks gets no entries, said once.
     static ParameterList* Create(Vantor::Model::Orvels::MBoss* boss, Vantor::Model::Orvels::MBossAi* ai);
-    // Raises the runtime's exceptions for a group without an attack row; an attack whose icon (once its
-    // suffix is removed) or params text is no decimal integer is left out, said once.
+    // An attack whose group has no attack row, or whose icon (once its suffix is removed) or params text is no
+    // decimal integer, is left out, said once; a null character raises NullReferenceException.
     static ParameterList* FromBaseCharacter(Vantor::Model::Orvels::MBossAi* ai,
                                             Vantor::Model::Orvels::MCharacter* character);
     static AiParameter* FromAttack1(Vantor::Model::Orvels::MBossAi* ai);

@@ -567,6 +567,48 @@ TEST_F(EnemyTest, ACharacterBasedBossLeavesOutTheAttacksWhoseTextsDoNotRead) {
         << warnings[1];
 }
 
+// Companion rows missing: an attack group without attack rows leaves that attack out, and a boss built on a
+// character the master lacks has no entries; nothing raises, each said once.
+TEST_F(EnemyTest, ACharacterBasedBossWithoutItsCompanionRowsLeavesThoseAttacksOut) {
+    WriteMasterDatabase({RowsLike("m_boss_ai", {{{"id", "7"}}}),
+                         RowsLike("m_boss", {{{"id", "8"}, {"m_character_id_base", "10001"}},
+                                             {{"id", "9"}, {"m_character_id_base", "424242"}}}),
+                         RowsLike("m_character", {{{"id", "10001"},
+                                                   {"m_character_attack_group_id_normal", "987654"},
+                                                   {"m_character_attack_group_id_heavy1", modeltest::kNull},
+                                                   {"m_character_attack_group_id_heavy2", modeltest::kNull},
+                                                   {"m_character_attack_group_id_heavy3", modeltest::kNull},
+                                                   {"normal_atk_icon", "12_normal"},
+                                                   {"normal_atk_state_effect_params", "0"},
+                                                   {"ex_atk_status_effect_params", "0"}}}),
+                         SampleTable("m_character_attack"), SampleTable("m_attack_collision")});
+    Vantor::Common::StoredValues::ResetReportsForTests();
+    TakeLoggerLines();
+    for (int32_t boss : {8, 9, 8, 9}) {
+        SCOPED_TRACE(boss);
+        AiParameter::ParameterList* based = nullptr;
+        EXPECT_EQ(masterdatatest::Thrown(
+                      [&] { based = AiParameter::Create(MBoss::LoadFromPK(boss), MBossAi::LoadFromPK(7)); }),
+                  "");
+        ASSERT_NE(based, nullptr);
+        std::vector<BossAiPatternType> patterns;
+        for (int i = 0; i < based->Count(); ++i) patterns.push_back((*based)[i]->get_Pattern());
+        // Boss 8 keeps its EX attack when the sample character has one.
+        const bool ex =
+            boss == 8 &&
+            Vantor::Model::Orvels::MCharacter::LoadFromPK(10001)->get_MCharacterAttackGroupIdEx().GetValueOrDefault() !=
+                0;
+        EXPECT_EQ(patterns,
+                  ex ? std::vector<BossAiPatternType>{BossAiPatternType::Ex} : std::vector<BossAiPatternType>{});
+    }
+    const std::vector<std::string> warnings = TakeLoggerLines("Warn");
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("attack group in a character-based boss (no attack row): \"987654\""), std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[1].find("character in a character-based boss (no character row): \"424242\""), std::string::npos)
+        << warnings[1];
+}
+
 TEST_F(EnemyTest, ThresholdsFillTheExStockOnceEachUpToTwo) {
     auto* thresholds = GameConstant::get_BossExIgniteHpThresholds();
     thresholds->Add(70);
