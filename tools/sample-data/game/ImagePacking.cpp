@@ -158,9 +158,12 @@ struct ShapeDraw {
 enum FaceExpression { kPlain, kSmiling, kAngry, kSurprised, kSad };
 const char* const kExpressions[] = {"plain", "smile", "angry", "surprised", "sad"};
 
-// An emblem's figures, one for each way a skill hits: a fist, a sword, a bow, a spell's star and a healing cross.
-enum Emblem { kFist, kSword, kBow, kSpell, kHeal };
-const char* const kEmblems[] = {"fist", "sword", "bow", "spell", "heal"};
+// An emblem's figures: one for each way a skill hits (a fist, a sword, a bow, a spell's star and a healing cross),
+// then the signs that stand for a word on icons any language shows: a heart (life), a shield (defence), a bolt
+// (critical hits), a rising arrow (experience), two chasing arrows (auto play) and the pause bars.
+enum Emblem { kFist, kSword, kBow, kSpell, kHeal, kHeart, kShield, kBolt, kRise, kCycle, kPause };
+const char* const kEmblems[] = {"fist",   "sword", "bow",  "spell", "heal", "heart",
+                                "shield", "bolt",  "rise", "cycle", "pause"};
 
 // A character's bust in its own colours: shoulders, neck, head, hair, eyes with their irises and lights, blush and
 // mouth, all in fractions of the shape's box so a thumbnail and a standing picture draw the same face.
@@ -362,6 +365,18 @@ bool SampleEmblem(const ShapeDraw& draw, float x, float y, float* rgba) {
     auto capsule = [&](float ax, float ay, float bx, float by, float r) {
         return SegmentDistance(u, v, ax, ay, bx, by) - r;
     };
+    // A triangle's signed distance (negative inside), from its three edges' lines.
+    auto triangle = [&](float ax, float ay, float bx, float by, float cx, float cy) {
+        const float px[3] = {ax, bx, cx}, py[3] = {ay, by, cy};
+        const float turn = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax) >= 0 ? 1.0f : -1.0f;
+        float far = -1e9f;
+        for (int k = 0; k < 3; ++k) {
+            const float ex = px[(k + 1) % 3] - px[k], ey = py[(k + 1) % 3] - py[k];
+            const float len = std::max(std::hypot(ex, ey), 1e-6f);
+            far = std::max(far, -turn * (ex * (v - py[k]) - ey * (u - px[k])) / len);
+        }
+        return far;
+    };
     float e = 1e9f;
     switch (draw.emblem) {
         case kFist: {
@@ -398,6 +413,41 @@ bool SampleEmblem(const ShapeDraw& draw, float x, float y, float* rgba) {
         }
         case kHeal:
             e = std::min(capsule(0.5f, 0.26f, 0.5f, 0.74f, 0.1f), capsule(0.26f, 0.5f, 0.74f, 0.5f, 0.1f));
+            break;
+        case kHeart:
+            e = std::min({DiscDistance(u, v, 0.385f, 0.42f, 0.14f), DiscDistance(u, v, 0.615f, 0.42f, 0.14f),
+                          triangle(0.255f, 0.47f, 0.745f, 0.47f, 0.5f, 0.78f)});
+            break;
+        case kShield:
+            // A flat top, straight sides and a point below, as two triangles over a square.
+            e = std::min({triangle(0.27f, 0.24f, 0.73f, 0.24f, 0.73f, 0.52f),
+                          triangle(0.27f, 0.24f, 0.73f, 0.52f, 0.27f, 0.52f),
+                          triangle(0.27f, 0.5f, 0.73f, 0.5f, 0.5f, 0.8f)});
+            break;
+        case kBolt:
+            e = std::min(triangle(0.62f, 0.16f, 0.32f, 0.54f, 0.58f, 0.5f),
+                         triangle(0.42f, 0.47f, 0.68f, 0.44f, 0.38f, 0.85f));
+            break;
+        case kRise:
+            e = std::min(triangle(0.5f, 0.18f, 0.78f, 0.5f, 0.22f, 0.5f), capsule(0.5f, 0.48f, 0.5f, 0.76f, 0.1f));
+            break;
+        case kCycle: {
+            // A ring broken twice, each part ending in an arrowhead that points round it.
+            const float pi = 3.14159265f, a = std::atan2(v - 0.5f, u - 0.5f);
+            float ring = std::fabs(std::hypot(u - 0.5f, v - 0.5f) - 0.25f) - 0.055f;
+            for (const float gap : {-pi / 4, 3 * pi / 4}) {
+                const float off = std::remainder(a - gap, 2 * pi);
+                if (off > -0.25f && off < 0.45f) ring = 1e9f;
+                const float cx = std::cos(gap - 0.25f), cy = std::sin(gap - 0.25f);
+                const float bx = 0.5f + 0.25f * cx, by = 0.5f + 0.25f * cy, tx = -cy, ty = cx;
+                ring = std::min(ring, triangle(bx + 0.13f * cx, by + 0.13f * cy, bx - 0.13f * cx, by - 0.13f * cy,
+                                               bx + 0.14f * tx, by + 0.14f * ty));
+            }
+            e = ring;
+            break;
+        }
+        case kPause:
+            e = std::min(capsule(0.39f, 0.32f, 0.39f, 0.68f, 0.075f), capsule(0.61f, 0.32f, 0.61f, 0.68f, 0.075f));
             break;
     }
     const float edge = 0.04f;
@@ -552,7 +602,7 @@ bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw,
     if (draw.expression < 0 || draw.emblem < 0) {
         error = d.path +
                 ": a face's \"expression\" is plain, smile, angry, surprised or sad, and an emblem is fist, "
-                "sword, bow, spell or heal";
+                "sword, bow, spell, heal, heart, shield, bolt, rise, cycle or pause";
         return false;
     }
     if (style < 0 || style > 4 || mouth < 0 || mouth > 3) {

@@ -15,11 +15,12 @@
 //   and "clothes" colours, hair "style" 0 short, 1 long, 2 twin tails, 3 spiky, 4 ponytail, "mouth" 0 smile,
 //   1 open, 2 flat, 3 grin; its "expression", "plain" by default, or "smile", "angry", "surprised" or "sad" redraws
 //   its eyes, brows and mouth), "bomb" (a round bomb in "fill" with its "outline" rim, cap, fuse and a spark in
-//   "fill2"), "emblem" (a skill's round button in "fill" inside its "outline" rim, the "emblem" "fist", "sword",
-//   "bow", "spell" or "heal" on it in "fill2"). "border" is left,
+//   "fill2"), "emblem" (a round button in "fill" inside its "outline" rim with a sign on it in "fill2": a skill's
+//   "fist", "sword", "bow", "spell" or "heal", or "heart", "shield", "bolt", "rise", "cycle" or "pause", the signs
+//   that stand for a word on icons every language shows). "border" is left,
 //   right, top, bottom; "trim" gives the transparent margins (left, right, top, bottom) trimmed away when
 //   packing, which the sprite keeps as padding. "textureSize" makes the image exactly that square. A sprite's
-//   "label" ({"text": "ATK", "fill", "outline", "outlineWidth"}, a picture's lettering without its place) is
+//   "label" ({"text": "10", "fill", "outline", "outlineWidth"}, a picture's lettering without its place) is
 //   lettered over its shape.
 // An atlas sprite may instead be a font's glyph sheet: {"name": "font_dejavu24", "font": "sample_dejavu_24",
 //   "trim": [1, 1, 1, 1]} places the used part of that font's image (fonts/sample_dejavu_24.json) as the sprite.

@@ -798,7 +798,7 @@ TEST(ImagePacking, LetteringDrawsTheDictionarysTextInEachLanguage) {
         "raw": [{"path": "Localize/ja/text_a.pb", "version": 1, "caption": "cap_a"},
                 {"path": "Localize/en/text_a.pb", "version": 1, "caption": "cap_a"},
                 {"path": "Localize/en/text_b.pb", "version": 1, "caption": "cap_b"},
-                {"path": "banner.pb", "version": 1, "caption": "cap_b",
+                {"path": "Localize/en/banner.pb", "version": 1, "caption": "cap_b",
                  "shapes": [{"shape": "text", "position": [0, 0], "size": [60, 32], "text": "Go"}]}],
         "shapes": [{"shape": "text", "position": [4, 2], "size": [112, 28], "outline": [0, 0, 0, 1],
                     "outlineWidth": 2}]})");
@@ -850,12 +850,43 @@ TEST(ImagePacking, LetteringDrawsTheDictionarysTextInEachLanguage) {
     }
 }
 
-// An atlas sprite's label is lettered over its shape, inside the sprite: a dark disc gains light letters.
+// The signs that stand for words on icons every language shows each draw a figure of their own on the button: light
+// ink in a good share of the disc, and no two alike.
+TEST(ImagePacking, EachWordsSignDrawsAFigureOfItsOwn) {
+    const char* const signs[] = {"heart", "shield", "bolt", "rise", "cycle", "pause", "sword", "spell"};
+    std::string sprites;
+    for (const char* sign : signs)
+        sprites += std::string(sprites.empty() ? "" : ",") + R"({"name": ")" + sign +
+                   R"(", "shape": "emblem", "emblem": ")" + sign +
+                   R"(", "size": [40, 40], "fill": [0.1, 0.1, 0.1, 1], "fill2": [1, 1, 1, 1]})";
+    Description d = JsonDescription("signs", "{\"padding\": 2, \"sprites\": [" + sprites + "]}");
+    PackedAtlas atlas;
+    std::string error;
+    ASSERT_TRUE(PackAtlas(d, atlas, error)) << error;
+    ASSERT_EQ(atlas.sprites.size(), std::size(signs));
+    std::set<std::vector<bool>> seen;
+    for (const PackedSprite& sprite : atlas.sprites) {
+        std::vector<bool> ink;
+        for (int y = sprite.y; y < sprite.y + sprite.height; ++y)
+            for (int x = sprite.x; x < sprite.x + sprite.width; ++x)
+                ink.push_back(atlas.image.rgba[(size_t(y) * size_t(atlas.image.width) + size_t(x)) * 4] > 200);
+        const auto inked = std::count(ink.begin(), ink.end(), true);
+        EXPECT_GT(inked, 100) << sprite.name << " draws too little of its sign";
+        EXPECT_LT(inked, 40 * 40 / 2) << sprite.name << " covers its button";
+        EXPECT_TRUE(seen.insert(ink).second) << sprite.name << " draws another sign's figure";
+    }
+    Description unknown = JsonDescription("unknown", R"({"sprites": [{"name": "s", "shape": "emblem",
+        "emblem": "word", "size": [40, 40]}]})");
+    EXPECT_FALSE(PackAtlas(unknown, atlas, error));
+    EXPECT_NE(error.find("cycle or pause"), std::string::npos) << error;
+}
+
+// An atlas sprite's label is lettered over its shape, inside the sprite: a dark disc gains light figures.
 TEST(ImagePacking, AtlasSpriteLabelsAreLetteredOverTheirShape) {
     Description d = JsonDescription("labels", R"({"padding": 2, "sprites": [
         {"name": "plain", "shape": "circle", "size": [48, 48], "fill": [0.1, 0.1, 0.1, 1]},
         {"name": "lettered", "shape": "circle", "size": [48, 48], "fill": [0.1, 0.1, 0.1, 1],
-         "label": {"text": "EX", "fill": [1, 1, 1, 1]}}]})");
+         "label": {"text": "10", "fill": [1, 1, 1, 1]}}]})");
     PackedAtlas atlas;
     std::string error;
     ASSERT_TRUE(PackAtlas(d, atlas, error)) << error;
