@@ -157,22 +157,28 @@ BMSymbol* LiroText::GetSymbol(String* text, int32_t index, int32_t textLength) {
 // --- Glyphs ---
 
 float LiroText::GetGlyphWidth(int32_t ch, int32_t prev) {
-    if (TextBitmapFont() != nullptr) {
-        BMFont* table = TextGlyphTable();
-        if (table == nullptr) return 0.0f;
-        const bool thinSpace = ch == 0x2009;
-        BMGlyph* g = table->GetGlyph(thinSpace ? 32 : ch);
-        if (g == nullptr) return 0.0f;
-        int64_t advance = g->advance;
-        if (thinSpace) advance >>= 1;
-        if (prev != 0) advance += g->GetKerning(prev);
-        return fontScale * static_cast<float>(advance);
-    }
+    if (TextBitmapFont() != nullptr) return BitmapGlyphWidth(TextGlyphTable(), ch, prev);
     if (MorvaEngine::Font* dyn = TextDynamicFont()) {
         if (dyn->GetCharacterInfo(static_cast<char16_t>(ch), &s_TextTempChar, finalSize, fontStyle))
             return s_TextTempChar.width * fontScale * pixelDensity;
     }
     return 0.0f;
+}
+
+float LiroText::BitmapGlyphWidth(BMFont* table, int32_t ch, int32_t prev) {
+    if (table == nullptr) return 0.0f;
+    const bool thinSpace = ch == 0x2009;
+    BMGlyph* g = table->GetGlyph(thinSpace ? 32 : ch);
+    if (g == nullptr) return 0.0f;
+    int64_t advance = g->advance;
+    if (thinSpace) advance >>= 1;
+    if (prev != 0) advance += g->GetKerning(prev);
+    return fontScale * static_cast<float>(advance);
+}
+
+LiroText::WidthSource LiroText::CurrentWidthSource() {
+    UIFont* font = TextBitmapFont();
+    return WidthSource{font != nullptr, font != nullptr ? font->get_bmFont() : nullptr};
 }
 
 LiroTextGlyphInfo* LiroText::GetGlyph(int32_t ch, int32_t prev) {

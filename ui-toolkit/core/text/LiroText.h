@@ -146,6 +146,18 @@ class LiroText : public System::Object {
     static bool IsSpace(int32_t ch) { return ch == 32 || ch == 0x2009 || ch == 0x200A || ch == 0x200B; }
 
   private:
+    // The fonts a whole-text pass measures with, resolved once for the pass (the font stays the same
+    // throughout it): GetGlyphWidth asks for them again at every character.
+    struct WidthSource {
+        bool bitmap;
+        BMFont* table;
+        float Width(int32_t ch, int32_t prev) const {
+            return bitmap ? BitmapGlyphWidth(table, ch, prev) : GetGlyphWidth(ch, prev);
+        }
+    };
+    static WidthSource CurrentWidthSource();
+    // GetGlyphWidth for a bitmap font's table (0 without one).
+    static float BitmapGlyphWidth(BMFont* table, int32_t ch, int32_t prev);
     // GetGlyph's two halves: from a bitmap font's table (null without one), from the dynamic font.
     static GlyphInfo* BitmapGlyph(BMFont* table, int32_t ch, int32_t prev);
     static GlyphInfo* DynamicGlyph(int32_t ch);

@@ -69,6 +69,7 @@ MorvaEngine::Vector2 LiroText::CalculatePrintedSize(String* text) {
     if (String::IsNullOrEmpty(text)) return v;
     if (encoding) text = StripSymbols(text);
     Prepare(text);
+    const WidthSource widths = CurrentWidthSource();
     float x = 0.0f, y = 0.0f, maxX = 0.0f;
     const int32_t length = text->Length();
     const char16_t* c = text->Chars();
@@ -85,7 +86,7 @@ MorvaEngine::Vector2 LiroText::CalculatePrintedSize(String* text) {
         BMSymbol* symbol = LayoutSymbol(text, i, length);
         float w;
         if (symbol == nullptr) {
-            w = GetGlyphWidth(ch, prev);
+            w = widths.Width(ch, prev);
             if (w == 0.0f) continue;
             w += finalSpacingX;
             prev = ch;
@@ -112,6 +113,7 @@ int32_t LiroText::CalculateOffsetToFit(String* text) {
     Prepare(text);
     BetterList<float>* sizes = Sizes();
     sizes->Clear();
+    const WidthSource widths = CurrentWidthSource();
     const int32_t length = text->Length();
     const char16_t* c = text->Chars();
     int32_t prev = 0;
@@ -119,7 +121,7 @@ int32_t LiroText::CalculateOffsetToFit(String* text) {
         BMSymbol* symbol = LayoutSymbol(text, i, length);
         if (symbol == nullptr) {
             const int32_t ch = c[i];
-            const float w = GetGlyphWidth(ch, prev);
+            const float w = widths.Width(ch, prev);
             if (w != 0.0f) sizes->Add(finalSpacingX + w);
             prev = ch;
         } else {
@@ -174,6 +176,7 @@ bool LiroText::WrapText(String* text, String*& finalText, bool keepCharCount) {
     }
     if (String::IsNullOrEmpty(text)) text = MORVA_LITERAL(" ");
     Prepare(text);
+    const WidthSource widths = CurrentWidthSource();
 
     auto* sb = managed::New<System::Text::StringBuilder>();
     const int32_t length = text->Length();
@@ -213,7 +216,7 @@ bool LiroText::WrapText(String* text, String*& finalText, bool keepCharCount) {
         BMSymbol* symbol = LayoutSymbol(text, offset, length);
         float glyphWidth;
         if (symbol == nullptr) {
-            const float w = GetGlyphWidth(ch, prev);
+            const float w = widths.Width(ch, prev);
             if (w == 0.0f) continue;
             glyphWidth = finalSpacingX + w;
         } else {
@@ -583,6 +586,7 @@ void LiroText::PrintApproximateCharacterPositions(String* text, BetterList<Vecto
                                                   BetterList<int32_t>* indices) {
     if (String::IsNullOrEmpty(text)) text = MORVA_LITERAL(" ");
     Prepare(text);
+    const WidthSource widths = CurrentWidthSource();
     const float half = static_cast<float>(fontSize) * fontScale * 0.5f;
     int32_t indexOffset = verts->size;
     float x = 0.0f, y = 0.0f;
@@ -611,7 +615,7 @@ void LiroText::PrintApproximateCharacterPositions(String* text, BetterList<Vecto
         BMSymbol* symbol = LayoutSymbol(text, i, length);
         float w;
         if (symbol == nullptr) {
-            w = GetGlyphWidth(ch, prev);
+            w = widths.Width(ch, prev);
             if (w == 0.0f) continue;
             w += finalSpacingX;
         } else {
@@ -640,6 +644,7 @@ void LiroText::PrintApproximateCharacterPositions(String* text, BetterList<Vecto
 void LiroText::PrintExactCharacterPositions(String* text, BetterList<Vector3>* verts, BetterList<int32_t>* indices) {
     if (String::IsNullOrEmpty(text)) text = MORVA_LITERAL(" ");
     Prepare(text);
+    const WidthSource widths = CurrentWidthSource();
     const float full = static_cast<float>(fontSize) * fontScale;
     int32_t indexOffset = verts->size;
     float x = 0.0f, y = 0.0f;
@@ -666,7 +671,7 @@ void LiroText::PrintExactCharacterPositions(String* text, BetterList<Vector3>* v
         BMSymbol* symbol = LayoutSymbol(text, i, length);
         float w;
         if (symbol == nullptr) {
-            w = GetGlyphWidth(ch, prev);
+            w = widths.Width(ch, prev);
             if (w == 0.0f) continue;
             w += finalSpacingX;
         } else {

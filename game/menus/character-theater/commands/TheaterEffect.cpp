@@ -67,7 +67,10 @@ ExecutionOrder SpecialFullScreenEffectTimingExt::ToExecutionOrder(SpecialFullScr
     }
 }
 
-System::String* TheaterEffect::GuidText() const { return System::String::NewUtf16(guid_.ToString(u"N")); }
+System::String* TheaterEffect::GuidText() const {
+    if (guidText_ == nullptr) guidText_ = System::String::NewUtf16(guid_.ToString(u"N"));
+    return guidText_;
+}
 
 MORVA_BIND(SpecialFullScreenEffectTimingExt) { MORVA_METHOD(ToExecutionOrder).Params("timing"); }
 

@@ -80,7 +80,7 @@ class TheaterEffect : public System::Object {
     bool get_IsExecuting() const { return isExecuting; }
     bool get_IsCompleted() const { return isCompleted; }
     const managed::corlib::Guid& get_Guid() const { return guid_; }
-    // The key the player files the running coroutine under.
+    // The key the player files the running coroutine under; made once, as the player asks for it every frame.
     System::String* GuidText() const;
 
   protected:
@@ -89,6 +89,7 @@ class TheaterEffect : public System::Object {
 
   private:
     managed::corlib::Guid guid_;
+    mutable System::String* guidText_ = nullptr;
 };
 
 // One sound cue of a row: an event of the sound manager and when in the row it plays.
