@@ -32,6 +32,7 @@
 #include "Runtime/Serialization/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "platform/managed/Box.h"
+#include "platform/managed/Invoke.h"
 #include "platform/managed/String.h"
 
 using Morva::GameObject;
@@ -392,11 +393,11 @@ void Morva::MonoBehaviour::SetScriptClass(ScriptingClass* klass, ScriptingObject
     }
     MonoManager* manager = GetMonoManagerPtr();
     if (MonoScript* script = manager ? manager->FindScriptForClass(klass) : nullptr) {
-        const std::string name = GetScriptingClassName(klass);
         if (IsValidScriptKind(script->GetScriptKind()) && script->GetClass() != nullptr) {
             SetScript(PPtr<MonoScript>(script), managedObject);
             return;
         }
+        const std::string name = GetScriptingClassName(klass);
         if (IsValidScriptKind(script->GetScriptKind()))
             ErrorString("Instance of " + name +
                         " couldn't be created. All script needs to successfully compile first!");
@@ -423,7 +424,16 @@ void Morva::MonoBehaviour::RebuildScriptInstance(ScriptingClass* klass, Scriptin
 }
 
 void Morva::MonoBehaviour::AcquireScriptCache(ScriptingClass* klass, MonoScript* script) {
-    if (m_ScriptCache == nullptr) m_ScriptCache = BuildMonoScriptCache(script ? script->GetClass() : klass, this);
+    if (m_ScriptCache != nullptr) return;
+    // A behaviour of a script shares the script's record, the one the registry would find for its class:
+    // making the registry's key text again for every behaviour instantiated from a prefab cost a fifth
+    // of making its script instance.
+    if (MonoScriptCache* shared = script != nullptr ? script->GetScriptCache() : nullptr) {
+        shared->refCount.fetch_add(1);
+        m_ScriptCache = shared;
+        return;
+    }
+    m_ScriptCache = BuildMonoScriptCache(script ? script->GetClass() : klass, this);
 }
 
 void Morva::MonoBehaviour::ReleaseScriptInstance() {
@@ -454,8 +464,11 @@ bool Morva::MonoBehaviour::CreateScriptInstance(ScriptingClass* klass, Scripting
         return false;
     }
     BindScriptingWrapper(instance, this);
+    // The record's constructor, found once for the class: each instantiated behaviour had searched the
+    // class's methods for it.
     ScriptingException* exception = nullptr;
-    RunScriptingDefaultConstructor(instance, &exception);
+    if (m_ScriptCache->defaultConstructor != nullptr)
+        managed::Invoke(m_ScriptCache->defaultConstructor, instance, nullptr, &exception);
     if (exception != nullptr) LogScriptingException(exception, GetInstanceIDFromScriptingWrapper(instance), nullptr);
     return true;
 }

@@ -22,6 +22,7 @@ class MonoScript : public Morva::TextAsset {
     ScriptingClass* GetClass() const { return m_ScriptCache ? m_ScriptCache->klass : nullptr; }
     int GetScriptKind() const { return m_ScriptCache ? m_ScriptCache->scriptKind : -1; }
     const MonoScriptCache* GetScriptCache() const { return m_ScriptCache; }
+    MonoScriptCache* GetScriptCache() { return m_ScriptCache; }
     const std::string& GetScriptClassName() const { return m_ClassName; }
     const std::string& GetNamespace() const { return m_Namespace; }
     const std::string& GetAssemblyName() const { return m_AssemblyName; }

@@ -10,6 +10,8 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "platform/managed/Invoke.h"
+#include "platform/managed/Metadata.h"
 
 namespace {
 
@@ -223,6 +225,7 @@ MonoScriptCache* NewCache(ScriptingClass* klass, const std::string& keyText, uin
     cache->keyText = keyText;
     cache->scriptKind = ComputeKind(klass);
     if (cache->scriptKind < 0) return cache;
+    cache->defaultConstructor = managed::FindMethod(klass, ".ctor", 0, managed::MethodFilter::SkipStatic);
     // Own methods first, then the bases: the most-derived method of a name wins, private ones too.
     std::vector<const ScriptingMethod*> methods;
     CollectScriptingClassMethods(klass, methods, 1);

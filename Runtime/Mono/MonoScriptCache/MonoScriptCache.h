@@ -60,6 +60,7 @@ struct MonoScriptCache {
     ScriptMethodTable methods;
     std::map<std::string, const ScriptingMethod*> methodMap;
     ScriptKind scriptKind = ScriptKind(-1);
+    const ScriptingMethod* defaultConstructor = nullptr;  // run on every new instance of the class
     uint32_t key = 0;
     std::string keyText;  // the registry compares it too: two classes may share a hash
     ScriptTransferCommandCacheSlot transferCommandCache{nullptr};  // published by the field serializer
