@@ -154,7 +154,8 @@ SchedulerJob* MakeFamilyJob(SchedulerJobParams* jobParams, SetupItemsFunc* onSet
 Scheduler::Scheduler(ResourceManagerImpl* owner)
     : Preprocessors(managed::New<System::Collections::Generic::List<JobPreprocessor*>>()),
       asyncQueue(managed::New<JobList>()),
-      rmi(owner) {}
+      rmi(owner),
+      queuedPaths(managed::New<System::Collections::Generic::Dictionary<System::String*, AsyncItem*>>()) {}
 
 void Scheduler::AddJob(SchedulerJob* job) {
     if (job->get_Priority() == PriorityEnum::Synchronous) {
@@ -175,9 +176,14 @@ void Scheduler::AddJob(SchedulerJob* job) {
         if (static_cast<int32_t>(answer) > static_cast<int32_t>(status)) status = answer;
     }
     async->PreprocessStatus = status;
-    if (status == JobPreprocessStatusEnum::Merged) return;
+    if (status == JobPreprocessStatusEnum::Merged) {
+        // The job's items now sit in a queued job the pre-processor chose.
+        IndexQueue();
+        return;
+    }
     SetupJob(job);
     asyncQueue->Add(job);
+    IndexItems(async);
     rmi->StartCoroutine(RunAsyncJob(this, job, job->Execute()));
 }
 
@@ -197,23 +203,53 @@ managed::Enumerator Scheduler::RunAsyncJob(Scheduler* scheduler, SchedulerJob* j
     scheduler->OnJobFinished(job);
 }
 
+AsyncItem* Scheduler::FindQueued(System::String* path) {
+    if (path != nullptr) {
+        AsyncItem* found = nullptr;
+        return queuedPaths->TryGetValue(path, &found) ? found : nullptr;
+    }
+    for (int32_t j = 0; j < asyncQueue->Count(); ++j) {
+        auto* other = managed::As<JobAsynchronous*>((*asyncQueue)[j]);
+        if (other == nullptr) continue;
+        for (int32_t k = 0; k < other->AsyncItems->Count(); ++k) {
+            AsyncItem* candidate = (*other->AsyncItems)[k];
+            if (SamePath(candidate->get_A(), path)) return candidate;
+        }
+    }
+    return nullptr;
+}
+
+void Scheduler::IndexItems(JobAsynchronous* job) {
+    for (int32_t k = 0; k < job->AsyncItems->Count(); ++k) {
+        AsyncItem* item = (*job->AsyncItems)[k];
+        if (item->get_A() != nullptr) queuedPaths->TryAdd(item->get_A(), item);
+    }
+}
+
+void Scheduler::IndexQueue() {
+    queuedPaths->Clear();
+    for (int32_t j = 0; j < asyncQueue->Count(); ++j) {
+        if (auto* queued = managed::As<JobAsynchronous*>((*asyncQueue)[j])) IndexItems(queued);
+    }
+}
+
+void Scheduler::UnindexItems(SchedulerJob* job) {
+    auto* async = managed::As<JobAsynchronous*>(job);
+    if (async == nullptr) return;
+    for (int32_t k = 0; k < async->AsyncItems->Count(); ++k) {
+        AsyncItem* item = (*async->AsyncItems)[k];
+        AsyncItem* indexed = nullptr;
+        if (item->get_A() != nullptr && queuedPaths->TryGetValue(item->get_A(), &indexed) && indexed == item)
+            queuedPaths->Remove(item->get_A());
+    }
+}
+
 bool Scheduler::RemoveAsyncDuplicate(JobAsynchronous* job) {
     AsyncItemList* items = job->AsyncItems;
     int32_t i = 0;
     while (i < items->Count()) {
         AsyncItem* item = (*items)[i];
-        AsyncItem* queued = nullptr;
-        for (int32_t j = 0; j < asyncQueue->Count() && queued == nullptr; ++j) {
-            auto* other = managed::As<JobAsynchronous*>((*asyncQueue)[j]);
-            if (other == nullptr) continue;
-            for (int32_t k = 0; k < other->AsyncItems->Count(); ++k) {
-                AsyncItem* candidate = (*other->AsyncItems)[k];
-                if (SamePath(candidate->get_A(), item->get_A())) {
-                    queued = candidate;
-                    break;
-                }
-            }
-        }
+        AsyncItem* queued = FindQueued(item->get_A());
         if (queued == nullptr) {
             ++i;
             continue;
@@ -236,6 +272,7 @@ void Scheduler::Release() {
     onJobItemsFinished = nullptr;
     Preprocessors->Clear();
     asyncQueue->Clear();
+    queuedPaths->Clear();
     rmi = nullptr;
 }
 
@@ -255,7 +292,7 @@ void Scheduler::OnJobFinished(SchedulerJob* job) {
                                               managed::NewDelegate<ItemsAction>(this, &Scheduler::OnJobItemsFinished));
     job->onJobFinished =
         managed::Remove(job->onJobFinished, managed::NewDelegate<JobAction>(this, &Scheduler::OnJobFinished));
-    if (job->get_Priority() != PriorityEnum::Synchronous) asyncQueue->Remove(job);
+    if (job->get_Priority() != PriorityEnum::Synchronous && asyncQueue->Remove(job)) UnindexItems(job);
 }
 
 // --- Binding --------------------------------------------------------------------------------------
@@ -312,6 +349,7 @@ MORVA_BIND(Scheduler) {
     MORVA_FIELD(Preprocessors);
     MORVA_FIELD(asyncQueue, managed::FieldAttr::Private);
     MORVA_FIELD(rmi, managed::FieldAttr::Private);
+    MORVA_FIELD(queuedPaths, managed::FieldAttr::Private);
     MORVA_METHOD(AddJob);
     MORVA_METHOD(RemoveAsyncDuplicate);
     MORVA_METHOD(Release);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/resources/core/ResourceTypes.h"
+#include "platform/managed/Dictionary.h"
 #include "platform/managed/Enumerator.h"
 
 namespace Pellings {
@@ -127,6 +128,14 @@ class Scheduler : public System::Object {
     ResourceManagerImpl* rmi = nullptr;
 
   private:
+    // The first queued item of each path, in the queue's order: what the duplicate check looks for. Queued jobs
+    // never share a path (each new job's duplicates are dropped first), so it changes when a job is queued or
+    // finishes, and when a pre-processor merges a job's items into a queued one.
+    System::Collections::Generic::Dictionary<System::String*, AsyncItem*>* queuedPaths = nullptr;
+    AsyncItem* FindQueued(System::String* path);
+    void IndexQueue();
+    void IndexItems(JobAsynchronous* job);
+    void UnindexItems(SchedulerJob* job);
     void SetupJob(SchedulerJob* job);
     void OnJobItemsFinished(ItemList* items);
     void OnJobFinished(SchedulerJob* job);

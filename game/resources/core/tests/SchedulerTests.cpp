@@ -123,6 +123,45 @@ TEST_F(SchedulerTest, AsynchronousDuplicatesJoinTheQueuedJob) {
     for (const char* path : {"[BC]fx/a", "[BC]fx/b", "[BC]fx/c"}) EXPECT_TRUE(rmi->Contains(S(path))) << path;
 }
 
+// The bundle family's way: a new job's items join the first queued job, which then fetches them.
+TEST_F(SchedulerTest, ItemsMergedIntoAQueuedJobAreQueuedDuplicatesUntilThatJobEnds) {
+    ResourceManagerImpl* rmi = AssembleManager();
+    for (const char* path : {"fx/a", "fx/b"}) AddPrefab(path);
+    HoldBackgroundLoads();
+    rmi->AddSchedulerPreprocessor(managed::NewDelegate<JobPreprocessor>([](SchedulerJob* job, JobList* queue) {
+        if (queue->Count() == 0) return JobPreprocessStatusEnum::Clear;
+        auto* incoming = managed::Cast<JobAsynchronous*>(job);
+        auto* first = managed::Cast<JobAsynchronous*>((*queue)[0]);
+        for (int32_t i = 0; i < incoming->AsyncItems->Count(); ++i) first->AsyncItems->Add((*incoming->AsyncItems)[i]);
+        return JobPreprocessStatusEnum::Merged;
+    }));
+    Texts merged, again;
+    rmi->AddLoadRequest(Paths({"fx/a"}), PriorityEnum::Asynchronous, LifeTimeEnum::Short, nullptr, nullptr);
+    rmi->AddLoadRequest(Paths({"fx/b"}), PriorityEnum::Asynchronous, LifeTimeEnum::Short, nullptr, Recorder(&merged));
+    ASSERT_EQ(rmi->scheduler->asyncQueue->Count(), 1);
+    auto* queued = managed::Cast<JobAsynchronous*>((*rmi->scheduler->asyncQueue)[0]);
+    ASSERT_EQ(queued->AsyncItems->Count(), 2);
+
+    // Asked for again, the merged path is a duplicate: nothing is merged a second time and the callback joins
+    // the merged item's.
+    rmi->AddLoadRequest(Paths({"fx/b"}), PriorityEnum::Asynchronous, LifeTimeEnum::Short, nullptr, Recorder(&again));
+    EXPECT_EQ(rmi->scheduler->asyncQueue->Count(), 1);
+    ASSERT_EQ(queued->AsyncItems->Count(), 2);
+    AsyncItem* item = queued->AsyncItems->get_Item(1);
+    EXPECT_EQ(U(item->get_A()), "fx/b");
+    ASSERT_NE(item->get_B()->Callback, nullptr);
+    item->get_B()->Callback->Invoke(nullptr, S("fx/b"));
+    EXPECT_EQ(merged, (Texts{"fx/b"}));
+    EXPECT_EQ(again, (Texts{"fx/b"}));
+
+    // Once the job that held it has ended, the path is fetched again.
+    Frames(3);
+    ASSERT_EQ(rmi->scheduler->asyncQueue->Count(), 0);
+    rmi->AddLoadRequest(Paths({"fx/b"}), PriorityEnum::Asynchronous, LifeTimeEnum::Short, nullptr, nullptr);
+    ASSERT_EQ(rmi->scheduler->asyncQueue->Count(), 1);
+    EXPECT_EQ(managed::Cast<JobAsynchronous*>((*rmi->scheduler->asyncQueue)[0])->AsyncItems->Count(), 1);
+}
+
 TEST_F(SchedulerTest, PreprocessorsKeepTheHighestStatus) {
     struct Case {
         std::vector<JobPreprocessStatusEnum> answers;
