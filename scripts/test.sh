@@ -150,9 +150,10 @@ free_optimised_build() {
   done
 }
 run_fuzz_targets() { bash scripts/fuzz.sh --seconds "${MORVA_FUZZ_SECONDS:-4}" --opt -O0 --lean; }
+# A listed suite's fault-mode entry (<suite>.faults, the tests its own entry leaves out) runs with it.
 run_sanitized_tests() {
   local filter=()
-  if [ -n "$sanitize_targets" ]; then filter=(-R "^($(echo $sanitize_targets | tr ' ' '|'))\$"); fi
+  if [ -n "$sanitize_targets" ]; then filter=(-R "^($(echo $sanitize_targets | tr ' ' '|'))(\.faults)?\$"); fi
   (cd "$sanitize_dir" && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --output-on-failure -j "$jobs" --timeout 900 "${filter[@]}")
 }

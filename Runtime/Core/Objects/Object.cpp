@@ -211,9 +211,10 @@ void InitializeObjectRegistries() {
         s_IDToPointer = new (memory) InstanceIDMap(kInitialIDMapCapacity);
         s_IDToPointer->set_empty_key(-1);
         s_IDToPointer->set_deleted_key(-2);
-        // Never shrunk: a scene that destroys and makes thousands of objects a frame made the table
-        // halve and grow again, copying every entry each time.
-        s_IDToPointer->min_load_factor(0.0f);
+        // Shrunk only once nearly empty: at the default fifth, a scene that destroys and makes thousands
+        // of objects a frame made the table halve and grow again, copying every entry each time; never
+        // shrunk, every search by class (which walks the buckets) cost the process's peak from then on.
+        s_IDToPointer->min_load_factor(1.0f / 32);
     }
 }
 
