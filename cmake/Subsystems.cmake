@@ -4,6 +4,16 @@
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/MorvaBuildInfo.h.in ${MORVA_GENERATED_DIR}/MorvaBuildInfo.h @ONLY)
 
+# A game test that keeps its files in the device's persistent folder (the master database, the resource cache),
+# which the game's suites share: it takes the folder's lock, so those tests run one after another. On two cores that
+# chain is as long as half the other tests: a cost above the rest's has ctest start it first and keep it going on one
+# core (a cold run has no times of its own yet), and the game sample's clean-up waits for it, which ranks it with the
+# plays that ctest otherwise starts before everything else (tools/CMakeLists.txt).
+function(_vantor_home_test name)
+  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK game_application_home COST 1000)
+  set_property(GLOBAL APPEND PROPERTY MORVA_GAME_HOME_TESTS ${name})
+endfunction()
+
 # Engine core (subsystem 1) together with the parts of subsystem 2 the object model is built
 # on: transfers and serialized files, input and time. They call each other in both directions
 # (objects transfer themselves, delayed calls read the clock), so they form one library.
@@ -183,7 +193,7 @@ function(morva_gles_pixel_tests prefix)
     # The game's pixel suites keep the device's persistent folder (the master database among it) where the
     # game's suites keep theirs: one of them at a time.
     if(prefix MATCHES "^Vantor")
-      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK game_application_home)
+      _vantor_home_test(${name})
     endif()
   endforeach()
   if(TARGET ${prefix}2Tests)
@@ -660,7 +670,7 @@ function(vantor_tests name)
   # The device's persistent folder (the master database, the resource cache) is the application folder, which
   # all suites share: the game's suites take it one at a time.
   if(TEST ${name})
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK game_application_home)
+    _vantor_home_test(${name})
   endif()
 endfunction()
 # The player's start-up of the whole assembly, with the sample scripts it registers beside the game.
@@ -828,7 +838,8 @@ foreach(_suite VantorStartScreensTests VantorMasterDataTests VantorResourceBridg
   if(TARGET ${_suite})
     set(_faults_filter "*ServerFaults*:*KillRestart*")
     add_test(NAME ${_suite}.faults COMMAND ${_suite} --gtest_brief=1 --gtest_filter=${_faults_filter})
-    set_tests_properties(${_suite}.faults PROPERTIES LABELS faults RESOURCE_LOCK game_application_home)
+    set_tests_properties(${_suite}.faults PROPERTIES LABELS faults)
+    _vantor_home_test(${_suite}.faults)
     get_test_property(${_suite} LABELS _suite_labels)
     set_property(TEST ${_suite}.faults APPEND PROPERTY LABELS ${_suite_labels})
     get_test_property(${_suite} ENVIRONMENT _suite_environment)
