@@ -130,6 +130,9 @@ function(morva_fuzz_program)
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
   target_link_libraries(morva-fuzz PRIVATE ${targets} ${links})
   target_link_options(morva-fuzz PRIVATE -fsanitize=fuzzer)
+  # The suites' test worlds it compiles (the master data's, the theater's) come from the suites' shared objects
+  # where the build has those suites too (the sanitizer pass's has the master data's), instead of a copy of its own.
+  _morva_share_sources_of(morva-fuzz TEST)
   foreach(target IN LISTS targets)
     file(CREATE_LINK morva-fuzz ${CMAKE_CURRENT_BINARY_DIR}/${target} SYMBOLIC)
   endforeach()
