@@ -47,12 +47,6 @@ using Vantor::Common::CharacterThumbnailView;
 using Vantor::Model::CharacterModel;
 using Vantor::Model::TeamModel;
 
-std::string Text(UILabel* label) {
-    return managed::IsAlive(label) ? managed::ToUTF8(label->get_text()) : std::string();
-}
-
-bool Busy() { return TapsHeldBack(); }
-
 // The switched-on menu button under `root` whose click sends `method`, else null.
 MorvaEngine::Transform* PressableUnder(MorvaEngine::Transform* root, const char* method) {
     if (!managed::IsAlive(root)) return nullptr;
@@ -199,7 +193,7 @@ void TeamEditFinger::Update() {
         }
         return;
     }
-    if (Busy()) {
+    if (TapsHeldBack()) {
         if (waited_ >= interval && AnswerPopup("TeamEdit")) waited_ = 0;
         ++waited_;
         return;
@@ -363,7 +357,7 @@ void ItemBoxFinger::Update() {
         RouteStopped();
         return;
     }
-    if (Busy()) {
+    if (TapsHeldBack()) {
         // A success popup is answered once it has been seen for a while.
         if (waited_ >= interval && AnswerPopup("ItemBox")) waited_ = 0;
         ++waited_;

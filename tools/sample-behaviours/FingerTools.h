@@ -37,6 +37,12 @@ bool Shown(MorvaEngine::Component* component);
 std::string PathOf(MorvaEngine::Transform* t);
 // A label's text without its inline codes, on one line; empty for a missing label.
 std::string PlainText(UILabel* label);
+// A label's text as it stands (codes and line breaks kept); empty for a missing label.
+std::string Text(UILabel* label);
+// The number of children under the component's object; 0 for a missing component.
+int32_t Children(MorvaEngine::Component* holder);
+// The top of the object's hierarchy (the object itself at the top).
+MorvaEngine::Transform* RootOf(MorvaEngine::Transform* t);
 
 // One finger on the game view, as the system delivers it: `phase` (the shell's touch phases) at X, Y in pixels from
 // the lower left, or at the view's middle when X is negative. One finger only: a new began moves it.

@@ -38,14 +38,6 @@
 #include "ui-toolkit/interaction/UIGrid.h"
 
 namespace Sample {
-namespace {
-
-std::string Text(UILabel* label) {
-    return managed::IsAlive(label) ? managed::ToUTF8(label->get_text()) : std::string();
-}
-
-bool Busy() { return TapsHeldBack(); }
-}  // namespace
 
 void GrowthFinger::Awake() {
     // The road crosses three levels: the finger goes along.
@@ -61,7 +53,7 @@ void GrowthFinger::Update() {
     }
     if (stage_ == Stage::Done) return RouteStopped();
     if (stage_ == Stage::Home) {
-        if (Busy()) return;
+        if (TapsHeldBack()) return;
         auto* home = FindScreen<MyPage::MyPageScene>();
         if (!managed::IsAlive(home) || home->get_Characters() == nullptr || ++waited_ < interval) return;
         waited_ = 0;
@@ -81,7 +73,7 @@ void GrowthFinger::Update() {
         return;
     }
     if (stage_ == Stage::Detail) {
-        if (Busy()) return;
+        if (TapsHeldBack()) return;
         auto* detail = FindScreen<CharacterDetail::CharacterDetailView>();
         // The detail shows its character once the character's bundles have loaded.
         if (!managed::IsAlive(detail) || !detail->datailObj || !detail->datailObj->get_activeInHierarchy() ||
@@ -130,7 +122,7 @@ void GrowthFinger::UpdatePowerup() {
             return;
         }
     }
-    if (Busy()) {
+    if (TapsHeldBack()) {
         waited_ = 0;
         return;
     }
@@ -381,7 +373,7 @@ void GrowthFinger::UpdateBoard() {
         stage_ = Tap(confirm->rightButton->get_transform(), "the confirmation's OK") ? Stage::Effect : Stage::Done;
         return;
     }
-    if (Busy()) {
+    if (TapsHeldBack()) {
         waited_ = 0;
         return;
     }

@@ -104,11 +104,6 @@ float PointX(float x) {
     return extra > 0 ? x + extra / 2 : x;
 }
 
-MorvaEngine::Transform* RootOf(MorvaEngine::Transform* t) {
-    while (managed::IsAlive(t->get_parent())) t = t->get_parent();
-    return t;
-}
-
 // Where the object shows on the screen, in pixels from the lower left, through the camera that draws its layer: the
 // middle of a widget, the origin of anything else. False when no camera draws it or it is off the screen.
 bool ScreenPoint(MorvaEngine::Transform* target, float& x, float& y) {

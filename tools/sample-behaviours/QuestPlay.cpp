@@ -56,16 +56,8 @@
 namespace Sample {
 namespace {
 
-std::string Text(UILabel* label) {
-    return managed::IsAlive(label) ? managed::ToUTF8(label->get_text()) : std::string();
-}
-
-int32_t Children(MorvaEngine::Component* holder) {
-    return managed::IsAlive(holder) ? holder->get_transform()->get_childCount() : 0;
-}
-
 // The screen keeps taps away: the loading indicator or a popup shows.
-bool Busy() {
+bool PopupOrLoadingShows() {
     return Vantor::Common::Loading::get_Instance()->get_IsShowing() ||
            Vantor::Common::CommonPopup::get_Instance()->get_IsShowPopup();
 }
@@ -84,7 +76,7 @@ void QuestFinger::Update() {
         SayProgress("Quest: a popup says \"" + Text(popup->dialogMessage.Get()) + "\"");
     }
     if (stage_ == Stage::Done) return RouteStopped();
-    if (Busy()) {
+    if (PopupOrLoadingShows()) {
         waited_ = 0;
         return;
     }

@@ -48,11 +48,6 @@ struct DrawingCamera {
     Transform* root;
 };
 
-Transform* RootOf(Transform* t) {
-    while (managed::IsAlive(t->get_parent())) t = t->get_parent();
-    return t;
-}
-
 // The popups shown over the screen: the common popup, the scene manager's popup screen.
 std::vector<Transform*> ShownPopups() {
     std::vector<Transform*> popups;

@@ -66,7 +66,7 @@ bool TapButtonCalling(const char* method, const char* what) {
 }
 
 // The screen is busy: the loading indicator shows or a level is on its way.
-bool Busy() { return Vantor::Common::Loading::get_Instance()->get_IsShowing(); }
+bool LoadingShows() { return Vantor::Common::Loading::get_Instance()->get_IsShowing(); }
 
 // The common popup when one shows a button; its message logged under `who` and its right (else middle) button
 // tapped `interval` frames after it showed. True while a popup is handled.
@@ -142,7 +142,7 @@ void ChatFinger::Update() {
     auto* chat = FindScreen<ChatScene>();
     ChatController* controller = ChatController::get_Instance();
     if (stage_ == Stage::Done) return RouteStopped();
-    if (Busy()) return;
+    if (LoadingShows()) return;
     if (AnswerPopup("Chat", interval, waited_)) return;
     switch (stage_) {
         case Stage::Home: {
@@ -394,7 +394,7 @@ void FriendFinger::Update() {
         }
     }
     if (stage_ == Stage::Done) return RouteStopped();
-    if (Busy()) return;
+    if (LoadingShows()) return;
     if (AnswerPopup("Friends", interval, waited_)) return;
     auto* scene = FindScreen<FriendScene>();
     FriendView* view = managed::IsAlive(scene) && scene->friendView ? scene->friendView.Get() : nullptr;
@@ -638,10 +638,6 @@ std::string ProfileText(Vantor::Menus::OtherMenuStatus::PlayerProfileView* profi
            "\", league rank \"" + PlainText(profile->leagueRankLabel.Get()) + "\"";
 }
 
-int32_t Children(MorvaEngine::Component* parent) {
-    return managed::IsAlive(parent) ? parent->get_transform()->get_childCount() : 0;
-}
-
 // The history tab's rows and its page line.
 std::string HistoryTabText(Vantor::Menus::OtherMenuHistory::OtherMenuHistoryView* view, int32_t tab) {
     static const char* const kNames[] = {"balance", "purchases", "gems used", "coins used"};
@@ -665,7 +661,7 @@ std::string HistoryTabText(Vantor::Menus::OtherMenuHistory::OtherMenuHistoryView
 void OtherFinger::Update() {
     using Vantor::Menus::OtherMenu::OtherMenuController;
     if (stage_ == Stage::Done) return RouteStopped();
-    if (Busy()) return;
+    if (LoadingShows()) return;
     if (AnswerPopup("Other", interval, waited_)) return;
     auto* home = FindScreen<Vantor::Menus::MyPage::MyPageScene>();
     switch (stage_) {

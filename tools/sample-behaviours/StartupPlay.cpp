@@ -240,6 +240,19 @@ std::string PlainText(UILabel* label) {
     return text;
 }
 
+std::string Text(UILabel* label) {
+    return managed::IsAlive(label) ? managed::ToUTF8(label->get_text()) : std::string();
+}
+
+int32_t Children(MorvaEngine::Component* holder) {
+    return managed::IsAlive(holder) ? holder->get_transform()->get_childCount() : 0;
+}
+
+MorvaEngine::Transform* RootOf(MorvaEngine::Transform* t) {
+    while (managed::IsAlive(t->get_parent())) t = t->get_parent();
+    return t;
+}
+
 bool Shown(MorvaEngine::Component* component) {
     return managed::IsAlive(component) && component->get_gameObject()->get_activeInHierarchy();
 }

@@ -43,12 +43,12 @@ class RoomSelectPopup : public MorvaEngine::MonoBehaviour {
     managed::Ref<UILabel> dialogTitle;
     managed::Ref<UISprite> leftButton;
     managed::Ref<UISprite> rightButton;
-    managed::Ptr<Common::PopupButton> leftButtonInfo;
-    managed::Ptr<Common::PopupButton> rightButtonInfo;
+    managed::Ptr<Vantor::Common::PopupButton> leftButtonInfo;
+    managed::Ptr<Vantor::Common::PopupButton> rightButtonInfo;
     managed::Ref<MorvaEngine::GameObject> container;
     bool isButtonPressed = false;
 
-    void Open(Common::PopupButton* left, Common::PopupButton* right);
+    void Open(Vantor::Common::PopupButton* left, Vantor::Common::PopupButton* right);
     void Close();
     void TransitionIn();
     void TransitionOut();
@@ -63,8 +63,8 @@ class RoomSelectPopup : public MorvaEngine::MonoBehaviour {
     void OnShowText() {}
 };
 
-class ChatScene : public Common::BasePopupScene {
-    MORVA_CLASS("Vantor.Menus.Chat", ChatScene, Common::BasePopupScene)
+class ChatScene : public Vantor::Common::BasePopupScene {
+    MORVA_CLASS("Vantor.Menus.Chat", ChatScene, Vantor::Common::BasePopupScene)
   public:
     static constexpr const char* ChatPrefabPath = "Menus/Chat/Message";
     static constexpr const char* RoomSelectPopupPrefabPath = "Menus/Chat/RoomSelectPopup";

@@ -52,7 +52,7 @@ class ServiceLoginView : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Vantor.Menus.DataLinking", ServiceLoginView, MorvaEngine::MonoBehaviour)
   public:
     managed::Ptr<ServiceLoginViewModel> viewModel;
-    Common::Scenes previousScene = Common::Scenes::None;
+    Vantor::Common::Scenes previousScene = Vantor::Common::Scenes::None;
     bool canLogOut = false;
     managed::Ref<UISprite> buttonSprite;
     managed::Ref<UISprite> icon;
@@ -71,8 +71,8 @@ class ServiceLoginView : public MorvaEngine::MonoBehaviour {
     void CentreCaption();
 };
 
-class DataLinkingIndexPopupScene : public Common::BasePopupScene {
-    MORVA_CLASS("Vantor.Menus.DataLinking", DataLinkingIndexPopupScene, Common::BasePopupScene)
+class DataLinkingIndexPopupScene : public Vantor::Common::BasePopupScene {
+    MORVA_CLASS("Vantor.Menus.DataLinking", DataLinkingIndexPopupScene, Vantor::Common::BasePopupScene)
   public:
     managed::Ref<ServiceLoginView> gameServiceLoginView;
     managed::Ref<ServiceLoginView> facebookLoginView;
@@ -84,8 +84,8 @@ class DataLinkingIndexPopupScene : public Common::BasePopupScene {
     void RegisteringTaskPhase() override;
 };
 
-class DataLinkingGuidancePopupScene : public Common::BasePopupScene {
-    MORVA_CLASS("Vantor.Menus.DataLinking", DataLinkingGuidancePopupScene, Common::BasePopupScene)
+class DataLinkingGuidancePopupScene : public Vantor::Common::BasePopupScene {
+    MORVA_CLASS("Vantor.Menus.DataLinking", DataLinkingGuidancePopupScene, Vantor::Common::BasePopupScene)
   public:
     managed::Ref<ServiceLoginView> facebookLoginView;
     managed::Ref<ServiceLoginView> vilkorIdLoginView;
@@ -115,18 +115,18 @@ class TransferPlayerView : public MorvaEngine::MonoBehaviour {
     managed::Ref<MorvaEngine::Texture> japanTexture;
 
     // An absent player leaves the labels as laid out.
-    void Initialize(Model::PlayerModel* player, int32_t secondsSinceLogin, Common::WorldType world,
+    void Initialize(Model::PlayerModel* player, int32_t secondsSinceLogin, Vantor::Common::WorldType world,
                     DataLinkingServiceType serviceType);
     // No service: the signed-out view.
-    void Initialize(Model::PlayerModel* player, int32_t secondsSinceLogin, Common::WorldType world);
+    void Initialize(Model::PlayerModel* player, int32_t secondsSinceLogin, Vantor::Common::WorldType world);
 
   private:
-    void Show(Model::PlayerModel* player, int32_t secondsSinceLogin, Common::WorldType world, bool withService,
+    void Show(Model::PlayerModel* player, int32_t secondsSinceLogin, Vantor::Common::WorldType world, bool withService,
               DataLinkingServiceType serviceType);
 };
 
-class DataLinkingConfirmPopupScene : public Common::BasePopupScene {
-    MORVA_CLASS("Vantor.Menus.DataLinking", DataLinkingConfirmPopupScene, Common::BasePopupScene)
+class DataLinkingConfirmPopupScene : public Vantor::Common::BasePopupScene {
+    MORVA_CLASS("Vantor.Menus.DataLinking", DataLinkingConfirmPopupScene, Vantor::Common::BasePopupScene)
   public:
     managed::Ptr<DataLinkingCommand> command;
     managed::Ref<TransferPlayerView> currentWorldPlayerView;
@@ -148,8 +148,8 @@ class DataLinkingConfirmPopupScene : public Common::BasePopupScene {
     void RegisteringTaskPhase() override;
 };
 
-class DataLinkingReconfirmPopupScene : public Common::BasePopupScene {
-    MORVA_CLASS("Vantor.Menus.DataLinking", DataLinkingReconfirmPopupScene, Common::BasePopupScene)
+class DataLinkingReconfirmPopupScene : public Vantor::Common::BasePopupScene {
+    MORVA_CLASS("Vantor.Menus.DataLinking", DataLinkingReconfirmPopupScene, Vantor::Common::BasePopupScene)
   public:
     managed::Ptr<DataLinkingCommand> command;
     managed::Ref<TransferPlayerView> currentPlayerView;

@@ -49,8 +49,8 @@ class EditNameView : public MorvaEngine::MonoBehaviour {
     managed::Enumerator SwitchMask(float waitTime);
 };
 
-class EditNameScene : public Common::BasePopupScene {
-    MORVA_CLASS("Vantor.Menus.EditName", EditNameScene, Common::BasePopupScene)
+class EditNameScene : public Vantor::Common::BasePopupScene {
+    MORVA_CLASS("Vantor.Menus.EditName", EditNameScene, Vantor::Common::BasePopupScene)
   public:
     managed::Ref<EditNameView> view;
     managed::Ptr<EditNameCommand> command;

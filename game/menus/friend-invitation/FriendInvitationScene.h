@@ -29,24 +29,24 @@ namespace Vantor::Menus::FriendInvitation {
 
 // "invite/create_url" that also reports a failure the central handling takes, so a press waiting for the
 // texts is not left waiting.
-class InvitationUriRequest : public Common::Api::FriendsInvitationApi {
-    MORVA_CLASS("Vantor.Menus.FriendInvitation", InvitationUriRequest, Common::Api::FriendsInvitationApi)
+class InvitationUriRequest : public Vantor::Common::Api::FriendsInvitationApi {
+    MORVA_CLASS("Vantor.Menus.FriendInvitation", InvitationUriRequest, Vantor::Common::Api::FriendsInvitationApi)
   public:
-    bool BeforeHandleErrorCode(Common::HTTPResponseWrapper* response) override;
+    bool BeforeHandleErrorCode(Vantor::Common::HTTPResponseWrapper* response) override;
     System::Action* onFailed = nullptr;
 };
 
-class FriendInvitationScene : public Common::BasePopupScene {
-    MORVA_CLASS("Vantor.Menus.FriendInvitation", FriendInvitationScene, Common::BasePopupScene)
+class FriendInvitationScene : public Vantor::Common::BasePopupScene {
+    MORVA_CLASS("Vantor.Menus.FriendInvitation", FriendInvitationScene, Vantor::Common::BasePopupScene)
   public:
-    using MessagesCallback = Pinwale::Action<Common::Api::FriendsInvitationUriResponse*>;
+    using MessagesCallback = Pinwale::Action<Vantor::Common::Api::FriendsInvitationUriResponse*>;
 
     static constexpr const char* iPhoneIconName = "ico_other_iphone";
     static constexpr const char* androidIconName = "ico_other_android";
 
     managed::Ref<UILabel> SuccessNumber;
     managed::Ref<UILabel> GetItemLabel;
-    managed::Ref<Common::CommonThumbnailView> thumbnailView;
+    managed::Ref<Vantor::Common::CommonThumbnailView> thumbnailView;
     managed::Ref<UITexture> thumbnail;
     managed::Ref<UITexture> thumbnailBackGround;
     managed::Ref<UISprite> thumbnailFrame;
@@ -66,10 +66,10 @@ class FriendInvitationScene : public Common::BasePopupScene {
     void OnOtherClick();
     void CloseButtonClicked();
 
-    Common::Api::FriendsInvitationUriResponse* get_Messages() const { return Messages; }
-    void set_Messages(Common::Api::FriendsInvitationUriResponse* value) { Messages = value; }
-    Common::Api::FriendsInvitationInfoResponse* get_Info() const { return Info; }
-    void set_Info(Common::Api::FriendsInvitationInfoResponse* value) { Info = value; }
+    Vantor::Common::Api::FriendsInvitationUriResponse* get_Messages() const { return Messages; }
+    void set_Messages(Vantor::Common::Api::FriendsInvitationUriResponse* value) { Messages = value; }
+    Vantor::Common::Api::FriendsInvitationInfoResponse* get_Info() const { return Info; }
+    void set_Info(Vantor::Common::Api::FriendsInvitationInfoResponse* value) { Info = value; }
 
   protected:
     void RegisteringTaskPhase() override;
@@ -77,8 +77,8 @@ class FriendInvitationScene : public Common::BasePopupScene {
   private:
     void Share(const char* logLine, MessagesCallback* action);
 
-    Common::Api::FriendsInvitationUriResponse* Messages = nullptr;
-    Common::Api::FriendsInvitationInfoResponse* Info = nullptr;
+    Vantor::Common::Api::FriendsInvitationUriResponse* Messages = nullptr;
+    Vantor::Common::Api::FriendsInvitationInfoResponse* Info = nullptr;
     // The share actions waiting for the texts while "invite/create_url" is in flight.
     System::Object* waiting = nullptr;
 };

@@ -180,7 +180,7 @@ class FriendCommand : public System::Object {
     void OpenSnsLinkError();
 
     FriendViewModel* friendViewModel = nullptr;
-    Common::PopupButton* closePopupButton = nullptr;
+    Vantor::Common::PopupButton* closePopupButton = nullptr;
     Tab currentTab = Tab::Friend;
     FriendSortController* sortController = nullptr;
 };

@@ -56,7 +56,7 @@ class FriendListItemView : public MorvaEngine::MonoBehaviour {
     managed::Ref<UILabel> level;
     managed::Ref<UISprite> snsImage;
     managed::Ref<UITexture> snsImageTexture;
-    managed::Ref<Common::CharacterThumbnailHolder> charaView;
+    managed::Ref<Vantor::Common::CharacterThumbnailHolder> charaView;
     managed::Ref<UILabel> userName;
     managed::Ref<UILabel> snsName;
     managed::Ref<UISprite> snsIcon;
@@ -98,7 +98,7 @@ class SearchListItemView : public MorvaEngine::MonoBehaviour {
 
     // The record's status is compared with "friend", "send", "receive" exactly, case included.
 
-    managed::Ref<Common::CharacterThumbnailHolder> charaView;
+    managed::Ref<Vantor::Common::CharacterThumbnailHolder> charaView;
     managed::Ref<UILabel> userName;
     managed::Ref<UILabel> friendMessage;
     managed::Ref<UILabel> level;

@@ -76,14 +76,14 @@ class FriendView : public MorvaEngine::MonoBehaviour {
     managed::Ref<MorvaEngine::GameObject> noFriendsObj;
     managed::Ref<MorvaEngine::GameObject> noSnsFriendObj;
     managed::Ref<MorvaEngine::GameObject> noDemandObj;
-    managed::Ref<Common::ButtonController> demandDeleteButton;
+    managed::Ref<Vantor::Common::ButtonController> demandDeleteButton;
     managed::Ref<UILabel> userIdLabel;
     managed::Ref<UILabel> sortLabel;
     managed::Ref<UIInput> searchParam;
     managed::Ref<MorvaEngine::TextAsset> characterFileterSource;
     managed::Ref<UIWidget> isNewBadge;
     managed::Ref<UILabel> isNewDemandCount;
-    managed::Ref<Common::UI::TabController> tab;
+    managed::Ref<Vantor::Common::UI::TabController> tab;
     managed::Ptr<WhitelistCharacterMatcher::VantorWhitelistCharacterMatcher> matcher;
 
     // Binds the list handlers, shows the player's id and the friend count, restores the tab kept by the
@@ -127,8 +127,8 @@ class FriendView : public MorvaEngine::MonoBehaviour {
 
 // The friend screen: the view model, the command and the view's set-up, then the four empty-state
 // pictures, each with its idle motion.
-class FriendScene : public Common::BaseScene {
-    MORVA_CLASS("Vantor.Menus.Friend", FriendScene, Common::BaseScene)
+class FriendScene : public Vantor::Common::BaseScene {
+    MORVA_CLASS("Vantor.Menus.Friend", FriendScene, Vantor::Common::BaseScene)
   public:
     managed::Ref<FriendView> friendView;
     managed::Ptr<FriendViewModel> friendViewModel;
