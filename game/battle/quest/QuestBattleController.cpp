@@ -1,6 +1,5 @@
 #include "game/battle/quest/QuestBattleController.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
@@ -40,6 +39,7 @@
 #include "game/battle/result/QuestResultViewController.h"
 #include "game/battle/result/ResultGridItems.h"
 #include "game/common/CommonPopup.h"
+#include "game/common/ConstantValues.h"
 #include "game/common/Game.h"
 #include "game/common/GameConstant.h"
 #include "game/common/I18n.h"
@@ -59,7 +59,6 @@
 #include "game/masterdata/records/MMapModel.h"
 #include "game/masterdata/records/MQuestBlock.h"
 #include "game/masterdata/records/MQuestBoxModel.h"
-#include "game/masterdata/store/MConstant.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/chat/ChatController.h"
 #include "game/model/CharacterModel.h"
@@ -987,8 +986,7 @@ void QuestBattleController::StageFinishSuccessCutIn() {
         auto finished = [resultView] {
             if (resultView) resultView->OnFinishedTheater();
         };
-        auto* row = Vantor::Model::Orvels::MConstant::LoadById("quest.result.all_clear_theater_id");
-        const int32_t theaterId = row != nullptr ? std::atoi(Utf8(row->get_Value()).c_str()) : 0;
+        const int32_t theaterId = AllClearTheaterId();
         // Without a theater to play, the result still goes on to its exit buttons.
         if (!theater || theaterId <= 0) {
             log->Error(MORVA_LITERAL("the all-clear theater cannot be played"));
@@ -1005,6 +1003,11 @@ void QuestBattleController::StageFinishSuccessCutIn() {
             finished();
         }
     });
+}
+
+int32_t QuestBattleController::AllClearTheaterId() {
+    int32_t id = 0;
+    return Vantor::Common::TryMasterConstantInt("quest.result.all_clear_theater_id", id) ? id : 0;
 }
 
 void QuestBattleController::AllPlayablesHasBeenKilled() {

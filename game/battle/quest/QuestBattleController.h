@@ -175,6 +175,9 @@ class QuestBattleController : public MorvaEngine::MonoBehaviour {
     void QuestBattleFinishSuccess(Model::QuestBattleFinishResponse* response);
     void QuestBattleFinishFail(Vantor::Common::HTTPResponseWrapper* error);
     void StageFinishSuccessCutIn();
+    // The theater the main story's last stage plays over its result on the first clear; 0 (none) when its
+    // constant is missing or is no decimal integer.
+    static int32_t AllClearTheaterId();
     void AllPlayablesHasBeenKilled();
     void NextSceneContinue();
     void ContinueRequest();

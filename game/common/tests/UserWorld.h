@@ -80,9 +80,13 @@ struct HostileConstant {
     bool present = true;               // false: no row at all
 };
 inline const std::vector<HostileConstant>& HostileConstants() {
-    static const std::vector<HostileConstant> values = {
-        {"no row", std::nullopt, false}, {"NULL", std::nullopt}, {"empty", ""}, {"text", "lots"},
-        {"too large", "99999999999"},    {"a fraction", "1.5"}};
+    static const std::vector<HostileConstant> values = {{"no row", std::nullopt, false},
+                                                        {"NULL", std::nullopt},
+                                                        {"empty", ""},
+                                                        {"text", "lots"},
+                                                        {"too large", "99999999999"},
+                                                        {"a fraction", "1.5"},
+                                                        {"trailing text", "12abc"}};
     return values;
 }
 // The tables with the m_constant row `id` holding the hostile value (added or replaced, or removed for "no row").

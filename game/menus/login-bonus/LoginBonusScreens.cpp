@@ -4,6 +4,7 @@
 #include "framework/bindings/BindableObject.h"
 #include "framework/core/logging/Logger.h"
 #include "game/common/AppTime.h"
+#include "game/common/ConstantValues.h"
 #include "game/common/I18n.h"
 #include "game/common/ObjectImages.h"
 #include "game/common/RawImageLoader.h"
@@ -19,7 +20,6 @@
 #include "game/masterdata/records/MItem.h"
 #include "game/masterdata/records/MLoginBonus.h"
 #include "game/masterdata/records/MRawImage.h"
-#include "game/masterdata/store/MConstant.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/character-theater/commands/PanelCommands.h"
 #include "game/model/LoginBonusModels.h"
@@ -99,13 +99,8 @@ void FillCells(MorvaEngine::MonoBehaviour* owner, UIGrid* grid, ItemList* items,
 }
 
 int32_t ConstantInt(const char* id, int32_t fallback) {
-    Model::Orvels::MConstant* row = Model::Orvels::MConstant::LoadById(id);
-    if (row == nullptr || row->get_Value() == nullptr) return fallback;
-    try {
-        return std::stoi(row->get_Value()->ToUTF8());
-    } catch (...) {
-        return fallback;
-    }
+    int32_t value = fallback;
+    return Vantor::Common::TryMasterConstantInt(id, value) ? value : fallback;
 }
 
 void SetFrame(UISprite* sprite, const char* name) {

@@ -30,6 +30,7 @@
 #include "game/model/QuestBattleResponses.h"
 #include "game/model/QuestStage.h"
 #include "game/model/tests/ModelTestWorld.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
 #include "platform/managed/crypto/Hash.h"
 #include "scripting-api/application/PlayerPrefs.h"
@@ -192,6 +193,21 @@ TEST_F(QuestFinishFlowTest, ALostTeamIsOfferedTheContinueAndAContinueRevivesTheP
     EXPECT_EQ(Scene(), Scenes::QuestBattleContinue);
     EXPECT_TRUE(member->IsDead);
     EnemiesManager::GetEnemies()->Clear();
+}
+
+class AllClearTheaterTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest> {};
+
+TEST_F(AllClearTheaterTest, TheMainStorysLastTheaterIsNoneUnlessItsIdReadsWhole) {
+    std::vector<usertest::HostileConstant> ids = usertest::HostileConstants();
+    ids.insert(ids.begin(), {{"an id", "12"}, {"an id before text", "12 (all clear)"}});
+    for (const usertest::HostileConstant& id : ids) {
+        SCOPED_TRACE(id.what);
+        WriteMaster(usertest::WithConstant({usertest::Constants({})}, "quest.result.all_clear_theater_id", id));
+        int32_t read = -1;
+        EXPECT_EQ(managed::CatchManaged([&] { read = QuestBattleController::AllClearTheaterId(); }), nullptr);
+        EXPECT_EQ(read, std::string(id.what) == "an id" ? 12 : 0);
+    }
+    TakeLoggerLines();
 }
 
 }  // namespace

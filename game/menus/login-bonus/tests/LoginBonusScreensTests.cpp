@@ -19,6 +19,7 @@
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
 #include "game/common/tests/UserWorld.h"
+#include "game/masterdata/records/MBeginnerLoginBonus.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MCharacterTheater.h"
 #include "game/masterdata/records/MItem.h"
@@ -303,6 +304,27 @@ TEST_F(LoginBonusMonthTest, TheNormalCalendarShowsOnlyTheRowsOfTheInGameMonth) {
               "1,500");
     EXPECT_EQ(U(cells[1]->name->get_text()), "30");
     go->SetActive(false);
+    TakeLoggerLines();
+}
+
+TEST_F(LoginBonusMonthTest, TheBeginnerCalendarIsCompleteOnlyAtAWholeNumberOfDays) {
+    // Day 3 completes a three-day calendar; a limit that does not read is the usual seven days.
+    std::vector<usertest::HostileConstant> limits = usertest::HostileConstants();
+    limits.insert(limits.begin(), {{"three", "3"}, {"a number before text", "3 days"}});
+    for (const usertest::HostileConstant& limit : limits) {
+        SCOPED_TRACE(limit.what);
+        WriteMaster(usertest::WithConstant(
+            {usertest::Constants({}), EmptyTableOf(Vantor::Model::Orvels::MBeginnerLoginBonus::SELECT_STMT),
+             EmptyTableOf(Vantor::Model::Orvels::MCharacter::SELECT_STMT),
+             EmptyTableOf(Vantor::Model::Orvels::MItem::SELECT_STMT), SampleData::RawImageTableColumns()},
+            "loginbonus.beginner_login_day_max", limit));
+        std::vector<Cell*> cells;
+        LoginBonusBeginnerView* view = Beginner(3, 7, &cells);
+        view->completeLabel->get_gameObject()->SetActive(false);
+        EXPECT_EQ(managed::CatchManaged([&] { view->OnStampFinished(); }), nullptr);
+        EXPECT_EQ(view->completeLabel->get_gameObject()->get_activeSelf(), std::string(limit.what) == "three");
+        view->get_gameObject()->SetActive(false);
+    }
     TakeLoggerLines();
 }
 

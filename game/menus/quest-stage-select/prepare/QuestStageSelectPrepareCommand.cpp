@@ -21,6 +21,7 @@
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
 #include "game/common/SimpleRequest.h"
+#include "game/common/StoredValues.h"
 #include "game/common/TutorialManager.h"
 #include "game/common/User.h"
 #include "game/common/menus/MenuHeaderManager.h"
@@ -102,11 +103,10 @@ int32_t QuestItemItemModel::get_Price() const { return data ? data->get_Price() 
 int32_t QuestItemItemModel::get_IncreaseRate() const {
     String* parameter = data ? data->get_ContentParameter() : nullptr;
     if (parameter == nullptr) return 0;
-    try {
-        return std::stoi(parameter->ToUTF8());
-    } catch (const std::exception&) {
-        return 0;  // master data always holds a number here
-    }
+    int32_t rate = 0;  // unreadable: the item shows and sends no increase
+    ::Vantor::Common::StoredValues::TryReadInt32(parameter, rate, "a boost item's content_parameter",
+                                                 "no increase is shown");
+    return rate;
 }
 
 String* QuestItemItemModel::get_Name() const {

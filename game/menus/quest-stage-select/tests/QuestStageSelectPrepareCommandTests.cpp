@@ -4,7 +4,9 @@
 // the team request's error text and the quest item rows.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/bindings/BindableList.h"
@@ -471,6 +473,29 @@ TEST_F(QuestPrepareCommandTest, TheFriendsItemsAndTeamErrorsFillTheViewModel) {
     league->set_ContentId(99);
     EXPECT_EQ(U(league->get_ContentType()), "");
     EXPECT_EQ(league->get_Price(), 0);
+    // A rate that is no whole decimal number is none, said once; a number before other text is not taken.
+    TakeLoggerLines();
+    const std::pair<std::optional<std::string>, int32_t> rates[] = {
+        {"15", 15}, {"12abc", 0}, {"", 0}, {"99999999999", 0}, {"1.5", 0}, {std::nullopt, 0}};
+    for (const auto& [stored, rate] : rates) {
+        SCOPED_TRACE(stored.value_or("NULL"));
+        std::vector<SampleData::MasterTable> tables = PrepareMaster();
+        for (SampleData::MasterTable& table : tables) {
+            if (table.name != "m_immediately_content_shop") continue;
+            for (size_t c = 0; c < table.columns.size(); ++c)
+                if (table.columns[c].name == "content_parameter") table.rows[0][c] = stored;  // row 1, atk_up
+        }
+        WriteMaster(tables);
+        auto* item = managed::New<QuestItemItemModel>();
+        item->set_ContentId(1);
+        int32_t read = -1;
+        EXPECT_EQ(managed::CatchManaged([&] { read = item->get_IncreaseRate(); }), nullptr);
+        EXPECT_EQ(read, rate);
+    }
+    const std::vector<std::string> warnings = TakeLoggerLines("Warn");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("a boost item's content_parameter"), std::string::npos) << warnings[0];
+    WriteMaster(PrepareMaster());
 
     // No quest state: no friends.
     model_->QuestState = nullptr;
