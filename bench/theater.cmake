@@ -10,6 +10,6 @@ morva_benchmark(TheaterFrameBench
           ${CMAKE_SOURCE_DIR}/game/masterdata/tests/MasterDataWorld.cpp
           ${CMAKE_SOURCE_DIR}/game/menus/character-theater/tests/TheaterTestWorld.cpp
           ${CMAKE_SOURCE_DIR}/game/menus/character-theater/tests/TheaterStage.cpp
-  LINKS VantorGame morva_game_world morva_scripting_setup morva_sample_masterdb SQLite::SQLite3)
+  LINKS VantorGame morva_game_world morva_scripting_setup morva_sample_masterdb morva_rapidjson SQLite::SQLite3)
 target_compile_definitions(TheaterFrameBench PRIVATE
   MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")

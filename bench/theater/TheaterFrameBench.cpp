@@ -1,9 +1,15 @@
 // One frame of a playing theater against the same panels idle: three characters on stage (plain visuals, no
 // standing pictures in this world), a reserved background, the talk window typing one character a frame out of
 // a long page, and a camera shake running with the talk; the baseline frame has the same five panels active
-// and nothing playing. The theater suite's stage world (its panel prefabs built in code) is driven by hand.
+// and nothing playing. The theater suite's stage world (its panel prefabs built in code) is driven by hand; the
+// emotion effects a play caches are made from the sample's descriptions of them, as the game's built-in ones are.
 #include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,7 +17,10 @@
 #include "game/menus/character-theater/tests/TheaterStage.h"
 #include "game/menus/character-theater/views/TapDispatcherView.h"
 #include "game/menus/character-theater/views/WindowView.h"
+#include "platform/managed/GCHandle.h"
 #include "platform/managed/String.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/rendering/Renderer.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 
 namespace {
@@ -19,12 +28,18 @@ using masterdatatest::RecordRow;
 using Vantor::Menus::CharacterTheater::CharacterTheaterController;
 using Vantor::Menus::CharacterTheater::WindowView;
 
+[[noreturn]] void Fail(const std::string& message) {
+    std::fprintf(stderr, "TheaterFrameBench: %s\n", message.c_str());
+    std::abort();
+}
+
 class Stage : public theatertest::TheaterStageTest {
   public:
     void TestBody() override {}
     void Begin() {
         SetUp();
         ServeStage();
+        ServeEmotionEffects();
         std::string text;
         for (int i = 0; i < 60; ++i) text += "Sentence number " + std::to_string(i) + " goes on. ";
         RecordRow row{{"id", "1"},
@@ -67,6 +82,46 @@ class Stage : public theatertest::TheaterStageTest {
         }
     }
     CharacterTheaterController* player = nullptr;
+
+  private:
+    // The nine built-in emotion effects as their descriptions make them: a sprite renderer in the described
+    // tint, served under the described resource path (this world has no atlas, so no sprite).
+    void ServeEmotionEffects() {
+        for (int i = 1; i <= 9; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "UI_EMO_%03d", i);
+            std::string path = MORVA_GAME_DESCRIPTIONS_DIR "/prefabs/";
+            path += name;
+            path += ".json";
+            std::ifstream file(path);
+            std::stringstream text;
+            text << file.rdbuf();
+            rapidjson::Document d;
+            d.Parse<rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag>(text.str().c_str());
+            if (!file || d.HasParseError() || !d.IsObject() || !d.HasMember("resource") || !d["resource"].IsString())
+                Fail(path + ": not an effect description");
+            auto* effect = managed::New<MorvaEngine::GameObject>(System::String::New(name));
+            effect->SetActive(false);  // a resource, not part of the stage's frame
+            if (d.HasMember("components") && d["components"].IsArray()) {
+                for (const rapidjson::Value& component : d["components"].GetArray()) {
+                    if (!component.IsObject() || !component.HasMember("class") || !component["class"].IsString() ||
+                        std::string(component["class"].GetString()) != "SpriteRenderer")
+                        continue;
+                    auto* renderer = effect->AddComponent<MorvaEngine::SpriteRenderer>();
+                    if (component.HasMember("fields") && component["fields"].IsObject() &&
+                        component["fields"].HasMember("m_Color")) {
+                        const rapidjson::Value& c = component["fields"]["m_Color"];
+                        if (!c.IsArray() || c.Size() != 4) Fail(path + ": m_Color is not four numbers");
+                        renderer->set_color(
+                            MorvaEngine::Color{c[0].GetFloat(), c[1].GetFloat(), c[2].GetFloat(), c[3].GetFloat()});
+                    }
+                }
+            }
+            effects_.push_back(managed::Handle<MorvaEngine::GameObject>(effect));
+            ServeResource(d["resource"].GetString(), effect);
+        }
+    }
+    std::vector<managed::Handle<MorvaEngine::GameObject>> effects_;
 };
 
 void BM_PlayingTheaterFrame(benchmark::State& state) {

@@ -4,8 +4,10 @@
 #include <atomic>
 #include <mutex>
 #include <span>
+#include <string>
 
 #include "framework/core/logging/DebugFacade.h"
+#include "framework/core/logging/LoggedFaults.h"
 #include "framework/core/platform/Platform.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
@@ -35,6 +37,8 @@ std::atomic<int32_t> g_logLevel{static_cast<int32_t>(LogLevel::All)};
 std::recursive_mutex g_bootMutex;
 std::atomic<bool> g_bootDone{false};
 bool g_bootStarted = false;
+
+std::atomic<LoggedFaultObserver> g_faultObserver{nullptr};
 
 LoggerMap* Loggers() {
     if (!s_loggers.Get()) s_loggers = managed::New<LoggerMap>();
@@ -178,8 +182,17 @@ void Logger::ResetForTests() {
     g_bootDone.store(false);
 }
 
+void SetLoggedFaultObserver(LoggedFaultObserver observer) { g_faultObserver.store(observer); }
+
 void Logger::Log(LogLevel level, System::String* callerName, System::String* message) {
     RunPendingBootstrap();
+    // Before the mask: a release build's mask hides errors from the device log, not from a harness.
+    if (level == LogLevel::Error || level == LogLevel::Fatal) {
+        if (LoggedFaultObserver observer = g_faultObserver.load()) {
+            observer(level, callerName ? callerName->ToUTF8() : std::string(),
+                     message ? message->ToUTF8() : std::string());
+        }
+    }
     // A masked level stops before the lock (the same outcome as testing the handlers first).
     if ((static_cast<int32_t>(level) & g_logLevel.load()) == 0) return;
     // Handlers run outside the lock on a snapshot, so a handler may log or change the list.

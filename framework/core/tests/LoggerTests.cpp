@@ -3,11 +3,13 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "framework/core/CoreRegistration.h"
 #include "framework/core/logging/DebugFacade.h"
+#include "framework/core/logging/LoggedFaults.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
 #include "framework/core/threading/MainThreadDispatcher.h"
@@ -199,6 +201,33 @@ TEST_F(LoggerTest, ReleaseBuildAcceptsOnlyFatalAndWritesNothing) {
     EXPECT_EQ(h->lines, (std::vector<std::string>{"R|kept"}));
     std::lock_guard<std::mutex> lock(g_deviceMutex);
     EXPECT_TRUE(g_deviceLines.empty());
+}
+
+std::vector<std::string> g_faults;
+void KeepFault(LogLevel level, std::string_view caller, std::string_view message) {
+    g_faults.push_back(std::string(level == LogLevel::Fatal ? "F|" : "E|") + std::string(caller) + "|" +
+                       std::string(message));
+}
+
+// The fault observer sees every error and fatal report, whether the mask drops it or no handler is there, and
+// nothing of the lower levels; a reset of the handlers leaves it in place.
+TEST_F(LoggerTest, FaultObserverSeesErrorsTheMaskAndHandlersHide) {
+    g_faults.clear();
+    SetLoggedFaultObserver(&KeepFault);
+    ILogger* log = Logger::Get("O");
+    log->Error(S("no handler, mask Fatal"));
+    log->Warn(S("not a fault"));
+    Logger::ResetForTests();
+    Logger::SetLogLevel(LogLevel::Off);
+    log->Fatal(S("masked"));
+    log->Error(static_cast<String*>(nullptr));
+    log->Info(S("not a fault"));
+    Record();
+    log->Error(S("handled"));
+    SetLoggedFaultObserver(nullptr);
+    log->Error(S("after removal"));
+    EXPECT_EQ(g_faults, (std::vector<std::string>{"E|O|no handler, mask Fatal", "F|O|masked",
+                                                  std::string("E|O|") + Logger::NullStringMessage, "E|O|handled"}));
 }
 
 TEST_F(LoggerTest, DevelopmentBuildWritesReportLinesToTheDeviceLog) {
