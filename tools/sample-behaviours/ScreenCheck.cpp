@@ -57,6 +57,9 @@ bool CoveredBetween(const std::vector<const ScreenItem*>& shown, const ScreenRec
     return false;
 }
 
+// What its panel lets show of it.
+ScreenRect Visible(const ScreenItem& item) { return item.clipped ? Intersection(item.drawn, item.clip) : item.drawn; }
+
 std::string Pixels(float value) { return std::to_string(int(std::lround(value))); }
 
 std::string Trimmed(const std::string& text) {
@@ -164,6 +167,8 @@ const char* ScreenRuleName(ScreenRule rule) {
             return "an unfilled placeholder";
         case ScreenRule::Impossible:
             return "a value a player cannot have";
+        case ScreenRule::UnderHeader:
+            return "lies under the menu header";
     }
     return "?";
 }
@@ -211,7 +216,7 @@ std::vector<ScreenFinding> CheckScreen(const std::vector<ScreenItem>& items, con
         const bool button = item->kind == Kind::Button;
         // Off the screen is what its panel lets show: a page of a clipped list lying past the edge shows nothing
         // there.
-        const ScreenRect visible = item->clipped ? Intersection(item->drawn, item->clip) : item->drawn;
+        const ScreenRect visible = Visible(*item);
         if (std::string sides = EdgesPast(visible, screen, kEdge, !label); !button && !item->overlay && !sides.empty())
             find(ScreenRule::OffScreen, *item, "past the " + sides);
         if (label && item->textCut) find(ScreenRule::Overflow, *item, "its text does not fit: \"" + item->text + "\"");
@@ -273,6 +278,40 @@ std::vector<ScreenFinding> CheckScreen(const std::vector<ScreenItem>& items, con
             if (early->kind == Kind::Button && Contains(early->drawn, late->drawn, 0.5f)) continue;
             if (CoveredBetween(drawn, Intersection(a->drawn, b->drawn), early->order, late->order)) continue;
             find(ScreenRule::Overlap, *late, early->path);
+        }
+    }
+    // Pictures laid across part of a button, each pair named on the picture.
+    for (const ScreenItem* button : shown) {
+        if (button->kind != Kind::Button || button->overlay) continue;
+        const ScreenRect tap = Visible(*button);
+        for (const ScreenItem* picture : shown) {
+            if ((picture->kind != Kind::Sprite && picture->kind != Kind::Texture) || picture->overlay ||
+                picture->caption || picture->popup != button->popup || picture->header != button->header ||
+                Related(*picture, *button))
+                continue;
+            const ScreenRect seen = Visible(*picture);
+            if (!Overlaps(seen, tap, kOverlap) || Contains(tap, seen, 0.5f) || Contains(seen, tap, 0.5f)) continue;
+            const ScreenItem* early = picture->order <= button->order ? picture : button;
+            const ScreenItem* late = early == picture ? button : picture;
+            if (CoveredBetween(drawn, Intersection(seen, tap), early->order, late->order)) continue;
+            find(ScreenRule::Overlap, *picture, button->path);
+        }
+    }
+    // What the menu header is drawn over: the screen's widgets, shown or hidden by it (a button's are its widgets',
+    // named themselves), each once.
+    std::vector<const ScreenItem*> bars;
+    for (const ScreenItem* item : drawn)
+        if (item->header && Covers(*item)) bars.push_back(item);
+    for (const ScreenItem* item : drawn) {
+        if (item->header || item->overlay || item->kind == Kind::Button) continue;
+        const ScreenRect seen = Visible(*item);
+        for (const ScreenItem* bar : bars) {
+            const ScreenRect barSeen = Intersection(Visible(*bar), screen);
+            if (item->order >= bar->order || !Overlaps(seen, barSeen, kOverlap)) continue;
+            // A background across the screen's width lies under the header on purpose.
+            if (item->kind != Kind::Label && seen.x0 <= barSeen.x0 + kEdge && seen.x1 >= barSeen.x1 - kEdge) continue;
+            find(ScreenRule::UnderHeader, *item, bar->path);
+            break;
         }
     }
     return findings;

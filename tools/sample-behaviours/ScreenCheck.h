@@ -9,7 +9,12 @@
 //                something lying wholly inside a button drawn under it, and not where an opaque sprite drawn between
 //                them covers the overlap); and anything of the screen drawn over a shown popup's window. A caption
 //                picture is a sprite or texture whose picture is lettering (ScreenItem::caption): to a player it
-//                reads as text, so it is held to the overlap rule as a label is
+//                reads as text, so it is held to the overlap rule as a label is. A sprite or texture laid across
+//                part of a button, over it or under it, overlaps it too (one lying wholly inside the button is what
+//                it shows, one holding it whole is what it stands on or a veil over the screen)
+//   under the header  anything of the screen drawn under the menu header's bar, in part or whole (ScreenItem::
+//                header marks the header's own widgets; a background spanning the screen's width lies under it
+//                on purpose)
 //   blank button a button with neither caption nor icon, below it or drawn on it (a sliced frame is no icon)
 //   placeholder  a label shows a brace, or a format's or the dictionary's key in place of its text
 //   impossible   a label shows a value a player cannot have: level 0, a remaining time of a year or more
@@ -49,9 +54,10 @@ struct ScreenItem {
     bool frame = false;        // a sliced sprite: a frame with no picture of its own
     bool popup = false;        // it belongs to a popup shown over the screen
     bool caption = false;      // a sprite or texture whose picture is lettering: it reads as text
+    bool header = false;       // it belongs to the menu header across the screen's top
 };
 
-enum class ScreenRule { OffScreen, Overflow, Clipped, Overlap, BlankButton, Placeholder, Impossible };
+enum class ScreenRule { OffScreen, Overflow, Clipped, Overlap, BlankButton, Placeholder, Impossible, UnderHeader };
 const char* ScreenRuleName(ScreenRule rule);
 
 struct ScreenFinding {

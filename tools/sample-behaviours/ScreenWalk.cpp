@@ -11,6 +11,8 @@
 #include "game/common/ButtonController.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/SceneManager.h"
+#include "game/common/menus/MenuHeaderController.h"
+#include "game/common/menus/MenuHeaderManager.h"
 #include "game/masterdata/records/MDictionary.h"
 #include "game/resources/core/Database.h"
 #include "game/resources/core/ResourceManagerImpl.h"
@@ -57,6 +59,13 @@ std::vector<Transform*> ShownPopups() {
     MorvaEngine::GameObject* screen = Vantor::Common::SceneManager::get_Instance()->get_CurrentPopup();
     if (managed::IsAlive(screen) && screen->get_activeInHierarchy()) popups.push_back(screen->get_transform());
     return popups;
+}
+
+// The menu header shown across the screen's top, as a root for Below; none when the screen has no header.
+std::vector<Transform*> ShownHeader() {
+    auto* header = Vantor::Menus::Common::MenuHeaderManager::GetController();
+    if (!Shown(header)) return {};
+    return {header->get_transform()};
 }
 
 bool Below(Transform* t, const std::vector<Transform*>& roots) {
@@ -195,7 +204,8 @@ void ClippingOf(Camera* camera, UIPanel* panel, ScreenItem& item) {
 }
 
 void AddButton(std::vector<ScreenItem>& items, const std::unordered_map<Transform*, size_t>& widgets,
-               const std::vector<Transform*>& popups, MorvaEngine::Component* button) {
+               const std::vector<Transform*>& popups, const std::vector<Transform*>& header,
+               MorvaEngine::Component* button) {
     if (!Shown(button)) return;
     Transform* t = button->get_transform();
     ScreenItem item;
@@ -235,6 +245,7 @@ void AddButton(std::vector<ScreenItem>& items, const std::unordered_map<Transfor
     item.widget = item.drawn;
     item.overlay = Overlay(t);
     item.popup = !popups.empty() && Below(t, popups);
+    item.header = !header.empty() && Below(t, header);
     items.push_back(std::move(item));
 }
 
@@ -243,6 +254,7 @@ std::vector<ScreenItem> WalkScreen() {
     const std::vector<DrawingCamera> cameras = UICameras();
     if (cameras.empty()) return items;
     const std::vector<Transform*> popups = ShownPopups();
+    const std::vector<Transform*> header = ShownHeader();
     NoteCaptionPictures();
     const std::unordered_set<int32_t>& captions = CaptionTextures();
     std::unordered_map<Transform*, size_t> widgets;  // the item of each object's widget
@@ -275,6 +287,7 @@ std::vector<ScreenItem> WalkScreen() {
             item.order = OrderOf(*camera, widget);
             item.overlay = Overlay(t);
             item.popup = !popups.empty() && Below(t, popups);
+            item.header = !header.empty() && Below(t, header);
             ClippingOf(camera->camera, panel, item);
             if (label != nullptr) {
                 item.text = PlainText(label);
@@ -286,12 +299,12 @@ std::vector<ScreenItem> WalkScreen() {
         }
     }
     if (auto* buttons = MorvaEngine::Object::FindObjectsOfType<UIButton>())
-        for (int32_t i = 0; i < buttons->Length(); ++i) AddButton(items, widgets, popups, (*buttons)[i]);
+        for (int32_t i = 0; i < buttons->Length(); ++i) AddButton(items, widgets, popups, header, (*buttons)[i]);
     if (auto* buttons = MorvaEngine::Object::FindObjectsOfType<Vantor::Common::ButtonController>())
         for (int32_t i = 0; i < buttons->Length(); ++i)
             if (managed::As<UIButton*>((*buttons)[i]) == nullptr &&
                 (*buttons)[i]->get_gameObject()->GetComponent<UIButton>() == nullptr)
-                AddButton(items, widgets, popups, (*buttons)[i]);
+                AddButton(items, widgets, popups, header, (*buttons)[i]);
     return items;
 }
 

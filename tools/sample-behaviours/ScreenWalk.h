@@ -5,7 +5,8 @@
 // button) with the widgets below it. An object tagged "Overlay" in its layout, or lying under one, lies over the
 // layout on purpose (a badge on its button, a tutorial arrow, a cloud drifting past the screen's edge, a map's road).
 // A texture showing one of the localized images (those under "Localize/<language>/", which the game loads in the
-// player's language because they are lettering) is a caption picture.
+// player's language because they are lettering) is a caption picture. What lies below the menu header's object is the
+// header's.
 
 #include <string>
 #include <vector>

@@ -55,6 +55,7 @@
 #include "ui-toolkit/core/anim/TweenAlpha.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
+#include "ui-toolkit/interaction/UIButton.h"
 
 namespace Vantor::Games::QuestBattle::Result {
 namespace {
@@ -240,8 +241,15 @@ void QuestResultViewController::Update() {
     if (currentPhase == 6 && isPhaseComplete) {
         isPhaseComplete = false;
         currentPhase = 7;
-        for (MorvaEngine::BoxCollider* collider : *enableButtonColliders)
-            if (managed::IsAlive(collider)) collider->set_enabled(true);
+        for (MorvaEngine::BoxCollider* collider : *enableButtonColliders) {
+            if (!managed::IsAlive(collider)) continue;
+            // A button shown with its collider off took its disabled grey; switched on through the button it takes
+            // its own colour back.
+            if (auto* button = collider->get_gameObject()->GetComponent<UIButton>())
+                button->set_isEnabled(true);
+            else
+                collider->set_enabled(true);
+        }
         if (TutorialRunning()) {
             if (GameObject* button = At(bottomButtons.Get(), 1))
                 TutorialManager::get_Instance()->CreateGuideArrow(button->get_transform(), Vector3{0, 90, 0},

@@ -204,6 +204,45 @@ TEST(ScreenCheck, FindsEachFaultOnTheObjectAtFaultAndNothingOnACleanScreen) {
          {Item(Kind::Texture, "Detail/Portrait", {100, 100, 400, 400}, 1),
           Label("Detail/Portrait/Name", {120, 120, 300, 150}, "Ema", 10)},
          {}},
+        {"a thumbnail laid across part of a button, and a button over part of a figure",
+         With(CaptionedButton("Result/Home", {700, 40, 900, 100}),
+              [](std::vector<ScreenItem>& i) {
+                  i.push_back(Item(Kind::Sprite, "Result/Party/Thumb", {660, 60, 740, 140}, 20));
+                  i.push_back(Item(Kind::Texture, "Shop/Figure", {100, 200, 300, 600}, 1));
+                  for (ScreenItem& item : CaptionedButton("Shop/Banner", {250, 300, 600, 400})) i.push_back(item);
+              }),
+         {{ScreenRule::Overlap, "Result/Party/Thumb"}, {ScreenRule::Overlap, "Shop/Figure"}}},
+        {"pictures on, around and over buttons as laid out",
+         With(CaptionedButton("Menu/Go", {100, 100, 300, 160}),
+              [](std::vector<ScreenItem>& i) {
+                  i.push_back(Item(Kind::Sprite, "Menu/GoIcon", {110, 110, 150, 150}, 8));  // its icon
+                  i.push_back(Frame("Menu/Window", {50, 50, 400, 300}, 1));                 // its window
+                  ScreenItem veil = Item(Kind::Sprite, "Mask", {0, 0, 960, 640}, 30);       // a dimming veil
+                  veil.alpha = 0.5f;
+                  i.push_back(veil);
+                  i.push_back(MarkedOverlay(Item(Kind::Sprite, "Tutorial/Finger", {250, 130, 330, 210}, 40)));
+                  ScreenItem window = Frame("Popup/Window", {250, 20, 700, 400}, 100);  // a popup's, over the screen
+                  window.popup = true;
+                  i.push_back(window);
+              }),
+         {}},
+        {"widgets under the menu header, hidden or in part",
+         With(CaptionedButton("Prepare/Tab", {100, 560, 200, 600}),
+              [](std::vector<ScreenItem>& i) {
+                  i.push_back(Item(Kind::Texture, "Background", {0, 0, 960, 640}, 0));
+                  i.push_back(Label("Prepare/Title", {300, 590, 500, 620}, "準備"));
+                  i.push_back(Label("Prepare/Below", {300, 500, 500, 530}, "クエスト"));
+                  ScreenItem bar = Frame("UI Root/MenuHeader/Bar", {-88, 572, 1048, 636}, 50);
+                  bar.alpha = 0.92f;
+                  bar.header = true;
+                  ScreenItem back = Label("UI Root/MenuHeader/Back/Label", {20, 590, 100, 620}, "Back", 52);
+                  back.header = true;
+                  i.push_back(bar);
+                  i.push_back(back);
+              }),
+         {{ScreenRule::UnderHeader, "Prepare/Tab"},
+          {ScreenRule::UnderHeader, "Prepare/Tab/Label"},
+          {ScreenRule::UnderHeader, "Prepare/Title"}}},
         {"a framed button without caption or icon",
          {Frame("Menu/Go", {100, 100, 300, 160}, 5), Item(Kind::Button, "Menu/Go", {100, 100, 300, 160}, 5)},
          {{ScreenRule::BlankButton, "Menu/Go"}}},

@@ -45,6 +45,8 @@
 #include "ui-toolkit/core/anim/TweenAlpha.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
+#include "ui-toolkit/interaction/UIButton.h"
 #include "ui-toolkit/interaction/UIGrid.h"
 
 namespace questresulttest {
@@ -443,6 +445,28 @@ TEST_F(QuestResultViewTest, FailedModeSkipsTheClearAndShowsNoThings) {
     EXPECT_TRUE(Button("result_btn_story")->get_activeSelf());
     EXPECT_TRUE(Button("result_btn_shop")->get_activeSelf());  // not a cleared main stage
     EXPECT_TRUE(Button("result_btn_home")->GetComponent<MorvaEngine::BoxCollider>()->get_enabled());
+}
+
+TEST_F(QuestResultViewTest, TheExitButtonsShowTheirOwnColourOnceTheyTakeTaps) {
+    const MorvaEngine::Color blue{0.2f, 0.4f, 0.7f, 1};
+    QuestResultViewController* screen = Open();
+    std::vector<UITexture*> faces;
+    for (int i = 0; i < screen->bottomButtons->Length(); ++i) {
+        GameObject* button = (*screen->bottomButtons)[i];
+        auto* face = button->AddComponent<UITexture>();
+        face->set_color(blue);
+        button->AddComponent<UIButton>();
+        faces.push_back(face);
+    }
+    RunToTheEnd();
+    Frames(30);
+    for (UITexture* face : faces) {
+        if (!face->get_gameObject()->get_activeSelf()) continue;
+        SCOPED_TRACE(U(face->get_gameObject()->get_name()));
+        EXPECT_TRUE(face->GetComponent<MorvaEngine::BoxCollider>()->get_enabled());
+        EXPECT_NEAR(face->get_color().b, blue.b, 0.01);  // not the grey of a button that takes no taps
+        EXPECT_NEAR(face->get_color().r, blue.r, 0.01);
+    }
 }
 
 TEST_F(QuestResultViewTest, AClearedMainStageCountsUpAndLeavesTheShopButtonOut) {
