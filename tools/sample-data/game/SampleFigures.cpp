@@ -221,6 +221,18 @@ void Weapon(Body& body, const std::string& weapon, V3 hand, float scale) {
         body.Tube(butt, head, 0.022f * scale, 0.022f * scale, kBoots, arm, 6);
         const auto [base, tip] = along({0, 0.55f, 1}, 0.95f, 1.22f);
         body.Tube(base, tip, 0.055f * scale, 0.0f, kMetal, arm, 6);
+    } else if (weapon == "bow") {
+        // Held upright by its grip, the limbs curving back from the hand to their tips, the string between them.
+        constexpr int kSegments = 6;
+        auto limb = [&](float t) { return hand + V3{0, 0.5f * t, -0.14f * t * t} * scale; };
+        for (int i = 0; i < kSegments; ++i) {
+            const float t0 = float(i) / float(kSegments) * 2.0f - 1.0f,
+                        t1 = float(i + 1) / float(kSegments) * 2.0f - 1.0f;
+            const float r0 = (0.026f - 0.012f * std::fabs(t0)) * scale, r1 = (0.026f - 0.012f * std::fabs(t1)) * scale;
+            body.Tube(limb(t0), limb(t1), r0, r1, kBoots, arm, 5);
+        }
+        body.Tube(limb(-0.12f), limb(0.12f), 0.032f * scale, 0.032f * scale, kAccent, arm, 6);
+        body.Tube(limb(-1), limb(1), 0.007f * scale, 0.007f * scale, kMetal, arm, 3);
     } else if (weapon == "staff") {
         const auto [foot, top] = along({0, 1, 0.12f}, -0.42f, 0.62f);
         body.Tube(foot, top, 0.024f * scale, 0.028f * scale, kBoots, arm, 6);
@@ -528,10 +540,10 @@ bool ReadSpec(const Description& d, Spec& spec, int& style, std::string& error) 
     if (!GetString(d, root, "kind", spec.kind, error) || !GetString(d, root, "body", spec.body, error) ||
         !GetString(d, root, "weapon", spec.weapon, error) || !GetFloat(d, root, "height", spec.height, error))
         return false;
-    static const char* const kWeapons[] = {"sword", "spear", "staff", "hammer", "axe", "club", "none"};
+    static const char* const kWeapons[] = {"sword", "spear", "bow", "staff", "hammer", "axe", "club", "none"};
     if (std::find_if(std::begin(kWeapons), std::end(kWeapons), [&](const char* w) { return spec.weapon == w; }) ==
         std::end(kWeapons)) {
-        error = d.path + ": \"weapon\" is sword, spear, staff, hammer, axe, club or none";
+        error = d.path + ": \"weapon\" is sword, spear, bow, staff, hammer, axe, club or none";
         return false;
     }
     style = 0;

@@ -11,7 +11,7 @@
 //   "skin", "coat", "dark", "metal", "accent", "eyes": [r, g, b, a], "weapon": "club", "variations":
 //   [{"picture": "EnemyZK0001BodyB", "skin": [...], ...}]}: its own build, size and colours; each variation is the
 //   same texture in other colours under that picture's name (the texture the enemy row's variation swaps in).
-// Weapons: "sword", "spear", "staff", "hammer", "axe", "club" or "none".
+// Weapons: "sword", "spear", "bow", "staff", "hammer", "axe", "club" or "none".
 //
 // The model: its root (with the Animator, and for a character the legacy run's Animation and its AnimationSound),
 // "mdl" holding the skinned body over the bones "mdl/Pelvis", ".../Chest", ".../Chest/Neck", ".../Chest/Arm_L",

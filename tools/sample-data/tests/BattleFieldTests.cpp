@@ -356,21 +356,25 @@ TEST_F(BattleFieldAssets, TheDropsAreTexturedCoinsAndChestsInTheirMetals) {
     EXPECT_NEAR(coin.GetExtent().y, 0.5f, 0.02f);
 }
 
-// The battle's bursts (the balls, an enemy's appearing, a soul piece reaching its portrait) draw the effects' soft
-// spark; in the tap flash's plain white they were flat squares over the field.
+// The battle's bursts, sparkles and trails (the balls, an enemy's appearing, a soul piece reaching its portrait, the
+// barricade's wall, the drops' sparkles and their flight's trail, the team battle's appearing, the EX cut-in) draw
+// the effects' soft spark; in the tap flash's plain white they were flat squares over the field.
 TEST(BattleField, TheBattlesBurstsDrawTheEffectsSpark) {
     DescriptionSet set;
     std::string error;
     ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
-    for (const char* name :
-         {"BattleBall", "FX_CMN_008", "FX_ITM_019", "FX_ITM_020", "FX_ITM_021", "FX_ITM_022", "FX_ITM_023"}) {
+    for (const char* name : {"BattleBall", "FX_CMN_008", "FX_ITM_019", "FX_ITM_020", "FX_ITM_021", "FX_ITM_022",
+                             "FX_ITM_023", "FX_MAP_002", "FX_ITM_001", "ItemBoxGold", "ItemBoxSilver", "ItemBoxBronze",
+                             "ItemBoxWhite", "BattleSoulPiece", "TeamBattleAppearFx", "BattleSkillCutin"}) {
         const Description* d = set.Find(set.prefabs, name);
         ASSERT_NE(d, nullptr) << name;
         int renderers = 0;
         std::function<void(const rapidjson::Value&)> walk = [&](const rapidjson::Value& object) {
             if (object.HasMember("components"))
                 for (const rapidjson::Value& c : object["components"].GetArray()) {
-                    if (!c.HasMember("class") || std::string(c["class"].GetString()) != "ParticleSystemRenderer")
+                    if (!c.HasMember("class")) continue;
+                    if (const std::string kind = c["class"].GetString();
+                        kind != "ParticleSystemRenderer" && kind != "TrailRenderer")
                         continue;
                     ++renderers;
                     EXPECT_EQ(std::string(c["fields"]["m_Materials"][0]["asset"].GetString()), "material:FieldSpark")

@@ -1358,7 +1358,8 @@ const PackedSprite* SpriteNamed(const PackedAtlas& atlas, const std::string& nam
 // The battle reads an attack's icon as its effect type: the boss reads the whole number left once the slot's suffix
 // is cut ("3_heavy1" is 3), the player's attack its first figure, and the HUD shows the icon as the button's sprite.
 // So every master icon is one effect type's figure and its slot's suffix, nothing more, agrees with the weapon of
-// its attack group's rows and names a button of the UI atlas; the slots' buttons draw emblems of their own.
+// its attack group's rows and of the character's figure, and names a button of the UI atlas; the characters' buttons
+// differ by weapon, and each effect type's button draws its own emblem, the normal attack's too (no lettering).
 TEST(ImagePacking, EveryAttackIconReadsAsItsEffectTypeAndNamesAButton) {
     DescriptionSet set;
     std::string error;
@@ -1393,8 +1394,12 @@ TEST(ImagePacking, EveryAttackIconReadsAsItsEffectTypeAndNamesAButton) {
                           {"heavy_atk_icon1", "m_character_attack_group_id_heavy1", "_heavy1"},
                           {"heavy_atk_icon2", "m_character_attack_group_id_heavy2", "_heavy2"},
                           {"heavy_atk_icon3", "m_character_attack_group_id_heavy3", "_heavy3"}};
-    const size_t idAt = column(characters, "id");
+    const size_t idAt = column(characters, "id"), modelAt = column(characters, "resource_3d_id");
+    // The effect type each figure's weapon hits with.
+    const std::map<std::string, std::string> typeOfWeapon = {
+        {"none", "1"}, {"sword", "2"}, {"bow", "3"}, {"staff", "4"}};
     std::set<std::string> named;
+    std::map<std::string, std::set<std::string>> typesOfSlot;
     for (const Slot& slot : slots) {
         const size_t iconAt = column(characters, slot.icon), groupAt = column(characters, slot.group);
         for (const auto& row : characters.rows) {
@@ -1413,28 +1418,53 @@ TEST(ImagePacking, EveryAttackIconReadsAsItsEffectTypeAndNamesAButton) {
             if (hasAttack) {
                 EXPECT_EQ(weaponsOfGroup[*row[groupAt]], std::set<std::string>{icon.substr(0, 1)})
                     << "the attack group's weapon is another";
+                const Description* figure = set.Find(set.figures, row[modelAt].value_or("") + "_mdl");
+                ASSERT_NE(figure, nullptr) << "no figure";
+                const auto weapon = figure->Root().FindMember("weapon");
+                ASSERT_NE(weapon, figure->Root().MemberEnd());
+                const auto type = typeOfWeapon.find(weapon->value.GetString());
+                ASSERT_NE(type, typeOfWeapon.end()) << weapon->value.GetString();
+                EXPECT_EQ(icon.substr(0, 1), type->second) << "the figure carries another weapon";
+                typesOfSlot[slot.suffix].insert(icon.substr(0, 1));
             }
             EXPECT_NE(SpriteNamed(ui, icon), nullptr) << "no button in the UI atlas";
             named.insert(icon);
         }
     }
-    EXPECT_TRUE(named.count("1_normal") && named.count("2_heavy1")) << "the sample's characters name no buttons";
+    // Fists, swords, bows and spells each have characters, so the buttons differ from one character to the next.
+    const std::set<std::string> allTypes = {"1", "2", "3", "4"};
+    EXPECT_EQ(typesOfSlot["_normal"], allTypes);
+    EXPECT_EQ(typesOfSlot["_heavy1"], allTypes);
 
-    // The slots' own buttons: a sword, a bow and a spell's star, each its own emblem.
-    std::set<std::vector<uint8_t>> slotEmblems;
-    for (const char* name : {"2_heavy1", "3_heavy2", "4_heavy3"}) {
-        const PackedSprite* sprite = SpriteNamed(ui, name);
-        ASSERT_NE(sprite, nullptr) << name;
-        std::vector<uint8_t> mask;
-        for (int y = 0; y < sprite->height; ++y)
-            for (int x = 0; x < sprite->width; ++x) {
-                const uint8_t* p =
-                    &ui.image.rgba[(size_t(sprite->y + y) * size_t(ui.image.width) + size_t(sprite->x + x)) * 4];
-                mask.push_back(p[3] == 255 && p[0] > 235 && p[1] > 230 && p[2] > 210);
-            }
-        EXPECT_GT(std::count(mask.begin(), mask.end(), 1), sprite->width * sprite->height / 16) << name;
-        EXPECT_TRUE(slotEmblems.insert(mask).second) << name << " draws another slot's emblem";
+    // Every effect type's button in a slot draws its own emblem, filling a good part of the button; so do the
+    // battle level's buttons of the three skill slots (a sword, a bow and a spell's star).
+    const std::vector<std::vector<std::string>> buttonSets = {{"1_normal", "2_normal", "3_normal", "4_normal"},
+                                                              {"1_heavy1", "2_heavy1", "3_heavy1", "4_heavy1"},
+                                                              {"2_heavy1", "3_heavy2", "4_heavy3"}};
+    for (const std::vector<std::string>& buttons : buttonSets) {
+        std::set<std::vector<uint8_t>> emblems;
+        for (const std::string& name : buttons) {
+            const PackedSprite* sprite = SpriteNamed(ui, name);
+            ASSERT_NE(sprite, nullptr) << name;
+            std::vector<uint8_t> mask;
+            for (int y = 0; y < sprite->height; ++y)
+                for (int x = 0; x < sprite->width; ++x) {
+                    const uint8_t* p =
+                        &ui.image.rgba[(size_t(sprite->y + y) * size_t(ui.image.width) + size_t(sprite->x + x)) * 4];
+                    mask.push_back(p[3] == 255 && p[0] > 235 && p[1] > 230 && p[2] > 210);
+                }
+            EXPECT_GT(std::count(mask.begin(), mask.end(), 1), sprite->width * sprite->height / 16) << name;
+            EXPECT_TRUE(emblems.insert(mask).second) << name << " draws another button's emblem";
+        }
     }
+    // The normal attack's buttons are emblems, not a lettered disc.
+    for (const Description& d : set.atlases)
+        if (d.name == "sample_ui")
+            for (const auto& sprite : d.Root()["sprites"].GetArray())
+                if (std::string name = sprite["name"].GetString(); name.size() > 7 && name.substr(1) == "_normal") {
+                    EXPECT_STREQ(sprite["shape"].GetString(), "emblem") << name;
+                    EXPECT_FALSE(sprite.HasMember("label")) << name;
+                }
 }
 
 // The battle's numbers read as a game's figures: each damage glyph and each combo figure draws a figure of its own,
@@ -4593,6 +4623,17 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
         EXPECT_EQ(std::string((*click)["onClick"][0]["mTarget"]["component"].GetString()),
                   "Vantor.Games.QuestBattle.UI.AttackUI");
         EXPECT_EQ(std::string((*click)["onClick"][0]["mTarget"]["ref"].GetString()), "UI Root/HUD/AttackUI");
+        // The HUD sets the attack's and the skills' pictures to the character's icons; a button tweening its own
+        // picture puts the level's icon back at each release, so those buttons tween a target with no picture.
+        if (std::string(name) == "Ex") continue;
+        ASSERT_TRUE(click->HasMember("tweenTarget"));
+        const std::string target = (*click)["tweenTarget"]["ref"].GetString();
+        EXPECT_NE(target, std::string("UI Root/HUD/AttackUI/") + name + "Slot/" + name);
+        const rapidjson::Value* targetObject = battle.At(target.substr(std::string("UI Root/").size()));
+        ASSERT_NE(targetObject, nullptr) << target;
+        EXPECT_EQ(ScreenLevel::FieldsOf(*targetObject, "UISprite"), nullptr) << target;
+        // A target without a widget makes the button take its own picture again at its next press.
+        EXPECT_NE(ScreenLevel::FieldsOf(*targetObject, "UIWidget"), nullptr) << target;
     }
     // The controller plays the stage's story theaters through the level's theater player (without one it skipped
     // them, logging an error), which draws over "UI Root".
@@ -5012,6 +5053,26 @@ TEST_F(EngineObjectsTest, TheFiguresDifferByKindAndCarryTheBonesTheBattleMoves) 
     std::set<std::vector<size_t>> characterBuilds;
     for (const SampleFigure& f : figures)
         if (f.kind == "character") characterBuilds.insert(build(f));
+    // Each weapon the characters carry is its own shape in the right hand: bows, staves, swords and bare fists.
+    const auto rightArm =
+        std::find_if(SampleFigureBonePaths().begin(), SampleFigureBonePaths().end(),
+                     [](const std::string& p) { return p.size() > 5 && p.substr(p.size() - 5) == "Arm_R"; });
+    ASSERT_NE(rightArm, SampleFigureBonePaths().end());
+    std::map<std::string, std::set<size_t>> armsOfWeapon;
+    for (const SampleFigure& f : figures)
+        if (f.kind == "character" && f.model != "ch10001ex_base_00_mdl") {
+            const Description* d = set.Find(set.figures, f.model);
+            ASSERT_NE(d, nullptr) << f.model;
+            armsOfWeapon[d->Root()["weapon"].GetString()].insert(
+                build(f).at(size_t(rightArm - SampleFigureBonePaths().begin())));
+        }
+    std::set<size_t> armShapes;
+    for (const auto& [weapon, arms] : armsOfWeapon) {
+        EXPECT_EQ(arms.size(), 1u) << weapon;
+        armShapes.insert(arms.begin(), arms.end());
+    }
+    EXPECT_EQ(armsOfWeapon.size(), 4u);
+    EXPECT_EQ(armShapes.size(), armsOfWeapon.size()) << "two weapons drawn alike";
     for (const SampleFigure& f : figures) {
         SCOPED_TRACE(f.model);
         std::set<std::string> nodes;

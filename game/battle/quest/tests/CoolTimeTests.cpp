@@ -43,7 +43,7 @@ TEST_F(CoolTimeTest, HeavyAttacksTheMasterNamesGetTheirCoolTimes) {
     EXPECT_TRUE(ct->get_HeavyAttackCT1()->get_IsClickable());
     EXPECT_EQ(ct->get_HeavyAttackCT1()->get_ChargeProgress(), 1.0f);
     EXPECT_EQ(ct->get_HeavyAttackCT1()->get_ButtonOnSpriteName()->ToUTF8(), "2_heavy1");
-    EXPECT_EQ(ct->get_NormalAtkIconSpriteName()->ToUTF8(), "1_normal");
+    EXPECT_EQ(ct->get_NormalAtkIconSpriteName()->ToUTF8(), "2_normal");
     EXPECT_FLOAT_EQ(ct->characterChangeCT->characterChangeCT, 2.0f);
 
     // Number 2 (absent), 0 and 4 are skipped; 1 charges from the shortened reset point.
