@@ -5,6 +5,7 @@
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -1205,6 +1206,16 @@ bool DrawLettering(const Description& d, const rapidjson::Value& s, const Pictur
         return false;
     }
     std::string text = literal;
+    // A word spelt out on a sprite or picture every device shows reads in one language only: such icons draw a
+    // sign, and words come from the dictionary (a label, or a picture under "Localize/<language>/").
+    if (std::any_of(literal.begin(), literal.end(),
+                    [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }) &&
+        (texts == nullptr || !texts->inLanguageFolder)) {
+        error = d.path + ": lettering spells \"" + literal +
+                "\" on a picture every language shows; draw a sign (an emblem) or letter a dictionary text in a "
+                "label or under \"Localize/<language>/\"";
+        return false;
+    }
     if (text.empty()) {
         if (key.empty() && texts != nullptr) key = texts->caption;
         if (key.empty()) {
@@ -1408,6 +1419,7 @@ bool PackRawPictures(const Description& d, const CaptionDictionary* dictionary, 
         }
         raw.language = texts.language = RawLanguage(raw.path, language);
         texts.languageNeutral = !UnderLanguageFolder(raw.path);
+        texts.inLanguageFolder = !texts.languageNeutral;
         if (raw.language != "ja" && raw.language != "en") {
             error = d.path + ": raw image " + raw.path + " is drawn in \"ja\" or \"en\"";
             return false;

@@ -21,7 +21,8 @@
 //   right, top, bottom; "trim" gives the transparent margins (left, right, top, bottom) trimmed away when
 //   packing, which the sprite keeps as padding. "textureSize" makes the image exactly that square. A sprite's
 //   "label" ({"text": "10", "fill", "outline", "outlineWidth"}, a picture's lettering without its place) is
-//   lettered over its shape.
+//   lettered over its shape. An atlas is the same for every language, so lettering spells no word in Latin letters
+//   outside a raw image under "Localize/<language>/" (figures and signs such as "+", "$" or a star are fine).
 // An atlas sprite may instead be a font's glyph sheet: {"name": "font_dejavu24", "font": "sample_dejavu_24",
 //   "trim": [1, 1, 1, 1]} places the used part of that font's image (fonts/sample_dejavu_24.json) as the sprite.
 // A font: {"file": "DejaVuSans.ttf", "size": 24, "characters": " !...~", "padding": 1, "maxSize": 1024,
@@ -152,6 +153,9 @@ struct PictureTexts {
     // A raw image whose path is the same for every language: any device may show it, so it letters no dictionary
     // text (a label over it reads that text in the device's language).
     bool languageNeutral = false;
+    // A raw image under "Localize/<language>/", which only devices of that language show: the one place whose
+    // lettering may spell a word in Latin letters as it stands.
+    bool inLanguageFolder = false;
 };
 
 // One raw image of a picture as drawn for its path.

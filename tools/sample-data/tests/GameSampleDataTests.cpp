@@ -792,7 +792,7 @@ TEST(ImagePacking, PicturesDrawOverTheirBackgroundAndTrimToTheirOpaquePart) {
 
 // Lettering draws the dictionary's text of its language (kana through IPA Gothic), fitted into its box, and a
 // raw image draws its own caption; a missing text is refused by name, and so is dictionary text on a raw image whose
-// path is the same for every language.
+// path is the same for every language, and a word spelt in Latin letters anywhere but under a language's folder.
 TEST(ImagePacking, LetteringDrawsTheDictionarysTextInEachLanguage) {
     Description d = JsonDescription("caption", R"({"size": [120, 32], "background": [0.2, 0.4, 0.8, 1],
         "raw": [{"path": "Localize/ja/text_a.pb", "version": 1, "caption": "cap_a"},
@@ -841,6 +841,13 @@ TEST(ImagePacking, LetteringDrawsTheDictionarysTextInEachLanguage) {
         {R"({"size": [40, 20], "raw": [{"path": "a.pb", "version": 1}],
              "shapes": [{"shape": "text", "position": [0, 0], "size": [40, 20], "text": "x", "align": "up"}]})",
          "aligned"},
+        // An abbreviation on an icon any device shows reads in one language only; figures and signs read in all.
+        {R"({"size": [40, 20], "raw": [{"path": "Items/a/thumb.pb", "version": 1,
+             "shapes": [{"shape": "text", "position": [0, 0], "size": [40, 20], "text": "ATK"}]}]})",
+         "every language shows"},
+        {R"({"size": [40, 20], "raw": [{"path": "a.pb", "version": 1}],
+             "shapes": [{"shape": "text", "position": [0, 0], "size": [40, 20], "text": "+50% x"}]})",
+         "every language shows"},
     };
     for (const auto& c : bad) {
         Description b = JsonDescription("bad", c[0]);
@@ -881,7 +888,8 @@ TEST(ImagePacking, EachWordsSignDrawsAFigureOfItsOwn) {
     EXPECT_NE(error.find("cycle or pause"), std::string::npos) << error;
 }
 
-// An atlas sprite's label is lettered over its shape, inside the sprite: a dark disc gains light figures.
+// An atlas sprite's label is lettered over its shape, inside the sprite: a dark disc gains light figures. An atlas
+// is the same for every language, so a label spelling a word is refused.
 TEST(ImagePacking, AtlasSpriteLabelsAreLetteredOverTheirShape) {
     Description d = JsonDescription("labels", R"({"padding": 2, "sprites": [
         {"name": "plain", "shape": "circle", "size": [48, 48], "fill": [0.1, 0.1, 0.1, 1]},
@@ -902,6 +910,10 @@ TEST(ImagePacking, AtlasSpriteLabelsAreLetteredOverTheirShape) {
     Description bad = JsonDescription("bad", R"({"sprites": [{"name": "s", "size": [8, 8], "label": "EX"}]})");
     EXPECT_FALSE(PackAtlas(bad, atlas, error));
     EXPECT_NE(error.find("label"), std::string::npos) << error;
+    Description word = JsonDescription("word", R"({"sprites": [{"name": "s", "shape": "circle", "size": [48, 48],
+        "label": {"text": "AUTO"}}]})");
+    EXPECT_FALSE(PackAtlas(word, atlas, error));
+    EXPECT_NE(error.find("every language shows"), std::string::npos) << error;
 }
 
 // Every caption the sample publishes is lettered, not a plain bar: each raw image under a language's folder or
