@@ -74,9 +74,7 @@ class Binder : public MemberBuilder<Binder<T>, T> {
             using Tr = reg::FnTraits<F>;
             static_assert(Tr::kMember, "interface methods are members of the interface");
             (void)fn;
-            AddAbstractMethod(this->klass_, name, static_cast<int>(Tr::kArity), reg::Result<typename Tr::Ret>::Type());
-            this->last_ = Base::LastKind::Method;
-            this->lastMethod_ = this->klass_->GetMethods().back();
+            this->AddAbstractMember(name, static_cast<int>(Tr::kArity), reg::Result<typename Tr::Ret>::Type());
             return *this;
         } else {
             return Base::Method(fn, name, std::forward<A>(a)...);
@@ -90,9 +88,7 @@ class Binder : public MemberBuilder<Binder<T>, T> {
     // (an overload set, or no C++ member at all).
     Binder& AbstractMethod(const char* name, int paramCount, ClassGetter returnType = nullptr) {
         markFirst_ = this->klass_->GetMethods().size();
-        AddAbstractMethod(this->klass_, name, paramCount, returnType);
-        this->last_ = Base::LastKind::Method;
-        this->lastMethod_ = this->klass_->GetMethods().back();
+        this->AddAbstractMember(name, paramCount, returnType);
         return *this;
     }
     template <class G, class S>
@@ -110,7 +106,7 @@ class Binder : public MemberBuilder<Binder<T>, T> {
     }
     // An interface given by its class getter (a class-library interface with no C++ type here).
     Binder& InterfaceClass(ClassGetter iface) {
-        this->klass_->AddInterface(iface);
+        this->AddInterfaceRecord(iface);
         return *this;
     }
     // Names of the parameters of the method (every arity) registered by the last Method call:
@@ -125,7 +121,8 @@ class Binder : public MemberBuilder<Binder<T>, T> {
     template <class A, class... Numbers>
     Binder& ClassAttribute(const char* text = "", Numbers... numbers) {
         static_assert((std::is_arithmetic_v<Numbers> && ...), "attribute arguments after the text are numbers");
-        this->klass_->AddAttribute(AttributeData{&ClassOf<A>, text, {double(numbers)...}});
+        const double values[sizeof...(Numbers) + 1] = {double(numbers)...};
+        this->AddClassAttributeRecord(&ClassOf<A>, text, values, sizeof...(Numbers));
         return *this;
     }
     // The type attributes in place of Public (Abstract is added for an abstract C++ class).

@@ -504,6 +504,66 @@ Method* AddMethodRecord(Class* klass, const char* name, uint32_t flags, const Pa
     m->SetTarget(target, targetSize);
     return klass->AddMethod(m);
 }
+
+void BuilderCore::AddFieldRecord(const char* name, uint32_t flags, ClassGetter type, int32_t offset, void* address) {
+    last_ = LastKind::Field;
+    lastField_ = klass_->AddField(new managed::Field(name, flags, klass_, type, offset, address));
+}
+
+void BuilderCore::AddMethodFrom(const char* name, uint32_t flags, const MethodSpec& spec) {
+    if (spec.isStatic) flags |= MethodAttr::Static;
+    last_ = LastKind::Method;
+    lastMethod_ = AddMethodRecord(klass_, name, flags, spec.params, spec.count, spec.returnType, spec.invoker,
+                                  spec.data, spec.identity[0], spec.identity[1], spec.target, spec.targetSize);
+}
+
+void BuilderCore::AddPropertyFrom(const char* name, uint32_t flags, const MethodSpec& getter,
+                                  const MethodSpec* setter) {
+    PropertyInfo p{name, nullptr, nullptr};
+    // Appended rather than concatenated: GCC 12 misreads the moved temporary as out of bounds.
+    std::string getName("get_");
+    getName += name;
+    AddMethodFrom(getName.c_str(), flags | MethodAttr::SpecialName, getter);
+    p.getter = lastMethod_;
+    if (setter) {
+        std::string setName("set_");
+        setName += name;
+        AddMethodFrom(setName.c_str(), flags | MethodAttr::SpecialName, *setter);
+        p.setter = lastMethod_;
+    }
+    klass_->AddProperty(std::move(p));
+}
+
+void BuilderCore::AddAbstractMember(const char* name, int paramCount, ClassGetter returnType) {
+    AddAbstractMethod(klass_, name, paramCount, returnType);
+    last_ = LastKind::Method;
+    lastMethod_ = klass_->GetMethods().back();
+}
+
+void BuilderCore::AddGenericMethodDefinition(const char* name, int paramCount, uint32_t flags) {
+    std::vector<ParamInfo> params(static_cast<size_t>(paramCount));
+    auto* m = new managed::Method(name, klass_, flags, std::move(params), nullptr, &GenericDefinitionInvoker, nullptr);
+    m->SetGenericDefinition(true);
+    last_ = LastKind::Method;
+    lastMethod_ = klass_->AddMethod(m);
+}
+
+void BuilderCore::AddAttributeRecord(ClassGetter type, const char* text) {
+    AttributeData a{type, text};
+    if (last_ == LastKind::Field) {
+        lastField_->AddAttribute(std::move(a));
+    } else if (last_ == LastKind::Method) {
+        lastMethod_->AddAttribute(std::move(a));
+    } else {
+        klass_->AddAttribute(std::move(a));
+    }
+}
+
+void BuilderCore::AddClassAttributeRecord(ClassGetter type, const char* text, const double* numbers, size_t count) {
+    klass_->AddAttribute(AttributeData{type, text, std::vector<double>(numbers, numbers + count)});
+}
+
+void BuilderCore::AddInterfaceRecord(ClassGetter iface) { klass_->AddInterface(iface); }
 }  // namespace reg
 
 void SetParameterNames(Class* k, size_t first, std::string_view names) {

@@ -341,37 +341,106 @@ DefaultValues<std::decay_t<V>...> Defaults(V&&... v) {
     return {std::tuple<std::decay_t<V>...>(std::forward<V>(v)...)};
 }
 
-// Members common to classes and value types.
-template <class Self, class T>
-class MemberBuilder {
+namespace reg {
+// A bound function as the registration takes it: its signature's parameter table and result
+// class, the invoker that calls it, and the function's bytes in the form the invoker keeps and as
+// given (a delegate made from the same function carries the latter as its identity).
+struct MethodSpec {
+    const ParamSpec* params;
+    size_t count;
+    ClassGetter returnType;
+    MethodInvoker invoker;
+    const void* data;
+    bool isStatic;
+    uintptr_t identity[2];
+    alignas(uintptr_t) unsigned char target[2 * sizeof(uintptr_t)];
+    size_t targetSize;
+};
+
+// The state of a builder and the work each member does, out of line and shared by every class:
+// a bound member costs its class's Bind the constants of its spec and one call.
+class BuilderCore {
   public:
     Class* GetClass() const { return klass_; }
 
+  protected:
+    enum class LastKind { Class, Field, Method };
+    void AddFieldRecord(const char* name, uint32_t flags, ClassGetter type, int32_t offset, void* address);
+    void AddMethodFrom(const char* name, uint32_t flags, const MethodSpec& spec);
+    // The "get_Name" and "set_Name" methods and the property record; no setter when null.
+    void AddPropertyFrom(const char* name, uint32_t flags, const MethodSpec& getter, const MethodSpec* setter);
+    void AddAbstractMember(const char* name, int paramCount, ClassGetter returnType);
+    void AddGenericMethodDefinition(const char* name, int paramCount, uint32_t flags);
+    // On the last field or method registered, else on the class.
+    void AddAttributeRecord(ClassGetter type, const char* text);
+    void AddClassAttributeRecord(ClassGetter type, const char* text, const double* numbers, size_t count);
+    void AddInterfaceRecord(ClassGetter iface);
+
+    Class* klass_ = nullptr;
+    LastKind last_ = LastKind::Class;
+    managed::Field* lastField_ = nullptr;
+    managed::Method* lastMethod_ = nullptr;
+};
+
+// The spec of a function bound to class T, arguments [0, count) taken from the caller.
+template <class T, class F>
+MethodSpec SpecOf(F fn, size_t count, MethodInvoker invoker, const void* data) {
+    using Tr = FnTraits<F>;
+    static_assert(Tr::kArity <= kMaxInvokeArguments, "managed methods take at most 10 arguments");
+    if constexpr (Tr::kMember) static_assert(std::is_base_of_v<typename Tr::Cls, T>, "member of another class");
+    using Kept = Callable<F, T>;
+    auto target = static_cast<typename Kept::type>(static_cast<typename Kept::plain>(fn));
+    MethodSpec spec{ParamTable<typename Tr::Args>::kSpecs,
+                    count,
+                    Result<typename Tr::Ret>::Type(),
+                    invoker,
+                    data,
+                    !Tr::kMember,
+                    {0, 0},
+                    {},
+                    sizeof(target)};
+    static_assert(sizeof(fn) <= sizeof(spec.identity) && sizeof(target) <= sizeof(spec.target));
+    std::memcpy(static_cast<void*>(spec.identity), static_cast<const void*>(&fn), sizeof(fn));
+    std::memcpy(static_cast<void*>(spec.target), static_cast<const void*>(&target), sizeof(target));
+    return spec;
+}
+template <class T, class F>
+MethodSpec SpecOf(F fn) {
+    return SpecOf<T>(fn, FnTraits<F>::kArity, &Invoker<typename Callable<F, T>::type>, nullptr);
+}
+}  // namespace reg
+
+// Members common to classes and value types.
+template <class Self, class T>
+class MemberBuilder : public reg::BuilderCore {
+  public:
     // A field, by its member pointer: MORVA_FIELD(health) passes &Enemy::health. One instance per
     // field type serves every field of it.
     template <class M, class C>
     Self& Field(M C::*member, const char* name, uint32_t flags = FieldAttr::Public) {
         int32_t offset = MemberOffset(static_cast<M T::*>(member));
         if constexpr (!reg::kIsManaged<T>) offset += static_cast<int32_t>(kObjectHeaderSize);
-        return AddField(name, flags & ~FieldAttr::Static, reg::Arg<std::remove_cv_t<M>>::Type(), offset, nullptr);
+        AddFieldRecord(name, flags & ~FieldAttr::Static, reg::Arg<std::remove_cv_t<M>>::Type(), offset, nullptr);
+        return self();
     }
     // A static field: a plain static value or a StaticRoot<U>.
     template <class S>
     Self& StaticField(S* address, const char* name, uint32_t flags = FieldAttr::Public) {
         using V = std::remove_cv_t<S>;
         if constexpr (std::is_base_of_v<StaticRootBase, V>) {
-            return AddField(name, flags | FieldAttr::Static, &ClassOf<std::remove_pointer_t<decltype(address->Get())>>,
-                            -1, address->Slot());
+            AddFieldRecord(name, flags | FieldAttr::Static, &ClassOf<std::remove_pointer_t<decltype(address->Get())>>,
+                           -1, address->Slot());
         } else {
-            return AddField(name, flags | FieldAttr::Static, reg::Arg<V>::Type(), -1,
-                            const_cast<void*>(static_cast<const void*>(address)));
+            AddFieldRecord(name, flags | FieldAttr::Static, reg::Arg<V>::Type(), -1,
+                           const_cast<void*>(static_cast<const void*>(address)));
         }
+        return self();
     }
     // A method (member function: instance; free function: static). At most 10 parameters.
     template <class F>
     Self& Method(F fn, const char* name, uint32_t flags = MethodAttr::Public) {
-        using S = typename reg::Callable<F, T>::type;
-        return AddMethod(fn, name, flags, reg::FnTraits<F>::kArity, &reg::Invoker<S>, nullptr);
+        AddMethodFrom(name, flags, reg::SpecOf<T>(fn));
+        return self();
     }
     template <class F, class... V>
     Self& Method(F fn, const char* name, DefaultValues<V...> defaults, uint32_t flags = MethodAttr::Public) {
@@ -396,30 +465,18 @@ class MemberBuilder {
     }
     // A generic method definition (metadata only; invoking it raises InvalidOperationException).
     Self& GenericMethodDefinition(const char* name, int paramCount, uint32_t flags = MethodAttr::Public) {
-        std::vector<ParamInfo> params(static_cast<size_t>(paramCount));
-        auto* m =
-            new managed::Method(name, klass_, flags, std::move(params), nullptr, &GenericDefinitionInvoker, nullptr);
-        m->SetGenericDefinition(true);
-        last_ = LastKind::Method;
-        lastMethod_ = klass_->AddMethod(m);
+        AddGenericMethodDefinition(name, paramCount, flags);
         return self();
     }
     // A property: "get_Name" and "set_Name" methods plus the property record.
     template <class G, class S>
     Self& Property(G getter, S setter, const char* name, uint32_t flags = MethodAttr::Public) {
-        PropertyInfo p{name, nullptr, nullptr};
-        // Appended rather than concatenated: GCC 12 misreads the moved temporary as out of bounds.
-        std::string getName("get_");
-        getName += name;
-        Method(getter, getName.c_str(), flags | MethodAttr::SpecialName);
-        p.getter = lastMethod_;
-        if constexpr (!std::is_same_v<S, std::nullptr_t>) {
-            std::string setName("set_");
-            setName += name;
-            Method(setter, setName.c_str(), flags | MethodAttr::SpecialName);
-            p.setter = lastMethod_;
+        if constexpr (std::is_same_v<S, std::nullptr_t>) {
+            AddPropertyFrom(name, flags, reg::SpecOf<T>(getter), nullptr);
+        } else {
+            reg::MethodSpec set = reg::SpecOf<T>(setter);
+            AddPropertyFrom(name, flags, reg::SpecOf<T>(getter), &set);
         }
-        klass_->AddProperty(std::move(p));
         return self();
     }
     template <class G>
@@ -433,52 +490,17 @@ class MemberBuilder {
     // An attribute on the last field or method registered, else on the class.
     template <class A>
     Self& Attribute(const char* text = "") {
-        AttributeData a{&ClassOf<A>, text};
-        if (last_ == LastKind::Field) {
-            lastField_->AddAttribute(std::move(a));
-        } else if (last_ == LastKind::Method) {
-            lastMethod_->AddAttribute(std::move(a));
-        } else {
-            klass_->AddAttribute(std::move(a));
-        }
+        AddAttributeRecord(&ClassOf<A>, text);
         return self();
     }
     template <class I>
     Self& Interface() {
-        klass_->AddInterface(&ClassOf<I>);
+        AddInterfaceRecord(&ClassOf<I>);
         return self();
     }
 
   protected:
-    enum class LastKind { Class, Field, Method };
     Self& self() { return static_cast<Self&>(*this); }
-    Self& AddField(const char* name, uint32_t flags, ClassGetter type, int32_t offset, void* address) {
-        last_ = LastKind::Field;
-        lastField_ = klass_->AddField(new managed::Field(name, flags, klass_, type, offset, address));
-        return self();
-    }
-    template <class F>
-    Self& AddMethod(F fn, const char* name, uint32_t flags, size_t count, MethodInvoker invoker, const void* data) {
-        using Tr = reg::FnTraits<F>;
-        static_assert(Tr::kArity <= kMaxInvokeArguments, "managed methods take at most 10 arguments");
-        if constexpr (Tr::kMember) {
-            static_assert(std::is_base_of_v<typename Tr::Cls, T>, "member of another class");
-        } else {
-            flags |= MethodAttr::Static;
-        }
-        // What the shared invoker calls, and the bytes a delegate made from the same function
-        // carries as its identity (the function as given).
-        using Kept = reg::Callable<F, T>;
-        auto target = static_cast<typename Kept::type>(static_cast<typename Kept::plain>(fn));
-        uintptr_t identity[2] = {0, 0};
-        static_assert(sizeof(fn) <= sizeof(identity) && sizeof(target) <= sizeof(identity));
-        std::memcpy(static_cast<void*>(identity), static_cast<const void*>(&fn), sizeof(fn));
-        last_ = LastKind::Method;
-        lastMethod_ = reg::AddMethodRecord(klass_, name, flags, reg::ParamTable<typename Tr::Args>::kSpecs, count,
-                                           reg::Result<typename Tr::Ret>::Type(), invoker, data, identity[0],
-                                           identity[1], &target, sizeof(target));
-        return self();
-    }
     template <size_t First, class F, class... V, size_t... J>
     void AddShorter(F fn, const char* name, uint32_t flags, DefaultValues<V...>& d, std::index_sequence<J...>) {
         // Arity First + k keeps the last (D - k) defaults.
@@ -492,14 +514,9 @@ class MemberBuilder {
         using Values = typename Tail::type;
         using S = typename reg::Callable<F, T>::type;
         auto* values = new Values(Tail::template Make<Given - First>(d.values));
-        AddMethod(fn, name, flags, Given, &reg::DefaultsInvoker<S, Values, Given>, values);
+        AddMethodFrom(name, flags, reg::SpecOf<T>(fn, Given, &reg::DefaultsInvoker<S, Values, Given>, values));
         lastMethod_->SetShorterArity(true);
     }
-
-    Class* klass_ = nullptr;
-    LastKind last_ = LastKind::Class;
-    managed::Field* lastField_ = nullptr;
-    managed::Method* lastMethod_ = nullptr;
 };
 
 // A managed reference class T whose managed base is Base (a registered C++ base of T).
