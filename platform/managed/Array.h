@@ -57,7 +57,7 @@ ArrayBase* NewArray2D(Class* elementClass, int32_t length0, int32_t length1);
 template <class T>
 class Array : public ArrayBase {
   public:
-    static_assert(std::is_trivially_copyable_v<T>, "array elements are values or managed pointers");
+    static_assert(__is_trivially_copyable(T), "array elements are values or managed pointers");
     static Array* New(int32_t length) { return static_cast<Array*>(NewArrayOfClass(ClassOf<Array>(), length)); }
     T* begin() { return static_cast<T*>(Data()); }
     T* end() { return begin() + length_; }

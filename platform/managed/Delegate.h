@@ -157,7 +157,7 @@ D* NewDelegate(F&& fn) {
     } else {
         void* mem = detail::AllocClosure(sizeof(L), false);
         ::new (mem) L(std::forward<F>(fn));
-        if constexpr (!std::is_trivially_destructible_v<L>) {
+        if constexpr (!detail::kTriviallyDestructible<L>) {
             detail::RegisterClosureFinalizer(mem, [](void* p) { static_cast<L*>(p)->~L(); });
         }
         d->closure_ = mem;

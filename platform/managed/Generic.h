@@ -33,11 +33,11 @@ Class* CloseGenericClass(Class*& slot, Class* definition, Class* const* args, si
 namespace detail {
 template <class C>
 void ConstructClosed(void* mem) {
-    if constexpr (std::is_abstract_v<C>) {
+    if constexpr (__is_abstract(C)) {
         ThrowAbstractGenericInstance(__PRETTY_FUNCTION__);
-    } else if constexpr (std::is_constructible_v<C, NoConstructor>) {
+    } else if constexpr (kConstructible<C, NoConstructor>) {
         ::new (mem) C(NoConstructor{});  // created by class: the managed constructor runs later
-    } else if constexpr (std::is_default_constructible_v<C>) {
+    } else if constexpr (kConstructible<C>) {
         ::new (mem) C();
     } else {
         ThrowAbstractGenericInstance(__PRETTY_FUNCTION__);  // no constructor without arguments

@@ -50,12 +50,23 @@ constexpr bool IsPointerFree() {
         return false;
     }
 }
+// The compiler's own answers to what every managed class and closure is asked: the library's
+// traits instantiate a dozen helper templates per type (about a tenth of a game unit's compile).
+template <class T>
+inline constexpr bool kTriviallyDestructible =
+#if __has_builtin(__is_trivially_destructible)
+    __is_trivially_destructible(T);
+#else
+    __has_trivial_destructor(T);
+#endif
+template <class T, class... A>
+inline constexpr bool kConstructible = __is_constructible(T, A...);
 template <class T>
 concept HasFinalize = requires(T& t) {
     t.Finalize();
 };
 template <class T>
-constexpr bool NeedsFinalizer = HasFinalize<T> || !std::is_trivially_destructible_v<T>;
+constexpr bool NeedsFinalizer = HasFinalize<T> || !kTriviallyDestructible<T>;
 void ReportFinalizerException();
 template <class T>
 void FinalizeThunk(void* p) {
@@ -68,7 +79,7 @@ void FinalizeThunk(void* p) {
         }
     }
     // The thunk is registered by New<T> for an object of exactly T, so the call need not be virtual.
-    if constexpr (!std::is_trivially_destructible_v<T>) obj->T::~T();
+    if constexpr (!kTriviallyDestructible<T>) obj->T::~T();
 }
 }  // namespace detail
 

@@ -53,14 +53,21 @@ inline bool IsAlive(const System::Object* obj) {
 // System.NullReferenceException "Object reference not set to an instance of an object".
 [[noreturn]] void ThrowNullReference();
 
+// A U* converts to a T* implicitly; asked by overload resolution wherever a reference is passed,
+// so spelled as a requirement rather than the library trait and its helper templates.
+template <class U, class T>
+concept PointerConverts = requires(U* from, void (*to)(T*)) {
+    to(from);
+};
+
 template <class T>
 class Ref {
   public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {}
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& o) : ptr_(o.Get()) {}
+    template <class U>
+    requires PointerConverts<U, T> Ref(const Ref<U>& o) : ptr_(o.Get()) {}
 
     // Unchecked: the reference as it is, null included.
     T* Get() const { return ptr_; }
@@ -97,8 +104,8 @@ class Ptr {
     Ptr() = default;
     Ptr(std::nullptr_t) {}
     Ptr(T* p) : ptr_(p) {}
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ptr(const Ptr<U>& o) : ptr_(o.Get()) {}
+    template <class U>
+    requires PointerConverts<U, T> Ptr(const Ptr<U>& o) : ptr_(o.Get()) {}
 
     T* Get() const { return ptr_; }
     // Passes as a plain pointer; tests and comparisons are the pointer's.

@@ -318,7 +318,7 @@ struct ParamTable<std::tuple<A...>> {
 
 template <class T>
 void Construct(void* mem) {
-    if constexpr (std::is_constructible_v<T, NoConstructor>) {
+    if constexpr (detail::kConstructible<T, NoConstructor>) {
         ::new (mem) T(NoConstructor{});
     } else {
         ::new (mem) T();
@@ -527,16 +527,15 @@ class ClassBuilder : public MemberBuilder<ClassBuilder<T, Base>, T> {
 
   public:
     ClassBuilder(Image* image, const char* ns, const char* name, uint32_t flags = TypeAttr::Public) {
-        if constexpr (std::is_abstract_v<T>) flags |= TypeAttr::Abstract;
+        if constexpr (__is_abstract(T)) flags |= TypeAttr::Abstract;
         void (*construct)(void*) = nullptr;
         void (*finalize)(void*) = nullptr;
         void (*copy)(void*, const System::Object*) = nullptr;
-        if constexpr (!std::is_abstract_v<T> &&
-                      (std::is_default_constructible_v<T> || std::is_constructible_v<T, NoConstructor>)) {
+        if constexpr (!__is_abstract(T) && (detail::kConstructible<T> || detail::kConstructible<T, NoConstructor>)) {
             construct = &reg::Construct<T>;
             if constexpr (detail::NeedsFinalizer<T>) finalize = &detail::FinalizeThunk<T>;
         }
-        if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>) copy = &reg::CopyConstruct<T>;
+        if constexpr (!__is_abstract(T) && detail::kConstructible<T, const T&>) copy = &reg::CopyConstruct<T>;
         ClassGetter base = nullptr;
         if constexpr (!std::is_same_v<T, System::Object>) base = &ClassOf<Base>;
         this->klass_ = SetupReferenceClass(image, ns, name, &ClassSlot<T>::value, base, flags, sizeof(T),
