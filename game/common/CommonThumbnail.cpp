@@ -111,13 +111,20 @@ void CommonThumbnailView::SetFrame(Model::IObtainableThings* things) {
         case ObtainableThingsKind::MasterCharacter:
             SetCharacterRarityFrame(size, things->get_Rarity());
             break;
+        // Appended rather than concatenated: GCC 12 misreads the moved temporary as out of bounds.
         case ObtainableThingsKind::Item:
-        case ObtainableThingsKind::DropCharacter:
-            frame->set_spriteName(Text(std::string("thum_frame_item_") + SizeSuffix()));
+        case ObtainableThingsKind::DropCharacter: {
+            std::string name("thum_frame_item_");
+            name += SizeSuffix();
+            frame->set_spriteName(Text(name));
             break;
-        case ObtainableThingsKind::QuestEnemy:
-            frame->set_spriteName(Text(std::string("zk_frame_") + SizeSuffix()));
+        }
+        case ObtainableThingsKind::QuestEnemy: {
+            std::string name("zk_frame_");
+            name += SizeSuffix();
+            frame->set_spriteName(Text(name));
             break;
+        }
     }
     SetElementIcon(things);
 }
