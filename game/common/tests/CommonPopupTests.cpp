@@ -536,23 +536,11 @@ class ExtendDialogTest : public usertest::UserWorldTestOf<PopupTest> {
         Vantor::Common::Extend::TeamExtend::ResetForTests();
     }
     static std::vector<SampleData::MasterTable> Master() {
-        return {
-            Texts(), usertest::Constants({{"player.max_characters", "300"}}),
-            usertest::Table("m_product",
-                            {{"id", "INTEGER"},
-                             {"name", "TEXT"},
-                             {"payment_method", "TEXT"},
-                             {"price", "INTEGER"},
-                             {"content_type", "TEXT"},
-                             {"content_id", "INTEGER"},
-                             {"content_quantity", "INTEGER"},
-                             {"description", "TEXT"},
-                             {"m_product_bonus_id", "INTEGER"},
-                             {"start_date", "TEXT"},
-                             {"end_date", "TEXT"}},
-                            {{"1", "coin", "gold", "5", "coin", std::nullopt, "100", "c", std::nullopt, "", ""},
-                             {"2", "box", "gold", "20", "max_charas", std::nullopt, "5", "b", std::nullopt, "", ""},
-                             {"3", "box2", "gold", "99", "max_charas", std::nullopt, "9", "b", std::nullopt, "", ""}})};
+        return {Texts(), usertest::Constants({{"player.max_characters", "300"}}),
+                usertest::Products(
+                    {{"1", "coin", "gold", "5", "coin", std::nullopt, "100", "c", std::nullopt, "", ""},
+                     {"2", "box", "gold", "20", "max_charas", std::nullopt, "5", "b", std::nullopt, "", ""},
+                     {"3", "box2", "gold", "99", "max_charas", std::nullopt, "9", "b", std::nullopt, "", ""}})};
     }
     void TearDown() override {
         Vantor::Common::User::set_Player(nullptr);

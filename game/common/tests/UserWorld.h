@@ -30,6 +30,23 @@ inline SampleData::MasterTable Table(const char* name, std::vector<std::pair<con
     for (const auto& [column, type] : columns) table.columns.push_back({column, type});
     return table;
 }
+// The product table (the shop's packs and the storage extensions) with its columns in the master's order.
+inline SampleData::MasterTable Products(std::vector<Row> rows) {
+    return Table("m_product",
+                 {{"id", "INTEGER"},
+                  {"name", "TEXT"},
+                  {"payment_method", "TEXT"},
+                  {"price", "INTEGER"},
+                  {"content_type", "TEXT"},
+                  {"content_id", "INTEGER"},
+                  {"content_quantity", "INTEGER"},
+                  {"description", "TEXT"},
+                  {"m_product_bonus_id", "INTEGER"},
+                  {"start_date", "TEXT"},
+                  {"end_date", "TEXT"}},
+                 std::move(rows));
+}
+
 inline SampleData::MasterTable NgWords(const std::vector<std::string>& words) {
     std::vector<Row> rows;
     for (size_t i = 0; i < words.size(); ++i) rows.push_back({std::to_string(i + 1), "ja", words[i]});

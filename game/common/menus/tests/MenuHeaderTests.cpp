@@ -160,19 +160,7 @@ class MenuHeaderTest : public usertest::UserWorldTest {
         for (const auto& [id, type] : products_)
             rows.push_back({std::to_string(id), "p", "gold", "10", type, std::nullopt, "5", "", std::nullopt,
                             "2015-01-01 00:00:00", "2099-12-31 23:59:59"});
-        return usertest::Table("m_product",
-                               {{"id", "INTEGER"},
-                                {"name", "TEXT"},
-                                {"payment_method", "TEXT"},
-                                {"price", "INTEGER"},
-                                {"content_type", "TEXT"},
-                                {"content_id", "INTEGER"},
-                                {"content_quantity", "INTEGER"},
-                                {"description", "TEXT"},
-                                {"m_product_bonus_id", "INTEGER"},
-                                {"start_date", "TEXT"},
-                                {"end_date", "TEXT"}},
-                               rows);
+        return usertest::Products(std::move(rows));
     }
 
     SampleData::MasterTable AppleProducts() {
