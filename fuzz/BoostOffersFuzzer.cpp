@@ -38,12 +38,6 @@ using Payments = MImmediatelyContentShop::Payments;
     std::abort();
 }
 
-std::string Quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out + "'";
-}
-
 // A short text of the characters numbers and picture ids are made of (a quote among them), or NULL.
 std::string Text(fuzzsupport::FuzzReader& in) {
     const int length = in.Byte() % 12;
@@ -51,7 +45,7 @@ std::string Text(fuzzsupport::FuzzReader& in) {
     static const char kAlphabet[] = "0123456789-+ .,xe_'";
     std::string text;
     for (int i = 0; i < length; ++i) text += kAlphabet[in.Byte() % (sizeof(kAlphabet) - 1)];
-    return Quoted(text);
+    return fuzzsupport::SqlText(text);
 }
 
 struct Offer {

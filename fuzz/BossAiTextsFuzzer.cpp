@@ -42,12 +42,6 @@ using fuzzsupport::MasterCells;
     std::abort();
 }
 
-std::string Quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out + "'";
-}
-
 // An icon or parameter text: mostly a number with the slot's suffix, sometimes the suffix twice, a sign, a
 // point, letters, the largest numbers, an empty text or NULL.
 std::string Text(FuzzReader& in, const char* suffix) {
@@ -60,7 +54,7 @@ std::string Text(FuzzReader& in, const char* suffix) {
     if (shape % 16 == 14) text = "99999999999";
     if (suffix != nullptr && shape % 3 != 0) text += suffix;
     if (suffix != nullptr && shape % 7 == 0) text = suffix + text;
-    return Quoted(text);
+    return fuzzsupport::SqlText(text);
 }
 
 std::string Number(FuzzReader& in) { return std::to_string(in.Byte() % 3 == 0 ? in.Wide() : in.Small(-2, 120)); }

@@ -12,6 +12,13 @@ namespace fuzzsupport {
 
 using MasterCells = std::vector<std::pair<std::string, std::string>>;
 
+// A text as an SQL literal for a cell: in quotes, its own quotes doubled.
+inline std::string SqlText(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+}
+
 inline bool MasterTable(sqlite3* db, const char* select, const std::vector<MasterCells>& rows) {
     const std::string text = select;
     const size_t from = text.find(" FROM ");
