@@ -81,6 +81,7 @@ struct EffectBenchWorld {
         testsupport::ScriptingSetup setup;
         setup.graphicsClasses = true;
         setup.messageHandlers = false;
+        setup.delayedCalls = true;  // the effects' delayed calls, as the player's world has them
         setup.registerGameClasses = &RegisterGameAssemblyClasses;
         testsupport::StartScriptingWorld(setup);
         // After the scripting world, whose start sets the capabilities of a headless device.

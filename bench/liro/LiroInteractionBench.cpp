@@ -84,6 +84,7 @@ void EnsureInteractionWorld() {
     setup.assetClasses = true;
     setup.managerClassIDs = true;
     setup.graphicsClasses = true;
+    setup.delayedCalls = true;  // the widgets' delayed calls, as the player's world has them
     setup.registerGameClasses = &RegisterInteractionBenchClasses;
     testsupport::StartScriptingWorld(setup);
     SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });

@@ -45,7 +45,9 @@
 
 namespace {
 double g_loaderClock = 100.0;
-managed::Handle<MorvaEngine::AssetBundle> g_loaderBundle;
+// Kept for the process's life and never destroyed: a static handle's destructor would run after the
+// managed heap is gone at exit.
+managed::Handle<MorvaEngine::AssetBundle>& g_loaderBundle = *new managed::Handle<MorvaEngine::AssetBundle>();
 
 // A bundle stream holding one prefab of a root and four children under "default/prefabs/hero".
 std::vector<uint8_t> HeroBundle() {

@@ -45,6 +45,7 @@ struct TheaterBenchWorld {
         setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
         // The ring's tweens and coroutines read the game clock; it stands still.
         setup.standingClock = true;
+        setup.delayedCalls = true;  // the ring's coroutines wait there, as in the player's world
         testsupport::StartScriptingWorld(setup);
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
         auto* root = managed::New<GameObject>(String::New("Window"));
