@@ -2,4 +2,4 @@
 # replaced, countdown cancelled and restarted) against a std::unordered_map under a shared mutex.
 morva_benchmark(CacheAdapterBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/caching/CacheAdapterBench.cpp
-  LINKS PinwaleCore)
+  LINKS PinwaleCore morva_scripting_setup)

@@ -9,19 +9,22 @@
 #include "framework/core/caching/CacheAdapter.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/GCHandle.h"
-#include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
-#include "scripting-api/ScriptingApi.h"
+#include "testsupport/ScriptingSetup.h"
 
 namespace {
 
+// The engine world the framework runs in: the cache's application-cache object is a game object, made
+// through the engine's internal calls.
 void Setup() {
     static bool done = false;
     if (done) return;
     done = true;
-    managed::Initialize();
-    MorvaEngine::RegisterScriptingApiClasses();
-    Pinwale::RegisterFrameworkClasses();
+    testsupport::ScriptingSetup setup;
+    setup.assetClasses = true;
+    setup.managerClassIDs = true;
+    setup.registerGameClasses = &Pinwale::RegisterFrameworkClasses;
+    testsupport::StartScriptingWorld(setup);
 }
 
 struct LockedMap {
