@@ -80,51 +80,52 @@ sepia=c3b7a2 sky=7399cc window=232c4f
 # Sora's purple coat and of Ren's green one. Lit, the coat's own channel stands well above the others (by 30 and 50);
 # dimmed to half, only a little (12 and 18), which neither background's sepia nor sky does inside those boxes.
 dominant() { "$diff_tool" --dominant "$1" "$2" "$3" --region "$4" "$5" "$6" "$7" | cut -d' ' -f1; }
-sora_lit() { dominant blue 30 "$1" 97 110 16 12; }
-sora_shown() { dominant blue 12 "$1" 97 110 16 12; }
-ren_lit() { dominant green 50 "$1" 376 95 22 25; }
-ren_shown() { dominant green 18 "$1" 376 95 22 25; }
+sora_lit() { dominant blue 30 "$1" 100 130 30 20; }
+sora_shown() { dominant blue 12 "$1" 100 130 30 20; }
+ren_lit() { dominant green 50 "$1" 385 130 30 20; }
+ren_shown() { dominant green 18 "$1" 385 130 30 20; }
 f="$(png first "${seen[first.sora]}")"
-# Background 4 with sepia between and above the characters.
-expect "sepia background" "$(count $sepia "$f" 130 10 200 150)" eq 30000
-# The talk window: its body, the gold line on its top edge, the name band, white and red words, the page arrow.
+# Background 4 with sepia between the characters, who stand from the screen's foot to near its top.
+expect "sepia background" "$(count $sepia "$f" 170 10 140 140)" eq 19600
+# The talk window: its body, the gold line on its top edge, the background's ground band behind it between the
+# characters, white and red words, the page arrow.
 expect "talk window body" "$(count $window "$f" 0 230 480 80)" ge 30000
 expect "window top line" "$(count f2cc59 "$f" 0 222 480 8)" ge 900
-expect "name band" "$(count b4ad6f "$f" 0 200 480 20)" ge 8000
+expect "ground band" "$(count b4ad6f "$f" 170 200 150 20)" ge 2400
 expect "white text" "$(count ffffff "$f" 0 230 440 40)" ge 40
 expect "red words" "$(count ff0000 "$f" 0 230 440 40)" ge 30
 expect "page arrow" "$(count ffd933 "$f" 455 285 25 25)" ge 6
 # Sora (speaking) lit in the left slot at position 3, Ren dimmed to half at 9.
-expect "Sora lit" "$(sora_lit "$f")" ge 150
+expect "Sora lit" "$(sora_lit "$f")" ge 500
 expect "Ren dimmed" "$(ren_lit "$f")" eq 0
-expect "Ren shown" "$(ren_shown "$f")" ge 400
+expect "Ren shown" "$(ren_shown "$f")" ge 500
 # The skip button, whole on the screen in its top right corner.
 expect "skip button" "$(count 8c94a6 "$f" 410 10 60 20)" ge 900
 # The next row's speaker is Ren: the highlight changes sides, the row drops the sepia and no word is red (the talk
 # window only: Ren's lit face has a red mouth).
 f="$(png first "${seen[first.ren]}")"
 expect "Sora dimmed" "$(sora_lit "$f")" eq 0
-expect "Sora shown" "$(sora_shown "$f")" ge 150
-expect "Ren lit" "$(ren_lit "$f")" ge 400
-expect "plain background" "$(count $sky "$f" 130 10 200 150)" eq 30000
+expect "Sora shown" "$(sora_shown "$f")" ge 500
+expect "Ren lit" "$(ren_lit "$f")" ge 500
+expect "plain background" "$(count $sky "$f" 170 10 140 140)" eq 19600
 expect "red words on Ren's page" "$("$diff_tool" --dominant red 80 "$f" --region 0 230 480 90 | cut -d' ' -f1)" eq 0
 # Sora's exit leaves her slot empty: the sky where she stood, no box of her picture's place.
 f="$(png first "${seen[first.exited]}")"
-expect "left slot empty after the exit" "$(count $sky "$f" 70 60 56 110)" eq 6160
+expect "left slot empty after the exit" "$(count $sky "$f" 60 40 110 150)" eq 16500
 # Mid-slide: each character still short of its slot, something over the screen's edge strips, which are clear when
 # Sora speaks.
 f="$(png first "${seen[first.slide]}")"
-expect "left edge strip while sliding" "$(count $sepia "$f" 0 60 60 100)" lt 6000
-expect "right edge strip while sliding" "$(count $sepia "$f" 420 60 60 100)" lt 6000
-expect "Ren at his place while sliding" "$(ren_shown "$f")" lt 400
+expect "left edge strip while sliding" "$(count $sepia "$f" 0 40 30 100)" lt 3000
+expect "right edge strip while sliding" "$(count $sepia "$f" 455 40 25 100)" lt 2500
+expect "Ren at his place while sliding" "$(ren_shown "$f")" lt 500
 f="$(png first "${seen[first.sora]}")"
-expect "left edge strip standing" "$(count $sepia "$f" 0 60 60 100)" eq 6000
-expect "right edge strip standing" "$(count $sepia "$f" 420 60 60 100)" eq 6000
+expect "left edge strip standing" "$(count $sepia "$f" 0 40 30 100)" eq 3000
+expect "right edge strip standing" "$(count $sepia "$f" 455 40 25 100)" eq 2500
 # The closing fade to black: full picture, darkened (neither the sky nor black), black.
-expect "sky before the close" "$(count $sky "$(png first "${seen[first.before_close]}")" 130 10 200 150)" eq 30000
+expect "sky before the close" "$(count $sky "$(png first "${seen[first.before_close]}")" 170 10 140 140)" eq 19600
 f="$(png first "${seen[first.closing]}")"
-expect "sky half-way through the close" "$(count $sky "$f" 130 10 200 150)" eq 0
-expect "black half-way through the close" "$(count 000000 "$f" 130 10 200 150)" eq 0
+expect "sky half-way through the close" "$(count $sky "$f" 170 10 140 140)" eq 0
+expect "black half-way through the close" "$(count 000000 "$f" 170 10 140 140)" eq 0
 expect "black after the close" "$(count 000000 "$(png first "${seen[first.closed]}")" 0 0 480 320)" eq 153600
 
 # The same moments of the second play show the same pixels.

@@ -1231,6 +1231,51 @@ TEST(ImagePacking, TheTheatersFacesAreTheirCharactersHeadsInEachExpression) {
     }
 }
 
+// The theater shows a standing picture at its own pixel size on a screen 640 high, its foot at the slots' container.
+// So the cast stands as a story's standing pictures do: from the screen's foot (the container half the screen below
+// the panel's centre) to near its top, each figure filling its picture's height; at 192 pixels above the screen's
+// middle they had been small figures floating over the window.
+TEST(ImagePacking, TheTheatersStandingPicturesRiseFromTheScreensFootToNearItsTop) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const Description* panel = set.Find(set.prefabs, "TheaterCharacterPanel");
+    ASSERT_NE(panel, nullptr);
+    float foot = 1e9f;
+    const auto children = panel->Root().FindMember("children");
+    ASSERT_NE(children, panel->Root().MemberEnd()) << "the slots' container is the panel itself";
+    for (const rapidjson::Value& child : children->value.GetArray())
+        for (const rapidjson::Value& c : child["components"].GetArray())
+            if (c.HasMember("script") &&
+                std::string(c["script"].GetString()) == "Vantor.Menus.CharacterTheater.CharacterPositionContainerView")
+                foot = child["position"][1].GetFloat();
+    constexpr float kScreenHeight = 640;
+    EXPECT_EQ(foot, -kScreenHeight / 2) << "the pictures' foot is not the screen's";
+
+    std::vector<SampleFigure> figures;
+    ASSERT_TRUE(MakeSampleFigures(set, figures, error)) << error;
+    const FigurePainter painter(figures);
+    std::vector<RawPicture> stands;
+    ASSERT_TRUE(PackRawPictures(*set.Find(set.pictures, "TheaterStand"), nullptr, stands, error, &painter)) << error;
+    ASSERT_FALSE(stands.empty());
+    for (const RawPicture& raw : stands) {
+        SCOPED_TRACE(raw.path);
+        const PackedImage& image = raw.image;
+        const float top = foot + float(image.height);
+        EXPECT_GE(top, kScreenHeight * 0.35f) << "the figure stands low on the screen";
+        EXPECT_LE(top, kScreenHeight / 2) << "the picture runs off the screen's top";
+        int first = image.height, last = -1;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4 + 3] > 128) {
+                    first = std::min(first, y);
+                    last = std::max(last, y);
+                }
+        EXPECT_LE(first, image.height / 10) << "the head is far below the picture's top";
+        EXPECT_GE(last, image.height * 9 / 10) << "the feet are far above the picture's foot";
+    }
+}
+
 // The gacha's reveal is drawn from pictures of its own, each at the size it is shown (the animation sizes most of
 // its widgets to their pictures): the flash's white and the reveal's black, a band the width of the screen and as
 // high as the rarity's letters, stars and sparks of a star's size; and per rarity a card behind the drawn character
@@ -2426,7 +2471,7 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
          {"warningAgree", "messageLabel", "containerPanel", "middleBtn", "messageScroll"}},
         {"BanPopup", "BanPopupController", {"messageLabel", "containerPanel", "middleBtn", "messageScroll"}},
         {"MenuGuideArrow", "TweenPosition", {}},  // the tutorial sets its two points
-        {"CharacterPanel", "CharacterPositionContainerView", {"parentPanel"}},
+        {"CharacterPanel/Positions", "CharacterPositionContainerView", {"parentPanel"}},
         {"CharacterPositionView", "CharacterPositionView", {"mainCharacterTexture", "faceTexture", "emotion"}},
         {"EffectManager",
          "EffectManager",

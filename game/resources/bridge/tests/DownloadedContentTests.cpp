@@ -23,6 +23,7 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Serialization/PersistentManager.h"
@@ -171,6 +172,9 @@ class DownloadedContentTest : public gametest::GameWorldTest {
   protected:
     void SetUp() override {
         gametest::GameWorldTest::SetUp();
+        // The pictures decode as on a device: the theater's standing pictures are larger than the bare caps' limit.
+        savedMaxTextureSize_ = GetGraphicsCaps().maxTextureSize;
+        GetGraphicsCaps().maxTextureSize = 2048;
         // A child process of a kill-restart case plays the installation its parent generated and serves.
         const char* shared = std::getenv("MORVA_KILL_TEST_ROOT");
         sharedRoot_ = shared != nullptr && *shared != '\0';
@@ -194,6 +198,7 @@ class DownloadedContentTest : public gametest::GameWorldTest {
         Vantor::Database::MasterSqliteClient::ClearFileExists();
     }
     void TearDown() override {
+        GetGraphicsCaps().maxTextureSize = savedMaxTextureSize_;
         server_.reset();
         Bridge::ResetForTests();
         RM::ResetHooks();
@@ -298,6 +303,7 @@ class DownloadedContentTest : public gametest::GameWorldTest {
 
     fs::path root_;
     bool sharedRoot_ = false;
+    int savedMaxTextureSize_ = 0;
     std::unique_ptr<ios::RecordingAppEnvironment> environment_;
     std::unique_ptr<MorvaSampleServer::SampleServer> server_;
 };
@@ -844,7 +850,7 @@ TEST_F(DownloadedContentTest, PicturesOfThingsArriveOnDemandAsRawImages) {
     using Vantor::Model::CharacterFaceType;
     MorvaEngine::Texture2D* smile = visual->GetFace(CharacterFaceType::Smile)->get_Texture();
     ASSERT_NE(smile, nullptr);
-    EXPECT_EQ(smile->get_width(), 64);
+    EXPECT_EQ(smile->get_width(), 144);
     EXPECT_EQ(visual->GetFace(CharacterFaceType::Angry)->Type, CharacterFaceType::Default);
     visual->UnLoadTexture();
     EXPECT_FALSE(visual->get_HasFaces());
@@ -1013,7 +1019,7 @@ TEST_F(DownloadedContentTest, TheaterCacheLoadsBackgroundsAndStandingPicturesFro
     EXPECT_EQ(standing, 1);
     MorvaEngine::Texture2D* soraStand = model->GetStandingTexture(sora);
     ASSERT_NE(soraStand, nullptr);
-    EXPECT_EQ(soraStand->get_height(), 192);
+    EXPECT_EQ(soraStand->get_height(), 576);
     ASSERT_NE(model->GetStandingTexture(ren), nullptr);
     // All of the first row's characters are cached: at once.
     model->CacheStandingTexture(row[0], managed::NewDelegate<System::Action>([&standing] { ++standing; }));
@@ -1551,8 +1557,8 @@ TEST_F(DownloadedContentTest, TheSampleStoryPlaysToItsEndOnTheSamplesPanels) {
             EXPECT_EQ(left->get_CurrentVisual()->get_Id(), 1001);
             EXPECT_EQ(left->get_PositionNumber(), 3);
             EXPECT_EQ(left->get_BaseX(), -284);
-            EXPECT_EQ(left->get_MainTexture()->get_width(), 96) << "the slot laid out over its standing picture";
-            EXPECT_EQ(left->get_MainTexture()->get_height(), 192);
+            EXPECT_EQ(left->get_MainTexture()->get_width(), 288) << "the slot laid out over its standing picture";
+            EXPECT_EQ(left->get_MainTexture()->get_height(), 576);
         }
         for (CharacterPositionView* view : *CharacterPositionContainerView::get_Instance()->get_Positions()) {
             if (view == nullptr) continue;
