@@ -950,6 +950,28 @@ TEST(ImagePacking, EverySampleCaptionIsLetteredInEachLanguage) {
     }
 }
 
+// An item thumbnail's sign sits in its upper half: the cells that show an item print its amount across the lower
+// corner, and both must read.
+TEST(ImagePacking, ItemThumbnailSignsKeepClearOfTheAmount) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const Description* d = set.Find(set.pictures, "ThumbItem");
+    ASSERT_NE(d, nullptr);
+    const float height = d->Root()["size"][1].GetFloat();
+    int signs = 0;
+    for (const auto& raw : d->Root()["raw"].GetArray()) {
+        if (!raw.HasMember("shapes")) continue;
+        for (const auto& shape : raw["shapes"].GetArray()) {
+            if (std::string(shape["shape"].GetString()) != "emblem") continue;
+            ++signs;
+            EXPECT_LE(shape["position"][1].GetFloat() + shape["size"][1].GetFloat(), height / 2)
+                << raw["path"].GetString() << "'s sign reaches the amount's corner";
+        }
+    }
+    EXPECT_GE(signs, 17);
+}
+
 // Each character is known by its face: every thumbnail, standing picture and gacha picture differs from the other
 // characters' (the standing pictures of the friend screen's two are their own too), the thumbnails by more than a
 // few pixels.
