@@ -61,8 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& m : Split(lines[6], ',')) materials.push_back({Int(m), !m.empty() && m.back() == '*'});
 
     const R::Outcome out = R::Simulate(growth, baseLevel, baseExp, materials);
-    if (!materials.empty() && growth.necessaryExp > 0 && growth.maxLevel >= 0)
+    // A material applies only where a level above none can be reached: with a maximum of 0 or less (an unreadable
+    // one reads as 0) nothing is accepted and the base keeps its level.
+    if (!materials.empty() && growth.necessaryExp > 0 && growth.maxLevel > 0)
         Check(out.limitBreakLv <= growth.maxLevel);
+    if (growth.maxLevel <= 0) Check(out.limitBreakLv == baseLevel && out.gainExp == 0);
     int32_t exp = baseExp;
     R::CalcLevel(exp, out.gainExp, growth.necessaryExp, growth.maxLevel, baseLevel);
 
