@@ -16,6 +16,7 @@
 #include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/bindings/SceneObjectBindings.h"
 #include "scripting-api/bindings/ScriptingBindings.h"
+#include "scripting-api/bindings/ScriptingObjectDereference.h"
 #include "scripting-api/object/Transform.h"
 
 namespace MorvaEngine {
@@ -23,7 +24,11 @@ namespace {
 
 static_assert(sizeof(Matrix4x4) == sizeof(Matrix4x4f), "both are sixteen column-major floats");
 
-Morva::Transform& Self(MorvaEngine::Transform* self) { return ScriptingObjectToTransformOrThrow(self); }
+// The dereference inline: every transform read starts here, and the call to the shared form cost as much as
+// the root's read itself.
+Morva::Transform& Self(MorvaEngine::Transform* self) {
+    return *static_cast<Morva::Transform*>(ScriptingWrapperToObjectOrThrow(self, Morva::Transform::kClassID));
+}
 
 Vector3f TransformIn(const Vector3* v) { return Vector3f(v->x, v->y, v->z); }
 void TransformOut(const Vector3f& v, Vector3* out) { *out = Vector3{v.x, v.y, v.z}; }

@@ -20,6 +20,11 @@ float SquaredDistance(Vector3 a, Vector3 b) { return (a - b).get_sqrMagnitude();
 Vector3 LocalOffset(Transform* my, Vector3 targetPos) {
     return MorvaEngine::Quaternion::Inverse(my->get_rotation()) * (targetPos - my->get_position());
 }
+
+float AngleToPoint(Transform* my, Vector3 targetPos) {
+    const Vector3 local = my->InverseTransformPoint(targetPos);
+    return std::atan2(local.x, local.z) * kRadToDeg;
+}
 }  // namespace
 
 void CollisionShapeFan::Setup(FightingAttackCollision* fightingCollision) {
@@ -27,9 +32,11 @@ void CollisionShapeFan::Setup(FightingAttackCollision* fightingCollision) {
     radius = fightingCollision->get_Radius();
 }
 
+// The target's position is read once for both tests (each read is an engine call).
 bool CollisionShapeFan::CheckHit(Transform* my, Transform* target) {
-    if (!CollisionUtility::CheckHitShapeCircle(my->get_position(), target->get_position(), radius)) return false;
-    return CollisionUtility::CheckHitShapeFan(my, target, angle);
+    const Vector3 targetPos = target->get_position();
+    if (!CollisionUtility::CheckHitShapeCircle(my->get_position(), targetPos, radius)) return false;
+    return std::fabs(AngleToPoint(my, targetPos)) < angle * 0.5f;
 }
 
 void CollisionShapeBelt::Setup(FightingAttackCollision* fightingCollision) {
@@ -94,8 +101,7 @@ bool CollisionUtility::CheckHitShapeCircle(Vector3 a, Vector3 b, float radius) {
 }
 
 float CollisionUtility::GetAngleFromTarget(Transform* my, Transform* target) {
-    const Vector3 local = my->InverseTransformPoint(target->get_position());
-    return std::atan2(local.x, local.z) * kRadToDeg;
+    return AngleToPoint(my, target->get_position());
 }
 
 bool CollisionUtility::CheckHitShapeFan(Transform* my, Transform* target, float angle) {

@@ -65,10 +65,16 @@ std::function<float(float, float)>& TestDraw() {
     static std::function<float(float, float)> draw;
     return draw;
 }
+// Every damage draws twice: a plain flag spares the function's guard and test on that path.
+constinit bool s_hasTestDraw = false;
 
-float DrawValue() { return TestDraw() ? TestDraw()(0.0f, 1.0f) : MorvaEngine::Random::get_value(); }
+float DrawValue() {
+    if (__builtin_expect(s_hasTestDraw, 0)) return TestDraw()(0.0f, 1.0f);
+    return MorvaEngine::Random::get_value();
+}
 float DrawRange(float min, float max) {
-    return TestDraw() ? TestDraw()(min, max) : MorvaEngine::Random::Range(min, max);
+    if (__builtin_expect(s_hasTestDraw, 0)) return TestDraw()(min, max);
+    return MorvaEngine::Random::Range(min, max);
 }
 
 // The status on the attacking character; an attack without one is a null reference.
@@ -218,7 +224,10 @@ int32_t GameCalculation::GetDotResult(int32_t hpMax, StateEffectType type, bool 
     return int32_t(std::floor(float(hpMax) * rate * 0.01f));
 }
 
-void GameCalculation::SetRandomForTests(std::function<float(float, float)> f) { TestDraw() = std::move(f); }
+void GameCalculation::SetRandomForTests(std::function<float(float, float)> f) {
+    TestDraw() = std::move(f);
+    s_hasTestDraw = static_cast<bool>(TestDraw());
+}
 
 MORVA_BIND(DamageInfoDetail) {
     MORVA_FIELD(LastDamage);

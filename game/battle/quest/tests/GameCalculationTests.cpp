@@ -7,14 +7,19 @@
 #include <string>
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/battle/common/CollisionShapes.h"
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
 #include "game/battle/quest/characters/CharaBase.h"
 #include "game/common/GameConstant.h"
+#include "game/masterdata/records/AttackCollision.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
+#include "platform/managed/String.h"
+#include "scripting-api/bindings/RandomBindings.h"
 #include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
 #include "testsupport/GameWorld.h"
 
 namespace battlegamecalculationtest {
@@ -275,5 +280,83 @@ TEST_F(GameCalculationTest, DotDamageIsAPercentOfMaximumHpForBurnAndPoison) {
     }
 }
 
+// A hit test and an enemy damage per pair, with the engine's own generator seeded: what each pair gives (hit,
+// damage, critical) and how many draws the table took stay exactly as they were, so a faster path through the
+// transforms, the statuses or the draws cannot move a single point of damage.
+class DamageTableTest : public gametest::GameWorldTest {
+  protected:
+    void SetUp() override {
+        GameWorldTest::SetUp();
+        ResetPendingHooksForTests();
+        GameCalculation::SetRandomForTests(nullptr);
+        saved_ = MorvaEngine::GetRandomState();
+        MorvaEngine::SetRandomState(MorvaEngine::MakeRandomState(20261231u));
+    }
+    void TearDown() override {
+        MorvaEngine::SetRandomState(saved_);
+        GameWorldTest::TearDown();
+    }
+    MorvaEngine::RandomState saved_{};
+};
+
+TEST_F(DamageTableTest, PairsGiveTheSameHitsDamageAndDraws) {
+    using namespace Vantor::Games::Common::Character::Attack;
+    using MorvaEngine::Quaternion;
+    using MorvaEngine::Vector3;
+    using Vantor::Model::Orvels::FightingAttackCollision;
+    using Vantor::Model::Orvels::ShapeType;
+    CollisionShape* shapes[3] = {
+        managed::New<CollisionShapeFanFactory>()->Create(
+            managed::New<FightingAttackCollision>(ShapeType::Fan, 3.0f, 90, 0.0f, 0.0f, 0.0f)),
+        managed::New<CollisionShapeBeltFactory>()->Create(
+            managed::New<FightingAttackCollision>(ShapeType::Belt, 0.0f, 0, 2.0f, 5.0f, 0.0f)),
+        managed::New<CollisionShapeCircleFactory>()->Create(
+            managed::New<FightingAttackCollision>(ShapeType::Circle, 1.5f, 0, 0.0f, 0.0f, 2.0f))};
+    // The attacker under a turned, scaled parent, so the world pose is more than the local one.
+    auto* parent = managed::New<MorvaEngine::GameObject>(gametest::S("Parent"))->get_transform();
+    parent->set_position(Vector3{0.5f, 0.0f, -0.25f});
+    parent->set_rotation(Quaternion::Euler(0, 30, 0));
+    parent->set_localScale(Vector3{1.5f, 1.5f, 1.5f});
+    auto* attacker = managed::New<MorvaEngine::GameObject>(gametest::S("Attacker"))->get_transform();
+    auto* target = managed::New<MorvaEngine::GameObject>(gametest::S("Target"))->get_transform();
+    struct Expected {
+        bool hit;
+        int32_t damage;
+        bool critical;
+    };
+    const Expected expected[] = {{false, 852, false}, {true, 1166, true},   {true, 1182, true},   {true, 1188, true},
+                                 {false, 1283, true}, {false, 89, false},   {false, 1134, false}, {false, 1151, true},
+                                 {false, 1175, true}, {false, 1010, false}, {true, 1047, true},   {false, 104, false},
+                                 {false, 929, false}, {false, 1178, false}, {true, 1269, true},   {false, 1128, true},
+                                 {false, 1081, true}, {false, 120, true}};
+    constexpr int kPairs = int(sizeof expected / sizeof expected[0]);
+    for (int i = 0; i < kPairs; ++i) {
+        SCOPED_TRACE("pair " + std::to_string(i));
+        attacker->set_parent(i % 4 == 3 ? parent : nullptr);
+        const float angle = float(i) * 0.7f;
+        attacker->set_position(
+            Vector3{-3.0f + std::sin(angle) * float(i % 7), 0.1f * float(i % 3), std::cos(angle) * float(i % 5)});
+        attacker->set_rotation(Quaternion::Euler(0, float(i * 37 % 360), 0));
+        target->set_position(attacker->get_position() +
+                             Vector3{std::sin(angle * 1.3f) * 3.0f, 0.2f, std::cos(angle * 0.9f) * 3.5f});
+        auto* from = managed::New<CharacterStatus>();
+        from->Attack = 900 + i % 100;
+        from->Sp = 300;
+        auto* to = managed::New<CharacterStatus>();
+        to->Defence = 200 + i * 13 % 50;
+        Battle::Attack attack{};
+        attack.AttackButtonType = static_cast<AttackButtonType>(i % 5);
+        attack.Magnification = 1.2f + 0.05f * float(i % 4);
+        attack.Critical = 400;
+        const bool hit = shapes[i % 3]->CheckHit(attacker, target);
+        DamageInfoDetail* detail =
+            GameCalculation::GetCalculationEnemy(attack, from, to, i * 11 % 120, E::Hp, E::Hp, i % 6 == 5, i % 7 == 6);
+        EXPECT_EQ(hit, expected[i].hit);
+        EXPECT_EQ(detail->LastDamage, expected[i].damage);
+        EXPECT_EQ(detail->IsCritical, expected[i].critical);
+    }
+    // The same number of draws: the generator stands where it stood.
+    EXPECT_EQ(MorvaEngine::RandomNextUInt(), 3984661246u);
+}
 }  // namespace
 }  // namespace battlegamecalculationtest
