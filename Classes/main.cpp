@@ -27,9 +27,10 @@
 // time beside the wall time, the pictures, and the log's counts of its lines marked as errors and warnings (the log
 // marks them, and says a repeated one once). A failed run's last lines say why and name the log's line that says it.
 // A play (or --capture-screens) checks each settled screen and popup as a player would read it
-// (tools/sample-behaviours/ScreenCheck.h): each finding still there a quarter of a second later is printed ("screen
-// check: SCREEN: PATH: RULE (DETAIL)") and the run ends with their count; --strict-screens ends the run with status 1
-// when there is any.
+// (tools/sample-behaviours/ScreenCheck.h), and a play the screen at each of its capture steps, its next step waiting
+// for the check's second look: each finding still there a quarter of a second later is printed ("screen check:
+// SCREEN: PATH: RULE (DETAIL)", a capture step's under its picture's name) and the run ends with their count;
+// --strict-screens ends the run with status 1 when there is any.
 // --window plays in a desktop window (platform/desktop/) instead of headless: --size is the window's size in points,
 // the game's screen follows the window when it is resized, the real clock paces the frames (presented with vertical
 // sync where the display has it), the pointer, a touchscreen, the keyboard and game controllers are the device's,
@@ -616,64 +617,98 @@ class SettledScreens {
 };
 SettledScreens s_SettledScreens;
 
-// The screen check of each settled screen and popup, and its count for the run's end. What it finds is looked at
-// again kRecheckTurns turns later and said only when still there: a caption filled a frame late is not a fault.
-// Pictures come over the network in the world's time while a stepped clock runs far ahead of it (a box's first
-// thumbnails take a few tenths of a second, hundreds of stepped frames), so the second look also waits until the
-// loads on their way have ended, for at most kLoadWaitSeconds of wall time: one that never ends holds nothing back.
+// The screen check of each settled screen and popup and of each capture step of a play, and its count for the
+// run's end. What a look finds is looked at again kRecheckTurns turns later and said only when still there: a
+// caption filled a frame late is not a fault. Pictures come over the network in the world's time while a stepped
+// clock runs far ahead of it (a box's first thumbnails take a few tenths of a second, hundreds of stepped frames), so
+// the second look also waits until the loads on their way have ended, for at most kLoadWaitSeconds of wall time: one
+// that never ends holds nothing back. Each look waits on its own, so a screen settling while another look waits does
+// not cut that one short. A capture step's look holds the play's next step until its second look (Holding): a step
+// that left the screen first would drop its findings. Until the sample's screens read clean there, what capture
+// steps find is said and counted apart, and --strict-screens does not yet fail on it (kCaptureStepsCount).
 class ScreenChecks {
   public:
     static constexpr int kRecheckTurns = 15;
     static constexpr double kLoadWaitSeconds = 10;
+    static constexpr bool kCaptureStepsCount = false;
 
-    void Check(const std::string& screen) {
-        Finish();
-        m_Screen = screen;
-        m_First = Run();
-        m_Looked = std::chrono::steady_clock::now();
+    void Check(const std::string& screen, bool holdsPlay = false) {
+        Look look;
+        look.screen = screen;
+        look.first = Run();
+        look.looked = std::chrono::steady_clock::now();
+        look.wait = kRecheckTurns;
+        look.holdsPlay = holdsPlay;
         ++m_Screens;
-        m_Wait = m_First.empty() ? 0 : kRecheckTurns;
+        if (!look.first.empty()) m_Pending.push_back(std::move(look));
     }
 
     // One turn a frame.
     void Turn() {
         Sample::NoteCaptionPictures();
-        if (m_Wait == 0) return;
-        if (Sample::PlayLoadsInFlight() > 0 &&
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Looked).count() < kLoadWaitSeconds)
-            return;
-        if (--m_Wait == 0) Finish();
-    }
-
-    // The pending second look, now.
-    void Finish() {
-        if (m_First.empty()) return;
-        m_Wait = 0;
-        const std::vector<Sample::ScreenFinding> again = Run();
-        for (const Sample::ScreenFinding& finding : m_First) {
-            const bool still = std::any_of(again.begin(), again.end(), [&](const Sample::ScreenFinding& f) {
-                return f.rule == finding.rule && f.path == finding.path;
-            });
-            if (!still) continue;
-            ++m_Findings;
-            Say("screen check: " + Sample::ScreenFindingLine(m_Screen, finding));
+        if (m_Pending.empty()) return;
+        const bool loading = Sample::PlayLoadsInFlight() > 0;
+        const auto now = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < m_Pending.size();) {
+            Look& look = m_Pending[i];
+            if ((loading && std::chrono::duration<double>(now - look.looked).count() < kLoadWaitSeconds) ||
+                --look.wait > 0) {
+                ++i;
+                continue;
+            }
+            Finish(look);
+            m_Pending.erase(m_Pending.begin() + std::ptrdiff_t(i));
         }
-        m_First.clear();
     }
 
-    // "screen check: N findings on M screens"; nothing when no screen settled.
+    // A capture step's look has not yet looked twice.
+    bool Holding() const {
+        return std::any_of(m_Pending.begin(), m_Pending.end(), [](const Look& look) { return look.holdsPlay; });
+    }
+
+    // "screen check: N findings on M screens"; nothing when no screen settled. The pending second looks are taken
+    // now.
     void SayCount() {
-        Finish();
+        for (const Look& look : m_Pending) Finish(look);
+        m_Pending.clear();
         if (m_Screens == 0) return;
-        char line[160];
+        char line[200];
         std::snprintf(line, sizeof(line), "screen check: %d finding%s on %d screen%s (%.1f ms a look)", m_Findings,
                       m_Findings == 1 ? "" : "s", m_Screens, m_Screens == 1 ? "" : "s",
                       1000 * m_Seconds / std::max(1, m_Looks));
-        Say(line);
+        std::string said = line;
+        if (m_Uncounted > 0) said += "; " + std::to_string(m_Uncounted) + " more at capture steps, not counted";
+        Say(said);
     }
     int Findings() const { return m_Findings; }
 
   private:
+    struct Look {
+        std::string screen;
+        std::vector<Sample::ScreenFinding> first;
+        std::chrono::steady_clock::time_point looked;
+        int wait = 0;
+        bool holdsPlay = false;
+    };
+
+    void Finish(const Look& look) {
+        const std::vector<Sample::ScreenFinding> again = Run();
+        for (const Sample::ScreenFinding& finding : look.first) {
+            const bool still = std::any_of(again.begin(), again.end(), [&](const Sample::ScreenFinding& f) {
+                return f.rule == finding.rule && f.path == finding.path;
+            });
+            if (!still) continue;
+            if (look.holdsPlay && !kCaptureStepsCount) {
+                ++m_Uncounted;
+                Say("screen check: " + Sample::ScreenFindingLine(look.screen, finding) +
+                    " [capture step, not counted]");
+                continue;
+            }
+            ++m_Findings;
+            Say("screen check: " + Sample::ScreenFindingLine(look.screen, finding));
+        }
+    }
+
     std::vector<Sample::ScreenFinding> Run() {
         const auto start = std::chrono::steady_clock::now();
         std::vector<Sample::ScreenFinding> findings =
@@ -683,13 +718,11 @@ class ScreenChecks {
         return findings;
     }
 
-    std::string m_Screen;
-    std::vector<Sample::ScreenFinding> m_First;
-    std::chrono::steady_clock::time_point m_Looked;
-    int m_Wait = 0;
+    std::vector<Look> m_Pending;
     int m_Screens = 0;
     int m_Looks = 0;
     int m_Findings = 0;
+    int m_Uncounted = 0;
     double m_Seconds = 0;
 };
 ScreenChecks s_ScreenChecks;
@@ -1066,7 +1099,9 @@ int main(int argc, char** argv) {
         if (!s_Options.framesGiven) s_Options.frames = 0x7fffffff;
         s_Play.Load(std::move(play), std::filesystem::path(s_Options.play).filename().string());
         s_Play.say = &Say;
+        s_Play.holding = [] { return s_ScreenChecks.Holding(); };
         s_Play.capture = [](const std::string& name) {
+            s_ScreenChecks.Check(name, true);
             if (s_Options.gfx == "null") {
                 Say("play: no picture of " + name + " on the null device");
                 return;

@@ -508,6 +508,10 @@ PlayDriver::Result PlayDriver::Frame(double seconds) {
         m_Lift = false;
         return m_Next >= m_Script.steps.size() ? Result::Finished : Result::Running;
     }
+    if (m_Captured) {
+        if (holding && holding()) return Result::Running;
+        m_Captured = false;
+    }
     if (m_Next >= m_Script.steps.size()) return Result::Finished;
     const PlayStep& step = m_Script.steps[m_Next];
     m_Why.clear();
@@ -526,7 +530,7 @@ PlayDriver::Result PlayDriver::Frame(double seconds) {
             Said(m_Script.steps[m_Next]);
             ++m_Next;
         }
-        return m_Next >= m_Script.steps.size() && !m_Lift ? Result::Finished : Result::Running;
+        return m_Next >= m_Script.steps.size() && !m_Lift && !m_Captured ? Result::Finished : Result::Running;
     }
     m_Waited += seconds;
     ++m_Frames;
@@ -779,6 +783,7 @@ bool PlayDriver::Act(const PlayStep& step) {
         }
         case PlayStepKind::Capture:
             if (capture) capture(step.text);
+            m_Captured = true;
             return true;
     }
     return false;

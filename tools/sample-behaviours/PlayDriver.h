@@ -43,8 +43,11 @@ class PlayDriver {
     // The run ends (`why`) before the play has: the step still waiting, with what was on the screen.
     std::string Unfinished(const std::string& why) const;
 
-    // A picture of the next frame, named (the player writes it into its capture folder).
+    // A picture of the next frame, named (the player writes it into its capture folder, and checks the screen).
     std::function<void(const std::string& name)> capture;
+    // After a capture step, the next step waits while this says so: the player's screen check of the captured
+    // screen has not yet taken its second look, and a step that changed the screen first would drop its findings.
+    std::function<bool()> holding;
     // Each step's line as it acts ("play: STEP"), for the run's console; printed on the output when unset.
     std::function<void(const std::string& line)> say;
 
@@ -61,6 +64,7 @@ class PlayDriver {
     int m_Frames = 0;                                 // frames the current step has waited
     std::chrono::steady_clock::time_point m_Started;  // when it began to wait
     bool m_Lift = false;                              // a tap's finger goes up on the next turn
+    bool m_Captured = false;                          // a capture step acted: the next waits while `holding`
     float m_TapX = 0, m_TapY = 0;
     double m_HoldLeft = 0;    // game seconds until a held finger lifts
     double m_NextRepeat = 0;  // when, in the step's waited seconds, a repeated tap comes next

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game/common/Loading.h"
 #include "game/common/ScenePrefabs.h"
@@ -145,6 +146,27 @@ TEST_F(PlayWaitTest, AWaitOfItsOwnLengthEndsOnItsOwnOnTheRealClock) {
     Result result = Turn(0.6);
     for (int i = 0; i < 3 && result == Result::Running; ++i) result = Turn(0.6);
     EXPECT_EQ(result, Result::Finished) << driver_.Message();
+}
+
+TEST_F(PlayWaitTest, TheStepAfterACaptureWaitsWhileThePlayerHoldsIt) {
+    // The player's screen check holds the play until its second look of the captured screen, the last step too.
+    using Result = Sample::PlayDriver::Result;
+    Load("capture first\nwait no \"Nowhere\"\ncapture last\n");
+    std::vector<std::string> captured;
+    bool held = true;
+    driver_.capture = [&](const std::string& name) { captured.push_back(name); };
+    driver_.holding = [&] { return held; };
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(Turn(), Result::Running);
+    EXPECT_EQ(captured, std::vector<std::string>{"first"});
+    EXPECT_NE(driver_.Unfinished("the test looked").find("test.play:2:"), std::string::npos);
+    held = false;
+    ASSERT_EQ(Turn(), Result::Running);  // the wait
+    ASSERT_EQ(Turn(), Result::Running);  // the last capture, held in turn
+    held = true;
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(Turn(), Result::Running);
+    EXPECT_EQ(captured, (std::vector<std::string>{"first", "last"}));
+    held = false;
+    EXPECT_EQ(Turn(), Result::Finished);
 }
 
 }  // namespace
