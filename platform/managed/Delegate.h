@@ -48,7 +48,10 @@ class Delegate : public Object {
     void* closure_ = nullptr;   // collector memory: the lambda, or the stored member pointer
     void (*call_)() = nullptr;  // the typed trampoline of DelegateOf
     uintptr_t identity_[2] = {0, 0};
+    // A combined delegate's entries are the first invocationCount_ slots of invocationList_; the
+    // array may be longer, its later slots taken by delegates combined from this one since.
     managed::Array<Delegate*>* invocationList_ = nullptr;
+    int32_t invocationCount_ = 0;
 
   protected:
     void CopyFrom(const Delegate* d);
@@ -75,10 +78,10 @@ class DelegateOf<R(A...)> : public System::MulticastDelegate {
     // result is the last one's.
     R Invoke(A... args) {
         if (invocationList_ != nullptr) {
-            Array<System::Delegate*>* list = invocationList_;
-            int32_t n = list->Length();
-            for (int32_t i = 0; i + 1 < n; ++i) CallSingle(list->Get()[i], args...);
-            return CallSingle(list->Get()[n - 1], args...);
+            System::Delegate* const* list = invocationList_->Get();
+            const int32_t n = invocationCount_;
+            for (int32_t i = 0; i + 1 < n; ++i) CallSingle(list[i], args...);
+            return CallSingle(list[n - 1], args...);
         }
         return CallSingle(this, args...);
     }

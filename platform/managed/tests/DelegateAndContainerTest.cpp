@@ -1,13 +1,16 @@
 // Delegates (identity, multicast combine/remove, snapshot invocation), the containers and Ref<T>.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/managed/Exception.h"
 #include "platform/managed/Invoke.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/tests/TestClasses.h"
 
 using namespace managed;
@@ -115,6 +118,98 @@ TEST_F(Delegates, InvocationRunsOverASnapshotOfTheList) {
     order.clear();
     handlers->Invoke(0);
     EXPECT_EQ(order, (std::vector<int>{1}));
+}
+
+// Joins onto a combined delegate write into room left in its array, so delegates made from one
+// another share storage: each must still call exactly its own list.
+TEST_F(Delegates, DelegatesSharingStorageKeepTheirOwnLists) {
+    Callback* d[5] = {};
+    for (int32_t id = 1; id <= 4; ++id) d[id] = NewDelegate<Callback>(MakeRecorder(id), &Recorder::Call);
+    Callback* ab = Combine(d[1], d[2]);
+    Callback* abc = Combine(ab, d[3]);  // room after c
+    Callback* abcd = Combine(abc, d[4]);
+    Callback* abca = Combine(abc, d[1]);  // the slot after c is abcd's now
+    Callback* abcdd = Combine(abcd, d[4]);
+    Callback* abcRemovedB = Remove(abc, d[2]);
+    Callback* abRemovedLastThenD = Combine(Remove(abc, d[3]), d[4]);
+    struct Case {
+        const char* what;
+        Callback* delegate;
+        std::vector<int> calls;
+    };
+    const Case cases[] = {
+        {"a first join", ab, {101, 201}},
+        {"the delegate extended twice", abc, {101, 201, 301}},
+        {"the first extension", abcd, {101, 201, 301, 401}},
+        {"a second extension of the same delegate", abca, {101, 201, 301, 101}},
+        {"an extension of an extension", abcdd, {101, 201, 301, 401, 401}},
+        {"a list joined onto a shared one", Combine(abcd, Combine(d[2], d[1])), {101, 201, 301, 401, 201, 101}},
+        {"a delegate joined with itself", Combine(abc, abc), {101, 201, 301, 101, 201, 301}},
+        {"a removal from a shared one", abcRemovedB, {101, 301}},
+        {"a join after removing the last", abRemovedLastThenD, {101, 201, 401}},
+    };
+    for (const Case& c : cases) {
+        log_.clear();
+        c.delegate->Invoke(1);
+        EXPECT_EQ(log_, c.calls) << c.what;
+        EXPECT_EQ(c.delegate->GetInvocationList()->Length(), static_cast<int32_t>(c.calls.size())) << c.what;
+        EXPECT_EQ(c.delegate->get_Target(), c.delegate->GetInvocationList()->Get()[c.calls.size() - 1]->get_Target())
+            << c.what;
+    }
+    EXPECT_TRUE(abca->Equals(Combine(Combine(Combine(d[1], d[2]), d[3]), d[1])));
+    EXPECT_FALSE(abca->Equals(abcd));
+    log_.clear();
+    Remove(abcdd, abcd)->Invoke(2);  // the sub-list is found in the shared part too
+    EXPECT_EQ(log_, (std::vector<int>{402}));
+
+    // A list built one join at a time, its earlier values kept: each still calls its own prefix.
+    Callback* grown = nullptr;
+    Callback* kept[8] = {};
+    for (int32_t i = 0; i < 200; ++i) {
+        grown = Combine(grown, d[1 + i % 4]);
+        if (i % 25 == 0) kept[i / 25] = grown;
+    }
+    log_.clear();
+    grown->Invoke(0);
+    ASSERT_EQ(log_.size(), 200u);
+    for (int32_t i = 0; i < 200; ++i) EXPECT_EQ(log_[size_t(i)], (1 + i % 4) * 100) << i;
+    for (int32_t k = 0; k < 8; ++k) {
+        log_.clear();
+        kept[k]->Invoke(0);
+        EXPECT_EQ(log_.size(), size_t(k * 25 + 1)) << k;
+        EXPECT_EQ(log_.back(), (1 + (k * 25) % 4) * 100) << k;
+    }
+}
+
+TEST_F(Delegates, ThreadsJoiningOntoOneDelegateEachGetTheirOwnList) {
+    Callback* shared = Combine(Combine(NewDelegate<Callback>(MakeRecorder(1), &Recorder::Call),
+                                       NewDelegate<Callback>(MakeRecorder(2), &Recorder::Call)),
+                               NewDelegate<Callback>(MakeRecorder(3), &Recorder::Call));  // room after it
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&wrong, shared] {
+            ThreadAttachScope attach;
+            auto* own = NewDelegate<Callback>(New<Recorder>(), &Recorder::Call);
+            auto matches = [&](Callback* joined) {
+                Array<System::Delegate*>* list = joined->GetInvocationList();
+                Array<System::Delegate*>* base = shared->GetInvocationList();
+                if (list->Length() != 4) return false;
+                for (int32_t i = 0; i < 3; ++i) {
+                    if (list->Get()[i] != base->Get()[i]) return false;
+                }
+                return list->Get()[3] == own;
+            };
+            Callback* first = Combine(shared, own);
+            for (int i = 0; i < 2000; ++i) {
+                if (!matches(Combine(shared, own))) ++wrong;
+            }
+            if (!matches(first)) ++wrong;
+        });
+    }
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(shared->GetInvocationList()->Length(), 3);
 }
 
 TEST(Containers, ListKeepsItsBackingArrayCountAndVersion) {
