@@ -27,7 +27,7 @@ struct DynamicHeapAllocator<LLAlloc>::LargeRecord {
 namespace {
 class MaybeLock {
   public:
-    MaybeLock(MemoryPlatform::RecursiveLock& lock, bool take) : m_Lock(take ? &lock : nullptr) {
+    MaybeLock(MemoryPlatform::HeapRecursiveLock& lock, bool take) : m_Lock(take ? &lock : nullptr) {
         if (m_Lock) m_Lock->Lock();
     }
     ~MaybeLock() {
@@ -37,7 +37,7 @@ class MaybeLock {
     MaybeLock& operator=(const MaybeLock&) = delete;
 
   private:
-    MemoryPlatform::RecursiveLock* m_Lock;
+    MemoryPlatform::HeapRecursiveLock* m_Lock;
 };
 
 template <class P>
@@ -73,7 +73,7 @@ DynamicHeapAllocator<LLAlloc>::DynamicHeapAllocator(uint32_t poolSize, size_t sm
 
 template <class LLAlloc>
 DynamicHeapAllocator<LLAlloc>::~DynamicHeapAllocator() {
-    MemoryPlatform::ScopedLock lock(m_Lock);
+    MemoryPlatform::HeapRecursiveLock::Scoped lock(m_Lock);
     for (int i = 0; i < m_PoolCount; ++i) {
         LLAlloc::Free(m_PoolIndex[i]->memory);
         LLAlloc::Free(m_PoolIndex[i]);
@@ -365,7 +365,7 @@ int DynamicHeapAllocator<LLAlloc>::GetLargeBlockCount() const {
 
 template <class LLAlloc>
 int DynamicHeapAllocator<LLAlloc>::VerifyPools() {
-    MemoryPlatform::ScopedLock lock(m_Lock);
+    MemoryPlatform::HeapRecursiveLock::Scoped lock(m_Lock);
     int status = 0;
     for (int i = 0; i < m_PoolCount; ++i) status += tlsf_verify(m_PoolIndex[i]->tlsf);
     return status;
@@ -373,7 +373,7 @@ int DynamicHeapAllocator<LLAlloc>::VerifyPools() {
 
 template <class LLAlloc>
 bool DynamicHeapAllocator<LLAlloc>::CheckIntegrity() {
-    MemoryPlatform::ScopedLock lock(m_Lock);
+    MemoryPlatform::HeapRecursiveLock::Scoped lock(m_Lock);
     bool intact = true;
     for (int i = 0; i < m_PoolCount; ++i) {
         if (tlsf_verify(m_PoolIndex[i]->tlsf) != 0) intact = false;
@@ -401,7 +401,7 @@ void CountWalker(void*, size_t size, int used, void* user) {
 template <class LLAlloc>
 void DynamicHeapAllocator<LLAlloc>::CountBlocks(uint32_t* counts, int bucketCount, bool used) {
     if (counts == nullptr || bucketCount <= 0) return;
-    MemoryPlatform::ScopedLock lock(m_Lock);
+    MemoryPlatform::HeapRecursiveLock::Scoped lock(m_Lock);
     std::memset(counts, 0, sizeof(uint32_t) * bucketCount);
     BucketCounter counter{counts, bucketCount, used};
     for (int i = 0; i < m_PoolCount; ++i) tlsf_walk(m_PoolIndex[i]->tlsf, CountWalker, &counter);

@@ -47,7 +47,7 @@ class DynamicHeapAllocator : public BaseAllocator {
     size_t m_SmallPoolThreshold;
     PoolRecord* m_SmallPools = nullptr;  // circular lists; the head is the front pool
     PoolRecord* m_Pools = nullptr;
-    MemoryPlatform::RecursiveLock m_Lock;
+    MemoryPlatform::HeapRecursiveLock m_Lock;
     bool m_ThreadSafe;
     uint32_t m_PoolSize;
     LargeRecord* m_LargeBlocks = nullptr;

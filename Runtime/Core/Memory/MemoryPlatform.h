@@ -32,6 +32,52 @@ class HeapLock {
     std::atomic<bool> m_Taken{false};
 };
 
+// For heaps whose locked sections may re-enter them (a report made while holding the lock
+// allocates): the holder takes it again by a plain check of the owner, and an uncontended take and
+// give back cost one compare-and-swap and one store, where the mutex's recursive kind costs several
+// times that on every allocation and free.
+class HeapRecursiveLock {
+  public:
+    void Lock() {
+        const uintptr_t self = CurrentThreadToken();
+        if (m_Owner.load(std::memory_order_relaxed) == self) {
+            ++m_Depth;
+            return;
+        }
+        uintptr_t expected = 0;
+        int spins = 0;
+        while (!m_Owner.compare_exchange_weak(expected, self, std::memory_order_acquire, std::memory_order_relaxed)) {
+            expected = 0;
+            if (++spins > 64) sched_yield();
+        }
+        m_Depth = 1;
+    }
+    void Unlock() {
+        if (--m_Depth == 0) m_Owner.store(0, std::memory_order_release);
+    }
+
+    class Scoped {
+      public:
+        explicit Scoped(HeapRecursiveLock& lock) : m_Lock(lock) { m_Lock.Lock(); }
+        ~Scoped() { m_Lock.Unlock(); }
+        Scoped(const Scoped&) = delete;
+        Scoped& operator=(const Scoped&) = delete;
+
+      private:
+        HeapRecursiveLock& m_Lock;
+    };
+
+  private:
+    // Distinct for every live thread and never 0.
+    static uintptr_t CurrentThreadToken() {
+        static thread_local char token;
+        return reinterpret_cast<uintptr_t>(&token);
+    }
+
+    std::atomic<uintptr_t> m_Owner{0};
+    int m_Depth = 0;  // touched by the holder alone
+};
+
 class HeapScopedLock {
   public:
     explicit HeapScopedLock(HeapLock& lock) : m_Lock(lock) { m_Lock.Lock(); }

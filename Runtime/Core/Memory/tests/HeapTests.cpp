@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Core/Memory/DefaultAllocator.h"
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
+#include "Runtime/Core/Memory/MemoryPlatform.h"
 #include "Runtime/Core/Memory/PointerBitTable.h"
 #include "Runtime/Core/Memory/tests/MemoryTestSupport.h"
 
@@ -249,6 +253,57 @@ TEST(DynamicHeap, ManyBlocksAcrossPoolsStayConsistent) {
     }
     EXPECT_EQ(heap.GetPoolCount(), 1);
     EXPECT_EQ(heap.GetReservedBytes(), 64u * 1024u);
+}
+
+TEST(HeapRecursiveLock, TheHolderTakesItAgainAndOthersWait) {
+    MemoryPlatform::HeapRecursiveLock lock;
+    int shared = 0;
+    lock.Lock();
+    lock.Lock();  // a report made under the lock re-enters the heap
+    std::thread other([&] {
+        MemoryPlatform::HeapRecursiveLock::Scoped scoped(lock);
+        shared += 10;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    shared = 1;  // the other thread still waits: it got nothing while one level is held
+    lock.Unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(shared, 1);
+    lock.Unlock();
+    other.join();
+    EXPECT_EQ(shared, 11);
+}
+
+TEST(DynamicHeap, ThreadsAllocatingAndFreeingTogetherKeepThePoolsConsistent) {
+    DynamicHeap heap(64 * 1024, 0, true, "ALLOC_FALLBACK_TEST");
+    std::vector<std::thread> threads;
+    std::atomic<int> damaged{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&heap, &damaged, t] {
+            std::vector<unsigned char*> blocks;
+            for (int i = 0; i < 3000; ++i) {
+                const size_t size = 16 + size_t(i * 37 + t * 11) % 700;
+                auto* block = static_cast<unsigned char*>(heap.Allocate(size, 16));
+                std::memset(block, t + 1, size);
+                blocks.push_back(block);
+                if (i % 3 == 2) {
+                    unsigned char* old = blocks[blocks.size() / 2];
+                    if (old[0] != t + 1) ++damaged;  // another thread was handed the same block
+                    heap.Deallocate(old);
+                    blocks.erase(blocks.begin() + std::ptrdiff_t(blocks.size() / 2));
+                }
+            }
+            for (unsigned char* block : blocks) {
+                if (block[0] != t + 1) ++damaged;
+                heap.Deallocate(block);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(damaged.load(), 0);
+    EXPECT_EQ(heap.VerifyPools(), 0);
+    EXPECT_EQ(heap.GetLiveBlockCount(), 0u);
+    EXPECT_EQ(heap.GetAllocatedBytes(), 0u);
 }
 
 }  // namespace
