@@ -38,14 +38,23 @@ void NameClone(Morva::Object& clone) {
 void SetPrepareScriptCloneFunction(PrepareScriptCloneFunction function) { s_PrepareScriptClone = function; }
 
 void TempRemapTable::Insert(int32_t original, int32_t clone) {
-    auto it = std::lower_bound(m_Pairs.begin(), m_Pairs.end(), original, ByOriginal);
-    if (it != m_Pairs.end() && it->first == original) return;
-    m_Pairs.insert(it, Pair(original, clone));
+    if (!m_Pairs.empty() && !(m_Pairs.back().first < original)) m_Unsorted = true;
+    m_Pairs.push_back(Pair(original, clone));
+}
+
+void TempRemapTable::Sort() const {
+    // Stable, so of pairs with one original the first inserted is the one kept.
+    std::stable_sort(m_Pairs.begin(), m_Pairs.end(), [](const Pair& a, const Pair& b) { return a.first < b.first; });
+    m_Pairs.erase(
+        std::unique(m_Pairs.begin(), m_Pairs.end(), [](const Pair& a, const Pair& b) { return a.first == b.first; }),
+        m_Pairs.end());
+    m_Unsorted = false;
 }
 
 int32_t TempRemapTable::Find(int32_t original) const {
-    auto it = std::lower_bound(m_Pairs.begin(), m_Pairs.end(), original, ByOriginal);
-    return it != m_Pairs.end() && it->first == original ? it->second : 0;
+    const std::vector<Pair>& pairs = Pairs();
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), original, ByOriginal);
+    return it != pairs.end() && it->first == original ? it->second : 0;
 }
 
 int32_t RemapFunctorTempRemapTable::GenerateInstanceID(int32_t instanceID, uint32_t metaFlags) {

@@ -23,21 +23,29 @@ namespace Morva {
 class GameObject;
 }
 
-// Original → clone instance IDs, sorted by original ID without duplicates.
+// Original → clone instance IDs, sorted by original ID without duplicates. Pairs are gathered in
+// the order they come and sorted on the first question (run-time IDs count down, so a hierarchy
+// made at run time comes in reverse order, and inserting each in place shifted the whole table).
 class TempRemapTable {
   public:
     typedef std::pair<int32_t, int32_t> Pair;
     TempRemapTable() { m_Pairs.reserve(64); }
-    // Does nothing when the original is already there.
+    // Does nothing when the original is already there (the first pair for an original stays).
     void Insert(int32_t original, int32_t clone);
     // 0 when the original is not in the table.
     int32_t Find(int32_t original) const;
     void Reserve(size_t count) { m_Pairs.reserve(count); }
-    const std::vector<Pair>& Pairs() const { return m_Pairs; }
-    size_t size() const { return m_Pairs.size(); }
+    const std::vector<Pair>& Pairs() const {
+        if (m_Unsorted) Sort();
+        return m_Pairs;
+    }
+    size_t size() const { return Pairs().size(); }
 
   private:
-    std::vector<Pair> m_Pairs;
+    void Sort() const;
+
+    mutable std::vector<Pair> m_Pairs;
+    mutable bool m_Unsorted = false;
 };
 
 // The clone paired with an original, or the ID unchanged when it was not cloned.

@@ -506,6 +506,61 @@ ScriptingString* ReadString(BinaryReadTransfer& transfer) {
     return CreateScriptingStringWithLength(utf8.data(), int(utf8.size()));
 }
 
+// The plain kinds through the reader's and writer's inline paths: nearly every field is one of
+// these sizes, and the copy of any length is a call and a copy of unknown size for each.
+template <size_t N>
+struct PlainBytes {
+    char bytes[N];
+};
+template <size_t N>
+void WritePlainAs(CachedWriter& writer, const char* storage) {
+    PlainBytes<N> value;
+    std::memcpy(value.bytes, storage, N);
+    writer.Write(value);
+}
+template <size_t N>
+void ReadPlainAs(CachedReader& reader, char* storage) {
+    PlainBytes<N> value;
+    reader.Read(value);
+    std::memcpy(storage, value.bytes, N);
+}
+void WritePlain(CachedWriter& writer, const char* storage, size_t size) {
+    switch (size) {
+        case 1:
+            return WritePlainAs<1>(writer, storage);
+        case 2:
+            return WritePlainAs<2>(writer, storage);
+        case 4:
+            return WritePlainAs<4>(writer, storage);
+        case 8:
+            return WritePlainAs<8>(writer, storage);
+        case 12:
+            return WritePlainAs<12>(writer, storage);
+        case 16:
+            return WritePlainAs<16>(writer, storage);
+        default:
+            writer.Write(storage, size);
+    }
+}
+void ReadPlain(CachedReader& reader, char* storage, size_t size) {
+    switch (size) {
+        case 1:
+            return ReadPlainAs<1>(reader, storage);
+        case 2:
+            return ReadPlainAs<2>(reader, storage);
+        case 4:
+            return ReadPlainAs<4>(reader, storage);
+        case 8:
+            return ReadPlainAs<8>(reader, storage);
+        case 12:
+            return ReadPlainAs<12>(reader, storage);
+        case 16:
+            return ReadPlainAs<16>(reader, storage);
+        default:
+            reader.Read(storage, size);
+    }
+}
+
 void WriteValue(BinaryWriteTransfer& transfer, ValueKind kind, ScriptingClass* klass, int twinOffset, char* storage) {
     CachedWriter& writer = transfer.GetCachedWriter();
     switch (kind) {
@@ -556,7 +611,7 @@ void WriteValue(BinaryWriteTransfer& transfer, ValueKind kind, ScriptingClass* k
             return;
         }
         default:
-            writer.Write(storage, size_t(kValueKinds[kind].size));
+            WritePlain(writer, storage, size_t(kValueKinds[kind].size));
             return;
     }
 }
@@ -608,7 +663,7 @@ void ReadValue(BinaryReadTransfer& transfer, ValueKind kind, ScriptingClass* kla
             return;
         }
         default:
-            transfer.ReadDirect(storage, size_t(kValueKinds[kind].size));
+            ReadPlain(transfer.GetCachedReader(), storage, size_t(kValueKinds[kind].size));
             return;
     }
 }

@@ -125,6 +125,13 @@ TEST(TempRemapTableTest, KeepsOriginalsSortedWithoutDuplicatesAndMapsOnlyKnownID
     EXPECT_EQ(functor.GenerateInstanceID(8, 0), -2);
     EXPECT_EQ(functor.GenerateInstanceID(4, 0), 4);
     EXPECT_EQ(functor.GenerateInstanceID(0, 0), 0);
+
+    // Pairs added after a question join the order, and an original already there keeps its clone.
+    table.Insert(5, -12);
+    table.Insert(2, -14);
+    EXPECT_EQ(functor.GenerateInstanceID(5, 0), -12);
+    EXPECT_EQ(table.Pairs(), (std::vector<TempRemapTable::Pair>{{-10, -8}, {2, -4}, {5, -12}, {8, -2}}));
+    EXPECT_EQ(table.size(), 4u);
 }
 
 }  // namespace
