@@ -38,17 +38,26 @@ void NameClone(Morva::Object& clone) {
 void SetPrepareScriptCloneFunction(PrepareScriptCloneFunction function) { s_PrepareScriptClone = function; }
 
 void TempRemapTable::Insert(int32_t original, int32_t clone) {
-    if (!m_Pairs.empty() && !(m_Pairs.back().first < original)) m_Unsorted = true;
+    if (!m_Pairs.empty()) {
+        if (!(m_Pairs.back().first < original)) m_Unsorted = true;
+        if (!(original < m_Pairs.back().first)) m_Descending = false;
+    }
     m_Pairs.push_back(Pair(original, clone));
 }
 
 void TempRemapTable::Sort() const {
-    // Stable, so of pairs with one original the first inserted is the one kept.
-    std::stable_sort(m_Pairs.begin(), m_Pairs.end(), [](const Pair& a, const Pair& b) { return a.first < b.first; });
-    m_Pairs.erase(
-        std::unique(m_Pairs.begin(), m_Pairs.end(), [](const Pair& a, const Pair& b) { return a.first == b.first; }),
-        m_Pairs.end());
+    if (m_Descending) {
+        std::reverse(m_Pairs.begin(), m_Pairs.end());
+    } else {
+        // Stable, so of pairs with one original the first inserted is the one kept.
+        std::stable_sort(m_Pairs.begin(), m_Pairs.end(),
+                         [](const Pair& a, const Pair& b) { return a.first < b.first; });
+        m_Pairs.erase(std::unique(m_Pairs.begin(), m_Pairs.end(),
+                                  [](const Pair& a, const Pair& b) { return a.first == b.first; }),
+                      m_Pairs.end());
+    }
     m_Unsorted = false;
+    m_Descending = m_Pairs.size() <= 1;
 }
 
 int32_t TempRemapTable::Find(int32_t original) const {

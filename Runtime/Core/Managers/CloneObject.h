@@ -46,6 +46,7 @@ class TempRemapTable {
 
     mutable std::vector<Pair> m_Pairs;
     mutable bool m_Unsorted = false;
+    mutable bool m_Descending = true;  // every pair below the one before: sorted by reversing
 };
 
 // The clone paired with an original, or the ID unchanged when it was not cloned.

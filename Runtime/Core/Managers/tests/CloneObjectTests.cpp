@@ -132,6 +132,15 @@ TEST(TempRemapTableTest, KeepsOriginalsSortedWithoutDuplicatesAndMapsOnlyKnownID
     EXPECT_EQ(functor.GenerateInstanceID(5, 0), -12);
     EXPECT_EQ(table.Pairs(), (std::vector<TempRemapTable::Pair>{{-10, -8}, {2, -4}, {5, -12}, {8, -2}}));
     EXPECT_EQ(table.size(), 4u);
+
+    // A hierarchy made at run time comes with its IDs counting down.
+    TempRemapTable countingDown;
+    for (int32_t id : {-2, -4, -6}) countingDown.Insert(id, id - 100);
+    EXPECT_EQ(countingDown.Find(-4), -104);
+    countingDown.Insert(-8, -108);
+    countingDown.Insert(-3, -103);
+    EXPECT_EQ(countingDown.Pairs(),
+              (std::vector<TempRemapTable::Pair>{{-8, -108}, {-6, -106}, {-4, -104}, {-3, -103}, {-2, -102}}));
 }
 
 }  // namespace
