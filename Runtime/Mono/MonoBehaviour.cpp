@@ -1,6 +1,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/ComponentListVersion.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/ScriptComponentHooks.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
@@ -1212,23 +1214,55 @@ void Morva::MonoBehaviour::CleanupClass() {}
 // --- Messages by name ---
 
 namespace {
-bool SendScriptMessageHashed(GameObject& gameObject, std::string_view key, size_t keyHash, ScriptingObject* argument) {
-    if (!gameObject.IsActiveInHierarchy()) return false;
+// The receivers one walk found for a name on one object, in component order.
+struct FoundReceiver {
+    int32_t index;  // in the object's component list
+    Morva::MonoBehaviour* behaviour;
+    ScriptingObject* instance;
+    ScriptingClass* klass;
+    const ScriptingMethod* method;
+};
+constexpr int32_t kMaxKeptReceivers = 2;
+struct FoundReceivers {
+    int32_t count = 0;
+    bool complete = true;  // false: more receivers than are kept
+    FoundReceiver receivers[kMaxKeptReceivers];
+};
+
+// Calls the name's receivers among the components from index `start` on, as the list stands at each step (a
+// receiver may add or remove components). `found`, when given, learns the receivers called.
+bool SendScriptMessageFrom(GameObject& gameObject, int start, std::string_view key, size_t keyHash,
+                           ScriptingObject* argument, FoundReceivers* found) {
     const int32_t gameObjectID = gameObject.GetInstanceID();
     bool called = false;
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
+    for (int i = start; i < gameObject.GetComponentCount(); ++i) {
         if (gameObject.GetComponentClassIDAtIndex(i) != Morva::MonoBehaviour::kClassID) continue;
         Morva::MonoBehaviour* behaviour = AsMonoBehaviour(gameObject.GetComponentAtIndex(i));
         if (behaviour == nullptr || behaviour->GetInstance() == nullptr) continue;
         const ScriptingMethod* method = behaviour->FindMethod(key, keyHash);
         if (method == nullptr) continue;
+        if (found != nullptr) {
+            if (found->count < kMaxKeptReceivers)
+                found->receivers[found->count++] = {i, behaviour, behaviour->GetInstance(), behaviour->GetClass(),
+                                                    method};
+            else
+                found->complete = false;
+        }
         const uint64_t released = GetReleasedInstanceIDCount();
         behaviour->CallMethodOrStartCoroutine(method, argument);
         called = true;
         // Only a call in which some object went can have taken the game object with it.
-        if (GetReleasedInstanceIDCount() != released && FindObjectFromInstanceID(gameObjectID) == nullptr) return true;
+        if (GetReleasedInstanceIDCount() != released && FindObjectFromInstanceID(gameObjectID) == nullptr) {
+            if (found != nullptr) found->complete = false;
+            return true;
+        }
     }
     return called;
+}
+
+bool SendScriptMessageHashed(GameObject& gameObject, std::string_view key, size_t keyHash, ScriptingObject* argument) {
+    if (!gameObject.IsActiveInHierarchy()) return false;
+    return SendScriptMessageFrom(gameObject, 0, key, keyHash, argument, nullptr);
 }
 
 // Managed names met last, one slot per text. Each tween or caller can hold its own string of the same name, so
@@ -1250,6 +1284,122 @@ size_t SentNameSlot(std::u16string_view text) {
     for (char16_t c : text) h = (h ^ c) * 16777619u;
     return (h ^ (h >> 16)) % kSentNames;
 }
+
+// A message a caller sends each frame to the same object (a tween's update to its receiver) finds that object's
+// receivers of the name from the walk before, while no component list has changed since: the list version also
+// moves when an object's managed wrapper is bound or released, so the kept behaviours are still those
+// components, at those places, with those instances. A name is kept by its string and, since a new string can
+// take a collected one's address, by its text too. Four ways a set, so a frame of a few hundred tweens, each
+// with its own string and object, keeps them all.
+struct KeptKey {
+    const System::String* name = nullptr;
+    int32_t gameObjectID = 0;
+    uint32_t version = 0;
+};
+constexpr int32_t kKeptWays = 4;
+struct KeptSet {
+    KeptKey keys[kKeptWays];  // one cache line: the lookup reads nothing else until a key matches
+    uint32_t next = 0;
+};
+constexpr int32_t kMaxKeptNameLength = 24;
+struct KeptSend {
+    int32_t length = -1;
+    char16_t text[kMaxKeptNameLength];
+    FoundReceivers found;
+};
+constexpr size_t kKeptSets = 512;
+struct KeptSends {
+    KeptSet sets[kKeptSets];
+    KeptSend sends[kKeptSets * kKeptWays];
+};
+thread_local std::unique_ptr<KeptSends> t_keptSends;
+
+size_t KeptSetOf(const System::String* name, int32_t gameObjectID) {
+    const uint64_t h = (uint64_t(reinterpret_cast<uintptr_t>(name)) >> 4) * 0x9E3779B97F4A7C15ull ^
+                       uint64_t(uint32_t(gameObjectID)) * 0xC2B2AE3D27D4EB4Full;
+    return size_t(h >> 32) % kKeptSets;
+}
+
+// The receivers kept for the name on this object at today's list version, or null.
+const FoundReceivers* FindKeptSend(const System::String* name, int32_t gameObjectID) {
+    if (t_keptSends == nullptr) return nullptr;
+    const size_t set = KeptSetOf(name, gameObjectID);
+    const KeptSet& keys = t_keptSends->sets[set];
+    const uint32_t version = GetComponentListVersion();
+    for (int32_t way = 0; way < kKeptWays; ++way) {
+        const KeptKey& key = keys.keys[way];
+        if (key.name != name || key.gameObjectID != gameObjectID || key.version != version) continue;
+        const KeptSend& kept = t_keptSends->sends[set * kKeptWays + size_t(way)];
+        const std::u16string_view text = name->View();
+        if (kept.length == int32_t(text.size()) &&
+            std::memcmp(kept.text, text.data(), text.size() * sizeof(char16_t)) == 0)
+            return &kept.found;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void KeepSend(const System::String* name, int32_t gameObjectID, uint32_t version, const FoundReceivers& found) {
+    if (t_keptSends == nullptr) t_keptSends = std::make_unique<KeptSends>();
+    const size_t set = KeptSetOf(name, gameObjectID);
+    KeptSet& keys = t_keptSends->sets[set];
+    // The way this name and object had, else one kept at an older list version, else the next in turn.
+    int32_t way = -1;
+    for (int32_t w = 0; w < kKeptWays && way < 0; ++w)
+        if (keys.keys[w].name == name && keys.keys[w].gameObjectID == gameObjectID) way = w;
+    for (int32_t w = 0; w < kKeptWays && way < 0; ++w)
+        if (keys.keys[w].version != version) way = w;
+    if (way < 0) way = int32_t(keys.next++ % kKeptWays);
+    keys.keys[way] = {name, gameObjectID, version};
+    KeptSend& kept = t_keptSends->sends[set * kKeptWays + size_t(way)];
+    const std::u16string_view text = name->View();
+    kept.length = int32_t(text.size());
+    std::memcpy(kept.text, text.data(), text.size() * sizeof(char16_t));
+    kept.found = found;
+}
+
+bool SendByName(GameObject& gameObject, const System::String* name, std::string_view key, size_t keyHash,
+                ScriptingObject* argument) {
+    const int32_t gameObjectID = gameObject.GetInstanceID();
+    const int32_t length = name->Length();
+    if (length > kMaxKeptNameLength) return SendScriptMessageFrom(gameObject, 0, key, keyHash, argument, nullptr);
+    const uint32_t version = GetComponentListVersion();
+    FoundReceivers found;
+    const bool called = SendScriptMessageFrom(gameObject, 0, key, keyHash, argument, &found);
+    // Kept only when the walk ran start to end over one list: nothing changed while it ran.
+    if (found.complete && GetComponentListVersion() == version) KeepSend(name, gameObjectID, version, found);
+    return called;
+}
+
+// The kept receivers, each checked against its component as it is now; a list that changes during a call hands
+// the rest of the walk back to the components as they then stand, from the next place on.
+bool SendToKeptReceivers(GameObject& gameObject, const System::String* name, const FoundReceivers& receivers,
+                         ScriptingObject* argument) {
+    const FoundReceivers found = receivers;  // a receiver's own sends may reuse the slot
+    const int32_t gameObjectID = gameObject.GetInstanceID();
+    const uint32_t version = GetComponentListVersion();
+    bool called = false;
+    for (int32_t k = 0; k < found.count; ++k) {
+        const FoundReceiver& r = found.receivers[k];
+        if (r.behaviour->GetInstance() != r.instance || r.behaviour->GetClass() != r.klass) {
+            // Not what the walk saw after all: walk the components again from this place.
+            const std::string key = name->ToUTF8();
+            return SendScriptMessageFrom(gameObject, r.index, key, std::hash<std::string_view>()(key), argument,
+                                         nullptr) ||
+                   called;
+        }
+        const uint64_t released = GetReleasedInstanceIDCount();
+        r.behaviour->CallMethodOrStartCoroutine(r.method, argument);
+        called = true;
+        if (GetReleasedInstanceIDCount() != released && FindObjectFromInstanceID(gameObjectID) == nullptr) return true;
+        if (GetComponentListVersion() != version) {
+            const std::string key = name->ToUTF8();
+            SendScriptMessageFrom(gameObject, r.index + 1, key, std::hash<std::string_view>()(key), argument, nullptr);
+            return true;
+        }
+    }
+    return called;
+}
 }  // namespace
 
 bool SendScriptMessage(GameObject& gameObject, const char* name, ScriptingObject* argument) {
@@ -1264,13 +1414,15 @@ bool SendScriptMessage(GameObject& gameObject, const System::String* name, Scrip
         const std::string key = managed::ToUTF8(name);
         return SendScriptMessageHashed(gameObject, key, std::hash<std::string_view>()(key), argument);
     }
+    if (const FoundReceivers* kept = FindKeptSend(name, gameObject.GetInstanceID()))
+        return SendToKeptReceivers(gameObject, name, *kept, argument);
     const std::u16string_view text = name->View();
     SentName& slot = t_sentNames[SentNameSlot(text)];
     if (slot.text != text) {
         // A receiver's own message can want the slot while an outer message still reads its name from it.
         if (slot.inUse != 0) {
             const std::string key = name->ToUTF8();
-            return SendScriptMessageHashed(gameObject, key, std::hash<std::string_view>()(key), argument);
+            return SendByName(gameObject, name, key, std::hash<std::string_view>()(key), argument);
         }
         slot.text.assign(text);
         slot.utf8 = name->ToUTF8();
@@ -1281,7 +1433,7 @@ bool SendScriptMessage(GameObject& gameObject, const System::String* name, Scrip
         explicit Hold(SentName& s) : slot(s) { ++slot.inUse; }
         ~Hold() { --slot.inUse; }
     } hold(slot);
-    return SendScriptMessageHashed(gameObject, slot.utf8, slot.hash, argument);
+    return SendByName(gameObject, name, slot.utf8, slot.hash, argument);
 }
 
 bool BroadcastScriptMessage(GameObject& gameObject, const char* name, ScriptingObject* argument) {

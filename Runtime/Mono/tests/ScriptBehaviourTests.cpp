@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,22 @@ class Relay : public MorvaEngine::MonoBehaviour {
     }
 };
 
+// Adds a Victim to its own object from inside the message, once asked to.
+class Grower : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Play", Grower, MorvaEngine::MonoBehaviour)
+
+  public:
+    static inline bool grow = false;
+    void Hit() {
+        Note("Grower.Hit");
+        if (!grow) return;
+        grow = false;
+        std::string error;
+        AddComponentByClassID(*Native(this)->GetGameObjectPtr(), Morva::MonoBehaviour::kClassID,
+                              FindScriptingClass("", "Play", "Victim"), nullptr, &error);
+    }
+};
+
 class Routines : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Play", Routines, MorvaEngine::MonoBehaviour)
 
@@ -317,6 +334,8 @@ MORVA_BIND(Victim) {
 
 MORVA_BIND(Relay) { MORVA_METHOD(Pass); }
 
+MORVA_BIND(Grower) { MORVA_METHOD(Hit); }
+
 MORVA_BIND(Routines) {
     MORVA_METHOD(Table);
     MORVA_METHOD(Inner);
@@ -330,7 +349,7 @@ MORVA_BIND(Routines) {
 
 void RegisterPlayClasses() {
     managed::ClassList<Life, Base, Derived, Receiver, Toucher, Careless, NeedyScript, SingleScript, Preferences, Killer,
-                       Victim, Relay, Routines>::Register(managed::GetGameImage());
+                       Victim, Relay, Grower, Routines>::Register(managed::GetGameImage());
 }
 
 }  // namespace Play
@@ -845,6 +864,45 @@ TEST_F(ScriptTest, SendMessageByManagedNameSurvivesANestedSendOfAnotherName) {
         ASSERT_EQ(Take(), expected) << nested->ToUTF8();
     }
     Play::Relay::nested = nullptr;
+}
+
+TEST_F(ScriptTest, SendMessageByManagedNameFollowsTheComponentsAsTheyChange) {
+    // One string sent to one object again and again, as a tween sends its update: the receivers found by one
+    // send serve the next only while the components stand as they were, during a send as between sends.
+    GameObject* go = MakeObject("target");
+    Morva::MonoBehaviour* first = Add(go, "Victim");
+    System::String* hit = System::String::New("Hit");
+    Morva::MonoBehaviour* grower = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool called;
+        Texts expected;
+    };
+    const Step steps[] = {
+        {"first send", [] {}, true, {"Victim.Hit"}},
+        {"same again", [] {}, true, {"Victim.Hit"}},
+        {"a second receiver", [&] { Add(go, "Victim"); }, true, {"Victim.Hit", "Victim.Hit"}},
+        {"the first one gone", [&] { DestroyObjectImmediate(first); }, true, {"Victim.Hit"}},
+        {"a receiver behind", [&] { grower = Add(go, "Grower"); }, true, {"Victim.Hit", "Grower.Hit"}},
+        {"kept with the grower", [] {}, true, {"Victim.Hit", "Grower.Hit"}},
+        // The receiver added during the send is met by the same send, after the grower.
+        {"grown during the send", [] { Play::Grower::grow = true; }, true, {"Victim.Hit", "Grower.Hit", "Victim.Hit"}},
+        {"after the growth", [] {}, true, {"Victim.Hit", "Grower.Hit", "Victim.Hit"}},
+        {"inactive", [&] { go->Deactivate(Morva::kNormalDeactivate); }, false, {}},
+        {"active again", [&] { go->Activate(); }, true, {"Victim.Hit", "Grower.Hit", "Victim.Hit"}},
+        {"the text of another string",
+         [&] { hit = System::String::New("Hit"); },
+         true,
+         {"Victim.Hit", "Grower.Hit", "Victim.Hit"}},
+        {"another name", [&] { hit = System::String::New("Ping"); }, true, {"Ping", "Ping"}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(SendScriptMessage(*go, hit, nullptr), step.called) << step.what;
+        EXPECT_EQ(Take(), step.expected) << step.what;
+    }
+    EXPECT_NE(grower, nullptr);
 }
 
 TEST_F(ScriptTest, BroadcastReachesChildrenAndConvertsArguments) {
