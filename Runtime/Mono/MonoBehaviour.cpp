@@ -684,10 +684,18 @@ void Morva::MonoBehaviour::InvokeBehaviourUpdateSlot(int index) {
     CallDelayedStart();
     const ScriptingMethod* method = GetMethod(index);
     if (method == nullptr || !IsInstanceAlive() || !IsActiveGameObject(*this)) return;
-    ScriptingInvocationNoArgs invocation(method);
-    invocation.object = GetInstance();
-    invocation.contextInstanceID = GetInstanceID();
-    invocation.Invoke();
+    if (GetScriptingMethodParameterCount(method) != 0) {
+        ScriptingInvocationNoArgs invocation(method);  // refuses the call and says why
+        invocation.object = GetInstance();
+        invocation.contextInstanceID = GetInstanceID();
+        invocation.Invoke();
+        return;
+    }
+    // Every behaviour's update each frame: straight to the runtime, without an invocation record.
+    void* none = nullptr;
+    ScriptingException* thrown = nullptr;
+    managed::Invoke(method, GetInstance(), &none, &thrown);
+    if (thrown != nullptr) LogScriptingException(thrown, GetInstanceID(), nullptr);
 }
 
 void Morva::MonoBehaviour::Update() { InvokeBehaviourUpdateSlot(kScriptUpdate); }
@@ -884,15 +892,16 @@ const ScriptingMethod* Morva::MonoBehaviour::FindMethod(std::string_view name, s
     return method;
 }
 
+// A message's one argument goes straight to the runtime as the method's one entry: the invocation record (its ten
+// argument slots cleared for each message) is made only for the conversion fallback.
 ScriptingObject* Morva::MonoBehaviour::InvokeMethodWithMessageData(const ScriptingMethod* method,
                                                                    ScriptingObject* argument,
                                                                    ScriptingException** exception) {
-    ScriptingInvocation invocation(method);
-    invocation.object = GetInstance();
-    invocation.contextInstanceID = GetInstanceID();
-    invocation.reportException = false;
+    *exception = nullptr;
+    if (method == nullptr) return nullptr;
+    void* entry = nullptr;
     const int parameters = GetScriptingMethodParameterCount(method);
-    if (parameters == 0) return invocation.Invoke(exception);
+    if (parameters == 0) return managed::Invoke(method, GetInstance(), &entry, exception);
     if (argument == nullptr || parameters > 1) {
         const std::string methodName = GetScriptingMethodName(method);
         ErrorStringObject("Failed to call function " + methodName + " of class " + GetScriptClassName() +
@@ -911,7 +920,8 @@ ScriptingObject* Morva::MonoBehaviour::InvokeMethodWithMessageData(const Scripti
     if (parameterCode >= 2 && parameterCode <= 13) {
         const void* data = managed::IsBoxed(argument) ? managed::UnboxAddress(argument) : nullptr;
         if (data != nullptr && argumentCode == parameterCode) {
-            added = invocation.arguments.AddStruct(const_cast<void*>(data));
+            added = true;
+            entry = const_cast<void*>(data);
         } else if (data != nullptr) {
             double value = 0;
             bool numeric = true;
@@ -929,18 +939,29 @@ ScriptingObject* Morva::MonoBehaviour::InvokeMethodWithMessageData(const Scripti
                 converted = managed::Box(static_cast<float>(value));
             else if (numeric && parameterCode == 8 && (argumentCode == 13 || argumentCode == 12))
                 converted = managed::Box(static_cast<int32_t>(value));
-            if (converted != nullptr) added = invocation.arguments.AddStruct(managed::UnboxAddress(converted));
+            if (converted != nullptr) {
+                added = true;
+                entry = managed::UnboxAddress(converted);
+            }
         }
     } else if (parameterCode == 14) {
-        if (argumentCode == 14) added = invocation.arguments.AddObject(argument);
+        if (argumentCode == 14) {
+            added = true;
+            entry = argument;
+        }
     } else if (IsScriptingClassValueType(parameter)) {
-        if (argumentClass == parameter) added = invocation.arguments.AddStruct(managed::UnboxAddress(argument));
+        if (argumentClass == parameter) {
+            added = true;
+            entry = managed::UnboxAddress(argument);
+        }
     } else if (parameter != nullptr) {
         if (IsScriptingClassOrSubclass(argumentClass, parameter) ||
-            parameter == FindCommonScriptingClass("System.Object"))
-            added = invocation.arguments.AddObject(argument);
+            parameter == FindCommonScriptingClass("System.Object")) {
+            added = true;
+            entry = argument;
+        }
     }
-    if (added) return invocation.Invoke(exception);
+    if (added) return managed::Invoke(method, GetInstance(), &entry, exception);
     const std::string methodName = GetScriptingMethodName(method);
     ScriptingInvocation fallback(GetCommonScriptingClasses().setupCoroutineInvokeMember);
     fallback.reportException = false;
