@@ -3,6 +3,7 @@
 // formulas.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <string>
 
