@@ -13,8 +13,10 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -269,6 +271,50 @@ TEST(MasterTables, TheMissionRowsAndTheirTextsAreThere) {
         }
     }
     EXPECT_EQ(perKind, (std::map<std::string, int>{{"daily", 15}, {"weekly", 14}, {"event", 2}}));
+}
+
+// A key the dictionary lacks shows as an empty text (a blank tab, title or row), with nothing logged. Every key the
+// game asks for by its literal name, and every localized label of the layouts, has a text in the sample's dictionary
+// or among the built-in texts that join it.
+TEST(MasterTables, EveryKeyTheGameAsksForHasADictionaryText) {
+    namespace fs = std::filesystem;
+    std::vector<MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    std::set<std::string> keys;
+    for (const MasterTable& table : tables)
+        if (table.name == "m_dictionary")
+            for (const auto& row : table.rows) keys.insert(row[0].value_or(""));
+    const fs::path descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
+    auto read = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const auto& entry : fs::directory_iterator(descriptions / "resources/Default/I18n")) {
+        std::istringstream lines(read(entry.path()));
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line.rfind("//", 0) != 0) keys.insert(line.substr(0, line.find('\t')));
+    }
+    ASSERT_GT(keys.size(), 500u);
+    // Each asking place, with the first file that asks for it.
+    std::map<std::string, std::string> asked;
+    auto scan = [&](const fs::path& root, const std::regex& form, const char* extension) {
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            const fs::path& path = entry.path();
+            if (!entry.is_regular_file() || path.extension() != extension ||
+                path.string().find("/tests/") != std::string::npos)
+                continue;
+            const std::string text = read(path);
+            for (std::sregex_iterator it(text.begin(), text.end(), form), end; it != end; ++it)
+                asked.emplace((*it)[1].str(), fs::relative(path, root).string());
+        }
+    };
+    scan(descriptions / "../../../game",
+         std::regex(R"re(GetMessage(?:Local)?\(\s*(?:MORVA_LITERAL\(\s*)?"([a-z0-9_]+)")re"), ".cpp");
+    scan(descriptions, std::regex(R"re(LabelLocalization"\s*,\s*"fields"\s*:\s*\{\s*"key"\s*:\s*"([^"]+)")re"),
+         ".json");
+    EXPECT_GT(asked.size(), 300u);
+    for (const auto& [key, where] : asked) EXPECT_TRUE(keys.count(key)) << key << " (" << where << ")";
 }
 
 // The sample dictionary's texts of one language column ("content_ja", "content_en") by their keys.
