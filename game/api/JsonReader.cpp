@@ -44,7 +44,7 @@ bool JsonReader::TryGetValue(System::String* name, System::Object*& value) {
         JsonObject::Iterator it(mJson, at);
         const JsonObject::Iterator end = mJson->end();
         for (int32_t tried = 0; tried < kEntriesTriedInOrder && it != end; ++tried, ++it, ++at) {
-            if (System::String::Equals(it->key, name)) {
+            if (it->key == name || System::String::Equals(it->key, name)) {
                 value = it->value;
                 mNextEntry = at + 1;
                 return true;
@@ -109,6 +109,15 @@ JsonReader::List<JsonReader*>* JsonReader::GetJsonReaderList(System::String* nam
         readers->Add(managed::New<JsonReader>(managed::As<JsonObject*>((*list)[i])));
     }
     return readers;
+}
+
+JsonReader::ObjectList* JsonReader::GetObjectList(System::String* name) { return StrictList(name, "list of objects"); }
+
+int32_t JsonReader::ElementCount(ObjectList* list) { return list ? list->Count() : 0; }
+
+void JsonReader::AimAt(ObjectList* list, int32_t i) {
+    mJson = managed::As<JsonObject*>((*list)[i]);
+    mNextEntry = 0;
 }
 
 JsonReader::ObjectList* JsonReader::GetList(System::String* name) {

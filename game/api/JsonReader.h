@@ -58,6 +58,22 @@ class JsonReader : public System::Object {
     JsonReader* GetJsonReader(System::String* name);
     // A reader per element, a null reader for an element that is not an object; empty for an absent key.
     List<JsonReader*>* GetJsonReaderList(System::String* name);
+    // The array for ReadEach: null for an absent key; FormatException, as GetJsonReaderList, for another value.
+    ObjectList* GetObjectList(System::String* name);
+    // read(reader, i) for each element of the list, as over GetJsonReaderList's readers (a null reader
+    // for an element that is not an object), through one reader aimed at each element in turn: `read`
+    // must not keep it. Nothing for a null list.
+    template <class Read>
+    static void ReadEach(ObjectList* list, Read&& read) {
+        const int32_t count = ElementCount(list);
+        JsonReader* element = count > 0 ? managed::New<JsonReader>(static_cast<JsonObject*>(nullptr)) : nullptr;
+        for (int32_t i = 0; i < count; ++i) {
+            element->AimAt(list, i);
+            read(element, i);
+        }
+    }
+    // The list's element count; 0 for null.
+    static int32_t ElementCount(ObjectList* list);
     // The array itself; a new empty list for an absent key; null for a null or a value that is not an array.
     ObjectList* GetList(System::String* name);
 
@@ -103,11 +119,13 @@ class JsonReader : public System::Object {
     }
 
   private:
-    JsonObject* mJson;  // never changes; null for a null reader
+    JsonObject* mJson;  // null for a null reader; changes only for ReadEach's element reader
     // Where the next key read is looked for first: records read their keys in the order the answers
     // write them, so the entry after the last one found is usually the one asked for.
     int32_t mNextEntry = 0;
 
+    // Over the list's element i (a null reader when it is not an object), read from its first key.
+    void AimAt(ObjectList* list, int32_t i);
     // The key's value (false when absent); FormatException on a null reader.
     bool TryGetValue(System::String* name, System::Object*& value);
     // The value when it is an array: null for an absent key; FormatException for a null or another value.

@@ -20,14 +20,14 @@
 namespace Vantor::Model {
 namespace {
 using Common::Api::JsonReader;
-using ReaderList = System::Collections::Generic::List<JsonReader*>;
 
 managed::StaticRoot<CharacterModel> s_emptyCharacter{managed::StaticImage::Game};
 
 BaseCharacterModel::SkillArray* ReadSkills(JsonReader* reader, System::String* key) {
-    ReaderList* items = reader->GetJsonReaderList(key);
-    auto* skills = BaseCharacterModel::SkillArray::New(items->Count());
-    for (int32_t i = 0; i < items->Count(); ++i) (*skills)[i] = CharacterSkillModel::CreateFromJson((*items)[i]);
+    JsonReader::ObjectList* items = reader->GetObjectList(key);
+    auto* skills = BaseCharacterModel::SkillArray::New(JsonReader::ElementCount(items));
+    JsonReader::ReadEach(
+        items, [&](JsonReader* item, int32_t i) { (*skills)[i] = CharacterSkillModel::CreateFromJson(item); });
     return skills;
 }
 
@@ -233,11 +233,11 @@ System::String* CharacterModel::ToString() {
 CharacterListResponse* CharacterListResponse::CreateFromJson(JsonReader* reader) {
     auto* response = managed::New<CharacterListResponse>();
     response->maxCharacter_ = VANTOR_INT(reader, "max_character");
-    ReaderList* items = reader->GetJsonReaderList(MORVA_LITERAL("characters"));
-    response->characters_ = managed::New<CharacterList>(items->Count());
-    for (int32_t i = 0; i < items->Count(); ++i) {
-        response->characters_->Add(CharacterModel::CreateFromJson((*items)[i], 0, i));
-    }
+    JsonReader::ObjectList* items = reader->GetObjectList(MORVA_LITERAL("characters"));
+    response->characters_ = managed::New<CharacterList>(JsonReader::ElementCount(items));
+    JsonReader::ReadEach(items, [&](JsonReader* item, int32_t i) {
+        response->characters_->Add(CharacterModel::CreateFromJson(item, 0, i));
+    });
     return response;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
+#include "platform/managed/Intern.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/StaticRoot.h"
 
@@ -148,18 +149,30 @@ String* String::Empty() {
     return e;
 }
 
-String* String::Intern(std::string_view utf8) {
-    // Interned strings sit behind strong handles, so the table itself is plain native memory.
-    struct Table {
-        std::mutex mutex;
-        std::unordered_map<std::string, uint32_t> handles;
+namespace {
+// Interned strings sit behind strong handles, so the table itself is plain native memory. Looked up by
+// any text without making a key string.
+struct InternTable {
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
     };
-    static Table* table = new Table;
-    std::lock_guard<std::mutex> lock(table->mutex);
-    auto it = table->handles.find(std::string(utf8));
-    if (it != table->handles.end()) return static_cast<String*>(managed::GetGCHandleTarget(it->second));
+    std::mutex mutex;
+    std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> handles;
+};
+InternTable& Interned() {
+    static InternTable* table = new InternTable;
+    return *table;
+}
+}  // namespace
+
+String* String::Intern(std::string_view utf8) {
+    InternTable& table = Interned();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    auto it = table.handles.find(utf8);
+    if (it != table.handles.end()) return static_cast<String*>(managed::GetGCHandleTarget(it->second));
     String* s = New(utf8);
-    table->handles.emplace(std::string(utf8), managed::NewGCHandle(s));
+    table.handles.emplace(std::string(utf8), managed::NewGCHandle(s));
     return s;
 }
 
@@ -205,3 +218,12 @@ String* String::Concat(String* a, String* b) {
     return s;
 }
 }  // namespace System
+
+namespace managed {
+System::String* FindInterned(std::string_view utf8) {
+    System::InternTable& table = System::Interned();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    auto it = table.handles.find(utf8);
+    return it != table.handles.end() ? static_cast<System::String*>(GetGCHandleTarget(it->second)) : nullptr;
+}
+}  // namespace managed

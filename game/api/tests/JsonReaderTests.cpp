@@ -286,6 +286,14 @@ TEST_F(JsonReaderTest, TypedListsConvertEveryElementOrMakeTheAnswerUnreadable) {
         for (int32_t i = 0; i < list->Count(); ++i) out += U((*list)[i]) + ",";
         return out;
     };
+    // Each element as GetJsonReaderList's reader of it would read, through the one reader ReadEach aims.
+    auto each = [](JsonReader* r) {
+        std::string out;
+        JsonReader::ReadEach(r->GetObjectList(S("k")), [&](JsonReader* e, int32_t i) {
+            out += std::to_string(i) + (e->IsNull() ? "=null," : "=" + std::to_string(e->GetInt(S("c"), -1)) + ",");
+        });
+        return out;
+    };
     struct Case {
         const char* value;
         std::function<std::string(JsonReader*)> read;
@@ -309,6 +317,11 @@ TEST_F(JsonReaderTest, TypedListsConvertEveryElementOrMakeTheAnswerUnreadable) {
         {"[\"a\",null]", [&](JsonReader* r) { return joinTexts(r->GetStringList(S("k"))); }, "!"},
         {"[{},5,null]", [&](JsonReader* r) { return std::to_string(r->GetJsonReaderList(S("k"))->Count()); }, "3"},
         {"5", [&](JsonReader* r) { return std::to_string(r->GetJsonReaderList(S("k"))->Count()); }, "!"},
+        {"[{\"b\":0,\"c\":1},5,null,{\"c\":2},{}]", each, "0=1,1=null,2=null,3=2,4=-1,"},
+        {"[]", each, ""},
+        {nullptr, each, ""},
+        {"5", each, "!"},
+        {"null", each, "!"},
     };
     for (const Case& c : cases) {
         JsonReader* r = Holding(c.value);

@@ -20,6 +20,7 @@
 #include "platform/managed/Box.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/Intern.h"
 #include "platform/managed/List.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
@@ -260,8 +261,15 @@ int64_t Utf16Length(const uint8_t* u, size_t length) {
     return units;
 }
 
-// ASCII as a managed string, with the string's hash code (String.GetHashCode: FNV-1a over the
-// UTF-16 units, which are the bytes here).
+// The hash code of ASCII as a managed string (String.GetHashCode: FNV-1a over the UTF-16 units,
+// which are the bytes here).
+int32_t AsciiHash(const char* s, size_t length) {
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < length; ++i) h = (h ^ static_cast<uint8_t>(s[i])) * 16777619u;
+    return static_cast<int32_t>(h);
+}
+
+// ASCII as a managed string, with the string's hash code (AsciiHash).
 System::String* WidenAscii(const char* s, size_t length, int32_t& stringHash) {
     System::String* out = System::String::Allocate(static_cast<int32_t>(length));
     char16_t* d = out->MutableChars();
@@ -437,7 +445,14 @@ class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Valu
         TextCache::Probe probe;
         if (cacheTexts_ && length <= cacheLimit && TextCache::MakeProbe(s, length, probe)) {
             if (cache_.Find(probe, made)) return true;
-            made.text = WidenAscii(s, length, made.stringHash);
+            // A key the code reads by a literal becomes that literal: a record's reads then find their
+            // keys by identity, without comparing the texts.
+            System::String* interned = hashed ? FindInterned(std::string_view(s, length)) : nullptr;
+            if (interned) {
+                made = TextCache::Hit{interned, AsciiHash(s, length)};
+            } else {
+                made.text = WidenAscii(s, length, made.stringHash);
+            }
             cache_.Add(probe, made);
             return true;
         }
@@ -455,10 +470,11 @@ class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Valu
     const bool cacheTexts_;  // a text long enough to repeat texts and numbers
 };
 
-// In place (strings are decoded inside the text) and iterative; numbers come as their tokens. UTF-8
+// In place (strings are decoded inside the text); numbers come as their tokens. UTF-8
 // is checked where the strings are made, which also catches encoded lone surrogates.
-constexpr unsigned kParseFlags =
-    rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+// The reader recurses once per level of nesting, which the builder bounds at kMaxDepth (a few
+// hundred bytes of stack a level).
+constexpr unsigned kParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
 
 // Bytes before a text's start, so the last word of a short string inside it can be read whole; NULs
 // after its end, so the reader's block scans (aligned 16-byte loads) stay inside the buffer.

@@ -8,8 +8,8 @@
 //   number  -> boxed Int64 when its token has no "." (0 when it has an exponent or does not fit 64
 //              bits), boxed Double when it has one
 //   true, false -> boxed Boolean; null -> a null reference
-// Answers are outside input: the parser never recurses, and text nested deeper than kMaxDepth, text
-// that is not valid UTF-8 and lone surrogate escapes are invalid.
+// Answers are outside input: the parser recurses only to kMaxDepth (text nested deeper is invalid),
+// and text that is not valid UTF-8 and lone surrogate escapes are invalid.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -3,7 +3,7 @@
 // a missing step. A missing member or element is an empty node, which reads as an absent text, as
 // the integer 0 and as having no elements; so does a JSON null. A present value of the wrong shape
 // where the walk needs an object or an array raises FormatException (the answer is unreadable).
-// Nothing recurses; the text is parsed by the JSON layer with its nesting limit.
+// The text is parsed by the JSON layer within its nesting limit.
 //
 // A Node holds a managed pointer: keep it in locals only (never in malloc'd memory).
 #include <cstdint>

@@ -3,6 +3,7 @@
 // parsers of the text itself, and the tree-style reader.
 #include <gc/gc_allocator.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <cmath>
@@ -208,6 +209,49 @@ TEST_F(JsonTest, NestingUpTo512LevelsParses) {
     EXPECT_EQ(Write(Parse(text)), text);
 }
 
+// The reader recurses once per level: a text at the limit, arrays and objects mixed, parses on a
+// thread with the engine's smallest stack (the loading thread's 512 KB; the address sanitizer's
+// frames are several times larger).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kSmallStack = 4 * 512 * 1024;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t kSmallStack = 4 * 512 * 1024;
+#else
+constexpr size_t kSmallStack = 512 * 1024;
+#endif
+#else
+constexpr size_t kSmallStack = 512 * 1024;
+#endif
+TEST_F(JsonTest, NestingAtTheLimitParsesOnASmallStack) {
+    std::string text;
+    for (int i = 0; i < kMaxDepth / 2; ++i) text += R"([{"k":)";
+    text += "7";
+    for (int i = 0; i < kMaxDepth / 2; ++i) text += "}]";
+    struct Run {
+        const std::string* text;
+        bool parsed = false;
+        std::string written;
+    } run{&text, false, {}};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, kSmallStack), 0);
+    pthread_t thread;
+    auto body = [](void* arg) -> void* {
+        auto* r = static_cast<Run*>(arg);
+        ThreadAttachScope attached;
+        System::Object* v = nullptr;
+        r->parsed = TryParse(*r->text, v);
+        if (r->parsed) r->written = Write(v);
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, body, &run), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_TRUE(run.parsed);
+    EXPECT_EQ(run.written, text);
+}
+
 TEST_F(JsonTest, WriterIsCompactOrderedAndSpellsNumbersSoTheyReadBack) {
     auto* object = New<JsonObject>();
     object->set_Item(S("z"), Box(int64_t{-12}));
@@ -333,6 +377,33 @@ TEST_F(JsonTest, RepeatedValuesInALongTextKeepTheirKindAndValue) {
         if (KindOf(v) == Kind::Double) {
             EXPECT_EQ(std::signbit(Unbox<double>(v)), std::signbit(Unbox<double>(alone))) << token << " at " << i;
         }
+    }
+}
+
+// In a long text, a key the code holds as a literal is that literal; either way every key is found by
+// its text and keeps its place, a repeated one replacing the earlier value.
+TEST_F(JsonTest, KeysOfALongTextAreFoundByTextWhetherOrNotTheyAreLiterals) {
+    System::String* literal = MORVA_LITERAL("json_test_interned_key");
+    std::string text = "[";
+    for (int i = 0; i < 60; ++i) {
+        text += std::string(i ? "," : "") + R"({"json_test_interned_key":)" + std::to_string(i) +
+                R"(,"json_test_plain_key":"v","json_test_interned_key":)" + std::to_string(i + 1) + "}";
+    }
+    text += "]";
+    ASSERT_GE(text.size(), 2048u);
+    auto* list = static_cast<JsonArray*>(Parse(text));
+    ASSERT_EQ(KindOf(list), Kind::Array);
+    ASSERT_EQ(list->Count(), 60);
+    for (int32_t i = 0; i < list->Count(); ++i) {
+        JsonObject* object = AsObject((*list)[i]);
+        ASSERT_EQ(object->Count(), 2);
+        auto entry = object->begin();
+        EXPECT_EQ(entry->key, literal);
+        EXPECT_EQ(IntegerValue(entry->value), i + 1);
+        ++entry;
+        EXPECT_EQ(U(entry->key), "json_test_plain_key");
+        EXPECT_EQ(IntegerValue(Member(object, "json_test_interned_key")), i + 1);
+        EXPECT_EQ(U(static_cast<System::String*>(Member(object, "json_test_plain_key"))), "v");
     }
 }
 
