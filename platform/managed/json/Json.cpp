@@ -1,11 +1,6 @@
 #include "platform/managed/json/Json.h"
 
 #include <gc/gc_allocator.h>
-// The reader's string and white-space scans a block at a time (every x86-64 processor has SSE2).
-#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
-#define RAPIDJSON_SSE2
-#endif
-#include <rapidjson/reader.h>
 #include <rapidjson/writer.h>
 
 #include <atomic>
@@ -385,7 +380,7 @@ bool MakeNumber(const char* s, size_t length, System::Object*& out, NumberCache*
 
 // Builds the value model from the reader's events: finished values wait on a stack that the
 // collector scans until their object or array closes.
-class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ValueBuilder> {
+class ValueBuilder {
   public:
     explicit ValueBuilder(size_t textLength) : cacheTexts_(textLength >= 2048) { values_.reserve(64); }
 
@@ -470,12 +465,6 @@ class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Valu
     const bool cacheTexts_;  // a text long enough to repeat texts and numbers
 };
 
-// In place (strings are decoded inside the text); numbers come as their tokens. UTF-8
-// is checked where the strings are made, which also catches encoded lone surrogates.
-// The reader recurses once per level of nesting, which the builder bounds at kMaxDepth (a few
-// hundred bytes of stack a level).
-constexpr unsigned kParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
-
 // Bytes before a text's start, so the last word of a short string inside it can be read whole; NULs
 // after its end, so the reader's block scans (aligned 16-byte loads) stay inside the buffer.
 constexpr size_t kLeadingPadding = 8;
@@ -491,13 +480,315 @@ std::string PaddedCopy(std::string_view utf8) {
     return copy;
 }
 
+// The text's grammar, handed to the builder as it goes: strings are decoded in place (an escape's
+// bytes written over the text behind the read position) and numbers come as their tokens, checked
+// as strictly as a double parse checks them (an integer part that reaches the double range, or an
+// exponent beyond it, is invalid). UTF-8 is checked where the builder makes the strings, which also
+// catches encoded lone surrogates. It recurses once a level of nesting, which the builder bounds at
+// kMaxDepth. The text ends at its first NUL; the padding after it keeps the block scans inside.
+class TextReader {
+  public:
+    TextReader(char* text, ValueBuilder& builder) : p_(text), builder_(builder) {}
+
+    // One value and white space up to the first NUL.
+    bool Parse() {
+        SkipSpace();
+        if (*p_ == '\0' || !Value()) return false;
+        SkipSpace();
+        return *p_ == '\0';
+    }
+    const char* Position() const { return p_; }
+
+  private:
+    static bool IsDigit(char c) { return static_cast<unsigned>(c - '0') <= 9; }
+    void SkipSpace() {
+        while (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t') ++p_;
+    }
+    bool Literal(const char* word, size_t length) {
+        for (size_t i = 0; i < length; ++i) {
+            if (p_[i] != word[i]) return false;
+        }
+        p_ += length;
+        return true;
+    }
+
+    bool Value() {
+        switch (*p_) {
+            case 'n':
+                return Literal("null", 4) && builder_.Null();
+            case 't':
+                return Literal("true", 4) && builder_.Bool(true);
+            case 'f':
+                return Literal("false", 5) && builder_.Bool(false);
+            case '"':
+                return Text(false);
+            case '{':
+                return Object();
+            case '[':
+                return Array();
+            default:
+                return Number();
+        }
+    }
+
+    bool Object() {
+        ++p_;
+        if (!builder_.StartObject()) return false;
+        SkipSpace();
+        if (*p_ == '}') {
+            ++p_;
+            return builder_.EndObject(0);
+        }
+        for (rapidjson::SizeType members = 1;; ++members) {
+            if (*p_ != '"' || !Text(true)) return false;
+            SkipSpace();
+            if (*p_ != ':') return false;
+            ++p_;
+            SkipSpace();
+            if (!Value()) return false;
+            SkipSpace();
+            if (*p_ == '}') {
+                ++p_;
+                return builder_.EndObject(members);
+            }
+            if (*p_ != ',') return false;
+            ++p_;
+            SkipSpace();
+        }
+    }
+
+    bool Array() {
+        ++p_;
+        if (!builder_.StartArray()) return false;
+        SkipSpace();
+        if (*p_ == ']') {
+            ++p_;
+            return builder_.EndArray(0);
+        }
+        for (rapidjson::SizeType elements = 1;; ++elements) {
+            if (!Value()) return false;
+            SkipSpace();
+            if (*p_ == ']') {
+                ++p_;
+                return builder_.EndArray(elements);
+            }
+            if (*p_ != ',') return false;
+            ++p_;
+            SkipSpace();
+        }
+    }
+
+    // The run before the first quote, backslash or control byte.
+    static const char* ScanPlain(const char* q) {
+#if defined(__SSE2__)
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        const __m128i control = _mm_set1_epi8(0x1F);
+        for (;; q += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+            const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash)),
+                                              _mm_cmpeq_epi8(_mm_max_epu8(x, control), control));
+            if (const int mask = _mm_movemask_epi8(stop)) return q + __builtin_ctz(static_cast<unsigned>(mask));
+        }
+#else
+        while (*q != '"' && *q != '\\' && static_cast<unsigned char>(*q) >= 0x20) ++q;
+        return q;
+#endif
+    }
+    static int Hex(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    }
+    // The four hex digits after "\u"; false for anything else.
+    bool Hex4(const char*& q, uint32_t& unit) {
+        unit = 0;
+        for (int i = 0; i < 4; ++i, ++q) {
+            const int digit = Hex(*q);
+            if (digit < 0) return false;
+            unit = (unit << 4) | static_cast<uint32_t>(digit);
+        }
+        return true;
+    }
+    // A string from its opening quote; escapes are decoded over the text (a code point as UTF-8).
+    bool Text(bool key) {
+        char* const start = p_ + 1;
+        const char* q = ScanPlain(start);
+        char* w = start + (q - start);
+        while (*q != '"') {
+            if (*q != '\\') return false;  // a control byte, or the text's end
+            const char e = q[1];
+            q += 2;
+            char decoded;
+            switch (e) {
+                case '"':
+                    decoded = '"';
+                    break;
+                case '\\':
+                    decoded = '\\';
+                    break;
+                case '/':
+                    decoded = '/';
+                    break;
+                case 'b':
+                    decoded = '\b';
+                    break;
+                case 'f':
+                    decoded = '\f';
+                    break;
+                case 'n':
+                    decoded = '\n';
+                    break;
+                case 'r':
+                    decoded = '\r';
+                    break;
+                case 't':
+                    decoded = '\t';
+                    break;
+                case 'u': {
+                    uint32_t c = 0;
+                    if (!Hex4(q, c)) return false;
+                    if (c >= 0xD800 && c <= 0xDBFF) {
+                        uint32_t low = 0;
+                        if (q[0] != '\\' || q[1] != 'u') return false;
+                        q += 2;
+                        if (!Hex4(q, low) || low < 0xDC00 || low > 0xDFFF) return false;
+                        c = (((c - 0xD800) << 10) | (low - 0xDC00)) + 0x10000;
+                    }
+                    w = PutUtf8(w, c);
+                    const char* plain = ScanPlain(q);
+                    std::memmove(w, q, static_cast<size_t>(plain - q));
+                    w += plain - q;
+                    q = plain;
+                    continue;
+                }
+                default:
+                    return false;
+            }
+            *w++ = decoded;
+            const char* plain = ScanPlain(q);
+            std::memmove(w, q, static_cast<size_t>(plain - q));
+            w += plain - q;
+            q = plain;
+        }
+        p_ = const_cast<char*>(q) + 1;
+        const auto length = static_cast<rapidjson::SizeType>(w - start);
+        return key ? builder_.Key(start, length, false) : builder_.String(start, length, false);
+    }
+    // A code point as UTF-8 (a lone surrogate too, which the builder then refuses).
+    static char* PutUtf8(char* w, uint32_t c) {
+        if (c < 0x80) {
+            *w++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *w++ = static_cast<char>(0xC0 | (c >> 6));
+            *w++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *w++ = static_cast<char>(0xE0 | (c >> 12));
+            *w++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *w++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *w++ = static_cast<char>(0xF0 | (c >> 18));
+            *w++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *w++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *w++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+        return w;
+    }
+
+    // A number token: "-"? ("0" | [1-9][0-9]*) ("." [0-9]+)? ([eE] [+-]? [0-9]+)?. Its digits are
+    // also accumulated as a double parse would, which refuses an integer part that reaches the double
+    // range and a positive exponent past 308 less the fraction digits it counts.
+    bool Number() {
+        const char* const start = p_;
+        const char* q = p_;
+        const bool minus = *q == '-';
+        if (minus) ++q;
+        uint64_t i64 = 0;
+        int significantDigits = 0;
+        bool useDouble = false;
+        double d = 0;
+        if (*q == '0') {
+            ++q;
+        } else if (*q >= '1' && *q <= '9') {
+            // Up to 2^63 (negative) or 2^64 - 1 as an integer, then as a double.
+            const uint64_t limit = minus ? 0x0CCCCCCCCCCCCCCCull : 0x1999999999999999ull;
+            const char lastDigit = minus ? '8' : '5';
+            i64 = static_cast<uint64_t>(*q++ - '0');
+            while (IsDigit(*q)) {
+                if (i64 >= limit && (i64 != limit || *q > lastDigit)) {
+                    d = static_cast<double>(i64);
+                    useDouble = true;
+                    break;
+                }
+                i64 = i64 * 10 + static_cast<uint64_t>(*q++ - '0');
+                ++significantDigits;
+            }
+            if (useDouble) {
+                while (IsDigit(*q)) {
+                    if (d >= 1.7976931348623157e307) return false;  // a tenth of the largest double
+                    d = d * 10 + (*q++ - '0');
+                }
+            }
+        } else {
+            return false;
+        }
+        int fractionExponent = 0;
+        if (*q == '.') {
+            ++q;
+            if (!IsDigit(*q)) return false;
+            if (!useDouble) {
+                while (IsDigit(*q) && i64 <= 0x1FFFFFFFFFFFFFull) {
+                    i64 = i64 * 10 + static_cast<uint64_t>(*q++ - '0');
+                    --fractionExponent;
+                    if (i64 != 0) ++significantDigits;
+                }
+                d = static_cast<double>(i64);
+                useDouble = true;
+            }
+            for (; IsDigit(*q); ++q) {
+                if (significantDigits < 17) {
+                    d = d * 10.0 + (*q - '0');
+                    --fractionExponent;
+                    if (d > 0.0) ++significantDigits;
+                }
+            }
+        }
+        if (*q == 'e' || *q == 'E') {
+            ++q;
+            bool negative = false;
+            if (*q == '+') {
+                ++q;
+            } else if (*q == '-') {
+                negative = true;
+                ++q;
+            }
+            if (!IsDigit(*q)) return false;
+            if (negative) {
+                while (IsDigit(*q)) ++q;
+            } else {
+                const int maxExponent = 308 - fractionExponent;
+                int exponent = 0;
+                while (IsDigit(*q)) {
+                    exponent = exponent * 10 + (*q++ - '0');
+                    if (exponent > maxExponent) return false;
+                }
+            }
+        }
+        p_ = const_cast<char*>(q);
+        return builder_.RawNumber(start, static_cast<rapidjson::SizeType>(q - start), false);
+    }
+
+    char* p_;
+    ValueBuilder& builder_;
+};
+
 // `text` holds `length` bytes and then kTrailingPadding NULs, with kLeadingPadding bytes before it:
 // the reader stops at the first NUL, and a NUL inside the text leaves bytes unread.
 bool ParseInPlace(char* text, size_t length, System::Object*& value) {
-    rapidjson::InsituStringStream stream(text);
     ValueBuilder builder(length);
-    rapidjson::Reader reader;
-    if (reader.Parse<kParseFlags>(stream, builder).IsError() || stream.Tell() != length) {
+    TextReader reader(text, builder);
+    if (!reader.Parse() || reader.Position() != text + length) {
         value = nullptr;
         return false;
     }

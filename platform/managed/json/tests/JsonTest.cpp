@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <string>
@@ -193,6 +194,29 @@ TEST_F(JsonTest, InvalidTextsParseToNothing) {
     // The managed text form refuses an unpaired surrogate the same way.
     EXPECT_EQ(Parse(System::String::NewUtf16(u"\"\xD800\"")), nullptr);
     EXPECT_EQ(Parse(static_cast<System::String*>(nullptr)), nullptr);
+}
+
+// Every unescaped byte below 0x20 makes a string invalid wherever it stands in the text (the block
+// scans must not pass over any of them), while its escape parses to that byte, and the writer
+// escapes it wherever it stands.
+TEST_F(JsonTest, ARawControlByteInAStringIsInvalidAtEveryOffset) {
+    for (int c = 0x01; c < 0x20; ++c) {
+        for (size_t offset = 0; offset < 40; ++offset) {
+            std::string text = "[\"" + std::string(offset, 'a') + static_cast<char>(c) + std::string(20, 'b') + "\"]";
+            EXPECT_EQ(Parse(std::string_view(text)), nullptr) << "byte " << c << " at " << offset;
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            text = "[\"" + std::string(offset, 'a') + escape + std::string(20, 'b') + "\"]";
+            System::Object* v = Parse(std::string_view(text));
+            ASSERT_EQ(KindOf(v), Kind::Array) << text;
+            EXPECT_EQ(U(static_cast<System::String*>((*static_cast<JsonArray*>(v))[0])),
+                      std::string(offset, 'a') + static_cast<char>(c) + std::string(20, 'b'));
+            // Written, the byte is escaped wherever it stands, so the text reads back.
+            const std::string written = Write(v);
+            EXPECT_EQ(written.find(static_cast<char>(c)), std::string::npos) << "byte " << c << " at " << offset;
+            EXPECT_TRUE(ValueEquals(Parse(std::string_view(written)), v)) << "byte " << c << " at " << offset;
+        }
+    }
 }
 
 TEST_F(JsonTest, NestingUpTo512LevelsParses) {
