@@ -20,6 +20,7 @@
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/bench/TerrainBenchShaders.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureFormat.h"
 #include "testsupport/PlayerSetup.h"
@@ -40,6 +41,9 @@ struct DetailBenchWorld {
     DetailBenchWorld() {
         testsupport::StartPlayerObjectModel(&RegisterDetailBenchClasses);
         InstallNullGfxDevice();
+        InstallTerrainBenchShaders({"Hidden/TerrainEngine/Details/BillboardWavingDoublePass",
+                                    "Hidden/TerrainEngine/Details/Vertexlit",
+                                    "Hidden/TerrainEngine/Details/WavingDoublePass"});
         data = CreateObject<TerrainData>();
         // 513 x 513 samples of gentle hills, one unit apart.
         const int side = 513;

@@ -16,6 +16,7 @@
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GraphicsModule.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshFilter.h"
@@ -24,6 +25,7 @@
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TreeRenderer.h"
+#include "Runtime/Terrain/bench/TerrainBenchShaders.h"
 #include "testsupport/PlayerSetup.h"
 
 namespace {
@@ -45,6 +47,10 @@ struct TreeBenchWorld {
     TreeBenchWorld() {
         testsupport::StartPlayerObjectModel(&RegisterTreeBenchClasses);
         InstallNullGfxDevice();
+        // The null device makes no surfaces, so it renders into no textures: the renderer keeps no billboard
+        // atlas (far leaves read the whole texture), which culling never looks at.
+        GetGraphicsCaps().hasRenderToTexture = false;
+        InstallTerrainBenchShaders({"Hidden/TerrainEngine/BillboardTree"});
         Morva::Mesh* mesh = CreateObject<Morva::Mesh>(MemoryLabel::BaseObject);
         mesh->Reset();
         mesh->AwakeAfterLoad(4);
