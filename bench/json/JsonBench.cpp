@@ -5,7 +5,7 @@
 // the same 500 characters is also read whole into its records (the answer reader over the value model)
 // against RapidJSON's parse of that text.
 #include <benchmark/benchmark.h>
-// RapidJSON configured as the layer configures its reader (block scans of strings and white space).
+// RapidJSON with its block scans of strings and white space, as the layer's own reader scans strings.
 #if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
 #define RAPIDJSON_SSE2
 #endif
