@@ -52,20 +52,63 @@ void LogSkippedHandlerFailure(managed::Class* dispatcherClass, System::Exception
 [[noreturn]] void ThrowDispatchingChange();
 }  // namespace detail
 
-template <class TEventArgs>
-class EventHandlerReference : public System::Object {
+namespace detail {
+// What a registration is to every dispatcher, whatever its event arguments: the once flag, the
+// liveness and the handler as a delegate. The dispatchers' work is one body over these
+// (EventDispatcher.cpp); a closed dispatcher adds only the typed handler's call.
+class EventHandlerReferenceCore : public System::Object {
   public:
-    using Handler = EventHandler<TEventArgs>;
     bool get_IsHandleOnce() const { return isHandleOnce_; }
     virtual bool get_IsAlive() = 0;
-    virtual Handler* get_Handler() = 0;
+    virtual System::MulticastDelegate* GetHandlerDelegate() = 0;
 
   protected:
-    explicit EventHandlerReference(bool isHandleOnce) : isHandleOnce_(isHandleOnce) {}
-    virtual void set_Handler(Handler* handler) = 0;
+    explicit EventHandlerReferenceCore(bool isHandleOnce) : isHandleOnce_(isHandleOnce) {}
 
   private:
     bool isHandleOnce_ = false;
+};
+
+class EventDispatcherCore : public System::Object {
+  public:
+    int32_t get_HandlersCount() const { return references_->Count(); }
+    bool get_IsDispatching() const { return dispatchingCount_ > 0; }
+    bool get_HandlerIsEmpty() const { return get_HandlersCount() <= 0; }
+    bool get_OnceHandlerIsEmpty() const;
+    bool ContainsHandler(System::MulticastDelegate* handler, bool isHandleOnce);
+    void RemoveHandler(System::MulticastDelegate* handler);
+    void RemoveAllHandlers() { references_->Clear(); }
+    void RemoveNotAlivedReferences();
+
+  protected:
+    // The registrations are held as objects: one list class for every dispatcher.
+    using References = managed::List<System::Object*>;
+    using Invoker = void (*)(System::MulticastDelegate* handler, System::Object* sender, System::Object* eventArgs);
+    explicit EventDispatcherCore(References* references) : references_(references) {}
+    static References* SharedList(EventDispatcherCore* that);
+    void AddReference(EventHandlerReferenceCore* reference) { references_->Add(reference); }
+    void DispatchWith(System::Object* sender, System::Object* eventArgs, Invoker invoke);
+
+  private:
+    EventHandlerReferenceCore* At(int32_t i) const;
+    // Walks a snapshot, dropping dead references; callback true ends the walk.
+    template <class F>
+    void Walk(F&& callback);
+
+    References* references_ = nullptr;
+    int32_t dispatchingCount_ = 0;
+};
+}  // namespace detail
+
+template <class TEventArgs>
+class EventHandlerReference : public detail::EventHandlerReferenceCore {
+  public:
+    using Handler = EventHandler<TEventArgs>;
+    Handler* get_Handler() { return static_cast<Handler*>(GetHandlerDelegate()); }
+
+  protected:
+    explicit EventHandlerReference(bool isHandleOnce) : detail::EventHandlerReferenceCore(isHandleOnce) {}
+    virtual void set_Handler(Handler* handler) = 0;
 };
 
 template <class TEventArgs>
@@ -77,7 +120,7 @@ class HardEventHandlerReference : public EventHandlerReference<TEventArgs> {
         set_Handler(handler);
     }
     bool get_IsAlive() override { return handler_ != nullptr; }
-    Handler* get_Handler() override { return handler_; }
+    System::MulticastDelegate* GetHandlerDelegate() override { return handler_; }
 
   protected:
     void set_Handler(Handler* handler) override { handler_ = handler; }
@@ -99,7 +142,9 @@ class WeakEventHandlerReference : public EventHandlerReference<TEventArgs> {
     bool get_IsAlive() override {
         return detail::IsTargetAlive(targetReference_) && handlerReference_->get_Target() != nullptr;
     }
-    Handler* get_Handler() override { return static_cast<Handler*>(handlerReference_->get_Target()); }
+    System::MulticastDelegate* GetHandlerDelegate() override {
+        return static_cast<Handler*>(handlerReference_->get_Target());
+    }
 
   protected:
     void set_Handler(Handler* handler) override { handlerReference_ = managed::New<System::WeakReference>(handler); }
@@ -110,145 +155,41 @@ class WeakEventHandlerReference : public EventHandlerReference<TEventArgs> {
 };
 
 template <class TEventArgs>
-class EventDispatcher : public System::Object {
+class EventDispatcher : public detail::EventDispatcherCore {
   public:
     using Handler = EventHandler<TEventArgs>;
     using Reference = EventHandlerReference<TEventArgs>;
-    using References = managed::List<Reference*>;
 
-    EventDispatcher() : EventDispatcher(managed::New<References>()) {}
+    EventDispatcher() : detail::EventDispatcherCore(managed::New<References>()) {}
     // Shares that's registrations (the very list); each keeps its own dispatching count.
-    explicit EventDispatcher(EventDispatcher* that) : EventDispatcher(SharedList(that)) {}
-
-    int32_t get_HandlersCount() const { return references_->Count(); }
-    bool get_IsDispatching() const { return dispatchingCount_ > 0; }
-    bool get_HandlerIsEmpty() const { return get_HandlersCount() <= 0; }
-    bool get_OnceHandlerIsEmpty() const {
-        for (int32_t i = 0; i < references_->Count(); ++i) {
-            if ((*references_)[i]->get_IsHandleOnce()) return false;
-        }
-        return true;
-    }
+    explicit EventDispatcher(EventDispatcher* that) : detail::EventDispatcherCore(SharedList(that)) {}
 
     void AddHandler(Handler* handler, bool isHandleOnce) { AddHandler(nullptr, handler, isHandleOnce); }
     void AddHandler(System::Object* target, Handler* handler, bool isHandleOnce) {
         RemoveHandler(handler);
-        Reference* reference;
         if (target != nullptr) {
-            reference = managed::New<WeakEventHandlerReference<TEventArgs>>(target, handler, isHandleOnce);
+            AddReference(managed::New<WeakEventHandlerReference<TEventArgs>>(target, handler, isHandleOnce));
         } else {
-            reference = managed::New<HardEventHandlerReference<TEventArgs>>(handler, isHandleOnce);
+            AddReference(managed::New<HardEventHandlerReference<TEventArgs>>(handler, isHandleOnce));
         }
-        references_->Add(reference);
-    }
-    bool ContainsHandler(Handler* handler, bool isHandleOnce) {
-        if (handler == nullptr) return false;
-        bool result = false;
-        Walk([&](Reference* r) {
-            if (!managed::ObjectEquals(r->get_Handler(), handler)) return false;
-            if (isHandleOnce && !r->get_IsHandleOnce()) return false;
-            result = true;
-            return true;
-        });
-        return result;
-    }
-    void RemoveHandler(Handler* handler) {
-        Walk([&](Reference* r) {
-            if (!managed::ObjectEquals(r->get_Handler(), handler)) return false;
-            references_->Remove(r);
-            return true;
-        });
-    }
-    void RemoveAllHandlers() { references_->Clear(); }
-    void RemoveNotAlivedReferences() {
-        Walk([](Reference*) { return false; });
     }
 
     void Dispatch(TEventArgs* eventArgs) { Dispatch(this, eventArgs); }
-    void Dispatch(System::Object* sender, TEventArgs* eventArgs) {
-        // The handlers to call, taken before any runs (a handler may change the registrations): dead references
-        // leave and handle-once ones leave as they are taken. No handler runs during this pass, so it reads the
-        // registrations in place; one handler, the usual case, needs no list.
-        Handler* first = nullptr;
-        managed::List<Handler*>* more = nullptr;
-        int32_t count = 0;
-        for (int32_t i = 0; i < references_->Count();) {
-            Reference* r = (*references_)[i];
-            if (!r->get_IsAlive()) {
-                references_->RemoveAt(i);
-                continue;
-            }
-            Handler* handler = r->get_Handler();
-            if (count == 0) {
-                first = handler;
-            } else {
-                if (more == nullptr) {
-                    more = managed::New<managed::List<Handler*>>(references_->Count());
-                    more->Add(first);
-                }
-                more->Add(handler);
-            }
-            ++count;
-            if (r->get_IsHandleOnce())
-                references_->RemoveAt(i);
-            else
-                ++i;
-        }
-        ++dispatchingCount_;
-        try {
-            for (int32_t i = 0; i < count; ++i) {
-                Handler* handler = more != nullptr ? (*more)[i] : first;
-                try {
-                    handler->Invoke(sender, eventArgs);
-                } catch (const managed::ManagedException& e) {
-                    if (!detail::IsMissingReference(e.Get())) throw;
-                    detail::LogSkippedHandlerFailure(this->GetClass(), e.Get());
-                }
-            }
-        } catch (...) {
-            // A failed dispatch, nested or not, leaves the dispatcher at rest so later changes pass the rule.
-            dispatchingCount_ = 0;
-            throw;
-        }
-        --dispatchingCount_;
-    }
+    void Dispatch(System::Object* sender, TEventArgs* eventArgs) { DispatchWith(sender, eventArgs, &CallHandler); }
 
   private:
-    explicit EventDispatcher(References* references) : references_(references) {}
-    static References* SharedList(EventDispatcher* that) {
-        if (that == nullptr) managed::ThrowNew<System::NullReferenceException>("that");
-        return that->references_;
+    static void CallHandler(System::MulticastDelegate* handler, System::Object* sender, System::Object* eventArgs) {
+        static_cast<Handler*>(handler)->Invoke(sender, static_cast<TEventArgs*>(eventArgs));
     }
-    // Walks a snapshot, dropping dead references; callback true ends the walk.
-    template <class F>
-    void Walk(F&& callback) {
-        int32_t n = references_->Count();
-        if (n == 0) return;
-        auto* snapshot = managed::New<References>(n);
-        snapshot->AddRange(references_);
-        for (int32_t i = 0; i < n; ++i) {
-            Reference* r = (*snapshot)[i];
-            if (!r->get_IsAlive()) {
-                references_->Remove(r);
-                continue;
-            }
-            if (callback(r)) return;
-        }
-    }
-
-    References* references_ = nullptr;
-    int32_t dispatchingCount_ = 0;
 };
 
 // The rule checks every observable runs (see BindableRules).
-template <class TEventArgs>
-void ValidateCallStackChanging(BindableRules rule, EventDispatcher<TEventArgs>* dispatcher) {
+inline void ValidateCallStackChanging(BindableRules rule, detail::EventDispatcherCore* dispatcher) {
     if (rule == BindableRules::NotAllowCallStackChanging && dispatcher->get_IsDispatching()) {
         detail::ThrowDispatchingChange();
     }
 }
-template <class TEventArgs>
-bool IsDispatchableUnder(BindableRules rule, EventDispatcher<TEventArgs>* dispatcher) {
+inline bool IsDispatchableUnder(BindableRules rule, detail::EventDispatcherCore* dispatcher) {
     return !dispatcher->get_IsDispatching() || rule == BindableRules::AllowCallStackChanging;
 }
 

@@ -90,12 +90,68 @@ void SafeSort(T* a, int32_t n, C& cmp) {
     for (int32_t m = n; m > 1; m >>= 1) depth += 2;
     SafeSortRange(a, 0, n, cmp, depth);
 }
+
+// The body every List<T> shares, whatever its element type: the elements are moved as bytes (an
+// array's elements are trivially copyable), so each closed list adds only its thin typed front,
+// not a copy of these loops per element type and unit. The items array is passed in and, where
+// it may be replaced, handed back; the front keeps the typed fields.
+struct ListShape {
+    ClassGetter arrayClass;  // the items array's class (ClassOf<Array<T>>)
+    uint32_t elementSize;
+};
+// How IndexOf compares elements: their bytes (numbers, enumerations, plain values, pointers to
+// interface mixins), or the objects' Equals (pointers to managed objects, which start with their
+// System.Object).
+enum class ListMatch : uint8_t { Bytes, ObjectEquals };
+// The items array with room for `min` elements (the first `size` kept): `items` itself when it
+// has the room, else a new array of twice the capacity or more.
+ArrayBase* ListReserve(ArrayBase* items, int32_t size, int64_t min, ListShape shape);
+// Checks index (0..size), makes room and opens the gap at index; returns the items array.
+ArrayBase* ListOpenGap(ArrayBase* items, int32_t size, int32_t index, ListShape shape);
+// Checks index (0..size-1) and closes the gap; the freed last slot is zeroed.
+void ListRemoveAt(ArrayBase* items, int32_t size, int32_t index, uint32_t elementSize);
+// Checks index and count against size (the order and parameter names of the managed checks).
+void ListCheckRange(int32_t size, int32_t index, int32_t count);
+// Removes [index, index + count) of a checked range; the freed slots are zeroed.
+void ListRemoveRange(ArrayBase* items, int32_t size, int32_t index, int32_t count, uint32_t elementSize);
+// Zeroes [from, from + count).
+void ListZero(ArrayBase* items, int32_t from, int32_t count, uint32_t elementSize);
+// Appends `count` elements from `source` (which may be the list's own items) after `size`;
+// returns the items array.
+ArrayBase* ListAppend(ArrayBase* items, int32_t size, const void* source, int32_t count, ListShape shape);
+// A new array of the first `size` elements.
+ArrayBase* ListToArray(ArrayBase* items, int32_t size, ListShape shape);
+void ListReverse(ArrayBase* items, int32_t size, uint32_t elementSize);
+// The first (or, with `last`, the final) position whose element matches *value, or -1.
+int32_t ListIndexOf(ArrayBase* items, int32_t size, const void* value, uint32_t elementSize, ListMatch match,
+                    bool last);
+// The sort of pointer elements, one for every list of pointers and every comparison: compare(context, a, b).
+using PointerCompare = int32_t (*)(void* context, void* a, void* b);
+void ListSortPointers(ArrayBase* items, int32_t size, PointerCompare compare, void* context);
+
+template <class T>
+inline constexpr bool kPointerElement = false;
+template <class T>
+inline constexpr bool kPointerElement<T*> = true;
+template <class T>
+inline constexpr bool kObjectPointerElement = false;
+template <class T>
+inline constexpr bool kObjectPointerElement<T*> = __is_class(T) && __is_base_of(System::Object, T);
+// A zeroed slot is the element's default (T{}): true for numbers, enumerations, pointers and plain
+// structs; a class with member initializers or a constructor writes its T{} itself.
+template <class T>
+inline constexpr bool kZeroIsDefault = __is_trivially_constructible(T);
 }  // namespace detail
 }  // namespace managed
 
 namespace System::Collections::Generic {
 template <class T>
 class List : public Object {
+    static managed::detail::ListShape Shape() {
+        return {&managed::ClassOf<managed::Array<T>>, static_cast<uint32_t>(sizeof(T))};
+    }
+    static constexpr uint32_t kElementSize = sizeof(T);
+
   public:
     List() = default;
     explicit List(int32_t capacity) {
@@ -116,25 +172,21 @@ class List : public Object {
         ++_version;
     }
     void Add(const T& v) {
-        if (_items == nullptr || _size == _items->Length()) Grow(_size + 1);
+        if (_items == nullptr || _size == _items->Length()) Reserve(int64_t{_size} + 1);
         _items->Get()[_size++] = v;
         ++_version;
     }
     void Insert(int32_t index, const T& v) {
-        if (static_cast<uint32_t>(index) > static_cast<uint32_t>(_size)) managed::ThrowArgumentOutOfRange("index");
-        if (_items == nullptr || _size == _items->Length()) Grow(_size + 1);
-        T* d = _items->Get();
-        for (int32_t i = _size; i > index; --i) d[i] = d[i - 1];
-        d[index] = v;
+        T value = v;  // v may be an element the gap moves
+        _items = static_cast<managed::Array<T>*>(managed::detail::ListOpenGap(_items, _size, index, Shape()));
+        _items->Get()[index] = value;
         ++_size;
         ++_version;
     }
     void RemoveAt(int32_t index) {
-        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(_size)) managed::ThrowArgumentOutOfRange("index");
-        T* d = _items->Get();
-        for (int32_t i = index; i + 1 < _size; ++i) d[i] = d[i + 1];
+        managed::detail::ListRemoveAt(_items, _size, index, kElementSize);
         --_size;
-        d[_size] = T{};
+        if constexpr (!managed::detail::kZeroIsDefault<T>) _items->Get()[_size] = T{};
         ++_version;
     }
     bool Remove(const T& v) {
@@ -143,47 +195,25 @@ class List : public Object {
         RemoveAt(i);
         return true;
     }
-    int32_t IndexOf(const T& v) const {
-        for (int32_t i = 0; i < _size; ++i) {
-            if (managed::EqualityTraits<T>::Equal(_items->Get()[i], v)) return i;
-        }
-        return -1;
-    }
+    int32_t IndexOf(const T& v) const { return Search(v, false); }
     bool Contains(const T& v) const { return IndexOf(v) >= 0; }
     void Clear() {
-        if (_size > 0) {
-            T* d = _items->Get();
-            for (int32_t i = 0; i < _size; ++i) d[i] = T{};
-        }
+        ResetSlots(0, _size);
         _size = 0;
         ++_version;
     }
     managed::Array<T>* ToArray() const {
-        auto* a = managed::Array<T>::New(_size);
-        for (int32_t i = 0; i < _size; ++i) a->Get()[i] = _items->Get()[i];
-        return a;
+        return static_cast<managed::Array<T>*>(managed::detail::ListToArray(_items, _size, Shape()));
     }
     void AddRange(List* other) {
         if (other == nullptr) managed::ThrowArgumentNull("collection");
-        int32_t n = other->_size;
-        if (n == 0) return;
-        if (Capacity() < _size + n) Grow(_size + n);
-        T* d = _items->Get();
-        const T* s = other->_items->Get();  // may be this list: copy before the count moves
-        for (int32_t i = 0; i < n; ++i) d[_size + i] = s[i];
-        _size += n;
-        ++_version;
+        Append(other->_items, other->_size);  // may be this list: the count is read before it moves
     }
     void AddRange(managed::Array<T>* other) {
         if (other == nullptr) managed::ThrowArgumentNull("collection");
-        for (int32_t i = 0, n = other->Length(); i < n; ++i) Add(other->Get()[i]);
+        Append(other, other->Length());
     }
-    int32_t LastIndexOf(const T& v) const {
-        for (int32_t i = _size - 1; i >= 0; --i) {
-            if (managed::EqualityTraits<T>::Equal(_items->Get()[i], v)) return i;
-        }
-        return -1;
-    }
+    int32_t LastIndexOf(const T& v) const { return Search(v, true); }
     // Predicates and comparisons are C++ callables (lambdas, delegate invokers).
     template <class P>
     int32_t FindIndex(P&& match) const {
@@ -218,32 +248,27 @@ class List : public Object {
             if (!match(d[i])) d[kept++] = d[i];
         }
         int32_t removed = _size - kept;
-        for (int32_t i = kept; i < _size; ++i) d[i] = T{};
+        ResetSlots(kept, removed);
         _size = kept;
         if (removed > 0) ++_version;
         return removed;
     }
     void RemoveRange(int32_t index, int32_t count) {
-        if (index < 0) managed::ThrowArgumentOutOfRange("index");
-        if (count < 0) managed::ThrowArgumentOutOfRange("count");
-        if (_size - index < count) managed::ThrowArgumentOutOfRange("count");
+        managed::detail::ListCheckRange(_size, index, count);
         if (count == 0) return;
-        T* d = _items->Get();
-        for (int32_t i = index; i + count < _size; ++i) d[i] = d[i + count];
-        for (int32_t i = _size - count; i < _size; ++i) d[i] = T{};
+        managed::detail::ListRemoveRange(_items, _size, index, count, kElementSize);
         _size -= count;
+        if constexpr (!managed::detail::kZeroIsDefault<T>) ResetSlots(_size, count);
         ++_version;
     }
     List* GetRange(int32_t index, int32_t count) const {
-        if (index < 0) managed::ThrowArgumentOutOfRange("index");
-        if (count < 0) managed::ThrowArgumentOutOfRange("count");
-        if (_size - index < count) managed::ThrowArgumentOutOfRange("count");
+        managed::detail::ListCheckRange(_size, index, count);
         auto* r = managed::New<List>(count);
-        for (int32_t i = 0; i < count; ++i) r->Add(_items->Get()[index + i]);
+        r->Append(_items ? _items->Get() + index : nullptr, count);
         return r;
     }
     void Reverse() {
-        if (_size > 1) std::reverse(_items->Get(), _items->Get() + _size);
+        managed::detail::ListReverse(_items, _size, kElementSize);
         ++_version;
     }
     // Sort with the default order, or with comparison(a, b) returning <0, 0 or >0. Not stable,
@@ -253,7 +278,17 @@ class List : public Object {
     }
     template <class C>
     void Sort(C&& comparison) {
-        if (_size > 1) managed::detail::SafeSort(_items->Get(), _size, comparison);
+        if constexpr (managed::detail::kPointerElement<T>) {
+            // One sort for every list of pointers: only the comparison's call is per type.
+            auto call = [&comparison](const T& a, const T& b) -> int32_t { return comparison(a, b); };
+            using F = decltype(call);
+            auto compare = [](void* context, void* a, void* b) -> int32_t {
+                return (*static_cast<F*>(context))(static_cast<T>(a), static_cast<T>(b));
+            };
+            managed::detail::ListSortPointers(_items, _size, compare, &call);
+        } else if (_size > 1) {
+            managed::detail::SafeSort(_items->Get(), _size, comparison);
+        }
         ++_version;
     }
 
@@ -300,12 +335,38 @@ class List : public Object {
     int32_t _version = 0;
 
   private:
-    void Grow(int32_t min) {
-        int32_t cap = Capacity() == 0 ? 4 : Capacity() * 2;
-        if (cap < min) cap = min;
-        auto* a = managed::Array<T>::New(cap);
-        for (int32_t i = 0; i < _size; ++i) a->Get()[i] = _items->Get()[i];
-        _items = a;
+    void Reserve(int64_t min) {
+        _items = static_cast<managed::Array<T>*>(managed::detail::ListReserve(_items, _size, min, Shape()));
+    }
+    void Append(managed::Array<T>* source, int32_t count) { Append(source ? source->Get() : nullptr, count); }
+    void Append(const T* source, int32_t count) {
+        if (count == 0) return;
+        _items = static_cast<managed::Array<T>*>(managed::detail::ListAppend(_items, _size, source, count, Shape()));
+        _size += count;
+        ++_version;
+    }
+    // The slots [from, from + count) back to T{} (zeroed, or written where T{} is not zero).
+    void ResetSlots(int32_t from, int32_t count) {
+        if (count <= 0) return;
+        if constexpr (managed::detail::kZeroIsDefault<T>) {
+            managed::detail::ListZero(_items, from, count, kElementSize);
+        } else {
+            for (int32_t i = from; i < from + count; ++i) _items->Get()[i] = T{};
+        }
+    }
+    int32_t Search(const T& v, bool last) const {
+        if constexpr (std::is_floating_point_v<T>) {
+            // NaN and -0 compare by value, not by bytes.
+            for (int32_t k = 0; k < _size; ++k) {
+                int32_t i = last ? _size - 1 - k : k;
+                if (managed::EqualityTraits<T>::Equal(_items->Get()[i], v)) return i;
+            }
+            return -1;
+        } else {
+            constexpr auto match = managed::detail::kObjectPointerElement<T> ? managed::detail::ListMatch::ObjectEquals
+                                                                             : managed::detail::ListMatch::Bytes;
+            return managed::detail::ListIndexOf(_items, _size, &v, kElementSize, match, last);
+        }
     }
 };
 }  // namespace System::Collections::Generic

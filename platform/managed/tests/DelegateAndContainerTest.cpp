@@ -1,8 +1,10 @@
 // Delegates (identity, multicast combine/remove, snapshot invocation), the containers and Ref<T>.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -246,6 +248,114 @@ TEST(Containers, ListKeepsItsBackingArrayCountAndVersion) {
     auto* strings = New<List<System::String*>>();
     strings->Add(System::String::New("a"));
     EXPECT_TRUE(strings->Contains(System::String::New("a")));  // default equality: by content
+}
+
+// Lists of every element kind share one body that moves elements as bytes: the same edits must
+// give what a plain vector gives, search by the element's own equality, and leave every slot past
+// the count at its default (a removed object must not stay visible to the collector).
+template <class T, class Make, class Equal>
+void CheckListAgainstVector(Make make, Equal equal) {
+    auto* list = New<List<T>>();
+    std::vector<T> model;
+    auto same = [&](const char* step) {
+        ASSERT_EQ(list->Count(), static_cast<int32_t>(model.size())) << step;
+        for (int32_t i = 0; i < list->Count(); ++i)
+            EXPECT_TRUE(equal((*list)[i], model[size_t(i)])) << step << " " << i;
+        for (int32_t i = list->Count(); i < list->Capacity(); ++i) {
+            T empty{};
+            EXPECT_EQ(std::memcmp(&list->_items->Get()[i], &empty, sizeof(T)), 0) << step << " slot " << i;
+        }
+    };
+    for (int32_t i = 0; i < 5; ++i) {
+        list->Add(make(i));
+        model.push_back(make(i));
+    }
+    list->Insert(0, (*list)[3]);  // an element of the list itself, which the opening gap moves
+    model.insert(model.begin(), model[3]);
+    same("insert own element");
+    list->Insert(6, make(1));
+    model.push_back(make(1));
+    list->AddRange(list);  // grows out of the array it copies from
+    model.insert(model.end(), model.begin(), model.end());
+    same("add range of itself");
+    list->RemoveAt(1);
+    model.erase(model.begin() + 1);
+    list->RemoveRange(2, 5);
+    model.erase(model.begin() + 2, model.begin() + 7);
+    same("remove");
+    list->Reverse();
+    std::reverse(model.begin(), model.end());
+    same("reverse");
+    auto find = [&](const T& v, bool last) {
+        for (size_t k = 0; k < model.size(); ++k) {
+            size_t i = last ? model.size() - 1 - k : k;
+            if (equal(model[i], v)) return static_cast<int32_t>(i);
+        }
+        return -1;
+    };
+    for (int32_t i : {0, 1, 3, 4, 9}) {
+        EXPECT_EQ(list->IndexOf(make(i)), find(make(i), false)) << i;  // a fresh value: equal, maybe not identical
+        EXPECT_EQ(list->LastIndexOf(make(i)), find(make(i), true)) << i;
+    }
+    auto* range = list->GetRange(1, 3);
+    auto* array = list->ToArray();
+    ASSERT_EQ(range->Count(), 3);
+    ASSERT_EQ(array->Length(), list->Count());
+    for (int32_t i = 0; i < 3; ++i) EXPECT_TRUE(equal((*range)[i], model[size_t(i + 1)]));
+    for (int32_t i = 0; i < array->Length(); ++i) EXPECT_TRUE(equal((*array)[i], model[size_t(i)]));
+    EXPECT_TRUE(list->Remove(make(3)));
+    model.erase(model.begin() + find(make(3), false));
+    EXPECT_EQ(
+        list->RemoveAll([&](const T& v) { return equal(v, make(1)); }),
+        static_cast<int32_t>(std::count_if(model.begin(), model.end(), [&](const T& v) { return equal(v, make(1)); })));
+    model.erase(std::remove_if(model.begin(), model.end(), [&](const T& v) { return equal(v, make(1)); }), model.end());
+    same("remove by value");
+    list->Clear();
+    model.clear();
+    same("clear");
+}
+
+TEST(Containers, ListsOfEveryElementKindEditLikeAVector) {
+    Tests::RegisterTestClasses();
+    auto exact = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    CheckListAgainstVector<int32_t>([](int32_t i) { return i * 7; }, exact);
+    CheckListAgainstVector<uint8_t>([](int32_t i) { return static_cast<uint8_t>(i); }, exact);
+    CheckListAgainstVector<Tests::Vec3>([](int32_t i) { return Tests::Vec3{float(i), 0.5f, -float(i)}; }, exact);
+    CheckListAgainstVector<Tests::Color>([](int32_t i) { return static_cast<Tests::Color>(i); }, exact);
+    // Strings compare by content: each search is for a new string of the same text.
+    CheckListAgainstVector<System::String*>(
+        [](int32_t i) { return System::String::New(std::to_string(i)); },
+        [](System::String* a, System::String* b) { return a->View() == b->View(); });
+    // Other objects by identity: made once, searched as themselves.
+    auto* nodes = Array<Tests::Node*>::New(10);
+    for (int32_t i = 0; i < 10; ++i) (*nodes)[i] = New<Tests::Node>(i);
+    CheckListAgainstVector<Tests::Node*>([&](int32_t i) { return (*nodes)[i]; }, exact);
+
+    // Numbers of floating point compare by value, not by their bytes.
+    auto* floats = New<List<float>>();
+    floats->Add(0.0f);
+    EXPECT_EQ(floats->IndexOf(-0.0f), 0);
+}
+
+TEST(Containers, ListOfObjectsSortedByAFailingComparisonStaysWhole) {
+    Tests::RegisterTestClasses();
+    auto* list = New<List<Tests::Node*>>();
+    for (int32_t i = 0; i < 40; ++i) list->Add(New<Tests::Node>((i * 17) % 40));
+    int32_t calls = 0;
+    System::Exception* ex = CatchManaged([&] {
+        list->Sort([&](Tests::Node* a, Tests::Node* b) {
+            if (++calls == 60) ThrowNew<System::InvalidOperationException>("comparison failed");
+            return a->value - b->value;
+        });
+    });
+    ASSERT_NE(ex, nullptr);
+    EXPECT_EQ(ex->GetClass(), ClassOf<System::InvalidOperationException>());
+    std::vector<int32_t> seen;
+    for (Tests::Node* n : *list) seen.push_back(n->value);
+    std::sort(seen.begin(), seen.end());
+    for (int32_t i = 0; i < 40; ++i) EXPECT_EQ(seen[size_t(i)], i);
+    list->Sort([](Tests::Node* a, Tests::Node* b) { return a->value - b->value; });
+    for (int32_t i = 0; i < 40; ++i) EXPECT_EQ((*list)[i]->value, i);
 }
 
 TEST(Containers, DictionaryIteratesInInsertionOrderWhileNothingIsRemoved) {
