@@ -112,6 +112,9 @@ constexpr const char* kSchema =
     " play_log_id INTEGER PRIMARY KEY AUTOINCREMENT, player_id INTEGER NOT NULL REFERENCES accounts(user_id),"
     " kind TEXT NOT NULL, quest_id INTEGER NOT NULL, level INTEGER NOT NULL, stage_id INTEGER NOT NULL,"
     " team_id INTEGER NOT NULL, finished INTEGER NOT NULL DEFAULT 0, answer TEXT NOT NULL DEFAULT '');"
+    // Added to version 1 files as they open: the character a quest play's enemies drop.
+    "CREATE TABLE IF NOT EXISTS quest_play_drops (play_log_id INTEGER PRIMARY KEY REFERENCES quest_plays(play_log_id),"
+    " m_character_id INTEGER NOT NULL);"
     // Added to version 1 files as they open: mission rewards received (by the cleared mission's row),
     // the shop's Android pre-purchases and the Android orders credited.
     "CREATE TABLE IF NOT EXISTS received_missions (player_id INTEGER NOT NULL, reward_id INTEGER NOT NULL,"
@@ -1214,19 +1217,31 @@ namespace MorvaSampleServer {
 
 std::optional<int64_t> PlayerStore::StartQuestPlay(int64_t playerId, const QuestPlay& play) {
     if (!db_) return std::nullopt;
+    std::string error;
+    if (!Execute("BEGIN IMMEDIATE;", error)) return std::nullopt;
     Statement insert(db_,
                      "INSERT INTO quest_plays (player_id, kind, quest_id, level, stage_id, team_id)"
                      " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     insert.Bind(1, playerId).Bind(2, play.kind).Bind(3, play.questId).Bind(4, play.level).Bind(5, play.stageId);
-    if (insert.Bind(6, play.teamId).Step() != SQLITE_DONE) return std::nullopt;
-    return sqlite3_last_insert_rowid(db_);
+    bool ok = insert.Bind(6, play.teamId).Step() == SQLITE_DONE;
+    const int64_t playLogId = sqlite3_last_insert_rowid(db_);
+    if (ok && play.dropCharacterId > 0) {
+        Statement drop(db_, "INSERT INTO quest_play_drops (play_log_id, m_character_id) VALUES (?1, ?2)");
+        ok = drop.Bind(1, playLogId).Bind(2, play.dropCharacterId).Step() == SQLITE_DONE;
+    }
+    if (!ok || !Execute("COMMIT;", error)) {
+        Execute("ROLLBACK;", error);
+        return std::nullopt;
+    }
+    return playLogId;
 }
 
 std::optional<QuestPlay> PlayerStore::FindQuestPlay(int64_t playerId, int64_t playLogId) {
     if (!db_) return std::nullopt;
     Statement read(db_,
-                   "SELECT kind, quest_id, level, stage_id, team_id, finished, answer FROM quest_plays"
-                   " WHERE play_log_id = ?1 AND player_id = ?2");
+                   "SELECT kind, quest_id, level, stage_id, team_id, finished, answer,"
+                   " (SELECT m_character_id FROM quest_play_drops WHERE quest_play_drops.play_log_id = ?1)"
+                   " FROM quest_plays WHERE play_log_id = ?1 AND player_id = ?2");
     read.Bind(1, playLogId).Bind(2, playerId);
     if (read.Step() != SQLITE_ROW) return std::nullopt;
     QuestPlay play;
@@ -1238,6 +1253,7 @@ std::optional<QuestPlay> PlayerStore::FindQuestPlay(int64_t playerId, int64_t pl
     play.teamId = static_cast<int32_t>(read.Int(4));
     play.finished = read.Int(5) != 0;
     play.answer = read.Text(6);
+    play.dropCharacterId = static_cast<int32_t>(read.Int(7));
     return play;
 }
 
@@ -1261,15 +1277,22 @@ std::vector<QuestProgress> PlayerStore::QuestProgresses(int64_t playerId) {
 }
 
 bool PlayerStore::FinishQuestPlay(int64_t playerId, int64_t playLogId, int32_t coins, int32_t exp,
-                                  const QuestProgress* cleared, const std::string& answer) {
+                                  const QuestProgress* cleared, DrawnCharacter* dropped,
+                                  const std::function<std::string()>& answer) {
     if (!db_) return false;
     std::string error;
     if (!Execute("BEGIN IMMEDIATE;", error)) return false;
+    bool ok = true;
+    if (dropped != nullptr) {
+        Statement add(db_, "INSERT INTO drawn_characters (player_id, m_character_id) VALUES (?1, ?2)");
+        ok = add.Bind(1, playerId).Bind(2, dropped->masterId).Step() == SQLITE_DONE;
+        dropped->id = sqlite3_last_insert_rowid(db_);
+    }
     Statement finish(db_,
                      "UPDATE quest_plays SET finished = 1, answer = ?1"
                      " WHERE play_log_id = ?2 AND player_id = ?3 AND finished = 0");
-    bool ok =
-        finish.Bind(1, answer).Bind(2, playLogId).Bind(3, playerId).Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
+    ok = ok && finish.Bind(1, answer()).Bind(2, playLogId).Bind(3, playerId).Step() == SQLITE_DONE &&
+         sqlite3_changes(db_) == 1;
     Statement credit(db_, "UPDATE players SET coin = coin + ?1, exp = exp + ?2 WHERE player_id = ?3");
     ok = ok && credit.Bind(1, coins).Bind(2, exp).Bind(3, playerId).Step() == SQLITE_DONE;
     if (ok && cleared != nullptr) {

@@ -2,6 +2,7 @@
 // Player state in a SQLite file, so a second run of the server continues the same accounts. Every
 // statement is parameterised; callers serialise access (the server runs one handler at a time).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -150,6 +151,8 @@ struct QuestPlay {
     int32_t level = 0;  // 0 normal, 1 hard, 2 nightmare
     int32_t stageId = 0;
     int32_t teamId = 0;
+    // The character the play's enemies drop as a present box (its master row), 0 for none.
+    int32_t dropCharacterId = 0;
     bool finished = false;
     std::string answer;  // the finish answer's members as one JSON object
 };
@@ -272,13 +275,14 @@ class PlayerStore {
     bool LeagueWeeklyResultSeen(int64_t playerId);
     bool MarkLeagueWeeklyResultSeen(int64_t playerId);
     // Quest battles: a new play (its play-log id), a play of this player, the player's progress, and the
-    // finish, which credits coins and experience, keeps the best time and the missions ever cleared and
-    // stores the answer, all or nothing; a play finished already is refused.
+    // finish, which credits coins and experience, keeps the best time and the missions ever cleared, adds a
+    // dropped character (its new id written back) and stores the answer, all or nothing; a play finished
+    // already is refused. The answer is written once the character is added, so it can list it.
     std::optional<int64_t> StartQuestPlay(int64_t playerId, const QuestPlay& play);
     std::optional<QuestPlay> FindQuestPlay(int64_t playerId, int64_t playLogId);
     std::vector<QuestProgress> QuestProgresses(int64_t playerId);
     bool FinishQuestPlay(int64_t playerId, int64_t playLogId, int32_t coins, int32_t exp, const QuestProgress* cleared,
-                         const std::string& answer);
+                         DrawnCharacter* dropped, const std::function<std::string()>& answer);
 
     // Spends gold and coins and writes the ledger's lines, all or nothing; false when the player has too
     // little. A drawn character, when given, joins the player's drawn characters in the same step; its new

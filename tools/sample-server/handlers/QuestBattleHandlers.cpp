@@ -25,7 +25,8 @@ namespace MorvaSampleServer {
 namespace {
 
 // The sample master data's quest stages as the server plays them: the quest and difficulty that open
-// each stage, the coefficients in percent, the first-clear reward and the three stage missions.
+// each stage, the coefficients in percent, the first-clear reward, the three stage missions and the
+// character its enemies drop as a present box (0 for none; the tutorial's plays drop none).
 struct SampleStage {
     const char* kind;
     int32_t questId;
@@ -37,29 +38,30 @@ struct SampleStage {
     int32_t firstClearId;
     int32_t firstClearAmount;
     int32_t missions[3];
+    int32_t dropCharacterId;
 };
 constexpr SampleStage kStages[] = {
-    {"main", 1, 0, 1001, 100, 100, "coin", 0, 1000, {1, 2, 3}},
-    {"main", 1, 1, 1101, 150, 150, "coin", 0, 3000, {10, 11, 12}},
-    {"main", 1, 2, 1201, 200, 200, "item", 1, 10, {13, 14, 1}},
-    {"main", 2, 0, 1002, 100, 100, "item", 2, 1, {4, 5, 6}},
-    {"main", 2, 1, 1102, 150, 150, "coin", 0, 3000, {4, 5, 6}},
-    {"main", 3, 0, 1003, 120, 120, "item", 3, 1, {7, 8, 9}},
-    {"main", 3, 1, 1103, 150, 150, "coin", 0, 3000, {7, 8, 9}},
-    {"main", 4, 0, 1004, 100, 100, "coin", 0, 500, {1, 2, 3}},
-    {"main", 5, 0, 1005, 100, 100, "coin", 0, 1000, {1, 2, 3}},
-    {"main", 6, 0, 1006, 100, 100, "coin", 0, 1000, {4, 5, 6}},
-    {"main", 7, 0, 1007, 100, 100, "coin", 0, 1500, {10, 11, 12}},
-    {"main", 8, 0, 1008, 110, 110, "item", 3, 1, {7, 8, 9}},
-    {"main", 9, 0, 1009, 110, 110, "coin", 0, 2000, {4, 5, 6}},
-    {"main", 10, 0, 1010, 120, 120, "item", 1, 5, {7, 8, 9}},
-    {"main", 11, 0, 1011, 130, 130, "coin", 0, 2000, {1, 2, 3}},
-    {"main", 12, 0, 1012, 130, 130, "coin", 0, 2000, {4, 5, 6}},
-    {"main", 13, 0, 1013, 150, 150, "item", 3, 2, {7, 8, 9}},
-    {"limited", 30, 0, 301, 150, 150, "coin", 0, 2000, {11, 13, 3}},
-    {"limited", 30, 1, 302, 150, 150, "coin", 0, 2000, {4, 5, 7}},
-    {"weekly", 12, 0, 401, 150, 150, "coin", 0, 2000, {1, 10, 14}},
-    {"guerrilla", 10101, 0, 201, 150, 150, "coin", 0, 2000, {12, 6, 2}},
+    {"main", 1, 0, 1001, 100, 100, "coin", 0, 1000, {1, 2, 3}, 115},
+    {"main", 1, 1, 1101, 150, 150, "coin", 0, 3000, {10, 11, 12}, 0},
+    {"main", 1, 2, 1201, 200, 200, "item", 1, 10, {13, 14, 1}, 0},
+    {"main", 2, 0, 1002, 100, 100, "item", 2, 1, {4, 5, 6}, 0},
+    {"main", 2, 1, 1102, 150, 150, "coin", 0, 3000, {4, 5, 6}, 0},
+    {"main", 3, 0, 1003, 120, 120, "item", 3, 1, {7, 8, 9}, 0},
+    {"main", 3, 1, 1103, 150, 150, "coin", 0, 3000, {7, 8, 9}, 0},
+    {"main", 4, 0, 1004, 100, 100, "coin", 0, 500, {1, 2, 3}, 0},
+    {"main", 5, 0, 1005, 100, 100, "coin", 0, 1000, {1, 2, 3}, 0},
+    {"main", 6, 0, 1006, 100, 100, "coin", 0, 1000, {4, 5, 6}, 0},
+    {"main", 7, 0, 1007, 100, 100, "coin", 0, 1500, {10, 11, 12}, 0},
+    {"main", 8, 0, 1008, 110, 110, "item", 3, 1, {7, 8, 9}, 0},
+    {"main", 9, 0, 1009, 110, 110, "coin", 0, 2000, {4, 5, 6}, 0},
+    {"main", 10, 0, 1010, 120, 120, "item", 1, 5, {7, 8, 9}, 0},
+    {"main", 11, 0, 1011, 130, 130, "coin", 0, 2000, {1, 2, 3}, 0},
+    {"main", 12, 0, 1012, 130, 130, "coin", 0, 2000, {4, 5, 6}, 0},
+    {"main", 13, 0, 1013, 150, 150, "item", 3, 2, {7, 8, 9}, 0},
+    {"limited", 30, 0, 301, 150, 150, "coin", 0, 2000, {11, 13, 3}, 0},
+    {"limited", 30, 1, 302, 150, 150, "coin", 0, 2000, {4, 5, 7}, 0},
+    {"weekly", 12, 0, 401, 150, 150, "coin", 0, 2000, {1, 10, 14}, 0},
+    {"guerrilla", 10101, 0, 201, 150, 150, "coin", 0, 2000, {12, 6, 2}, 0},
 };
 // The main quests by chapter, their ids ascending through the chapters: chapter 1 holds quests 1-10, chapter 2
 // quests 11-13.
@@ -68,9 +70,10 @@ constexpr int32_t kMainQuestCount = 13;
 // Coins and experience per character a cleared stage gives at 100 percent.
 constexpr int32_t kBaseCoins = 100;
 constexpr int32_t kBaseExp = 50;
-// What every play draws: block 1 holds coins and a healing box, block 2 an item; enemy drop 1 is an item;
-// one soul piece of category 1 ("atk").
+// What every play draws: block 1 holds coins and a healing box, block 2 an item; enemy drop 1 is an item,
+// enemy drop 2 the stage's character where it has one; one soul piece of category 1 ("atk").
 constexpr int32_t kEnemyDropId = 1;
+constexpr int32_t kCharacterDropId = 2;
 constexpr int32_t kSoulPieceCategory = 1;
 
 // The following friends the quest state lists: player id, name, leader master id, level.
@@ -144,7 +147,7 @@ void WriteBox(JsonWriter& json, const char* name, const char* type, int32_t id, 
     json.EndObject();
 }
 
-void WritePreDrawnDrops(JsonWriter& json) {
+void WritePreDrawnDrops(JsonWriter& json, int32_t dropCharacterId) {
     json.Key("pre_dropped_boxes");
     json.StartObject();
     json.Key("block1");
@@ -164,6 +167,13 @@ void WritePreDrawnDrops(JsonWriter& json) {
     json.Key("content");
     WriteContent(json, "item", 1, 1);
     json.EndObject();
+    if (dropCharacterId > 0) {
+        json.StartObject();
+        WriteIntMember(json, "drop_id", kCharacterDropId);
+        json.Key("content");
+        WriteContent(json, "character", dropCharacterId, 1);
+        json.EndObject();
+    }
     json.EndArray();
     json.Key("pre_dropped_soul_pieces");
     json.StartArray();
@@ -269,7 +279,8 @@ std::vector<const StoredCharacter*> TeamOf(const StoredCollection& collection, i
 
 void WriteFinishMembers(JsonWriter& json, const QuestPlay& play, const SampleStage& stage,
                         const StoredCollection& collection, const Player& after, const rapidjson::Value& result,
-                        bool clear, bool firstClear, int32_t coins, int32_t exp, bool newRecord, int64_t now) {
+                        bool clear, bool firstClear, int32_t coins, int32_t exp, bool newRecord, int64_t now,
+                        const DrawnCharacter* dropped) {
     WriteIntMember(json, "quest_id", play.questId);
     WriteIntMember(json, "total_exp", exp);
     WriteIntMember(json, "total_coin", coins);
@@ -301,6 +312,7 @@ void WriteFinishMembers(JsonWriter& json, const QuestPlay& play, const SampleSta
     json.Key("rewards");
     json.StartArray();
     if (clear && ResultHasId(result, "enemy_dropped_ids", kEnemyDropId)) WriteContent(json, "item", 1, 1);
+    if (dropped != nullptr) WriteContent(json, "character", dropped->masterId, 1);
     json.EndArray();
     WriteIntMember(json, "request_time", now);
     WriteCharactersMember(json, collection);
@@ -337,13 +349,14 @@ void WriteFinishMembers(JsonWriter& json, const QuestPlay& play, const SampleSta
 void AnswerQuestPlay(ServerContext& context, ApiAnswer& answer, const Player& player, const std::string& kind,
                      const SampleStage& stage, int32_t teamId, const SampleFriend* chosen,
                      const std::function<void(JsonWriter&)>& writeCharacters,
-                     const std::vector<int64_t>& usedBuffItems = {}) {
+                     const std::vector<int64_t>& usedBuffItems = {}, bool tutorial = false) {
     QuestPlay play;
     play.kind = kind;
     play.questId = stage.questId;
     play.level = stage.level;
     play.stageId = stage.stageId;
     play.teamId = teamId;
+    play.dropCharacterId = tutorial ? 0 : stage.dropCharacterId;
     const std::optional<int64_t> playLogId = context.store.StartQuestPlay(player.id, play);
     if (!playLogId) return answer.Fail(ApiError::Validation, "the play could not be recorded");
 
@@ -357,7 +370,7 @@ void AnswerQuestPlay(ServerContext& context, ApiAnswer& answer, const Player& pl
     writeCharacters(json);
     json.EndArray();
     if (chosen != nullptr) WriteFollowingFriend(json, *chosen);
-    WritePreDrawnDrops(json);
+    WritePreDrawnDrops(json, play.dropCharacterId);
     json.Key("used_buff_items");
     json.StartArray();
     for (int64_t id : usedBuffItems) json.Int64(id);
@@ -462,14 +475,24 @@ bool AnswerQuestFinish(const ApiRequest& request, ServerContext& context, ApiAns
     Player after = *before;
     after.coin += credited;
     after.exp += exp;
-    rapidjson::StringBuffer buffer;
-    JsonWriter members(buffer);
-    members.StartObject();
-    WriteFinishMembers(members, *play, *stage, CollectionOf(context.store, *before), after, result, clear, firstClear,
-                       coins, exp, newRecord, context.clock.Now());
-    members.EndObject();
-    const std::string stored(buffer.GetString(), buffer.GetSize());
-    if (!context.store.FinishQuestPlay(playerId, playLogId, credited, exp, clear ? &cleared : nullptr, stored)) {
+    // The play's character drop, when its enemy fell and the stage was cleared.
+    std::optional<DrawnCharacter> dropped;
+    if (clear && play->dropCharacterId > 0 && ResultHasId(result, "enemy_dropped_ids", kCharacterDropId))
+        dropped = DrawnCharacter{0, play->dropCharacterId};
+    std::string stored;
+    const auto writeAnswer = [&] {
+        rapidjson::StringBuffer buffer;
+        JsonWriter members(buffer);
+        members.StartObject();
+        // Read within the finish's step, so the collection holds the dropped character.
+        WriteFinishMembers(members, *play, *stage, CollectionOf(context.store, *before), after, result, clear,
+                           firstClear, coins, exp, newRecord, context.clock.Now(), dropped ? &*dropped : nullptr);
+        members.EndObject();
+        stored.assign(buffer.GetString(), buffer.GetSize());
+        return stored;
+    };
+    if (!context.store.FinishQuestPlay(playerId, playLogId, credited, exp, clear ? &cleared : nullptr,
+                                       dropped ? &*dropped : nullptr, writeAnswer)) {
         answer.Fail(ApiError::Validation, "the finish could not be recorded");
         return false;
     }
@@ -561,14 +584,17 @@ void HandleTutorialQuestPlay(const ApiRequest& request, ServerContext& context, 
     }
     const std::vector<DrawnCharacter> drawn = context.store.DrawnCharacters(player->id);
     const SampleStage* stage = FindStage("main", kTutorialQuestId, 0);
-    AnswerQuestPlay(context, answer, *player, "main", *stage, kTutorialTeamId, nullptr, [&](JsonWriter& json) {
-        // The player's one character joins the client's guest: the drawn one once there is one.
-        if (step == kStepQuest1_2 && !drawn.empty()) {
-            WriteDrawnCharacter(json, drawn.front());
-        } else {
-            WriteCharacterObject(json, StoredCollection{}, TutorialStarter());
-        }
-    });
+    AnswerQuestPlay(
+        context, answer, *player, "main", *stage, kTutorialTeamId, nullptr,
+        [&](JsonWriter& json) {
+            // The player's one character joins the client's guest: the drawn one once there is one.
+            if (step == kStepQuest1_2 && !drawn.empty()) {
+                WriteDrawnCharacter(json, drawn.front());
+            } else {
+                WriteCharacterObject(json, StoredCollection{}, TutorialStarter());
+            }
+        },
+        {}, true);
 }
 
 void HandleQuestContinue(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {

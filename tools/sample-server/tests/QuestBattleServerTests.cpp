@@ -120,6 +120,63 @@ TEST_F(QuestBattleServer, APlayIsFinishedOnceAndItsProgressShows) {
     EXPECT_EQ(progresses[5]["stage_missions"]["normal"].Size(), 3u);
 }
 
+// Stage 1001's enemies drop character 115 as a present box: a cleared finish that names the drop rewards it and
+// adds it to the collection, once; a finish that fails, names no drop, or names a drop the play never offered
+// (another stage's play) adds nothing.
+TEST_F(QuestBattleServer, StageOnesCharacterDropIsAddedOnlyByAClearThatPickedItUp) {
+    auto play = [this](int quest) {
+        const rapidjson::Document answer =
+            Send("main_quest/play", "&quest_id=" + std::to_string(quest) + "&team_id=1&level=0");
+        EXPECT_TRUE(answer.IsObject());
+        return answer.IsObject() ? answer["play_log_id"].GetInt64() : 0;
+    };
+    auto finish = [this](int64_t playLog, int clear, const char* ids) {
+        return Send("main_quest/finish", "&result_json=%7B%22play_log_id%22%3A%22" + std::to_string(playLog) +
+                                             "%22%2C%22clear%22%3A" + std::to_string(clear) +
+                                             "%2C%22clear_time%22%3A1000%2C%22enemy_dropped_ids%22%3A%5B" + ids +
+                                             "%5D%7D");
+    };
+    auto count115 = [](const rapidjson::Document& answer) {
+        size_t n = 0;
+        for (const auto& c : answer["characters"].GetArray()) n += c["m_character_id"].GetInt() == 115;
+        return n;
+    };
+    const rapidjson::Document offered = Send("main_quest/play", "&quest_id=1&team_id=1&level=0");
+    ASSERT_TRUE(offered.IsObject());
+    const auto& drops = offered["pre_enemy_dropped_contents"];
+    ASSERT_EQ(drops.Size(), 2u);
+    EXPECT_EQ(drops[1]["drop_id"].GetInt(), 2);
+    EXPECT_STREQ(drops[1]["content"]["content_type"].GetString(), "character");
+    EXPECT_EQ(drops[1]["content"]["content_id"].GetInt(), 115);
+    EXPECT_EQ(Send("main_quest/play", "&quest_id=6&team_id=1&level=0")["pre_enemy_dropped_contents"].Size(), 1u);
+
+    struct Case {
+        const char* what;
+        int quest, clear;
+        const char* ids;
+    } const nothing[] = {
+        {"a failed play", 1, 0, "1%2C2"}, {"the drop not picked up", 1, 1, "1"}, {"not offered", 6, 1, "1%2C2"}};
+    size_t before = 0;
+    for (const Case& c : nothing) {
+        SCOPED_TRACE(c.what);
+        const rapidjson::Document answer = finish(play(c.quest), c.clear, c.ids);
+        ASSERT_TRUE(answer.IsObject()) << (answer.IsString() ? answer.GetString() : "");
+        for (const auto& reward : answer["rewards"].GetArray())
+            EXPECT_STRNE(reward["content_type"].GetString(), "character");
+        before = count115(answer);
+    }
+    const int64_t playLog = play(1);
+    const rapidjson::Document picked = finish(playLog, 1, "1%2C2");
+    ASSERT_TRUE(picked.IsObject()) << (picked.IsString() ? picked.GetString() : "");
+    ASSERT_EQ(picked["rewards"].Size(), 2u);
+    EXPECT_STREQ(picked["rewards"][1]["content_type"].GetString(), "character");
+    EXPECT_EQ(picked["rewards"][1]["content_id"].GetInt(), 115);
+    EXPECT_EQ(count115(picked), before + 1) << "the finish's collection holds the dropped character";
+    const rapidjson::Document repeated = finish(playLog, 1, "1%2C2");
+    EXPECT_EQ(count115(repeated), before + 1) << "a repeated finish adds no second";
+    EXPECT_EQ(count115(finish(play(6), 1, "1")), before + 1) << "the character stays in the collection";
+}
+
 // A ready account starts with chapter 1's quests 1-5 cleared on normal (times, missions and the chapter's rate of
 // missions met); chapter 2 opens once chapter 1's last quest is cleared. (A new player has played nothing: the
 // API suite's quest state.)
