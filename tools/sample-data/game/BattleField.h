@@ -75,6 +75,9 @@ const std::vector<FieldDropLook>& FieldDropLooks();
 // The battle effects' particle: a soft white spark with a faint four-pointed glint, its alpha falling off from the
 // centre; each effect tints it by its particles' colours.
 PackedImage MakeFieldSpark();
+// The menus' particle pictures (white, tinted by the particles' colours), each its own look beside the spark.
+enum class MenuParticle { Twinkle, Glow };
+PackedImage MakeMenuParticle(MenuParticle kind);
 
 // A map box's "Broke": its model ("box_mdl") swells for a moment and is crushed flat, and lies there until the box
 // goes.

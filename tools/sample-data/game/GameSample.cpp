@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Animator.h"
@@ -1275,6 +1276,15 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         assets.Add("picture:FieldSpark", sparkTexture);
         assets.Add("material:FieldSpark", spark);
         assets.AddDependency(spark, sparkTexture);
+        // The menus' particles: their own pictures (BattleField.h), not the tap flash's squares.
+        for (const auto& [name, kind] : {std::pair<const char*, MenuParticle>{"MenuTwinkle", MenuParticle::Twinkle},
+                                         {"MenuGlow", MenuParticle::Glow}}) {
+            Morva::Texture2D* texture = ToTexture(MakeMenuParticle(kind), name);
+            Morva::Material* material = UIAtlasMaterial(uiShaders[i].shader, texture, name);
+            assets.Add(std::string("picture:") + name, texture);
+            assets.Add(std::string("material:") + name, material);
+            assets.AddDependency(material, texture);
+        }
     }
     // The quest battle's floating pad: white squares its controller tints; clear until a finger plants it.
     {

@@ -77,7 +77,8 @@ enum ShapeKind {
     kDigit,
     kFace,
     kBomb,
-    kEmblem
+    kEmblem,
+    kGlow
 };
 
 struct Shape {
@@ -505,6 +506,15 @@ Sample SampleShape(const ShapeDraw& draw, float x, float y) {
             if ((kSegments[shape.value] >> segment & 1) != 0 && across[segment]) take(draw.fill);
         return s;
     }
+    if (shape.id == kGlow) {
+        // A soft light: "fill" at the centre fading to nothing at the ellipse's edge, with a brighter core.
+        const float dx = (x - shape.w / 2) / (shape.w / 2), dy = (y - shape.h / 2) / (shape.h / 2);
+        const float r = std::sqrt(dx * dx + dy * dy);
+        if (r >= 1) return s;
+        take(draw.fill);
+        s.rgba[3] *= std::min(1.0f, std::pow(1.0f - r, 1.8f) + std::max(0.0f, 1.0f - r * 3.0f) * 0.5f);
+        return s;
+    }
     if (shape.id == kSpinner) {
         const float cx = shape.w / 2, cy = shape.h / 2, ring = std::min(shape.w, shape.h) * 0.36f;
         const float dot = std::min(shape.w, shape.h) * 0.11f;
@@ -612,8 +622,8 @@ bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw,
     }
     draw.style = int(style);
     draw.mouth = int(mouth);
-    static const char* const kKinds[] = {"rect",  "roundRect", "circle", "triangle", "ring", "star",  "checker",
-                                         "smile", "spinner",   "digit",  "face",     "bomb", "emblem"};
+    static const char* const kKinds[] = {"rect",  "roundRect", "circle", "triangle", "ring", "star",   "checker",
+                                         "smile", "spinner",   "digit",  "face",     "bomb", "emblem", "glow"};
     const bool knownShape = std::find_if(std::begin(kKinds), std::end(kKinds),
                                          [&](const char* k) { return draw.shape.kind == k; }) != std::end(kKinds);
     const bool knownDirection = draw.shape.direction == "up" || draw.shape.direction == "down" ||
@@ -624,7 +634,7 @@ bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw,
         error = d.path +
                 ": a shape is rect, roundRect, circle, triangle (up/down/left/right), ring, star (3 to 64 "
                 "points), checker (cell of 1 or more), smile, spinner (1 to 64 dots), digit (value 0 to 9), face, "
-                "bomb or emblem, "
+                "bomb, emblem or glow, "
                 "sized 1 to 2048";
         return false;
     }

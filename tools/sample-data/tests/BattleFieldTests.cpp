@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -386,6 +387,54 @@ TEST(BattleField, TheBattlesBurstsDrawTheEffectsSpark) {
         walk(d->Root());
         EXPECT_GE(renderers, 1) << name;
     }
+}
+
+// The menus' particles (the limit break's born, trail, absorption, gauge and result effects, the stage select's chosen
+// platform) draw pictures of their own: in the tap flash's plain white they were flat squares over the screens. Only
+// the tap effects themselves keep the tap flash.
+TEST(BattleField, MenuParticlesDrawTheirOwnPicturesAndOnlyTapEffectsTheTapFlash) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    std::map<std::string, std::set<std::string>> menuMaterials;
+    for (const std::vector<Description>* kind : {&set.prefabs, &set.levels})
+        for (const Description& d : *kind) {
+            std::function<void(const rapidjson::Value&, const std::string&)> walk = [&](const rapidjson::Value& object,
+                                                                                        const std::string& parent) {
+                const std::string name = object.HasMember("name") ? object["name"].GetString() : parent;
+                if (object.HasMember("components"))
+                    for (const rapidjson::Value& c : object["components"].GetArray()) {
+                        if (!c.HasMember("class") || std::string(c["class"].GetString()) != "ParticleSystemRenderer" ||
+                            !c.HasMember("fields") || !c["fields"].HasMember("m_Materials"))
+                            continue;
+                        const std::string asset = c["fields"]["m_Materials"][0]["asset"].GetString();
+                        const bool tapEffect = d.name == "TapFlash" || d.name == "TapEffect" || name == "ClickEffect" ||
+                                               name == "EndEffect";
+                        if (asset == "material:TapFlash") {
+                            EXPECT_TRUE(tapEffect) << d.name << ": " << name;
+                        }
+                        if (d.name == "LimitBreakTab" || d.name == "QuestStageSelect")
+                            menuMaterials[d.name].insert(asset);
+                    }
+                if (object.HasMember("children"))
+                    for (const rapidjson::Value& child : object["children"].GetArray()) walk(child, name);
+                if (object.HasMember("objects"))
+                    for (const rapidjson::Value& child : object["objects"].GetArray()) walk(child, name);
+            };
+            walk(d.Root(), d.name);
+        }
+    EXPECT_EQ(menuMaterials["LimitBreakTab"], std::set<std::string>{"material:MenuTwinkle"});
+    EXPECT_EQ(menuMaterials["QuestStageSelect"], std::set<std::string>{"material:MenuGlow"});
+    // Each picture has a shape: clear corners, an opaque centre, and neither is the other or the battle's spark.
+    const PackedImage twinkle = MakeMenuParticle(MenuParticle::Twinkle), glow = MakeMenuParticle(MenuParticle::Glow);
+    for (const PackedImage* image : {&twinkle, &glow}) {
+        ASSERT_EQ(image->width, 64);
+        auto alpha = [image](int x, int y) { return image->rgba[(size_t(y) * 64 + size_t(x)) * 4 + 3]; };
+        EXPECT_EQ(alpha(2, 2), 0);
+        EXPECT_GE(alpha(32, 32), 200);
+        EXPECT_NE(image->rgba, MakeFieldSpark().rgba);
+    }
+    EXPECT_NE(twinkle.rgba, glow.rgba);
 }
 
 }  // namespace

@@ -4364,6 +4364,31 @@ TEST_F(EngineObjectsTest, TheStartScreensAreWiredAndTheSignupPicturesArePublishe
     }
 }
 
+// The mission row's badge, which says a reward waits, carries its mark: it had been a blank red square.
+TEST(GameDescriptions, TheMissionRowsBadgeCarriesItsMark) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const Description* row = set.Find(set.prefabs, "MissionItem");
+    ASSERT_NE(row, nullptr);
+    const rapidjson::Value* badge = nullptr;
+    std::function<void(const rapidjson::Value&)> find = [&](const rapidjson::Value& object) {
+        if (object.HasMember("name") && std::string(object["name"].GetString()) == "NewBadge") badge = &object;
+        if (object.HasMember("children"))
+            for (const rapidjson::Value& child : object["children"].GetArray()) find(child);
+    };
+    find(row->Root());
+    ASSERT_NE(badge, nullptr);
+    std::string mark;
+    if (badge->HasMember("children"))
+        for (const rapidjson::Value& child : (*badge)["children"].GetArray())
+            for (const rapidjson::Value& c : child["components"].GetArray())
+                if (c.HasMember("script") && std::string(c["script"].GetString()) == "UILabel" &&
+                    c["fields"].HasMember("mText"))
+                    mark += c["fields"]["mText"].GetString();
+    EXPECT_FALSE(mark.empty()) << "the badge's plate has nothing on it";
+}
+
 }  // namespace
 
 // The gacha screens are levels of their own: the draw animation's view, controller and four path managers refer to
