@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The default play (run.sh --sample game without --route or --play) against the sample server on the null device, as
-# a new account: the first launch, the title, the sign-up, the tutorial's first quest played to its clear by the
-# play's thumb on the pad and held attack, the home page's tutorial steps through the shop's free draw, the team edit
-# and the second quest (the character change first), the account-link guidance and the tutorial's end, then the free
-# home page's entry, present box, missions, chat, shop and draw, a quest battle to its result, the growth screens, a
-# league team battle, the world select and the co-op battle with the server's scripted room master, every step
-# carried out by a real finger, with no error logged.
+# The default play (run.sh --sample game without --route or --play) against the sample server on the null device, as a
+# new account: the first launch, the title, the sign-up, the tutorial's first quest played to its clear by the play's
+# thumb on the pad and held attack, the home page's tutorial steps through the shop's free draw, the team edit and the
+# second quest (the character change first), the account-link guidance and the tutorial's end, then the free home page's
+# entry, present box, missions, chat, shop and draw, a quest battle to its result, the growth screens, a league team
+# battle, the friends, the world select and the co-op battle with the server's scripted room master, every step carried
+# out by a real finger, with no error logged.
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; plays="$4"
 . "$(dirname "$0")/sample-game.sh"
@@ -17,7 +17,7 @@ expected=(Title Signup QuestBattle MyPage Shop CharaGachaAnimation CharacterDeta
     QuestStageSelect QuestStageDetail QuestSelectPrepare QuestBattle DataLinkingGuidancePopup MyPage Title MyPage
     PresentBox Mission Chat Shop CharaGachaResult QuestStageSelect QuestWorldMapPopup QuestStageSelect
     QuestStageDetail QuestSelectPrepare QuestBattle CharacterDetail CharacterPowerup SoulTree TeamBattle
-    TeamBattlePrepare TeamBattleCore WorldSelect CoQuestBattleCore)
+    TeamBattlePrepare TeamBattleCore Friend WorldSelect CoQuestBattleCore)
 next=0
 while read -r screen; do
     [[ "$next" -lt "${#expected[@]}" && "$screen" == "${expected[next]}" ]] && next=$((next + 1))
