@@ -15,5 +15,7 @@ morva_benchmark(QuestBattleFrameBench
   LINKS morva_game_world morva_sample_masterdb SQLite::SQLite3)
 if(TARGET QuestBattleFrameBench)
   target_compile_definitions(QuestBattleFrameBench PRIVATE
-    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
+    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions"
+    MORVA_SAMPLE_DATA_TOOL="$<TARGET_FILE:morva-sample-data>")
+  add_dependencies(QuestBattleFrameBench morva-sample-data)
 endif()

@@ -2,18 +2,24 @@
 // party characters (the controlled one moving and attacking by scripted calls), a friend playing by its AI,
 // 30 enemies in six woken groups of five and a boss, all fighting, through the player loop's updates, fixed
 // steps and late updates; against the same frame over the same objects with every battle behaviour
-// disabled (what the engine alone spends on the bodies, colliders and transforms). Characters are code-made
-// master rows as the battle suites make them.
+// disabled (what the engine alone spends on the bodies, colliders and transforms). The characters are the
+// sample master's rows; the world has the sample bundle's tags, layers and resources.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Managers/TagManager.h"
+#include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Resources/ResourceManager.h"
+#include "Runtime/Serialization/PersistentManager.h"
 #include "framework/core/logging/Logger.h"
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/managers/BossManager.h"
@@ -64,6 +70,32 @@ using MorvaEngine::Vector3;
     gametest::UseGameWorldPhysics();  // the characters' bodies
     return true;
 }();
+
+// The sample generator's game bundle, written once per process into a temporary folder removed at exit (the
+// path is never destroyed, so the removal can still read it).
+const std::filesystem::path& SampleBundle() {
+    static const std::filesystem::path* folder = [] {
+        namespace fs = std::filesystem;
+        const fs::path made = fs::temp_directory_path() / ("questbattle-bench-" + std::to_string(::getpid()));
+        fs::remove_all(made);
+        std::string command = MORVA_SAMPLE_DATA_TOOL;
+        command += " --game --bundle '";
+        command += (made / "bundle").string();
+        command += "' --server '";
+        command += (made / "server").string();
+        command += "' --seed test >/dev/null";
+        if (std::system(command.c_str()) != 0) {
+            std::fprintf(stderr, "the sample generator failed: %s\n", command.c_str());
+            std::abort();
+        }
+        std::atexit([] {
+            std::error_code error;
+            fs::remove_all(SampleBundle(), error);
+        });
+        return new fs::path(made);
+    }();
+    return *folder;
+}
 
 GameObject* NewObject(const char* name) { return managed::New<GameObject>(System::String::New(name)); }
 
@@ -133,12 +165,16 @@ struct QuestBattleWorld : masterdatatest::MasterGameWorldTest {
         MasterGameWorldTest::SetUp();
         SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
-        WriteMasterDatabase({modeltest::SampleTable("m_character"), modeltest::SampleTable("m_character_attack"),
-                             modeltest::SampleTable("m_attack_collision"),
-                             modeltest::SampleTable("m_character_element"), modeltest::SampleTable("m_constant"),
-                             modeltest::SampleTable("m_enemy"), modeltest::SampleTable("m_boss"),
-                             modeltest::SampleTable("m_boss_ai")});
+        // The sample's whole master, as the game's world reads it (the battle reads items and quests too).
+        std::vector<masterdatatest::MasterTable> master;
+        std::string masterError;
+        if (!SampleData::ReadMasterSchema(MORVA_GAME_DESCRIPTIONS_DIR, master, masterError)) {
+            std::fprintf(stderr, "the sample master could not be read: %s\n", masterError.c_str());
+            std::abort();
+        }
+        WriteMasterDatabase(master);
         Vantor::Games::QuestBattle::Battle::CharacterElementMagnification::CacheMaster();
+        ServeSampleManagersAndResources();
         auto* astar = NewObject("A*")->AddComponent<Pathfinding::AstarPath>();
         astar->get_navmesh()->sourceMesh = Ground();
         astar->Scan();
@@ -200,6 +236,32 @@ struct QuestBattleWorld : masterdatatest::MasterGameWorldTest {
         Vantor::Managers::BossManager::get_bosses()->Add(boss);
         (void)bosses;
         for (int i = 0; i < 10; ++i) Frame();  // everything started
+    }
+
+    // What the battle finds as the player finds it: the sample bundle's tags and layers (its characters, effects
+    // and map pieces are put on layers by name) and, by path, what its resource table lists (the managers'
+    // prefabs, the effects, the goal arrow) from its prefabs file, both files beside this world's.
+    void ServeSampleManagersAndResources() {
+        namespace fs = std::filesystem;
+        const fs::path data = SampleBundle() / "bundle" / "Data";
+        for (const char* file : {"mainData", "resources.assets"})
+            fs::copy_file(data / file, fs::path(Folder()) / file, fs::copy_options::overwrite_existing);
+        PersistentManager* files = GetPersistentManager();
+        bool tags = false;
+        int served = 0;
+        for (int32_t pathID = 1; pathID < 64; ++pathID) {
+            const int classID = files->ClassIDForPathAndPathID("mainData", pathID);
+            if (classID != TagManager::kClassID && classID != ResourceManager::kClassID) continue;
+            Morva::Object* manager = ResolveObjectReference(files->InstanceIDForPathAndPathID("mainData", pathID));
+            tags = tags || (manager != nullptr && classID == TagManager::kClassID);
+            if (auto* table = dynamic_object_cast<ResourceManager>(manager))
+                for (auto it = table->GetAllEntries().first; it != table->GetAllEntries().second; ++it, ++served)
+                    ServeResource(it->first.c_str(), it->second.GetInstanceID());
+        }
+        if (!tags || served == 0) {
+            std::fprintf(stderr, "the sample bundle's tags or resource table were not found\n");
+            std::abort();
+        }
     }
 
     void SetBattleEnabled(bool on) {
