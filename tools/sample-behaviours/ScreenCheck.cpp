@@ -220,9 +220,9 @@ std::vector<ScreenFinding> CheckScreen(const std::vector<ScreenItem>& items, con
         if (std::string sides = EdgesPast(visible, screen, kEdge, !label); !button && !item->overlay && !sides.empty())
             find(ScreenRule::OffScreen, *item, "past the " + sides);
         if (label && item->textCut) find(ScreenRule::Overflow, *item, "its text does not fit: \"" + item->text + "\"");
-        if (label && !Empty(item->widget) && !item->textCut) {
+        if (label && !Empty(item->widget) && !item->textCut && !item->fitsText) {
             if (std::string sides = EdgesPast(item->drawn, item->widget, kWidgetEdge, false); !sides.empty())
-                find(ScreenRule::Overflow, *item, "drawn past its " + sides);
+                find(ScreenRule::Overflow, *item, "drawn past its " + sides + ": \"" + item->text + "\"");
         }
         if (item->clipped && !item->clipScrolls && !button && !item->overlay) {
             if (std::string sides = EdgesPast(item->drawn, item->clip, kEdge, false); !sides.empty())
@@ -278,6 +278,21 @@ std::vector<ScreenFinding> CheckScreen(const std::vector<ScreenItem>& items, con
             if (early->kind == Kind::Button && Contains(early->drawn, late->drawn, 0.5f)) continue;
             if (CoveredBetween(drawn, Intersection(a->drawn, b->drawn), early->order, late->order)) continue;
             find(ScreenRule::Overlap, *late, early->path);
+        }
+    }
+    // A label lying in part under an opaque sprite or texture of its own layer (not a popup's window over the screen,
+    // not the menu header's bar, which have rules of their own), named on the label, once.
+    for (const ScreenItem* label : shown) {
+        if (label->kind != Kind::Label || label->overlay) continue;
+        const ScreenRect seen = Visible(*label);
+        for (const ScreenItem* picture : shown) {
+            if ((picture->kind != Kind::Sprite && picture->kind != Kind::Texture) || picture->order <= label->order ||
+                !Covers(*picture) || picture->overlay || picture->caption || picture->popup != label->popup ||
+                picture->header != label->header || Related(*picture, *label))
+                continue;
+            if (!Overlaps(seen, Visible(*picture), kOverlap)) continue;
+            find(ScreenRule::Overlap, *label, "under " + picture->path);
+            break;
         }
     }
     // Pictures laid across part of a button, each pair named on the picture.

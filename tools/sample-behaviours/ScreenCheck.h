@@ -3,7 +3,8 @@
 // (ScreenWalk.h gathers it). Each drawn label, sprite, texture and button is held to these rules:
 //   off-screen   it lies partly outside the screen (a sprite or texture spanning the screen's width or height
 //                bleeds past both edges on purpose and is left alone on that side)
-//   overflow     a label's text does not fit its widget: letters left out, or drawn past the widget's edges
+//   overflow     a label's text does not fit its widget: letters left out, or drawn past the widget's edges (a
+//                widget that follows its text bounds nothing: a font's drawn rim may reach past it)
 //   clipped      it is cut by its panel's clipping (a panel that scrolls shows its rows partly at the edges)
 //   overlap      it overlaps another drawn label, button or caption picture (not its own caption or its button, not
 //                something lying wholly inside a button drawn under it, and not where an opaque sprite drawn between
@@ -11,11 +12,14 @@
 //                picture is a sprite or texture whose picture is lettering (ScreenItem::caption): to a player it
 //                reads as text, so it is held to the overlap rule as a label is. A sprite or texture laid across
 //                part of a button, over it or under it, overlaps it too (one lying wholly inside the button is what
-//                it shows, one holding it whole is what it stands on or a veil over the screen)
+//                it shows, one holding it whole is what it stands on or a veil over the screen); a label lying in
+//                part under an opaque sprite or texture drawn after it (its own marks, a popup's window and the
+//                menu header's bar aside) is half hidden
 //   under the header  anything of the screen drawn under the menu header's bar, in part or whole (ScreenItem::
 //                header marks the header's own widgets; a background spanning the screen's width lies under it
 //                on purpose)
-//   blank button a button with neither caption nor icon, below it or drawn on it (a sliced frame is no icon)
+//   blank button a button with neither caption nor icon, below it or drawn on it (a sliced frame is no icon, nor
+//                a texture of one plain colour, its own or another's)
 //   placeholder  a label shows a brace, or a format's or the dictionary's key in place of its text
 //   impossible   a label shows a value a player cannot have: level 0, a remaining time of a year or more
 // What an opaque sprite or texture drawn later covers whole is not seen and is not checked. An object marked in the
@@ -48,10 +52,11 @@ struct ScreenItem {
     bool clipScrolls = false;  // the clipping panel scrolls its content
     std::string text;          // a label's text without its codes
     bool textCut = false;      // a label's text did not fit: letters were left out
+    bool fitsText = false;     // a label whose widget follows its text (it resizes freely): no box to overflow
     float alpha = 1;           // its final opacity
     int64_t order = 0;         // drawn after everything of a smaller order
     bool overlay = false;      // marked in the layout as lying over the layout on purpose
-    bool frame = false;        // a sliced sprite: a frame with no picture of its own
+    bool frame = false;        // a sliced sprite or a texture of one plain colour: no picture of its own
     bool popup = false;        // it belongs to a popup shown over the screen
     bool caption = false;      // a sprite or texture whose picture is lettering: it reads as text
     bool header = false;       // it belongs to the menu header across the screen's top

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Runtime/Textures/Texture2D.h"
 #include "game/common/ButtonController.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/SceneManager.h"
@@ -20,6 +21,7 @@
 #include "platform/managed/Array.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/Application.h"
+#include "scripting-api/bindings/EngineObjectDereference.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
@@ -249,6 +251,29 @@ void AddButton(std::vector<ScreenItem>& items, const std::unordered_map<Transfor
     items.push_back(std::move(item));
 }
 
+// Read at a grid of points.
+bool PlainPicture(MorvaEngine::Texture* texture) {
+    static std::unordered_map<int32_t, bool> known;
+    if (!managed::IsAlive(texture)) return true;
+    const int32_t id = texture->GetInstanceID();
+    if (auto found = known.find(id); found != known.end()) return found->second;
+    bool plain = false;
+    if (Morva::Texture2D* native = Texture2DFromScriptingWrapper(texture); native != nullptr && native->IsReadable()) {
+        constexpr int kGrid = 5;
+        constexpr float kSame = 2.0f / 255.0f;
+        const ColorRGBAf first = native->GetPixelBilinear(0, 0.1f, 0.1f);
+        plain = true;
+        for (int i = 0; i < kGrid * kGrid && plain; ++i) {
+            const ColorRGBAf c =
+                native->GetPixelBilinear(0, 0.1f + 0.2f * float(i % kGrid), 0.1f + 0.2f * float(i / kGrid));
+            plain = std::fabs(c.r - first.r) <= kSame && std::fabs(c.g - first.g) <= kSame &&
+                    std::fabs(c.b - first.b) <= kSame && std::fabs(c.a - first.a) <= kSame;
+        }
+    }
+    known.emplace(id, plain);
+    return plain;
+}
+
 std::vector<ScreenItem> WalkScreen() {
     std::vector<ScreenItem> items;
     const std::vector<DrawingCamera> cameras = UICameras();
@@ -272,7 +297,8 @@ std::vector<ScreenItem> WalkScreen() {
             else if (auto* texture = managed::As<UITexture*>(widget))
                 item.kind = ScreenItem::Kind::Texture,
                 item.caption = managed::IsAlive(texture->get_mainTexture()) &&
-                               captions.count(texture->get_mainTexture()->GetInstanceID()) != 0;
+                               captions.count(texture->get_mainTexture()->GetInstanceID()) != 0,
+                item.frame = PlainPicture(texture->get_mainTexture());
             else if (auto* sprite = managed::As<UISprite*>(widget))
                 item.kind = ScreenItem::Kind::Sprite, item.frame = sprite->get_type() == UIBasicSpriteType::Sliced;
             else
@@ -293,6 +319,7 @@ std::vector<ScreenItem> WalkScreen() {
                 item.text = PlainText(label);
                 // Letters the layout left out: a clamped text that does not fit loses its tail.
                 item.textCut = Letters(label->get_processedText()) < Letters(label->get_text());
+                item.fitsText = label->get_overflowMethod() == UILabelOverflow::ResizeFreely;
             }
             widgets.emplace(t, items.size());
             items.push_back(std::move(item));

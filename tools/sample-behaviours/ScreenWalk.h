@@ -13,6 +13,10 @@
 
 #include "tools/sample-behaviours/ScreenCheck.h"
 
+namespace MorvaEngine {
+class Texture;
+}
+
 namespace Sample {
 
 // The tag a layout gives an object that lies over others on purpose.
@@ -22,6 +26,10 @@ std::vector<ScreenItem> WalkScreen();
 // Notes the localized images the game holds now, for WalkScreen's caption pictures; called each frame of a play (an
 // image the game holds only for a moment is otherwise missed).
 void NoteCaptionPictures();
+
+// Whether a texture's picture is one plain colour (a fill stretched over a widget, with no picture a player reads;
+// none at all counts too): read once per texture. A picture the scripts cannot read counts as a picture.
+bool PlainPicture(MorvaEngine::Texture* texture);
 
 // The screen's size and the names the loaded dictionary's formats fill in and its keys (read again when the
 // dictionary the game has loaded changes).

@@ -130,6 +130,13 @@ TEST(ScreenCheck, FindsEachFaultOnTheObjectAtFaultAndNothingOnACleanScreen) {
                   i[0].widget = {10, 10, 100, 40};
               }),
          {{ScreenRule::Overflow, "Root/Count"}}},
+        {"a number whose widget follows its text, its rim drawn past it",
+         With({Label("HUD/Damages/Damage", {524, 300, 623, 340}, "610")},
+              [](std::vector<ScreenItem>& i) {
+                  i[0].widget = {526, 302, 619, 338};
+                  i[0].fitsText = true;
+              }),
+         {}},
         {"row cut by its popup's clipping",
          With({Label("Popup/List/Row", {100, 100, 500, 140}, "Link")},
               [](std::vector<ScreenItem>& i) {
@@ -176,8 +183,9 @@ TEST(ScreenCheck, FindsEachFaultOnTheObjectAtFaultAndNothingOnACleanScreen) {
           Label("Popup/Window/Message", {150, 300, 750, 340}, "Hi", 101)},
          {}},
         {"an opaque sprite drawn between two overlapping labels hides the overlap",
-         {Label("Screen/Under", {20, 100, 300, 130}, "under", 10), Frame("Popup/Window", {50, 50, 400, 400}, 100),
-          Label("Popup/Over", {110, 110, 310, 140}, "over", 101)},
+         With({Label("Screen/Under", {20, 100, 300, 130}, "under", 10), Frame("Popup/Window", {50, 50, 400, 400}, 100),
+               Label("Popup/Over", {110, 110, 310, 140}, "over", 101)},
+              [](std::vector<ScreenItem>& i) { i[1].popup = i[2].popup = true; }),
          {}},
         {"a caption picture over a skill's name",
          {Label("Detail/Status/LinkSkillName", {500, 200, 760, 228}, "ソウルリンク", 10),
@@ -211,11 +219,13 @@ TEST(ScreenCheck, FindsEachFaultOnTheObjectAtFaultAndNothingOnACleanScreen) {
                   i.push_back(Item(Kind::Texture, "Shop/Figure", {100, 200, 300, 600}, 1));
                   for (ScreenItem& item : CaptionedButton("Shop/Banner", {250, 300, 600, 400})) i.push_back(item);
               }),
-         {{ScreenRule::Overlap, "Result/Party/Thumb"}, {ScreenRule::Overlap, "Shop/Figure"}}},
+         {{ScreenRule::Overlap, "Result/Home/Label"},
+          {ScreenRule::Overlap, "Result/Party/Thumb"},
+          {ScreenRule::Overlap, "Shop/Figure"}}},
         {"pictures on, around and over buttons as laid out",
          With(CaptionedButton("Menu/Go", {100, 100, 300, 160}),
               [](std::vector<ScreenItem>& i) {
-                  i.push_back(Item(Kind::Sprite, "Menu/GoIcon", {110, 110, 150, 150}, 8));  // its icon
+                  i.push_back(Item(Kind::Sprite, "Menu/GoIcon", {110, 110, 150, 150}, 5));  // its icon
                   i.push_back(Frame("Menu/Window", {50, 50, 400, 300}, 1));                 // its window
                   ScreenItem veil = Item(Kind::Sprite, "Mask", {0, 0, 960, 640}, 30);       // a dimming veil
                   veil.alpha = 0.5f;
@@ -225,6 +235,17 @@ TEST(ScreenCheck, FindsEachFaultOnTheObjectAtFaultAndNothingOnACleanScreen) {
                   window.popup = true;
                   i.push_back(window);
               }),
+         {}},
+        {"a label lying in part under a sprite",
+         {Label("Link/Stats/HpValue", {100, 100, 200, 130}, "1310", 10),
+          Item(Kind::Sprite, "Link/Slots/Slot/Thumb", {180, 90, 276, 186}, 12)},
+         {{ScreenRule::Overlap, "Link/Stats/HpValue"}}},
+        {"a label over a sprite, under a veil, and over its own mark",
+         With({Item(Kind::Sprite, "Link/Row/Frame", {100, 100, 400, 200}, 2),
+               Label("Link/Row/Name", {120, 150, 300, 180}, "トウマ", 10),
+               Item(Kind::Sprite, "Link/Row/Name/Mark", {280, 150, 310, 180}, 12),
+               Item(Kind::Sprite, "Link/Row/Disabled", {100, 100, 400, 200}, 20)},
+              [](std::vector<ScreenItem>& i) { i[3].alpha = 0.5f; }),
          {}},
         {"widgets under the menu header, hidden or in part",
          With(CaptionedButton("Prepare/Tab", {100, 560, 200, 600}),
@@ -246,6 +267,13 @@ TEST(ScreenCheck, FindsEachFaultOnTheObjectAtFaultAndNothingOnACleanScreen) {
         {"a framed button without caption or icon",
          {Frame("Menu/Go", {100, 100, 300, 160}, 5), Item(Kind::Button, "Menu/Go", {100, 100, 300, 160}, 5)},
          {{ScreenRule::BlankButton, "Menu/Go"}}},
+        {"a button that is only its own plain texture, and one that is its own picture",
+         With({Item(Kind::Texture, "Pause/Resume", {100, 100, 270, 160}, 5),
+               Item(Kind::Button, "Pause/Resume", {100, 100, 270, 160}, 5),
+               Item(Kind::Texture, "Shop/Banner", {300, 100, 700, 260}, 5),
+               Item(Kind::Button, "Shop/Banner", {300, 100, 700, 260}, 5)},
+              [](std::vector<ScreenItem>& i) { i[0].frame = i[1].frame = true; }),
+         {{ScreenRule::BlankButton, "Pause/Resume"}}},
         {"a caption drawn on its button as a sibling",
          {Frame("Row/Button", {100, 100, 700, 188}, 5), Item(Kind::Button, "Row/Button", {100, 100, 700, 188}, 5),
           Label("Row/Name", {140, 120, 400, 160}, "Facebook", 6)},
