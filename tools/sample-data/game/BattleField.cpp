@@ -1130,7 +1130,10 @@ Morva::Mesh* MakeFieldGoalArrow(const char* name) {
     return MakeSampleMesh(name, positions, normals, uvs, indices);
 }
 
-PackedImage MakeFieldSpark() {
+namespace {
+// A white square picture whose alpha a function of the point's place gives: its offsets from the centre
+// (-1 to 1 across) and its distance from it; the particles' own colours tint it.
+PackedImage WhiteRadialMask(float (*alphaAt)(float dx, float dy, float r)) {
     constexpr int kSize = 64;
     PackedImage image;
     image.width = image.height = kSize;
@@ -1138,48 +1141,41 @@ PackedImage MakeFieldSpark() {
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const float dx = (float(x) + 0.5f) / (kSize * 0.5f) - 1.0f, dy = (float(y) + 0.5f) / (kSize * 0.5f) - 1.0f;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            const float glow = std::pow(std::max(0.0f, 1.0f - r), 2.2f);
-            const float core = std::max(0.0f, 1.0f - r * 3.0f);
-            const float glint = std::max(0.0f, 1.0f - r) * std::max(std::max(0.0f, 1.0f - std::fabs(dx) * 12.0f),
-                                                                    std::max(0.0f, 1.0f - std::fabs(dy) * 12.0f));
-            const float alpha = field::Clamp01(glow + core + 0.6f * glint);
+            const float alpha = field::Clamp01(alphaAt(dx, dy, std::sqrt(dx * dx + dy * dy)));
             uint8_t* p = &image.rgba[(size_t(y) * kSize + size_t(x)) * 4];
             p[0] = p[1] = p[2] = 255;
             p[3] = uint8_t(std::lround(alpha * 255.0f));
         }
     return image;
 }
+}  // namespace
+
+PackedImage MakeFieldSpark() {
+    return WhiteRadialMask([](float dx, float dy, float r) {
+        const float glow = std::pow(std::max(0.0f, 1.0f - r), 2.2f);
+        const float core = std::max(0.0f, 1.0f - r * 3.0f);
+        const float glint = std::max(0.0f, 1.0f - r) * std::max(std::max(0.0f, 1.0f - std::fabs(dx) * 12.0f),
+                                                                std::max(0.0f, 1.0f - std::fabs(dy) * 12.0f));
+        return glow + core + 0.6f * glint;
+    });
+}
 
 // The menus' particle pictures, white where the particles' own colours tint them: a twinkle of four long rays
 // over a small halo (the limit break's born, trail, absorption, gauge and result effects), and a soft dot
 // with a thin halo ring (the stage select's chosen platform).
 PackedImage MakeMenuParticle(MenuParticle kind) {
-    const bool twinkle = kind == MenuParticle::Twinkle;
-    constexpr int kSize = 64;
-    PackedImage image;
-    image.width = image.height = kSize;
-    image.rgba.resize(size_t(kSize) * kSize * 4);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = (float(x) + 0.5f) / (kSize * 0.5f) - 1.0f, dy = (float(y) + 0.5f) / (kSize * 0.5f) - 1.0f;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            float alpha = 0;
-            if (twinkle) {
-                const float halo = std::pow(std::max(0.0f, 1.0f - r * 2.2f), 2.0f);
-                const float rays = std::max(std::max(0.0f, 1.0f - std::fabs(dx) * 14.0f) * (1.0f - std::fabs(dy)),
-                                            std::max(0.0f, 1.0f - std::fabs(dy) * 14.0f) * (1.0f - std::fabs(dx)));
-                alpha = halo + rays;
-            } else {
-                const float dot = std::pow(std::max(0.0f, 1.0f - r * 1.6f), 1.5f);
-                const float ring = std::max(0.0f, 1.0f - std::fabs(r - 0.82f) * 14.0f) * 0.7f;
-                alpha = dot + ring;
-            }
-            uint8_t* p = &image.rgba[(size_t(y) * kSize + size_t(x)) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = uint8_t(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
-        }
-    return image;
+    if (kind == MenuParticle::Twinkle)
+        return WhiteRadialMask([](float dx, float dy, float r) {
+            const float halo = std::pow(std::max(0.0f, 1.0f - r * 2.2f), 2.0f);
+            const float rays = std::max(std::max(0.0f, 1.0f - std::fabs(dx) * 14.0f) * (1.0f - std::fabs(dy)),
+                                        std::max(0.0f, 1.0f - std::fabs(dy) * 14.0f) * (1.0f - std::fabs(dx)));
+            return halo + rays;
+        });
+    return WhiteRadialMask([](float, float, float r) {
+        const float dot = std::pow(std::max(0.0f, 1.0f - r * 1.6f), 1.5f);
+        const float ring = std::max(0.0f, 1.0f - std::fabs(r - 0.82f) * 14.0f) * 0.7f;
+        return dot + ring;
+    });
 }
 
 Morva::AnimationClip* MakeFieldBoxBrokeClip(const std::string& name) {
