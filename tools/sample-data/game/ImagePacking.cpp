@@ -1074,12 +1074,13 @@ bool PackFont(const Description& d, PackedFont& out, std::string& error) {
             std::memcpy(&bitmap[size_t(row) * size_t(glyph.width)], g->bitmap.buffer + row * g->bitmap.pitch,
                         size_t(glyph.width));
         if (art.on && glyph.width > 0 && glyph.height > 0) {
-            // The rim grows the glyph by its width on every side; the pen does not move.
+            // The rim grows the glyph by its width on every side, and the pen moves past both rims: a label sizes
+            // itself by its glyphs' advances, so a rim hanging over them was drawn outside the label.
             const int grow = int(std::ceil(art.outline));
             glyph.width += 2 * grow;
             glyph.height += 2 * grow;
-            glyph.offsetX -= grow;
             glyph.offsetY -= grow;
+            glyph.advance += 2 * grow;
         }
         pieces.push_back(Piece{std::max(glyph.width, 1), std::max(glyph.height, 1)});
         bitmaps.push_back(std::move(bitmap));

@@ -1606,6 +1606,9 @@ TEST(ImagePacking, TheBattlesNumbersAreFiguresEachOfItsOwn) {
         auto g = std::find_if(font.glyphs.begin(), font.glyphs.end(),
                               [&](const PackedGlyph& glyph) { return glyph.codePoint == uint32_t(figure); });
         ASSERT_NE(g, font.glyphs.end()) << figure;
+        // The rim stays within the glyph's advance, which is what a label measures to fit its text.
+        EXPECT_GE(g->offsetX, 0) << figure;
+        EXPECT_LE(g->offsetX + g->width, g->advance) << figure;
         const std::vector<uint8_t> pixels = PixelsOf(font.image, g->x, g->y, g->width, g->height);
         EXPECT_TRUE(glyphs.emplace(pixels, figure).second) << figure << " draws the same as " << glyphs[pixels];
         // Brightness of the opaque pixels in the glyph's upper and lower thirds, and the darkest of them.
