@@ -19,6 +19,7 @@
 #include "platform/managed/corlib/CorlibErrors.h"
 #include "platform/managed/corlib/DateTime.h"
 #include "platform/managed/corlib/ManagedFormat.h"
+#include "platform/managed/corlib/StringOps.h"
 #include "platform/managed/json/Json.h"
 #include "scripting-api/math/ValueTypes.h"
 #include "scripting-api/object/GameObject.h"
@@ -172,8 +173,12 @@ String* CellController::GetDescription(String* name, String* unit) {
     String* format = I18n::GetMessage(MORVA_LITERAL("present_description_message"), places);
     if (present->get_ContentType() != nullptr && present->get_ContentType()->EqualsText(u"character"))
         amount = String::Empty();
-    System::Object* const values[] = {name, amount, unit};
-    return managed::corlib::StringFormat(format, values);
+    // Coins are named by their unit: the line says the word once, after the amount ("100コイン", not
+    // "コイン 100コイン").
+    const bool namedByUnit = name != nullptr && name->Length() > 0 && String::Equals(name, unit);
+    System::Object* const values[] = {namedByUnit ? String::Empty() : name, amount, unit};
+    String* line = managed::corlib::StringFormat(format, values);
+    return namedByUnit ? managed::StringOps::TrimStart(line) : line;
 }
 
 String* CellController::GetExpration() {

@@ -605,7 +605,9 @@ void SoulPieceView::PlayStatusPanelEffect() {
     if (character3d && camera3d && cameraUI && updatedCharaLinkPanel && updatedStatusSlideInEffect) {
         MorvaEngine::Vector3 ui =
             Utils::VectorUtils::Conv3DPosToUIPos(cameraUI.Get(), camera3d.Get(), character3d->get_position());
-        MorvaEngine::Vector3 local = updatedCharaLinkPanel->get_transform()->InverseTransformDirection(ui);
+        // The panel's local units are the UI root's pixels: the UI offset is scaled into them as well as turned, or
+        // the panel lands a fraction of a pixel from the screen's middle instead of on the character.
+        MorvaEngine::Vector3 local = updatedCharaLinkPanel->get_transform()->InverseTransformVector(ui);
         updatedStatusSlideInEffect->to.x = local.x;
     }
     if (updatedStatusSlideInEffect) {

@@ -80,6 +80,8 @@ class SoulPieceView : public MorvaEngine::MonoBehaviour {
     managed::Ref<MorvaEngine::Transform> characterContainer;
     managed::Ref<MorvaEngine::Camera> camera3d;
     managed::Ref<MorvaEngine::Camera> cameraUI;
+    // The created model (set when the character first arrives).
+    managed::Ref<MorvaEngine::Transform> character3d;
 
     // --- the status panel ---
     managed::Ref<UIPanel> updatedStatusRoot;
@@ -151,7 +153,6 @@ class SoulPieceView : public MorvaEngine::MonoBehaviour {
     managed::Ref<UIScrollView> treeScrollView;
     managed::Ref<UIPanel> treePanel;
     managed::Ref<SoulPieceNode> selectedNodeObject;
-    managed::Ref<MorvaEngine::Transform> character3d;
     managed::Ptr<Piece> specialSoulPiece;
     managed::Ptr<PieceArray> updatedPieces;
     managed::Ptr<Model::CharacterModel> expUpdatedCharacter;

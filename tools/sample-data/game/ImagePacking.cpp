@@ -78,7 +78,8 @@ enum ShapeKind {
     kFace,
     kBomb,
     kEmblem,
-    kGlow
+    kGlow,
+    kLock
 };
 
 struct Shape {
@@ -466,6 +467,42 @@ bool SampleEmblem(const ShapeDraw& draw, float x, float y, float* rgba) {
     return true;
 }
 
+// A padlock standing in the middle of the size: its body in "fill", lighter at the top, inside an "outline" rim
+// with a keyhole in the rim's colour, and above it the shackle's arch in "fill2" edged in the rim's colour. Front to
+// back: the body, then the shackle.
+bool SampleLock(const ShapeDraw& draw, float x, float y, float* rgba) {
+    const float w = draw.shape.w, h = draw.shape.h;
+    // The lock is 0.8 as wide as it is tall; in a wider size it stands in the middle.
+    const float lh = std::min(h, w / 0.8f), lw = lh * 0.8f;
+    const float left = (w - lw) / 2, top = (h - lh) / 2, cx = w / 2;
+    auto put = [&](const float* c) { std::copy(c, c + 4, rgba); };
+    const float rim = std::max(draw.outlineWidth, 0.0f);
+    // The body: a rounded box over the lower 58 %.
+    const float bodyTop = top + lh * 0.42f, bodyH = lh * 0.58f, r = lw * 0.14f;
+    const float qx = std::fabs(x - cx) - (lw / 2 - r), qy = std::fabs(y - (bodyTop + bodyH / 2)) - (bodyH / 2 - r);
+    const float body = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+    if (body <= 0) {
+        const float holeY = bodyTop + bodyH * 0.42f, hole = lw * 0.1f;
+        const bool keyhole = DiscDistance(x, y, cx, holeY, hole) <= 0 ||
+                             (std::fabs(x - cx) <= hole * 0.5f && y >= holeY && y <= bodyTop + bodyH * 0.74f);
+        if (keyhole || body > -rim) {
+            put(draw.outline);
+            return true;
+        }
+        const float light = std::clamp(0.35f - (y - bodyTop) / bodyH * 0.5f, 0.0f, 0.35f);
+        for (int c = 0; c < 3; ++c) rgba[c] = draw.fill[c] + (1.0f - draw.fill[c]) * light;
+        rgba[3] = draw.fill[3];
+        return true;
+    }
+    // The shackle: a half ring whose legs run down into the body.
+    const float arcY = top + lh * 0.32f, arcR = lw * 0.3f, half = lw * 0.085f;
+    const float shackle =
+        (y <= arcY ? std::fabs(std::hypot(x - cx, y - arcY) - arcR) : std::fabs(std::fabs(x - cx) - arcR)) - half;
+    if (shackle > 0 || y > bodyTop + 1 || y < top) return false;
+    put(shackle > -std::min(rim, half * 0.6f) ? draw.outline : draw.fill2);
+    return true;
+}
+
 // The colour of one point of the shape.
 Sample SampleShape(const ShapeDraw& draw, float x, float y) {
     Sample s;
@@ -489,6 +526,10 @@ Sample SampleShape(const ShapeDraw& draw, float x, float y) {
     }
     if (shape.id == kEmblem) {
         s.covered = SampleEmblem(draw, x, y, s.rgba);
+        return s;
+    }
+    if (shape.id == kLock) {
+        s.covered = SampleLock(draw, x, y, s.rgba);
         return s;
     }
     if (shape.id == kDigit) {
@@ -622,8 +663,9 @@ bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw,
     }
     draw.style = int(style);
     draw.mouth = int(mouth);
-    static const char* const kKinds[] = {"rect",  "roundRect", "circle", "triangle", "ring", "star",   "checker",
-                                         "smile", "spinner",   "digit",  "face",     "bomb", "emblem", "glow"};
+    static const char* const kKinds[] = {"rect", "roundRect", "circle", "triangle", "ring",
+                                         "star", "checker",   "smile",  "spinner",  "digit",
+                                         "face", "bomb",      "emblem", "glow",     "lock"};
     const bool knownShape = std::find_if(std::begin(kKinds), std::end(kKinds),
                                          [&](const char* k) { return draw.shape.kind == k; }) != std::end(kKinds);
     const bool knownDirection = draw.shape.direction == "up" || draw.shape.direction == "down" ||
@@ -634,7 +676,7 @@ bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw,
         error = d.path +
                 ": a shape is rect, roundRect, circle, triangle (up/down/left/right), ring, star (3 to 64 "
                 "points), checker (cell of 1 or more), smile, spinner (1 to 64 dots), digit (value 0 to 9), face, "
-                "bomb, emblem or glow, "
+                "bomb, emblem, glow or lock, "
                 "sized 1 to 2048";
         return false;
     }

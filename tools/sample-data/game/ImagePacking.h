@@ -18,7 +18,8 @@
 //   "fill2"), "emblem" (a round button in "fill" inside its "outline" rim with a sign on it in "fill2": a skill's
 //   "fist", "sword", "bow", "spell" or "heal", or "heart", "shield", "bolt", "rise", "cycle" or "pause", the signs
 //   that stand for a word on icons every language shows), "glow" (a soft light in "fill", brightest at its centre
-//   and fading out to the ellipse's edge). "border" is left,
+//   and fading out to the ellipse's edge), "lock" (a padlock: its body in "fill" inside an "outline" rim with a
+//   keyhole, its shackle in "fill2"). "border" is left,
 //   right, top, bottom; "trim" gives the transparent margins (left, right, top, bottom) trimmed away when
 //   packing, which the sprite keeps as padding. "textureSize" makes the image exactly that square. A sprite's
 //   "label" ({"text": "10", "fill", "outline", "outlineWidth"}, a picture's lettering without its place) is

@@ -1592,6 +1592,43 @@ TEST(ImagePacking, EveryAttackIconReadsAsItsEffectTypeAndNamesAButton) {
                 }
 }
 
+// The lock mark of closed stages, link slots and growth-board nodes reads as a padlock, not a plain square: its top
+// corners are clear, a clear hole stands inside the shackle's arch (opaque above it and on both sides), and the
+// body, the shackle and the rim show colours of their own.
+TEST(ImagePacking, TheLockMarkIsAPadlock) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const PackedSampleArt art = PackSampleArt(set);
+    const PackedAtlas& ui = art.atlases.at("SampleUI Atlas");
+    const PackedSprite* lock = SpriteNamed(ui, "ico_lock_s");
+    ASSERT_NE(lock, nullptr);
+    auto at = [&](int x, int y) {
+        return &ui.image.rgba[(size_t(lock->y + y) * size_t(ui.image.width) + size_t(lock->x + x)) * 4];
+    };
+    auto opaque = [&](int x, int y) { return at(x, y)[3] > 200; };
+    const int w = lock->width, h = lock->height;
+    EXPECT_FALSE(opaque(0, 0));
+    EXPECT_FALSE(opaque(w - 1, 0));
+    bool hole = false;
+    for (int y = 1; y < h / 2 && !hole; ++y)
+        for (int x = 1; x < w - 1 && !hole; ++x) {
+            if (at(x, y)[3] > 20) continue;
+            bool above = false, left = false, right = false;
+            for (int k = 0; k < y; ++k) above = above || opaque(x, k);
+            for (int k = 0; k < x; ++k) left = left || opaque(k, y);
+            for (int k = x + 1; k < w; ++k) right = right || opaque(k, y);
+            hole = above && left && right;
+        }
+    EXPECT_TRUE(hole) << "no clear hole inside the shackle";
+    std::set<std::vector<uint8_t>> colours;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (at(x, y)[3] == 255)
+                colours.insert({uint8_t(at(x, y)[0] / 32), uint8_t(at(x, y)[1] / 32), uint8_t(at(x, y)[2] / 32)});
+    EXPECT_GE(colours.size(), 3u) << "the lock is drawn in fewer than three colours";
+}
+
 // The battle's numbers read as a game's figures: each damage glyph and each combo figure draws a figure of its own,
 // and the damage glyphs are shaded, light at their top and darker at their foot, inside a dark rim.
 TEST(ImagePacking, TheBattlesNumbersAreFiguresEachOfItsOwn) {
@@ -3696,8 +3733,8 @@ TEST_F(EngineObjectsTest, TheGrowthBoardLevelIsWired) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.SoulPiece.SoulPieceView", true), 61);
     EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.SoulPiece.SoulPieceScene"), 1);
-    // Each node view resolves its own parts, taps into NodeClicked on itself and its road plays the sample's
-    // controller; only the special node says it is one.
+    // Each node view resolves its own parts, taps into NodeClicked on itself and, below the first rank, its road
+    // plays the sample's controller; only the special node says it is one.
     std::vector<std::string> nodes{"SoulTree/Tree/Special"};
     for (int r = 0; r < 8; ++r) {
         const std::string rank = "SoulTree/Tree/Scroll/Holder/Rank" + std::to_string(r);
@@ -3708,7 +3745,10 @@ TEST_F(EngineObjectsTest, TheGrowthBoardLevelIsWired) {
     for (const std::string& path : nodes) {
         const rapidjson::Value* node = level.At(path);
         ASSERT_NE(node, nullptr) << path;
-        EXPECT_EQ(level.ExpectReferencesResolve(*node, "Vantor.Menus.SoulPiece.SoulPieceNode"), 7) << path;
+        // The first rank has nothing above it: its nodes draw no road up.
+        const bool firstRank = path.find("/Rank0/") != std::string::npos;
+        EXPECT_EQ(level.ExpectReferencesResolve(*node, "Vantor.Menus.SoulPiece.SoulPieceNode"), firstRank ? 6 : 7)
+            << path;
         EXPECT_EQ((*ScreenLevel::FieldsOf(*node, "Vantor.Menus.SoulPiece.SoulPieceNode"))["isSpecialNode"].GetBool(),
                   path == nodes.front());
         const rapidjson::Value* tap = ScreenLevel::FieldsOf(*node, "Vantor.Common.ButtonController");
@@ -3716,6 +3756,10 @@ TEST_F(EngineObjectsTest, TheGrowthBoardLevelIsWired) {
         EXPECT_EQ(std::string((*tap)["clickAction"].GetString()), "NodeClicked");
         EXPECT_EQ(std::string((*tap)["target"]["ref"].GetString()), "UI Root/" + path);
         const rapidjson::Value* road = level.At("Road", node);
+        if (firstRank) {
+            EXPECT_EQ(road, nullptr) << path;
+            continue;
+        }
         ASSERT_NE(road, nullptr) << path;
         EXPECT_EQ(level.ExpectReferencesResolve(*road, "Vantor.Menus.SoulPiece.View.SoulPieceRoadView"), 4) << path;
         const rapidjson::Value* line = level.At("Road/AvailableLine", node);

@@ -132,7 +132,7 @@ TEST_F(PresentCellTest, TextsAreBuiltTheFirstTimeTheCellIsShown) {
     cell->VisibleTo(grid_.Get());
     EXPECT_EQ(cell->get_transform()->get_parent(), grid_->get_transform());
     Frame();
-    EXPECT_EQ(U(cell->title->get_text()), "Coins 3Coins");
+    EXPECT_EQ(U(cell->title->get_text()), "3Coins");
     EXPECT_EQ(U(cell->description->get_text()), "A present");
     EXPECT_EQ(cell->thumbnail->get_ThumbnailDepth(), 10);
 }
@@ -145,6 +145,7 @@ TEST_F(PresentCellTest, TheTitleLineNamesTheContentWithItsAmountAndUnit) {
     };
     const Case cases[] = {
         {"common_gold", 0, 12345, "Gold 12,345 pcs"},
+        {"coin", 0, 100, "100Coins"},  // named by its unit: the word once
         {"friend_point", 0, 12345, "Friend points 12345 pts"},
         {"ap", 0, 1200, "Soul ticket 1,200 tickets"},
         {"character", 7, 1, "Seven "},

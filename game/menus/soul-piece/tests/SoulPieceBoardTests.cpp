@@ -30,6 +30,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Camera.h"
 #include "ui-toolkit/core/anim/TweenAlpha.h"
 #include "ui-toolkit/core/anim/TweenPosition.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
@@ -478,6 +479,35 @@ TEST_F(SoulBoardViewTest, TheLastLevelOpensTheRoadsToUnlockedChildrenAndFinishes
     EXPECT_FALSE(view_->attackDiffAnimation->get_enabled());
     EXPECT_EQ(U(view_->levelLabel->get_text()), "Soul 3/3");
     EXPECT_TRUE(view_->updatedStatusSlideInEffect->get_enabled());
+}
+
+// The status panel slides to where the character stands on the screen, in the UI root's pixels: the UI as the
+// toolkit scales it (640 pixels to the orthographic camera's height of 2), the model camera off to one side. Where
+// the panel ends lies over the model's screen point, for characters left and right of the middle.
+TEST_F(SoulBoardViewTest, TheStatusPanelSlidesOverTheCharacter) {
+    SoulPieceView* view = Open(1, {});
+    view->get_transform()->set_localScale(MorvaEngine::Vector3{2.0f / 640.0f, 2.0f / 640.0f, 2.0f / 640.0f});
+    auto* ui = Node(nullptr, "UICamera")->AddComponent<MorvaEngine::Camera>();
+    ui->set_orthographic(true);
+    ui->set_orthographicSize(1.0f);
+    auto* model = Node(nullptr, "ModelCamera")->AddComponent<MorvaEngine::Camera>();
+    model->get_transform()->set_position(MorvaEngine::Vector3{-0.39f, 1.0f, -6.0f});
+    model->set_fieldOfView(30.0f);
+    view->cameraUI = ui;
+    view->camera3d = model;
+    for (const float x : {1.2f, 0.0f, -0.9f}) {
+        SCOPED_TRACE(x);
+        GameObject* character = Node(nullptr, "Character");
+        character->get_transform()->set_position(MorvaEngine::Vector3{x, 0.0f, 0.0f});
+        view->character3d = character->get_transform();
+        view->PlayStatusPanelEffect();
+        const MorvaEngine::Vector3 end = view->get_transform()->TransformPoint(view->updatedStatusSlideInEffect->to);
+        const MorvaEngine::Vector3 seen = model->WorldToScreenPoint(character->get_transform()->get_position());
+        EXPECT_NEAR(ui->WorldToScreenPoint(end).x, seen.x, 0.5f);
+        MorvaEngine::Object::DestroyImmediate(character);
+    }
+    MorvaEngine::Object::DestroyImmediate(ui->get_gameObject());
+    MorvaEngine::Object::DestroyImmediate(model->get_gameObject());
 }
 
 TEST_F(SoulBoardViewTest, OtherLevelsAndLastLevelsWithoutChildrenFinishOnTheirOwnClock) {
