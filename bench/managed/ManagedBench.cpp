@@ -9,6 +9,7 @@
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/Invoke.h"
 #include "platform/managed/List.h"
+#include "platform/managed/Liveness.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 
@@ -81,6 +82,30 @@ void BM_FullCollection(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FullCollection)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The unused-asset sweep's walk over the same heap, reporting nothing (as the sweep's filter, the engine
+// objects' wrappers, reports few of the blocks it reaches), against the collection above.
+void BM_LivenessWalk(benchmark::State& state) {
+    Setup();
+    Probe* head = nullptr;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        Probe* p = managed::New<Probe>();
+        p->next = head;
+        head = p;
+    }
+    managed::Handle<Probe> keep(head);
+    managed::Class* unreported = managed::ClassOf<System::String>();
+    int64_t reported = 0;
+    auto count = [](System::Object**, int n, void* user) { *static_cast<int64_t*>(user) += n; };
+    for (auto _ : state) {
+        managed::LivenessState* walk = managed::BeginLiveness(unreported, 64, count, &reported);
+        managed::LivenessFromRoot(keep.Get(), walk);
+        managed::EndLiveness(walk);
+    }
+    if (reported != 0) state.SkipWithError("the walk reported objects outside its filter");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LivenessWalk)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_DirectVirtualCall(benchmark::State& state) {
     Setup();

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <list>
 #include <map>
 #include <mutex>
@@ -401,7 +400,15 @@ Result LoadBankFile(EngineState& s, const std::string& name, LoadedBank& bank) {
     if (!file && !s.settings.packagedPath.empty())
         file.open(std::filesystem::path(s.settings.packagedPath) / name, std::ios::binary);
     if (!file) return kFileNotFound;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // One read of the whole file: a byte at a time through the stream's iterator cost 6-13 ms a megabyte, on
+    // the thread that asked for the bank.
+    std::vector<uint8_t> bytes;
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (size < 0 || !file) return kBankReadError;
+    bytes.resize(size_t(size));
+    if (!bytes.empty() && !file.read(reinterpret_cast<char*>(bytes.data()), size)) return kBankReadError;
     std::string error;
     switch (ReadSoundBank(bytes.data(), bytes.size(), &bank.data, &error)) {
         case BankReadStatus::WrongVersion:

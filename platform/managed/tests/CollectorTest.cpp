@@ -291,6 +291,40 @@ TEST_F(Collector, LivenessWalkReportsReachableObjectsOfTheClass) {
     EXPECT_GE(fromStatics.objects.size(), 5u);
 }
 
+// Nodes scattered over tens of megabytes of arrays, half of them reachable: the walk reports exactly
+// the reachable ones, whichever part of the heap they or their holders lie in and however many
+// parts it has been through.
+TEST_F(Collector, LivenessWalkReportsExactlyWhatIsReachableAcrossTheHeap) {
+    constexpr int kArrays = 40;
+    constexpr int32_t kSlots = 131200;  // just over a megabyte of references each
+    constexpr int kNodes = 4000;
+    auto* reachable = Array<Array<Node*>*>::New(kArrays / 2);
+    auto* unreachable = Array<Array<Node*>*>::New(kArrays / 2);
+    Handle<Array<Array<Node*>*>> keepUnreachable(unreachable);
+    for (int i = 0; i < kArrays; ++i) (*(i % 2 ? unreachable : reachable))[i / 2] = Array<Node*>::New(kSlots);
+    std::vector<System::Object*, gc_allocator<System::Object*>> expected;
+    for (int n = 0; n < kNodes; ++n) {
+        Node* node = New<Node>(n);
+        const int array = n % kArrays;
+        // Far into the array, so the reference lies megabytes from the array's start.
+        (*(*(array % 2 ? unreachable : reachable))[array / 2])[(n * 7919) % kSlots] = node;
+        if (array % 2 == 0) expected.push_back(node);
+    }
+    std::vector<System::Object*, gc_allocator<System::Object*>> seen;
+    auto record = [](System::Object** objects, int count, void* user) {
+        auto* s = static_cast<std::vector<System::Object*, gc_allocator<System::Object*>>*>(user);
+        s->insert(s->end(), objects, objects + count);
+    };
+    LivenessState* state = BeginLiveness(ClassOf<Node>(), 64, record, &seen);
+    LivenessFromRoot(reachable, state);
+    LivenessFromRoot(reachable, state);  // a second walk from the same root reports nothing again
+    EndLiveness(state);
+    std::sort(seen.begin(), seen.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seen.size(), expected.size());
+    EXPECT_TRUE(seen == expected);
+}
+
 // Whoever drives the walk traces what each walk reached before it starts the next one, so a walk
 // reports everything before it returns, however large the batch.
 TEST_F(Collector, EachLivenessWalkReportsBeforeItReturns) {
