@@ -209,6 +209,7 @@ PlayTimings s_Timings;
 bool s_Started = false;
 std::chrono::steady_clock::time_point s_LastWall;
 double s_LastCpu = 0;
+LoadingFrames s_Loading;
 
 double ThreadCpuSeconds() {
     timespec now{};
@@ -264,6 +265,7 @@ void PlayTimingsTurn() {
         s_Started = true;
         s_LastWall = wall;
         s_LastCpu = cpu;
+        s_Loading.Turn(MorvaEngine::Application::get_isLoadingLevel());
         return;
     }
     PlayFrame frame;
@@ -274,7 +276,7 @@ void PlayTimingsTurn() {
     frame.screen = PlayScreenName();
     std::string message;
     if (PlayPopupShown(message)) frame.popup = message;
-    frame.loading = MorvaEngine::Application::get_isLoadingLevel();
+    frame.loading = s_Loading.Turn(MorvaEngine::Application::get_isLoadingLevel());
     frame.settled = PlayMoving().empty() && (frame.popup.empty() || PlayPopupOpened());
     ReadNetwork(frame.network, frame.download, wall);
     s_Timings.Frame(frame);

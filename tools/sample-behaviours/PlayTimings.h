@@ -20,9 +20,27 @@ struct PlayFrame {
     std::string screen;
     std::string popup;      // the common popup's message; empty while none shows
     bool settled = false;   // no curtain, loading indicator, level load or moving popup screen
-    bool loading = false;   // a level was loading
+    bool loading = false;   // a level loaded in this frame (or went on loading)
     bool network = false;   // a request to the server was in flight or queued
     bool download = false;  // a download was in flight
+};
+
+// Which frames carry a level load, from what a turn between two frames can read: whether a load is pending. A
+// load asked for in a frame is carried out in the next one (a level asked for at once is loaded before that
+// frame's behaviours run; one loading in the background goes on in each frame that begins with it pending), so a
+// frame carries a load when one was pending as it began, not when one is pending as it ends: that is the frame
+// that asked for it.
+class LoadingFrames {
+  public:
+    // The reading at a turn; the answer is for the frame that has just ended.
+    bool Turn(bool pendingNow) {
+        const bool carried = m_PendingAtStart;
+        m_PendingAtStart = pendingNow;
+        return carried;
+    }
+
+  private:
+    bool m_PendingAtStart = false;
 };
 
 class PlayTimings {

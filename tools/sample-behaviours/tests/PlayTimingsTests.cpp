@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Player/PreloadManager.h"
+#include "testsupport/GameWorld.h"
 #include "tools/sample-behaviours/PlayTimings.h"
 
 namespace {
 
+using Sample::LoadingFrames;
 using Sample::PlayFrame;
 using Sample::PlayTimings;
 
@@ -117,6 +120,31 @@ TEST(PlayTimingsTest, WhatGoesBeforeSettlingIsMarked) {
     EXPECT_EQ(openings[2].firstFrame, 0u);
     EXPECT_NEAR(openings[2].wall, 0.11, 1e-9);
     EXPECT_NE(t.Table()[1].find("(never settled)"), std::string::npos);
+}
+
+// A level asked for at once is loaded in the next frame's loading step, before its behaviours run: that frame is the
+// one counted as a level load, not the frame that asked for it (whose end is when a turn first sees the load
+// pending).
+class LoadingFramesTest : public gametest::GameWorldTest {};
+
+TEST_F(LoadingFramesTest, TheFrameThatCarriesALevelLoadIsTheOneCounted) {
+    PreloadManager& queue = PreloadQueueInstance();
+    LoadingFrames loading;
+    loading.Turn(queue.IsLoadingOrQueued());  // the turn before the first frame
+    std::vector<bool> counted, loadedIn;
+    PreloadLevelOperation* level = nullptr;
+    for (int frame = 0; frame < 4; ++frame) {
+        const bool doneBefore = level != nullptr && level->IsDone();
+        queue.UpdatePreloading();  // the player loop's loading step, early in the frame
+        loadedIn.push_back(level != nullptr && level->IsDone() && !doneBefore);
+        // A script of frame 1 asks for a level, as a screen change does.
+        if (frame == 1) level = PreloadLevelOperation::LoadLevel("", "", -1, PreloadLevelOperation::kLoadLevel, true);
+        counted.push_back(loading.Turn(queue.IsLoadingOrQueued()));
+    }
+    ASSERT_NE(level, nullptr);
+    level->Release();
+    EXPECT_EQ(loadedIn, (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(counted, loadedIn);
 }
 
 }  // namespace
