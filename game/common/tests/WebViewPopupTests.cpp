@@ -157,16 +157,15 @@ class WebViewPopupTest : public scenetest::SceneWorldTest {
         CommonPopup::ResetForTests();
         WebViewPopup::ResetForTests();
         LoadLevelNow("MyPage");
-        // Made after the level load, which would take the templates with it.
+        // Made after the level load, which would take the templates with it; kept through later loads, as
+        // the prefabs they stand for are.
         webPrefab_.Reset(BuildWebViewPrefab());
         commonPrefab_.Reset(BuildWebCommonPrefab());
+        MorvaEngine::Object::DontDestroyOnLoad(webPrefab_.Get());
+        MorvaEngine::Object::DontDestroyOnLoad(commonPrefab_.Get());
         ServeResource("Default/Prefabs/Common/WebViewPopup", webPrefab_.Get());
         ServeResource("Default/Prefabs/Common/CommonPopup", commonPrefab_.Get());
-        PlaceScreen();
-        auto* root = GameObject::Find(S("UI Root"))->AddComponent<UIRoot>();
-        root->scalingStyle = UIRoot::Scaling::Constrained;
-        root->manualHeight = 640;
-        Run(0.4);
+        PlaceScreenWithRoot();
         scenetest::Events().clear();
         WebViewPopup* popup = WebViewPopup::get_Instance();
         popup->CloseCallback = managed::NewDelegate<WebViewPopup::BoolAction>(
@@ -186,7 +185,17 @@ class WebViewPopupTest : public scenetest::SceneWorldTest {
         Pinwale::Accounts::SessionKey::Delete();
         SetWebRequestCertificateAuthorities("");
         server_.reset();
+        MorvaEngine::Object::DestroyImmediate(webPrefab_.Get());
+        MorvaEngine::Object::DestroyImmediate(commonPrefab_.Get());
         SceneWorldTest::TearDown();
+    }
+    // The screen's objects under a UI root laid out for 640 points of height, as the game's screens have.
+    void PlaceScreenWithRoot() {
+        PlaceScreen();
+        auto* root = GameObject::Find(S("UI Root"))->AddComponent<UIRoot>();
+        root->scalingStyle = UIRoot::Scaling::Constrained;
+        root->manualHeight = 640;
+        Run(0.4);
     }
 
     static std::vector<std::string>& Calls() {
@@ -409,10 +418,17 @@ TEST_F(WebViewPopupTest, PageMessagesMoveToAScreenOrRunACommand) {
     EXPECT_EQ(U(SceneManager::get_Instance()->GetParameter(Scenes::Shop)->Get<System::String*>("tab")), "2");
     EXPECT_FALSE(WebViewPopup::get_Instance()->get_IsShowWebView());
 
+    // The next page opens on the shop's screen once the move has ended: one opened before it would go with
+    // the screen it was opened over, at whatever frame the token's answer happened to arrive in.
+    Run(0.3);
+    FinishLoad();
+    ASSERT_EQ(LoadedLevel(), "Shop");
+    PlaceScreenWithRoot();
     Calls().clear();
     view = Show(WindowType::FullScreen, host_ + "news/index");
     PageSays(view, "command=close");
     EXPECT_EQ(Calls(), (std::vector<std::string>{"close false"}));
+    EXPECT_FALSE(WebViewPopup::get_Instance()->get_IsShowWebView());
 }
 
 TEST_F(WebViewPopupTest, AFailedLoadClosesThePopupAndSaysSo) {

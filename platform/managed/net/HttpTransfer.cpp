@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 
 #include "platform/managed/net/WebSettings.h"
@@ -33,6 +35,76 @@ std::string_view TrimSpace(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
         s.remove_suffix(1);
     return s;
+}
+
+// The trust store connections share: the system's authorities (libcurl's default bundle, parsed once per
+// process, and its folder, looked up by name as needed) with the application's own joined. Parsing the
+// bundle again for every connection was most of a request's CPU. The store is rebuilt from the parsed
+// system certificates when the application's authorities change; a connection holds its own reference.
+struct SharedTrust {
+    std::mutex lock;
+    bool systemRead = false;
+    std::vector<X509*> system;
+    std::string systemFolder;
+    std::string authorities;  // the application's authorities' text the store was built with
+    X509_STORE* store = nullptr;
+};
+SharedTrust& Trust() {
+    static SharedTrust* trust = new SharedTrust();  // lives for the process; transfer threads may outlast exit
+    return *trust;
+}
+
+std::vector<X509*> ReadCertificates(BIO* in) {
+    std::vector<X509*> certs;
+    if (in == nullptr) return certs;
+    while (X509* cert = PEM_read_bio_X509(in, nullptr, nullptr, nullptr)) certs.push_back(cert);
+    ERR_clear_error();
+    BIO_free(in);
+    return certs;
+}
+
+void ReadSystemAuthorities(SharedTrust& trust) {
+    trust.systemRead = true;
+    CURL* e = curl_easy_init();
+    if (e == nullptr) return;
+    char* file = nullptr;
+    char* folder = nullptr;
+    curl_easy_getinfo(e, CURLINFO_CAINFO, &file);
+    curl_easy_getinfo(e, CURLINFO_CAPATH, &folder);
+    if (file != nullptr && *file != '\0') trust.system = ReadCertificates(BIO_new_file(file, "r"));
+    if (folder != nullptr) trust.systemFolder = folder;
+    curl_easy_cleanup(e);
+}
+
+// A new reference to the store for the application's authorities (a file of PEM certificates, or
+// none); null when it cannot be made.
+X509_STORE* SharedTrustStore(const std::string& authoritiesFile) {
+    std::string text;
+    if (!authoritiesFile.empty()) {
+        std::ifstream in(authoritiesFile, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    SharedTrust& trust = Trust();
+    std::lock_guard<std::mutex> guard(trust.lock);
+    if (!trust.systemRead) ReadSystemAuthorities(trust);
+    if (trust.store == nullptr || trust.authorities != text) {
+        X509_STORE* store = X509_STORE_new();
+        if (store == nullptr) return nullptr;
+        for (X509* cert : trust.system) X509_STORE_add_cert(store, cert);
+        if (!trust.systemFolder.empty()) X509_STORE_load_path(store, trust.systemFolder.c_str());
+        for (X509* cert : ReadCertificates(BIO_new_mem_buf(text.data(), int(text.size())))) {
+            X509_STORE_add_cert(store, cert);
+            X509_free(cert);
+        }
+        ERR_clear_error();
+        // The checks libcurl sets on the stores it fills: the trusted certificate first, and an
+        // authority in the store trusted as an anchor.
+        X509_STORE_set_flags(store, X509_V_FLAG_TRUSTED_FIRST | X509_V_FLAG_PARTIAL_CHAIN);
+        X509_STORE_free(trust.store);
+        trust.store = store;
+        trust.authorities = std::move(text);
+    }
+    return X509_STORE_up_ref(trust.store) == 1 ? trust.store : nullptr;
 }
 
 bool IsFollowedRedirect(int32_t status) {
@@ -342,17 +414,12 @@ size_t HttpTransfer::OnUpload(char* buffer, size_t size, size_t count, void* use
 
 int HttpTransfer::OnSslContext(void*, void* sslContext, void* user) {
     auto* self = static_cast<HttpTransfer*>(user);
-    if (self->authorities_.empty()) return CURLE_OK;
-    // The application's authorities join the system's in the connection's trust store.
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
-    BIO* file = BIO_new_file(self->authorities_.c_str(), "r");
-    if (file == nullptr) return CURLE_OK;
-    while (X509* cert = PEM_read_bio_X509(file, nullptr, nullptr, nullptr)) {
-        X509_STORE_add_cert(store, cert);
-        X509_free(cert);
-    }
-    ERR_clear_error();
-    BIO_free(file);
+    // The system's authorities and the application's, from the store connections share (libcurl is
+    // told to load none of its own).
+    X509_STORE* store = SharedTrustStore(self->authorities_);
+    if (store == nullptr) return CURLE_OUT_OF_MEMORY;
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslContext), store);
+    X509_STORE_free(store);
     return CURLE_OK;
 }
 
@@ -384,6 +451,8 @@ bool HttpTransfer::ReceiveHead() {
     // Peer and host-name checks stay on; no option of this client turns them off.
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
     curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &HttpTransfer::OnSslContext);
     curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, this);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1, options_.timeoutMs)));
