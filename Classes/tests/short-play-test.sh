@@ -8,7 +8,8 @@
 # same order, the ES 3 run's battle shows the field's textured ground and no released pad at its centre, and its
 # settled home page and result agree with the stored pictures (Classes/tests/short-play/) within a per-channel
 # tolerance when this machine's Mesa is the one that made them; another Mesa skips that comparison with a message.
-# UPDATE_PICTURES=1 stores this run's pictures.
+# UPDATE_PICTURES=1 stores this run's pictures. A run whose pictures fail a check keeps them, with the ES 3 run's console
+# and log, in KEEP_PICTURES (short-play-kept in the test's folder when unset), so a failure seen once can be looked at.
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; diff_tool="$4"; plays="$5"; stored="$6"
 work="$(mktemp -d)"
@@ -85,6 +86,11 @@ grep -q '^play: no picture of result on the null device$' "$work/null/console.tx
     { echo "the null run pictured"; exit 1; }
 
 pictures="$work/gles3/pictures"
+kept="${KEEP_PICTURES:-$PWD/short-play-kept}"
+keep() {
+    rm -rf "$kept" && mkdir -p "$kept" && cp "$pictures"/*.png "$work/gles3/console.txt" "$work/gles3/engine.log" "$kept/"
+    echo "the pictures, console and log are kept in $kept"
+}
 for name in home result; do
     [[ -f "$pictures/$name.png" ]] || { echo "no picture $name"; ls "$pictures"; exit 1; }
     colours="$("$diff_tool" --colours "$pictures/$name.png" | cut -d' ' -f1)"
@@ -95,7 +101,7 @@ done
 [[ -f "$pictures/battle.png" ]] || { echo "no picture battle"; ls "$pictures"; exit 1; }
 for region in "40 40 400 70" "180 250 160 70"; do
     colours="$("$diff_tool" --colours "$pictures/battle.png" --region $region | cut -d' ' -f1)"
-    [[ "$colours" -ge 400 ]] || { echo "the battle's ground at $region is nearly flat ($colours colours)"; exit 1; }
+    [[ "$colours" -ge 400 ]] || { echo "the battle's ground at $region is nearly flat ($colours colours)"; keep; exit 1; }
 done
 # Under auto play no finger holds the pad: the screen's centre, where the play's taps planted it, shows the field (grass
 # or earth, green or red over the other channels) through no pale square (a released pad left there greys it all).
@@ -104,7 +110,8 @@ for channel in red green; do
     count="$("$diff_tool" --dominant "$channel" 24 "$pictures/battle.png" --region 210 130 60 60 | cut -d' ' -f1)"
     ground=$((ground + count))
 done
-[[ "$ground" -ge 1800 ]] || { echo "the battle's centre is washed over ($ground of 3600 pixels show the field)"; exit 1; }
+[[ "$ground" -ge 1800 ]] || {
+    echo "the battle's centre is washed over ($ground of 3600 pixels show the field)"; keep; exit 1; }
 running="$(grep -m1 '^Version:  ' "$work/gles3/engine.log" | sed 's/^Version:  //')"
 if [[ "${UPDATE_PICTURES:-}" == 1 ]]; then
     mkdir -p "$stored"
@@ -124,8 +131,7 @@ compare() {
     local name="$1"; shift
     "$diff_tool" "$pictures/$name.png" "$stored/$name.png" --tolerance 16 "$@" && return 0
     echo "the $name picture differs from the stored one (UPDATE_PICTURES=1 remakes them)"
-    # KEEP_PICTURES=DIR keeps a differing run's pictures for a look.
-    [[ -z "${KEEP_PICTURES:-}" ]] || { mkdir -p "$KEEP_PICTURES" && cp "$pictures"/*.png "$KEEP_PICTURES/"; }
+    keep
     exit 1
 }
 compare home --max-differing 0.01 --region 115 0 220 34
