@@ -3416,9 +3416,39 @@ TEST_F(EngineObjectsTest, TheCharacterDetailLevelIsWired) {
     const rapidjson::Value* templates = level.At("CharacterDetail/SlotTemplates");
     ASSERT_NE(templates, nullptr);
     EXPECT_FALSE((*templates)["active"].GetBool());
-    const rapidjson::Value* bar = ScreenLevel::FieldsOf(*level.At("CharacterDetail/Status/SlotBg"), "UISprite");
+    // The link row's cell (the bar's width over a rarity's slot count) holds a linked character's small thumbnail
+    // for every rarity, so neighbours' pictures and level labels stand apart; the grids share the bar's scale, and
+    // centre their cells on it.
+    const rapidjson::Value* barObject = level.At("CharacterDetail/Status/SlotBg");
+    ASSERT_NE(barObject, nullptr);
+    const rapidjson::Value* bar = ScreenLevel::FieldsOf(*barObject, "UISprite");
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ((*bar)["mWidth"].GetInt(), 350);
+    for (const char* grid : {"CharacterDetail/Status/LinkBgGrid", "CharacterDetail/Status/LinkGrid"}) {
+        const rapidjson::Value* g = level.At(grid);
+        ASSERT_NE(g, nullptr) << grid;
+        EXPECT_EQ((*g)["scale"], (*barObject)["scale"]) << grid;
+        EXPECT_EQ((*g)["position"], (*barObject)["position"]) << grid;
+        EXPECT_EQ((*ScreenLevel::FieldsOf(*g, "UIGrid"))["pivot"].GetInt(), 4) << grid;  // centred
+    }
+    DescriptionSet set;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const Description* small = set.Find(set.prefabs, "CharacterThumbnailSmall");
+    ASSERT_NE(small, nullptr);
+    const int thumbnail = small->Root()["components"][0]["fields"]["mWidth"].GetInt();
+    int rarities = 0;
+    for (const MasterTable& t : set.tables) {
+        if (t.name != "m_character_link_slot") continue;
+        size_t quantity = 0;
+        while (quantity < t.columns.size() && t.columns[quantity].name != "slot_quantity") ++quantity;
+        ASSERT_LT(quantity, t.columns.size());
+        for (const auto& row : t.rows) {
+            ++rarities;
+            const int slots = std::stoi(row[quantity].value_or("0"));
+            ASSERT_GT(slots, 0);
+            EXPECT_GE((*bar)["mWidth"].GetInt() / slots, thumbnail) << slots << " slots";
+        }
+    }
+    EXPECT_EQ(rarities, 5);
     // Its introduction page is a level of its own too.
     ScreenLevel introduction;
     ASSERT_TRUE(introduction.Read("CharacterDetailIntroduction", error)) << error;
