@@ -624,13 +624,11 @@ SettledScreens s_SettledScreens;
 // the second look also waits until the loads on their way have ended, for at most kLoadWaitSeconds of wall time: one
 // that never ends holds nothing back. Each look waits on its own, so a screen settling while another look waits does
 // not cut that one short. A capture step's look holds the play's next step until its second look (Holding): a step
-// that left the screen first would drop its findings. Until the sample's screens read clean there, what capture
-// steps find is said and counted apart, and --strict-screens does not yet fail on it (kCaptureStepsCount).
+// that left the screen first would drop its findings.
 class ScreenChecks {
   public:
     static constexpr int kRecheckTurns = 15;
     static constexpr double kLoadWaitSeconds = 10;
-    static constexpr bool kCaptureStepsCount = false;
 
     void Check(const std::string& screen, bool holdsPlay = false) {
         Look look;
@@ -676,9 +674,7 @@ class ScreenChecks {
         std::snprintf(line, sizeof(line), "screen check: %d finding%s on %d screen%s (%.1f ms a look)", m_Findings,
                       m_Findings == 1 ? "" : "s", m_Screens, m_Screens == 1 ? "" : "s",
                       1000 * m_Seconds / std::max(1, m_Looks));
-        std::string said = line;
-        if (m_Uncounted > 0) said += "; " + std::to_string(m_Uncounted) + " more at capture steps, not counted";
-        Say(said);
+        Say(line);
     }
     int Findings() const { return m_Findings; }
 
@@ -698,12 +694,6 @@ class ScreenChecks {
                 return f.rule == finding.rule && f.path == finding.path;
             });
             if (!still) continue;
-            if (look.holdsPlay && !kCaptureStepsCount) {
-                ++m_Uncounted;
-                Say("screen check: " + Sample::ScreenFindingLine(look.screen, finding) +
-                    " [capture step, not counted]");
-                continue;
-            }
             ++m_Findings;
             Say("screen check: " + Sample::ScreenFindingLine(look.screen, finding));
         }
@@ -722,7 +712,6 @@ class ScreenChecks {
     int m_Screens = 0;
     int m_Looks = 0;
     int m_Findings = 0;
-    int m_Uncounted = 0;
     double m_Seconds = 0;
 };
 ScreenChecks s_ScreenChecks;

@@ -48,6 +48,7 @@
 #include "scripting-api/rendering/Camera.h"
 #include "tools/sample-behaviours/FingerTools.h"
 #include "tools/sample-behaviours/PlayTimings.h"
+#include "ui-toolkit/core/anim/UITweener.h"
 #include "ui-toolkit/core/input/UICamera.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
@@ -93,6 +94,17 @@ std::string Moving() {
     if (Vantor::Common::Loading::get_Instance()->get_IsShowing()) return "the loading indicator shows";
     if (MorvaEngine::Application::get_isLoadingLevel()) return "a level is loading";
     if (Vantor::Common::SceneManager::get_Instance()->get_IsFramingPopup()) return "a popup screen is moving";
+    return std::string();
+}
+
+// A one-time UI tween still playing on a shown object (its path), else empty: the screen is still on its way.
+std::string TweenPlaying() {
+    auto* tweens = MorvaEngine::Object::FindObjectsOfType<UITweener>();
+    for (int32_t i = 0; tweens != nullptr && i < tweens->Length(); ++i) {
+        UITweener* tween = (*tweens)[i];
+        if (managed::IsAlive(tween) && tween->style == UITweenerStyle::Once && tween->get_isActiveAndEnabled())
+            return PathOf(tween->get_transform());
+    }
     return std::string();
 }
 
@@ -781,10 +793,21 @@ bool PlayDriver::Act(const PlayStep& step) {
             m_Why = "a theater plays";
             return false;
         }
-        case PlayStepKind::Capture:
+        case PlayStepKind::Capture: {
+            // The picture and the screen check are of the screen at rest: a transition, or a one-time tween still
+            // on its way (a gauge filling, a panel sliding in after an answer that came late in the game's time),
+            // is waited out first.
+            m_Why = Moving();
+            if (!m_Why.empty()) return false;
+            const std::string tween = TweenPlaying();
+            if (!tween.empty()) {
+                m_Why = tween + " is still tweening";
+                return false;
+            }
             if (capture) capture(step.text);
             m_Captured = true;
             return true;
+        }
     }
     return false;
 }

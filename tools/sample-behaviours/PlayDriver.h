@@ -3,9 +3,10 @@
 // the player's loop. A step acts only when what it names can take it: the object shows (it and its parents are
 // on, it is on the screen and not transparent) and has settled (its place and opacity unchanged for a few
 // frames), the loading indicator is down, no level is loading, no popup screen is moving, and no popup covers
-// it (an object inside the popup is not covered). A step that cannot act within its bound fails the play, naming its
-// line and what was on the screen. While a play is loaded the sample's stand-in fingers leave the game to it
-// (PlayDrives).
+// it (an object inside the popup is not covered); a capture waits besides until no one-time UI tween plays, so its
+// picture and the screen check are of a screen at rest. A step that cannot act within its bound fails the play,
+// naming its line and what was on the screen. While a play is loaded the sample's stand-in fingers leave the game
+// to it (PlayDrives).
 
 #include <chrono>
 #include <functional>

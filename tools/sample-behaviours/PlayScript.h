@@ -27,7 +27,8 @@
 //   expect popup ["TEXT"]           waits for a popup (whose message holds TEXT)
 //   expect browser                  waits until the game has opened a page in the device's browser
 //   scene NAME                      asks the scene manager for the screen NAME (screens no other screen opens)
-//   capture NAME                    writes the screen's picture as NAME.png into the capture folder; the player
+//   capture NAME                    writes the screen's picture as NAME.png into the capture folder once the
+//                                   screen is at rest (nothing moves, no one-time UI tween plays); the player
 //                                   checks the screen (ScreenCheck.h) and the next step waits for the check
 // with TARGET one of
 //   "PATH"                          an object by its path in the hierarchy ("Root/Panel/Button"); a part

@@ -20,6 +20,7 @@
 #include "testsupport/GameWorld.h"
 #include "tools/sample-behaviours/PlayDriver.h"
 #include "tools/sample-behaviours/PlayScript.h"
+#include "ui-toolkit/core/anim/TweenAlpha.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 
@@ -167,6 +168,47 @@ TEST_F(PlayWaitTest, TheStepAfterACaptureWaitsWhileThePlayerHoldsIt) {
     EXPECT_EQ(captured, (std::vector<std::string>{"first", "last"}));
     held = false;
     EXPECT_EQ(Turn(), Result::Finished);
+}
+
+TEST_F(PlayWaitTest, ACaptureWaitsUntilTheScreenIsAtRest) {
+    // A capture's picture and screen check are of the screen at rest: not while the loading indicator shows (an
+    // answer that comes late in the game's time), nor while a one-time tween plays on a shown object (a panel
+    // sliding in or fading out after it). A looping tween, or one on an object switched off, holds nothing.
+    using Result = Sample::PlayDriver::Result;
+    GameObject* root = Child(nullptr, "Root");
+    auto* looping = Child(root, "Glow")->AddComponent<TweenAlpha>();
+    looping->style = UITweenerStyle::Loop;
+    GameObject* hidden = Child(root, "Hidden");
+    hidden->AddComponent<TweenAlpha>()->duration = 100;
+    hidden->SetActive(false);
+    GameObject* panel = Child(root, "Panel");
+    panel->AddComponent<UIWidget>();
+    auto* fade = panel->AddComponent<TweenAlpha>();
+    fade->set_enabled(false);
+    Load("capture fed\n");
+    std::vector<std::string> captured;
+    driver_.capture = [&](const std::string& name) { captured.push_back(name); };
+    Loading::get_Instance()->Show();
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(Turn(), Result::Running);
+    EXPECT_NE(driver_.Unfinished("the test looked").find("(the loading indicator shows)"), std::string::npos)
+        << driver_.Unfinished("the test looked");
+    // The answer has come: the panel fades out over half a second.
+    Loading::get_Instance()->Hide();
+    fade->from = 1;
+    fade->to = 0;
+    fade->duration = 0.5f;
+    fade->ResetToBeginning();
+    fade->PlayForward();
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(Turn(), Result::Running);
+    EXPECT_TRUE(captured.empty());
+    EXPECT_NE(driver_.Unfinished("the test looked").find("Root/Panel is still tweening)"), std::string::npos)
+        << driver_.Unfinished("the test looked");
+    Result result = Result::Running;
+    for (int i = 0; i < 60 && result == Result::Running; ++i) result = Turn();
+    EXPECT_EQ(result, Result::Finished) << driver_.Unfinished("the test looked");
+    EXPECT_EQ(captured, std::vector<std::string>{"fed"});
+    EXPECT_FALSE(fade->get_enabled());
+    EXPECT_TRUE(looping->get_enabled());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
@@ -4812,7 +4813,7 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
     ASSERT_TRUE(inputFields != nullptr && inputFields->HasMember("attackButton"));
     EXPECT_EQ(std::string((*inputFields)["attackButton"]["ref"].GetString()), "UI Root/HUD/AttackUI/AttackSlot/Attack");
     // The auto button toggles the auto play through the top bar.
-    const rapidjson::Value* autoButton = battle.At("HUD/OptionsUI/Auto");
+    const rapidjson::Value* autoButton = battle.At("HUD/OptionsUI/Right/Auto");
     ASSERT_NE(autoButton, nullptr);
     const rapidjson::Value* autoClick = ScreenLevel::FieldsOf(*autoButton, "UIButton");
     ASSERT_NE(autoClick, nullptr);
@@ -4822,9 +4823,41 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
     const rapidjson::Value* toggle = ScreenLevel::FieldsOf(*autoButton, "Vantor.Games.QuestBattle.UI.AutoModeButtonUI");
     ASSERT_TRUE(toggle != nullptr && toggle->HasMember("autoplayButton"));
     const std::string picture = (*toggle)["autoplayButton"]["ref"].GetString();
-    EXPECT_NE(picture, "UI Root/HUD/OptionsUI/Auto");
+    EXPECT_NE(picture, "UI Root/HUD/OptionsUI/Right/Auto");
     EXPECT_FALSE(autoClick->HasMember("tweenTarget") &&
                  std::string((*autoClick)["tweenTarget"]["ref"].GetString()) == picture);
+    // The top bar's counters hang from the screen's top left corner and its buttons from the top right: each group
+    // is anchored to its corner and every picture and collider in it lies within half the narrowest screen's width
+    // (960) of that corner. Laid at fixed places for the widest screen, the pause button and the present box
+    // counter lay wholly off a 960 wide one. The tutorial switches the auto button's group off, not the whole bar.
+    const rapidjson::Value* topBar = battle.At("HUD/OptionsUI");
+    ASSERT_NE(topBar, nullptr);
+    EXPECT_EQ(battle.ExpectReferencesResolve(*topBar, "Vantor.Games.QuestBattle.UI.OptionsUI"), 7);
+    for (const auto& [group, side, sign] : {std::tuple{"Left", 2, 1.0f}, std::tuple{"Right", 4, -1.0f}}) {
+        SCOPED_TRACE(group);
+        const rapidjson::Value* holder = battle.At(std::string("HUD/OptionsUI/") + group);
+        ASSERT_NE(holder, nullptr);
+        const rapidjson::Value* anchor = ScreenLevel::FieldsOf(*holder, "UIAnchor");
+        ASSERT_NE(anchor, nullptr);
+        EXPECT_EQ((*anchor)["side"].GetInt(), side);
+        int placed = 0;
+        for (const rapidjson::Value& child : (*holder)["children"].GetArray()) {
+            SCOPED_TRACE(child["name"].GetString());
+            const float x = child["position"][0].GetFloat() * sign;
+            float half = 0;
+            if (const rapidjson::Value* sprite = ScreenLevel::FieldsOf(child, "UISprite"))
+                half = (*sprite)["mWidth"].GetFloat() / 2;
+            if (child.HasMember("components"))
+                for (const rapidjson::Value& c : child["components"].GetArray())
+                    if (c.HasMember("class") && std::string(c["class"].GetString()) == "BoxCollider")
+                        half = std::max(half, c["fields"]["m_Size"][0].GetFloat() / 2);
+            if (half == 0) continue;
+            ++placed;
+            EXPECT_GE(x - half, 0.0f);
+            EXPECT_LE(x + half, 480.0f);
+        }
+        EXPECT_GE(placed, 2);
+    }
     const rapidjson::Value* pictureObject = battle.At(picture.substr(std::string("UI Root/").size()));
     ASSERT_NE(pictureObject, nullptr) << picture;
     EXPECT_NE(ScreenLevel::FieldsOf(*pictureObject, "UISprite"), nullptr) << picture;
