@@ -474,7 +474,7 @@ bool SampleLock(const ShapeDraw& draw, float x, float y, float* rgba) {
     const float w = draw.shape.w, h = draw.shape.h;
     // The lock is 0.8 as wide as it is tall; in a wider size it stands in the middle.
     const float lh = std::min(h, w / 0.8f), lw = lh * 0.8f;
-    const float left = (w - lw) / 2, top = (h - lh) / 2, cx = w / 2;
+    const float top = (h - lh) / 2, cx = w / 2;
     auto put = [&](const float* c) { std::copy(c, c + 4, rgba); };
     const float rim = std::max(draw.outlineWidth, 0.0f);
     // The body: a rounded box over the lower 58 %.
