@@ -52,6 +52,12 @@ bool IsActiveGameObject(const Morva::MonoBehaviour& behaviour) {
     return gameObject != nullptr && gameObject->IsActiveInHierarchy();
 }
 
+// Whether the object of selfID went during a call begun with `released` objects released: only a call
+// in which some object went can have taken it, so the lookup is left for those.
+bool WentDuringCall(int32_t selfID, uint64_t released) {
+    return GetReleasedInstanceIDCount() != released && FindObjectFromInstanceID(selfID) == nullptr;
+}
+
 void DelayedStartCall(Morva::Object* object, void*) {
     if (Morva::MonoBehaviour* behaviour = AsMonoBehaviour(object)) behaviour->CallDelayedStart();
 }
@@ -509,11 +515,13 @@ void Morva::MonoBehaviour::AwakeAfterLoad(int awakeMode) {
         GetScriptKind() == kScriptKindScriptableObject || GetScriptKind() == kScriptKindOtherScriptableObject;
     if (!m_DidAwake && (active || scriptable)) {
         const int selfID = GetInstanceID();
+        uint64_t released = GetReleasedInstanceIDCount();
         CallAwake();
-        if (FindObjectFromInstanceID(selfID) == nullptr || !IsInstanceAlive()) return;
+        if (WentDuringCall(selfID, released) || !IsInstanceAlive()) return;
         if (scriptable && GetMethod(kScriptOnEnable) != nullptr) {
+            released = GetReleasedInstanceIDCount();
             CallMethod(GetMethod(kScriptOnEnable));
-            if (FindObjectFromInstanceID(selfID) == nullptr || !IsInstanceAlive()) return;
+            if (WentDuringCall(selfID, released) || !IsInstanceAlive()) return;
         }
     }
     Super::AwakeAfterLoad(awakeMode);
@@ -535,12 +543,14 @@ void Morva::MonoBehaviour::AddToManager() {
         CallDelayed(&DelayedStartCall, selfID, nullptr, nullptr, kStartCallModes, -10.0f, 0.0f);
     AddToUpdateLists();
     if (!m_DidAwake) {
+        const uint64_t released = GetReleasedInstanceIDCount();
         CallAwake();
-        if (FindObjectFromInstanceID(selfID) == nullptr || !IsInstanceAlive() || m_Enabled == 0) return;
+        if (WentDuringCall(selfID, released) || !IsInstanceAlive() || m_Enabled == 0) return;
     }
     if (GetMethod(kScriptOnEnable) != nullptr && IsActiveGameObject(*this)) {
+        const uint64_t released = GetReleasedInstanceIDCount();
         CallMethod(GetMethod(kScriptOnEnable));
-        if (FindObjectFromInstanceID(selfID) == nullptr || !IsInstanceAlive() || m_Enabled == 0) return;
+        if (WentDuringCall(selfID, released) || !IsInstanceAlive() || m_Enabled == 0) return;
     }
     // Behaviours with "OnRenderObject" are called by the render manager after each camera's scene.
     if (s_RenderObjectHooks != nullptr && GetMethod(kScriptRenderObject) != nullptr) s_RenderObjectHooks->add(this);

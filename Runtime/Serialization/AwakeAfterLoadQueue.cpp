@@ -43,6 +43,19 @@ void AwakeAfterLoadQueue::Reserve(size_t count) {
 }
 
 void AwakeAfterLoadQueue::Add(Morva::Object& object) {
+    m_AllRegistered = false;
+    int classID = object.GetClassID();
+    m_Buckets[BucketForClass(classID)].push_back(Item{&object, object.GetInstanceID(), classID});
+}
+
+void AwakeAfterLoadQueue::AddRegistered(Morva::Object& object) {
+    const uint64_t released = GetReleasedInstanceIDCount();
+    if (!m_AnyRegistered) {
+        m_AnyRegistered = true;
+        m_ReleasedAtFirst = released;
+    } else if (released != m_ReleasedAtFirst) {
+        m_AllRegistered = false;  // an object added earlier may have gone since
+    }
     int classID = object.GetClassID();
     m_Buckets[BucketForClass(classID)].push_back(Item{&object, object.GetInstanceID(), classID});
 }
@@ -60,9 +73,14 @@ void AwakeAfterLoadQueue::RegisterAllInstanceIDs() {
 }
 
 void AwakeAfterLoadQueue::AwakeItems(const std::vector<Item>& items, int awakeMode) {
-    // Look each object up again: an earlier awake call may have destroyed it.
-    for (const Item& item : items)
-        if (Morva::Object* object = ResolveObjectReference(item.instanceID)) object->AwakeAfterLoad(awakeMode);
+    // Look each object up again: an earlier awake call may have destroyed it. Objects that were in the
+    // map when queued are still there, as they are, while no object has been released.
+    for (const Item& item : items) {
+        Morva::Object* object = m_AllRegistered && GetReleasedInstanceIDCount() == m_ReleasedAtFirst
+                                    ? item.object
+                                    : ResolveObjectReference(item.instanceID);
+        if (object != nullptr) object->AwakeAfterLoad(awakeMode);
+    }
 }
 
 void AwakeAfterLoadQueue::AwakeBucketSortedByID(int bucket, int awakeMode) {
@@ -96,4 +114,6 @@ void AwakeAfterLoadQueue::ClearBucket(int bucket) { std::vector<Item>().swap(m_B
 
 void AwakeAfterLoadQueue::Clear() {
     for (int bucket = 0; bucket < kBucketCount; ++bucket) ClearBucket(bucket);
+    m_AllRegistered = true;
+    m_AnyRegistered = false;
 }

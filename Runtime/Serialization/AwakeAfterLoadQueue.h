@@ -31,6 +31,9 @@ class AwakeAfterLoadQueue {
     // Room in buckets 1 to 7 (the managers' bucket grows as needed).
     void Reserve(size_t count);
     void Add(Morva::Object& object);
+    // An object the caller has just found in the instance-ID map: while no object anywhere is
+    // released, the awake calls use the queued pointers as they are instead of looking each one up.
+    void AddRegistered(Morva::Object& object);
     // Publishes every object in the instance-ID map under one hold of the object lock.
     void RegisterAllInstanceIDs();
     void AwakeAllSortedByID(int awakeMode);
@@ -49,6 +52,9 @@ class AwakeAfterLoadQueue {
 
     MemoryLabel m_Label;
     std::vector<Item> m_Buckets[kBucketCount];
+    bool m_AllRegistered = true;  // every item came through AddRegistered...
+    bool m_AnyRegistered = false;
+    uint64_t m_ReleasedAtFirst = 0;  // ...with this many objects released before the first
 };
 
 // The execution order of a script behaviour's script; installed by the scripting module (until then

@@ -37,7 +37,18 @@ void NameClone(Morva::Object& clone) {
 
 void SetPrepareScriptCloneFunction(PrepareScriptCloneFunction function) { s_PrepareScriptClone = function; }
 
+TempRemapTable::TempRemapTable() : m_ReleasedAtStart(GetReleasedInstanceIDCount()) {
+    m_Pairs.reserve(64);
+    m_Clones.reserve(64);
+}
+
 void TempRemapTable::Insert(int32_t original, int32_t clone) {
+    m_KnowsClones = false;
+    m_Clones.clear();
+    Append(original, clone);
+}
+
+void TempRemapTable::Append(int32_t original, int32_t clone) {
     if (!m_Pairs.empty()) {
         if (!(m_Pairs.back().first < original)) m_Unsorted = true;
         if (!(original < m_Pairs.back().first)) m_Descending = false;
@@ -45,10 +56,25 @@ void TempRemapTable::Insert(int32_t original, int32_t clone) {
     m_Pairs.push_back(Pair(original, clone));
 }
 
+void TempRemapTable::Insert(int32_t original, Morva::Object& clone) {
+    Append(original, clone.GetInstanceID());
+    if (m_KnowsClones) m_Clones.push_back(&clone);
+}
+
+Morva::Object* TempRemapTable::KnownClone(size_t index) const {
+    const std::vector<Pair>& pairs = Pairs();
+    // Objects leave the instance-ID map only when released: with none released, each clone is still there.
+    if (!m_KnowsClones || index >= pairs.size() || GetReleasedInstanceIDCount() != m_ReleasedAtStart) return nullptr;
+    return m_Clones[index];
+}
+
 void TempRemapTable::Sort() const {
     if (m_Descending) {
         std::reverse(m_Pairs.begin(), m_Pairs.end());
+        std::reverse(m_Clones.begin(), m_Clones.end());
     } else {
+        m_KnowsClones = false;
+        m_Clones.clear();
         // Stable, so of pairs with one original the first inserted is the one kept.
         std::stable_sort(m_Pairs.begin(), m_Pairs.end(),
                          [](const Pair& a, const Pair& b) { return a.first < b.first; });
@@ -84,7 +110,8 @@ Morva::Object* ProduceClone(Morva::Object& original) {
 Morva::Transform* CloneGameObjectHierarchy(GameObject& gameObject, Morva::Transform* transform, TempRemapTable& table) {
     GameObject* cloneObject = static_cast<GameObject*>(ProduceClone(gameObject));
     if (cloneObject == nullptr) return nullptr;
-    table.Insert(gameObject.GetInstanceID(), cloneObject->GetInstanceID());
+    cloneObject->ShareNameOf(gameObject);
+    table.Insert(gameObject.GetInstanceID(), *cloneObject);
 
     GameObject::Container& components = cloneObject->GetComponentContainerInternal();
     const int count = gameObject.GetComponentCount();
@@ -98,7 +125,7 @@ Morva::Transform* CloneGameObjectHierarchy(GameObject& gameObject, Morva::Transf
         components.push_back(pair);
         if (cloneComponent == nullptr) continue;
         cloneComponent->SetGameObjectInternal(cloneObject);
-        table.Insert(component->GetInstanceID(), cloneComponent->GetInstanceID());
+        table.Insert(component->GetInstanceID(), *cloneComponent);
     }
 
     if (transform == nullptr) return nullptr;
@@ -132,7 +159,7 @@ void CollectAndProduceClones(Morva::Object& original, TempRemapTable& table) {
         CloneGameObjectHierarchy(*gameObject, gameObject->GetTransform(), table);
         return;
     }
-    if (Morva::Object* clone = ProduceClone(original)) table.Insert(original.GetInstanceID(), clone->GetInstanceID());
+    if (Morva::Object* clone = ProduceClone(original)) table.Insert(original.GetInstanceID(), *clone);
 }
 
 Morva::Object* CloneObjectImpl(Morva::Object& original, TempRemapTable& table) {
@@ -143,10 +170,14 @@ Morva::Object* CloneObjectImpl(Morva::Object& original, TempRemapTable& table) {
     PPtrRemapTransfer remap(kIsCloningObject, true);
     remap.SetGenerateIDFunctor(&functor);
 
-    for (const TempRemapTable::Pair& pair : table.Pairs()) {
+    const std::vector<TempRemapTable::Pair>& pairs = table.Pairs();
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const TempRemapTable::Pair& pair = pairs[i];
         Morva::Object* source = FindObjectFromInstanceIDUnlocked(pair.first);
-        Morva::Object* clone = FindObjectFromInstanceIDUnlocked(pair.second);
-        if (source == nullptr || clone == nullptr) continue;
+        if (source == nullptr) continue;
+        Morva::Object* clone = table.KnownClone(i);
+        if (clone == nullptr) clone = FindObjectFromInstanceIDUnlocked(pair.second);
+        if (clone == nullptr) continue;
 
         CachedWriter writer;
         writer.InitWrite(stream);
@@ -171,11 +202,13 @@ Morva::Object* CloneObjectImpl(Morva::Object& original, TempRemapTable& table) {
 void AwakeAndActivateClonedObjects(const TempRemapTable& table) {
     AwakeAfterLoadQueue queue(MemoryLabel::TempAlloc);
     queue.Reserve(table.size());
-    for (const TempRemapTable::Pair& pair : table.Pairs()) {
-        Morva::Object* clone = FindObjectFromInstanceIDUnlocked(pair.second);
+    const std::vector<TempRemapTable::Pair>& pairs = table.Pairs();
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        Morva::Object* clone = table.KnownClone(i);
+        if (clone == nullptr) clone = FindObjectFromInstanceIDUnlocked(pairs[i].second);
         if (clone == nullptr) continue;
         clone->SetHideFlags(kHideFlagsNone);
-        queue.Add(*clone);
+        queue.AddRegistered(*clone);
     }
     queue.AwakeAllSortedByID(kInstantiateAwakeMode);
 }

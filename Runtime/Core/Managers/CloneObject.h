@@ -29,9 +29,15 @@ class GameObject;
 class TempRemapTable {
   public:
     typedef std::pair<int32_t, int32_t> Pair;
-    TempRemapTable() { m_Pairs.reserve(64); }
+    TempRemapTable();
     // Does nothing when the original is already there (the first pair for an original stays).
     void Insert(int32_t original, int32_t clone);
+    // The same for a clone just made and registered: the table keeps the object, so while no object
+    // anywhere has been released since the table was made, the clone needs no lookup by its ID.
+    void Insert(int32_t original, Morva::Object& clone);
+    // The clone of the pair at index (in Pairs() order) when the table still vouches for it, else
+    // null: the caller then looks it up by its ID.
+    Morva::Object* KnownClone(size_t index) const;
     // 0 when the original is not in the table.
     int32_t Find(int32_t original) const;
     void Reserve(size_t count) { m_Pairs.reserve(count); }
@@ -42,11 +48,16 @@ class TempRemapTable {
     size_t size() const { return Pairs().size(); }
 
   private:
+    void Append(int32_t original, int32_t clone);
     void Sort() const;
 
     mutable std::vector<Pair> m_Pairs;
+    // Beside m_Pairs while every pair came with its clone object and the order only ever reversed.
+    mutable std::vector<Morva::Object*> m_Clones;
+    mutable bool m_KnowsClones = true;
     mutable bool m_Unsorted = false;
     mutable bool m_Descending = true;  // every pair below the one before: sorted by reversing
+    uint64_t m_ReleasedAtStart;
 };
 
 // The clone paired with an original, or the ID unchanged when it was not cloned.

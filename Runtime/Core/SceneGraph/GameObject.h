@@ -69,6 +69,9 @@ class GameObject : public EditorExtension {
     void Reset() override;
     const char* GetName() const override { return m_Name.c_str(); }
     void SetName(const char* name) override;
+    // Takes the other's name, sharing its counted text: a clone's copy of the same name then keeps it
+    // without a block of its own.
+    void ShareNameOf(const GameObject& other) { m_Name = other.m_Name; }
     void SetHideFlags(int flags) override;
 
     // Component list.

@@ -720,6 +720,51 @@ void RunFieldCommand(const ScriptTransferCommand& command, ScriptTransferContext
     }
 }
 
+// A plain field (a number, a vector, a colour...) read or written as RunFieldCommand does it, without
+// its dispatch on the transfer and the value kind: nearly every field a clone copies is one of these.
+template <size_t N, bool kNarrow>
+void RunPlainReadCommand(const ScriptTransferCommand& command, ScriptTransferContext& context) {
+    char* storage = FieldStorage(context, command.descriptor.offset);
+    if (storage == nullptr) return;
+    BinaryReadTransfer& transfer = *static_cast<BinaryReadTransfer*>(context.transfer);
+    ReadPlainAs<N>(transfer.GetCachedReader(), storage);
+    if constexpr (kNarrow) transfer.Align();
+}
+template <size_t N, bool kNarrow>
+void RunPlainWriteCommand(const ScriptTransferCommand& command, ScriptTransferContext& context) {
+    char* storage = FieldStorage(context, command.descriptor.offset);
+    if (storage == nullptr) return;
+    BinaryWriteTransfer& transfer = *static_cast<BinaryWriteTransfer*>(context.transfer);
+    WritePlainAs<N>(transfer.GetCachedWriter(), storage);
+    if constexpr (kNarrow) transfer.Align();
+}
+
+// The plain command for a field of this kind, or null for the general one.
+ScriptCommandFunction PlainFieldFunction(uint16_t transferKind, ValueKind kind) {
+    if (kind >= kVKNestedClass) return nullptr;
+    const bool narrow = IsNarrow(kind);
+    const bool reading = transferKind == kScriptTransferBinaryRead;
+    if (!reading && transferKind != kScriptTransferBinaryWrite) return nullptr;
+    const int size = kValueKinds[kind].size;
+    if (narrow != (size == 1 || size == 2)) return nullptr;
+    switch (size) {
+        case 1:
+            return reading ? &RunPlainReadCommand<1, true> : &RunPlainWriteCommand<1, true>;
+        case 2:
+            return reading ? &RunPlainReadCommand<2, true> : &RunPlainWriteCommand<2, true>;
+        case 4:
+            return reading ? &RunPlainReadCommand<4, false> : &RunPlainWriteCommand<4, false>;
+        case 8:
+            return reading ? &RunPlainReadCommand<8, false> : &RunPlainWriteCommand<8, false>;
+        case 12:
+            return reading ? &RunPlainReadCommand<12, false> : &RunPlainWriteCommand<12, false>;
+        case 16:
+            return reading ? &RunPlainReadCommand<16, false> : &RunPlainWriteCommand<16, false>;
+        default:
+            return nullptr;
+    }
+}
+
 // Target of a nested class's commands: a struct in place, or the object in the field (made and
 // stored when null); without a target a struct has none and a class a temporary object.
 bool NestedTarget(const ScriptFieldDescriptor& descriptor, const ScriptTransferContext& context, void*& target,
@@ -1178,7 +1223,8 @@ void AddFieldCommand(const BuildState& state, ScriptTransferCommandList& list, S
     if (kind != kVKNone) {
         if (ReferencesOnly(state.kind) && !holdsReferences) return;
         ScriptTransferCommand& command = AppendCommand(list);
-        command.function = functions.field;
+        ScriptCommandFunction plain = PlainFieldFunction(state.kind, kind);
+        command.function = plain != nullptr ? plain : functions.field;
         command.descriptor = descriptor;
         command.valueKind = kind;
         return;

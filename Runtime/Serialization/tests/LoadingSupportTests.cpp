@@ -101,6 +101,41 @@ TEST(AwakeAfterLoadQueueTest, AwakensManagersThenAssetsThenComponentsAndSkipsDes
         DestroySingleObject(object);
 }
 
+TEST(AwakeAfterLoadQueueTest, RegisteredObjectsDestroyedAfterQueueingAreSkipped) {
+    // The queue uses its pointers as they are only while no object is released: each object here
+    // goes after being queued, before the awakening or during it, and is then not awakened.
+    EnsureSerializationTestClasses();
+    struct Case {
+        const char* what;
+        bool destroyBefore;   // destroyed between queueing and awakening
+        bool destroyByAwake;  // destroyed by the awake call of an object before it
+    } cases[] = {{"before", true, false}, {"by an awake", false, true}, {"both", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AwakeLog().clear();
+        TestNode* last = MakeTestNode(1);  // run-time IDs count down: the last made awakens first
+        TestNode* doomedByAwake = MakeTestNode(2);
+        TestNode* doomedBefore = MakeTestNode(3);
+        TestNode* first = MakeTestNode(4);
+        const int32_t doomedByAwakeID = doomedByAwake->GetInstanceID();
+        const int32_t doomedBeforeID = doomedBefore->GetInstanceID();
+        if (c.destroyByAwake) first->m_DestroyOnAwake = doomedByAwakeID;
+        AwakeAfterLoadQueue queue(MemoryLabel::Serialization);
+        for (TestNode* node : {last, doomedByAwake, doomedBefore, first}) queue.AddRegistered(*node);
+        if (c.destroyBefore) DestroySingleObject(doomedBefore);
+        queue.AwakeAllSortedByID(4);
+        std::vector<int32_t> order;
+        for (const AwakeRecord& record : AwakeLog()) order.push_back(record.instanceID);
+        std::vector<int32_t> expected{first->GetInstanceID()};
+        if (!c.destroyBefore) expected.push_back(doomedBeforeID);
+        if (!c.destroyByAwake) expected.push_back(doomedByAwakeID);
+        expected.push_back(last->GetInstanceID());
+        EXPECT_EQ(order, expected);
+        for (int32_t id : {last->GetInstanceID(), doomedByAwakeID, doomedBeforeID, first->GetInstanceID()})
+            DestroyObjectByInstanceID(id);
+    }
+}
+
 TEST(AwakeAfterLoadQueueTest, PublishesUnregisteredObjectsInOneStep) {
     EnsureSerializationTestClasses();
     Morva::Object* object =

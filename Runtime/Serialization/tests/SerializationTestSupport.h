@@ -26,9 +26,13 @@ class TestNode : public NamedObject {
     TestNode(MemoryLabel label, int mode) : NamedObject(label, mode) {}
     int GetClassID() const override { return kClassID; }
     static void RegisterClass();
-    void AwakeAfterLoad(int mode) override { AwakeLog().push_back({GetInstanceID(), mode}); }
+    void AwakeAfterLoad(int mode) override {
+        AwakeLog().push_back({GetInstanceID(), mode});
+        if (m_DestroyOnAwake != 0) DestroyObjectByInstanceID(m_DestroyOnAwake);
+    }
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
+    int32_t m_DestroyOnAwake = 0;  // not serialized: an awake that destroys another object
     int32_t m_Value = 0;
     std::vector<int32_t> m_Numbers;
     PPtr<Morva::Object> m_Strong;

@@ -143,5 +143,42 @@ TEST(TempRemapTableTest, KeepsOriginalsSortedWithoutDuplicatesAndMapsOnlyKnownID
               (std::vector<TempRemapTable::Pair>{{-8, -108}, {-6, -106}, {-4, -104}, {-3, -103}, {-2, -102}}));
 }
 
+// The table answers the clone objects it was given only while their order is the pairs' and no object
+// anywhere has been released since it was made; otherwise the caller must look each one up.
+TEST_F(CloneObjectTest, RemapTableVouchesForItsClonesOnlyWhileNoObjectIsReleased) {
+    GameObject* a = Make("A");
+    GameObject* b = Make("B");
+    GameObject* c = Make("C");
+    {
+        TempRemapTable table;  // run-time IDs count down: inserted counting down, sorted by reversing
+        table.Insert(100, *a);
+        table.Insert(50, *b);
+        table.Insert(10, *c);
+        ASSERT_EQ(table.Pairs(), (std::vector<TempRemapTable::Pair>{
+                                     {10, c->GetInstanceID()}, {50, b->GetInstanceID()}, {100, a->GetInstanceID()}}));
+        EXPECT_EQ(table.KnownClone(0), c);
+        EXPECT_EQ(table.KnownClone(1), b);
+        EXPECT_EQ(table.KnownClone(2), a);
+        EXPECT_EQ(table.KnownClone(3), nullptr);
+        GameObject* gone = Make("Gone");
+        DestroyObjectImmediate(gone, true);
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(table.KnownClone(i), nullptr) << i;
+    }
+    {
+        TempRemapTable unsorted;  // an order the table had to sort: pointers no longer line up
+        unsorted.Insert(10, *a);
+        unsorted.Insert(100, *b);
+        unsorted.Insert(50, *c);
+        ASSERT_EQ(unsorted.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(unsorted.KnownClone(i), nullptr) << i;
+    }
+    {
+        TempRemapTable mixed;  // a pair given by IDs alone
+        mixed.Insert(100, *a);
+        mixed.Insert(50, b->GetInstanceID());
+        for (size_t i = 0; i < 2; ++i) EXPECT_EQ(mixed.KnownClone(i), nullptr) << i;
+    }
+}
+
 }  // namespace
 }  // namespace behaviourtest
