@@ -38,14 +38,19 @@ int AwakeAfterLoadQueue::BucketForClass(int classID) {
     return 1;
 }
 
-void AwakeAfterLoadQueue::Reserve(size_t count) {
-    for (int bucket = 1; bucket < kBucketCount; ++bucket) m_Buckets[bucket].reserve(count);
+void AwakeAfterLoadQueue::Reserve(size_t count) { m_Reserved = count; }
+
+void AwakeAfterLoadQueue::Push(Morva::Object& object) {
+    const int classID = object.GetClassID();
+    const int bucket = BucketForClass(classID);
+    std::vector<Item>& items = m_Buckets[bucket];
+    if (bucket != kManagerBucket && items.capacity() < m_Reserved) items.reserve(m_Reserved);
+    items.push_back(Item{&object, object.GetInstanceID(), classID});
 }
 
 void AwakeAfterLoadQueue::Add(Morva::Object& object) {
     m_AllRegistered = false;
-    int classID = object.GetClassID();
-    m_Buckets[BucketForClass(classID)].push_back(Item{&object, object.GetInstanceID(), classID});
+    Push(object);
 }
 
 void AwakeAfterLoadQueue::AddRegistered(Morva::Object& object) {
@@ -56,8 +61,7 @@ void AwakeAfterLoadQueue::AddRegistered(Morva::Object& object) {
     } else if (released != m_ReleasedAtFirst) {
         m_AllRegistered = false;  // an object added earlier may have gone since
     }
-    int classID = object.GetClassID();
-    m_Buckets[BucketForClass(classID)].push_back(Item{&object, object.GetInstanceID(), classID});
+    Push(object);
 }
 
 size_t AwakeAfterLoadQueue::GetItemCount() const {

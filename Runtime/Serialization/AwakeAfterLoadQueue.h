@@ -28,7 +28,8 @@ class AwakeAfterLoadQueue {
     explicit AwakeAfterLoadQueue(MemoryLabel label);
     static int BucketForClass(int classID);
 
-    // Room in buckets 1 to 7 (the managers' bucket grows as needed).
+    // Room for count items in each of buckets 1 to 7 that receives any, made at its first item (the
+    // managers' bucket grows as needed): a clone's objects fill two or three of the seven.
     void Reserve(size_t count);
     void Add(Morva::Object& object);
     // An object the caller has just found in the instance-ID map: while no object anywhere is
@@ -49,9 +50,11 @@ class AwakeAfterLoadQueue {
 
   private:
     void AwakeItems(const std::vector<Item>& items, int awakeMode);
+    void Push(Morva::Object& object);
 
     MemoryLabel m_Label;
     std::vector<Item> m_Buckets[kBucketCount];
+    size_t m_Reserved = 0;
     bool m_AllRegistered = true;  // every item came through AddRegistered...
     bool m_AnyRegistered = false;
     uint64_t m_ReleasedAtFirst = 0;  // ...with this many objects released before the first
