@@ -15,8 +15,10 @@
 # few seconds per target at -O0 (faster to compile). Each target gets its seconds whatever the
 # machine; the targets run side by side, one per core (MORVA_FUZZ_JOBS sets the number; by default
 # no more than the free memory holds at the 2.5 GB each may take), so the pass's wall time is the
-# targets' total divided by the cores. --lean removes the program once every target has run (the
-# disk then keeps only the libraries; CI runs with it).
+# targets' total divided by the cores. The program starts once for the whole pass and runs each
+# target in a child of that start (its -plan), so loading it and its libraries' start-up are paid
+# once, not once a target. --lean removes the program once every target has run (the disk then keeps
+# only the libraries; CI runs with it).
 # For a long run of one target by hand:
 #   scripts/fuzz.sh --seconds 3600 fuzz_serialized_file
 # or run the program directly with more workers (the link's name picks the target; -target=NAME does
@@ -83,68 +85,87 @@ rm -rf "$seeds"
 # the limit fail as they would on a device instead of aborting the run.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:allocator_may_return_null=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-# One target: its summary line(s) go to $build_dir/results/<target>.out, its status to .status.
-run_target() {
+# The targets run from one start of the program (-plan): each runs in a child of it, one libFuzzer run
+# per target as if started alone, so the program's own start-up (loading, the sanitizers' set-up, the
+# libraries' static initialisers) is paid once rather than once per target. A target's output goes to
+# $build_dir/logs/<target>.log, its exit status to $results/<target>.status, its summary to .out.
+results="$build_dir/results"
+rm -rf "$results"
+mkdir -p "$results" "$build_dir/logs"
+plan="$results/plan.tsv"
+: >"$plan"
+# One target's plan line (fields split by tabs): target, log, status file, then its flags and folders.
+plan_target() {
   local target="$1"
   local corpus="$build_dir/corpus/$target"
   local crashes="$build_dir/crashes/$target"
   local log="$build_dir/logs/$target.log"
-  local out="$results/$target.out"
-  mkdir -p "$corpus" "$crashes" "$(dirname "$log")"
+  mkdir -p "$corpus" "$crashes"
   local seed_dir=()
   [ -d "$seeds/$target" ] && seed_dir=("$seeds/$target")
   [ -d "fuzz/regressions/$target" ] && seed_dir+=("fuzz/regressions/$target")
-  local status=0
+  local args=()
   if [ "$replay" = 1 ]; then
     # Each input run once, by name, in a fixed order; nothing is written to the corpus.
     local inputs=()
     # No folders, no inputs (find given no folder would search the current one).
     [ ${#seed_dir[@]} -gt 0 ] && mapfile -t inputs < <(find "${seed_dir[@]}" -type f 2>/dev/null | sort)
     if [ ${#inputs[@]} -eq 0 ]; then
-      echo "fuzz: $target has no seeds or regression inputs to replay" >"$out"
+      echo "fuzz: $target has no seeds or regression inputs to replay" >"$results/$target.out"
       echo 0 >"$results/$target.status"
       return
     fi
-    "$build_dir/fuzz/$target" -timeout=25 -rss_limit_mb=2560 "${inputs[@]}" >"$log" 2>&1 || status=$?
+    echo "${#inputs[@]}" >"$results/$target.inputs"
+    args=(-timeout=25 -rss_limit_mb=2560 "${inputs[@]}")
+  else
+    args=(-max_total_time="$seconds" -print_final_stats=1 -timeout=25 -rss_limit_mb=2560
+          -artifact_prefix="$crashes/" "$corpus" "${seed_dir[@]}")
+  fi
+  local IFS=$'\t'
+  echo "$target"$'\t'"$log"$'\t'"$results/$target.status"$'\t'"${args[*]}" >>"$plan"
+}
+# One target's summary line(s), from its log and status, into $results/<target>.out.
+summarize_target() {
+  local target="$1"
+  local log="$build_dir/logs/$target.log"
+  local out="$results/$target.out"
+  [ -f "$out" ] && return
+  local status
+  status=$(cat "$results/$target.status" 2>/dev/null || echo 1)
+  if [ "$replay" = 1 ]; then
     if [ "$status" -ne 0 ]; then
       { echo "fuzz: $target FAILED replaying its inputs (status $status); log: $log"
         grep -E "Running:|ERROR:|runtime error:|SUMMARY:" "$log" | tail -5 || true; } >"$out"
     else
-      echo "fuzz: $target replayed ${#inputs[@]} inputs" >"$out"
+      echo "fuzz: $target replayed $(cat "$results/$target.inputs") inputs" >"$out"
     fi
-    echo "$status" >"$results/$target.status"
     return
   fi
-  "$build_dir/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=25 -rss_limit_mb=2560 \
-      -artifact_prefix="$crashes/" "$corpus" "${seed_dir[@]}" >"$log" 2>&1 || status=$?
   local runs rate units
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-  units=$(find "$corpus" -type f | wc -l)
+  units=$(find "$build_dir/corpus/$target" -type f | wc -l)
   if [ "$status" -ne 0 ]; then
-    { echo "fuzz: $target FAILED (status $status); log: $log; input in $crashes/"
+    { echo "fuzz: $target FAILED (status $status); log: $log; input in $build_dir/crashes/$target/"
       grep -E "ERROR:|runtime error:|SUMMARY:" "$log" | head -5 || true; } >"$out"
   else
     echo "fuzz: $target ${runs:-0} runs, ${rate:-0} exec/s, corpus $units inputs" >"$out"
   fi
-  echo "$status" >"$results/$target.status"
 }
 
 # Targets run side by side, one per core, each single-threaded; their summaries print in the targets'
 # order. Each may take up to its 2.5 GB memory limit, so by default no more run at once than the
 # free memory holds.
-results="$build_dir/results"
-rm -rf "$results"
-mkdir -p "$results"
 cores=$(nproc)
 memory_jobs=$(awk '/^MemAvailable:/ { n = int($2 / (2560 * 1024)); print n < 1 ? 1 : n }' /proc/meminfo)
 parallel="${MORVA_FUZZ_JOBS:-$(( cores < memory_jobs ? cores : memory_jobs ))}"
 run_start=$(date +%s)
-for target in "${targets[@]}"; do
-  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
-  run_target "$target" &
-done
-wait
+for target in "${targets[@]}"; do plan_target "$target"; done
+if [ -s "$plan" ]; then
+  "$build_dir/fuzz/morva-fuzz" -plan="$plan" -plan_jobs="$parallel" ||
+    echo "fuzz: the plan did not run (status $?)"
+fi
+for target in "${targets[@]}"; do summarize_target "$target"; done
 run_seconds=$(( $(date +%s) - run_start ))
 if [ "$lean" = 1 ]; then rm -f "$build_dir/fuzz/morva-fuzz"; fi
 echo "fuzz: building the targets took $build_seconds s; running them took $run_seconds s, $parallel at a time"
