@@ -19,6 +19,7 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/ScriptComponentHooks.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
@@ -380,7 +381,10 @@ void Morva::MonoBehaviour::CheckScriptMissing() {
 }
 
 MonoScript* Morva::MonoBehaviour::ResolveScript() const {
-    return AsMonoScript(FindObjectFromInstanceID(m_Script.GetInstanceID()));
+    // The main thread is the instance-ID map's one writer, so it reads the map without the lock.
+    const int32_t scriptID = m_Script.GetInstanceID();
+    return AsMonoScript(Thread::CurrentThreadIsMainThread() ? FindObjectFromInstanceIDUnlocked(scriptID)
+                                                            : FindObjectFromInstanceID(scriptID));
 }
 
 void Morva::MonoBehaviour::SetScript(PPtr<MonoScript> script, ScriptingObject* managedObject) {
