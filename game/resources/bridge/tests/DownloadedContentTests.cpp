@@ -977,7 +977,7 @@ TEST_F(DownloadedContentTest, TheaterCacheLoadsBackgroundsAndStandingPicturesFro
     EXPECT_EQ(model->GetCacheState(row[0]), State::Completed);
     MorvaEngine::Texture2D* first = model->GetBackground(4);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->get_width(), 128);
+    EXPECT_EQ(first->get_width(), 1024) << "the sample's story background, made at the size it is shown";
     EXPECT_EQ(model->GetCacheState(row[1]), State::Waiting) << "one row ahead only";
 
     model->OnStartedTheater(row[0]);
