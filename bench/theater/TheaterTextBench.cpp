@@ -162,6 +162,8 @@ BENCHMARK(BM_RevealThreeLinesOneNextAFrame)->Unit(benchmark::kMicrosecond);
 void BM_SetGrowingTextOnTheLabel(benchmark::State& state) {
     World();
     UILabel* label = World().label.Get();
+    // The window's label may still keep the layout the reveal gave it: this side processes every text in full.
+    label->KeepLayoutForTyping(nullptr);
     const std::u16string all(String::New(kThreeLines)->View());
     for (auto _ : state) {
         for (size_t n = 1; n <= all.size(); ++n) {

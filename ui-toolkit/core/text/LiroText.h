@@ -121,6 +121,10 @@ class LiroText : public System::Object {
 
     // Measuring and wrapping.
     static Vector2 CalculatePrintedSize(String* text);
+    // CalculatePrintedSize of each prefix of a text, from one pass: sizes[n] for its first n characters
+    // (Length() + 1 entries); NaN where n falls inside a code, whose prefix reads differently. Symbols are
+    // not followed: for fonts with symbols in use the caller measures each prefix itself.
+    static void CalculatePrefixPrintedSizes(String* text, BetterList<Vector2>* sizes);
     static int32_t CalculateOffsetToFit(String* text);
     static String* GetEndOfLineThatFits(String* text);
     static bool WrapText(String* text, String*& finalText) { return WrapText(text, finalText, false); }
@@ -156,6 +160,8 @@ class LiroText : public System::Object {
         }
     };
     static WidthSource CurrentWidthSource();
+    // The measuring walk of CalculatePrintedSize, one character at a time.
+    struct SizeWalk;
     // GetGlyphWidth for a bitmap font's table (0 without one).
     static float BitmapGlyphWidth(BMFont* table, int32_t ch, int32_t prev);
     // GetGlyph's two halves: from a bitmap font's table (null without one), from the dynamic font.

@@ -64,30 +64,26 @@ inline void LayoutAlignIfNeeded(BetterList<LayoutVec3>* verts, int32_t& indexOff
 
 // --- Measuring ---
 
-MorvaEngine::Vector2 LiroText::CalculatePrintedSize(String* text) {
-    Vector2 v{0.0f, 0.0f};
-    if (String::IsNullOrEmpty(text)) return v;
-    if (encoding) text = StripSymbols(text);
-    Prepare(text);
-    const WidthSource widths = CurrentWidthSource();
+struct LiroText::SizeWalk {
+    WidthSource widths;
     float x = 0.0f, y = 0.0f, maxX = 0.0f;
-    const int32_t length = text->Length();
-    const char16_t* c = text->Chars();
     int32_t prev = 0;
-    for (int32_t i = 0; i < length; ++i) {
-        const int32_t ch = c[i];
+
+    // Measures the character at i; a symbol takes the characters it covers too. Returns the next index.
+    int32_t Step(String* text, int32_t i, int32_t length) {
+        const int32_t ch = text->Chars()[i];
         if (ch == u'\n') {
             if (x > maxX) maxX = x;
             x = 0.0f;
             y += finalLineHeight;
-            continue;
+            return i + 1;
         }
-        if (ch < u' ') continue;
+        if (ch < u' ') return i + 1;
         BMSymbol* symbol = LayoutSymbol(text, i, length);
         float w;
         if (symbol == nullptr) {
             w = widths.Width(ch, prev);
-            if (w == 0.0f) continue;
+            if (w == 0.0f) return i + 1;
             w += finalSpacingX;
             prev = ch;
         } else {
@@ -102,10 +98,50 @@ MorvaEngine::Vector2 LiroText::CalculatePrintedSize(String* text) {
         } else {
             x += w;
         }
+        return i + 1;
     }
-    v.x = x > maxX ? x - finalSpacingX : maxX;
-    v.y = y + finalLineHeight;
-    return v;
+    Vector2 Size() const { return Vector2{x > maxX ? x - finalSpacingX : maxX, y + finalLineHeight}; }
+};
+
+MorvaEngine::Vector2 LiroText::CalculatePrintedSize(String* text) {
+    if (String::IsNullOrEmpty(text)) return Vector2{0.0f, 0.0f};
+    if (encoding) text = StripSymbols(text);
+    Prepare(text);
+    SizeWalk walk{CurrentWidthSource()};
+    const int32_t length = text->Length();
+    for (int32_t i = 0; i < length;) i = walk.Step(text, i, length);
+    return walk.Size();
+}
+
+void LiroText::CalculatePrefixPrintedSizes(String* text, BetterList<Vector2>* sizes) {
+    if (sizes == nullptr) managed::ThrowNullReference();
+    sizes->Clear();
+    const int32_t length = text != nullptr ? text->Length() : 0;
+    Vector2* out = sizes->AddSlots(length + 1);
+    out[0] = Vector2{0.0f, 0.0f};
+    if (length == 0) return;
+    constexpr float kCut = std::numeric_limits<float>::quiet_NaN();
+    if (useSymbols) {
+        // A symbol is matched over the text without its codes; this pass does not follow that.
+        for (int32_t n = 1; n <= length; ++n) out[n] = Vector2{kCut, 0.0f};
+        return;
+    }
+    // The same requests CalculatePrintedSize makes for the whole text.
+    Prepare(encoding ? StripSymbols(text) : text);
+    SizeWalk walk{CurrentWidthSource()};
+    const char16_t* c = text->Chars();
+    // Codes are skipped as StripSymbols removes them: one pass, each code where it starts.
+    for (int32_t i = 0; i < length;) {
+        int32_t end = i;
+        if (encoding && c[i] == u'[' && ParseSymbol(text, end)) {
+            for (int32_t k = i + 1; k < end; ++k) out[k] = Vector2{kCut, 0.0f};
+        } else {
+            end = walk.Step(text, i, length);
+            for (int32_t k = i + 1; k < end; ++k) out[k] = Vector2{kCut, 0.0f};
+        }
+        out[end] = walk.Size();
+        i = end;
+    }
 }
 
 int32_t LiroText::CalculateOffsetToFit(String* text) {

@@ -71,16 +71,23 @@ BetterList<int32_t>* UILabel::TempIndices() {
 
 void UILabel::set_text(String* value) {
     if (LabelTextEquals(mText, value)) return;
-    if (LabelTextEmpty(value)) {
-        if (!LabelTextEmpty(mText)) {
-            mText = String::Empty();
+    if (SetTypedPrefix(value)) {
+        // Marked and laid out from the kept layout, as processing the prefix would lay it out.
+    } else {
+        // A text of its own leaves a kept layout as it was: only the settings' marks make one stale.
+        const bool typedLayoutHolds = mTypedText != nullptr && mMarks == mTypedMarks;
+        if (LabelTextEmpty(value)) {
+            if (!LabelTextEmpty(mText)) {
+                mText = String::Empty();
+                MarkAsChanged();
+                ProcessAndRequest();
+            }
+        } else {
+            mText = value;
             MarkAsChanged();
             ProcessAndRequest();
         }
-    } else {
-        mText = value;
-        MarkAsChanged();
-        ProcessAndRequest();
+        if (typedLayoutHolds) mTypedMarks = mMarks;
     }
     if (autoResizeBoxCollider) ResizeCollider();
 }
@@ -574,6 +581,8 @@ MORVA_BIND(UILabel) {
     MORVA_FIELD(mPrintedSize, kRunTime);
     MORVA_FIELD(mLastWidth, kRunTime);
     MORVA_FIELD(mLastHeight, kRunTime);
+    MORVA_FIELD(mTypedText, kRunTime);
+    MORVA_FIELD(mTypedSizes, kRunTime);
     MORVA_STATIC_FIELD(mList, kPrivate);
     MORVA_STATIC_FIELD(mFontUsage, kPrivate);
     MORVA_STATIC_FIELD(mTempVerts, kPrivate);

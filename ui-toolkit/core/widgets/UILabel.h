@@ -112,6 +112,13 @@ class UILabel : public UIWidget {
     int32_t get_defaultFontSize();
     bool get_isValid();
 
+    // Typing a text out a piece at a time: the label lays the whole text out once, as it would as its text, and
+    // while its settings stay as they were, a prefix of it set as the text later (cut where no code is cut) takes
+    // that layout's lines and the size measured at the prefix's end instead of a new wrap and measure. This holds
+    // only where the whole text's lines already fit (each break is in the text): a text the label would wrap
+    // otherwise, or shrink, keeps nothing and every prefix is processed in full, as does a null or empty text.
+    void KeepLayoutForTyping(String* whole);
+
     // Processed results.
     String* get_processedText();
     Vector2 get_printedSize();
@@ -177,7 +184,12 @@ class UILabel : public UIWidget {
     void Mark() {
         mChanged = true;
         mShouldBeProcessed = true;
+        ++mMarks;
     }
+    // set_text's shortcut for a prefix of the text kept by KeepLayoutForTyping; false when it does not apply.
+    bool SetTypedPrefix(String* value);
+    // The overflow modes' widget sizes from mCalculatedSize.
+    void ResizeToPrintedSize(float regionX, float regionY);
     void ProcessAndRequest();
     void SetActiveFont(MorvaEngine::Font* font);
     void SetOverflowMarking(Overflow value);
@@ -226,6 +238,19 @@ class UILabel : public UIWidget {
     int32_t mPrintedSize = 0;
     int32_t mLastWidth = 0;
     int32_t mLastHeight = 0;
+    // The text kept for typing, each prefix's printed size (NaN where a prefix cuts a code), and what the
+    // label's processing had and found for it: the marks, the input sizes, the density and the font size.
+    String* mTypedText = nullptr;
+    BetterList<Vector2>* mTypedSizes = nullptr;
+    uint32_t mMarks = 0;
+    uint32_t mTypedMarks = 0;
+    int32_t mTypedWidth = 0;
+    int32_t mTypedHeight = 0;
+    float mTypedDensity = 1.0f;
+    int32_t mTypedPrintedSize = 0;
+    float mTypedScale = 1.0f;
+    bool mTypedMeasuring = false;
+    bool mTypedMeasured = false;
 
     static managed::StaticRoot<BetterList<UILabel*>> mList;
     static managed::StaticRoot<FontUsage> mFontUsage;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/StringOps.h"
@@ -115,6 +116,7 @@ void UILabel::ProcessText(bool legacyMode, bool full) {
     }
 
     const int32_t startSize = mPrintedSize;
+    if (mTypedMeasuring) mTypedMeasured = false;
     for (int32_t ps = startSize;; ps -= 2) {
         if (crisp) {
             mPrintedSize = ps;
@@ -128,24 +130,14 @@ void UILabel::ProcessText(bool legacyMode, bool full) {
         const bool fits = LiroText::WrapText(mText, mProcessedText, true);
         if (mOverflow != Overflow::ShrinkContent || fits) {
             mCalculatedSize = LiroText::CalculatePrintedSize(mProcessedText);
-            if (mOverflow == Overflow::ResizeFreely) {
-                int32_t w = Mathf::RoundToInt(mCalculatedSize.x);
-                if (w < get_minWidth()) w = get_minWidth();
-                if (!LabelRegionIsWhole(regionX)) w = Mathf::RoundToInt(static_cast<float>(w) / regionX);
-                int32_t h = Mathf::RoundToInt(mCalculatedSize.y);
-                if (h < get_minHeight()) h = get_minHeight();
-                if (!LabelRegionIsWhole(regionY)) h = Mathf::RoundToInt(static_cast<float>(h) / regionY);
-                if ((w & 1) == 1 && w < INT32_MAX) ++w;
-                if ((h & 1) == 1 && h < INT32_MAX) ++h;
-                mWidth = w;
-                mHeight = h;
-            } else if (mOverflow == Overflow::ResizeHeight) {
-                int32_t h = Mathf::RoundToInt(mCalculatedSize.y);
-                if (h < get_minHeight()) h = get_minHeight();
-                if (!LabelRegionIsWhole(regionY)) h = Mathf::RoundToInt(static_cast<float>(h) / regionY);
-                if ((h & 1) == 1 && h < INT32_MAX) ++h;
-                mHeight = h;
+            if (mTypedMeasuring && ps == startSize) {
+                // A text kept for typing: its prefixes measured in one pass, at the size that fitted first (into
+                // a list of its own: a copy of the label must not write into the one it was copied from).
+                mTypedSizes = managed::New<BetterList<Vector2>>();
+                LiroText::CalculatePrefixPrintedSizes(mProcessedText, mTypedSizes);
+                mTypedMeasured = true;
             }
+            ResizeToPrintedSize(regionX, regionY);
             if (legacyMode) {
                 set_width(Mathf::RoundToInt(mCalculatedSize.x));
                 set_height(Mathf::RoundToInt(mCalculatedSize.y));
@@ -157,6 +149,101 @@ void UILabel::ProcessText(bool legacyMode, bool full) {
         if (ps < 3) break;
     }
     if (full) ClearLayoutFonts();
+}
+
+void UILabel::ResizeToPrintedSize(float regionX, float regionY) {
+    if (mOverflow == Overflow::ResizeFreely) {
+        int32_t w = Mathf::RoundToInt(mCalculatedSize.x);
+        if (w < get_minWidth()) w = get_minWidth();
+        if (!LabelRegionIsWhole(regionX)) w = Mathf::RoundToInt(static_cast<float>(w) / regionX);
+        int32_t h = Mathf::RoundToInt(mCalculatedSize.y);
+        if (h < get_minHeight()) h = get_minHeight();
+        if (!LabelRegionIsWhole(regionY)) h = Mathf::RoundToInt(static_cast<float>(h) / regionY);
+        if ((w & 1) == 1 && w < INT32_MAX) ++w;
+        if ((h & 1) == 1 && h < INT32_MAX) ++h;
+        mWidth = w;
+        mHeight = h;
+    } else if (mOverflow == Overflow::ResizeHeight) {
+        int32_t h = Mathf::RoundToInt(mCalculatedSize.y);
+        if (h < get_minHeight()) h = get_minHeight();
+        if (!LabelRegionIsWhole(regionY)) h = Mathf::RoundToInt(static_cast<float>(h) / regionY);
+        if ((h & 1) == 1 && h < INT32_MAX) ++h;
+        mHeight = h;
+    }
+}
+
+// --- Typing over a kept layout ---
+
+void UILabel::KeepLayoutForTyping(String* whole) {
+    mTypedText = nullptr;
+    if (whole == nullptr || whole->Length() == 0 || !get_isValid()) return;
+    // Processed as the label's own text would be, then everything the processing wrote is put back.
+    String* const text = mText;
+    String* const processed = mProcessedText;
+    const Vector2 size = mCalculatedSize;
+    const int32_t width = mWidth, height = mHeight, printed = mPrintedSize;
+    const float scale = mScale, density = mDensity;
+    const bool changed = mChanged, marked = mShouldBeProcessed;
+    mText = whole;
+    mTypedMeasuring = true;
+    mTypedMeasured = false;
+    ProcessText(false, true);
+    mTypedMeasuring = false;
+    const String* laidOut = mProcessedText;
+    if (mTypedMeasured && laidOut != nullptr && laidOut->View() == whole->View()) {
+        mTypedText = whole;
+        mTypedMarks = mMarks;
+        mTypedWidth = width;
+        mTypedHeight = height;
+        mTypedDensity = mDensity;
+        mTypedPrintedSize = mPrintedSize;
+        mTypedScale = mScale;
+    }
+    mText = text;
+    mProcessedText = processed;
+    mCalculatedSize = size;
+    mWidth = width;
+    mHeight = height;
+    mPrintedSize = printed;
+    mScale = scale;
+    mDensity = density;
+    mChanged = changed;
+    mShouldBeProcessed = marked;
+}
+
+bool UILabel::SetTypedPrefix(String* value) {
+    if (mTypedText == nullptr || value == nullptr || mMarks != mTypedMarks) return false;
+    const int32_t n = value->Length();
+    if (n == 0 || n > mTypedText->Length() || std::isnan(mTypedSizes->buffer->Get()[n].x)) return false;
+    // The sizes the wrap read: the rectangle's, except where the overflow mode sizes the widget itself.
+    if (mOverflow != Overflow::ResizeFreely) {
+        if (mWidth != mTypedWidth) return false;
+        if (mOverflow != Overflow::ResizeHeight && mHeight != mTypedHeight) return false;
+    }
+    if (!get_isValid()) return false;
+    const bool dynamic = managed::IsAlive(get_trueTypeFont());
+    if ((dynamic && get_keepCrisp() ? RootDensity() : 1.0f) != mTypedDensity) return false;
+    if (std::memcmp(value->Chars(), mTypedText->Chars(), static_cast<size_t>(n) * sizeof(char16_t)) != 0) return false;
+
+    // What set_text and a processing of the prefix would leave.
+    const bool sizesRead = mLastWidth == mWidth && mLastHeight == mHeight;
+    mText = value;
+    MarkAsChanged();
+    mTypedMarks = mMarks;
+    mChanged = true;
+    mShouldBeProcessed = false;
+    mPrintedSize = mTypedPrintedSize;
+    mScale = mTypedScale;
+    mDensity = mTypedDensity;
+    mProcessedText = value;
+    mCalculatedSize = mTypedSizes->buffer->Get()[n];
+    ResizeToPrintedSize(mDrawRegion.z - mDrawRegion.x, mDrawRegion.w - mDrawRegion.y);
+    // A size the prefix's own layout gave needs no second processing of the same text.
+    if (sizesRead) {
+        mLastWidth = mWidth;
+        mLastHeight = mHeight;
+    }
+    return true;
 }
 
 void UILabel::UpdateLiroText() {

@@ -11,6 +11,7 @@
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Collections.h"
+#include "platform/managed/corlib/Regex.h"
 
 namespace theatertest {
 namespace {
@@ -136,6 +137,75 @@ TEST_F(TextTest, LabelTextOfACharacter) {
         TheaterTextCharacter* entry = TheaterTextCharacter::Make(S(c.tag), c.printable, c.c, c.color);
         EXPECT_EQ(U(entry->ToString()), c.text);
         EXPECT_EQ(entry->get_IsLineBreak(), c.c == u'\n');
+    }
+}
+
+// The markup as its two patterns read it, described as Describe(TheaterTextList*) describes a parse: colour spans
+// over the whole text, then lone tags in the stretches between them; an unknown tag fails the whole text.
+std::string PatternParse(const std::u16string& text) {
+    static const managed::corlib::Regex span(u"\\[(\\w+)\\]([^\\[\\]]+)\\[\\-\\]");
+    static const managed::corlib::Regex lone(u"\\[(\\w+)\\]");
+    std::vector<std::string> out;
+    bool failed = false;
+    auto plain = [&](std::u16string_view stretch, const std::string& tag) {
+        for (char16_t c : stretch) {
+            std::string d = c == u'\n' ? "\\n" : U(System::String::NewUtf16(std::u16string(1, c)));
+            if (tag != "text") d += ":" + tag;
+            out.push_back(d);
+        }
+    };
+    auto stretch = [&](std::u16string_view part) {
+        size_t cursor = 0;
+        for (const auto& m : lone.Matches(part)) {
+            plain(part.substr(cursor, static_cast<size_t>(m.index) - cursor), "text");
+            const std::string tag = U(System::String::NewUtf16(m.groups[1].value));
+            if (tag == "p") {
+                out.push_back("|");
+            } else if (tag != "text" && tag != "red" && tag != "green" && tag != "blue") {
+                failed = true;  // unknown; a colour or "text" alone stands for nothing
+            }
+            cursor = static_cast<size_t>(m.index + m.length);
+        }
+        plain(part.substr(cursor), "text");
+    };
+    size_t cursor = 0;
+    const std::u16string_view view(text);
+    for (const auto& m : span.Matches(view)) {
+        stretch(view.substr(cursor, static_cast<size_t>(m.index) - cursor));
+        const std::string tag = U(System::String::NewUtf16(m.groups[1].value));
+        if (tag != "red" && tag != "green" && tag != "blue" && tag != "text" && tag != "p") failed = true;
+        if (tag == "p") {
+            out.push_back("|");
+        } else {
+            plain(m.groups[2].value, tag);
+        }
+        cursor = static_cast<size_t>(m.index + m.length);
+    }
+    stretch(view.substr(cursor));
+    if (failed) return "(fails)";
+    std::string joined;
+    for (size_t i = 0; i < out.size(); ++i) joined += (i ? " " : "") + out[i];
+    return joined;
+}
+
+TEST_F(TextTest, TagsAreFoundWhereTheirPatternsFindThem) {
+    // Texts built from the markup's own pieces, cut and joined at random: every parse reads as the patterns do.
+    const char16_t* pieces[] = {u"[",     u"]",  u"-", u"[-]", u"[red]",  u"[blue]",   u"[p]", u"[text]", u"[re d]",
+                                u"[x_1]", u"ab", u" ", u"\n",  u"\u8d64", u"[\u8d64]", u"[]",  u"[[",     u"]]"};
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::u16string text;
+        const int count = 1 + static_cast<int>(next() % 12);
+        for (int i = 0; i < count; ++i) text += pieces[next() % (sizeof pieces / sizeof pieces[0])];
+        std::string parsed;
+        System::Exception* error =
+            managed::CatchManaged([&] { parsed = Describe(TextParser::Parse(System::String::NewUtf16(text))); });
+        if (error != nullptr) parsed = "(fails)";
+        EXPECT_EQ(parsed, PatternParse(text)) << U(System::String::NewUtf16(text));
     }
 }
 

@@ -223,6 +223,45 @@ TEST_F(WindowTest, LongLinesAreWrappedForTheLabelsWidth) {
     EXPECT_EQ(Shown(), first + "\n" + second);
 }
 
+TEST_F(WindowTest, EachRevealStepReadsAsTheTypedTextWrappedAnew) {
+    // The window lays each stretch up to its next stop out once and types within it; a twin label given the
+    // same typed text every step, and processing it in full as before, must show the same lines and sizes.
+    UILabel* twin = MakeLabel("Twin", 400, 120, view_->get_gameObject());
+    const struct {
+        const char* text;
+        TextSize size;
+    } cases[] = {
+        {"ab cd\nef", TextSize::Default},
+        {"[red]Al[-]ice and [blue]Bob[-] talk\nfor a while", TextSize::Default},
+        // Lines the page's wrap cut at spaces and inside a long word, over two windows.
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbb ccccccccccccccccccccccccccccccccccccccccccccc dd e\nf",
+         TextSize::Default},
+        {"one\ntwo[p]three", TextSize::Big},
+    };
+    for (const auto& c : cases) {
+        view_->SetText(Nobody(), S(c.text), c.size);
+        twin->set_fontSize(text_->get_fontSize());
+        twin->set_pivot(text_->get_pivot());
+        int shortcuts = 0;
+        for (int step = 0; step < 1000 && !view_->get_Done(); ++step) {
+            if (view_->get_IsWaitingTap()) {
+                view_->OnTapped();
+            } else {
+                view_->Next();
+            }
+            twin->set_text(text_->get_text());
+            System::String* shown = text_->get_processedText();
+            if (shown == text_->get_text() && shown->Length() > 0) ++shortcuts;
+            EXPECT_EQ(U(shown), U(twin->get_processedText())) << c.text << " step " << step;
+            EXPECT_EQ(text_->get_printedSize().x, twin->get_printedSize().x) << c.text << " step " << step;
+            EXPECT_EQ(text_->get_printedSize().y, twin->get_printedSize().y) << c.text << " step " << step;
+            EXPECT_EQ(text_->get_height(), twin->get_height()) << c.text << " step " << step;
+        }
+        EXPECT_TRUE(view_->get_Done()) << c.text;
+        EXPECT_GT(shortcuts, 0) << c.text;
+    }
+}
+
 TEST_F(WindowTest, EmptyPagesAndLinesNeverStallTheWindow) {
     const struct {
         const char* text;

@@ -1,6 +1,7 @@
 #include "game/menus/character-theater/text/TheaterText.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
@@ -8,8 +9,8 @@
 #include "platform/managed/List.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/CharInfo.h"
 #include "platform/managed/corlib/Collections.h"
-#include "platform/managed/corlib/Regex.h"
 #include "ui-toolkit/core/text/LiroText.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 
@@ -40,30 +41,59 @@ std::u16string WithoutCarriageReturns(String* text) {
     const std::u16string_view view = text->View();
     std::u16string out;
     out.reserve(view.size());
-    for (size_t i = 0; i < view.size(); ++i) {
-        if (view[i] == u'\r' && i + 1 < view.size() && view[i + 1] == u'\n') continue;
-        out.push_back(view[i]);
+    // Copied a stretch at a time: only a "\r" that starts a "\r\n" pair is left out.
+    size_t from = 0;
+    for (size_t r = view.find(u'\r'); r != std::u16string_view::npos; r = view.find(u'\r', r + 1)) {
+        if (r + 1 >= view.size() || view[r + 1] != u'\n') continue;
+        out.append(view.substr(from, r - from));
+        from = r + 1;
     }
+    out.append(view.substr(from));
     return out;
 }
 
-// The patterns are fixed; a match that runs past the matcher's budget leaves as a managed exception.
-std::vector<managed::corlib::RegexMatch> FindAll(const managed::corlib::Regex& pattern, std::u16string_view text) {
-    try {
-        return pattern.Matches(text);
-    } catch (const managed::corlib::CorlibError& error) {
-        managed::corlib::ThrowManaged(error);
+// A marked stretch: "[tag]body[-]" (a colour span) or a lone "[tag]" (body empty), tag made of word characters.
+struct TagMatch {
+    size_t index = 0;
+    size_t length = 0;
+    std::u16string_view tag;
+    std::u16string_view body;
+};
+
+// The ']' closing a tag opened at `open`, or npos: a tag holds one or more word characters.
+size_t TagClose(std::u16string_view text, size_t open) {
+    size_t k = open + 1;
+    while (k < text.size() && managed::corlib::CharInfo::IsWordChar(text[k])) ++k;
+    return k > open + 1 && k < text.size() && text[k] == u']' ? k : std::u16string_view::npos;
+}
+
+// Every colour span, left to right without overlaps: "\[(\w+)\]([^\[\]]+)\[-\]". The body runs to the first
+// bracket, which must open "[-]"; no shorter body could end before one, so each '[' is tried once.
+std::vector<TagMatch> FindSpans(std::u16string_view text) {
+    std::vector<TagMatch> spans;
+    for (size_t open = text.find(u'['); open != std::u16string_view::npos; open = text.find(u'[', open + 1)) {
+        const size_t close = TagClose(text, open);
+        if (close == std::u16string_view::npos) continue;
+        size_t end = close + 1;
+        while (end < text.size() && text[end] != u'[' && text[end] != u']') ++end;
+        if (end == close + 1 || text.substr(end, 3) != u"[-]") continue;
+        spans.push_back(TagMatch{open, end + 3 - open, text.substr(open + 1, close - open - 1),
+                                 text.substr(close + 1, end - close - 1)});
+        open = end + 2;
     }
+    return spans;
 }
 
-const managed::corlib::Regex& SpanPattern() {
-    static const managed::corlib::Regex pattern(u"\\[(\\w+)\\]([^\\[\\]]+)\\[\\-\\]");
-    return pattern;
-}
-
-const managed::corlib::Regex& LoneTagPattern() {
-    static const managed::corlib::Regex pattern(u"\\[(\\w+)\\]");
-    return pattern;
+// Every lone tag, left to right: "\[(\w+)\]".
+std::vector<TagMatch> FindLoneTags(std::u16string_view text) {
+    std::vector<TagMatch> tags;
+    for (size_t open = text.find(u'['); open != std::u16string_view::npos; open = text.find(u'[', open + 1)) {
+        const size_t close = TagClose(text, open);
+        if (close == std::u16string_view::npos) continue;
+        tags.push_back(TagMatch{open, close + 1 - open, text.substr(open + 1, close - open - 1), {}});
+        open = close;
+    }
+    return tags;
 }
 
 String* Sub(std::u16string_view text, size_t from, size_t count) { return String::NewUtf16(text.substr(from, count)); }
@@ -80,6 +110,7 @@ TheaterTextCharacter* LineBreak() {
 }
 
 managed::StaticRoot<TheaterColorTextGenerator::ColorTable> s_theaterColors;
+managed::StaticRoot<TextParser::GeneratorTable> s_generators;
 
 }  // namespace
 
@@ -97,14 +128,24 @@ TheaterTextCharacter* TheaterTextCharacter::Make(String* tag, bool printable, ch
 String* TheaterTextCharacter::ToString() {
     if (!isPrintable) return String::Empty();
     if (color == Color{1.0f, 1.0f, 1.0f, 1.0f}) return String::NewUtf16(std::u16string_view(&character, 1));
-    std::u16string out = u"[";
+    std::u16string out;
+    AppendText(out);
+    return String::NewUtf16(out);
+}
+
+void TheaterTextCharacter::AppendText(std::u16string& out) const {
+    if (!isPrintable) return;
+    if (color == Color{1.0f, 1.0f, 1.0f, 1.0f}) {
+        out.push_back(character);
+        return;
+    }
+    out += u'[';
     AppendComponent(out, color.r);
     AppendComponent(out, color.g);
     AppendComponent(out, color.b);
     out += u']';
     out.push_back(character);
     out += u"[-]";
-    return String::NewUtf16(out);
 }
 
 // --- Generators ---
@@ -157,6 +198,8 @@ TheaterTextList* TheaterNewPageGenerator::Generate(String*, String*) {
 // --- TextParser ---
 
 TextParser::GeneratorTable* TextParser::GetGenerators() {
+    // The generators keep nothing between calls, so one table serves every parse.
+    if (GeneratorTable* kept = s_generators.Get()) return kept;
     auto* table = managed::New<GeneratorTable>();
     TheaterTextCharacterGenerator* generators[] = {managed::New<TheaterTextGenerator>(),
                                                    managed::New<TheaterColorTextGenerator>(),
@@ -165,6 +208,7 @@ TextParser::GeneratorTable* TextParser::GetGenerators() {
         StringList* tags = generator->CanProcessTags();
         for (int32_t i = 0; i < tags->get_Count(); ++i) table->Add(tags->get_Item(i), generator);
     }
+    s_generators = table;
     return table;
 }
 
@@ -178,12 +222,11 @@ TheaterTextList* TextParser::ParseLines(String* text) {
     GeneratorTable* table = GetGenerators();
     auto* result = managed::New<TheaterTextList>(static_cast<int32_t>(view.size()));
     size_t cursor = 0;
-    for (const managed::corlib::RegexMatch& span : FindAll(SpanPattern(), view)) {
-        const auto index = static_cast<size_t>(span.index);
-        result->AddRange(ParseSingleTag(Sub(view, cursor, index - cursor)));
-        String* tag = String::NewUtf16(span.groups[1].value);
-        result->AddRange(table->get_Item(tag)->Generate(tag, String::NewUtf16(span.groups[2].value)));
-        cursor = index + static_cast<size_t>(span.length);
+    for (const TagMatch& span : FindSpans(view)) {
+        result->AddRange(ParseSingleTag(Sub(view, cursor, span.index - cursor)));
+        String* tag = String::NewUtf16(span.tag);
+        result->AddRange(table->get_Item(tag)->Generate(tag, String::NewUtf16(span.body)));
+        cursor = span.index + span.length;
     }
     if (cursor < view.size()) result->AddRange(ParseSingleTag(Sub(view, cursor, view.size() - cursor)));
     return result;
@@ -198,12 +241,11 @@ TheaterTextList* TextParser::ParseSingleTag(String* stretch) {
     const std::u16string_view view = stretch->View();
     auto* result = managed::New<TheaterTextList>();
     size_t cursor = 0;
-    for (const managed::corlib::RegexMatch& tagMatch : FindAll(LoneTagPattern(), view)) {
-        const auto index = static_cast<size_t>(tagMatch.index);
-        result->AddRange(plain->Generate(MORVA_LITERAL("text"), Sub(view, cursor, index - cursor)));
-        String* tag = String::NewUtf16(tagMatch.groups[1].value);
+    for (const TagMatch& tagMatch : FindLoneTags(view)) {
+        result->AddRange(plain->Generate(MORVA_LITERAL("text"), Sub(view, cursor, tagMatch.index - cursor)));
+        String* tag = String::NewUtf16(tagMatch.tag);
         result->AddRange(table->get_Item(tag)->Generate(tag, String::Empty()));
-        cursor = index + static_cast<size_t>(tagMatch.length);
+        cursor = tagMatch.index + tagMatch.length;
     }
     if (cursor < view.size())
         result->AddRange(plain->Generate(MORVA_LITERAL("text"), Sub(view, cursor, view.size() - cursor)));
@@ -281,33 +323,35 @@ TheaterTextPages* TextProcessor::NormalizePlainTextWith(String* text, WrapFuncti
 
 TheaterTextPage* TextProcessor::CutPage(TheaterTextList* page, String* wrapped) {
     // The wrap adds breaks and may replace (or drop) a space where it breaks; walking both texts in step keeps
-    // every later break at its place.
+    // every later break at its place. The entries go to a new list in one pass (inserting each break would move
+    // the rest of the page every time), which then becomes the page.
     const std::u16string_view w = wrapped != nullptr ? wrapped->View() : std::u16string_view();
-    int32_t j = 0;
+    const int32_t given = page->get_Count();
+    auto* cut = managed::New<TheaterTextList>(given + 8);
+    int32_t next = 0;  // the first entry of the page not yet taken
     for (size_t i = 0; i < w.size(); ++i) {
-        const char16_t have = j < page->get_Count() ? page->get_Item(j)->get_Character() : char16_t(0);
-        if (j < page->get_Count() && have == w[i]) {
-            ++j;
+        const char16_t have = next < given ? page->get_Item(next)->get_Character() : char16_t(0);
+        if (next < given && have == w[i]) {
+            cut->Add(page->get_Item(next++));
             continue;
         }
         if (w[i] != u'\n') {
             // A character the wrap left out: it stays in the page.
-            if (j < page->get_Count()) {
-                ++j;
+            if (next < given) {
+                cut->Add(page->get_Item(next++));
                 --i;
             }
             continue;
         }
-        const bool atSpace = j < page->get_Count() && LiroText::IsSpace(have);
+        const bool atSpace = next < given && LiroText::IsSpace(have);
         const bool realigns =
-            i + 1 >= w.size() || j + 1 >= page->get_Count() || page->get_Item(j + 1)->get_Character() == w[i + 1];
-        if (atSpace && realigns) {
-            page->set_Item(j, LineBreak());
-        } else {
-            page->Insert(j, LineBreak());
-        }
-        ++j;
+            i + 1 >= w.size() || next + 1 >= given || page->get_Item(next + 1)->get_Character() == w[i + 1];
+        cut->Add(LineBreak());
+        if (atSpace && realigns) ++next;  // the break takes the space's place
     }
+    for (; next < given; ++next) cut->Add(page->get_Item(next));
+    page->Clear();
+    page->AddRange(cut);
 
     auto* lines = managed::New<TheaterTextPage>();
     const int32_t count = page->get_Count();

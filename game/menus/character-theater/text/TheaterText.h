@@ -5,6 +5,7 @@
 // out character by character.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/managed/ManagedClass.h"
@@ -41,6 +42,8 @@ class TheaterTextCharacter : public System::Object {
     // The entry as label text: empty when not printable, the character alone when white, else the label's
     // colour code "[RRGGBB]c[-]".
     System::String* ToString() override;
+    // The same text, appended.
+    void AppendText(std::u16string& out) const;
 
     static TheaterTextCharacter* Make(System::String* tag, bool printable, char16_t character, Color color);
 
@@ -72,7 +75,7 @@ class TextParser : public System::Object {
     // "\r" must not swallow it.
     static TheaterTextList* ParseLines(System::String* text);
     static TheaterTextList* ParseSingleTag(System::String* stretch);
-    // Made anew by every call, as are its generators.
+    // Made at the first call, and kept.
     static GeneratorTable* GetGenerators();
 };
 

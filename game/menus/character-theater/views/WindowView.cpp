@@ -196,6 +196,7 @@ void WindowView::SetTextAndName(String* text, TextSize size, String* name) {
     shownLine = 0;
     isWaitingTap = false;
     done = false;
+    windowLaidOut = false;
     TheaterTextPages* normalized = PagesOf(displayLabel.Get(), text);
     pages = managed::New<PageQueue>();
     // A page without lines has nothing to reveal or stop at: it is dropped.
@@ -210,6 +211,7 @@ void WindowView::Next() {
     Line* line = page->Peek();
     // An empty line (a text ending in two line feeds) counts as shown when reached.
     if (line->get_Count() > 0) {
+        if (!windowLaidOut) KeepWindowLayout(page);
         TheaterTextCharacter* character = line->Dequeue();
         displayLabel->set_text(String::Concat(displayLabel->get_text(), character->ToString()));
     }
@@ -227,6 +229,19 @@ void WindowView::Next() {
     isWaitingTap = true;
 }
 
+void WindowView::KeepWindowLayout(Page* page) {
+    windowLaidOut = true;
+    // The lines up to the next stop: the window's last line, or the page's end.
+    std::u16string whole(displayLabel->get_text()->View());
+    managed::Array<Line*>* lines = page->ToArray();
+    const int32_t count = std::min(lines->Length(), get_MaxLine() - shownLine);
+    for (int32_t i = 0; i < count; ++i) {
+        managed::Array<TheaterTextCharacter*>* characters = lines->Get()[i]->ToArray();
+        for (int32_t k = 0; k < characters->Length(); ++k) characters->Get()[k]->AppendText(whole);
+    }
+    displayLabel->KeepLayoutForTyping(String::NewUtf16(whole));
+}
+
 void WindowView::OnTapped() {
     if (!isWaitingTap) {
         while (!isWaitingTap && !get_HasShownAll()) Next();
@@ -240,6 +255,7 @@ void WindowView::OnTapped() {
     nextPage->Hide();
     endPage->Hide();
     shownLine = 0;
+    windowLaidOut = false;
     if (!done) displayLabel->set_text(String::Empty());
 }
 

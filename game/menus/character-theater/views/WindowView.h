@@ -139,8 +139,13 @@ class WindowView : public MorvaEngine::MonoBehaviour {
     void ShowName(System::String* name);
     managed::Enumerator SlideDownImpl(float duration);
 
+    // The label is given the whole of what the window will type before its next stop, so each character
+    // shows within that layout instead of a new wrap of the typed text.
+    void KeepWindowLayout(Page* page);
+
     bool isWaitingTap = false;
     bool done = false;
+    bool windowLaidOut = false;
     inline static managed::StaticRoot<WindowView> instance{};
 };
 

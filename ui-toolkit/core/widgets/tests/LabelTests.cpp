@@ -471,4 +471,71 @@ TEST_F(LabelTest, ProgressBarCallbacksWriteTheBarsValueAsTextOrPercent) {
     EXPECT_EQ(Utf8(lbl->get_text()), "kept");
 }
 
+TEST_F(LabelTest, ATextTypedOverItsKeptLayoutReadsAsTheSameTextProcessedAnew) {
+    // Each prefix of a text set on a label that kept the whole text's layout, against the same prefix set on a
+    // twin label processing it in full: the same lines, printed size and widget size at every step. The kept
+    // layout is used where the whole text's lines fit as they are (its prefix is then the processed text
+    // itself, the same string); any change of the label's settings or sizes since sends it back to processing.
+    struct Case {
+        const char* name;
+        const char* text;
+        Overflow overflow;
+        int32_t w, h;
+        int32_t maxLines;
+        void (*change)(UILabel*);
+        bool kept;
+    } cases[] = {
+        {"lines that fit", "abcd efg\nhij klmn\nop", Overflow::ResizeHeight, 100, 10, 0, nullptr, true},
+        {"colour codes, cut or whole", "[FF0000]a[-]b [00FF00]cd[-]\n[0000FF]e[-]f", Overflow::ResizeHeight, 100, 10, 0,
+         nullptr, true},
+        {"a code and a lone bracket", "a[b]b c[d\ne", Overflow::ResizeHeight, 100, 10, 0, nullptr, true},
+        {"clamped, fitting", "ab\ncd", Overflow::ClampContent, 100, 40, 0, nullptr, true},
+        {"free", "abc de\nf", Overflow::ResizeFreely, 10, 10, 0, nullptr, true},
+        {"a line the label wraps", "aaaa bbbb cccc", Overflow::ResizeHeight, 100, 10, 0, nullptr, false},
+        // The label's wrap keeps the character count: a word longer than the line is broken by the measure and the
+        // print alone, which each prefix meets at the same place.
+        {"a word longer than the line", "aaaaaaaaaaaa", Overflow::ResizeHeight, 100, 10, 0, nullptr, true},
+        {"shrunk to fit", "aaaa bbbb cccc", Overflow::ShrinkContent, 100, 16, 0, nullptr, false},
+        {"the last line's break dropped", "ab\ncd\n", Overflow::ClampContent, 100, 40, 2, nullptr, false},
+        {"font size changed after", "ab cd\nef", Overflow::ResizeHeight, 100, 10, 0,
+         [](UILabel* l) { l->set_fontSize(8); }, false},
+        {"width changed after", "abcd efg\nhij", Overflow::ResizeHeight, 100, 10, 0,
+         [](UILabel* l) { l->set_width(40); }, false},
+    };
+    for (const Case& c : cases) {
+        UILabel* typed = Label("", c.overflow, c.w, c.h);
+        UILabel* fresh = Label("", c.overflow, c.w, c.h);
+        for (UILabel* l : {typed, fresh}) l->set_maxLineCount(c.maxLines);
+        const std::string whole = c.text;
+        typed->KeepLayoutForTyping(Str::New(whole));
+        if (c.change != nullptr) {
+            c.change(typed);
+            c.change(fresh);
+        }
+        int32_t shortcuts = 0;
+        for (size_t n = 1; n <= whole.size(); ++n) {
+            const std::string prefix = whole.substr(0, n);
+            typed->set_text(Str::New(prefix));
+            fresh->set_text(Str::New(prefix));
+            Str* shown = typed->get_processedText();
+            if (shown == typed->get_text()) ++shortcuts;
+            EXPECT_EQ(Utf8(shown), Utf8(fresh->get_processedText())) << c.name << " at " << n;
+            EXPECT_EQ(typed->get_printedSize().x, fresh->get_printedSize().x) << c.name << " at " << n;
+            EXPECT_EQ(typed->get_printedSize().y, fresh->get_printedSize().y) << c.name << " at " << n;
+            EXPECT_EQ(typed->get_width(), fresh->get_width()) << c.name << " at " << n;
+            EXPECT_EQ(typed->get_height(), fresh->get_height()) << c.name << " at " << n;
+        }
+        if (c.kept) {
+            EXPECT_GT(shortcuts, 0) << c.name;
+        } else {
+            EXPECT_EQ(shortcuts, 0) << c.name;
+        }
+        // Its text and sizes are the label's own again after the keeping: nothing of the whole text stays.
+        typed->KeepLayoutForTyping(Str::New(whole + " more"));
+        EXPECT_EQ(Utf8(typed->get_text()), whole) << c.name;
+        EXPECT_EQ(Utf8(typed->get_processedText()), Utf8(fresh->get_processedText())) << c.name;
+        EXPECT_EQ(typed->get_height(), fresh->get_height()) << c.name;
+    }
+}
+
 }  // namespace labeltest
