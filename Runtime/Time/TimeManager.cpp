@@ -202,7 +202,9 @@ void TimeManager::SetTimeScale(float scale) {
 double TimeManager::GetRealtimeSinceStartup() const { return ReadTimeManagerClock() - m_StartupClock; }
 
 TimeManager* GetTimeManagerPtr() { return dynamic_object_cast<TimeManager>(GlobalManagerAt(kTimeManager)); }
-TimeManager& GetTimeManager() { return *GetTimeManagerPtr(); }
+// Every script's time read comes here: the slot holds the loaded time manager, as each manager slot holds its own
+// class, so the reference skips the class check the pointer's callers may want.
+TimeManager& GetTimeManager() { return *static_cast<TimeManager*>(GlobalManagerAt(kTimeManager)); }
 
 void RegisterTimeClasses() {
     AddClassLifecycleCallbacks(TimeManager::kClassID, &TimeManager::RegisterClass, nullptr, nullptr, nullptr);
