@@ -108,12 +108,14 @@ std::string Caption(UISprite* button) {
     return U(button->get_gameObject()->GetComponentInChildren<UILabel>()->get_text());
 }
 
+// Objects made at run time take ever lower instance ids, so the newest box has the lowest: a box still
+// fading out when the next one opens (an answer quicker than the fade) is older and has a higher id.
 CommonPopupComponent* NewestBox() {
     auto* all = MorvaEngine::Object::FindObjectsOfType<CommonPopupComponent>();
     CommonPopupComponent* newest = nullptr;
     for (int32_t i = 0; i < all->Length(); ++i) {
         CommonPopupComponent* box = all->Get()[i];
-        if (newest == nullptr || box->GetInstanceID() > newest->GetInstanceID()) newest = box;
+        if (newest == nullptr || box->GetInstanceID() < newest->GetInstanceID()) newest = box;
     }
     return newest;
 }

@@ -419,6 +419,20 @@ TEST_F(OtherMenuStatusTest, EachFriendActionSendsItsRequestAndNamesThePlayerAsBe
     }
 }
 
+// An answer quicker than the question's fade-out opens its box while the question is still on screen:
+// the box read is the newer one.
+TEST_F(OtherMenuStatusTest, TheResultBoxIsReadWhileTheQuestionStillFadesOut) {
+    OpenOther(Record(31, 900001, "Mira", "none"));
+    view_->OnClickFriendButton();
+    Settle();
+    Vantor::Common::CommonPopup::get_Instance()->Close();  // the fade has only begun
+    Vantor::Common::CommonPopup::get_Instance()->Open(S("Removed"), S("Mira removed"),
+                                                      Vantor::Common::ButtonSoundType::Default);
+    apitest::PopupView popup = Popup();
+    EXPECT_EQ(popup.title + "|" + popup.message, "Removed|Mira removed");
+    ClearPopups();
+}
+
 TEST_F(OtherMenuStatusTest, TheProfilePanelsFormats) {
     EXPECT_EQ(U(OtherMenuStatusView::FormatLastLoginDate(26 * 3600)), "1d2h ago");
     EXPECT_EQ(U(OtherMenuStatusView::FormatLastLoginDate(2 * 86400)), "2d");
