@@ -283,6 +283,7 @@ std::vector<ScreenItem> WalkScreen() {
     NoteCaptionPictures();
     const std::unordered_set<int32_t>& captions = CaptionTextures();
     std::unordered_map<Transform*, size_t> widgets;  // the item of each object's widget
+    std::vector<Transform*> walked;                  // each item's object, in order
     managed::List<UIPanel*>* panels = UIPanel::get_list();
     for (int32_t p = 0; panels != nullptr && p < panels->get_Count(); ++p) {
         UIPanel* panel = (*panels)[p];
@@ -322,16 +323,29 @@ std::vector<ScreenItem> WalkScreen() {
                 item.fitsText = label->get_overflowMethod() == UILabelOverflow::ResizeFreely;
             }
             widgets.emplace(t, items.size());
+            walked.push_back(t);
             items.push_back(std::move(item));
         }
     }
-    if (auto* buttons = MorvaEngine::Object::FindObjectsOfType<UIButton>())
-        for (int32_t i = 0; i < buttons->Length(); ++i) AddButton(items, widgets, popups, header, (*buttons)[i]);
-    if (auto* buttons = MorvaEngine::Object::FindObjectsOfType<Vantor::Common::ButtonController>())
-        for (int32_t i = 0; i < buttons->Length(); ++i)
-            if (managed::As<UIButton*>((*buttons)[i]) == nullptr &&
-                (*buttons)[i]->get_gameObject()->GetComponent<UIButton>() == nullptr)
-                AddButton(items, widgets, popups, header, (*buttons)[i]);
+    // A button a player sees draws a widget of its own or below it, so the buttons are found on the drawn widgets'
+    // objects and their parents, each object looked at once: searching every object of the world by its class, for
+    // both kinds of button, had been half of a look.
+    std::vector<MorvaEngine::Component*> buttons;
+    std::unordered_set<Transform*> visited;
+    for (Transform* from : walked) {
+        for (Transform* t = from; managed::IsAlive(t) && visited.insert(t).second; t = t->get_parent()) {
+            MorvaEngine::GameObject* go = t->get_gameObject();
+            if (go->GetComponent<UIButton>() != nullptr) {
+                managed::Array<UIButton*>* own = go->GetComponents<UIButton>();
+                for (int32_t i = 0; own != nullptr && i < own->Length(); ++i) buttons.push_back((*own)[i]);
+            } else if (go->GetComponent<Vantor::Common::ButtonController>() != nullptr) {
+                managed::Array<Vantor::Common::ButtonController*>* own =
+                    go->GetComponents<Vantor::Common::ButtonController>();
+                for (int32_t i = 0; own != nullptr && i < own->Length(); ++i) buttons.push_back((*own)[i]);
+            }
+        }
+    }
+    for (MorvaEngine::Component* button : buttons) AddButton(items, widgets, popups, header, button);
     return items;
 }
 
