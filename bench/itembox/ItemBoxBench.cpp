@@ -16,6 +16,7 @@
 #include "game/common/CharacterThumbnail.h"
 #include "game/common/UI/TabController.h"
 #include "game/common/User.h"
+#include "game/masterdata/store/Sqlite.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/menus/item-box/ItemBox.h"
 #include "game/model/CharacterModel.h"
@@ -117,14 +118,20 @@ struct BoxWorld : masterdatatest::MasterGameWorldTest {
         MasterGameWorldTest::SetUp();
         SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
+        // The pictures the rows show have their records, as in the game's master: a picture without one
+        // is looked up in the database again on every request (nothing is kept for an absent row).
+        SampleData::MasterTable pictures = SampleData::RawImageTableColumns();
+        for (const char* path :
+             {"Characters/chara_alice/thumb.pb", "Thumbnail/ch_frame_bg1.pb", "Thumbnail/ch_frame_bg2.pb",
+              "Thumbnail/ch_frame_bg3.pb", "Thumbnail/ch_frame_bg4.pb", "Thumbnail/ch_frame_bg5.pb"})
+            pictures.rows.push_back({std::to_string(pictures.rows.size() + 1), "", path, "1", "100", ""});
         WriteMasterDatabase(
             {modeltest::RowsLike("m_character", {{{"id", "401"}, {"name", "chara_alice"}, {"rarity", "4"}}}),
              modeltest::RowsLike(
                  "m_character_link_slot",
                  {{{"id", "1"}, {"rarity", "4"}, {"slot_quantity", "4"}, {"init_unlock_slot_quantity", "1"}}}),
              modeltest::SampleTable("m_item"), modeltest::SampleTable("m_item_soul_piece_category"),
-             modeltest::SampleTable("m_constant"), modeltest::SampleTable("m_dictionary"),
-             SampleData::RawImageTableColumns()});
+             modeltest::SampleTable("m_constant"), modeltest::SampleTable("m_dictionary"), pictures});
         thumbnailPrefab.Reset(ThumbnailPrefab());
         ServeResource("Default/Prefabs/Common/CharacterThumbnailSmall", thumbnailPrefab.Get());
         GameObject* row = RowPrefab();
@@ -149,10 +156,11 @@ struct BoxWorld : masterdatatest::MasterGameWorldTest {
 
         auto* list = managed::New<CharacterList>();
         for (int i = 1; i <= kCharacters; ++i) {
-            std::string json = R"({"id":)" + std::to_string(i) +
-                               R"(,"m_character_id":401,"name":"chara_alice","rarity":4,"level":)" +
-                               std::to_string(i % 40 + 1) + R"(,"max_level":40,"limit_break_level":)" +
-                               std::to_string(i % 5) + R"(,"sell_price":100,"link_slot_count":2)";
+            std::string json =
+                R"({"id":)" + std::to_string(i) +
+                R"(,"m_character_id":401,"name":"chara_alice","resource_2d_id":"chara_alice","rarity":4,"level":)" +
+                std::to_string(i % 40 + 1) + R"(,"max_level":40,"limit_break_level":)" + std::to_string(i % 5) +
+                R"(,"sell_price":100,"link_slot_count":2)";
             if (i % 10 == 0) json += R"(,"is_in_team":true)";
             if (i % 3 == 0 && i > 2)
                 json += R"(,"character_link":{"id":1,"linked_character_info":[{"id":)" + std::to_string(i - 1) +
@@ -176,6 +184,11 @@ struct BoxWorld : masterdatatest::MasterGameWorldTest {
         command.Reset(managed::New<ItemBoxCommand>(model.Get(), box));
         box->Initialize(command.Get(), model.Get());
         view.Reset(box);
+        // One edit before the timed ones: by the time the game opens the box it has read the texts'
+        // dictionary, and a picture's record is kept after its first lookup, so a timed edit reads no
+        // master.
+        model->CharacterList->Edit(ItemBoxCommand::SortCharacters());
+        DropRows();
     }
     // The rows go at the end of a frame, as the screen's do; outside the timing.
     void DropRows() {
@@ -193,6 +206,7 @@ BoxWorld& World() {
 
 void BM_ItemBox_CharacterTabOf300(benchmark::State& state) {
     BoxWorld& w = World();
+    const int64_t opened = ::Sqlite::OpenedConnectionTotal();
     for (auto _ : state) {
         w.model->CharacterList->Edit(ItemBoxCommand::SortCharacters());
         state.PauseTiming();
@@ -200,6 +214,9 @@ void BM_ItemBox_CharacterTabOf300(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kCharacters);
+    // Master queries of the edits and the frames after them: 0 while every record they ask for is kept.
+    state.counters["master_queries"] =
+        benchmark::Counter(double(::Sqlite::OpenedConnectionTotal() - opened), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ItemBox_CharacterTabOf300)->Unit(benchmark::kMillisecond);
 

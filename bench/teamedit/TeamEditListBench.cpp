@@ -16,6 +16,7 @@
 #include "game/common/User.h"
 #include "game/masterdata/records/MTeamEffect.h"
 #include "game/masterdata/store/MConstant.h"
+#include "game/masterdata/store/Sqlite.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/masterdata/tests/RecordTables.h"
 #include "game/menus/team-edit/TeamEditCommand.h"
@@ -80,10 +81,21 @@ GameObject* ThumbnailPrefab() {
     return root;
 }
 
+// The pictures the thumbnails show have their records, as in the game's master: a picture without one
+// is looked up in the database again on every request (nothing is kept for an absent row).
+SampleData::MasterTable Pictures() {
+    SampleData::MasterTable pictures = SampleData::RawImageTableColumns();
+    for (const char* path : {"Characters/10001/thumb.pb", "Thumbnail/ch_frame_bg1.pb", "Thumbnail/ch_frame_bg5.pb"})
+        pictures.rows.push_back({std::to_string(pictures.rows.size() + 1), "", path, "1", "100", ""});
+    return pictures;
+}
+
 CharacterModel* Character(int32_t id) {
     auto* c = managed::New<CharacterModel>();
     c->set_Id(id);
     c->set_MCharacterId(10001);  // the sample's character row, as a player's characters have theirs
+    c->set_Rarity(5);            // and the row's rarity and picture, as the server's answer gives them
+    c->set_Resource2dId(S("10001"));
     c->set_CharaIdentityId(S(("p" + std::to_string(id)).c_str()));
     c->set_LinkedTeamIds(managed::New<CharacterModel::IntList>());
     c->set_Visible(true);
@@ -116,7 +128,7 @@ struct TeamEditWorld : masterdatatest::MasterGameWorldTest {
                                         {"memo", "effect_name", "condition_description", "condition_type",
                                          "higher_condition_groups", "start_date", "end_date"},
                                         {}),
-            SampleData::RawImageTableColumns()};
+            Pictures()};
         for (const auto& table : sample)
             if (table.name == "m_character") tables.push_back(table);
         WriteMasterDatabase(tables);
@@ -163,12 +175,16 @@ TeamEditWorld& World() {
 
 void BM_TeamEdit_RebuildList(benchmark::State& state) {
     TeamEditWorld& w = World();
+    const int64_t opened = ::Sqlite::OpenedConnectionTotal();
     for (auto _ : state) {
         w.view->CreateCharactersView();
         w.view->UpdateCharactersIcon();
         w.Step();
     }
     state.SetItemsProcessed(state.iterations() * kCharacters);
+    // Master queries of the rebuilds and their frames: 0 while every record they ask for is kept.
+    state.counters["master_queries"] =
+        benchmark::Counter(double(::Sqlite::OpenedConnectionTotal() - opened), benchmark::Counter::kAvgIterations);
     state.counters["thumbs"] = double(w.view->get_CharacterThumbs()->Count());
 }
 BENCHMARK(BM_TeamEdit_RebuildList)->Unit(benchmark::kMillisecond);
