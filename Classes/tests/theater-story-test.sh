@@ -99,8 +99,8 @@ expect "page arrow" "$(count ffd933 "$f" 455 285 25 25)" ge 6
 expect "Sora lit" "$(sora_lit "$f")" ge 500
 expect "Ren dimmed" "$(ren_lit "$f")" eq 0
 expect "Ren shown" "$(ren_shown "$f")" ge 500
-# The skip button, whole on the screen in its top right corner.
-expect "skip button" "$(count 8c94a6 "$f" 410 10 60 20)" ge 900
+# The skip button, whole on the screen at its top right, below where a menu header's bar lies.
+expect "skip button" "$(count 8c94a6 "$f" 390 38 60 20)" ge 900
 # The next row's speaker is Ren: the highlight changes sides, the row drops the sepia and no word is red (the talk
 # window only: Ren's lit face has a red mouth).
 f="$(png first "${seen[first.ren]}")"
