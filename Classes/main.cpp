@@ -11,10 +11,10 @@
 // --capture saves the frames it lists and --capture-every every K-th frame as PNG files (frame-0001.png ...) through
 // the shell's screen capture into --capture-dir (build/frames beside the player's build folder); --capture-screens
 // saves one picture each time a new screen or popup has settled (the scene manager's screen has changed, then nothing
-// has moved for a second: no level loading, the loading indicator down, no popup screen moving; a new common popup
-// once it has opened), named after it in order ("03-MyPage.png", "04-MyPage-popup.png"), and at the end a contact
-// sheet of them all ("contact-sheet.png", Classes/ContactSheet.h) beside them. Each frame line ends with the draw
-// calls and triangles the device counted for the frame. --touches plays a touch script
+// has moved for a second: no level loading, the loading indicator down, no popup screen moving, no story fading; a new
+// common popup once it has opened), named after it in order ("03-MyPage.png", "04-MyPage-popup.png"), and at the end
+// a contact sheet of them all ("contact-sheet.png", Classes/ContactSheet.h) beside them. Each frame line ends with
+// the draw calls and triangles the device counted for the frame. --touches plays a touch script
 // (tools/sample-behaviours/TouchScript.h) frame by frame, as the system would deliver the fingers; --play carries out
 // a play (tools/sample-behaviours/PlayScript.h), printing each step as it acts, and the run ends with it (status 1
 // when a step could not be carried out, naming its line and what was on screen). With MORVA_SAMPLE_ROUTE set (run.sh
@@ -574,7 +574,7 @@ class SettledScreens {
         m_Screen = screen;
         m_Popup = popup;
         m_Message = message;
-        if (!Sample::PlayMoving().empty()) {
+        if (!Sample::PlayMoving().empty() || Sample::PlayStoryFading()) {
             m_Still = 0;
             m_PopupOpened = 0;
             return std::string();

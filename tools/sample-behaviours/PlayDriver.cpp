@@ -25,6 +25,7 @@
 #include "game/common/Scenes.h"
 #include "game/common/UI/FadeManager.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
+#include "game/menus/character-theater/views/FadableView.h"
 #include "game/menus/character-theater/views/TapDispatcherView.h"
 #include "game/resources/core/ResourceManagerImpl.h"
 #include "game/resources/core/Scheduler.h"
@@ -84,6 +85,36 @@ MorvaEngine::Transform* ShownPopup() {
 bool PopupTextShown(Vantor::Common::CommonPopupComponent* component) {
     UILabel* message = component->dialogMessage.Get();
     return managed::IsAlive(message) && message->get_gameObject()->get_activeInHierarchy();
+}
+
+// The alphas of a playing story's fading views (its windows, cover and standing pictures), added up: a window fades
+// in a while after its story starts, so a story can stand still for a second and then fade its window in.
+float TheaterFadeSum() {
+    using namespace Vantor::Menus::CharacterTheater;
+    if (CharacterTheaterController::get_Playing() == nullptr) return 0.0f;
+    float sum = 0.0f;
+    auto add = [&sum](UIWidget* widget) {
+        if (managed::IsAlive(widget) && widget->get_gameObject()->get_activeInHierarchy()) sum += widget->get_alpha();
+    };
+    auto* views = MorvaEngine::Object::FindObjectsOfType<FadableView>();
+    for (int32_t i = 0; views != nullptr && i < views->Length(); ++i) add((*views)[i]->widget.Get());
+    auto* figures = MorvaEngine::Object::FindObjectsOfType<TwoStepFadableView>();
+    for (int32_t i = 0; figures != nullptr && i < figures->Length(); ++i) add((*figures)[i]->widget.Get());
+    return sum;
+}
+
+// Whether a story's view changed its alpha since the last frame; asked several times a frame, it answers alike.
+bool TheaterFading() {
+    static int32_t s_Frame = -1;
+    static float s_Sum = 0.0f;
+    static bool s_Fading = false;
+    const int32_t frame = MorvaEngine::Time::get_frameCount();
+    if (frame == s_Frame) return s_Fading;
+    const float sum = TheaterFadeSum();
+    s_Fading = s_Frame >= 0 && sum != s_Sum;
+    s_Frame = frame;
+    s_Sum = sum;
+    return s_Fading;
 }
 
 // Why nothing can be tapped now, else empty: a screen's transition is in progress.
@@ -351,6 +382,8 @@ void SetPersonDrives(bool drives) { s_PersonDrives = drives; }
 bool PersonDrives() { return s_PersonDrives; }
 
 std::string PlayMoving() { return Moving(); }
+
+bool PlayStoryFading() { return TheaterFading(); }
 
 int PlayLoadsInFlight() {
     Pellings::ResourceManagerImpl* manager = Pellings::ResourceManagerImpl::get_Instance();

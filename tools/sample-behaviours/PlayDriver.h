@@ -20,6 +20,9 @@ namespace Sample {
 // loading indicator, a level loading, a popup screen moving; empty when nothing moves), the screen's name (the scene
 // manager's current screen, else the loaded level's), and whether the common popup shows (`message`: what it says).
 std::string PlayMoving();
+// Whether a playing story's window, cover or standing picture changed its opacity since the last frame (a settled
+// screen's picture waits for it; taps do not).
+bool PlayStoryFading();
 std::string PlayScreenName();
 bool PlayPopupShown(std::string& message);
 // Whether the shown common popup has opened: grown to (nearly) full size and opaque.
