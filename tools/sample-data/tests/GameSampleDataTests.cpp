@@ -709,6 +709,26 @@ TEST(ImagePacking, TheSampleUIAtlasHoldsTheBattleOrdersIconsAndTheirToggleForms)
     }
 }
 
+// The item box's character rows switch their button between these three: a name missing from the atlas
+// leaves only the mask over nothing where a team member's button is.
+TEST(ImagePacking, TheSampleUIAtlasHoldsTheItemBoxRowsButtons) {
+    Description d, fontDescription;
+    std::string error;
+    ASSERT_TRUE(
+        ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/atlases/sample_ui.json", "atlases", d, error))
+        << error;
+    ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/fonts/sample_dejavu_24.json", "fonts",
+                                    fontDescription, error))
+        << error;
+    std::map<std::string, PackedFont> fonts;
+    ASSERT_TRUE(PackFont(fontDescription, fonts[fontDescription.name], error)) << error;
+    PackedAtlas atlas;
+    ASSERT_TRUE(PackAtlas(d, atlas, error, &fonts)) << error;
+    std::set<std::string> sprites;
+    for (const PackedSprite& s : atlas.sprites) sprites.insert(s.name);
+    for (const char* name : {"bt_toggle1_on", "bt_toggle1_off", "base_bt"}) EXPECT_TRUE(sprites.count(name)) << name;
+}
+
 // The UI toolkit's sample atlas: the sprites the showcase and the toolkit's suites name, in one 512 x 512
 // point-filtered texture, with the object and shader of its UI atlas; trimmed icons keep their margins; the
 // sample font's glyph sheet is a sprite with one pixel of padding, and its glyph table refers to the padded
