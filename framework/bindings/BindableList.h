@@ -31,14 +31,48 @@ namespace detail {
 [[noreturn]] void ThrowInvalidArgument(const char* message);
 }  // namespace detail
 
+namespace detail {
+// A list's change event as every bindable list makes and reads it, whatever its items: the kind,
+// the touched positions and the list as it was (held as an object; the typed event gives it back).
+class ListChangedEventArgsCore : public System::EventArgs {
+  public:
+    using Indexes = managed::List<int32_t>;
+    ListChangedEventKind get_Kind() const { return kind_; }
+    Indexes* get_Indexes() const { return indexes_; }
+    bool IsWholeList() const {
+        return kind_ == ListChangedEventKind::ForceUpdate || kind_ == ListChangedEventKind::Edit;
+    }
+    int32_t get_Index() const { return IsWholeList() ? -1 : (*indexes_)[0]; }
+    int32_t get_Count() const { return IsWholeList() ? -1 : indexes_->Count(); }
+    bool KindIsAnyOf(ListChangedEventKind kind, std::initializer_list<ListChangedEventKind> moreKinds = {}) const {
+        return detail::KindIsAnyOf(kind_, kind, moreKinds);
+    }
+
+  protected:
+    ListChangedEventArgsCore() = default;
+    ListChangedEventArgsCore(ListChangedEventKind kind, Indexes* indexes, System::Object* oldValue)
+        : oldValue_(oldValue), kind_(kind), indexes_(indexes) {}
+    System::Object* OldValueObject() const {
+        if (oldValue_ == nullptr) ThrowMissingListOldValue();
+        return oldValue_;
+    }
+
+  private:
+    friend class BindableListCore;
+    System::Object* oldValue_ = nullptr;
+    ListChangedEventKind kind_ = ListChangedEventKind::ForceUpdate;
+    Indexes* indexes_ = nullptr;
+};
+}  // namespace detail
+
 template <class T>
-class ListChangedEventArgs : public System::EventArgs {
+class ListChangedEventArgs : public detail::ListChangedEventArgsCore {
   public:
     using Indexes = managed::List<int32_t>;
     using Items = managed::List<T>;
     ListChangedEventArgs() = default;
     ListChangedEventArgs(ListChangedEventKind kind, Indexes* indexes, Items* oldValue)
-        : oldValue_(oldValue), kind_(kind), indexes_(indexes) {}
+        : detail::ListChangedEventArgsCore(kind, indexes, oldValue) {}
 
     static ListChangedEventArgs* ForceUpdate(Items* oldValue) {
         return Make(ListChangedEventKind::ForceUpdate, oldValue);
@@ -63,20 +97,7 @@ class ListChangedEventArgs : public System::EventArgs {
         return managed::New<ListChangedEventArgs>(ListChangedEventKind::Remove, indexes, oldValue);
     }
 
-    ListChangedEventKind get_Kind() const { return kind_; }
-    Indexes* get_Indexes() const { return indexes_; }
-    bool IsWholeList() const {
-        return kind_ == ListChangedEventKind::ForceUpdate || kind_ == ListChangedEventKind::Edit;
-    }
-    int32_t get_Index() const { return IsWholeList() ? -1 : (*indexes_)[0]; }
-    int32_t get_Count() const { return IsWholeList() ? -1 : indexes_->Count(); }
-    Items* get_OldValue() const {
-        if (oldValue_ == nullptr) detail::ThrowMissingListOldValue();
-        return oldValue_;
-    }
-    bool KindIsAnyOf(ListChangedEventKind kind, std::initializer_list<ListChangedEventKind> moreKinds = {}) const {
-        return detail::KindIsAnyOf(kind_, kind, moreKinds);
-    }
+    Items* get_OldValue() const { return static_cast<Items*>(OldValueObject()); }
 
   private:
     static ListChangedEventArgs* Make(ListChangedEventKind kind, Items* oldValue) {
@@ -87,17 +108,71 @@ class ListChangedEventArgs : public System::EventArgs {
         indexes->Add(index);
         return managed::New<ListChangedEventArgs>(kind, indexes, oldValue);
     }
-
-    Items* oldValue_ = nullptr;
-    ListChangedEventKind kind_ = ListChangedEventKind::ForceUpdate;
-    Indexes* indexes_ = nullptr;
 };
+
+namespace detail {
+// What every bindable list is whatever its items, and the work of a change that does not touch
+// them, out of line (BindableList.cpp): the rule and edit checks, the making of the change event
+// (by its class, from the positions) and its dispatch, the untyped protocol's constant answers. A
+// closed list adds its typed items and the typed edits of them.
+class BindableListCore : public System::Object, public System::Collections::IList, public System::ICloneable {
+  public:
+    enum class EditType : int32_t { None = 0, Update = 1, Remove = 2, Edit = 3 };
+    using Indexes = managed::List<int32_t>;
+
+    BindableRules get_Rule() const { return rule_; }
+    bool get_OldValueEnabled() const { return oldValueEnabled_; }
+    bool get_Editting() const { return editType_ != EditType::None; }
+
+    bool get_IsSynchronized() override;
+    System::Object* get_SyncRoot() override;
+    bool get_IsReadOnly() override;
+    bool get_IsFixedSize() override;
+
+  protected:
+    // A closed list's event class and its dispatcher's typed call.
+    struct Shape {
+        managed::ClassGetter argsClass;
+        EventDispatcherCore::Invoker invoke;
+    };
+    BindableListCore(const Shape* shape, EventDispatcherCore* dispatcher, BindableRules rule, bool oldValueEnabled)
+        : dispatcher_(dispatcher), rule_(rule), oldValueEnabled_(oldValueEnabled), shape_(shape) {}
+
+    virtual void ValidateNotEditting();
+    virtual void ValidateCallStackChanging();
+    bool IsDispatchable() const { return editType_ == EditType::None && IsDispatchableUnder(rule_, dispatcher_); }
+    void CheckChange();
+    // The change's event goes to the handlers when `changed` and the list may dispatch now: the
+    // positions as one index, a list, a range, or none (the whole list).
+    void DispatchChange(ListChangedEventKind kind, int32_t index, System::Object* oldValue, bool changed = true);
+    void DispatchChange(ListChangedEventKind kind, Indexes* indexes, System::Object* oldValue, bool changed = true);
+    void DispatchRange(ListChangedEventKind kind, int32_t start, int32_t count, System::Object* oldValue);
+    void DispatchWhole(ListChangedEventKind kind, System::Object* oldValue, bool changed = true);
+    static Indexes* Range(int32_t start, int32_t count);
+    static Indexes* Pair(int32_t a, int32_t b);
+    template <class F>
+    bool EditSection(EditType type, F&& section) {
+        if (type == EditType::None) ThrowUnexpectedEditType();
+        return RunEditSection(editType_, type, std::forward<F>(section));
+    }
+
+    EventDispatcherCore* dispatcher_ = nullptr;
+    EditType editType_ = EditType::None;
+    BindableRules rule_ = BindableRules::NotAllowCallStackChanging;
+    bool oldValueEnabled_ = false;
+
+  private:
+    void Dispatch(ListChangedEventKind kind, Indexes* indexes, System::Object* oldValue);
+
+    const Shape* shape_ = nullptr;
+};
+}  // namespace detail
 
 // Also offered through the untyped list protocol (System.Collections.IList) and the cloning protocol.
 template <class T>
-class BindableList : public System::Object, public System::Collections::IList, public System::ICloneable {
+class BindableList : public detail::BindableListCore {
   public:
-    enum class EditType : int32_t { None = 0, Update = 1, Remove = 2, Edit = 3 };
+    using EditType = detail::BindableListCore::EditType;
     using Args = ListChangedEventArgs<T>;
     using Dispatcher = EventDispatcher<Args>;
     using Handler = EventHandler<Args>;
@@ -133,20 +208,17 @@ class BindableList : public System::Object, public System::Collections::IList, p
     template <class Flag, std::enable_if_t<kIsFlag<Flag>, int> = 0>
     BindableList(BindableList* that, Flag withTakeOverHandler) : BindableList(that, withTakeOverHandler, false) {}
     BindableList(Items* collection, BindableRules rule, bool oldValueEnabled)
-        : items_(managed::New<Items>()),
-          dispatcher_(managed::New<Dispatcher>()),
-          rule_(rule),
-          oldValueEnabled_(oldValueEnabled) {
+        : detail::BindableListCore(&kShape, NewDispatcher(), rule, oldValueEnabled),
+          items_(static_cast<Items*>(detail::NewOfClass(&managed::ClassOf<Items>))) {
         if (collection != nullptr) items_->AddRange(collection);
     }
     // Copies that: its items (cloned when withCopyItem and they can clone themselves), rule, old-value
     // setting and policy; withTakeOverHandler shares its registrations.
     BindableList(BindableList* that, bool withTakeOverHandler, bool withCopyItem)
-        : items_(CopiedItems(that, withCopyItem)),
-          dispatcher_(withTakeOverHandler ? managed::New<Dispatcher>(that->dispatcher_) : managed::New<Dispatcher>()),
-          changesPolicy_(that->changesPolicy_),
-          rule_(that->rule_),
-          oldValueEnabled_(that->oldValueEnabled_) {}
+        : detail::BindableListCore(&kShape, CopiedDispatcher(that, withTakeOverHandler), Checked(that)->rule_,
+                                   Checked(that)->oldValueEnabled_),
+          items_(CopiedItems(that, withCopyItem)),
+          changesPolicy_(that->changesPolicy_) {}
 
     // ---- queries ----
     int32_t get_Count() const override { return items_->Count(); }
@@ -169,10 +241,7 @@ class BindableList : public System::Object, public System::Collections::IList, p
     bool Contains(const T& item) const { return items_->Contains(item); }
     int32_t IndexOf(const T& item) const { return items_->IndexOf(item); }
     int32_t LastIndexOf(const T& item) const { return items_->LastIndexOf(item); }
-    T Find(Match* match, T defaultValue = T{}) const {
-        int32_t i = items_->FindIndex([match](const T& v) { return match->Invoke(v); });
-        return PickFound(i, defaultValue);
-    }
+    T Find(Match* match, T defaultValue = T{}) const { return PickFound(FirstMatch(match), defaultValue); }
     T FindLast(Match* match, T defaultValue = T{}) const {
         int32_t i = -1;
         for (int32_t k = items_->Count() - 1; k >= 0 && i < 0; --k) {
@@ -198,15 +267,12 @@ class BindableList : public System::Object, public System::Collections::IList, p
     // Versioned: a change of the list during an enumeration fails at the next step.
     typename Items::Enumerator begin() { return items_->begin(); }
     typename Items::Enumerator end() { return items_->end(); }
-    BindableRules get_Rule() const { return rule_; }
-    bool get_OldValueEnabled() const { return oldValueEnabled_; }
-    bool get_Editting() const { return editType_ != EditType::None; }
 
     // ---- binding ----
-    void Bind(Handler* handler) { dispatcher_->AddHandler(handler, false); }
-    void Bind(System::Object* target, Handler* handler) { dispatcher_->AddHandler(target, handler, false); }
-    void BindOnce(Handler* handler) { dispatcher_->AddHandler(handler, true); }
-    void BindOnce(System::Object* target, Handler* handler) { dispatcher_->AddHandler(target, handler, true); }
+    void Bind(Handler* handler) { TypedDispatcher()->AddHandler(handler, false); }
+    void Bind(System::Object* target, Handler* handler) { TypedDispatcher()->AddHandler(target, handler, false); }
+    void BindOnce(Handler* handler) { TypedDispatcher()->AddHandler(handler, true); }
+    void BindOnce(System::Object* target, Handler* handler) { TypedDispatcher()->AddHandler(target, handler, true); }
     bool IsBinding() const { return !dispatcher_->get_HandlerIsEmpty(); }
     bool IsBinding(Handler* binder) { return dispatcher_->ContainsHandler(binder, false); }
     bool IsBindingOnce() const { return !dispatcher_->get_OnceHandlerIsEmpty(); }
@@ -221,19 +287,15 @@ class BindableList : public System::Object, public System::Collections::IList, p
         Items* old = ResolveOldValueIfNeeded();
         int32_t p = items_->Count();
         items_->Add(item);
-        DispatchIfNeeded(Args::Add(p, old), true);
+        DispatchChange(ListChangedEventKind::Add, p, old);
     }
     void Add(const T& item, std::initializer_list<T> moreItems) {
         CheckChange();
         Items* old = ResolveOldValueIfNeeded();
-        auto* indexes = managed::New<Indexes>();
-        indexes->Add(items_->Count());
+        int32_t start = items_->Count();
         items_->Add(item);
-        for (const T& more : moreItems) {
-            indexes->Add(items_->Count());
-            items_->Add(more);
-        }
-        DispatchIfNeeded(Args::Add(indexes, old), true);
+        for (const T& more : moreItems) items_->Add(more);
+        DispatchRange(ListChangedEventKind::Add, start, items_->Count() - start, old);
     }
     void Add(const T& item, Items* moreItems) { AddRange(FirstAnd(item, moreItems)); }
     void AddUnique(const T& item, std::initializer_list<T> moreItems = {}) {
@@ -258,7 +320,7 @@ class BindableList : public System::Object, public System::Collections::IList, p
         Items* old = ResolveOldValueIfNeeded();
         int32_t start = items_->Count();
         items_->AddRange(items);
-        DispatchIfNeeded(Args::Add(Range(start, items_->Count() - start), old), true);
+        DispatchRange(ListChangedEventKind::Add, start, items_->Count() - start, old);
     }
     void AddUnique(Items* items) {
         CheckChange();
@@ -271,13 +333,13 @@ class BindableList : public System::Object, public System::Collections::IList, p
             indexes->Add(items_->Count());
             items_->Add(v);
         }
-        DispatchIfNeeded(Args::Add(indexes, old), indexes->Count() > 0);
+        DispatchChange(ListChangedEventKind::Add, indexes, old, indexes->Count() > 0);
     }
     void Insert(int32_t index, const T& item) {
         CheckChange();
         Items* old = ResolveOldValueIfNeeded();
         items_->Insert(index, item);
-        DispatchIfNeeded(Args::Add(index, old), true);
+        DispatchChange(ListChangedEventKind::Add, index, old);
     }
     void InsertRange(int32_t index, Items* items) {
         CheckChange();
@@ -288,7 +350,7 @@ class BindableList : public System::Object, public System::Collections::IList, p
         auto* copy = managed::New<Items>(n);
         copy->AddRange(items);  // the source may be this list's own copy
         for (int32_t i = 0; i < n; ++i) items_->Insert(index + i, (*copy)[i]);
-        DispatchIfNeeded(Args::Add(Range(index, n), old), true);
+        DispatchRange(ListChangedEventKind::Add, index, n, old);
     }
     void InsertUnique(int32_t index, Items* items) {
         CheckChange();
@@ -303,7 +365,7 @@ class BindableList : public System::Object, public System::Collections::IList, p
             indexes->Add(at);
             ++at;
         }
-        DispatchIfNeeded(Args::Add(indexes, old), indexes->Count() > 0);
+        DispatchChange(ListChangedEventKind::Add, indexes, old, indexes->Count() > 0);
     }
     void Swap(int32_t aIndex, int32_t bIndex) {
         CheckChange();
@@ -313,18 +375,15 @@ class BindableList : public System::Object, public System::Collections::IList, p
         (*items_)[aIndex] = b;
         (*items_)[bIndex] = a;
         ++items_->_version;
-        auto* indexes = managed::New<Indexes>();
-        indexes->Add(aIndex);
-        indexes->Add(bIndex);
-        DispatchIfNeeded(Args::Update(indexes, old), true);
+        DispatchChange(ListChangedEventKind::Update, Pair(aIndex, bIndex), old);
     }
     // A predicate that matches nothing leaves the list alone, without checks or event.
     void Swap(Match* aFindFirst, Match* bFindFirst) {
         if (aFindFirst == nullptr) detail::ThrowArgumentNull("aFindFirst");
         if (bFindFirst == nullptr) detail::ThrowArgumentNull("bFindFirst");
-        int32_t a = items_->FindIndex([aFindFirst](const T& v) { return aFindFirst->Invoke(v); });
+        int32_t a = FirstMatch(aFindFirst);
         if (a < 0) return;
-        int32_t b = items_->FindIndex([bFindFirst](const T& v) { return bFindFirst->Invoke(v); });
+        int32_t b = FirstMatch(bFindFirst);
         if (b < 0) return;
         Swap(a, b);
     }
@@ -339,7 +398,7 @@ class BindableList : public System::Object, public System::Collections::IList, p
         if (index < 0) return;
         Items* old = ResolveOldValueIfNeeded();
         bool changed = EditSection(EditType::Update, [&] { return UpdateAt(index, updater); });
-        DispatchIfNeeded(Args::Update(index, old), changed);
+        DispatchChange(ListChangedEventKind::Update, index, old, changed);
     }
     void Update(Match* match, Updater* updater) {
         CheckChange();
@@ -348,10 +407,10 @@ class BindableList : public System::Object, public System::Collections::IList, p
         Items* old = ResolveOldValueIfNeeded();
         int32_t position = -1;
         bool changed = EditSection(EditType::Update, [&] {
-            position = items_->FindIndex([match](const T& v) { return match->Invoke(v); });
+            position = FirstMatch(match);
             return position >= 0 && UpdateAt(position, updater);
         });
-        DispatchIfNeeded(Args::Update(position, old), changed);
+        DispatchChange(ListChangedEventKind::Update, position, old, changed);
     }
     void UpdateAll(Match* match, Updater* updater) {
         CheckChange();
@@ -360,16 +419,13 @@ class BindableList : public System::Object, public System::Collections::IList, p
         Items* old = ResolveOldValueIfNeeded();
         auto* updated = managed::New<Indexes>();
         bool changed = EditSection(EditType::Update, [&] {
-            auto* matches = managed::New<Indexes>();
-            for (int32_t i = 0; i < items_->Count(); ++i) {
-                if (match->Invoke((*items_)[i])) matches->Add(i);
-            }
+            Indexes* matches = AllMatches(match);
             for (int32_t k = 0; k < matches->Count(); ++k) {
                 if (UpdateAt((*matches)[k], updater)) updated->Add((*matches)[k]);
             }
             return updated->Count() > 0;
         });
-        DispatchIfNeeded(Args::Update(updated, old), changed);
+        DispatchChange(ListChangedEventKind::Update, updated, old, changed);
     }
     void UpdateAll(Updater* updater) {
         UpdateAll(managed::NewDelegate<Match>([](T) { return true; }), updater);
@@ -394,7 +450,7 @@ class BindableList : public System::Object, public System::Collections::IList, p
             items_ = next;
             return true;
         });
-        DispatchIfNeeded(Args::Edit(old), changed);
+        DispatchWhole(ListChangedEventKind::Edit, old, changed);
     }
     // The editor changes the copy it is given; that copy becomes the list.
     void Edit(ListAction* editor) {
@@ -410,7 +466,7 @@ class BindableList : public System::Object, public System::Collections::IList, p
     }
     void ForceUpdate() {
         CheckChange();
-        DispatchIfNeeded(Args::ForceUpdate(ResolveOldValueIfNeeded()), true);
+        DispatchWhole(ListChangedEventKind::ForceUpdate, ResolveOldValueIfNeeded());
     }
     bool Remove(const T& item) {
         CheckChange();
@@ -418,7 +474,7 @@ class BindableList : public System::Object, public System::Collections::IList, p
         if (p < 0) return false;
         Items* old = ResolveOldValueIfNeeded();
         items_->RemoveAt(p);
-        DispatchIfNeeded(Args::Remove(p, old), true);
+        DispatchChange(ListChangedEventKind::Remove, p, old);
         return true;
     }
     void RemoveAt(int32_t index) override {
@@ -426,7 +482,7 @@ class BindableList : public System::Object, public System::Collections::IList, p
         if (index < 0) return;
         Items* old = ResolveOldValueIfNeeded();
         items_->RemoveAt(index);
-        DispatchIfNeeded(Args::Remove(index, old), true);
+        DispatchChange(ListChangedEventKind::Remove, index, old);
     }
     // Removes by position, highest first, so the reported positions are the removed ones even
     // when equal items appear elsewhere in the list.
@@ -434,29 +490,23 @@ class BindableList : public System::Object, public System::Collections::IList, p
         CheckChange();
         if (match == nullptr) detail::ThrowArgumentNull("match");
         Items* old = ResolveOldValueIfNeeded();
-        auto* positions = managed::New<Indexes>();
+        Indexes* positions = nullptr;
         bool changed = EditSection(EditType::Remove, [&] {
-            for (int32_t i = 0; i < items_->Count(); ++i) {
-                if (match->Invoke((*items_)[i])) positions->Add(i);
-            }
+            positions = AllMatches(match);
             for (int32_t k = positions->Count() - 1; k >= 0; --k) items_->RemoveAt((*positions)[k]);
             return positions->Count() > 0;
         });
-        DispatchIfNeeded(Args::Remove(positions, old), changed);
+        DispatchChange(ListChangedEventKind::Remove, positions, old, changed);
     }
     void Clear() override {
         CheckChange();
         Items* old = ResolveOldValueIfNeeded();
-        Indexes* indexes = Range(0, items_->Count());
+        int32_t n = items_->Count();
         items_->Clear();
-        DispatchIfNeeded(Args::Remove(indexes, old), true);
+        DispatchRange(ListChangedEventKind::Remove, 0, n, old);
     }
 
     // ---- the untyped list protocol ----
-    bool get_IsSynchronized() override { return false; }
-    System::Object* get_SyncRoot() override { return this; }
-    bool get_IsReadOnly() override { return false; }
-    bool get_IsFixedSize() override { return false; }
     System::Object* GetItemObject(int32_t index) override { return managed::ToObject(get_Item(index)); }
     void SetItemObject(int32_t index, System::Object* value) override {
         ValidateNotEditting();
@@ -497,20 +547,6 @@ class BindableList : public System::Object, public System::Collections::IList, p
     }
 
   protected:
-    virtual void ValidateNotEditting() {
-        switch (editType_) {
-            case EditType::None:
-                return;
-            case EditType::Update:
-                detail::ThrowStillEditting("Update");
-            case EditType::Remove:
-                detail::ThrowStillEditting("Remove");
-            case EditType::Edit:
-                detail::ThrowStillEditting("Edit");
-        }
-    }
-    virtual void ValidateCallStackChanging() { Pinwale::ValidateCallStackChanging(rule_, dispatcher_); }
-    bool IsDispatchable() const { return editType_ == EditType::None && IsDispatchableUnder(rule_, dispatcher_); }
     virtual Items* ResolveOldValueIfNeeded() {
         return IsDispatchable() && oldValueEnabled_ ? ResolveOldValue() : nullptr;
     }
@@ -523,26 +559,27 @@ class BindableList : public System::Object, public System::Collections::IList, p
         (*items_)[index] = item;
         ++items_->_version;
         if (changesPolicy_ != nullptr && !changesPolicy_->Invoke(before, item)) return;
-        DispatchIfNeeded(Args::Update(index, old), true);
+        DispatchChange(ListChangedEventKind::Update, index, old);
     }
     static bool IsCompatibleObject(System::Object* value) { return detail::IsObjectOfType<T>(value); }
     // Null passes where T is an object type.
     static void ValidateNullAndNullsAreIllegal(System::Object* value) {
         if (value == nullptr && !detail::kIsManagedPointer<T>) detail::ThrowArgumentNullUnnamed();
     }
-    void DispatchIfNeeded(Args* eventArgs, bool moreOptions) {
-        if (moreOptions && IsDispatchable()) dispatcher_->Dispatch(this, eventArgs);
-    }
-    template <class F>
-    bool EditSection(EditType type, F&& section) {
-        if (type == EditType::None) detail::ThrowUnexpectedEditType();
-        return detail::RunEditSection(editType_, type, std::forward<F>(section));
-    }
 
   private:
-    void CheckChange() {
-        ValidateCallStackChanging();
-        ValidateNotEditting();
+    static constexpr Shape kShape{&managed::ClassOf<Args>, &Dispatcher::CallHandler};
+
+    Dispatcher* TypedDispatcher() const { return static_cast<Dispatcher*>(dispatcher_); }
+    int32_t FirstMatch(Match* match) const {
+        return items_->FindIndex([match](const T& v) { return match->Invoke(v); });
+    }
+    Indexes* AllMatches(Match* match) const {
+        auto* matches = managed::New<Indexes>();
+        for (int32_t i = 0; i < items_->Count(); ++i) {
+            if (match->Invoke((*items_)[i])) matches->Add(i);
+        }
+        return matches;
     }
     bool UpdateAt(int32_t position, Updater* updater) {
         T oldItem = (*items_)[position];
@@ -573,11 +610,6 @@ class BindableList : public System::Object, public System::Collections::IList, p
             return i < 0 ? T{} : (*items_)[i];
         }
     }
-    static Indexes* Range(int32_t start, int32_t count) {
-        auto* r = managed::New<Indexes>(count);
-        for (int32_t i = 0; i < count; ++i) r->Add(start + i);
-        return r;
-    }
     // The items themselves, or clones of all when the first can clone itself.
     static Items* CloneAll(Items* source) {
         auto* copy = managed::New<Items>(source->Count());
@@ -596,19 +628,25 @@ class BindableList : public System::Object, public System::Collections::IList, p
         return copy;
     }
     static Items* CopiedItems(BindableList* that, bool withCopyItem) {
-        if (that == nullptr) managed::ThrowNew<System::NullReferenceException>("that");
+        Checked(that);
         if (withCopyItem) return CloneAll(that->items_);
         auto* copy = managed::New<Items>(that->items_->Count());
         copy->AddRange(that->items_);
         return copy;
     }
+    static BindableList* Checked(BindableList* that) {
+        if (that == nullptr) managed::ThrowNew<System::NullReferenceException>("that");
+        return that;
+    }
+    static Dispatcher* CopiedDispatcher(BindableList* that, bool withTakeOverHandler) {
+        return withTakeOverHandler ? managed::New<Dispatcher>(Checked(that)->TypedDispatcher()) : NewDispatcher();
+    }
+    static Dispatcher* NewDispatcher() {
+        return static_cast<Dispatcher*>(detail::NewOfClass(&managed::ClassOf<Dispatcher>));
+    }
 
     Items* items_ = nullptr;
-    Dispatcher* dispatcher_ = nullptr;
     ChangesPolicy* changesPolicy_ = nullptr;
-    EditType editType_ = EditType::None;
-    BindableRules rule_ = BindableRules::NotAllowCallStackChanging;
-    bool oldValueEnabled_ = false;
 };
 
 }  // namespace Pinwale

@@ -125,8 +125,30 @@ bool RunEditSection(EditKind& current, EditKind type, F&& section) {
 }
 }  // namespace detail
 
+namespace detail {
+// What every bindable value is whatever its value's type, out of line (BindableObject.cpp): the
+// rule, the dispatcher as its common base and the rule's check. A closed value adds its typed value,
+// policy and event.
+class BindableObjectCore : public System::Object {
+  public:
+    BindableRules get_Rule() const { return rule_; }
+    void set_Rule(BindableRules rule) { rule_ = rule; }
+
+  protected:
+    BindableObjectCore(EventDispatcherCore* dispatcher, BindableRules rule) : dispatcher_(dispatcher), rule_(rule) {}
+    virtual void ValidateCallStackChanging();
+    bool IsDispatchable() const { return IsDispatchableUnder(rule_, dispatcher_); }
+
+    EventDispatcherCore* dispatcher_ = nullptr;
+    BindableRules rule_ = BindableRules::NotAllowCallStackChanging;
+};
+// A new object of the class `type` gives (a closed dispatcher, made as New<T>() makes it), out of
+// line so that an observable's constructor does not expand the making per closed type.
+System::Object* NewOfClass(managed::ClassGetter type);
+}  // namespace detail
+
 template <class T>
-class BindableObject : public System::Object {
+class BindableObject : public detail::BindableObjectCore {
   public:
     using Args = PropertyChangedEventArgs<T>;
     using Dispatcher = EventDispatcher<Args>;
@@ -136,16 +158,15 @@ class BindableObject : public System::Object {
     BindableObject() : BindableObject(T{}, BindableRules::NotAllowCallStackChanging) {}
     explicit BindableObject(T value) : BindableObject(value, BindableRules::NotAllowCallStackChanging) {}
     BindableObject(T value, BindableRules rule)
-        : value_(value), dispatcher_(managed::New<Dispatcher>()), changesPolicy_(DefaultChangesPolicy()), rule_(rule) {}
+        : detail::BindableObjectCore(NewDispatcher(), rule), value_(value), changesPolicy_(DefaultChangesPolicy()) {}
     // Copies that as (that, true, false). An exact match, so a bindable of object values given another
     // bindable copies it rather than holding it as its value.
     explicit BindableObject(BindableObject* that) : BindableObject(that, true, false) {}
     // Copies that: its value (or the value's clone), rule and policy; with the binding, its registrations too.
     BindableObject(BindableObject* that, bool withCopyBinding, bool withCopyValue = false)
-        : value_(CopiedValue(that, withCopyValue)),
-          dispatcher_(withCopyBinding ? managed::New<Dispatcher>(that->dispatcher_) : managed::New<Dispatcher>()),
-          changesPolicy_(that->changesPolicy_),
-          rule_(that->rule_) {}
+        : detail::BindableObjectCore(CopiedDispatcher(that, withCopyBinding), Checked(that)->rule_),
+          value_(CopiedValue(that, withCopyValue)),
+          changesPolicy_(that->changesPolicy_) {}
 
     // Counts a change unless both are no object or the value's own equality says they are equal.
     static ChangesPolicy* DefaultChangesPolicy() {
@@ -160,21 +181,19 @@ class BindableObject : public System::Object {
         value_ = newValue;
         if (changesPolicy_ != nullptr && !changesPolicy_->Invoke(oldValue, newValue)) return;
         if (!IsDispatchable()) return;
-        dispatcher_->Dispatch(this, Args::Update(oldValue, newValue));
+        TypedDispatcher()->Dispatch(this, Args::Update(oldValue, newValue));
     }
-    BindableRules get_Rule() const { return rule_; }
-    void set_Rule(BindableRules rule) { rule_ = rule; }
     void SetChangesPolicy(ChangesPolicy* changesPolicy) { changesPolicy_ = changesPolicy; }
     void ForceUpdate() {
         ValidateCallStackChanging();
         if (!IsDispatchable()) return;
-        dispatcher_->Dispatch(this, Args::ForceUpdate(value_));
+        TypedDispatcher()->Dispatch(this, Args::ForceUpdate(value_));
     }
 
-    void Bind(Handler* binder) { dispatcher_->AddHandler(binder, false); }
-    void Bind(System::Object* target, Handler* binder) { dispatcher_->AddHandler(target, binder, false); }
-    void BindOnce(Handler* binder) { dispatcher_->AddHandler(binder, true); }
-    void BindOnce(System::Object* target, Handler* binder) { dispatcher_->AddHandler(target, binder, true); }
+    void Bind(Handler* binder) { TypedDispatcher()->AddHandler(binder, false); }
+    void Bind(System::Object* target, Handler* binder) { TypedDispatcher()->AddHandler(target, binder, false); }
+    void BindOnce(Handler* binder) { TypedDispatcher()->AddHandler(binder, true); }
+    void BindOnce(System::Object* target, Handler* binder) { TypedDispatcher()->AddHandler(target, binder, true); }
     bool IsBinding() const { return !dispatcher_->get_HandlerIsEmpty(); }
     bool IsBinding(Handler* binder) { return dispatcher_->ContainsHandler(binder, false); }
     bool IsBindingOnce() const { return !dispatcher_->get_OnceHandlerIsEmpty(); }
@@ -202,20 +221,25 @@ class BindableObject : public System::Object {
     using System::Object::Equals;
     using System::Object::GetHashCode;
 
-  protected:
-    virtual void ValidateCallStackChanging() { Pinwale::ValidateCallStackChanging(rule_, dispatcher_); }
-    bool IsDispatchable() const { return IsDispatchableUnder(rule_, dispatcher_); }
-
   private:
-    static T CopiedValue(BindableObject* that, bool withCopyValue) {
+    Dispatcher* TypedDispatcher() const { return static_cast<Dispatcher*>(dispatcher_); }
+    static Dispatcher* NewDispatcher() {
+        return static_cast<Dispatcher*>(detail::NewOfClass(&managed::ClassOf<Dispatcher>));
+    }
+    static BindableObject* Checked(BindableObject* that) {
         if (that == nullptr) managed::ThrowNew<System::NullReferenceException>("that");
+        return that;
+    }
+    static Dispatcher* CopiedDispatcher(BindableObject* that, bool withCopyBinding) {
+        Checked(that);
+        return withCopyBinding ? managed::New<Dispatcher>(that->TypedDispatcher()) : NewDispatcher();
+    }
+    static T CopiedValue(BindableObject* that, bool withCopyValue) {
         return withCopyValue ? detail::CloneIfCloneable(that->value_) : that->value_;
     }
 
     T value_{};
-    Dispatcher* dispatcher_ = nullptr;
     ChangesPolicy* changesPolicy_ = nullptr;
-    BindableRules rule_ = BindableRules::NotAllowCallStackChanging;
 };
 
 }  // namespace Pinwale

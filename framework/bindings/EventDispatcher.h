@@ -79,15 +79,17 @@ class EventDispatcherCore : public System::Object {
     void RemoveHandler(System::MulticastDelegate* handler);
     void RemoveAllHandlers() { references_->Clear(); }
     void RemoveNotAlivedReferences();
+    // The typed handler's call a closed dispatcher gives (its CallHandler); an observable's shared
+    // body dispatches with it.
+    using Invoker = void (*)(System::MulticastDelegate* handler, System::Object* sender, System::Object* eventArgs);
+    void DispatchWith(System::Object* sender, System::Object* eventArgs, Invoker invoke);
 
   protected:
     // The registrations are held as objects: one list class for every dispatcher.
     using References = managed::List<System::Object*>;
-    using Invoker = void (*)(System::MulticastDelegate* handler, System::Object* sender, System::Object* eventArgs);
     explicit EventDispatcherCore(References* references) : references_(references) {}
     static References* SharedList(EventDispatcherCore* that);
     void AddReference(EventHandlerReferenceCore* reference) { references_->Add(reference); }
-    void DispatchWith(System::Object* sender, System::Object* eventArgs, Invoker invoke);
 
   private:
     EventHandlerReferenceCore* At(int32_t i) const;
@@ -177,7 +179,6 @@ class EventDispatcher : public detail::EventDispatcherCore {
     void Dispatch(TEventArgs* eventArgs) { Dispatch(this, eventArgs); }
     void Dispatch(System::Object* sender, TEventArgs* eventArgs) { DispatchWith(sender, eventArgs, &CallHandler); }
 
-  private:
     static void CallHandler(System::MulticastDelegate* handler, System::Object* sender, System::Object* eventArgs) {
         static_cast<Handler*>(handler)->Invoke(sender, static_cast<TEventArgs*>(eventArgs));
     }

@@ -93,32 +93,37 @@ T& Array2D<T>::At(int32_t i0, int32_t i1) {
 template <class T>
 struct ClassResolver<Array<T>> {
     static Class* Get();
+    // The first use's work, out of the callers.
+    [[gnu::noinline]] static Class* Make();
 };
 template <class T>
 struct ClassResolver<Array2D<T>> {
     static Class* Get();
+    [[gnu::noinline]] static Class* Make();
 };
 Class* GetArrayClass(Class* element, int rank);
 template <class T>
 Class* ClassResolver<Array<T>>::Get() {
-    Class*& slot = ClassSlot<Array<T>>::value;
-    if (!slot) {
-        Class* k = GetArrayClass(ClassOf<T>(), 1);
-        if (!k) FatalUnregisteredClass(__PRETTY_FUNCTION__);
-        SetArrayConstruct(k, [](void* mem) { ::new (mem) Array<T>(); });
-        slot = k;
-    }
-    return slot;
+    if (Class* k = ClassSlot<Array<T>>::value) return k;
+    return Make();
+}
+template <class T>
+Class* ClassResolver<Array<T>>::Make() {
+    Class* k = GetArrayClass(ClassOf<T>(), 1);
+    if (!k) FatalUnregisteredClass(__PRETTY_FUNCTION__);
+    SetArrayConstruct(k, [](void* mem) { ::new (mem) Array<T>(); });
+    return ClassSlot<Array<T>>::value = k;
 }
 template <class T>
 Class* ClassResolver<Array2D<T>>::Get() {
-    Class*& slot = ClassSlot<Array2D<T>>::value;
-    if (!slot) {
-        Class* k = GetArrayClass(ClassOf<T>(), 2);
-        if (!k) FatalUnregisteredClass(__PRETTY_FUNCTION__);
-        SetArrayConstruct(k, [](void* mem) { ::new (mem) Array2D<T>(); });
-        slot = k;
-    }
-    return slot;
+    if (Class* k = ClassSlot<Array2D<T>>::value) return k;
+    return Make();
+}
+template <class T>
+Class* ClassResolver<Array2D<T>>::Make() {
+    Class* k = GetArrayClass(ClassOf<T>(), 2);
+    if (!k) FatalUnregisteredClass(__PRETTY_FUNCTION__);
+    SetArrayConstruct(k, [](void* mem) { ::new (mem) Array2D<T>(); });
+    return ClassSlot<Array2D<T>>::value = k;
 }
 }  // namespace managed

@@ -273,15 +273,16 @@ template <class K, class V>
 struct ClassResolver<System::Collections::Generic::Dictionary<K, V>> {
     using D = System::Collections::Generic::Dictionary<K, V>;
     static Class* Get() {
-        Class*& slot = ClassSlot<D>::value;
-        if (!slot) {
-            Class* key = ClassOf<K>();
-            Class* value = ClassOf<V>();
-            if (!key || !value) FatalUnregisteredClass(__PRETTY_FUNCTION__);
-            slot = GetOrCreateClosedGeneric(
-                GetDictionaryDefinition(), {key, value}, sizeof(D), [](void* mem) { ::new (mem) D(); }, nullptr);
-        }
-        return slot;
+        if (Class* k = ClassSlot<D>::value) return k;
+        return Make();
+    }
+    // The first use's work, out of the callers.
+    [[gnu::noinline]] static Class* Make() {
+        Class* key = ClassOf<K>();
+        Class* value = ClassOf<V>();
+        if (!key || !value) FatalUnregisteredClass(__PRETTY_FUNCTION__);
+        return ClassSlot<D>::value = GetOrCreateClosedGeneric(
+                   GetDictionaryDefinition(), {key, value}, sizeof(D), [](void* mem) { ::new (mem) D(); }, nullptr);
     }
 };
 }  // namespace managed

@@ -56,14 +56,22 @@ Class* TypeArgumentClass() {
     }
 }
 
+namespace detail {
+// The first use's work, kept out of the callers: every ClassOf and New of a closed type inlines
+// only the slot's test, not the type arguments' own resolution.
+template <class C, class... Args>
+[[gnu::noinline]] Class* MakeClosedClass(Class* definition, void (*build)(Class*), Class* parent) {
+    std::array<Class*, sizeof...(Args)> args{TypeArgumentClass<Args>()...};
+    return CloseGenericClass(ClassSlot<C>::value, definition, args.data(), args.size(), __PRETTY_FUNCTION__, parent,
+                             static_cast<uint32_t>(sizeof(C)), &ConstructClosed<C>, build);
+}
+}  // namespace detail
+
 // The class of C, the closed type of `definition` over Args, made on first use. `parent`
 // replaces the definition's base (a closed base such as InvokableCall<T>); `build` adds members.
 template <class C, class... Args>
 Class* CloseGeneric(Class* definition, void (*build)(Class*) = nullptr, Class* parent = nullptr) {
-    Class*& slot = ClassSlot<C>::value;
-    if (slot) return slot;
-    std::array<Class*, sizeof...(Args)> args{TypeArgumentClass<Args>()...};
-    return CloseGenericClass(slot, definition, args.data(), args.size(), __PRETTY_FUNCTION__, parent,
-                             static_cast<uint32_t>(sizeof(C)), &detail::ConstructClosed<C>, build);
+    if (Class* slot = ClassSlot<C>::value) return slot;
+    return detail::MakeClosedClass<C, Args...>(definition, build, parent);
 }
 }  // namespace managed

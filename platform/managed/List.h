@@ -382,6 +382,10 @@ template <class T>
 struct ClassResolver<System::Collections::Generic::List<T>> {
     using L = System::Collections::Generic::List<T>;
     static Class* Get() {
+        if (Class* k = ClassSlot<L>::value) return k;
+        return Make();
+    }
+    [[gnu::noinline]] static Class* Make() {
         Class* k = CloseGeneric<L, T>(GetListDefinition(), &AddFields);
         // The item array's class gets its typed constructor now, so an items array the engine makes
         // by class (filling a list it was handed) is an Array<T> like the ones the list makes itself.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -500,6 +501,43 @@ TEST_F(BindableListTest, CopyConstructorsTakeOverHandlersByDefault) {
     EXPECT_EQ(Events()->Count(), 1);
     alone->Add(2);
     EXPECT_EQ(Events()->Count(), 1);
+}
+
+// A copy of no list fails as a null reference in every form, before anything is made of it.
+TEST_F(BindableListTest, CopiesOfNoListFail) {
+    const std::function<void()> copies[] = {
+        [] { managed::New<IntList>(static_cast<IntList*>(nullptr)); },
+        [] { managed::New<IntList>(static_cast<IntList*>(nullptr), false); },
+        [] { managed::New<IntList>(static_cast<IntList*>(nullptr), true, true); },
+        [] { managed::New<IntList>(static_cast<IntList*>(nullptr), false, false); },
+    };
+    for (const auto& copy : copies) {
+        std::string type;
+        try {
+            copy();
+        } catch (const managed::ManagedException& e) {
+            type = e.Get()->GetClass()->GetName();
+        }
+        EXPECT_EQ(type, "NullReferenceException");
+    }
+}
+
+// The events a list makes are of its own closed event class, whatever its items.
+TEST_F(BindableListTest, EventsAreOfTheListsClosedEventClass) {
+    IntList* ints = Make({1});
+    ints->RemoveAt(0);
+    ASSERT_EQ(Events()->Count(), 1);
+    EXPECT_EQ((*Events())[0]->GetClass(), managed::ClassOf<IntArgs>());
+    auto* items = managed::New<BindableList<Item*>>(true);
+    ListChangedEventArgs<Item*>* seen = nullptr;
+    auto** at = &seen;
+    items->Bind(managed::NewDelegate<EventHandler<ListChangedEventArgs<Item*>>>(
+        [at](System::Object*, ListChangedEventArgs<Item*>* e) { *at = e; }));
+    items->Add(managed::New<Item>());
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->GetClass(), managed::ClassOf<ListChangedEventArgs<Item*>>());
+    EXPECT_EQ(seen->get_OldValue()->Count(), 0);
+    EXPECT_EQ(seen->get_Index(), 0);
 }
 
 TEST_F(BindableListTest, QueriesReturnIndependentCopiesWithoutEvents) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -409,6 +410,23 @@ TEST_F(BindingsTest, BindableValueCopyConstructorForms) {
     }
     cases[0].made->set_Value(System::String::New("second"));
     EXPECT_EQ(calls, 1);
+
+    // A copy of no value fails as a null reference in every form.
+    using IntValue = BindableObject<int32_t>;
+    const std::function<void()> copies[] = {
+        [] { managed::New<IntValue>(static_cast<IntValue*>(nullptr)); },
+        [] { managed::New<IntValue>(static_cast<IntValue*>(nullptr), false); },
+        [] { managed::New<IntValue>(static_cast<IntValue*>(nullptr), true, true); },
+    };
+    for (const auto& copy : copies) {
+        std::string type;
+        try {
+            copy();
+        } catch (const managed::ManagedException& e) {
+            type = e.Get()->GetClass()->GetName();
+        }
+        EXPECT_EQ(type, "NullReferenceException");
+    }
 }
 
 }  // namespace
