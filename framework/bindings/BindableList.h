@@ -209,7 +209,7 @@ class BindableList : public detail::BindableListCore {
     BindableList(BindableList* that, Flag withTakeOverHandler) : BindableList(that, withTakeOverHandler, false) {}
     BindableList(Items* collection, BindableRules rule, bool oldValueEnabled)
         : detail::BindableListCore(&kShape, NewDispatcher(), rule, oldValueEnabled),
-          items_(static_cast<Items*>(detail::NewOfClass(&managed::ClassOf<Items>))) {
+          items_(detail::NewByClass<Items>()) {
         if (collection != nullptr) items_->AddRange(collection);
     }
     // Copies that: its items (cloned when withCopyItem and they can clone themselves), rule, old-value
@@ -641,9 +641,7 @@ class BindableList : public detail::BindableListCore {
     static Dispatcher* CopiedDispatcher(BindableList* that, bool withTakeOverHandler) {
         return withTakeOverHandler ? managed::New<Dispatcher>(Checked(that)->TypedDispatcher()) : NewDispatcher();
     }
-    static Dispatcher* NewDispatcher() {
-        return static_cast<Dispatcher*>(detail::NewOfClass(&managed::ClassOf<Dispatcher>));
-    }
+    static Dispatcher* NewDispatcher() { return detail::NewByClass<Dispatcher>(); }
 
     Items* items_ = nullptr;
     ChangesPolicy* changesPolicy_ = nullptr;

@@ -145,6 +145,12 @@ class BindableObjectCore : public System::Object {
 // A new object of the class `type` gives (a closed dispatcher, made as New<T>() makes it), out of
 // line so that an observable's constructor does not expand the making per closed type.
 System::Object* NewOfClass(managed::ClassGetter type);
+// A new C made by its class. A closed class made by class gets no finalizer, so C must need none.
+template <class C>
+C* NewByClass() {
+    static_assert(!managed::detail::NeedsFinalizer<C>, "made by class, so nothing to finalize");
+    return static_cast<C*>(NewOfClass(&managed::ClassOf<C>));
+}
 }  // namespace detail
 
 template <class T>
@@ -223,9 +229,7 @@ class BindableObject : public detail::BindableObjectCore {
 
   private:
     Dispatcher* TypedDispatcher() const { return static_cast<Dispatcher*>(dispatcher_); }
-    static Dispatcher* NewDispatcher() {
-        return static_cast<Dispatcher*>(detail::NewOfClass(&managed::ClassOf<Dispatcher>));
-    }
+    static Dispatcher* NewDispatcher() { return detail::NewByClass<Dispatcher>(); }
     static BindableObject* Checked(BindableObject* that) {
         if (that == nullptr) managed::ThrowNew<System::NullReferenceException>("that");
         return that;
