@@ -29,7 +29,7 @@ trap stop EXIT
 mkdir -p "$work/fonts"
 [ -f /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf ] &&
     ln -s /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$work/fonts/HiraginoKakuGothicW3.ttf"
-./build/tools/morva-sample-server --data "$work/server" --certs "$work/certs" --state "$work/state.sqlite" \
+./build/tools/morva-sample-server --data "$work/server" --certs "$work/certs" --state "$work/state.sqlite" --start-time noon \
     --account ready --settings "$work/bundle/Data/deployment.json" >"$work/server.txt" 2>&1 &
 server_pid=$!
 for _ in $(seq 1 300); do

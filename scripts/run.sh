@@ -390,6 +390,9 @@ if [ "$verbose" = 0 ] && ! has_option --log; then
     fi
     args+=(--log "$log_dir/engine.log")
 fi
+# A play's server clock starts at noon of today in the game's zone and runs on, so no play meets the day's turn
+# (a new day's login bonus) wherever the hour it starts; by hand the server keeps the real clock.
+[ "$by_hand" = 0 ] && server_options+=(--start-time noon)
 # A log left by the last run would read as ready before this server has bound its ports.
 rm -f "$server_log"
 ./build/tools/morva-sample-server --data "$root/server" --certs "$root/certs" \

@@ -28,7 +28,8 @@ japanese_system_fonts() {
 start_sample_server() {
     local server="$1"
     shift
-    "$server" --data "$work/server" --certs "$work/certs" --state "$work/state.sqlite" "$@" \
+    # Noon of today in the game's zone, running on: a play never meets the day's turn, whatever the hour.
+    "$server" --data "$work/server" --certs "$work/certs" --state "$work/state.sqlite" --start-time noon "$@" \
         --settings "$work/bundle/Data/deployment.json" >"$work/server.txt" 2>&1 &
     server_pid=$!
     for _ in $(seq 1 300); do

@@ -38,7 +38,7 @@ play() {
     mkdir -p "$dir"
     cp -R "$work/bundle" "$dir/bundle"
     "$server" --data "$work/server" --certs "$work/certs" --state "$dir/state.sqlite" --account ready \
-        --settings "$dir/bundle/Data/deployment.json" >"$dir/server.txt" 2>&1 &
+        --start-time noon --settings "$dir/bundle/Data/deployment.json" >"$dir/server.txt" 2>&1 &
     local server_pid=$!
     pids=("$server_pid")
     for _ in $(seq 1 300); do

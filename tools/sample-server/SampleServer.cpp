@@ -119,6 +119,7 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
     }
     if (!context.store.Open(options.statePath, options.reset, error)) return false;
     context.seed = options.seed;
+    if (options.startTime) context.clock.StartAt(*options.startTime);
     if (options.fixedTime) context.clock.Fix(*options.fixedTime);
     context.newAccountKind = options.accountKind;
     context.earlierWalletHistory = options.earlierWalletHistory;

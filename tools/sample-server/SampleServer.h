@@ -25,6 +25,7 @@ struct SampleServerOptions {
     bool reset = false;  // start the state over
     AccountKind accountKind = AccountKind::New;
     std::optional<int64_t> fixedTime;             // Unix seconds every answer gives as the server's time
+    std::optional<int64_t> startTime;             // Unix seconds the clock reads at start, running on from there
     bool logRequests = false;                     // one line per request (never headers or bodies)
     MasterFault masterFault = MasterFault::None;  // how the master state request fails on purpose
     AssetFault assetFault = AssetFault::None;     // how bundle and raw-image downloads fail on purpose

@@ -8,10 +8,20 @@
 
 namespace MorvaSampleServer {
 
-int64_t ServerClock::Now() const {
-    if (fixed_) return *fixed_;
+namespace {
+
+int64_t RealNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+}  // namespace
+
+void ServerClock::StartAt(int64_t unixSeconds) { offset_ = unixSeconds - RealNow(); }
+
+int64_t ServerClock::Now() const {
+    if (fixed_) return *fixed_;
+    return RealNow() + offset_;
 }
 
 std::string DateTimeText(int64_t unixSeconds) {

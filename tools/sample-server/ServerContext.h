@@ -17,14 +17,18 @@ namespace MorvaSampleServer {
 
 struct ChatConfig;
 
-// Unix seconds: the real clock, or a fixed moment (--time) so that answers repeat byte for byte.
+// Unix seconds: the real clock, a fixed moment (--time) so that answers repeat byte for byte, or the real
+// clock's pace from a chosen start (--start-time) so that a play's day does not depend on the hour it runs.
 class ServerClock {
   public:
     void Fix(int64_t unixSeconds) { fixed_ = unixSeconds; }
+    // From now on the clock reads unixSeconds and runs on at the real clock's pace.
+    void StartAt(int64_t unixSeconds);
     int64_t Now() const;
 
   private:
     std::optional<int64_t> fixed_;
+    int64_t offset_ = 0;  // added to the real clock
 };
 
 // "yyyy-MM-dd HH:mm:ss" in UTC, the date-time text of the player record.

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "tools/sample-server/ApiTypes.h"
 #include "tools/sample-server/SampleServer.h"
+#include "tools/sample-server/handlers/Handlers.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ const char kUsage[] =
     "  --seed TEXT        seed of every key and id the server makes (default morva)\n"
     "  --settings FILE    point the bundle's deployment settings FILE at this server\n"
     "  --time SECONDS     answer with this Unix time as the server's clock (default: the real clock)\n"
+    "  --start-time SECONDS|noon  start the server's clock at this Unix time, or at noon of today in the game's\n"
+    "                     zone (UTC+9), and let it run on: a play's day then never turns under it\n"
     "  --log-requests     print one line per request (never headers or bodies)\n"
     "  --coop             a scripted master client waits in the co-op battle's room\n"
     "  --master-fault changed-hash|server-error|error-code\n"
@@ -126,6 +130,15 @@ bool ParseOptions(int argc, char** argv, MorvaSampleServer::SampleServerOptions&
             if (!MorvaSampleServer::ParseDecimal(text, seconds) || seconds < 0)
                 return Fail("--time takes Unix seconds");
             options.fixedTime = seconds;
+        } else if (arg == "--start-time") {
+            int64_t seconds = 0;
+            if (!value(text)) return false;
+            if (text == "noon") {
+                seconds = MorvaSampleServer::InGameNoon(static_cast<int64_t>(std::time(nullptr)));
+            } else if (!MorvaSampleServer::ParseDecimal(text, seconds) || seconds < 0) {
+                return Fail("--start-time takes Unix seconds or noon");
+            }
+            options.startTime = seconds;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);

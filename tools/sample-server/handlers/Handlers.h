@@ -176,6 +176,8 @@ void HandleTeamUpdate(const ApiRequest& request, ServerContext& context, ApiAnsw
 // TeamBattleHandlers.cpp: the team-battle league against the seed's NPC players.
 // The in-game day (the game's zone, UTC+9) of a moment in Unix seconds, in days since 1970.
 int64_t InGameDay(int64_t unixSeconds);
+// Noon of the in-game day holding the moment, in Unix seconds: a start that leaves twelve hours before the day turns.
+int64_t InGameNoon(int64_t unixSeconds);
 // The free battles the player has left at now: three an in-game day.
 int32_t FreeLeagueBattlesLeft(const LeagueStanding& standing, int64_t now);
 void HandleTeamBattleIndex(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);

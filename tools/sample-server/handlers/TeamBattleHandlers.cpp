@@ -307,6 +307,8 @@ int64_t InGameDay(int64_t unixSeconds) {
     return local >= 0 ? local / 86400 : (local - 86399) / 86400;
 }
 
+int64_t InGameNoon(int64_t unixSeconds) { return InGameDay(unixSeconds) * 86400 + 12 * 3600 - 9 * 3600; }
+
 int32_t FreeLeagueBattlesLeft(const LeagueStanding& standing, int64_t now) {
     return standing.freeDay == InGameDay(now) ? std::max(0, kFreeBattles - standing.freeUsed) : kFreeBattles;
 }

@@ -5,16 +5,19 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/sample-data/masterdb/MasterTables.h"
 #include "tools/sample-server/PlayerStore.h"
 #include "tools/sample-server/SampleGrowth.h"
 #include "tools/sample-server/SampleServer.h"
+#include "tools/sample-server/ServerContext.h"
 #include "tools/sample-server/handlers/Handlers.h"
 #include "tools/sample-server/tests/ClientSide.h"
 
@@ -419,6 +422,42 @@ TEST_F(TeamServer, TheLeagueGivesThreeFreeBattlesAnInGameDayThenBattlesForGold) 
     EXPECT_EQ(MorvaSampleServer::FreeLeagueBattlesLeft(standing, lastSecond + 1), 3);
     standing.freeUsed = 1;
     EXPECT_EQ(MorvaSampleServer::FreeLeagueBattlesLeft(standing, lastSecond - 86399), 2);
+}
+
+// A play's server starts its clock at noon of the day it is run (--start-time noon), so a play begun a second
+// before midnight still has twelve hours before its day turns; the clock runs on from there.
+TEST(ServerClock, APlayStartsAtNoonOfItsDayAndRunsOn) {
+    const int64_t lastSecond = 1700060399;  // 2023-11-15 23:59:59 UTC+9
+    const int64_t noon = 1700017200;        // 2023-11-15 12:00:00 UTC+9
+    const struct {
+        int64_t moment;
+        int64_t noon;
+    } cases[] = {
+        {lastSecond, noon},
+        {lastSecond - 86399, noon},     // the day's first second
+        {lastSecond + 1, noon + 86400}, // the next day's first second
+        {noon, noon},
+        {0, 10800},  // 1970-01-01 09:00 UTC+9
+        {-32401, -86400 + 10800},  // 1969-12-31 23:59:59 UTC+9
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MorvaSampleServer::InGameNoon(c.moment), c.noon) << c.moment;
+        EXPECT_EQ(MorvaSampleServer::InGameDay(MorvaSampleServer::InGameNoon(c.moment)),
+                  MorvaSampleServer::InGameDay(c.moment))
+            << c.moment;
+    }
+
+    MorvaSampleServer::ServerClock clock;
+    clock.StartAt(MorvaSampleServer::InGameNoon(lastSecond));
+    const int64_t first = clock.Now();
+    EXPECT_GE(first, noon);
+    EXPECT_LE(first, noon + 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    EXPECT_GT(clock.Now(), first);
+    EXPECT_EQ(MorvaSampleServer::InGameDay(clock.Now()), MorvaSampleServer::InGameDay(lastSecond));
+    // A fixed moment still wins over a start.
+    clock.Fix(lastSecond);
+    EXPECT_EQ(clock.Now(), lastSecond);
 }
 
 TEST_F(TeamServer, ALeagueBattleMovesThePointsAndTheRankings) {
