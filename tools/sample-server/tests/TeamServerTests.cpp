@@ -434,10 +434,10 @@ TEST(ServerClock, APlayStartsAtNoonOfItsDayAndRunsOn) {
         int64_t noon;
     } cases[] = {
         {lastSecond, noon},
-        {lastSecond - 86399, noon},     // the day's first second
-        {lastSecond + 1, noon + 86400}, // the next day's first second
+        {lastSecond - 86399, noon},      // the day's first second
+        {lastSecond + 1, noon + 86400},  // the next day's first second
         {noon, noon},
-        {0, 10800},  // 1970-01-01 09:00 UTC+9
+        {0, 10800},                // 1970-01-01 09:00 UTC+9
         {-32401, -86400 + 10800},  // 1969-12-31 23:59:59 UTC+9
     };
     for (const auto& c : cases) {
