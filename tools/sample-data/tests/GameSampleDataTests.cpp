@@ -2048,6 +2048,10 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
                    "(SELECT path FROM m_raw_image) OR 'Characters/' || resource_2d_id || '/stand_gacha.pb' NOT IN "
                    "(SELECT path FROM m_raw_image)"),
               0);
+    // Every item a player can hold has its thumbnail (the orb popup, the item box and the rewards draw it).
+    EXPECT_EQ(rows("SELECT 1 FROM m_item WHERE 'Items/' || resource_2d_id || '/thumb.pb' NOT IN "
+                   "(SELECT path FROM m_raw_image)"),
+              0);
     // The quest preparation's three over-limit checks read a missing limit as 0 and would warn on every go.
     EXPECT_EQ(rows("SELECT 1 FROM m_constant WHERE id IN ('player.coin_max', 'player.friend_point_max', "
                    "'player.soul_piece_max') AND CAST(value AS INTEGER) > 0"),
