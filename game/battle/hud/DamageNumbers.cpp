@@ -147,6 +147,10 @@ void DamageUI::Emit(Utils::DamageInfoDetail* detail, Utils::ColorPattern* col, U
         if (caption != nullptr) signLabel->set_text(System::String::New(caption));
     }
     damageLabel->set_alpha(1);
+    // Shown from this frame on, possibly before its first LateUpdate: it starts at its pattern's first size, not
+    // the scale it was made with under the container (a fresh label was drawn many screens wide for a frame).
+    const float size = act->animSize->Evaluate(0);
+    get_transform()->set_localScale(Vector3{size, size, size});
     // A pooled label reused before its previous end was due must not be ended by that earlier schedule.
     CancelInvoke(MORVA_LITERAL("Unspawn"));
     Invoke(MORVA_LITERAL("Unspawn"), act->Duration);

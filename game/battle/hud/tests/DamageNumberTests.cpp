@@ -228,6 +228,22 @@ TEST_F(DamageNumberTest, NumberFollowsItsPatternsAndHandsItselfBack) {
     EXPECT_FALSE(Last()->signLabel->get_gameObject()->get_activeSelf());
 }
 
+// The container is scaled like a UI root: a fresh label shows at its pattern's first size from the frame it is
+// emitted in, before any LateUpdate has sized it.
+TEST_F(DamageNumberTest, FreshNumberStartsAtItsPatternsFirstSize) {
+    patterns_->SetCameras(camera_, camera_);
+    container_->get_transform()->set_localScale(Vector3{1.0f / 320, 1.0f / 320, 1.0f / 320});
+    GameObject* owner = Owner(Vector3{0, 0, 0});
+    patterns_->EmitDamageUI(owner->get_transform(), Detail(12, false, 1.0f));
+    patterns_->EmitHealingUI(owner->get_transform(), 30);
+    ASSERT_EQ(Shown(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const Vector3 scale = container_->get_transform()->GetChild(i)->get_localScale();
+        EXPECT_FLOAT_EQ(scale.x, 2.0f) << i;
+        EXPECT_FLOAT_EQ(scale.y, 2.0f) << i;
+    }
+}
+
 TEST_F(DamageNumberTest, ReusedLabelIsNotEndedByItsEarlierSchedule) {
     patterns_->SetCameras(camera_, camera_);
     GameObject* owner = Owner(Vector3{0, 0, 0});
