@@ -512,13 +512,9 @@ TEST_F(BindableListTest, CopiesOfNoListFail) {
         [] { managed::New<IntList>(static_cast<IntList*>(nullptr), false, false); },
     };
     for (const auto& copy : copies) {
-        std::string type;
-        try {
-            copy();
-        } catch (const managed::ManagedException& e) {
-            type = e.Get()->GetClass()->GetName();
-        }
-        EXPECT_EQ(type, "NullReferenceException");
+        System::Exception* e = managed::CatchManaged(copy);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->GetClass()->GetName(), "NullReferenceException");
     }
 }
 

@@ -419,13 +419,9 @@ TEST_F(BindingsTest, BindableValueCopyConstructorForms) {
         [] { managed::New<IntValue>(static_cast<IntValue*>(nullptr), true, true); },
     };
     for (const auto& copy : copies) {
-        std::string type;
-        try {
-            copy();
-        } catch (const managed::ManagedException& e) {
-            type = e.Get()->GetClass()->GetName();
-        }
-        EXPECT_EQ(type, "NullReferenceException");
+        System::Exception* e = managed::CatchManaged(copy);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->GetClass()->GetName(), "NullReferenceException");
     }
 }
 

@@ -674,19 +674,24 @@ TEST(ImagePacking, DigitSpritesDrawTheirSevenSegmentFigure) {
     EXPECT_FALSE(PackAtlas(bad, atlas, error));
 }
 
+// Reads the sample UI atlas's description and packs the font its glyph sheet is cut from: the error, or "".
+std::string ReadSampleUIAtlas(Description& atlas, std::map<std::string, PackedFont>& fonts) {
+    const std::string dir = MORVA_GAME_DESCRIPTIONS_DIR;
+    std::string error;
+    Description font;
+    if (!ReadDescriptionFile(dir + "/atlases/sample_ui.json", "atlases", atlas, error)) return error;
+    if (!ReadDescriptionFile(dir + "/fonts/sample_dejavu_24.json", "fonts", font, error)) return error;
+    if (!PackFont(font, fonts[font.name], error)) return error;
+    return "";
+}
+
 // Each battle order's icon is in the sample UI atlas, and so are the tactics popup's two forms of it, its "seat"
 // named "bt" with "_on" and "_off".
 TEST(ImagePacking, TheSampleUIAtlasHoldsTheBattleOrdersIconsAndTheirToggleForms) {
-    Description d, fontDescription;
-    std::string error;
-    ASSERT_TRUE(
-        ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/atlases/sample_ui.json", "atlases", d, error))
-        << error;
-    ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/fonts/sample_dejavu_24.json", "fonts",
-                                    fontDescription, error))
-        << error;
+    Description d;
     std::map<std::string, PackedFont> fonts;
-    ASSERT_TRUE(PackFont(fontDescription, fonts[fontDescription.name], error)) << error;
+    std::string error = ReadSampleUIAtlas(d, fonts);
+    ASSERT_EQ(error, "");
     PackedAtlas atlas;
     ASSERT_TRUE(PackAtlas(d, atlas, error, &fonts)) << error;
     std::set<std::string> sprites;
@@ -712,16 +717,10 @@ TEST(ImagePacking, TheSampleUIAtlasHoldsTheBattleOrdersIconsAndTheirToggleForms)
 // The item box's character rows switch their button between these three: a name missing from the atlas
 // leaves only the mask over nothing where a team member's button is.
 TEST(ImagePacking, TheSampleUIAtlasHoldsTheItemBoxRowsButtons) {
-    Description d, fontDescription;
-    std::string error;
-    ASSERT_TRUE(
-        ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/atlases/sample_ui.json", "atlases", d, error))
-        << error;
-    ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/fonts/sample_dejavu_24.json", "fonts",
-                                    fontDescription, error))
-        << error;
+    Description d;
     std::map<std::string, PackedFont> fonts;
-    ASSERT_TRUE(PackFont(fontDescription, fonts[fontDescription.name], error)) << error;
+    std::string error = ReadSampleUIAtlas(d, fonts);
+    ASSERT_EQ(error, "");
     PackedAtlas atlas;
     ASSERT_TRUE(PackAtlas(d, atlas, error, &fonts)) << error;
     std::set<std::string> sprites;
@@ -734,16 +733,10 @@ TEST(ImagePacking, TheSampleUIAtlasHoldsTheItemBoxRowsButtons) {
 // sample font's glyph sheet is a sprite with one pixel of padding, and its glyph table refers to the padded
 // area.
 TEST(ImagePacking, TheSampleUIAtlasHoldsWhatTheShowcaseNames) {
-    Description d, fontDescription;
-    std::string error;
-    ASSERT_TRUE(
-        ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/atlases/sample_ui.json", "atlases", d, error))
-        << error;
-    ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/fonts/sample_dejavu_24.json", "fonts",
-                                    fontDescription, error))
-        << error;
+    Description d;
     std::map<std::string, PackedFont> fonts;
-    ASSERT_TRUE(PackFont(fontDescription, fonts[fontDescription.name], error)) << error;
+    std::string error = ReadSampleUIAtlas(d, fonts);
+    ASSERT_EQ(error, "");
     PackedAtlas atlas;
     EXPECT_FALSE(PackAtlas(d, atlas, error));  // the font sheet needs its font
     ASSERT_TRUE(PackAtlas(d, atlas, error, &fonts)) << error;
