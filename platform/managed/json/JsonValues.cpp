@@ -1,6 +1,7 @@
 // The text form of values and the readers' conversions, worked out on the value's kind: a getter
 // reads thousands of numbers from one answer, and none of them needs its text made.
 #include <cmath>
+#include <cstring>
 
 #include "platform/managed/Box.h"
 #include "platform/managed/String.h"
@@ -51,6 +52,15 @@ System::String* Utf16(const std::u16string& s) { return System::String::NewUtf16
 
 bool IsBoxedFloat(System::Object* value) { return value->GetClass() == ClassOf<float>(); }
 
+// The parser's own integers and texts, told by their class alone: a record's reads convert thousands of
+// them per answer, and the general kind test walks the model's classes behind a guarded static first.
+bool AsParsedInteger(System::Object* value, int64_t& result) {
+    if (value == nullptr || value->GetClass() != ClassOf<int64_t>()) return false;
+    std::memcpy(&result, static_cast<BoxedValue*>(value)->Value(), sizeof result);
+    return true;
+}
+bool IsText(System::Object* value) { return value != nullptr && value->GetClass() == ClassOf<System::String>(); }
+
 }  // namespace
 
 System::String* TextForm(System::Object* value) {
@@ -75,6 +85,7 @@ System::String* TextForm(System::Object* value) {
 }
 
 bool TextFormToInt64(System::Object* value, int64_t& result) {
+    if (AsParsedInteger(value, result)) return true;
     switch (KindOf(value)) {
         case Kind::Integer:
             result = IntegerValue(value);
@@ -91,6 +102,11 @@ bool TextFormToInt64(System::Object* value, int64_t& result) {
 }
 
 bool TextFormToInt32(System::Object* value, int32_t& result) {
+    if (int64_t v = 0; AsParsedInteger(value, v)) {
+        if (!InInt32(v)) return false;
+        result = static_cast<int32_t>(v);
+        return true;
+    }
     switch (KindOf(value)) {
         case Kind::String:
             return corlib::TryParseInt32(static_cast<System::String*>(value)->View(), result);
@@ -158,6 +174,7 @@ bool TextFormToBoolean(System::Object* value, bool& result) {
 }
 
 bool ChangeToInt64(System::Object* value, int64_t& result) {
+    if (AsParsedInteger(value, result)) return true;
     const Kind kind = KindOf(value);
     if (kind == Kind::Integer) {
         result = IntegerValue(value);
@@ -181,6 +198,11 @@ bool ChangeToInt64(System::Object* value, int64_t& result) {
 }
 
 bool ChangeToInt32(System::Object* value, int32_t& result) {
+    if (int64_t v = 0; AsParsedInteger(value, v)) {
+        if (!InInt32(v)) return false;
+        result = static_cast<int32_t>(v);
+        return true;
+    }
     const Kind kind = KindOf(value);
     if (kind == Kind::String) return corlib::TryParseInt32(static_cast<System::String*>(value)->View(), result);
     if (kind == Kind::Double || (kind == Kind::Other && IsBoxedFloat(value))) {
@@ -243,6 +265,10 @@ bool ChangeToBoolean(System::Object* value, bool& result) {
 }
 
 bool ChangeToString(System::Object* value, System::String*& result) {
+    if (IsText(value)) {
+        result = static_cast<System::String*>(value);
+        return true;
+    }
     switch (KindOf(value)) {
         case Kind::Null:
         case Kind::Object:
