@@ -308,6 +308,17 @@ void SoundManager::LoadBanks(NameList* fileNames) {
     for (int32_t i = 0; i < fileNames->get_Count(); ++i) LoadBank(fileNames->get_Item(i));
 }
 
+void SoundManager::LoadBanksAhead(NameList* fileNames) {
+    if (fileNames == nullptr) managed::ThrowNullReference();
+    // A read ahead that fails leaves the bank to LoadBank, which reads it again and reports the failure.
+    for (int32_t i = 0; i < fileNames->get_Count(); ++i) SoundEngine::LoadBankAhead(fileNames->get_Item(i));
+}
+
+void SoundManager::CancelBanksAhead(NameList* fileNames) {
+    if (fileNames == nullptr) managed::ThrowNullReference();
+    for (int32_t i = 0; i < fileNames->get_Count(); ++i) SoundEngine::CancelBankAhead(fileNames->get_Item(i));
+}
+
 void SoundManager::LoadBanksForTitle() {
     LoadBank(SoundText(kTitleSoundBank));
     LoadBank(SoundText(TitleBankFileName));
@@ -530,6 +541,8 @@ MORVA_BIND(SoundManager) {
     MORVA_METHOD(LoadBank);
     MORVA_METHOD(LoadBanks);
     MORVA_METHOD(LoadBanksForTitle);
+    MORVA_METHOD(LoadBanksAhead);
+    MORVA_METHOD(CancelBanksAhead);
     MORVA_METHOD(CheckAndLoadSoundBank, managed::MethodAttr::Private);
     MORVA_METHOD(LoadSoundBankFromEvent);
     MORVA_OVERLOAD(UnloadAllBanks, (void()));

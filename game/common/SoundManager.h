@@ -60,6 +60,11 @@ class SoundManager : public MonoSingleton<SoundManager> {
     void LoadBank(String* fileName);
     void LoadBanks(NameList* fileNames);
     void LoadBanksForTitle();
+    // Each bank read and decoded ahead on the sound engine's loader thread, for a LoadBank to come (the
+    // battle's loader asks at its start, so its last step only hands the banks over); nothing is loaded by
+    // it. CancelBanksAhead drops what no load took.
+    void LoadBanksAhead(NameList* fileNames);
+    void CancelBanksAhead(NameList* fileNames);
     // Loads the bank of the event; false when the map does not know the event.
     bool LoadSoundBankFromEvent(String* eventName);
     void UnloadAllBanks();

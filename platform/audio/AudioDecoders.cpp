@@ -15,27 +15,34 @@ namespace AudioKit {
 
 namespace {
 
+// Over a copy of the block, or over the block itself when the caller keeps it for the source's life.
 class MemoryByteSource final : public ByteSource {
   public:
-    MemoryByteSource(const void* data, size_t size)
-        : m_Bytes(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size) {}
+    MemoryByteSource(const void* data, size_t size, bool copy)
+        : m_Copy(copy
+                     ? std::vector<uint8_t>(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size)
+                     : std::vector<uint8_t>()),
+          m_Data(copy ? m_Copy.data() : static_cast<const uint8_t*>(data)),
+          m_Size(size) {}
     size_t Read(void* buffer, size_t size) override {
-        size_t left = m_Bytes.size() - size_t(m_Position);
+        size_t left = m_Size - size_t(m_Position);
         size_t n = std::min(left, size);
-        if (n) std::memcpy(buffer, m_Bytes.data() + m_Position, n);
+        if (n) std::memcpy(buffer, m_Data + m_Position, n);
         m_Position += n;
         return n;
     }
     bool Seek(uint64_t position) override {
-        if (position > m_Bytes.size()) return false;
+        if (position > m_Size) return false;
         m_Position = position;
         return true;
     }
     uint64_t Tell() const override { return m_Position; }
-    uint64_t Size() const override { return m_Bytes.size(); }
+    uint64_t Size() const override { return m_Size; }
 
   private:
-    std::vector<uint8_t> m_Bytes;
+    std::vector<uint8_t> m_Copy;
+    const uint8_t* m_Data;
+    size_t m_Size;
     uint64_t m_Position = 0;
 };
 
@@ -108,7 +115,11 @@ uint16_t ReadLE16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 }  // namespace
 
 std::unique_ptr<ByteSource> MakeMemorySource(const void* data, size_t size) {
-    return std::make_unique<MemoryByteSource>(data, size);
+    return std::make_unique<MemoryByteSource>(data, size, true);
+}
+
+std::unique_ptr<ByteSource> MakeMemoryViewSource(const void* data, size_t size) {
+    return std::make_unique<MemoryByteSource>(data, size, false);
 }
 
 std::unique_ptr<ByteSource> MakeFileSource(const std::string& path, uint64_t offset, uint64_t length) {

@@ -26,6 +26,8 @@ class ByteSource {
 };
 
 std::unique_ptr<ByteSource> MakeMemorySource(const void* data, size_t size);
+// Reads the block in place: it must outlive the source (a whole decode within one call).
+std::unique_ptr<ByteSource> MakeMemoryViewSource(const void* data, size_t size);
 // offset and length select a range of the file (length 0: to its end). Null when the file cannot
 // be opened or the range lies outside it.
 std::unique_ptr<ByteSource> MakeFileSource(const std::string& path, uint64_t offset, uint64_t length);

@@ -329,6 +329,14 @@ class Reverb {
 };
 
 struct SystemImpl;
+struct DecodedSound;
+
+// The decoding half of createSound for a sample (kCreateSample from memory or a file, kOpenRaw as
+// createSound reads it): every frame decoded on the calling thread with no system and no lock, so a
+// loader thread can do it while the mixer and the main thread go on; System::createDecodedSound then
+// only hands the frames to a system. A memory block is read in place and need not outlive the call.
+Result DecodeSound(const char* nameOrData, uint32_t mode, CreateSoundExInfo* exInfo, DecodedSound** decoded);
+void ReleaseDecodedSound(DecodedSound* decoded);
 
 class System {
   public:
@@ -356,6 +364,9 @@ class System {
     Result getMasterChannelGroup(ChannelGroup** group);
     Result createChannelGroup(const char* name, ChannelGroup** group);
     Result createSound(const char* nameOrData, uint32_t mode, CreateSoundExInfo* exInfo, Sound** sound);
+    // A sound of the decoded frames, as createSound would have made it; the frames move into the sound
+    // (the decoded sound is left empty and is still released by its owner).
+    Result createDecodedSound(DecodedSound* decoded, Sound** sound);
     Result createDSP(const DSPDescription* description, DSP** dsp);
     Result createDSPByType(int type, DSP** dsp);
     Result createReverb(Reverb** reverb);

@@ -101,6 +101,15 @@ struct KitFloatBlock {
     KitFloatBlock(const KitFloatBlock&) = delete;
     KitFloatBlock& operator=(const KitFloatBlock&) = delete;
     ~KitFloatBlock() { KitFree(data, type); }
+    // Takes the other's block, leaving it empty.
+    void Take(KitFloatBlock& other) {
+        KitFree(data, type);
+        data = other.data;
+        count = other.count;
+        type = other.type;
+        other.data = nullptr;
+        other.count = 0;
+    }
     bool Allocate(size_t n, uint32_t memoryType) {
         KitFree(data, type);
         type = memoryType;
@@ -930,37 +939,15 @@ int OutputChannelCount(int mode) {
     }
 }
 
-Result CreateSoundLocked(SystemImpl* s, const char* nameOrData, uint32_t mode, CreateSoundExInfo* ex, Sound** out) {
-    *out = nullptr;
-    CreateSoundExInfo info;
-    if (ex) info = *ex;
+// The decoder of a sound read from memory, user callbacks or a file. A sample's memory is read in place
+// (`inPlace`: it is decoded whole before the caller's block goes); a stream keeps its own copy.
+Result OpenSoundDecoder(const char* nameOrData, uint32_t mode, const CreateSoundExInfo& info, bool inPlace,
+                        std::unique_ptr<Decoder>* out) {
     Result result = kOK;
     std::unique_ptr<ByteSource> source;
-    auto sound = std::make_unique<SoundImpl>();
-    sound->system = s;
-    sound->mode = mode;
-    if (mode & kOpenUser) {
-        // Script-generated: the format comes from the info; samples come from the read callback.
-        if (info.numchannels < 1 || info.numchannels > 8 || info.defaultfrequency < 1 ||
-            info.pcmreadcallback == nullptr)
-            return kErrInvalidParam;
-        sound->channels = info.numchannels;
-        sound->frequency = float(info.defaultfrequency);
-        sound->type = kTypeUnknown;
-        sound->format = kFormatPCMFloat;
-        sound->bits = 32;
-        sound->lengthFrames = info.length / (unsigned(info.numchannels) * 4u);
-        sound->isStream = true;
-        sound->pcmRead = info.pcmreadcallback;
-        sound->pcmSetPos = info.pcmsetposcallback;
-        sound->userData = info.userdata;
-        s->sounds.push_back(sound.get());
-        *out = sound.release();
-        return kOK;
-    }
     if (mode & kOpenMemory) {
         if (nameOrData == nullptr || info.length == 0) return kErrInvalidParam;
-        source = MakeMemorySource(nameOrData, info.length);
+        source = inPlace ? MakeMemoryViewSource(nameOrData, info.length) : MakeMemorySource(nameOrData, info.length);
     } else if (info.useropen != nullptr) {
         source = MakeUserSource(info, nameOrData, &result);
         if (!source) return result;
@@ -989,35 +976,94 @@ Result CreateSoundLocked(SystemImpl* s, const char* nameOrData, uint32_t mode, C
         source = MakeFileSource(path, info.fileoffset, info.length);
         if (!source) return kErrFileNotFound;
     }
-    std::unique_ptr<Decoder> decoder;
     if (mode & kOpenRaw)
-        decoder = OpenRawDecoder(std::move(source), info.format, info.numchannels, info.defaultfrequency, &result);
+        *out = OpenRawDecoder(std::move(source), info.format, info.numchannels, info.defaultfrequency, &result);
     else
-        decoder = OpenDecoder(std::move(source), info.suggestedsoundtype, &result);
-    if (!decoder) return result == kOK ? kErrFormat : result;
+        *out = OpenDecoder(std::move(source), info.suggestedsoundtype, &result);
+    if (!*out) return result == kOK ? kErrFormat : result;
+    return kOK;
+}
+
+// Every frame of a sample. A length the decoder knows is decoded straight into a block of that size; a
+// decoder that knows none, or gives more than it said, grows a list of frames first.
+Result DecodeWhole(Decoder& decoder, KitFloatBlock& pcm, uint64_t* lengthFrames) {
+    constexpr uint64_t kMaxSampleFrames = uint64_t(48000) * 60 * 30;
+    const size_t channels = size_t(decoder.channels);
+    size_t done = 0;
+    if (decoder.lengthFrames > 0 && decoder.lengthFrames <= kMaxSampleFrames) {
+        const size_t known = size_t(decoder.lengthFrames);
+        if (!pcm.Allocate(known * channels, kMemSample)) return kErrMemory;
+        while (done < known) {
+            const size_t got = decoder.Read(pcm.data + done * channels, known - done);
+            if (got == 0) break;
+            done += got;
+        }
+    }
+    std::vector<float> probe(channels);  // is there more than the length said?
+    size_t got = decoder.Read(probe.data(), 1);
+    if (got == 0) {
+        pcm.count = done * channels;
+        *lengthFrames = done;
+        return kOK;
+    }
+    std::vector<float> frames(pcm.data, pcm.data + done * channels);
+    frames.insert(frames.end(), probe.begin(), probe.end());
+    std::vector<float> chunk(4096 * channels);
+    for (;;) {
+        if (frames.size() / channels > kMaxSampleFrames) return kErrMemory;
+        got = decoder.Read(chunk.data(), 4096);
+        if (got == 0) break;
+        frames.insert(frames.end(), chunk.begin(), chunk.begin() + ptrdiff_t(got * channels));
+    }
+    *lengthFrames = frames.size() / channels;
+    if (!pcm.Allocate(frames.size(), kMemSample)) return kErrMemory;
+    if (!frames.empty()) std::memcpy(pcm.data, frames.data(), frames.size() * sizeof(float));
+    return kOK;
+}
+
+Result CreateSoundLocked(SystemImpl* s, const char* nameOrData, uint32_t mode, CreateSoundExInfo* ex, Sound** out) {
+    *out = nullptr;
+    CreateSoundExInfo info;
+    if (ex) info = *ex;
+    auto sound = std::make_unique<SoundImpl>();
+    sound->system = s;
+    sound->mode = mode;
+    if (mode & kOpenUser) {
+        // Script-generated: the format comes from the info; samples come from the read callback.
+        if (info.numchannels < 1 || info.numchannels > 8 || info.defaultfrequency < 1 ||
+            info.pcmreadcallback == nullptr)
+            return kErrInvalidParam;
+        sound->channels = info.numchannels;
+        sound->frequency = float(info.defaultfrequency);
+        sound->type = kTypeUnknown;
+        sound->format = kFormatPCMFloat;
+        sound->bits = 32;
+        sound->lengthFrames = info.length / (unsigned(info.numchannels) * 4u);
+        sound->isStream = true;
+        sound->pcmRead = info.pcmreadcallback;
+        sound->pcmSetPos = info.pcmsetposcallback;
+        sound->userData = info.userdata;
+        s->sounds.push_back(sound.get());
+        *out = sound.release();
+        return kOK;
+    }
+    std::unique_ptr<Decoder> decoder;
+    const bool isStream = (mode & kCreateStream) != 0;
+    Result result = OpenSoundDecoder(nameOrData, mode, info, !isStream, &decoder);
+    if (result != kOK) return result;
     sound->type = decoder->type;
     sound->format = decoder->format;
     sound->channels = decoder->channels;
     sound->bits = decoder->bits;
     sound->frequency = float(decoder->sampleRate);
     sound->lengthFrames = decoder->lengthFrames;
-    sound->isStream = (mode & kCreateStream) != 0;
+    sound->isStream = isStream;
     if (sound->isStream) {
         sound->decoder = std::move(decoder);
     } else {
         // Samples and compressed samples are decoded whole at creation (see the README).
-        std::vector<float> frames;
-        std::vector<float> chunk(4096 * size_t(sound->channels));
-        constexpr uint64_t kMaxSampleFrames = uint64_t(48000) * 60 * 30;
-        for (;;) {
-            size_t got = decoder->Read(chunk.data(), 4096);
-            if (got == 0) break;
-            frames.insert(frames.end(), chunk.begin(), chunk.begin() + ptrdiff_t(got * size_t(sound->channels)));
-            if (frames.size() / size_t(sound->channels) > kMaxSampleFrames) return kErrMemory;
-        }
-        sound->lengthFrames = frames.size() / size_t(sound->channels);
-        if (!sound->pcm.Allocate(frames.size(), kMemSample)) return kErrMemory;
-        if (!frames.empty()) std::memcpy(sound->pcm.data, frames.data(), frames.size() * sizeof(float));
+        result = DecodeWhole(*decoder, sound->pcm, &sound->lengthFrames);
+        if (result != kOK) return result;
     }
     s->sounds.push_back(sound.get());
     *out = sound.release();
@@ -1025,6 +1071,39 @@ Result CreateSoundLocked(SystemImpl* s, const char* nameOrData, uint32_t mode, C
 }
 
 }  // namespace
+
+// A sample's format and frames, decoded away from any system.
+struct DecodedSound {
+    uint32_t mode = 0;
+    int type = 0, format = 0, channels = 0, bits = 0;
+    float frequency = 48000.0f;
+    uint64_t lengthFrames = 0;
+    KitFloatBlock pcm;
+};
+
+Result DecodeSound(const char* nameOrData, uint32_t mode, CreateSoundExInfo* ex, DecodedSound** decoded) {
+    *decoded = nullptr;
+    // Streams and script-generated sounds read while they play: there is nothing to decode ahead.
+    if (mode & (kCreateStream | kOpenUser)) return kErrInvalidParam;
+    CreateSoundExInfo info;
+    if (ex) info = *ex;
+    std::unique_ptr<Decoder> decoder;
+    Result result = OpenSoundDecoder(nameOrData, mode, info, true, &decoder);
+    if (result != kOK) return result;
+    auto out = std::make_unique<DecodedSound>();
+    out->mode = mode;
+    out->type = decoder->type;
+    out->format = decoder->format;
+    out->channels = decoder->channels;
+    out->bits = decoder->bits;
+    out->frequency = float(decoder->sampleRate);
+    result = DecodeWhole(*decoder, out->pcm, &out->lengthFrames);
+    if (result != kOK) return result;
+    *decoded = out.release();
+    return kOK;
+}
+
+void ReleaseDecodedSound(DecodedSound* decoded) { delete decoded; }
 
 // --- System ------------------------------------------------------------------------------------------
 
@@ -1264,6 +1343,27 @@ Result System::createSound(const char* nameOrData, uint32_t mode, CreateSoundExI
     KitLock lock(m_Impl);
     if (!m_Impl->initialized) return kErrUninitialized;
     return CreateSoundLocked(m_Impl, nameOrData, mode, exInfo, sound);
+}
+
+Result System::createDecodedSound(DecodedSound* decoded, Sound** out) {
+    *out = nullptr;
+    if (decoded == nullptr) return kErrInvalidParam;
+    KitLock lock(m_Impl);
+    if (!m_Impl->initialized) return kErrUninitialized;
+    auto sound = std::make_unique<SoundImpl>();
+    sound->system = m_Impl;
+    sound->mode = decoded->mode;
+    sound->type = decoded->type;
+    sound->format = decoded->format;
+    sound->channels = decoded->channels;
+    sound->bits = decoded->bits;
+    sound->frequency = decoded->frequency;
+    sound->lengthFrames = decoded->lengthFrames;
+    sound->pcm.Take(decoded->pcm);
+    decoded->lengthFrames = 0;
+    m_Impl->sounds.push_back(sound.get());
+    *out = sound.release();
+    return kOK;
 }
 
 Result System::createDSP(const DSPDescription* description, DSP** dsp) {

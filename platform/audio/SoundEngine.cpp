@@ -1,13 +1,18 @@
 #include "platform/audio/SoundEngine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/audio/AudioKit.h"
@@ -58,6 +63,42 @@ struct Instance {
     bool paused = false;
 };
 
+// A bank file read and its media decoded, not yet handed to the kit: read by LoadBank itself, or ahead on
+// the bank loader's thread.
+struct ReadBank {
+    Result result = kSuccess;
+    SoundBankData data;                            // media bytes dropped once decoded
+    std::vector<AudioKit::DecodedSound*> decoded;  // one per medium; null where the kit could not decode it
+    uint64_t bytes = 0;                            // the media's file bytes, what the memory limit counts
+    ReadBank() = default;
+    ReadBank(const ReadBank&) = delete;
+    ReadBank& operator=(const ReadBank&) = delete;
+    ~ReadBank() {
+        for (AudioKit::DecodedSound* d : decoded) AudioKit::ReleaseDecodedSound(d);
+    }
+};
+
+struct AheadBank {
+    enum class Step { Queued, Reading, Done } step = Step::Queued;
+    std::string name;
+    std::string basePath, packagedPath;  // the folders as they were when it was asked for
+    ReadBank read;
+};
+
+// The thread that reads banks ahead (LoadBankAhead). Its state has a lock of its own, which the engine's
+// calls take inside the engine's lock and the thread takes alone, so a read never holds up the engine.
+struct BankLoader {
+    std::mutex mutex;
+    std::condition_variable changed;                          // a job queued or done, the hold released, the stop
+    std::map<std::string, std::shared_ptr<AheadBank>> banks;  // by file name, until LoadBank takes it
+    std::deque<std::shared_ptr<AheadBank>> queue;
+    std::thread thread;
+    bool stop = false;
+    bool busy = false;  // a job taken off the queue and not done
+    bool hold = false;  // tests: the thread stops before reading what it has taken
+    int holding = 0;
+};
+
 struct PendingCallback {
     EventCallback callback;
     uint32_t type;
@@ -82,6 +123,7 @@ struct EngineState {
     std::map<std::string, std::vector<Result>> scriptedLoads;  // by lower-case name
     std::vector<std::string> records;                          // a ring once full; recordsOldest is its first line
     size_t recordsOldest = 0;
+    BankLoader loader;
 };
 
 EngineState& State() {
@@ -395,13 +437,13 @@ void ReapInstances(EngineState& s) {
     }
 }
 
-Result LoadBankFile(EngineState& s, const std::string& name, LoadedBank& bank) {
-    std::ifstream file(std::filesystem::path(s.settings.basePath) / name, std::ios::binary);
-    if (!file && !s.settings.packagedPath.empty())
-        file.open(std::filesystem::path(s.settings.packagedPath) / name, std::ios::binary);
+// The file's bytes and its definitions; the media are not decoded yet.
+Result ParseBankFile(const std::string& basePath, const std::string& packagedPath, const std::string& name,
+                     ReadBank& read) {
+    std::ifstream file(std::filesystem::path(basePath) / name, std::ios::binary);
+    if (!file && !packagedPath.empty()) file.open(std::filesystem::path(packagedPath) / name, std::ios::binary);
     if (!file) return kFileNotFound;
-    // One read of the whole file: a byte at a time through the stream's iterator cost 6-13 ms a megabyte, on
-    // the thread that asked for the bank.
+    // One read of the whole file: a byte at a time through the stream's iterator cost 6-13 ms a megabyte.
     std::vector<uint8_t> bytes;
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();
@@ -410,7 +452,7 @@ Result LoadBankFile(EngineState& s, const std::string& name, LoadedBank& bank) {
     bytes.resize(size_t(size));
     if (!bytes.empty() && !file.read(reinterpret_cast<char*>(bytes.data()), size)) return kBankReadError;
     std::string error;
-    switch (ReadSoundBank(bytes.data(), bytes.size(), &bank.data, &error)) {
+    switch (ReadSoundBank(bytes.data(), bytes.size(), &read.data, &error)) {
         case BankReadStatus::WrongVersion:
             return kWrongBankVersion;
         case BankReadStatus::Malformed:
@@ -419,20 +461,36 @@ Result LoadBankFile(EngineState& s, const std::string& name, LoadedBank& bank) {
         case BankReadStatus::Ok:
             break;
     }
-    for (const BankMedium& m : bank.data.media) bank.bytes += m.data.size();
-    if (s.settings.memoryLimit != 0 && s.bankBytes + bank.bytes > s.settings.memoryLimit) return kInsufficientMemory;
-    for (BankMedium& m : bank.data.media) {
+    for (const BankMedium& m : read.data.media) read.bytes += m.data.size();
+    return kSuccess;
+}
+
+// Decodes every medium on the calling thread (no kit system, no lock) and drops its file bytes.
+void DecodeBankMedia(ReadBank& read) {
+    for (BankMedium& m : read.data.media) {
         AudioKit::CreateSoundExInfo info;
         info.length = unsigned(m.data.size());
-        AudioKit::Sound* sound = nullptr;
+        AudioKit::DecodedSound* decoded = nullptr;
         if (m.data.empty() ||
-            s.system->createSound(reinterpret_cast<const char*>(m.data.data()),
+            AudioKit::DecodeSound(reinterpret_cast<const char*>(m.data.data()),
                                   AudioKit::kOpenMemory | AudioKit::kCreateSample | AudioKit::kSoftware, &info,
-                                  &sound) != AudioKit::kOK) {
-            sound = nullptr;
+                                  &decoded) != AudioKit::kOK) {
+            decoded = nullptr;
         }
-        bank.sounds.push_back(sound);
+        read.decoded.push_back(decoded);
         std::vector<uint8_t>().swap(m.data);
+    }
+}
+
+// Hands a read bank to the kit: only the memory check and the move of the decoded frames into sounds.
+Result InstallBank(EngineState& s, const std::string& name, ReadBank& read, LoadedBank& bank) {
+    if (s.settings.memoryLimit != 0 && s.bankBytes + read.bytes > s.settings.memoryLimit) return kInsufficientMemory;
+    bank.data = std::move(read.data);
+    bank.bytes = read.bytes;
+    for (AudioKit::DecodedSound* decoded : read.decoded) {
+        AudioKit::Sound* sound = nullptr;
+        if (decoded == nullptr || s.system->createDecodedSound(decoded, &sound) != AudioKit::kOK) sound = nullptr;
+        bank.sounds.push_back(sound);
     }
     for (size_t i = 0; i < bank.data.events.size(); ++i) bank.eventIndex[NameId(bank.data.events[i].name)] = i;
     bank.id = NameId(bank.data.name);
@@ -440,6 +498,77 @@ Result LoadBankFile(EngineState& s, const std::string& name, LoadedBank& bank) {
     bank.references = 1;
     s.bankBytes += bank.bytes;
     return kSuccess;
+}
+
+// The bank as LoadBank reads it on its own thread.
+Result ReadBankNow(EngineState& s, const std::string& name, ReadBank& read) {
+    Result result = ParseBankFile(s.settings.basePath, s.settings.packagedPath, name, read);
+    if (result != kSuccess) return result;
+    // A bank over the limit is refused before its media are decoded.
+    if (s.settings.memoryLimit != 0 && s.bankBytes + read.bytes > s.settings.memoryLimit) return kInsufficientMemory;
+    DecodeBankMedia(read);
+    return kSuccess;
+}
+
+void RunBankLoader(BankLoader* loader) {
+    std::unique_lock<std::mutex> lock(loader->mutex);
+    for (;;) {
+        loader->changed.wait(lock, [loader] { return loader->stop || !loader->queue.empty(); });
+        if (loader->stop) return;
+        std::shared_ptr<AheadBank> job = loader->queue.front();
+        loader->queue.pop_front();
+        job->step = AheadBank::Step::Reading;
+        loader->busy = true;
+        if (loader->hold) {
+            ++loader->holding;
+            loader->changed.notify_all();
+            loader->changed.wait(lock, [loader] { return !loader->hold || loader->stop; });
+            --loader->holding;
+        }
+        if (!loader->stop) {
+            lock.unlock();
+            job->read.result = ParseBankFile(job->basePath, job->packagedPath, job->name, job->read);
+            if (job->read.result == kSuccess) DecodeBankMedia(job->read);
+            lock.lock();
+        } else {
+            job->read.result = kFail;
+        }
+        job->step = AheadBank::Step::Done;
+        loader->busy = false;
+        loader->changed.notify_all();
+    }
+}
+
+// Takes the bank read ahead under that name, waiting for a read in progress; a read not yet started is taken
+// off the queue (LoadBank reads it itself). Null when none was asked for, or it was not started.
+std::shared_ptr<AheadBank> TakeAheadBank(EngineState& s, const std::string& name) {
+    BankLoader& loader = s.loader;
+    std::unique_lock<std::mutex> lock(loader.mutex);
+    auto found = loader.banks.find(name);
+    if (found == loader.banks.end()) return nullptr;
+    std::shared_ptr<AheadBank> job = found->second;
+    loader.banks.erase(found);
+    if (job->step == AheadBank::Step::Queued) {
+        loader.queue.erase(std::find(loader.queue.begin(), loader.queue.end(), job));
+        return nullptr;
+    }
+    loader.changed.wait(lock, [&job] { return job->step == AheadBank::Step::Done; });
+    return job;
+}
+
+void StopBankLoader(EngineState& s) {
+    BankLoader& loader = s.loader;
+    {
+        std::lock_guard<std::mutex> lock(loader.mutex);
+        loader.stop = true;
+        loader.changed.notify_all();
+    }
+    if (loader.thread.joinable()) loader.thread.join();
+    std::lock_guard<std::mutex> lock(loader.mutex);
+    loader.queue.clear();
+    loader.banks.clear();
+    loader.stop = false;
+    loader.hold = false;
 }
 
 }  // namespace
@@ -496,6 +625,7 @@ void Term() {
     Lock lock(s.mutex);
     Record(s, "Term");
     if (!s.initialized) return;
+    StopBankLoader(s);
     for (Instance& instance : s.instances)
         for (Voice& voice : instance.voices) EndVoice(voice);
     s.instances.clear();
@@ -552,8 +682,19 @@ Result LoadBank(const std::string& name, int32_t poolId, uint32_t* bankId) {
             return finish(kSuccess);
         }
     }
+    // A bank read ahead needs only its hand-over; a read ahead that failed is tried again here, as if none
+    // had been asked for.
+    std::shared_ptr<AheadBank> ahead = TakeAheadBank(s, name);
+    ReadBank now;
+    ReadBank* bankRead = &now;
+    if (ahead != nullptr && ahead->read.result == kSuccess) {
+        bankRead = &ahead->read;
+    } else {
+        result = ReadBankNow(s, name, now);
+        if (result != kSuccess) return finish(result);
+    }
     s.banks.emplace_back();
-    result = LoadBankFile(s, name, s.banks.back());
+    result = InstallBank(s, name, *bankRead, s.banks.back());
     if (result != kSuccess) {
         for (AudioKit::Sound* sound : s.banks.back().sounds)
             if (sound) sound->release();
@@ -583,6 +724,83 @@ Result UnloadBank(const std::string& name) {
     }
     Record(s, "UnloadBank " + name + " -> " + ResultName(result));
     return result;
+}
+
+Result LoadBankAhead(const std::string& name) {
+    EngineState& s = State();
+    Lock lock(s.mutex);
+    Result result = kSuccess;
+    if (!s.initialized) {
+        result = kNotInitialized;
+    } else if (!IsPlainFileName(name)) {
+        result = kInvalidParameter;
+    } else {
+        BankLoader& loader = s.loader;
+        std::lock_guard<std::mutex> guard(loader.mutex);
+        if (loader.banks.find(name) == loader.banks.end()) {
+            auto job = std::make_shared<AheadBank>();
+            job->name = name;
+            job->basePath = s.settings.basePath;
+            job->packagedPath = s.settings.packagedPath;
+            loader.banks.emplace(name, job);
+            loader.queue.push_back(job);
+            if (!loader.thread.joinable()) loader.thread = std::thread(RunBankLoader, &loader);
+            loader.changed.notify_all();
+        }
+    }
+    Record(s, "LoadBankAhead " + name + " -> " + ResultName(result));
+    return result;
+}
+
+Result CancelBankAhead(const std::string& name) {
+    EngineState& s = State();
+    Lock lock(s.mutex);
+    Result result = kIDNotFound;
+    if (!s.initialized) {
+        result = kNotInitialized;
+    } else {
+        BankLoader& loader = s.loader;
+        std::lock_guard<std::mutex> guard(loader.mutex);
+        auto found = loader.banks.find(name);
+        if (found != loader.banks.end()) {
+            // A read in progress finishes into a bank no one holds any more, and is dropped with it.
+            auto queued = std::find(loader.queue.begin(), loader.queue.end(), found->second);
+            if (queued != loader.queue.end()) loader.queue.erase(queued);
+            loader.banks.erase(found);
+            result = kSuccess;
+        }
+    }
+    Record(s, "CancelBankAhead " + name + " -> " + ResultName(result));
+    return result;
+}
+
+std::vector<std::string> GetBanksAhead() {
+    EngineState& s = State();
+    Lock lock(s.mutex);
+    std::lock_guard<std::mutex> guard(s.loader.mutex);
+    std::vector<std::string> names;
+    for (const auto& entry : s.loader.banks) names.push_back(entry.first);
+    return names;
+}
+
+void HoldBankLoader(bool hold) {
+    EngineState& s = State();
+    std::lock_guard<std::mutex> guard(s.loader.mutex);
+    s.loader.hold = hold;
+    s.loader.changed.notify_all();
+}
+
+bool WaitForBankLoaderHolding() {
+    EngineState& s = State();
+    std::unique_lock<std::mutex> lock(s.loader.mutex);
+    return s.loader.changed.wait_for(lock, std::chrono::seconds(10), [&s] { return s.loader.holding > 0; });
+}
+
+bool WaitForBankLoaderIdle() {
+    EngineState& s = State();
+    std::unique_lock<std::mutex> lock(s.loader.mutex);
+    return s.loader.changed.wait_for(lock, std::chrono::seconds(10),
+                                     [&s] { return s.loader.queue.empty() && !s.loader.busy; });
 }
 
 std::vector<std::string> GetLoadedBanks() {

@@ -90,6 +90,17 @@ AudioKit::System* GetAudioSystem();
 Result LoadBank(const std::string& name, int32_t poolId, uint32_t* bankId);
 Result UnloadBank(const std::string& name);  // kIDNotFound when not loaded
 std::vector<std::string> GetLoadedBanks();
+// Reads the bank file and decodes its media on the engine's bank loader thread, so that the LoadBank that
+// asks for it later only hands the decoded media to the kit. Nothing is loaded by it: the bank's events,
+// its memory and its references come with that LoadBank, which waits for a read in progress, reads the
+// bank itself when the read has not started, and reads again when the read ahead failed. Asking again for
+// a bank read ahead and not yet taken does nothing. kInvalidParameter as LoadBank.
+Result LoadBankAhead(const std::string& name);
+// Drops a bank read ahead that no LoadBank has taken (kIDNotFound when there is none); a read in progress
+// ends on its thread and is dropped there.
+Result CancelBankAhead(const std::string& name);
+// The banks read ahead or being read, not yet taken by a LoadBank, by name.
+std::vector<std::string> GetBanksAhead();
 
 // --- Events ---------------------------------------------------------------------------------------
 // The playing id of the new instance, or 0 when the event is unknown or the engine is not running.
@@ -133,6 +144,12 @@ std::vector<std::string> TakeCallRecords();
 constexpr size_t kCallRecordsKept = 4096;
 // The objects the engine holds a position for.
 size_t GetPositionedObjectCount();
+// While held, the bank loader stops before reading the bank it has taken off its queue (a LoadBank of that
+// bank then waits); Term releases it. The waits answer true once it holds one, or once its queue is empty
+// and it reads nothing (false after 10 s).
+void HoldBankLoader(bool hold);
+bool WaitForBankLoaderHolding();
+bool WaitForBankLoaderIdle();
 
 struct PlayingInstance {
     uint32_t playingId = 0;

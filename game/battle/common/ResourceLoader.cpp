@@ -149,6 +149,9 @@ void ResourceLoader::OpenFailurePopup(const char* messageKey) {
 
 managed::Enumerator ResourceLoader::DownloadAndCache() {
     CallOnStart();
+    // The banks are read and decoded on the sound engine's loader thread while the rest loads: the sound
+    // step at the end then only hands them over, in the frame the battle starts in.
+    if (StringList* banks = get_SoundBankPaths()) Vantor::Common::SoundManager::get_Instance()->LoadBanksAhead(banks);
     StringList* modelPaths = Resolve3DModelPaths();
     co_yield StartCoroutine(CacheObject<String>(modelPaths));
 
@@ -211,6 +214,8 @@ managed::Enumerator ResourceLoader::DownloadAndCache() {
     CallOnUpdateStatusMessage(I18n::GetMessage("ui_quest_deploying_sound"));
     co_yield nullptr;
     CacheSound(modelPaths);
+    // What no load took (a bank kept loaded is not read again).
+    if (StringList* banks = get_SoundBankPaths()) Vantor::Common::SoundManager::get_Instance()->CancelBanksAhead(banks);
     CallOnLoadFinish();
 }
 

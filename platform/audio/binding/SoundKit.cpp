@@ -105,6 +105,14 @@ SoundResult SoundEngine::UnloadBank(System::String* bankName) {
     return SoundResult(soundengine::UnloadBank(managed::ToUTF8(bankName)));
 }
 
+SoundResult SoundEngine::LoadBankAhead(System::String* bankName) {
+    return SoundResult(soundengine::LoadBankAhead(managed::ToUTF8(bankName)));
+}
+
+SoundResult SoundEngine::CancelBankAhead(System::String* bankName) {
+    return SoundResult(soundengine::CancelBankAhead(managed::ToUTF8(bankName)));
+}
+
 uint32_t SoundEngine::PostEvent(System::String* eventName, MorvaEngine::GameObject* gameObject) {
     return PostEvent(eventName, gameObject, 0, nullptr, nullptr);
 }
@@ -251,6 +259,8 @@ MORVA_BIND(SoundEngine) {
     MORVA_METHOD(IsInitialized, kStatic);
     MORVA_METHOD(LoadBank, kStatic).Params("bankName, memoryPoolId, bankId");
     MORVA_METHOD(UnloadBank, kStatic).Params("bankName");
+    MORVA_METHOD(LoadBankAhead, kStatic).Params("bankName");
+    MORVA_METHOD(CancelBankAhead, kStatic).Params("bankName");
     MORVA_OVERLOAD(PostEvent, (uint32_t(System::String*, MorvaEngine::GameObject*)), kStatic)
         .Params("eventName, gameObject");
     MORVA_OVERLOAD(PostEvent,

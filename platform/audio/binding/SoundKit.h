@@ -93,6 +93,9 @@ class SoundEngine : public System::Object {
 
     static SoundResult LoadBank(System::String* bankName, int32_t memoryPoolId, uint32_t* bankId);
     static SoundResult UnloadBank(System::String* bankName);
+    // The bank read and decoded on the engine's loader thread, for a LoadBank to come (see SoundEngine.h).
+    static SoundResult LoadBankAhead(System::String* bankName);
+    static SoundResult CancelBankAhead(System::String* bankName);
 
     // The playing id, 0 when nothing was posted (a null or destroyed object posts nothing).
     static uint32_t PostEvent(System::String* eventName, MorvaEngine::GameObject* gameObject);

@@ -454,6 +454,7 @@ TEST_F(SoundEngineTest, CallsBeforeInitAnswerNotInitialized) {
     Term();
     uint32_t id = 0;
     EXPECT_EQ(LoadBank("Sample.bnk", -1, &id), kNotInitialized);
+    EXPECT_EQ(LoadBankAhead("Sample.bnk"), kNotInitialized);
     EXPECT_EQ(PostEvent("Play_TONE", 1), 0u);
     EXPECT_EQ(SetParameter("VOL_SE_MASTER", 1.0f), kNotInitialized);
     EXPECT_EQ(Suspend(), kNotInitialized);
@@ -464,6 +465,141 @@ TEST_F(SoundEngineTest, CallsBeforeInitAnswerNotInitialized) {
     settings.manualRender = true;
     ASSERT_EQ(Init(settings), kSuccess);
     EXPECT_EQ(Init(settings), kFail);
+}
+
+// Banks read ahead on the loader thread: what LoadBank then hands over plays as a bank LoadBank read itself,
+// whatever state the read ahead is in when LoadBank comes.
+class BankAheadTest : public SoundEngineTest {
+  protected:
+    void TearDown() override {
+        HoldBankLoader(false);
+        SoundEngineTest::TearDown();
+    }
+    // The left channel of a tone and a blip posted on a fresh object, from their first frame.
+    std::vector<float> HeardSamples() {
+        PostEvent("Play_TONE", 1);
+        PostEvent("Play_BLIP", 1);
+        std::vector<float> heard;
+        for (int i = 0; i < 4; ++i) {
+            std::vector<float> block(2048 * 2);
+            EXPECT_EQ(GetAudioSystem()->renderSamples(block.data(), 2048), AudioKit::kOK);
+            RenderAudio();
+            for (size_t f = 0; f < 2048; ++f) heard.push_back(block[f * 2]);
+        }
+        StopAll();
+        RenderAudio();
+        return heard;
+    }
+};
+
+TEST_F(BankAheadTest, ABankReadAheadPlaysTheSameSamplesAsOneReadByLoadBank) {
+    LoadSample();
+    const std::vector<float> readByLoad = HeardSamples();
+    ASSERT_GT(ChannelRms(readByLoad, 1, 0), kToneRms * 0.5);
+    ASSERT_EQ(UnloadBank("Sample.bnk"), kSuccess);
+
+    ASSERT_EQ(LoadBankAhead("Sample.bnk"), kSuccess);
+    EXPECT_EQ(LoadBankAhead("Sample.bnk"), kSuccess);  // asked again: one read
+    ASSERT_TRUE(WaitForBankLoaderIdle());
+    EXPECT_EQ(GetBanksAhead(), std::vector<std::string>{"Sample.bnk"});
+    EXPECT_TRUE(GetLoadedBanks().empty());  // read, not loaded
+    EXPECT_EQ(PostEvent("Play_TONE", 1), 0u);
+    // The file goes: the load that follows takes what was read ahead.
+    std::filesystem::remove(folder_ + "/Sample.bnk");
+    EXPECT_EQ(LoadSample(), NameId("Sample"));
+    EXPECT_TRUE(GetBanksAhead().empty());
+    EXPECT_EQ(HeardSamples(), readByLoad);
+}
+
+TEST_F(BankAheadTest, ALoadBeforeTheReadEndsWaitsForItOrReadsTheBankItself) {
+    WriteBank("Second.bnk", SampleBank("Second"));
+    HoldBankLoader(true);
+    ASSERT_EQ(LoadBankAhead("Sample.bnk"), kSuccess);
+    ASSERT_EQ(LoadBankAhead("Second.bnk"), kSuccess);
+    ASSERT_TRUE(WaitForBankLoaderHolding());  // Sample taken, held before its read; Second still queued
+    uint32_t id = 0;
+    EXPECT_EQ(LoadBank("Second.bnk", -1, &id), kSuccess);  // off the queue, read here
+    EXPECT_EQ(id, NameId("Second"));
+    std::thread release([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        HoldBankLoader(false);
+    });
+    EXPECT_EQ(LoadBank("Sample.bnk", -1, &id), kSuccess);  // waits for the read in progress
+    release.join();
+    EXPECT_EQ(id, NameId("Sample"));
+    EXPECT_TRUE(GetBanksAhead().empty());
+    EXPECT_EQ(GetLoadedBanks(), (std::vector<std::string>{"Second.bnk", "Sample.bnk"}));
+    PostEvent("Play_TONE", 1);
+    Hear();
+    EXPECT_NEAR(Hear(), kToneRms, kToneRms * 0.02);
+}
+
+TEST_F(BankAheadTest, UnloadingCancellingAndStoppingWhileReadingAheadLoseNothing) {
+    // Unloaded while its next copy is read ahead: the unload ends the bank, the copy serves the next load.
+    LoadSample();
+    HoldBankLoader(true);
+    ASSERT_EQ(LoadBankAhead("Sample.bnk"), kSuccess);
+    ASSERT_TRUE(WaitForBankLoaderHolding());
+    EXPECT_EQ(UnloadBank("Sample.bnk"), kSuccess);
+    EXPECT_TRUE(GetLoadedBanks().empty());
+    EXPECT_EQ(PostEvent("Play_TONE", 1), 0u);
+    HoldBankLoader(false);
+    ASSERT_TRUE(WaitForBankLoaderIdle());
+    LoadSample();
+    PostEvent("Play_TONE", 1);
+    Hear();
+    EXPECT_NEAR(Hear(), kToneRms, kToneRms * 0.02);
+    ASSERT_EQ(UnloadBank("Sample.bnk"), kSuccess);
+
+    // Cancelled while read: dropped when the read ends; the next load reads the file.
+    HoldBankLoader(true);
+    ASSERT_EQ(LoadBankAhead("Sample.bnk"), kSuccess);
+    ASSERT_TRUE(WaitForBankLoaderHolding());
+    EXPECT_EQ(CancelBankAhead("Sample.bnk"), kSuccess);
+    EXPECT_EQ(CancelBankAhead("Sample.bnk"), kIDNotFound);
+    EXPECT_TRUE(GetBanksAhead().empty());
+    HoldBankLoader(false);
+    ASSERT_TRUE(WaitForBankLoaderIdle());
+    LoadSample();
+    ASSERT_EQ(UnloadBank("Sample.bnk"), kSuccess);
+
+    // Stopped with one read held and one queued: the engine stops, and starts again with nothing left over.
+    WriteBank("Second.bnk", SampleBank("Second"));
+    HoldBankLoader(true);
+    ASSERT_EQ(LoadBankAhead("Sample.bnk"), kSuccess);
+    ASSERT_EQ(LoadBankAhead("Second.bnk"), kSuccess);
+    ASSERT_TRUE(WaitForBankLoaderHolding());
+    Term();
+    InitSettings settings;
+    settings.basePath = folder_;
+    settings.manualRender = true;
+    ASSERT_EQ(Init(settings), kSuccess);
+    EXPECT_TRUE(GetBanksAhead().empty());
+    LoadSample();
+    PostEvent("Play_TONE", 1);
+    Hear();
+    EXPECT_NEAR(Hear(), kToneRms, kToneRms * 0.02);
+}
+
+TEST_F(BankAheadTest, AFailedReadAheadLeavesTheBankToLoadBank) {
+    EXPECT_EQ(LoadBankAhead("../Sample.bnk"), kInvalidParameter);
+    ASSERT_EQ(LoadBankAhead("Late.bnk"), kSuccess);  // not there yet
+    ASSERT_TRUE(WaitForBankLoaderIdle());
+    WriteBank("Late.bnk", SampleBank("Late"));
+    uint32_t id = 0;
+    EXPECT_EQ(LoadBank("Late.bnk", -1, &id), kSuccess);
+    EXPECT_EQ(id, NameId("Late"));
+    // A load refused by the memory limit after the read ahead: the bank is refused as it would have been.
+    Term();
+    InitSettings settings;
+    settings.basePath = folder_;
+    settings.manualRender = true;
+    settings.memoryLimit = 50000;
+    ASSERT_EQ(Init(settings), kSuccess);
+    ASSERT_EQ(LoadBankAhead("Sample.bnk"), kSuccess);
+    ASSERT_TRUE(WaitForBankLoaderIdle());
+    EXPECT_EQ(LoadBank("Sample.bnk", -1, &id), kInsufficientMemory);
+    EXPECT_TRUE(GetLoadedBanks().empty());
 }
 
 }  // namespace

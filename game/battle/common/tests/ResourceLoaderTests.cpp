@@ -3,6 +3,7 @@
 // end reported once).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "game/battle/common/ResourceLoader.h"
 #include "game/battle/managers/EffectManager.h"
 #include "game/common/I18n.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/audio/SoundEngine.h"
+#include "platform/audio/binding/SoundKit.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
@@ -42,6 +46,21 @@ class ResourceLoaderTest : public gametest::GameWorldTest {
         GameWorldTest::SetUp();
         auto* go = managed::New<GameObject>(S("ResourceLoader"));
         loader_ = go->AddComponent<ResourceLoader>();
+    }
+    // The three path functions, each answering an empty list and counted in `asked`.
+    void SetEmptyPathFunctions(int* asked) {
+        loader_->set_GetCacheResourcesEffectPathsFunc(managed::NewDelegate<ResourceLoader::PathsFunc>([asked] {
+            ++*asked;
+            return managed::New<ResourceLoader::StringList>();
+        }));
+        auto paths = [asked](ResourceLoader::MotionSettingList* settings) {
+            ++*asked;
+            EXPECT_NE(settings, nullptr);
+            return managed::New<ResourceLoader::StringList>();
+        };
+        loader_->set_GetDownloadAssetBundleEffectPathsFunc(
+            managed::NewDelegate<ResourceLoader::MotionPathsFunc>(paths));
+        loader_->set_GetCacheAssetBundleEffectPathsFunc(managed::NewDelegate<ResourceLoader::MotionPathsFunc>(paths));
     }
     ResourceLoader* loader_ = nullptr;
 };
@@ -103,23 +122,52 @@ TEST_F(ResourceLoaderTest, LoadWithNothingToDownloadReportsStepsInOrder) {
     int finished = 0;
     loader_->set_OnLoadFinish(managed::NewDelegate<System::Action>([&finished] { ++finished; }));
     int asked = 0;
-    loader_->set_GetCacheResourcesEffectPathsFunc(managed::NewDelegate<ResourceLoader::PathsFunc>([&asked] {
-        ++asked;
-        return managed::New<ResourceLoader::StringList>();
-    }));
-    auto paths = [&asked](ResourceLoader::MotionSettingList* settings) {
-        ++asked;
-        EXPECT_NE(settings, nullptr);
-        return managed::New<ResourceLoader::StringList>();
-    };
-    loader_->set_GetDownloadAssetBundleEffectPathsFunc(managed::NewDelegate<ResourceLoader::MotionPathsFunc>(paths));
-    loader_->set_GetCacheAssetBundleEffectPathsFunc(managed::NewDelegate<ResourceLoader::MotionPathsFunc>(paths));
+    SetEmptyPathFunctions(&asked);
     loader_->StartCoroutine(loader_->DownloadAndCache());
     ASSERT_TRUE(FramesUntil([&finished] { return finished > 0; }, 200));
     Frames(3);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(log, (std::vector<std::string>{"start", "loading", "textures", "deploying", "sound"}));
+}
+
+// The battle's banks are read ahead from the load's first step; the sound step hands them over, and nothing
+// read ahead is left once the load has finished.
+TEST_F(ResourceLoaderTest, TheBattlesBanksAreReadAheadAndLoadedInTheSoundStep) {
+    auto* managerObject = managed::New<GameObject>(S("EffectManager"));
+    managerObject->AddComponent<Vantor::Managers::EffectManager>();
+    SoundKit::SoundEngine::SetManualRenderForTests(true);
+    ASSERT_EQ(SoundKit::SoundEngine::Init(), SoundKit::SoundResult::Success);
+    for (const char* name : {"BATTLE_A", "BATTLE_B"}) {
+        soundengine::SoundBankData bank;
+        bank.name = name;
+        bank.events.push_back(soundengine::BankEvent{std::string("Play_") + name, {}});
+        const std::vector<uint8_t> bytes = soundengine::WriteSoundBank(bank);
+        std::ofstream(U(SoundKit::SoundEngine::GetBankFolderPath()) + name + ".bnk", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    soundengine::TakeCallRecords();
+    loader_->SetUp(Names({}), Names({}), managed::New<ResourceLoader::IntList>(), Names({}),
+                   Names({"BATTLE_A.bnk", "BATTLE_B.bnk", "BATTLE_MISSING.bnk"}));
+    int finished = 0;
+    loader_->set_OnLoadFinish(managed::NewDelegate<System::Action>([&finished] { ++finished; }));
+    int asked = 0;
+    SetEmptyPathFunctions(&asked);
+    loader_->StartCoroutine(loader_->DownloadAndCache());
+    ASSERT_TRUE(FramesUntil([&finished] { return finished > 0; }, 200));
+    std::vector<std::string> banks;
+    for (const std::string& line : soundengine::TakeCallRecords())
+        if (line.find("Bank") != std::string::npos) banks.push_back(line);
+    EXPECT_EQ(banks,
+              (std::vector<std::string>{
+                  "LoadBankAhead BATTLE_A.bnk -> Success", "LoadBankAhead BATTLE_B.bnk -> Success",
+                  "LoadBankAhead BATTLE_MISSING.bnk -> Success", "LoadBank BATTLE_A.bnk pool=-1 -> Success",
+                  "LoadBank BATTLE_B.bnk pool=-1 -> Success", "LoadBank BATTLE_MISSING.bnk pool=-1 -> FileNotFound",
+                  "CancelBankAhead BATTLE_A.bnk -> IDNotFound", "CancelBankAhead BATTLE_B.bnk -> IDNotFound",
+                  "CancelBankAhead BATTLE_MISSING.bnk -> IDNotFound"}));
+    EXPECT_EQ(soundengine::GetLoadedBanks(), (std::vector<std::string>{"BATTLE_A.bnk", "BATTLE_B.bnk"}));
+    EXPECT_TRUE(soundengine::GetBanksAhead().empty());
+    SoundKit::SoundEngine::Term();
 }
 
 }  // namespace
