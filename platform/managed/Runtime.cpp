@@ -92,6 +92,29 @@ void DefaultLog(LogLevel level, const char* text) {
 }
 
 void FinalizerTrampoline(void* obj, void* fn) { reinterpret_cast<void (*)(void*)>(fn)(obj); }
+
+// The main thread's small scanned objects come from lists of cleared objects the collector hands over a
+// block at a time (GC_malloc_many), one list per size in granules: taking one is a load and a store where
+// the collector's own allocation call cost about fifty instructions. The heads live in uncollectable
+// memory, so the collector sees the objects waiting in them as reachable and never hands them out twice.
+// Only the thread that started the runtime has lists: a thread's lists would outlive it, up to a block of
+// objects each.
+constexpr std::size_t kGranuleBytes = 16;
+constexpr std::size_t kListedGranules = 16;  // objects up to 255 bytes
+thread_local void** t_smallLists = nullptr;
+
+void* TakeSmall(void** lists, std::size_t bytes) {
+    // The collector keeps one byte after every object (pointers just past its end); its lists are by that size.
+    const std::size_t granules = (bytes + kGranuleBytes) / kGranuleBytes;
+    void* p = lists[granules];
+    if (__builtin_expect(p == nullptr, 0)) {
+        p = GC_malloc_many(granules * kGranuleBytes - 1);
+        if (p == nullptr) return nullptr;
+    }
+    lists[granules] = GC_NEXT(p);
+    GC_NEXT(p) = nullptr;
+    return p;
+}
 }  // namespace
 
 struct ThreadRecord {
@@ -114,6 +137,7 @@ bool Initialize(const RuntimeOptions& options) {
     GC_expand_hp(32u << 20);
     g_mainThread = pthread_self();
     t_record.thread = g_mainThread;
+    t_smallLists = static_cast<void**>(GC_MALLOC_UNCOLLECTABLE(sizeof(void*) * (kListedGranules + 1)));
     if (options.domainName) g_domainName = options.domainName;
     uint32_t every = options.gcStressEvery;
     if (every == 0) {
@@ -146,7 +170,10 @@ void* AllocObjectMemory(std::size_t bytes, bool pointerFree) {
         GC_gcollect();
     }
     ++t_allocations;
-    void* p = pointerFree ? GC_MALLOC_ATOMIC(bytes) : GC_MALLOC(bytes);
+    void** lists = t_smallLists;
+    void* p = pointerFree                                                   ? GC_MALLOC_ATOMIC(bytes)
+              : lists != nullptr && bytes < kListedGranules * kGranuleBytes ? TakeSmall(lists, bytes)
+                                                                            : GC_MALLOC(bytes);
     if (p == nullptr) {
         Log(LogLevel::Error, "out of managed memory (%zu bytes)", bytes);
         std::abort();
