@@ -344,6 +344,15 @@ bool TokenOverflows(const char* s, size_t length) {
     return magnitude + exponent > 0;
 }
 
+// An integer token's box from its digits' magnitude and its sign: 0 beyond 64 bits. With a cache, a value
+// already boxed in this parse is that box.
+System::Object* IntegerBox(uint64_t magnitude, bool negative, NumberCache* cache) {
+    const uint64_t limit = negative ? (uint64_t{1} << 63) : (uint64_t{1} << 63) - 1;
+    if (magnitude > limit) return BoxInt64(0);
+    const int64_t value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+    return cache && !IsShared(value) ? cache->Box(value) : BoxInt64(value);
+}
+
 // A number token: Double when it has a ".", else Int64 (0 with an exponent or beyond 64 bits). With a
 // cache, a value already boxed in this parse is that box.
 bool MakeNumber(const char* s, size_t length, System::Object*& out, NumberCache* cache) {
@@ -368,13 +377,7 @@ bool MakeNumber(const char* s, size_t length, System::Object*& out, NumberCache*
         out = cache ? cache->Box(d) : Box(d);
         return true;
     }
-    const uint64_t limit = negative ? (uint64_t{1} << 63) : (uint64_t{1} << 63) - 1;
-    if (i < length || overflow || v > limit) {  // an exponent, or beyond 64 bits
-        out = BoxInt64(0);
-        return true;
-    }
-    const int64_t value = negative ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
-    out = cache && !IsShared(value) ? cache->Box(value) : BoxInt64(value);
+    out = i < length || overflow ? BoxInt64(0) : IntegerBox(v, negative, cache);  // 0 for an exponent
     return true;
 }
 
@@ -389,6 +392,10 @@ class ValueBuilder {
     bool RawNumber(const char* s, rapidjson::SizeType length, bool) {
         System::Object* v = nullptr;
         return MakeNumber(s, length, v, cacheTexts_ ? &numbers_ : nullptr) && Push(v);
+    }
+    // A token of digits alone (no point, no exponent) that the reader has already added up, up to 2^64 - 1.
+    bool Integer(uint64_t magnitude, bool negative) {
+        return Push(IntegerBox(magnitude, negative, cacheTexts_ ? &numbers_ : nullptr));
     }
     bool String(const char* s, rapidjson::SizeType length, bool) {
         TextCache::Hit made;
@@ -754,7 +761,8 @@ class TextReader {
                 }
             }
         }
-        if (*q == 'e' || *q == 'E') {
+        const bool exponentPart = *q == 'e' || *q == 'E';
+        if (exponentPart) {
             ++q;
             bool negative = false;
             if (*q == '+') {
@@ -776,6 +784,8 @@ class TextReader {
             }
         }
         p_ = const_cast<char*>(q);
+        // Most tokens are plain integers whose digits are added up above: the builder need not read them again.
+        if (!useDouble && !exponentPart) return builder_.Integer(i64, minus);
         return builder_.RawNumber(start, static_cast<rapidjson::SizeType>(q - start), false);
     }
 

@@ -78,6 +78,11 @@ TEST_F(JsonTest, NumberTokensDecideIntegerOrDouble) {
         {"2E+3", Kind::Integer, 0},
         {"99999999999999999999", Kind::Integer, 0},  // beyond 64 bits
         {"9223372036854775808", Kind::Integer, 0},
+        {"-9223372036854775809", Kind::Integer, 0},
+        {"18446744073709551615", Kind::Integer, 0},  // the most the reader's digit sum holds
+        {"18446744073709551616", Kind::Integer, 0},
+        {"-123.0e1", Kind::Double, -1230},
+        {"7e-2", Kind::Integer, 0},
         {"1.0e21", Kind::Double, 1e21},
         {"1.5e-400", Kind::Double, 0},  // underflows to zero
         {"0.1", Kind::Double, 0.1},
