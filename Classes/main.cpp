@@ -47,6 +47,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -629,6 +630,8 @@ class ScreenChecks {
   public:
     static constexpr int kRecheckTurns = 15;
     static constexpr double kLoadWaitSeconds = 10;
+    // A look longer than this misses the check's goal; their count is said with the mean.
+    static constexpr double kSlowLookSeconds = 0.005;
 
     void Check(const std::string& screen, bool holdsPlay = false) {
         Look look;
@@ -670,10 +673,14 @@ class ScreenChecks {
         for (const Look& look : m_Pending) Finish(look);
         m_Pending.clear();
         if (m_Screens == 0) return;
-        char line[200];
-        std::snprintf(line, sizeof(line), "screen check: %d finding%s on %d screen%s (%.1f ms a look)", m_Findings,
-                      m_Findings == 1 ? "" : "s", m_Screens, m_Screens == 1 ? "" : "s",
-                      1000 * m_Seconds / std::max(1, m_Looks));
+        char line[300];
+        const int looks = std::max(1, m_Looks);
+        std::snprintf(line, sizeof(line),
+                      "screen check: %d finding%s on %d screen%s (%.1f ms a look, %.1f ms of it the main thread's CPU; "
+                      "%d of %d looks over %.0f ms)",
+                      m_Findings, m_Findings == 1 ? "" : "s", m_Screens, m_Screens == 1 ? "" : "s",
+                      1000 * m_Seconds / looks, 1000 * m_CpuSeconds / looks, m_SlowLooks, m_Looks,
+                      1000 * kSlowLookSeconds);
         Say(line);
     }
     int Findings() const { return m_Findings; }
@@ -701,18 +708,31 @@ class ScreenChecks {
 
     std::vector<Sample::ScreenFinding> Run() {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuSeconds();
         std::vector<Sample::ScreenFinding> findings =
             Sample::CheckScreen(Sample::WalkScreen(), Sample::ScreenContext());
-        m_Seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        m_Seconds += seconds;
+        m_CpuSeconds += ThreadCpuSeconds() - cpuStart;
+        m_SlowLooks += seconds > kSlowLookSeconds ? 1 : 0;
         ++m_Looks;
         return findings;
+    }
+
+    // The main thread's own CPU time: a look's wall time beyond it is time spent waiting for a core.
+    static double ThreadCpuSeconds() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
     }
 
     std::vector<Look> m_Pending;
     int m_Screens = 0;
     int m_Looks = 0;
+    int m_SlowLooks = 0;
     int m_Findings = 0;
     double m_Seconds = 0;
+    double m_CpuSeconds = 0;
 };
 ScreenChecks s_ScreenChecks;
 std::chrono::steady_clock::time_point s_WallStart;

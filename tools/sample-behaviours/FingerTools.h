@@ -3,6 +3,7 @@
 // a tap, and reading texts.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/managed/corlib/TypeInfo.h"
@@ -35,6 +36,21 @@ bool Shown(MorvaEngine::Component* component);
 // The object's path in the hierarchy ("UI Root/Buttons/Quest"), numbered where shown siblings share its name
 // ("Grid/Item(Clone)[2]", as a play names it).
 std::string PathOf(MorvaEngine::Transform* t);
+// PathOf for many objects of one moment's hierarchy (a screen's widgets, thousands a look): each object's path and
+// each parent's children are read once, where PathOf alone reads every sibling's name on the way up. What it knows
+// is right only while the hierarchy stands as it did.
+class PathNames {
+  public:
+    PathNames();
+    ~PathNames();
+    PathNames(const PathNames&) = delete;
+    PathNames& operator=(const PathNames&) = delete;
+    const std::string& Of(MorvaEngine::Transform* t);
+
+  private:
+    struct Known;
+    std::unique_ptr<Known> known_;
+};
 // A label's text without its inline codes, on one line; empty for a missing label.
 std::string PlainText(UILabel* label);
 // A label's text as it stands (codes and line breaks kept); empty for a missing label.

@@ -206,13 +206,13 @@ void ClippingOf(Camera* camera, UIPanel* panel, ScreenItem& item) {
 }
 
 void AddButton(std::vector<ScreenItem>& items, const std::unordered_map<Transform*, size_t>& widgets,
-               const std::vector<Transform*>& popups, const std::vector<Transform*>& header,
+               const std::vector<Transform*>& popups, const std::vector<Transform*>& header, PathNames& paths,
                MorvaEngine::Component* button) {
     if (!Shown(button)) return;
     Transform* t = button->get_transform();
     ScreenItem item;
     item.kind = ScreenItem::Kind::Button;
-    item.path = PathOf(t);
+    item.path = paths.Of(t);
     // Its own widget's rectangle, else the one around the widgets drawn below it.
     if (auto own = widgets.find(t); own != widgets.end()) {
         const ScreenItem& widget = items[own->second];
@@ -225,11 +225,10 @@ void AddButton(std::vector<ScreenItem>& items, const std::unordered_map<Transfor
         item.clipScrolls = widget.clipScrolls;
     } else {
         bool any = false;
+        const std::string below = item.path + "/";
         for (size_t i = 0, n = items.size(); i < n; ++i) {
             const ScreenItem& part = items[i];
-            if (part.kind == ScreenItem::Kind::Button ||
-                part.path.compare(0, item.path.size() + 1, item.path + "/") != 0)
-                continue;
+            if (part.kind == ScreenItem::Kind::Button || part.path.compare(0, below.size(), below) != 0) continue;
             item.drawn =
                 any ? ScreenRect{std::min(item.drawn.x0, part.drawn.x0), std::min(item.drawn.y0, part.drawn.y0),
                                  std::max(item.drawn.x1, part.drawn.x1), std::max(item.drawn.y1, part.drawn.y1)}
@@ -282,6 +281,7 @@ std::vector<ScreenItem> WalkScreen() {
     const std::vector<Transform*> header = ShownHeader();
     NoteCaptionPictures();
     const std::unordered_set<int32_t>& captions = CaptionTextures();
+    PathNames paths;
     std::unordered_map<Transform*, size_t> widgets;  // the item of each object's widget
     std::vector<Transform*> walked;                  // each item's object, in order
     managed::List<UIPanel*>* panels = UIPanel::get_list();
@@ -307,7 +307,7 @@ std::vector<ScreenItem> WalkScreen() {
             Transform* t = widget->get_cachedTransform();
             const DrawingCamera* camera = CameraFor(cameras, t);
             if (camera == nullptr) continue;
-            item.path = PathOf(t);
+            item.path = paths.Of(t);
             item.drawn = GeometryOnScreen(camera->camera, widget);
             item.widget = CornersOnScreen(camera->camera, widget->get_worldCorners());
             item.alpha = widget->finalAlpha;
@@ -345,7 +345,7 @@ std::vector<ScreenItem> WalkScreen() {
             }
         }
     }
-    for (MorvaEngine::Component* button : buttons) AddButton(items, widgets, popups, header, button);
+    for (MorvaEngine::Component* button : buttons) AddButton(items, widgets, popups, header, paths, button);
     return items;
 }
 

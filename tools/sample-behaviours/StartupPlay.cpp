@@ -1,8 +1,10 @@
 #include "tools/sample-behaviours/StartupPlay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/web/WebConfig.h"
@@ -181,25 +183,58 @@ bool Tap(MorvaEngine::Transform* target, const char* what) {
 }
 
 std::string PathOf(MorvaEngine::Transform* t) {
-    std::string path;
-    for (; managed::IsAlive(t); t = t->get_parent()) {
-        std::string part = managed::ToUTF8(t->get_name());
-        // One of several shown children so named: its place among them, as a play names it.
-        if (MorvaEngine::Transform* parent = t->get_parent(); managed::IsAlive(parent)) {
-            int same = 0, place = 0;
-            for (int32_t c = 0; c < parent->get_childCount(); ++c) {
-                MorvaEngine::Transform* child = parent->GetChild(c);
-                if (child != t && (!child->get_gameObject()->get_activeInHierarchy() || child->get_name() == nullptr ||
-                                   managed::ToUTF8(child->get_name()) != part))
-                    continue;
-                ++same;
-                if (child == t) place = same;
-            }
-            if (same > 1) part += "[" + std::to_string(place) + "]";
+    PathNames names;
+    return names.Of(t);
+}
+
+struct PathNames::Known {
+    struct Sibling {
+        MorvaEngine::Transform* t;
+        int32_t index;
+    };
+    std::unordered_map<MorvaEngine::Transform*, std::string> paths;
+    // A parent's shown children by name, in their order.
+    std::unordered_map<MorvaEngine::Transform*, std::unordered_map<std::string, std::vector<Sibling>>> shown;
+};
+
+PathNames::PathNames() : known_(std::make_unique<Known>()) {}
+PathNames::~PathNames() = default;
+
+const std::string& PathNames::Of(MorvaEngine::Transform* t) {
+    static const std::string kNone;
+    if (!managed::IsAlive(t)) return kNone;
+    if (auto found = known_->paths.find(t); found != known_->paths.end()) return found->second;
+    std::string part = managed::ToUTF8(t->get_name());
+    MorvaEngine::Transform* parent = t->get_parent();
+    if (!managed::IsAlive(parent)) return known_->paths.emplace(t, std::move(part)).first->second;
+    auto [children, fresh] = known_->shown.try_emplace(parent);
+    if (fresh) {
+        for (int32_t c = 0; c < parent->get_childCount(); ++c) {
+            MorvaEngine::Transform* child = parent->GetChild(c);
+            if (child->get_gameObject()->get_activeInHierarchy() && child->get_name() != nullptr)
+                children->second[managed::ToUTF8(child->get_name())].push_back({child, c});
         }
-        path = part + (path.empty() ? "" : "/" + path);
     }
-    return path;
+    // One of several shown children so named: its place among them, as a play names it (the object itself counts
+    // even when switched off).
+    int same = 0, place = 0;
+    if (auto group = children->second.find(part); group != children->second.end()) {
+        const std::vector<Known::Sibling>& named = group->second;
+        auto own = std::find_if(named.begin(), named.end(), [t](const Known::Sibling& s) { return s.t == t; });
+        same = int(named.size());
+        if (own != named.end()) {
+            place = int(own - named.begin()) + 1;
+        } else {
+            int32_t index = 0;
+            while (index < parent->get_childCount() && parent->GetChild(index) != t) ++index;
+            ++same;
+            place = 1 + int(std::count_if(named.begin(), named.end(),
+                                          [index](const Known::Sibling& s) { return s.index < index; }));
+        }
+    }
+    if (same > 1) part += "[" + std::to_string(place) + "]";
+    std::string path = Of(parent) + "/" + part;
+    return known_->paths.emplace(t, std::move(path)).first->second;
 }
 
 MorvaEngine::Transform* ButtonCalling(const char* method) {

@@ -1,21 +1,34 @@
 // What the screen walk reads of a texture's picture: one plain colour is a fill with no picture a player reads (a
-// button showing only that is blank), anything else a picture, and a picture the scripts cannot read a picture too.
+// button showing only that is blank), anything else a picture, and a picture the scripts cannot read a picture too;
+// and how it names the objects it finds, as a play names them.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Runtime/Textures/Texture2D.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/GCHandle.h"
 #include "scripting-api/bindings/EngineObjectDereference.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Texture.h"
 #include "testsupport/GameWorld.h"
+#include "tools/sample-behaviours/FingerTools.h"
 #include "tools/sample-behaviours/ScreenWalk.h"
 
 namespace screenwalktest {
 namespace {
+using gametest::S;
 using MorvaEngine::Color;
+using MorvaEngine::GameObject;
 using MorvaEngine::Texture2D;
+
+GameObject* Child(GameObject* parent, const char* name) {
+    auto* go = managed::New<GameObject>(S(name));
+    if (parent != nullptr) go->get_transform()->SetParent(parent->get_transform(), false);
+    return go;
+}
 
 class ScreenWalkTest : public gametest::GameWorldTest {
   protected:
@@ -46,6 +59,35 @@ TEST_F(ScreenWalkTest, OnePlainColourIsNoPicture) {
     Texture2D* sealed = Picture(red, red);
     Texture2DFromScriptingWrapper(sealed)->SetIsReadable(false);
     EXPECT_FALSE(Sample::PlainPicture(sealed));
+}
+
+// One namer for a whole look names every object as a play does, whatever order they are asked in: a row among shown
+// rows of its name is numbered, switched-off rows are not counted, a switched-off row itself counts at its place,
+// and a name no sibling shares keeps no number.
+TEST_F(ScreenWalkTest, ObjectsAreNamedAsAPlayNamesThem) {
+    GameObject* root = Child(nullptr, "Root");
+    GameObject* grid = Child(root, "Grid");
+    GameObject* rows[4];
+    for (GameObject*& row : rows) row = Child(grid, "Row");
+    GameObject* lone = Child(grid, "Title");
+    rows[1]->SetActive(false);
+    GameObject* label[4];
+    for (int i = 0; i < 4; ++i) label[i] = Child(rows[i], "Label");
+    const std::vector<std::pair<GameObject*, std::string>> cases = {
+        {label[3], "Root/Grid/Row[3]/Label"},
+        {label[0], "Root/Grid/Row[1]/Label"},
+        {rows[2], "Root/Grid/Row[2]"},
+        {rows[1], "Root/Grid/Row[2]"},
+        {lone, "Root/Grid/Title"},
+        {root, "Root"},
+        {label[2], "Root/Grid/Row[2]/Label"},
+    };
+    Sample::PathNames names;
+    for (const auto& [object, path] : cases) {
+        EXPECT_EQ(names.Of(object->get_transform()), path);
+        EXPECT_EQ(Sample::PathOf(object->get_transform()), path);
+    }
+    EXPECT_EQ(names.Of(nullptr), "");
 }
 
 }  // namespace
