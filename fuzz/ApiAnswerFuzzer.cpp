@@ -539,8 +539,9 @@ const Builder kBuilders[] = {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
+    // Before any input check: libFuzzer's first, empty call starts it outside the runs it counts (fuzz/README.md).
     StartWorld();
+    if (size < 1) return 0;
     const Builder& builder = kBuilders[data[0] % std::size(kBuilders)];
     System::String* text = System::String::New(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     System::Exception* error = managed::CatchManaged([&] { builder.build(managed::New<JsonReader>(text)); });

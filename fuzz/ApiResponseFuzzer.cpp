@@ -71,8 +71,9 @@ void DrainThreadPoolWork() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
+    // Before any input check: libFuzzer's first, empty call starts it outside the runs it counts (fuzz/README.md).
     StartWorld();
+    if (size < 1) return 0;
     const uint8_t selector = data[0];
     const std::string input(reinterpret_cast<const char*>(data + 1), size - 1);
     auto* headers = managed::New<Pinwale::Network::HeaderMap>();

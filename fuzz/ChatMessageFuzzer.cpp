@@ -64,8 +64,9 @@ void CheckCodes(System::String* shown, System::String* id) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
+    // Before any input check: libFuzzer's first, empty call starts it outside the runs it counts (fuzz/README.md).
     StartWorld();
+    if (size < 1) return 0;
     const uint8_t selector = data[0];
     const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
     const size_t first = rest.find('\0');

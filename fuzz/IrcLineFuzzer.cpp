@@ -88,8 +88,9 @@ bool IsOwnJoin(System::String* line, System::String* nick) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
+    // Before any input check: libFuzzer's first, empty call starts it outside the runs it counts (fuzz/README.md).
     StartWorld();
+    if (size < 1) return 0;
     static const int32_t kBufferSizes[] = {1, 2, 3, 7, 16, 64, 1024, 4096};
     const int32_t bufferSize = kBufferSizes[data[0] & 7];
     g_state = IrcConnectState::Standby;

@@ -39,8 +39,9 @@ void Fail(const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
+    // Before any input check: libFuzzer's first, empty call starts it outside the runs it counts (fuzz/README.md).
     StartWorld();
+    if (size < 1) return 0;
     const uint8_t selector = data[0];
     System::String* text = System::String::New(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     if ((selector & 1) == 0) {

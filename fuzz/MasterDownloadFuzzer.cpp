@@ -86,8 +86,9 @@ void Start() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
+    // Before any input check: libFuzzer's first, empty call starts it outside the runs it counts (fuzz/README.md).
     Start();
+    if (size == 0) return 0;
     PutGoodPair();
     const uint8_t selector = data[0];
     std::vector<uint8_t> rest(data + 1, data + size);

@@ -62,8 +62,9 @@ void StartWorld() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
+    // Before any input check: libFuzzer's first, empty call starts it outside the runs it counts (fuzz/README.md).
     StartWorld();
+    if (size < 1) return 0;
     MissionManager* manager = s_manager.Get();
     const uint8_t selector = data[0];
     System::String* text = System::String::New(std::string(reinterpret_cast<const char*>(data + 1), size - 1));

@@ -65,8 +65,9 @@ B::BillingIos* NewBackEnd() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
+    // Before any input check: libFuzzer's first, empty call starts it outside the runs it counts (fuzz/README.md).
     StartStoreKitWorld();
+    if (size < 1) return 0;
     s_failDelivery = (data[0] & 16) != 0;
     System::String* text = System::String::New(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     System::Exception* error = managed::CatchManaged([&] {

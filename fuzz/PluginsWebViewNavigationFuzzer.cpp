@@ -49,8 +49,9 @@ bool IsAllowedHost(const std::string& host) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
+    // Before any input check: libFuzzer's first, empty call starts it outside the runs it counts (fuzz/README.md).
     SetUpNavigationWorld();
+    if (size < 1) return 0;
     const morva::plugins::QMPWebConfig& config = morva::plugins::QMPWebConfig::sharedConfig();
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     const size_t newline = text.find('\n');

@@ -145,8 +145,9 @@ void CallHandler(World& w, uint8_t pick, std::string_view body) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2) return 0;
+    // Before any input check: libFuzzer's first, empty call starts it outside the runs it counts (fuzz/README.md).
     World& w = Start();
+    if (size < 2) return 0;
     const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
     switch (data[0] % 3) {
         case 0:

@@ -72,8 +72,9 @@ void CheckUpload(Vantor::Model::FacebookApiFriendsResult* friends) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
+    // Before any input check: libFuzzer's first, empty call starts it outside the runs it counts (fuzz/README.md).
     fuzzsupport::StartGameWorldOnce();
+    if (size == 0) return 0;
     ios::social::ResetSocialNetworkForTests();
     Vantor::Common::User::set_DataLink(nullptr);
     const uint8_t selector = data[0];

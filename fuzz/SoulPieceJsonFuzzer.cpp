@@ -26,8 +26,9 @@ namespace {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
+    // Before any input check: libFuzzer's first, empty call starts it outside the runs it counts (fuzz/README.md).
     fuzzsupport::StartGameWorldOnce();
+    if (size < 1) return 0;
     using Vantor::Model::Orvels::MSoulPiece;
     System::String* text = System::String::New(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     System::Exception* error = managed::CatchManaged([&] {

@@ -139,8 +139,9 @@ void WriteDatabase(Bytes& in, int members, int rows) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
+    // Before any input check: libFuzzer's first, empty call starts it outside the runs it counts (fuzz/README.md).
     StartWorld();
+    if (size < 1) return 0;
     using namespace Vantor::Model;
     Bytes in{data, size};
     const uint8_t shape = in.Next();

@@ -118,8 +118,9 @@ std::u16string Printed(TheaterTextList* list) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2) return 0;
+    // Before any input check: libFuzzer's first, empty call starts it outside the runs it counts (fuzz/README.md).
     WindowView* window = World();
+    if (size < 2) return 0;
     const uint8_t selector = data[0];
     const TextSize textSize = (selector & 1) ? TextSize::Big : TextSize::Default;
     window->displayLabel->set_width(20 + data[1] * 8);

@@ -35,8 +35,9 @@ System::String* Text(const std::string& bytes) { return System::String::New(byte
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
+    // Before any input check: libFuzzer's first, empty call starts it outside the runs it counts (fuzz/README.md).
     StartWorld();
+    if (size == 0) return 0;
     const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     System::Exception* failure = managed::CatchManaged([&] {
         switch (data[0] % 3) {

@@ -27,8 +27,9 @@ namespace {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2) return 0;
+    // Before any input check: libFuzzer's first, empty call starts it outside the runs it counts (fuzz/README.md).
     fuzzsupport::StartGameWorldOnce();
+    if (size < 2) return 0;
     const size_t length = std::min<size_t>(size_t(data[0]) | size_t(data[1]) << 8, size - 2);
     // An exact-size array: the address sanitizer sees any read past the data.
     auto* bytes = managed::Array<uint8_t>::New(int32_t(length));
