@@ -427,6 +427,19 @@ void Morva::MonoBehaviour::CopyScriptFrom(const Morva::MonoBehaviour& source) {
         SetScriptClass(source.GetClass(), nullptr);
 }
 
+bool Morva::MonoBehaviour::CopyStateForClone(const Morva::MonoBehaviour& source, GenerateIDFunctor& functor) {
+    if (GetInstance() == nullptr || source.GetInstance() == nullptr || m_ScriptCache == nullptr ||
+        !(m_Script == source.m_Script) || GetClass() != source.GetClass())
+        return false;
+    if (!CopyScriptFieldsForClone(source.GetInstance(), GetInstance(), GetClass(), &m_ScriptCache->transferCommandCache,
+                                  &functor))
+        return false;
+    // What the behaviour's own transfer carries while cloning (the game object link is left alone).
+    m_Enabled = source.m_Enabled;
+    m_Name = source.m_Name;
+    return true;
+}
+
 void Morva::MonoBehaviour::RebuildScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject) {
     const bool added = IsAddedToManager();
     if (added) RemoveFromManager();
@@ -1590,6 +1603,14 @@ void PrepareScriptClone(Morva::Object& clone, Morva::Object& original) {
     if (target != nullptr && source != nullptr) target->CopyScriptFrom(*source);
 }
 
+bool CopyScriptClone(Morva::Object& clone, Morva::Object& original, const TempRemapTable& table) {
+    Morva::MonoBehaviour* target = AsMonoBehaviour(&clone);
+    Morva::MonoBehaviour* source = AsMonoBehaviour(&original);
+    if (target == nullptr || source == nullptr) return false;
+    RemapFunctorTempRemapTable functor(table);
+    return target->CopyStateForClone(*source, functor);
+}
+
 int ScriptExecutionOrder(Morva::Object& object) {
     Morva::MonoBehaviour* behaviour = AsMonoBehaviour(&object);
     MonoScript* script = behaviour ? AsMonoScript(behaviour->GetScript().Get()) : nullptr;
@@ -1598,6 +1619,7 @@ int ScriptExecutionOrder(Morva::Object& object) {
 
 void InstallScriptComponentHooks() {
     SetPrepareScriptCloneFunction(&PrepareScriptClone);
+    SetCopyScriptCloneFunction(&CopyScriptClone);
     SetScriptExecutionOrderFunction(&ScriptExecutionOrder);
     ScriptComponentHooks hooks = GetScriptComponentHooks();
     hooks.getScriptClass = &HookGetScriptClass;

@@ -16,6 +16,7 @@ namespace Morva {
 struct Coroutine;
 }
 class MonoScript;
+class GenerateIDFunctor;
 struct MessageData;
 struct ObjectGUIState;
 
@@ -47,6 +48,10 @@ class MonoBehaviour : public Behaviour {
     void SetScript(PPtr<MonoScript> script, ScriptingObject* managedObject = nullptr);
     PPtr<MonoScript> GetScript() const { return m_Script; }
     void CopyScriptFrom(const MonoBehaviour& source);
+    // A clone's serialized state taken straight from its original's (the clone made with CopyScriptFrom),
+    // its references remapped through functor; false, with nothing changed, when the clone must read the
+    // original's written bytes instead (another script or class, a class that keeps that road).
+    bool CopyStateForClone(const MonoBehaviour& source, GenerateIDFunctor& functor);
     void SetScriptClass(ScriptingClass* klass, ScriptingObject* managedObject = nullptr);
     void RebuildScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject);
     bool CreateScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject, MonoScript* script);

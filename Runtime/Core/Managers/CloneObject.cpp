@@ -19,6 +19,7 @@ namespace {
 constexpr int kInstantiateAwakeMode = Morva::kInstantiateOrCreateFromCodeAwakeFromLoad;
 
 PrepareScriptCloneFunction s_PrepareScriptClone = nullptr;
+CopyScriptCloneFunction s_CopyScriptClone = nullptr;
 
 bool ByOriginal(const TempRemapTable::Pair& pair, int32_t original) { return pair.first < original; }
 
@@ -36,6 +37,11 @@ void NameClone(Morva::Object& clone) {
 }  // namespace
 
 void SetPrepareScriptCloneFunction(PrepareScriptCloneFunction function) { s_PrepareScriptClone = function; }
+CopyScriptCloneFunction SetCopyScriptCloneFunction(CopyScriptCloneFunction function) {
+    CopyScriptCloneFunction previous = s_CopyScriptClone;
+    s_CopyScriptClone = function;
+    return previous;
+}
 
 TempRemapTable::TempRemapTable() : m_ReleasedAtStart(GetReleasedInstanceIDCount()) {
     m_Pairs.reserve(64);
@@ -178,6 +184,9 @@ Morva::Object* CloneObjectImpl(Morva::Object& original, TempRemapTable& table) {
         Morva::Object* clone = table.KnownClone(i);
         if (clone == nullptr) clone = FindObjectFromInstanceIDUnlocked(pair.second);
         if (clone == nullptr) continue;
+        if (s_CopyScriptClone != nullptr && ::IsDerivedFrom(clone->GetCachedClassID(), kMonoBehaviourClassID) &&
+            s_CopyScriptClone(*clone, *source, table))
+            continue;
 
         CachedWriter writer;
         writer.InitWrite(stream);

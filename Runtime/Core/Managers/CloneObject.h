@@ -3,7 +3,9 @@
 // original is a game object or a component. Copies are made by serialization (write the original,
 // read it into the clone with the cloning flag, which leaves the hierarchy links alone) and then every
 // reference a clone holds is remapped: references into the cloned set point to the clones, references
-// to anything else keep pointing to the originals. Main thread only.
+// to anything else keep pointing to the originals. A script component's fields are copied straight from
+// its original's with the same results where its class allows (see CopyScriptCloneFunction). Main
+// thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -91,3 +93,8 @@ Morva::Object* InstantiateObject(Morva::Object& original, const Vector3f& positi
 // installed by the managed-code bridge. Until then script components are cloned without a script.
 typedef void (*PrepareScriptCloneFunction)(Morva::Object& clone, Morva::Object& original);
 void SetPrepareScriptCloneFunction(PrepareScriptCloneFunction function);
+// Copies a prepared script component's state from its original without writing it out and reading it
+// back, its references remapped through the table; false when the clone must take that road. Installed
+// by the managed-code bridge; returns the function it replaces.
+typedef bool (*CopyScriptCloneFunction)(Morva::Object& clone, Morva::Object& original, const TempRemapTable& table);
+CopyScriptCloneFunction SetCopyScriptCloneFunction(CopyScriptCloneFunction function);

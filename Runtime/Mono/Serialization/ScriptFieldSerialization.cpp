@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/AnimationCurveTransfer.h"
@@ -16,9 +17,13 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Serialization/CacheReaderBase.h"
+#include "Runtime/Serialization/CacheWriterBase.h"
+#include "Runtime/Serialization/GenerateIDFunctor.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Object.h"
+#include "platform/managed/String.h"
 
 namespace {
 
@@ -739,9 +744,12 @@ void RunPlainWriteCommand(const ScriptTransferCommand& command, ScriptTransferCo
     if constexpr (kNarrow) transfer.Align();
 }
 
+ScriptCommandFunction PlainCopyFunction(ValueKind kind);
+
 // The plain command for a field of this kind, or null for the general one.
 ScriptCommandFunction PlainFieldFunction(uint16_t transferKind, ValueKind kind) {
     if (kind >= kVKNestedClass) return nullptr;
+    if (transferKind == kScriptTransferCloneCopy) return PlainCopyFunction(kind);
     const bool narrow = IsNarrow(kind);
     const bool reading = transferKind == kScriptTransferBinaryRead;
     if (!reading && transferKind != kScriptTransferBinaryWrite) return nullptr;
@@ -1037,6 +1045,259 @@ void RunCallbackCommand(const ScriptTransferCommand& command, ScriptTransferCont
     invocation.Invoke();
 }
 
+// --- Copying for a clone ------------------------------------------------------------------------
+// Each command gives the target what writing the source and reading the bytes back, then remapping,
+// would give it, without the bytes: the same fresh objects where the read would make them, the
+// target's own arrays and nested objects where the read reuses them, and the source's null nested
+// objects made and stored, as writing them does.
+
+struct ScriptFieldCopy {
+    void* source;  // laid out as the context's target (heap or in place)
+    GenerateIDFunctor* functor;
+    uint32_t metaFlags;  // the remap's flags so far, as its pushes would have them
+};
+
+ScriptFieldCopy& CopyOf(const ScriptTransferContext& context) {
+    return *static_cast<ScriptFieldCopy*>(context.transfer);
+}
+
+char* SourceStorage(const ScriptTransferContext& context, int offset) {
+    return static_cast<char*>(CopyOf(context).source) + offset - (context.heap ? 0 : int(managed::kObjectHeaderSize));
+}
+
+bool HasSurrogates(ScriptingString* string) {
+    const char16_t* chars = string->Chars();
+    for (int32_t i = 0, n = string->Length(); i < n; ++i)
+        if (chars[i] >= 0xD800 && chars[i] <= 0xDFFF) return true;
+    return false;
+}
+
+// Texts never change, so the clone shares the source's; null reads back as the empty text, and a text
+// with surrogates goes through the same conversion as the stream.
+ScriptingString* CopiedString(ScriptingString* string) {
+    if (string == nullptr) return CreateScriptingStringWithLength("", 0);
+    if (!HasSurrogates(string)) return string;
+    std::string utf8 = ScriptingStringToUTF8(string);
+    return CreateScriptingStringWithLength(utf8.data(), int(utf8.size()));
+}
+
+// The reference read back from the source's, then remapped.
+ScriptingObject* CopiedReference(ScriptingObject* wrapper, ScriptingClass* expected, const ScriptFieldCopy& copy,
+                                 uint32_t metaFlags) {
+    const int32_t instanceID = InstanceIDOf(wrapper);
+    if (instanceID == 0) return nullptr;
+    ScriptingObject* read;
+    // A live wrapper names its object directly: the ID map would answer the same object.
+    if (Morva::Object* object = GetCachedPtrFromScriptingWrapper(wrapper)) {
+        read = GetScriptingWrapper(object);
+        if (read != nullptr && expected != nullptr && !IsScriptingSubclassOf(GetScriptingObjectClass(read), expected))
+            read = nullptr;
+    } else {
+        read = ReferenceFromInstanceID(instanceID, expected, kIsCloningObject);
+    }
+    if (read == nullptr || copy.functor == nullptr) return read;
+    const int32_t oldID = InstanceIDOf(read);
+    const int32_t newID = copy.functor->GenerateInstanceID(oldID, copy.metaFlags | metaFlags);
+    return newID == oldID ? read : ReferenceFromInstanceID(newID, expected, kIsCloningObject);
+}
+
+// Values with a native twin (curves, offsets, gradients) through their own transfer, so the clone's
+// twin is exactly what the stream would carry.
+void RoundTripValue(ValueKind kind, ScriptingClass* klass, int twinOffset, char* from, char* to) {
+    std::vector<uint8_t> bytes;
+    MemoryCacheWriter cache(bytes);
+    CachedWriter writer;
+    writer.InitWrite(cache);
+    BinaryWriteTransfer write(kIsCloningObject);
+    write.SetWriter(writer);
+    WriteValue(write, kind, klass, twinOffset, from);
+    writer.CompleteWriting();
+    MemoryCacheReader source(bytes);
+    CachedReader reader;
+    reader.InitRead(source, 0, bytes.size());
+    BinaryReadTransfer read(kIsCloningObject);
+    read.SetReader(reader);
+    ReadValue(read, kind, klass, twinOffset, to);
+    reader.End();
+}
+
+void CopyValue(ValueKind kind, ScriptingClass* klass, int twinOffset, uint32_t metaFlags, const ScriptFieldCopy& copy,
+               char* from, char* to) {
+    switch (kind) {
+        case kVKString:
+            StoreAt(to, CopiedString(LoadAt<ScriptingString*>(from)));
+            return;
+        case kVKMatrix:
+            std::memcpy(to, from, 64);
+            return;
+        case kVKReference:
+            StoreAt(to, CopiedReference(LoadAt<ScriptingObject*>(from), klass, copy, metaFlags));
+            return;
+        case kVKAnimationCurve:
+        case kVKRectOffset:
+        case kVKGradient:
+            RoundTripValue(kind, klass, twinOffset, from, to);
+            return;
+        default:
+            std::memcpy(to, from, size_t(kValueKinds[kind].size));
+            return;
+    }
+}
+
+template <size_t N>
+void RunCopyPlainCommand(const ScriptTransferCommand& command, ScriptTransferContext& context) {
+    std::memcpy(FieldStorage(context, command.descriptor.offset), SourceStorage(context, command.descriptor.offset), N);
+}
+
+void RunCopyFieldCommand(const ScriptTransferCommand& command, ScriptTransferContext& context) {
+    const ScriptFieldDescriptor& descriptor = command.descriptor;
+    CopyValue(ValueKind(command.valueKind), descriptor.klass, descriptor.twinOffset, descriptor.metaFlags,
+              CopyOf(context), SourceStorage(context, descriptor.offset), FieldStorage(context, descriptor.offset));
+}
+
+// The object a nested class's field holds, made with its constructor and stored when null.
+ScriptingObject* NestedObject(ScriptingClass* klass, char* storage) {
+    auto* object = LoadAt<ScriptingObject*>(storage);
+    if (object != nullptr) return object;
+    object = NewScriptingObject(klass);
+    if (object == nullptr) return nullptr;
+    InvokeScriptingDefaultConstructor(object);
+    StoreAt(storage, object);
+    return object;
+}
+
+void CopyNested(const ScriptTransferCommand* first, const ScriptTransferCommand* end, const ScriptFieldCopy& outer,
+                uint32_t metaFlags, void* source, void* target, bool heap, ScriptingClass* klass) {
+    ScriptFieldCopy nested{source, outer.functor, outer.metaFlags | metaFlags};
+    RunCommands(first, end, &nested, target, heap, klass);
+}
+
+void RunCopyNestedClassCommand(const ScriptTransferCommand& command, ScriptTransferContext& context) {
+    const ScriptFieldDescriptor& descriptor = command.descriptor;
+    const ScriptTransferCommand* first = context.cursor->next;
+    const ScriptTransferCommand* end = first + command.subCommandCount;
+    context.cursor->next = end;
+    char* from = SourceStorage(context, descriptor.offset);
+    char* to = FieldStorage(context, descriptor.offset);
+    if (descriptor.typeCode == kCodeValueType) {
+        CopyNested(first, end, CopyOf(context), descriptor.metaFlags, from, to, false, descriptor.klass);
+        return;
+    }
+    // Writing makes the source's missing object as reading makes the target's.
+    ScriptingObject* source = NestedObject(descriptor.klass, from);
+    ScriptingObject* target = NestedObject(descriptor.klass, to);
+    if (source == nullptr || target == nullptr) return;
+    CopyNested(first, end, CopyOf(context), descriptor.metaFlags, source, target, true, descriptor.klass);
+}
+
+void CopyNestedElements(const ScriptTransferCommand& command, const ScriptTransferCommand* first,
+                        const ScriptTransferCommand* end, const ScriptFieldCopy& copy, ArraySlot from, ArraySlot to) {
+    const ScriptFieldDescriptor& descriptor = command.descriptor;
+    const bool valueType = IsScriptingClassValueType(descriptor.elementClass);
+    for (int i = 0; i < to.count; ++i) {
+        if (valueType) {
+            CopyNested(first, end, copy, descriptor.metaFlags,
+                       GetScriptingArrayElementAddress(from.array, i, descriptor.elementSize),
+                       GetScriptingArrayElementAddress(to.array, i, descriptor.elementSize), false,
+                       descriptor.elementClass);
+            continue;
+        }
+        ScriptingObject* pair[2] = {GetScriptingArrayObjectElement(from.array, i),
+                                    GetScriptingArrayObjectElement(to.array, i)};
+        ScriptingArray* arrays[2] = {from.array, to.array};
+        for (int side = 0; side < 2; ++side) {
+            if (pair[side] != nullptr) continue;
+            pair[side] = NewScriptingObject(descriptor.elementClass);
+            if (pair[side] == nullptr) continue;
+            InvokeScriptingDefaultConstructor(pair[side]);
+            SetScriptingArrayObjectElement(arrays[side], i, pair[side]);
+        }
+        if (pair[0] == nullptr || pair[1] == nullptr) continue;
+        CopyNested(first, end, copy, descriptor.metaFlags, pair[0], pair[1], true, descriptor.elementClass);
+    }
+}
+
+void RunCopyArrayCommand(const ScriptTransferCommand& command, ScriptTransferContext& context) {
+    const ScriptFieldDescriptor& descriptor = command.descriptor;
+    const ScriptTransferCommand* first = context.cursor->next;
+    const ScriptTransferCommand* end = first + command.subCommandCount;
+    context.cursor->next = end;
+    const ScriptFieldCopy& copy = CopyOf(context);
+    char* fromStorage = SourceStorage(context, descriptor.offset);
+    char* toStorage = FieldStorage(context, descriptor.offset);
+
+    // The source's elements; a missing array or list is written as an empty one.
+    ArraySlot from{nullptr, 0};
+    if (!descriptor.isList) {
+        from.array = LoadAt<ScriptingArray*>(fromStorage);
+        from.count = from.array ? GetScriptingArrayLength(from.array) : 0;
+    } else if (auto* list = LoadAt<ScriptingObject*>(fromStorage)) {
+        char* listBytes = reinterpret_cast<char*>(list);
+        from.array = LoadAt<ScriptingArray*>(listBytes + descriptor.listItemsOffset);
+        from.count = from.array ? LoadAt<int32_t>(listBytes + descriptor.listSizeOffset) : 0;
+    }
+    if (from.array == nullptr) from.count = 0;
+
+    // The target keeps its array when the count is the same, as the read does.
+    ScriptingObject* list = nullptr;
+    ArraySlot to = GetArraySlot(descriptor, toStorage, list);
+    if (to.count != from.count || to.array == nullptr) {
+        to.array = NewElementArray(descriptor, from.count);
+        if (to.array == nullptr) return;
+        to.count = from.count;
+    }
+    const ValueKind kind = ValueKind(command.valueKind);
+    if (kind == kVKNestedClass) {
+        CopyNestedElements(command, first, end, copy, from, to);
+    } else if (kValueKinds[kind].size != 0 && kind != kVKReference) {
+        if (to.count > 0)
+            std::memcpy(GetScriptingArrayElementAddress(to.array, 0, descriptor.elementSize),
+                        GetScriptingArrayElementAddress(from.array, 0, descriptor.elementSize),
+                        size_t(kValueKinds[kind].size) * size_t(to.count));
+    } else if (kind == kVKString || kind == kVKReference) {
+        for (int i = 0; i < to.count; ++i) {
+            ScriptingObject* element = GetScriptingArrayObjectElement(from.array, i);
+            ScriptingObject* copied =
+                kind == kVKString
+                    ? reinterpret_cast<ScriptingObject*>(CopiedString(reinterpret_cast<ScriptingString*>(element)))
+                    : CopiedReference(element, descriptor.elementClass, copy, descriptor.metaFlags);
+            SetScriptingArrayObjectElement(to.array, i, copied);
+        }
+    } else {
+        for (int i = 0; i < to.count; ++i)
+            CopyValue(kind, descriptor.elementClass, descriptor.twinOffset, descriptor.metaFlags, copy,
+                      static_cast<char*>(GetScriptingArrayElementAddress(from.array, i, descriptor.elementSize)),
+                      static_cast<char*>(GetScriptingArrayElementAddress(to.array, i, descriptor.elementSize)));
+    }
+    SetArraySlot(descriptor, toStorage, list, to);
+}
+
+// Classes with serialization callbacks or styles are never copied straight (see CopiesStraight).
+void RunCopyRefusedCommand(const ScriptTransferCommand&, ScriptTransferContext&) {
+    ErrorString("A script field that cannot be copied straight reached the clone's copy");
+}
+
+// The plain copy for a field of this size, or null for the general one.
+ScriptCommandFunction PlainCopyFunction(ValueKind kind) {
+    if (kind >= kVKNestedClass) return nullptr;
+    switch (kValueKinds[kind].size) {
+        case 1:
+            return &RunCopyPlainCommand<1>;
+        case 2:
+            return &RunCopyPlainCommand<2>;
+        case 4:
+            return &RunCopyPlainCommand<4>;
+        case 8:
+            return &RunCopyPlainCommand<8>;
+        case 12:
+            return &RunCopyPlainCommand<12>;
+        case 16:
+            return &RunCopyPlainCommand<16>;
+        default:
+            return nullptr;
+    }
+}
+
 // --- Building lists -----------------------------------------------------------------------------
 
 struct KindFunctions {
@@ -1048,6 +1309,8 @@ struct KindFunctions {
 template <class Transfer>
 constexpr KindFunctions kKindFunctions = {&RunFieldCommand<Transfer>, &RunArrayCommand<Transfer>,
                                           &RunNestedClassCommand<Transfer>, &RunCallbackCommand<Transfer>};
+constexpr KindFunctions kCopyFunctions = {&RunCopyFieldCommand, &RunCopyArrayCommand, &RunCopyNestedClassCommand,
+                                          &RunCopyRefusedCommand};
 
 const KindFunctions& FunctionsForKind(uint16_t kind) {
     switch (kind) {
@@ -1057,6 +1320,8 @@ const KindFunctions& FunctionsForKind(uint16_t kind) {
             return kKindFunctions<BinaryWriteTransfer>;
         case kScriptTransferPPtrRemap:
             return kKindFunctions<PPtrRemapTransfer>;
+        case kScriptTransferCloneCopy:
+            return kCopyFunctions;
         default:
             return kKindFunctions<TypeTreeTransfer>;
     }
@@ -1330,8 +1595,17 @@ void BuildClassCommands(const BuildState& state, ScriptTransferCommandList& list
     if (!baseCall) AddCallbackCommand(state, list, "OnAfterDeserialize", false);
 }
 
+// Serialization callbacks must see the stream's order of events, and a style's references are remapped
+// inside its native record: such classes keep the serialized road.
+bool CopiesStraight(const ScriptTransferCommandList& list) {
+    for (int i = 0; i < list.size; ++i)
+        if (list.data[i].callback != nullptr || list.data[i].valueKind == kVKGUIStyle) return false;
+    return true;
+}
+
 void BuildList(ScriptingClass* klass, uint16_t kind, const KnownClasses& known, ScriptTransferCommandList& list) {
     BuildClassCommands({klass, &known, 0, kind}, list, false);
+    list.copiesStraight = kind == kScriptTransferCloneCopy && CopiesStraight(list);
 }
 
 template <class Transfer>
@@ -1384,7 +1658,7 @@ const ScriptTransferCommandList* GetScriptTransferCommands(ScriptTransferCommand
     ScriptTransferCommandCache* cache = cacheSlot->load(std::memory_order_acquire);
     while (cache == nullptr) {
         static const uint16_t kOrder[] = {kScriptTransferBinaryRead, kScriptTransferBinaryWrite,
-                                          kScriptTransferTypeTree, kScriptTransferPPtrRemap};
+                                          kScriptTransferTypeTree, kScriptTransferPPtrRemap, kScriptTransferCloneCopy};
         KnownClasses known = LookUpKnownClasses();
         auto* built = new ScriptTransferCommandCache();
         for (uint16_t each : kOrder) {
@@ -1423,4 +1697,25 @@ void TransferScriptFieldsPPtrRemap(PPtrRemapTransfer& transfer, ScriptingObject*
 void TransferScriptFieldsTypeTree(TypeTreeTransfer& transfer, ScriptingObject* instance, ScriptingClass* klass,
                                   ScriptTransferCommandCacheSlot* cacheSlot) {
     TransferScriptFields(transfer, kScriptTransferTypeTree, instance, klass, cacheSlot);
+}
+
+bool CopyScriptFieldsForClone(ScriptingObject* source, ScriptingObject* target, ScriptingClass* klass,
+                              ScriptTransferCommandCacheSlot* cacheSlot, GenerateIDFunctor* functor) {
+    if (source == nullptr || target == nullptr || klass == nullptr) return false;
+    bool logged = false;
+    const ScriptTransferCommandList* list =
+        GetScriptTransferCommands(cacheSlot, klass, kScriptTransferCloneCopy, logged);
+    ScriptTransferCommandList temporary;
+    if (list == nullptr) {
+        KnownClasses known = LookUpKnownClasses();
+        BuildList(klass, kScriptTransferCloneCopy, known, temporary);
+        list = &temporary;
+    }
+    const bool straight = list->copiesStraight;
+    if (straight) {
+        ScriptFieldCopy copy{source, functor, 0};
+        RunCommands(list->data, list->data + list->size, &copy, target, true, klass);
+    }
+    FreeScriptTransferCommandList(temporary);
+    return straight;
 }

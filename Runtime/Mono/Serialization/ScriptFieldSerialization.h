@@ -12,6 +12,7 @@
 
 class BinaryReadTransfer;
 class BinaryWriteTransfer;
+class GenerateIDFunctor;
 class PPtrRemapTransfer;
 class TypeTreeTransfer;
 
@@ -21,6 +22,8 @@ enum ScriptTransferKind : uint16_t {
     kScriptTransferBinaryWrite = 3,
     kScriptTransferTypeTree = 6,
     kScriptTransferPPtrRemap = 7 | (1 << 8),
+    // A clone's fields copied from its original's (CopyScriptFieldsForClone).
+    kScriptTransferCloneCopy = 8,
 };
 
 struct ScriptTransferCommand;
@@ -29,6 +32,7 @@ struct ScriptTransferCommandList {
     int size = 0;
     int capacity = 0;
     bool depthMessageLogged = false;
+    bool copiesStraight = false;  // the clone-copy list: every command can copy without the stream
 };
 struct ScriptTransferCommandCache;
 typedef std::atomic<ScriptTransferCommandCache*> ScriptTransferCommandCacheSlot;
@@ -43,6 +47,13 @@ void TransferScriptFieldsPPtrRemap(PPtrRemapTransfer& transfer, ScriptingObject*
                                    ScriptTransferCommandCacheSlot* cacheSlot);
 void TransferScriptFieldsTypeTree(TypeTreeTransfer& transfer, ScriptingObject* instance, ScriptingClass* klass,
                                   ScriptTransferCommandCacheSlot* cacheSlot);
+
+// Gives target (a new instance of klass) every serialized field of source as writing source, reading
+// the bytes into target and remapping target's references through functor (which may be null) would:
+// values copied, not written out and read back. False, with nothing done, for a class that keeps that
+// road (serialization callbacks, styles).
+bool CopyScriptFieldsForClone(ScriptingObject* source, ScriptingObject* target, ScriptingClass* klass,
+                              ScriptTransferCommandCacheSlot* cacheSlot, GenerateIDFunctor* functor);
 
 // The published list of a kind, building and publishing all four when the slot is empty; null
 // without a slot. depthMessageLogged carries the depth message's once-per-class state in and out.

@@ -207,6 +207,22 @@ class Grower : public MorvaEngine::MonoBehaviour {
     }
 };
 
+// References a clone remaps: into its own hierarchy, outside it, to a destroyed object; with values.
+class Wiring : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Play", Wiring, MorvaEngine::MonoBehaviour)
+
+  public:
+    managed::Ref<MorvaEngine::GameObject> self;
+    managed::Ref<MorvaEngine::Transform> child;
+    managed::Ref<Wiring> partner;
+    managed::Ref<MorvaEngine::GameObject> outside;
+    managed::Ref<MorvaEngine::Transform> gone;
+    managed::Array<MorvaEngine::Transform*>* path = nullptr;
+    System::Collections::Generic::List<MorvaEngine::GameObject*>* objects = nullptr;
+    managed::Ptr<System::String> label;
+    int32_t count = 0;
+};
+
 class Routines : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Play", Routines, MorvaEngine::MonoBehaviour)
 
@@ -347,9 +363,21 @@ MORVA_BIND(Routines) {
     MORVA_METHOD(InvokeCount);
 }
 
+MORVA_BIND(Wiring) {
+    MORVA_FIELD(self);
+    MORVA_FIELD(child);
+    MORVA_FIELD(partner);
+    MORVA_FIELD(outside);
+    MORVA_FIELD(gone);
+    MORVA_FIELD(path);
+    MORVA_FIELD(objects);
+    MORVA_FIELD(label);
+    MORVA_FIELD(count);
+}
+
 void RegisterPlayClasses() {
     managed::ClassList<Life, Base, Derived, Receiver, Toucher, Careless, NeedyScript, SingleScript, Preferences, Killer,
-                       Victim, Relay, Grower, Routines>::Register(managed::GetGameImage());
+                       Victim, Relay, Grower, Routines, Wiring>::Register(managed::GetGameImage());
 }
 
 }  // namespace Play
@@ -1063,6 +1091,101 @@ TEST_F(ScriptTest, CloneKeepsTheScriptAndMakesANewInstance) {
     EXPECT_NE(copy->GetInstance(), behaviour->GetInstance());
     EXPECT_EQ(copy->GetScript().GetInstanceID(), behaviour->GetScript().GetInstanceID());
     EXPECT_EQ(Take(), (Texts{"Awake", "OnEnable"}));
+}
+
+// A clone's script fields copied straight read as the written and read-back ones did: each reference
+// into the cloned hierarchy goes to its clone, one outside stays, a destroyed one reads as null.
+TEST_F(ScriptTest, CloneRemapsScriptReferencesTheSameOnBothRoads) {
+    using Play::Wiring;
+    GameObject* root = MakeObject("root");
+    GameObject* child = MakeObject("child");
+    child->GetTransform()->SetParent(root->GetTransform());
+    GameObject* outside = MakeObject("outside");
+    GameObject* gone = MakeObject("gone");
+    auto* a = static_cast<Wiring*>(Add(root, "Wiring")->GetInstance());
+    Morva::MonoBehaviour* childBehaviour = Add(child, "Wiring");
+    auto* b = static_cast<Wiring*>(childBehaviour->GetInstance());
+    auto wrapper = [](Morva::Object* object) { return GetScriptingWrapper(object); };
+    auto* childTransform = static_cast<MorvaEngine::Transform*>(wrapper(child->GetTransform()));
+    a->self = static_cast<MorvaEngine::GameObject*>(wrapper(root));
+    a->child = childTransform;
+    a->partner = b;
+    a->outside = static_cast<MorvaEngine::GameObject*>(wrapper(outside));
+    a->gone = static_cast<MorvaEngine::Transform*>(wrapper(gone->GetTransform()));
+    a->path = managed::Array<MorvaEngine::Transform*>::New(3);
+    a->path->Get()[0] = childTransform;
+    a->path->Get()[1] = static_cast<MorvaEngine::Transform*>(wrapper(outside->GetTransform()));
+    a->objects = managed::New<System::Collections::Generic::List<MorvaEngine::GameObject*>>();
+    a->objects->Add(static_cast<MorvaEngine::GameObject*>(wrapper(child)));
+    a->objects->Add(static_cast<MorvaEngine::GameObject*>(wrapper(outside)));
+    a->label = System::String::New("root");
+    a->count = 7;
+    b->partner = a;
+    b->self = static_cast<MorvaEngine::GameObject*>(wrapper(child));
+    childBehaviour->SetEnabled(false);
+    DestroyObjectImmediate(gone);
+    Take();
+
+    // Each clone described by what its fields name.
+    auto describe = [&](GameObject* clone) {
+        GameObject* cloneChild = clone->GetTransform()->GetChild(0)->GetGameObjectPtr();
+        auto* ca = static_cast<Morva::MonoBehaviour*>(clone->QueryComponent<Morva::MonoBehaviour>());
+        auto* cb = static_cast<Morva::MonoBehaviour*>(cloneChild->QueryComponent<Morva::MonoBehaviour>());
+        auto who = [&](System::Object* object) -> std::string {
+            if (object == nullptr) return "null";
+            if (object == wrapper(clone)) return "clone";
+            if (object == wrapper(cloneChild)) return "clone child";
+            if (object == wrapper(cloneChild->GetTransform())) return "clone child's transform";
+            if (object == ca->GetInstance()) return "clone's script";
+            if (object == cb->GetInstance()) return "clone child's script";
+            if (object == wrapper(outside)) return "outside";
+            if (object == wrapper(outside->GetTransform())) return "outside's transform";
+            return "something else";
+        };
+        auto* wa = static_cast<Wiring*>(ca->GetInstance());
+        auto* wb = static_cast<Wiring*>(cb->GetInstance());
+        return Texts{who(wa->self.Get()),
+                     who(wa->child.Get()),
+                     who(wa->partner.Get()),
+                     who(wa->outside.Get()),
+                     who(wa->gone.Get()),
+                     who(wa->path->Get()[0]),
+                     who(wa->path->Get()[1]),
+                     who(wa->path->Get()[2]),
+                     who((*wa->objects)[0]),
+                     who((*wa->objects)[1]),
+                     wa->label->ToUTF8(),
+                     std::to_string(wa->count),
+                     who(wb->partner.Get()),
+                     who(wb->self.Get()),
+                     cb->GetEnabled() ? "enabled" : "disabled",
+                     wa->path == a->path ? "shared path" : "own path"};
+    };
+    const Texts expected = {"clone",
+                            "clone child's transform",
+                            "clone child's script",
+                            "outside",
+                            "null",
+                            "clone child's transform",
+                            "outside's transform",
+                            "null",
+                            "clone child",
+                            "outside",
+                            "root",
+                            "7",
+                            "clone's script",
+                            "clone child",
+                            "disabled",
+                            "own path"};
+    for (bool straight : {true, false}) {
+        CopyScriptCloneFunction kept = straight ? nullptr : SetCopyScriptCloneFunction(nullptr);
+        auto* clone = static_cast<GameObject*>(CloneObject(*root));
+        if (!straight) SetCopyScriptCloneFunction(kept);
+        ASSERT_NE(clone, nullptr);
+        m_Objects.push_back(clone->GetInstanceID());
+        EXPECT_EQ(describe(clone), expected) << (straight ? "copied straight" : "written and read back");
+    }
+    EXPECT_EQ(Take(), Texts{});
 }
 
 // --- Queries by managed type ---

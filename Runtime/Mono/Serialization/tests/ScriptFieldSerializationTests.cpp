@@ -185,6 +185,31 @@ class Refs : public MorvaEngine::MonoBehaviour {
     int32_t plain = 3;
 };
 
+// Nesting as widgets hold it: structs in place and in arrays, a class holding references and a struct.
+struct Slot {
+    MORVA_VALUE_TYPE("FieldTests", Slot)
+    int32_t count;
+    Vector3 at;
+};
+class Bag : public System::Object {
+    MORVA_CLASS("FieldTests", Bag, System::Object)
+
+  public:
+    List<MorvaEngine::TextAsset*>* assets = nullptr;
+    Slot slot{};
+    System::String* name = nullptr;
+};
+class Nest : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("FieldTests", Nest, MorvaEngine::MonoBehaviour)
+
+  public:
+    Slot slot{};
+    Bag* bag = nullptr;
+    Arr<Slot>* slots = nullptr;
+    List<Bag*>* bags = nullptr;
+    MorvaEngine::TextAsset* asset = nullptr;
+};
+
 class CycleB;
 class CycleA : public System::Object {
     MORVA_CLASS("FieldTests", CycleA, System::Object)
@@ -488,6 +513,25 @@ MORVA_BIND(CycleB) {
 
 MORVA_BIND(Deep) { MORVA_FIELD(a); }
 
+MORVA_BIND(Slot) {
+    MORVA_FIELD(count);
+    MORVA_FIELD(at);
+    b.GetClass()->SetFlags(b.GetClass()->GetFlags() | managed::TypeAttr::Serializable);
+}
+MORVA_BIND(Bag) {
+    b.ClassFlags(kFieldTestSerializable);
+    MORVA_FIELD(assets);
+    MORVA_FIELD(slot);
+    MORVA_FIELD(name);
+}
+MORVA_BIND(Nest) {
+    MORVA_FIELD(slot);
+    MORVA_FIELD(bag);
+    MORVA_FIELD(slots);
+    MORVA_FIELD(bags);
+    MORVA_FIELD(asset);
+}
+
 MORVA_BIND(Curves) {
     MORVA_FIELD(curve);
     MORVA_FIELD(curves);
@@ -516,7 +560,8 @@ void RegisterClasses() {
     ClassList<Handler, Mode, Small, Wide, Choice, Node, PrivateBase, PrivateDerived, Layout, Point, Item,
               Round>::Register(game);
     ClassList<Foreign>::Register(CreateImage("Other.dll"));
-    ClassList<Plain, Holder, Refs, CycleA, CycleB, Deep, Curves, Callbacks, Skin, Pattern, Gradients>::Register(game);
+    ClassList<Plain, Holder, Refs, CycleA, CycleB, Deep, Curves, Callbacks, Skin, Pattern, Gradients, Slot, Bag,
+              Nest>::Register(game);
 }
 
 class ScriptFieldTest : public ::testing::Test {
@@ -1404,6 +1449,236 @@ TEST_F(ScriptFieldTest, DamagedStoredSkinLoadsWithoutCrashing) {
     ASSERT_NE(copy->label, nullptr);
     EXPECT_EQ(copy->label->Native()->m_Name, "");
     EXPECT_GE(reports.messages.size(), 1u);
+}
+
+// A clone's fields by both roads: [0] written out, read back and remapped as the clone did it, [1] copied
+// straight. Each road gets its own source and target, prepared alike.
+template <class T>
+struct BothRoads {
+    managed::Handle<T> source[2];
+    managed::Handle<T> target[2];
+};
+
+class CloneCopyTest : public ScriptFieldTest {
+  protected:
+    template <class T, class Prepare>
+    static BothRoads<T> CloneBothWays(Prepare prepare, int32_t from = 0, int32_t to = 0);
+    // What both targets and both sources read as afterwards; the checks before it hold on each road.
+    template <class T>
+    static void ExpectTheSameOnBothRoads(BothRoads<T>& roads, const char* what) {
+        EXPECT_EQ(Write(roads.target[0].Get()), Write(roads.target[1].Get())) << what;
+        EXPECT_EQ(Write(roads.source[0].Get()), Write(roads.source[1].Get())) << what;
+    }
+};
+
+template <class T, class Prepare>
+BothRoads<T> CloneCopyTest::CloneBothWays(Prepare prepare, int32_t from, int32_t to) {
+    BothRoads<T> roads;
+    for (int road = 0; road < 2; ++road) {
+        roads.source[road].Reset(managed::New<T>());
+        roads.target[road].Reset(managed::New<T>());
+        T* source = roads.source[road].Get();
+        T* target = roads.target[road].Get();
+        prepare(source, target, road);
+        RecordingFunctor functor;
+        functor.from = from;
+        functor.to = to;
+        if (road == 0) {
+            EXPECT_TRUE(Read(target, Write(source, nullptr, kIsCloningObject), nullptr, kIsCloningObject));
+            PPtrRemapTransfer remap(kIsCloningObject, true);
+            remap.SetGenerateIDFunctor(&functor);
+            TransferScriptFieldsPPtrRemap(remap, target, managed::ClassOf<T>(), nullptr);
+        } else {
+            EXPECT_TRUE(CopyScriptFieldsForClone(source, target, managed::ClassOf<T>(), nullptr, &functor));
+        }
+    }
+    return roads;
+}
+
+TEST_F(CloneCopyTest, ACloneCopiedStraightGetsWhatTheSerializedRoadGives) {
+    // Plain values, texts, enumerations, structs, nested classes and their arrays, lists.
+    Arr<int32_t>* keptNumbers[2] = {};
+    Arr<int32_t>* keptCounts[2] = {};
+    Item* keptItem[2] = {};
+    auto rounds = CloneBothWays<Round>([&](Round* source, Round* target, int road) {
+        source->position = {1, 2, 3};
+        source->area = {4, 5, 6, 7};
+        source->mode = Mode::B;
+        source->small = Small::Y;
+        source->tags = managed::New<List<System::String*>>();
+        source->tags->Add(System::String::New("x"));
+        source->tags->Add(nullptr);
+        source->point = {8, 9};
+        source->items = Arr<Item*>::New(2);
+        source->items->Get()[1] = managed::New<Item>();
+        source->items->Get()[1]->weight = 42;
+        source->items->Get()[1]->label = System::String::New("héllo");
+        source->points = Arr<Point>::New(2);
+        source->points->Get()[1] = {10, 11};
+        source->numbers = Arr<int32_t>::New(3);
+        source->numbers->Get()[2] = -1;
+        source->counts = managed::New<List<int32_t>>(8);
+        for (int i = 0; i < 3; ++i) source->counts->Add(i * 10);
+        source->ratio = 0.25;
+        // The clone's own initial state: an array of the same count and a list of another size.
+        target->numbers = keptNumbers[road] = Arr<int32_t>::New(3);
+        target->counts = managed::New<List<int32_t>>(8);
+        target->counts->Add(5);
+        keptCounts[road] = target->counts->_items;
+        target->item = keptItem[road] = managed::New<Item>();
+    });
+    for (int road = 0; road < 2; ++road) {
+        Round* source = rounds.source[road].Get();
+        Round* target = rounds.target[road].Get();
+        ASSERT_NE(target->name, nullptr) << road;  // a null text reads back empty
+        EXPECT_EQ(target->name->Length(), 0) << road;
+        EXPECT_EQ(source->name, nullptr) << road;
+        ASSERT_NE((*target->tags)[1], nullptr) << road;
+        EXPECT_EQ(target->numbers, keptNumbers[road]) << road;  // same count: the clone's array is kept
+        EXPECT_NE(target->counts->_items, keptCounts[road]) << road;
+        EXPECT_EQ(target->counts->_items->Length(), 3) << road;
+        EXPECT_EQ(target->item, keptItem[road]) << road;
+        ASSERT_NE(source->item, nullptr) << road;  // writing made the source's missing objects
+        EXPECT_NE(source->items->Get()[0], nullptr) << road;
+        EXPECT_NE(target->items->Get()[0], source->items->Get()[0]) << road;
+        EXPECT_EQ(target->items->Get()[1]->label->ToUTF8(), "héllo") << road;
+    }
+    ExpectTheSameOnBothRoads(rounds, "values");
+
+    // Narrow values and their arrays, a text array with nulls and a lone surrogate, a matrix, a null list.
+    auto layouts = CloneBothWays<Layout>([](Layout* source, Layout* target, int) {
+        source->a = true;
+        source->bytes = Arr<uint8_t>::New(5);
+        source->bytes->Get()[4] = 200;
+        source->strings = Arr<System::String*>::New(3);
+        source->strings->Get()[0] = System::String::New("one");
+        const char16_t lone[] = {u'a', char16_t(0xD800), u'b'};
+        source->strings->Get()[2] = System::String::NewUtf16(lone, 3);
+        for (int i = 0; i < 16; ++i) source->matrix.m[i] = float(i);
+        source->color = {1, 2, 3, 4};
+        target->shorts = managed::New<List<int16_t>>();
+        target->shorts->Add(7);
+    });
+    for (int road = 0; road < 2; ++road) {
+        Layout* target = layouts.target[road].Get();
+        ASSERT_NE(target->sbytes, nullptr) << road;  // a null array reads back empty
+        EXPECT_EQ(target->sbytes->Length(), 0) << road;
+        EXPECT_EQ(target->shorts->Count(), 0) << road;
+        EXPECT_EQ(target->matrix.m[7], 7.0f) << road;
+    }
+    EXPECT_EQ(layouts.target[0].Get()->strings->Get()[2]->ToUTF8(),
+              layouts.target[1].Get()->strings->Get()[2]->ToUTF8());
+    ExpectTheSameOnBothRoads(layouts, "narrow values");
+
+    // References: one into the cloned set (the functor maps it), one outside it, one destroyed.
+    Morva::TextAsset* original = CreateObject<Morva::TextAsset>();
+    Morva::TextAsset* clone = CreateObject<Morva::TextAsset>();
+    Morva::TextAsset* outside = CreateObject<Morva::TextAsset>();
+    Morva::TextAsset* destroyed = CreateObject<Morva::TextAsset>();
+    auto wrap = [](Morva::TextAsset* asset) {
+        return static_cast<MorvaEngine::TextAsset*>(GetScriptingWrapper(asset));
+    };
+    MorvaEngine::TextAsset* destroyedWrapper = wrap(destroyed);
+    DestroySingleObject(destroyed);
+    auto refs = CloneBothWays<Refs>(
+        [&](Refs* source, Refs*, int) {
+            source->asset = wrap(original);
+            source->assets = Arr<MorvaEngine::TextAsset*>::New(4);
+            source->assets->Get()[0] = wrap(outside);
+            source->assets->Get()[1] = destroyedWrapper;
+            source->assets->Get()[3] = wrap(original);
+            source->plain = 11;
+        },
+        original->GetInstanceID(), clone->GetInstanceID());
+    for (int road = 0; road < 2; ++road) {
+        Refs* target = refs.target[road].Get();
+        EXPECT_EQ(target->asset, wrap(clone)) << road;
+        EXPECT_EQ(target->assets->Get()[0], wrap(outside)) << road;
+        EXPECT_EQ(target->assets->Get()[1], nullptr) << road;
+        EXPECT_EQ(target->assets->Get()[3], wrap(clone)) << road;
+        ASSERT_NE(target->none, nullptr) << road;
+        EXPECT_EQ(target->plain, 11) << road;
+    }
+    ExpectTheSameOnBothRoads(refs, "references");
+
+    // References inside nested classes, structs in place and in arrays, a list of classes.
+    Bag* keptBag[2] = {};
+    auto nests = CloneBothWays<Nest>(
+        [&](Nest* source, Nest* target, int road) {
+            source->slot = {3, {1, 2, 3}};
+            source->slots = Arr<Slot>::New(2);
+            source->slots->Get()[1] = {4, {5, 6, 7}};
+            source->bags = managed::New<List<Bag*>>();
+            Bag* bag = managed::New<Bag>();
+            bag->assets = managed::New<List<MorvaEngine::TextAsset*>>();
+            bag->assets->Add(wrap(original));
+            bag->assets->Add(wrap(outside));
+            bag->slot = {9, {0, 0, 1}};
+            source->bags->Add(bag);
+            source->bags->Add(nullptr);
+            source->asset = wrap(original);
+            target->bag = keptBag[road] = managed::New<Bag>();
+            target->bag->name = System::String::New("mine");
+        },
+        original->GetInstanceID(), clone->GetInstanceID());
+    for (int road = 0; road < 2; ++road) {
+        Nest* target = nests.target[road].Get();
+        EXPECT_EQ(target->bag, keptBag[road]) << road;
+        EXPECT_EQ(target->bag->name->Length(), 0) << road;  // overwritten by the source's missing text
+        ASSERT_EQ(target->bags->Count(), 2) << road;
+        EXPECT_NE((*target->bags)[0], (*nests.source[road].Get()->bags)[0]) << road;
+        EXPECT_EQ((*(*target->bags)[0]->assets)[0], wrap(clone)) << road;
+        EXPECT_EQ((*(*target->bags)[0]->assets)[1], wrap(outside)) << road;
+        EXPECT_EQ((*target->bags)[0]->slot.count, 9) << road;
+        EXPECT_NE((*target->bags)[1], nullptr) << road;
+        EXPECT_EQ(target->slots->Get()[1].at.z, 7.0f) << road;
+        EXPECT_EQ(target->asset, wrap(clone)) << road;
+    }
+    ExpectTheSameOnBothRoads(nests, "nested");
+
+    // Values held in native twins: curves and gradients, null ones among them.
+    auto curves = CloneBothWays<Curves>([](Curves* source, Curves*, int) {
+        source->curve = managed::New<Curve>();
+        source->curve->Native()->AddKey(Keyframe(0.0f, 1.0f));
+        source->curve->Native()->SetPostInfinityInternal(kInternalRepeat);
+        source->curves = Arr<Curve*>::New(2);
+    });
+    for (int road = 0; road < 2; ++road) {
+        EXPECT_NE(curves.target[road].Get()->curve, curves.source[road].Get()->curve) << road;
+        EXPECT_NE(curves.target[road].Get()->nullCurve, nullptr) << road;
+    }
+    ExpectTheSameOnBothRoads(curves, "curves");
+    auto gradients = CloneBothWays<Gradients>([](Gradients* source, Gradients*, int) {
+        source->gradient = managed::New<Grad>();
+        *source->gradient->Native() = RedToBlue();
+        source->patterns = Arr<Pattern*>::New(2);
+        source->patterns->Get()[0] = managed::New<Pattern>();
+        source->patterns->Get()[0]->sub = managed::New<Grad>();
+        source->after = 3;
+    });
+    ExpectTheSameOnBothRoads(gradients, "gradients");
+
+    DestroySingleObject(original);
+    DestroySingleObject(clone);
+    DestroySingleObject(outside);
+}
+
+TEST_F(CloneCopyTest, ClassesWithCallbacksOrStylesKeepTheSerializedRoad) {
+    ScriptTransferCommandCacheSlot slot{nullptr};
+    managed::Handle<Callbacks> source(managed::New<Callbacks>());
+    managed::Handle<Callbacks> target(managed::New<Callbacks>());
+    source->value = 5;
+    EXPECT_FALSE(CopyScriptFieldsForClone(source.Get(), target.Get(), Klass<Callbacks>(), &slot, nullptr));
+    EXPECT_EQ(target->value, 0);
+    EXPECT_EQ(source->before, 0);
+    EXPECT_EQ(target->after, 0);
+    FreeScriptTransferCommandCache(slot.load());
+
+    managed::Handle<Skin> skin(managed::New<Skin>());
+    managed::Handle<Skin> copy(managed::New<Skin>());
+    EXPECT_FALSE(CopyScriptFieldsForClone(skin.Get(), copy.Get(), Klass<Skin>(), nullptr, nullptr));
+    EXPECT_EQ(copy->label, nullptr);
+    EXPECT_EQ(skin->label, nullptr);
 }
 
 }  // namespace fieldtest
