@@ -47,8 +47,8 @@ moments() {
     away="$(frame_of "$run" 'Theater: tap after "Out of the way!"')"
     last="$(frame_of "$run" 'Theater: tap after "Let us go."')"
     [[ -n "$first" && -n "$second" && -n "$away" && -n "$last" ]] || { echo "the $run play missed a page"; grep "^Theater:" "$work/$run.txt"; exit 1; }
-    # The two characters slide in from the edges three frames into their appearance, see-through.
-    seen[$run.slide]=$((first - 91))
+    # The first frame of the two characters' slide in from the edges, see-through, each across its edge.
+    seen[$run.slide]=$((first - 93))
     # Sora's first line typed in full, the page arrow waiting (the tap comes 30 frames after the wait starts).
     seen[$run.sora]=$((first - 1))
     seen[$run.ren]=$((second - 1))
@@ -80,18 +80,19 @@ sepia=c3b7a2 sky=7399cc window=232c4f
 # Sora's purple coat and of Ren's green one. Lit, the coat's own channel stands well above the others (by 30 and 50);
 # dimmed to half, only a little (12 and 18), which neither background's sepia nor sky does inside those boxes.
 dominant() { "$diff_tool" --dominant "$1" "$2" "$3" --region "$4" "$5" "$6" "$7" | cut -d' ' -f1; }
-sora_lit() { dominant blue 30 "$1" 100 130 30 20; }
-sora_shown() { dominant blue 12 "$1" 100 130 30 20; }
-ren_lit() { dominant green 50 "$1" 385 130 30 20; }
-ren_shown() { dominant green 18 "$1" 385 130 30 20; }
+sora_lit() { dominant blue 30 "$1" 122 130 30 20; }
+sora_shown() { dominant blue 12 "$1" 122 130 30 20; }
+ren_lit() { dominant green 50 "$1" 366 130 30 20; }
+ren_shown() { dominant green 18 "$1" 366 130 30 20; }
 f="$(png first "${seen[first.sora]}")"
-# Background 4 with sepia between the characters, who stand from the screen's foot to near its top.
-expect "sepia background" "$(count $sepia "$f" 170 10 140 140)" eq 19600
+# Background 4 with sepia between the characters (at the twelfth-columns 3 and 9 of the 960-unit-wide screen), who
+# stand from the screen's foot to near its top.
+expect "sepia background" "$(count $sepia "$f" 195 10 90 140)" eq 12600
 # The talk window: its body, the gold line on its top edge, the background's ground band behind it between the
 # characters, white and red words, the page arrow.
-expect "talk window body" "$(count $window "$f" 0 230 480 80)" ge 30000
+expect "talk window body" "$(count $window "$f" 0 230 480 80)" ge 29000
 expect "window top line" "$(count f2cc59 "$f" 0 222 480 8)" ge 900
-expect "ground band" "$(count b4ad6f "$f" 170 200 150 20)" ge 2400
+expect "ground band" "$(count b4ad6f "$f" 195 200 90 20)" ge 1440
 expect "white text" "$(count ffffff "$f" 0 230 440 40)" ge 40
 expect "red words" "$(count ff0000 "$f" 0 230 440 40)" ge 30
 expect "page arrow" "$(count ffd933 "$f" 455 285 25 25)" ge 6
@@ -107,7 +108,7 @@ f="$(png first "${seen[first.ren]}")"
 expect "Sora dimmed" "$(sora_lit "$f")" eq 0
 expect "Sora shown" "$(sora_shown "$f")" ge 500
 expect "Ren lit" "$(ren_lit "$f")" ge 500
-expect "plain background" "$(count $sky "$f" 170 10 140 140)" eq 19600
+expect "plain background" "$(count $sky "$f" 195 10 90 140)" eq 12600
 expect "red words on Ren's page" "$("$diff_tool" --dominant red 80 "$f" --region 0 230 480 90 | cut -d' ' -f1)" eq 0
 # Sora's exit leaves her slot empty: the sky where she stood, no box of her picture's place.
 f="$(png first "${seen[first.exited]}")"
@@ -122,10 +123,10 @@ f="$(png first "${seen[first.sora]}")"
 expect "left edge strip standing" "$(count $sepia "$f" 0 40 30 100)" eq 3000
 expect "right edge strip standing" "$(count $sepia "$f" 455 40 25 100)" eq 2500
 # The closing fade to black: full picture, darkened (neither the sky nor black), black.
-expect "sky before the close" "$(count $sky "$(png first "${seen[first.before_close]}")" 170 10 140 140)" eq 19600
+expect "sky before the close" "$(count $sky "$(png first "${seen[first.before_close]}")" 195 10 90 140)" eq 12600
 f="$(png first "${seen[first.closing]}")"
-expect "sky half-way through the close" "$(count $sky "$f" 170 10 140 140)" eq 0
-expect "black half-way through the close" "$(count 000000 "$f" 170 10 140 140)" eq 0
+expect "sky half-way through the close" "$(count $sky "$f" 195 10 90 140)" eq 0
+expect "black half-way through the close" "$(count 000000 "$f" 195 10 90 140)" eq 0
 expect "black after the close" "$(count 000000 "$(png first "${seen[first.closed]}")" 0 0 480 320)" eq 153600
 
 # The same moments of the second play show the same pixels.
