@@ -100,8 +100,8 @@ expect "page arrow" "$(count ffd933 "$f" 455 285 25 25)" ge 6
 expect "Sora lit" "$(sora_lit "$f")" ge 500
 expect "Ren dimmed" "$(ren_lit "$f")" eq 0
 expect "Ren shown" "$(ren_shown "$f")" ge 500
-# The skip button, whole on the screen at its top right, below where a menu header's bar lies.
-expect "skip button" "$(count 8c94a6 "$f" 390 38 60 20)" ge 900
+# The skip button, whole on the screen at its top left, below where a menu header's bar lies.
+expect "skip button" "$(count 8c94a6 "$f" 4 38 40 20)" ge 600
 # The next row's speaker is Ren: the highlight changes sides, the row drops the sepia and no word is red (the talk
 # window only: Ren's lit face has a red mouth).
 f="$(png first "${seen[first.ren]}")"
@@ -113,14 +113,14 @@ expect "red words on Ren's page" "$("$diff_tool" --dominant red 80 "$f" --region
 # Sora's exit leaves her slot empty: the sky where she stood, no box of her picture's place.
 f="$(png first "${seen[first.exited]}")"
 expect "left slot empty after the exit" "$(count $sky "$f" 60 40 110 150)" eq 16500
-# Mid-slide: each character still short of its slot, something over the screen's edge strips, which are clear when
-# Sora speaks.
+# Mid-slide: each character still short of its slot, something over the screen's edge strips (the left one below the
+# skip button), which are clear when Sora speaks.
 f="$(png first "${seen[first.slide]}")"
-expect "left edge strip while sliding" "$(count $sepia "$f" 0 40 30 100)" lt 3000
+expect "left edge strip while sliding" "$(count $sepia "$f" 0 62 30 100)" lt 3000
 expect "right edge strip while sliding" "$(count $sepia "$f" 455 40 25 100)" lt 2500
 expect "Ren at his place while sliding" "$(ren_shown "$f")" lt 500
 f="$(png first "${seen[first.sora]}")"
-expect "left edge strip standing" "$(count $sepia "$f" 0 40 30 100)" eq 3000
+expect "left edge strip standing" "$(count $sepia "$f" 0 62 30 100)" eq 3000
 expect "right edge strip standing" "$(count $sepia "$f" 455 40 25 100)" eq 2500
 # The closing fade to black: full picture, darkened (neither the sky nor black), black.
 expect "sky before the close" "$(count $sky "$(png first "${seen[first.before_close]}")" 195 10 90 140)" eq 12600
