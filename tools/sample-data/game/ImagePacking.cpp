@@ -533,16 +533,20 @@ Sample SampleShape(const ShapeDraw& draw, float x, float y) {
         return s;
     }
     if (shape.id == kDigit) {
-        // Seven segments: top, upper right, lower right, bottom, lower left, upper left, middle.
+        // Seven segments: top, upper right, lower right, bottom, lower left, upper left, middle. The bars run
+        // between the columns and the columns between the bars, leaving the corners empty as on a display: bars
+        // joined at the corners read as letters (a 3 as a backwards E).
         static const uint8_t kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
         const float t = std::max(1.0f, std::min(shape.w, shape.h) * 0.2f), w = shape.w, h = shape.h;
-        const bool across[7] = {y < t,
-                                x >= w - t && y < h / 2 + t / 2,
-                                x >= w - t && y >= h / 2 - t / 2,
-                                y >= h - t,
-                                x < t && y >= h / 2 - t / 2,
-                                x < t && y < h / 2 + t / 2,
-                                std::fabs(y - h / 2) < t / 2};
+        const bool between = x >= t && x < w - t, upper = y >= t && y < h / 2 - t / 2,
+                   lower = y >= h / 2 + t / 2 && y < h - t;
+        const bool across[7] = {y < t && between,
+                                x >= w - t && upper,
+                                x >= w - t && lower,
+                                y >= h - t && between,
+                                x < t && lower,
+                                x < t && upper,
+                                std::fabs(y - h / 2) < t / 2 && between};
         for (int segment = 0; segment < 7; ++segment)
             if ((kSegments[shape.value] >> segment & 1) != 0 && across[segment]) take(draw.fill);
         return s;

@@ -639,8 +639,10 @@ TEST(ImagePacking, AtlasSpritesAreDrawnInsideTheImageWithoutOverlap) {
     }
 }
 
-// A digit sprite is the seven-segment figure of its value: which of the middle bar, the upper left and the lower
-// left are drawn tells the figures apart (the platforms' numbers are made of them); a value past 9 is refused.
+// A digit sprite is the seven-segment figure of its value as a display lights it, its segments apart at the
+// corners (the platforms' numbers are made of them): each of the seven bars is lit exactly for the figures that use
+// it, the hollows and the corners stay empty (a 3 joined at its corners reads as an E turned round); a value past 9
+// is refused.
 TEST(ImagePacking, DigitSpritesDrawTheirSevenSegmentFigure) {
     std::string sprites;
     for (int value = 0; value <= 9; ++value)
@@ -652,11 +654,14 @@ TEST(ImagePacking, DigitSpritesDrawTheirSevenSegmentFigure) {
     std::string error;
     ASSERT_TRUE(PackAtlas(d, atlas, error)) << error;
     ASSERT_EQ(atlas.sprites.size(), 10u);
+    // The bars by their display letters: a top, b upper right, c lower right, d bottom, e lower left, f upper
+    // left, g middle; each read at its middle, in the sprite's rows from the top.
     const struct {
-        bool middle, upperLeft, lowerLeft;
-    } figures[10] = {{false, true, true}, {false, false, false}, {true, false, true}, {true, false, false},
-                     {true, true, false}, {true, true, false},   {true, true, true},  {false, false, false},
-                     {true, true, true},  {true, true, false}};
+        char letter;
+        int x, y;
+    } bars[7] = {{'a', 5, 0}, {'b', 9, 5}, {'c', 9, 15}, {'d', 5, 19}, {'e', 0, 15}, {'f', 0, 5}, {'g', 5, 10}};
+    const char* const figures[10] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                                     "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
     for (const PackedSprite& sprite : atlas.sprites) {
         const int value = sprite.name[1] - '0';
         SCOPED_TRACE(value);
@@ -664,10 +669,10 @@ TEST(ImagePacking, DigitSpritesDrawTheirSevenSegmentFigure) {
             return atlas.image.rgba[(size_t(sprite.y + y) * size_t(atlas.image.width) + size_t(sprite.x + x)) * 4 + 3] >
                    128;
         };
-        EXPECT_EQ(lit(5, 10), figures[value].middle);
-        EXPECT_EQ(lit(0, 5), figures[value].upperLeft);
-        EXPECT_EQ(lit(0, 15), figures[value].lowerLeft);
-        EXPECT_FALSE(lit(5, 5)) << "the upper hollow is empty";
+        for (const auto& bar : bars)
+            EXPECT_EQ(lit(bar.x, bar.y), std::strchr(figures[value], bar.letter) != nullptr) << "bar " << bar.letter;
+        EXPECT_FALSE(lit(5, 5) || lit(5, 15)) << "a hollow is filled";
+        EXPECT_FALSE(lit(0, 0) || lit(9, 0) || lit(0, 19) || lit(9, 19)) << "a corner is filled";
     }
     Description bad =
         JsonDescription("bad", R"({"sprites": [{"name": "a", "shape": "digit", "value": 10, "size": [10, 20]}]})");
