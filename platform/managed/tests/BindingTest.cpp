@@ -133,6 +133,7 @@ struct Tally {
     int32_t count = 40;
     int32_t Count() const { return count; }
     int32_t Plus(int32_t v) { return count + v; }
+    int32_t Minus(int32_t v) noexcept { return count - v; }
 };
 class Counted : public HeroData, public Tally {
     MORVA_CLASS("BindingTests", Counted, System::Object)
@@ -140,6 +141,8 @@ class Counted : public HeroData, public Tally {
     int32_t own = 3;
     int32_t Own() const { return own; }
     int32_t Times(int32_t v) { return own * v; }
+    int32_t Calm() const noexcept { return own + 100; }
+    static int32_t Half(int32_t v) noexcept { return v / 2; }
 };
 MORVA_BIND(Counted) {
     MORVA_METHOD(Own);
@@ -148,6 +151,9 @@ MORVA_BIND(Counted) {
     MORVA_METHOD(Times);
     MORVA_METHOD(Plus, Defaults(2));
     MORVA_METHOD(Twice);
+    MORVA_METHOD(Calm);
+    MORVA_METHOD(Minus);
+    MORVA_METHOD(Half);
 }
 
 // A generic script class closed over two type arguments; each closed type gets its members from Bind.
@@ -317,8 +323,9 @@ TEST_F(BindingForm, MembersOfOneSignatureEachCallTheirOwnMember) {
         int32_t expected;
     };
     // Own, Count and get_Level share one signature, Times and Plus another; Plus(int = 2) also has arity 0.
-    const Case cases[] = {{"Own", 0, 6},   {"Count", 0, 41}, {"get_Level", 0, 9}, {"Times", 1, 30},
-                          {"Plus", 1, 46}, {"Plus", 0, 43},  {"Twice", 1, 10}};
+    // Calm, Minus and Half are noexcept: kept in the form without it, they call the same bytes.
+    const Case cases[] = {{"Own", 0, 6},   {"Count", 0, 41}, {"get_Level", 0, 9}, {"Times", 1, 30}, {"Plus", 1, 46},
+                          {"Plus", 0, 43}, {"Twice", 1, 10}, {"Calm", 0, 106},    {"Minus", 1, 36}, {"Half", 1, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "/" + std::to_string(c.arity));
         const Method* m = FindMethod(k, c.name, c.arity);
