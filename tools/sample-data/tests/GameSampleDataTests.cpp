@@ -3775,8 +3775,8 @@ TEST(ScreenLevels, TheLeagueBattleCameraLeavesOutTheUiAndTheMenuBackground) {
 }
 
 // The growth board is a level of its own: every reference of its view and scene names an object of the level (the
-// 3D camera and model container beside the UI root), the eight ranks hold three node views each, and the item box
-// button reaches the view.
+// 3D camera and model container beside the UI root), a rank for each depth of the tree holds its node views, and the
+// item box button reaches the view.
 TEST_F(EngineObjectsTest, TheGrowthBoardLevelIsWired) {
     ExpectSceneInSample("SoulTree");
     ScreenLevel level;
@@ -3784,16 +3784,18 @@ TEST_F(EngineObjectsTest, TheGrowthBoardLevelIsWired) {
     ASSERT_TRUE(level.Read("SoulTree", error)) << error;
     const rapidjson::Value* screen = level.At("SoulTree");
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.SoulPiece.SoulPieceView", true), 61);
+    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.SoulPiece.SoulPieceView", true), 59);
     EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.SoulPiece.SoulPieceScene"), 1);
     // Each node view resolves its own parts, taps into NodeClicked on itself and, below the first rank, its road
-    // plays the sample's controller; only the special node says it is one.
+    // plays the sample's controller; only the special node says it is one. A rank for each depth of the tree: the
+    // root, its two children, their four, the six chains' two ranks and the node below the first chain.
     std::vector<std::string> nodes{"SoulTree/Tree/Special"};
-    for (int r = 0; r < 8; ++r) {
+    const unsigned perRank[] = {1, 2, 4, 6, 6, 1};
+    for (int r = 0; r < 6; ++r) {
         const std::string rank = "SoulTree/Tree/Scroll/Holder/Rank" + std::to_string(r);
         ASSERT_NE(level.At(rank), nullptr) << r;
-        EXPECT_EQ((*level.At(rank))["children"].Size(), 3u) << r;
-        for (int i = 0; i < 3; ++i) nodes.push_back(rank + "/Node" + std::to_string(i));
+        EXPECT_EQ((*level.At(rank))["children"].Size(), perRank[r]) << r;
+        for (unsigned i = 0; i < perRank[r]; ++i) nodes.push_back(rank + "/Node" + std::to_string(i));
     }
     for (const std::string& path : nodes) {
         const rapidjson::Value* node = level.At(path);

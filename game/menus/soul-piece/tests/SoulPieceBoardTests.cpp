@@ -2,7 +2,11 @@
 // node), the node views' table of states, and the board view on the stepped clock: binding the pattern to the
 // layout, the purchase effects and their timings, the status panel's values before and after, the exp result.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
+#include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -605,6 +609,82 @@ TEST_F(SoulBoardViewTest, AnExpResultOfTheSameLevelReAnnouncesAndAHigherOnePlays
     Frames(15, 0.05);
     EXPECT_EQ(kinds_, (std::vector<Pinwale::ListChangedEventKind>{Pinwale::ListChangedEventKind::ForceUpdate}));
     EXPECT_EQ(view_->updatedStatusRoot->get_depth(), 100);  // the slide and the fade are over
+}
+
+// The sample's board stands its node views as the tree its rule makes: the Nth view (the Nth node, as the load binds
+// them) hangs its road on the line from its own place to its parent's, starting outside its own glow and ending
+// short of its parent's, and the root draws none (the board's old rows of three, each road straight up, fail it).
+TEST(SoulBoardLayout, EveryRoadRunsFromItsViewToItsParentsView) {
+    std::ifstream in(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/levels/SoulTree.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document level;
+    level.Parse<rapidjson::kParseCommentsFlag>(text.str().c_str());
+    ASSERT_FALSE(level.HasParseError());
+    auto child = [](const rapidjson::Value& o, const std::string& name) -> const rapidjson::Value* {
+        if (!o.HasMember("children")) return nullptr;
+        for (const rapidjson::Value& c : o["children"].GetArray())
+            if (c.HasMember("name") && name == c["name"].GetString()) return &c;
+        return nullptr;
+    };
+    auto at = [&](const rapidjson::Value& o, const char* key, int i, float otherwise) {
+        return o.HasMember(key) ? o[key][i].GetFloat() : otherwise;
+    };
+    const rapidjson::Value* holder = nullptr;
+    for (const rapidjson::Value& o : level["objects"].GetArray())
+        if (o.HasMember("name") && std::string(o["name"].GetString()) == "UI Root")
+            for (const char* part : {"SoulTree", "Tree", "Scroll", "Holder"})
+                holder = child(holder != nullptr ? *holder : o, part);
+    ASSERT_NE(holder, nullptr);
+
+    struct View {
+        float x, y, scale;
+        const rapidjson::Value* road;
+        float roadX, roadY, angle, length;
+    };
+    std::vector<View> views;
+    for (const rapidjson::Value& rank : (*holder)["children"].GetArray())
+        for (const rapidjson::Value& node : rank["children"].GetArray()) {
+            const float rankScale = at(rank, "scale", 0, 1);
+            View v{at(rank, "position", 0, 0) + rankScale * at(node, "position", 0, 0),
+                   at(rank, "position", 1, 0) + rankScale * at(node, "position", 1, 0),
+                   rankScale * at(node, "scale", 0, 1),
+                   child(node, "Road"),
+                   0,
+                   0,
+                   0,
+                   0};
+            if (v.road != nullptr) {
+                v.roadX = v.x + v.scale * at(*v.road, "position", 0, 0);
+                v.roadY = v.y + v.scale * at(*v.road, "position", 1, 0);
+                v.angle = at(*v.road, "rotation", 2, 0) * float(M_PI) / 180.0f;
+                const rapidjson::Value* line = child(*v.road, "MaxLine");
+                ASSERT_NE(line, nullptr);
+                v.length = v.scale * line->operator[]("components")[0]["fields"]["mHeight"].GetFloat();
+            }
+            views.push_back(v);
+        }
+    ASSERT_EQ(views.size(), 20u);  // the sample pattern's nodes, each a view of its own
+    EXPECT_EQ(views[0].road, nullptr);
+    constexpr float kGlow = 88 * 0.5f;
+    for (size_t k = 1; k < views.size(); ++k) {
+        const View& v = views[k];
+        const int32_t parentNode = MSoulPiece::GetParentNodeId(int32_t(k + 1));
+        ASSERT_GE(parentNode, 1);
+        const View& up = views[size_t(parentNode - 1)];
+        ASSERT_NE(v.road, nullptr) << "node " << k + 1;
+        // The road's line turned by its rotation: its far end lies towards the parent, on the line between them.
+        const float dx = -std::sin(v.angle), dy = std::cos(v.angle);
+        const float toX = up.x - v.x, toY = up.y - v.y, apart = std::hypot(toX, toY);
+        EXPECT_NEAR(dx * toX + dy * toY, apart, apart * 1e-3f) << "node " << k + 1 << " to node " << parentNode;
+        const float near = (v.roadX - v.x) * dx + (v.roadY - v.y) * dy - v.length / 2;
+        const float far = near + v.length;
+        EXPECT_GT(near, v.scale * kGlow) << "node " << k + 1;
+        EXPECT_LT(far, apart - up.scale * kGlow) << "node " << k + 1;
+        EXPECT_GT(v.length, 20) << "node " << k + 1;
+        // Off the line by no more than rounding.
+        EXPECT_NEAR((v.roadX - v.x) * dy - (v.roadY - v.y) * dx, 0, 0.05f) << "node " << k + 1;
+    }
 }
 
 TEST(SoulBoardIcons, StatusTypesHaveIconsAndOthersAPercentSuffix) {
