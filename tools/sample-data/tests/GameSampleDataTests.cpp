@@ -3774,6 +3774,49 @@ TEST(ScreenLevels, TheLeagueBattleCameraLeavesOutTheUiAndTheMenuBackground) {
     for (const int shown : {0, 8, 20, 29, 30}) EXPECT_NE(mask & (uint64_t(1) << shown), 0u) << shown;
 }
 
+// The power-up screen's link tab at 960x640 (the UI 960 wide: the screen's height is its 640): the tab bar shows
+// the tab at the screen's middle, so its base column (the thumbnail, level, limit-break marks and the five stats with
+// a sign, a value and a bonus each) and its list's clipped window lie inside the screen, with room for every figure a
+// stat shows (its widget's width, which the value's up to six figures at its size stay within). The stats stood 14 to
+// 19 px past the left edge before the tab had three columns.
+TEST(ScreenLevels, TheLinkTabLiesWithinA960WideScreen) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const Description* tab = set.Find(set.prefabs, "CharacterLinkTab");
+    ASSERT_NE(tab, nullptr);
+    constexpr float kHalfScreen = 480, kEdge = 1.5f;
+    int held = 0;
+    std::function<void(const rapidjson::Value&, float)> walk = [&](const rapidjson::Value& object, float x) {
+        if (object.HasMember("position")) x += object["position"][0].GetFloat();
+        const std::string name = object.HasMember("name") ? object["name"].GetString() : "";
+        for (const char* script : {"UISprite", "UILabel", "UIWidget"}) {
+            const rapidjson::Value* fields = ScreenLevel::FieldsOf(object, script);
+            if (fields == nullptr || !fields->HasMember("mWidth") || name == "CharacterLinkTab") continue;
+            ASSERT_FALSE(fields->HasMember("mPivot")) << name << ": the widths are held about the middle";
+            const float half = (*fields)["mWidth"].GetFloat() / 2;
+            EXPECT_GE(x - half, -kHalfScreen + kEdge) << name;
+            EXPECT_LE(x + half, kHalfScreen - kEdge) << name;
+            if (std::string(script) == "UILabel" && name.find("Value") != std::string::npos) {
+                EXPECT_GE(2 * half, 6 * 0.62f * (*fields)["mFontSize"].GetFloat()) << name;
+            }
+            ++held;
+        }
+        if (const rapidjson::Value* panel = ScreenLevel::FieldsOf(object, "UIPanel");
+            panel && panel->HasMember("mClipRange")) {
+            const float centre = x + (*panel)["mClipRange"][0].GetFloat(),
+                        half = (*panel)["mClipRange"][2].GetFloat() / 2;
+            EXPECT_GE(centre - half, -kHalfScreen) << name;
+            EXPECT_LE(centre + half, kHalfScreen) << name;
+            ++held;
+        }
+        if (object.HasMember("children"))
+            for (const rapidjson::Value& child : object["children"].GetArray()) walk(child, x);
+    };
+    walk(tab->Root(), 0);
+    EXPECT_GE(held, 25);
+}
+
 // The growth board is a level of its own: every reference of its view and scene names an object of the level (the
 // 3D camera and model container beside the UI root), a rank for each depth of the tree holds its node views, and the
 // item box button reaches the view.
