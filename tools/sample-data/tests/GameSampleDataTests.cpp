@@ -3034,6 +3034,58 @@ void ExpectSceneInSample(const char* scene) {
     EXPECT_NE(mainData.find(std::string("Assets/Scenes/") + scene + ".scene"), std::string::npos);
 }
 
+// A particle system's sizes and speeds are in world units whatever its parents' scale, so under the UI root, whose
+// screen is 2 units high, a burst sized in the HUD's pixels flies screens wide: the heavy buttons' flashes (6 units a
+// particle) covered the field in white squares at each fight's first skills. Every particle system on the UI and
+// tap-flash layers keeps its particles small and within reach of where it plays.
+TEST(ScreenLevels, TheUiLayersParticlesAreSizedForTheUiCamera) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const auto scalar = [](const rapidjson::Value& module, const char* name, float otherwise) {
+        if (!module.HasMember(name) || !module[name].IsObject() || !module[name].HasMember("scalar")) return otherwise;
+        return module[name]["scalar"].GetFloat();
+    };
+    int checked = 0;
+    for (const std::vector<Description>* kind : {&set.levels, &set.prefabs})
+        for (const Description& d : *kind) {
+            std::function<void(const rapidjson::Value&, const std::string&, int)> walk =
+                [&](const rapidjson::Value& object, const std::string& parent, int layer) {
+                    if (!object.IsObject()) return;
+                    const std::string path =
+                        parent + "/" + (object.HasMember("name") ? object["name"].GetString() : "");
+                    if (object.HasMember("layer")) layer = object["layer"].GetInt();
+                    if (object.HasMember("components") && (layer == 5 || layer == 10))
+                        for (const rapidjson::Value& component : object["components"].GetArray()) {
+                            if (!component.HasMember("class") ||
+                                std::string(component["class"].GetString()) != "ParticleSystem")
+                                continue;
+                            const rapidjson::Value& fields = component["fields"];
+                            ASSERT_TRUE(fields.HasMember("InitialModule")) << d.name << path;
+                            const rapidjson::Value& initial = fields["InitialModule"];
+                            const float size = scalar(initial, "startSize", 1.0f);
+                            const float radius =
+                                fields.HasMember("ShapeModule") && fields["ShapeModule"].HasMember("radius")
+                                    ? fields["ShapeModule"]["radius"].GetFloat()
+                                    : 1.0f;
+                            const float reach =
+                                radius + scalar(initial, "startSpeed", 5.0f) * scalar(initial, "startLifetime", 5.0f);
+                            ++checked;
+                            EXPECT_LE(size, 0.25f) << d.name << path;
+                            EXPECT_LE(reach, 1.0f) << d.name << path;
+                        }
+                    if (object.HasMember("children"))
+                        for (const rapidjson::Value& child : object["children"].GetArray()) walk(child, path, layer);
+                };
+            const rapidjson::Value& root = d.Root();
+            if (root.HasMember("objects"))
+                for (const rapidjson::Value& object : root["objects"].GetArray()) walk(object, "", 0);
+            else
+                walk(root, "", 0);
+        }
+    EXPECT_GE(checked, 10);
+}
+
 // The menu figures face +z and come to rest at rotation zero: the cameras that show them look along -z, so a
 // player sees their faces, and on the home page the leader's stand (the ellipse's front) is the nearest.
 TEST_F(EngineObjectsTest, TheMenuFiguresCamerasLookAtTheirFaces) {
