@@ -3086,6 +3086,45 @@ TEST(ScreenLevels, TheUiLayersParticlesAreSizedForTheUiCamera) {
     EXPECT_GE(checked, 10);
 }
 
+// The battle's UI root does not clip, so a widget it holds outside every screen (the off-screen markers' templates,
+// placed out of sight, and their copies parked there) is still drawn each frame unless it hides when off screen.
+// Widgets placed at run time (by an anchor) are left out.
+TEST(ScreenLevels, TheBattlesWidgetsPlacedOutOfSightHideThere) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const Description* level = set.Find(set.levels, "QuestBattle");
+    ASSERT_NE(level, nullptr);
+    // Half the widest screen the game lays out for, in the UI root's units.
+    constexpr float kHalfWidth = 568, kHalfHeight = 320;
+    int outside = 0;
+    std::function<void(const rapidjson::Value&, const std::string&, float, float)> walk =
+        [&](const rapidjson::Value& object, const std::string& parent, float x, float y) {
+            const std::string path = parent + "/" + (object.HasMember("name") ? object["name"].GetString() : "");
+            if (object.HasMember("position")) {
+                x += object["position"][0].GetFloat();
+                y += object["position"][1].GetFloat();
+            }
+            if (ScreenLevel::FieldsOf(object, "UIAnchor") != nullptr) return;
+            for (const char* widget : {"UISprite", "UITexture", "UILabel"}) {
+                const rapidjson::Value* fields = ScreenLevel::FieldsOf(object, widget);
+                if (fields == nullptr) continue;
+                const float w = fields->HasMember("mWidth") ? (*fields)["mWidth"].GetFloat() : 100;
+                const float h = fields->HasMember("mHeight") ? (*fields)["mHeight"].GetFloat() : 100;
+                if (std::fabs(x) - w / 2 <= kHalfWidth && std::fabs(y) - h / 2 <= kHalfHeight) continue;
+                ++outside;
+                EXPECT_TRUE(fields->HasMember("hideIfOffScreen") && (*fields)["hideIfOffScreen"].GetBool())
+                    << path << " lies out of sight at " << x << ", " << y;
+            }
+            if (object.HasMember("children"))
+                for (const rapidjson::Value& child : object["children"].GetArray()) walk(child, path, x, y);
+        };
+    for (const rapidjson::Value& object : level->Root()["objects"].GetArray())
+        if (object.HasMember("name") && std::string(object["name"].GetString()) == "UI Root")
+            for (const rapidjson::Value& child : object["children"].GetArray()) walk(child, "UI Root", 0, 0);
+    EXPECT_EQ(outside, 4);  // the two markers' templates and their icons
+}
+
 // The menu figures face +z and come to rest at rotation zero: the cameras that show them look along -z, so a
 // player sees their faces, and on the home page the leader's stand (the ellipse's front) is the nearest.
 TEST_F(EngineObjectsTest, TheMenuFiguresCamerasLookAtTheirFaces) {
