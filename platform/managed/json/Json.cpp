@@ -403,7 +403,14 @@ class ValueBuilder {
     }
     bool Key(const char* s, rapidjson::SizeType length, bool) {
         TextCache::Hit made;
-        if (!MakeText(s, length, TextCache::kMaxKeyLength, true, made)) return false;
+        KeyMemo* memo = cacheTexts_ ? MemoOfThisPlace() : nullptr;
+        if (memo != nullptr && memo->bytes != nullptr && memo->length == length &&
+            std::memcmp(memo->bytes, s, length) == 0) {
+            made = memo->made;
+        } else {
+            if (!MakeText(s, length, TextCache::kMaxKeyLength, true, made)) return false;
+            if (memo != nullptr) *memo = KeyMemo{s, length, made};
+        }
         keyHashes_.push_back(made.stringHash);
         return Push(made.text);
     }
@@ -433,6 +440,25 @@ class ValueBuilder {
     System::Object* Result() const { return values_.empty() ? nullptr : values_.back(); }
 
   private:
+    // The key last read at one place (its depth and its number in its object): the elements of a list repeat
+    // their keys in the same order, so a key is first compared, byte for byte, with the one the element before
+    // had at its place, sparing the text cache's hashing and probing. The bytes stay in the parse buffer
+    // (strings are decoded within their own span), and the string is one of the value model's keys.
+    struct KeyMemo {
+        const char* bytes;
+        uint32_t length;
+        TextCache::Hit made;
+    };
+    static constexpr size_t kMemoDepths = 8;
+    static constexpr size_t kMemoPlaces = 64;
+    KeyMemo* MemoOfThisPlace() {
+        const size_t depth = frames_.size();                         // the object's own level, 1 for the outermost
+        const size_t place = (values_.size() - frames_.back()) / 2;  // a key and a value a member so far
+        if (depth > kMemoDepths || place >= kMemoPlaces) return nullptr;
+        if (keyMemos_.empty()) keyMemos_.resize(kMemoDepths * kMemoPlaces, KeyMemo{nullptr, 0, {nullptr, 0}});
+        return &keyMemos_[(depth - 1) * kMemoPlaces + place];
+    }
+
     bool Push(System::Object* v) {
         values_.push_back(v);
         return true;
@@ -465,6 +491,7 @@ class ValueBuilder {
     }
 
     std::vector<System::Object*, gc_allocator<System::Object*>> values_;
+    std::vector<KeyMemo, traceable_allocator<KeyMemo>> keyMemos_;  // scanned: they hold strings
     std::vector<size_t> frames_;
     std::vector<int32_t> keyHashes_;  // of the keys on the value stack
     TextCache cache_;

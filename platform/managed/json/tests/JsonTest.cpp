@@ -436,6 +436,61 @@ TEST_F(JsonTest, KeysOfALongTextAreFoundByTextWhetherOrNotTheyAreLiterals) {
     }
 }
 
+// A list's elements mostly repeat their keys place by place; where they do not (a key that differs only
+// in its last bytes or its length, another order, one missing, an escape spelling the same key, a longer
+// or non-ASCII key, an element nested inside at the same depth's places) each key is still its own text.
+TEST_F(JsonTest, KeysOfAListsElementsAreTheirOwnTextsWhereverTheyDiffer) {
+    const std::vector<std::vector<std::string>> shapes = {
+        {"correction_hp", "correction_sp", "rate"},
+        {"correction_sp", "correction_hp", "rate"},
+        {"correction_hq", "correction_h", "rat\\u0065"},
+        {"rate"},
+        {"correction_hp", "r\\u00e4te", "a_key_longer_than_the_texts_the_cache_holds_for_its_part"},
+    };
+    std::string text = "[";
+    std::vector<std::vector<std::string>> expected;
+    for (int i = 0; i < 100; ++i) {
+        const std::vector<std::string>& keys = shapes[size_t(i / 2 * 7 % 5)];  // in pairs, then another
+        text += i ? ",{" : "{";
+        std::vector<std::string> decoded;
+        for (size_t k = 0; k < keys.size(); ++k) {
+            text += (k ? ",\"" : "\"") + keys[k] + "\":" + std::to_string(i * 10 + int(k));
+            std::string key = keys[k];
+            if (key == "rat\\u0065") key = "rate";
+            if (key == "r\\u00e4te") key = "r\xC3\xA4te";
+            decoded.push_back(key);
+        }
+        if (i % 9 == 0) text += R"(,"inner":{"correction_sp":1,"rate":2})";
+        text += "}";
+        expected.push_back(decoded);
+    }
+    text += "]";
+    ASSERT_GE(text.size(), 2048u);
+    auto* list = static_cast<JsonArray*>(Parse(text));
+    ASSERT_EQ(KindOf(list), Kind::Array);
+    ASSERT_EQ(list->Count(), 100);
+    for (int32_t i = 0; i < list->Count(); ++i) {
+        SCOPED_TRACE(i);
+        JsonObject* object = AsObject((*list)[i]);
+        const std::vector<std::string>& keys = expected[size_t(i)];
+        ASSERT_EQ(object->Count(), int32_t(keys.size()) + (i % 9 == 0 ? 1 : 0));
+        int32_t k = 0;
+        for (auto& entry : *object) {
+            if (k == int32_t(keys.size())) {
+                EXPECT_EQ(U(entry.key), "inner");
+                JsonObject* inner = AsObject(entry.value);
+                EXPECT_EQ(IntegerValue(Member(inner, "correction_sp")), 1);
+                EXPECT_EQ(IntegerValue(Member(inner, "rate")), 2);
+                break;
+            }
+            EXPECT_EQ(U(entry.key), keys[size_t(k)]);
+            EXPECT_EQ(IntegerValue(entry.value), i * 10 + k);
+            EXPECT_EQ(IntegerValue(Member(object, keys[size_t(k)].c_str())), i * 10 + k);
+            ++k;
+        }
+    }
+}
+
 // The shared integer boxes are made when first met, by whichever thread meets them: parses on several
 // threads at once all read their own values.
 TEST_F(JsonTest, IntegersFirstMetOnSeveralThreadsAtOnceReadTheirValues) {
