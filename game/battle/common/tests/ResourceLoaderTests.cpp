@@ -62,6 +62,16 @@ class ResourceLoaderTest : public gametest::GameWorldTest {
             managed::NewDelegate<ResourceLoader::MotionPathsFunc>(paths));
         loader_->set_GetCacheAssetBundleEffectPathsFunc(managed::NewDelegate<ResourceLoader::MotionPathsFunc>(paths));
     }
+    // The whole load, with the effect manager it asks for and the path functions (counted in `asked`); the end
+    // counted in `finished`. False when it does not end within 200 frames.
+    bool LoadToTheEnd(int* finished, int* asked) {
+        auto* managerObject = managed::New<GameObject>(S("EffectManager"));
+        managerObject->AddComponent<Vantor::Managers::EffectManager>();
+        loader_->set_OnLoadFinish(managed::NewDelegate<System::Action>([finished] { ++*finished; }));
+        SetEmptyPathFunctions(asked);
+        loader_->StartCoroutine(loader_->DownloadAndCache());
+        return FramesUntil([finished] { return *finished > 0; }, 200);
+    }
     ResourceLoader* loader_ = nullptr;
 };
 
@@ -111,20 +121,14 @@ TEST_F(ResourceLoaderTest, LoadWithNothingToDownloadReportsStepsInOrder) {
                        "ui_quest_deploying_data\td\tdeploying\n"
                        "ui_quest_deploying_sound\ts\tsound\n"}});
     Vantor::I18n::ClearLocalDictionaries();
-    auto* managerObject = managed::New<GameObject>(S("EffectManager"));
-    managerObject->AddComponent<Vantor::Managers::EffectManager>();
-
     std::vector<std::string> log;
     loader_->SetUp(Names({"ZK_0001_mdl"}), Names({}), managed::New<ResourceLoader::IntList>(), Names({}), Names({}));
     loader_->set_OnStart(managed::NewDelegate<System::Action>([&log] { log.push_back("start"); }));
     loader_->set_OnUpdateStatusMessage(managed::NewDelegate<Pinwale::Action<System::String*>>(
         [&log](System::String* message) { log.push_back(U(message)); }));
     int finished = 0;
-    loader_->set_OnLoadFinish(managed::NewDelegate<System::Action>([&finished] { ++finished; }));
     int asked = 0;
-    SetEmptyPathFunctions(&asked);
-    loader_->StartCoroutine(loader_->DownloadAndCache());
-    ASSERT_TRUE(FramesUntil([&finished] { return finished > 0; }, 200));
+    ASSERT_TRUE(LoadToTheEnd(&finished, &asked));
     Frames(3);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(asked, 3);
@@ -134,8 +138,6 @@ TEST_F(ResourceLoaderTest, LoadWithNothingToDownloadReportsStepsInOrder) {
 // The battle's banks are read ahead from the load's first step; the sound step hands them over, and nothing
 // read ahead is left once the load has finished.
 TEST_F(ResourceLoaderTest, TheBattlesBanksAreReadAheadAndLoadedInTheSoundStep) {
-    auto* managerObject = managed::New<GameObject>(S("EffectManager"));
-    managerObject->AddComponent<Vantor::Managers::EffectManager>();
     SoundKit::SoundEngine::SetManualRenderForTests(true);
     ASSERT_EQ(SoundKit::SoundEngine::Init(), SoundKit::SoundResult::Success);
     for (const char* name : {"BATTLE_A", "BATTLE_B"}) {
@@ -150,11 +152,8 @@ TEST_F(ResourceLoaderTest, TheBattlesBanksAreReadAheadAndLoadedInTheSoundStep) {
     loader_->SetUp(Names({}), Names({}), managed::New<ResourceLoader::IntList>(), Names({}),
                    Names({"BATTLE_A.bnk", "BATTLE_B.bnk", "BATTLE_MISSING.bnk"}));
     int finished = 0;
-    loader_->set_OnLoadFinish(managed::NewDelegate<System::Action>([&finished] { ++finished; }));
     int asked = 0;
-    SetEmptyPathFunctions(&asked);
-    loader_->StartCoroutine(loader_->DownloadAndCache());
-    ASSERT_TRUE(FramesUntil([&finished] { return finished > 0; }, 200));
+    ASSERT_TRUE(LoadToTheEnd(&finished, &asked));
     std::vector<std::string> banks;
     for (const std::string& line : soundengine::TakeCallRecords())
         if (line.find("Bank") != std::string::npos) banks.push_back(line);
