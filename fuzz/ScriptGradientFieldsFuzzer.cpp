@@ -114,8 +114,9 @@ void CheckHolder(Holder* holder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
+    // Before any input check: libFuzzer's first, empty call starts it outside the runs it counts (fuzz/README.md).
     ScriptingClass* klass = HolderClass();
+    if (size < 1) return 0;
     if (klass == nullptr) return 0;
     const std::vector<uint8_t> bytes(data + 1, data + size);
     // The holder is a local, so the collector sees it for the whole input.

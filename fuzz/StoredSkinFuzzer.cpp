@@ -58,8 +58,9 @@ std::vector<uint8_t> WriteStoredSkin(ScriptingObject* skin, ScriptingClass* klas
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
+    // Before any input check: libFuzzer's first, empty call starts it outside the runs it counts (fuzz/README.md).
     ScriptingClass* klass = StoredSkinClass();
+    if (size < 1) return 0;
     if (klass == nullptr) return 0;
     const std::vector<uint8_t> bytes(data + 1, data + size);
     // The skin is a local, so the collector sees it for the whole input.

@@ -85,6 +85,10 @@ rm -rf "$seeds"
 # the limit fail as they would on a device instead of aborting the run.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:allocator_may_return_null=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# With the leak checker off, libFuzzer's own leak pass would still run every input that allocates more than it
+# frees (most do: the engine's caches) a second time, only to ask the switched-off checker.
+leak_flags=()
+case ":$ASAN_OPTIONS:" in *:detect_leaks=0:*) leak_flags=(-detect_leaks=0) ;; esac
 # The targets run from one start of the program (-plan): each runs in a child of it, one libFuzzer run
 # per target as if started alone, so the program's own start-up (loading, the sanitizers' set-up, the
 # libraries' static initialisers) is paid once rather than once per target. A target's output goes to
@@ -118,7 +122,7 @@ plan_target() {
     echo "${#inputs[@]}" >"$results/$target.inputs"
     args=(-timeout=25 -rss_limit_mb=2560 "${inputs[@]}")
   else
-    args=(-max_total_time="$seconds" -print_final_stats=1 -timeout=25 -rss_limit_mb=2560
+    args=(-max_total_time="$seconds" -print_final_stats=1 -timeout=25 -rss_limit_mb=2560 "${leak_flags[@]}"
           -artifact_prefix="$crashes/" "$corpus" "${seed_dir[@]}")
   fi
   local IFS=$'\t'
