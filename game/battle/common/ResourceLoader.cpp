@@ -17,6 +17,7 @@
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Collections.h"
 #include "platform/managed/corlib/StringOps.h"
+#include "scripting-api/behaviours/YieldInstructions.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/rendering/Texture.h"
 
