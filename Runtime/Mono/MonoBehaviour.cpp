@@ -395,7 +395,7 @@ void Morva::MonoBehaviour::SetScript(PPtr<MonoScript> script, ScriptingObject* m
     m_Script = script;
     // Reading on the loading thread binds the script too.
     MonoScript* resolved = AsMonoScript(ResolveInstanceReferenceThreaded(m_Script.GetInstanceID()));
-    RebuildScriptInstance(resolved ? resolved->GetClass() : nullptr, managedObject);
+    RebuildScriptInstance(resolved ? resolved->GetClass() : nullptr, managedObject, resolved);
 }
 
 void Morva::MonoBehaviour::SetScriptClass(ScriptingClass* klass, ScriptingObject* managedObject) {
@@ -421,10 +421,19 @@ void Morva::MonoBehaviour::SetScriptClass(ScriptingClass* klass, ScriptingObject
 }
 
 void Morva::MonoBehaviour::CopyScriptFrom(const Morva::MonoBehaviour& source) {
-    if (MonoScript* script = source.ResolveScript())
-        SetScript(PPtr<MonoScript>(script), nullptr);
-    else
+    MonoScript* script = source.ResolveScript();
+    if (script == nullptr) {
         SetScriptClass(source.GetClass(), nullptr);
+        return;
+    }
+    // SetScript with the script at hand: it would look the same script up twice more by its ID.
+    PPtr<MonoScript> reference(script);
+    if (reference == m_Script) {
+        CheckScriptMissing();
+        return;
+    }
+    m_Script = reference;
+    RebuildScriptInstance(script->GetClass(), nullptr, script);
 }
 
 bool Morva::MonoBehaviour::CopyStateForClone(const Morva::MonoBehaviour& source, GenerateIDFunctor& functor) {
@@ -441,10 +450,15 @@ bool Morva::MonoBehaviour::CopyStateForClone(const Morva::MonoBehaviour& source,
 }
 
 void Morva::MonoBehaviour::RebuildScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject) {
+    RebuildScriptInstance(klass, managedObject,
+                          AsMonoScript(ResolveInstanceReferenceThreaded(m_Script.GetInstanceID())));
+}
+
+void Morva::MonoBehaviour::RebuildScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject,
+                                                 MonoScript* script) {
     const bool added = IsAddedToManager();
     if (added) RemoveFromManager();
-    CreateScriptInstance(klass, managedObject,
-                         AsMonoScript(ResolveInstanceReferenceThreaded(m_Script.GetInstanceID())));
+    CreateScriptInstance(klass, managedObject, script);
     if (added) AddToManager();
 }
 

@@ -138,6 +138,8 @@ class MonoBehaviour : public Behaviour {
     void InvokeBehaviourUpdateSlot(int index);
     void AddToUpdateLists();
     void AcquireScriptCache(ScriptingClass* klass, MonoScript* script);
+    // The same with the behaviour's script already resolved.
+    void RebuildScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject, MonoScript* script);
     MonoScript* ResolveScript() const;
 
     PPtr<MonoScript> m_Script;

@@ -46,11 +46,14 @@ CopyScriptCloneFunction SetCopyScriptCloneFunction(CopyScriptCloneFunction funct
 TempRemapTable::TempRemapTable() : m_ReleasedAtStart(GetReleasedInstanceIDCount()) {
     m_Pairs.reserve(64);
     m_Clones.reserve(64);
+    m_Originals.reserve(64);
 }
 
 void TempRemapTable::Insert(int32_t original, int32_t clone) {
     m_KnowsClones = false;
     m_Clones.clear();
+    m_KnowsOriginals = false;
+    m_Originals.clear();
     Append(original, clone);
 }
 
@@ -63,8 +66,16 @@ void TempRemapTable::Append(int32_t original, int32_t clone) {
 }
 
 void TempRemapTable::Insert(int32_t original, Morva::Object& clone) {
+    m_KnowsOriginals = false;
+    m_Originals.clear();
     Append(original, clone.GetInstanceID());
     if (m_KnowsClones) m_Clones.push_back(&clone);
+}
+
+void TempRemapTable::Insert(Morva::Object& original, Morva::Object& clone) {
+    Append(original.GetInstanceID(), clone.GetInstanceID());
+    if (m_KnowsClones) m_Clones.push_back(&clone);
+    if (m_KnowsOriginals) m_Originals.push_back(&original);
 }
 
 Morva::Object* TempRemapTable::KnownClone(size_t index) const {
@@ -74,13 +85,22 @@ Morva::Object* TempRemapTable::KnownClone(size_t index) const {
     return m_Clones[index];
 }
 
+Morva::Object* TempRemapTable::KnownOriginal(size_t index) const {
+    const std::vector<Pair>& pairs = Pairs();
+    if (!m_KnowsOriginals || index >= pairs.size() || GetReleasedInstanceIDCount() != m_ReleasedAtStart) return nullptr;
+    return m_Originals[index];
+}
+
 void TempRemapTable::Sort() const {
     if (m_Descending) {
         std::reverse(m_Pairs.begin(), m_Pairs.end());
         std::reverse(m_Clones.begin(), m_Clones.end());
+        std::reverse(m_Originals.begin(), m_Originals.end());
     } else {
         m_KnowsClones = false;
         m_Clones.clear();
+        m_KnowsOriginals = false;
+        m_Originals.clear();
         // Stable, so of pairs with one original the first inserted is the one kept.
         std::stable_sort(m_Pairs.begin(), m_Pairs.end(),
                          [](const Pair& a, const Pair& b) { return a.first < b.first; });
@@ -92,16 +112,27 @@ void TempRemapTable::Sort() const {
     m_Descending = m_Pairs.size() <= 1;
 }
 
-int32_t TempRemapTable::Find(int32_t original) const {
+size_t TempRemapTable::FindIndex(int32_t original) const {
     const std::vector<Pair>& pairs = Pairs();
     auto it = std::lower_bound(pairs.begin(), pairs.end(), original, ByOriginal);
-    return it != pairs.end() && it->first == original ? it->second : 0;
+    return it != pairs.end() && it->first == original ? size_t(it - pairs.begin()) : kNotFound;
+}
+
+int32_t TempRemapTable::Find(int32_t original) const {
+    const size_t index = FindIndex(original);
+    return index != kNotFound ? Pairs()[index].second : 0;
 }
 
 int32_t RemapFunctorTempRemapTable::GenerateInstanceID(int32_t instanceID, uint32_t metaFlags) {
     (void)metaFlags;
-    int32_t clone = m_Table.Find(instanceID);
-    return clone != 0 ? clone : instanceID;
+    m_LastIndex = m_Table.FindIndex(instanceID);
+    return m_LastIndex != TempRemapTable::kNotFound ? m_Table.Pairs()[m_LastIndex].second : instanceID;
+}
+
+Morva::Object* RemapFunctorTempRemapTable::GeneratedObject(int32_t newInstanceID) {
+    if (m_LastIndex == TempRemapTable::kNotFound || m_Table.Pairs()[m_LastIndex].second != newInstanceID)
+        return nullptr;
+    return m_Table.KnownClone(m_LastIndex);
 }
 
 Morva::Object* ProduceClone(Morva::Object& original) {
@@ -117,7 +148,7 @@ Morva::Transform* CloneGameObjectHierarchy(GameObject& gameObject, Morva::Transf
     GameObject* cloneObject = static_cast<GameObject*>(ProduceClone(gameObject));
     if (cloneObject == nullptr) return nullptr;
     cloneObject->ShareNameOf(gameObject);
-    table.Insert(gameObject.GetInstanceID(), *cloneObject);
+    table.Insert(gameObject, *cloneObject);
 
     GameObject::Container& components = cloneObject->GetComponentContainerInternal();
     const int count = gameObject.GetComponentCount();
@@ -131,7 +162,7 @@ Morva::Transform* CloneGameObjectHierarchy(GameObject& gameObject, Morva::Transf
         components.push_back(pair);
         if (cloneComponent == nullptr) continue;
         cloneComponent->SetGameObjectInternal(cloneObject);
-        table.Insert(component->GetInstanceID(), *cloneComponent);
+        table.Insert(*component, *cloneComponent);
     }
 
     if (transform == nullptr) return nullptr;
@@ -165,7 +196,7 @@ void CollectAndProduceClones(Morva::Object& original, TempRemapTable& table) {
         CloneGameObjectHierarchy(*gameObject, gameObject->GetTransform(), table);
         return;
     }
-    if (Morva::Object* clone = ProduceClone(original)) table.Insert(original.GetInstanceID(), *clone);
+    if (Morva::Object* clone = ProduceClone(original)) table.Insert(original, *clone);
 }
 
 Morva::Object* CloneObjectImpl(Morva::Object& original, TempRemapTable& table) {
@@ -179,7 +210,8 @@ Morva::Object* CloneObjectImpl(Morva::Object& original, TempRemapTable& table) {
     const std::vector<TempRemapTable::Pair>& pairs = table.Pairs();
     for (size_t i = 0; i < pairs.size(); ++i) {
         const TempRemapTable::Pair& pair = pairs[i];
-        Morva::Object* source = FindObjectFromInstanceIDUnlocked(pair.first);
+        Morva::Object* source = table.KnownOriginal(i);
+        if (source == nullptr) source = FindObjectFromInstanceIDUnlocked(pair.first);
         if (source == nullptr) continue;
         Morva::Object* clone = table.KnownClone(i);
         if (clone == nullptr) clone = FindObjectFromInstanceIDUnlocked(pair.second);

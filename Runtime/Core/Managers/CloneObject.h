@@ -37,11 +37,17 @@ class TempRemapTable {
     // The same for a clone just made and registered: the table keeps the object, so while no object
     // anywhere has been released since the table was made, the clone needs no lookup by its ID.
     void Insert(int32_t original, Morva::Object& clone);
-    // The clone of the pair at index (in Pairs() order) when the table still vouches for it, else
-    // null: the caller then looks it up by its ID.
+    // The same with the original at hand, which the table then keeps as it keeps the clone.
+    void Insert(Morva::Object& original, Morva::Object& clone);
+    // The clone (or original) of the pair at index (in Pairs() order) when the table still vouches for
+    // it, else null: the caller then looks it up by its ID.
     Morva::Object* KnownClone(size_t index) const;
+    Morva::Object* KnownOriginal(size_t index) const;
     // 0 when the original is not in the table.
     int32_t Find(int32_t original) const;
+    // The pair's index in Pairs(), or kNotFound.
+    static constexpr size_t kNotFound = size_t(-1);
+    size_t FindIndex(int32_t original) const;
     void Reserve(size_t count) { m_Pairs.reserve(count); }
     const std::vector<Pair>& Pairs() const {
         if (m_Unsorted) Sort();
@@ -54,9 +60,11 @@ class TempRemapTable {
     void Sort() const;
 
     mutable std::vector<Pair> m_Pairs;
-    // Beside m_Pairs while every pair came with its clone object and the order only ever reversed.
+    // Beside m_Pairs while every pair came with its clone (original) object and the order only ever reversed.
     mutable std::vector<Morva::Object*> m_Clones;
+    mutable std::vector<Morva::Object*> m_Originals;
     mutable bool m_KnowsClones = true;
+    mutable bool m_KnowsOriginals = true;
     mutable bool m_Unsorted = false;
     mutable bool m_Descending = true;  // every pair below the one before: sorted by reversing
     uint64_t m_ReleasedAtStart;
@@ -67,9 +75,11 @@ class RemapFunctorTempRemapTable : public GenerateIDFunctor {
   public:
     explicit RemapFunctorTempRemapTable(const TempRemapTable& table) : m_Table(table) {}
     int32_t GenerateInstanceID(int32_t instanceID, uint32_t metaFlags) override;
+    Morva::Object* GeneratedObject(int32_t newInstanceID) override;
 
   private:
     const TempRemapTable& m_Table;
+    size_t m_LastIndex = TempRemapTable::kNotFound;
 };
 
 // A new object of the original's class with a run-time ID; null when the class cannot be created.

@@ -29,9 +29,10 @@ typedef void (*DelayedCallCleanupFunction)(void* userData);
 // Nonzero keeps the call for cancelling.
 typedef int (*DelayedCallPredicate)(void* userData, void* argument);
 
-// Nodes of the call set go back to a short free list for the next insertion: every coroutine wait and
-// every behaviour switched on schedules a call, so a warm manager takes nothing from the heap. Main
-// thread only, like the manager. Sanitizer builds use the heap directly, so freed nodes stay poisoned.
+// Nodes of the call set go back to a free list for the next insertion: every coroutine wait and every
+// behaviour switched on schedules a call, so a warm manager takes nothing from the heap. The list keeps
+// as many as a screen of a few hundred rows schedules start calls at once (about 12,000). Main thread
+// only, like the manager. Sanitizer builds use the heap directly, so freed nodes stay poisoned.
 template <class T>
 class DelayedCallNodeAllocator {
   public:
@@ -69,7 +70,7 @@ class DelayedCallNodeAllocator {
         FreeNode* next;
     };
     static_assert(sizeof(T) >= sizeof(FreeNode), "a node holds the free-list link");
-    static constexpr size_t kKeptNodes = 256;
+    static constexpr size_t kKeptNodes = 16384;
     static inline FreeNode* s_Free = nullptr;
     static inline size_t s_FreeCount = 0;
 };

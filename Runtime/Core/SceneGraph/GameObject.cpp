@@ -57,8 +57,17 @@ void NoteHandlerCall(const ClassMessageHandlers& record, Morva::Object* receiver
 // The components queued by an activation walk, awakened after it in class order.
 struct AwakeQueue {
     enum { kRigidbodies, kCanvas, kOthers, kAnimators, kScripts, kBucketCount };
-    std::vector<int32_t> buckets[kBucketCount];
-    std::vector<std::pair<int, int32_t>> ordered;  // scripts with their execution order, for the sort
+    struct Entry {
+        int32_t id;
+        Component* component;
+    };
+    std::vector<Entry> buckets[kBucketCount];
+    std::vector<std::pair<int, Entry>> ordered;  // scripts with their execution order, for the sort
+    // The queued components are used as queued while no object anywhere has been released since the
+    // first was queued (objects leave the instance-ID map only when released); else each is looked up.
+    uint64_t releasedAtFirst = 0;
+    bool queuedAny = false;
+    bool releasedWhileQueuing = false;
 
     static int BucketOf(int classID) {
         // The usual classes by their ID: neither kind of transform nor the script class derives from
@@ -74,27 +83,38 @@ struct AwakeQueue {
     }
 
     void Add(Component& component) {
-        buckets[BucketOf(component.GetCachedClassID())].push_back(component.GetInstanceID());
+        const uint64_t released = GetReleasedInstanceIDCount();
+        if (!queuedAny) {
+            queuedAny = true;
+            releasedAtFirst = released;
+        } else if (released != releasedAtFirst) {
+            releasedWhileQueuing = true;
+        }
+        buckets[BucketOf(component.GetCachedClassID())].push_back({component.GetInstanceID(), &component});
+    }
+
+    Morva::Object* Resolve(const Entry& entry) const {
+        if (!releasedWhileQueuing && GetReleasedInstanceIDCount() == releasedAtFirst) return entry.component;
+        return FindObjectFromInstanceIDUnlocked(entry.id);
     }
 
     void AwakeAll() {
-        std::vector<int32_t>& scripts = buckets[kScripts];
+        std::vector<Entry>& scripts = buckets[kScripts];
         const ScriptComponentHooks& hooks = GetScriptComponentHooks();
         if (hooks.getExecutionOrder != nullptr && scripts.size() > 1) {
             ordered.clear();
-            for (int32_t id : scripts) {
-                Morva::Object* object = FindObjectFromInstanceIDUnlocked(id);
+            for (const Entry& entry : scripts) {
+                Morva::Object* object = Resolve(entry);
                 int order = object != nullptr ? hooks.getExecutionOrder(static_cast<Component*>(object)) : 0;
-                ordered.emplace_back(order, id);
+                ordered.emplace_back(order, entry);
             }
             std::stable_sort(ordered.begin(), ordered.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
             for (size_t i = 0; i < ordered.size(); ++i) scripts[i] = ordered[i].second;
         }
         for (auto& bucket : buckets) {
-            for (int32_t id : bucket) {
-                if (Morva::Object* object = FindObjectFromInstanceIDUnlocked(id))
-                    object->AwakeAfterLoad(kActivateAwakeFromLoad);
+            for (const Entry& entry : bucket) {
+                if (Morva::Object* object = Resolve(entry)) object->AwakeAfterLoad(kActivateAwakeFromLoad);
             }
         }
     }
@@ -104,11 +124,13 @@ struct AwakeQueue {
         constexpr size_t kKeptCapacity = 4096;
         for (auto& bucket : buckets) {
             if (bucket.capacity() > kKeptCapacity)
-                std::vector<int32_t>().swap(bucket);
+                std::vector<Entry>().swap(bucket);
             else
                 bucket.clear();
         }
-        if (ordered.capacity() > kKeptCapacity) std::vector<std::pair<int, int32_t>>().swap(ordered);
+        if (ordered.capacity() > kKeptCapacity) std::vector<std::pair<int, Entry>>().swap(ordered);
+        queuedAny = false;
+        releasedWhileQueuing = false;
     }
 };
 

@@ -1098,7 +1098,16 @@ ScriptingObject* CopiedReference(ScriptingObject* wrapper, ScriptingClass* expec
     if (read == nullptr || copy.functor == nullptr) return read;
     const int32_t oldID = InstanceIDOf(read);
     const int32_t newID = copy.functor->GenerateInstanceID(oldID, copy.metaFlags | metaFlags);
-    return newID == oldID ? read : ReferenceFromInstanceID(newID, expected, kIsCloningObject);
+    if (newID == oldID) return read;
+    // A clone the remap holds needs no lookup by its ID.
+    if (Morva::Object* clone = copy.functor->GeneratedObject(newID)) {
+        ScriptingObject* wrapper = GetScriptingWrapper(clone);
+        if (wrapper != nullptr && expected != nullptr &&
+            !IsScriptingSubclassOf(GetScriptingObjectClass(wrapper), expected))
+            return nullptr;
+        return wrapper;
+    }
+    return ReferenceFromInstanceID(newID, expected, kIsCloningObject);
 }
 
 // Values with a native twin (curves, offsets, gradients) through their own transfer, so the clone's

@@ -180,5 +180,44 @@ TEST_F(CloneObjectTest, RemapTableVouchesForItsClonesOnlyWhileNoObjectIsReleased
     }
 }
 
+// With the originals at hand the table answers them too, under the same rule; the remap functor hands
+// back the clone of the ID it has just given, and only that one.
+TEST_F(CloneObjectTest, RemapTableVouchesForItsOriginalsAndTheFunctorForItsLastClone) {
+    GameObject* a = Make("A");
+    GameObject* b = Make("B");
+    GameObject* c = Make("C");
+    GameObject* x = Make("X");
+    GameObject* y = Make("Y");
+    GameObject* z = Make("Z");
+    {
+        TempRemapTable table;  // originals counting down, as a hierarchy made at run time
+        table.Insert(*a, *x);
+        table.Insert(*b, *y);
+        table.Insert(*c, *z);
+        EXPECT_EQ(table.KnownOriginal(0), c);
+        EXPECT_EQ(table.KnownOriginal(2), a);
+        EXPECT_EQ(table.KnownClone(0), z);
+        EXPECT_EQ(table.FindIndex(b->GetInstanceID()), 1u);
+        EXPECT_EQ(table.FindIndex(12345), TempRemapTable::kNotFound);
+        RemapFunctorTempRemapTable functor(table);
+        EXPECT_EQ(functor.GenerateInstanceID(b->GetInstanceID(), 0), y->GetInstanceID());
+        EXPECT_EQ(functor.GeneratedObject(y->GetInstanceID()), y);
+        EXPECT_EQ(functor.GeneratedObject(z->GetInstanceID()), nullptr);
+        EXPECT_EQ(functor.GenerateInstanceID(12345, 0), 12345);
+        EXPECT_EQ(functor.GeneratedObject(12345), nullptr);
+        EXPECT_EQ(functor.GenerateInstanceID(c->GetInstanceID(), 0), z->GetInstanceID());
+        DestroyObjectImmediate(Make("Gone"), true);
+        EXPECT_EQ(functor.GeneratedObject(z->GetInstanceID()), nullptr);
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(table.KnownOriginal(i), nullptr) << i;
+    }
+    {
+        TempRemapTable mixed;  // one pair without its original: none is vouched for
+        mixed.Insert(*a, *x);
+        mixed.Insert(b->GetInstanceID(), *y);
+        for (size_t i = 0; i < 2; ++i) EXPECT_EQ(mixed.KnownOriginal(i), nullptr) << i;
+        EXPECT_NE(mixed.KnownClone(0), nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace behaviourtest

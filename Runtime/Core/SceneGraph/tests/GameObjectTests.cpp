@@ -101,6 +101,23 @@ TEST_F(GameObjectTest, AWalkStartedByAnAwakeRunsWholeBeforeTheOuterAwakesGoOn) {
     EXPECT_EQ(EventsStartingWith("Awake")[1], "Awake:Other.Rigidbody");
 }
 
+// The walk queues its components as it finds them; an awake that destroys one queued after it (or
+// anything else) sends the rest to the instance-ID map, so the destroyed one is never awakened.
+TEST_F(GameObjectTest, AComponentDestroyedByAnEarlierAwakeIsNotAwakened) {
+    static Component* s_Doomed = nullptr;
+    GameObject* root = Make("Root");
+    GameObject* child = Make("Child", root);
+    Attach<54>(root);  // Rigidbody, awakened first
+    s_Doomed = Attach<108>(child);
+    Attach<95>(child);  // Animator, awakened last
+    root->SetActive(false);
+    Hooks()[54].onAwake = [](Component*) { DestroyObjectImmediate(s_Doomed); };
+    Events().clear();
+    root->SetActive(true);
+    EXPECT_EQ(EventsStartingWith("Awake"), (std::vector<std::string>{"Awake:Root.Rigidbody", "Awake:Child.Animator"}));
+    s_Doomed = nullptr;
+}
+
 TEST_F(GameObjectTest, ActivationEdgeCases) {
     GameObject* parent = Make("Parent");
     GameObject* child = Make("Child", parent);
