@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
-#include "platform/ios/KillPoints.h"
+#include "platform/ios/OwnerOnlyFile.h"
 
 namespace ios {
 namespace {
@@ -64,17 +64,6 @@ std::string DefaultKeyStorePath() {
     const std::string dir = std::string(home != nullptr && *home != '\0' ? home : "/tmp") + "/.morva";
     ::mkdir(dir.c_str(), 0700);
     return dir + "/KeyStore.items";
-}
-
-bool WriteWholeKeyStoreFile(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 enum class KeyStoreFileRead : uint8_t { Read, Missing, Failed, TooLarge };
@@ -223,22 +212,12 @@ bool KeyStore::Save(const KeyStoreItems& items) {
         }
         setAside_ = false;
     }
-    // A temporary file beside the store, renamed over it: a crash leaves the old or the new store.
-    const std::string temp = path_ + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        ErrorString("Could not write the key store: " + temp + ": " + std::strerror(errno));
+    std::string why;
+    if (!ReplaceOwnerOnlyFile(path_, WriteKeyStoreText(items), "keystore-write", why)) {
+        ErrorString("Could not write the key store: " + why);
         return false;
     }
-    bool ok = ::fchmod(fd, 0600) == 0 && WriteWholeKeyStoreFile(fd, WriteKeyStoreText(items)) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ReachKillPoint("keystore-write", path_);
-    if (ok) ok = ::rename(temp.c_str(), path_.c_str()) == 0;
-    if (!ok) {
-        ErrorString("Could not write the key store: " + path_ + ": " + std::strerror(errno));
-        ::unlink(temp.c_str());
-    }
-    return ok;
+    return true;
 }
 
 KeyStoreStatus KeyStore::Read(const std::string& service, const std::string& account, std::string& value) {

@@ -22,7 +22,7 @@
 
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "platform/ios/AppEnvironment.h"
-#include "platform/ios/KillPoints.h"
+#include "platform/ios/OwnerOnlyFile.h"
 #include "platform/ios/SystemServices.h"
 #include "platform/ios/UserDefaults.h"
 
@@ -85,36 +85,9 @@ std::string StoreFolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-bool WriteAllStoreBytes(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Owner-only, through a temporary file renamed over the old one: a crash leaves the old or the new
-// file, never half of one.
 bool WriteOwnerOnlyStoreFile(const std::string& path, const std::string& data, std::string& why) {
     ::mkdir(StoreFolderOf(path).c_str(), 0700);
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        why = temp + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = ::fchmod(fd, 0600) == 0 && WriteAllStoreBytes(fd, data) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ReachKillPoint("store-write", path);
-    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        why = path + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-    }
-    return ok;
+    return ReplaceOwnerOnlyFile(path, data, "store-write", why);
 }
 
 enum class StoreFileRead { Read, Missing, Failed };

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
-#include "platform/ios/KillPoints.h"
+#include "platform/ios/OwnerOnlyFile.h"
 
 namespace ios {
 namespace {
@@ -160,17 +160,6 @@ std::vector<std::string> SystemLanguages() {
     std::string code = lang != nullptr ? std::string(lang).substr(0, 2) : std::string();
     if (code.size() != 2 || code == "C" || code == "PO") code = "en";
     return {code};
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 }  // namespace
 
@@ -335,20 +324,9 @@ bool UserDefaults::Synchronize() {
     std::string data = kHeader;
     data += '\n';
     for (const auto& [key, value] : impl_->app) data += EncodeEntry(key, value) + "\n";
-    // A temporary file beside the store, renamed over it: a crash leaves the old or the new store.
-    std::string temp = impl_->path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        ErrorString("Could not write the user defaults store: " + temp + ": " + std::strerror(errno));
-        return false;
-    }
-    bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ReachKillPoint("defaults-write", impl_->path);
-    if (ok) ok = ::rename(temp.c_str(), impl_->path.c_str()) == 0;
-    if (!ok) {
-        ErrorString("Could not write the user defaults store: " + impl_->path + ": " + std::strerror(errno));
-        ::unlink(temp.c_str());
+    std::string why;
+    if (!ReplaceOwnerOnlyFile(impl_->path, data, "defaults-write", why)) {
+        ErrorString("Could not write the user defaults store: " + why);
         return false;
     }
     impl_->dirty = false;

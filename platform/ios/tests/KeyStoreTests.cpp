@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -85,7 +86,7 @@ TEST_F(KeyStoreTest, ItemsAreKeptByServiceAndAccountInAnOwnerOnlyFileWrittenAtOn
     struct stat info {};
     ASSERT_EQ(::stat(path_.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(::access((path_ + ".tmp").c_str(), F_OK), -1);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) EXPECT_NE(entry.path().extension(), ".tmp");
 
     // A second store over the same file (the next run of the application) sees every item.
     KeyStore again;

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -6,9 +8,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ios/PlayerPrefs.h"
 #include "platform/ios/UserDefaults.h"
@@ -25,12 +29,14 @@ class PlayerPrefsStoreTest : public ::testing::Test {
         path_ = dir_ + "/UserDefaults.prefs";
         ios::SetStandardUserDefaultsPath(path_);
     }
-    void TearDown() override {
-        std::remove(path_.c_str());
-        std::remove((path_ + ".tmp").c_str());
-        ::rmdir(dir_.c_str());
-    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
     void Reopen() { ios::SetStandardUserDefaultsPath(path_); }
+    std::vector<std::string> Temporaries() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+            if (entry.path().extension() == ".tmp") found.push_back(entry.path().filename());
+        return found;
+    }
     std::string dir_, path_;
 };
 
@@ -97,7 +103,60 @@ TEST_F(PlayerPrefsStoreTest, TheStoreIsReadableByItsOwnerOnlyAndNoTemporaryFileR
     struct stat st {};
     ASSERT_EQ(::stat(path_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_NE(::access((path_ + ".tmp").c_str(), F_OK), 0);
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+// Two programs on one device folder write the store at once: every write succeeds and the file is always one
+// writer's whole store, never a mix or a cut.
+TEST_F(PlayerPrefsStoreTest, TwoWritersAtOnceEachLeaveAWholeStore) {
+    constexpr int kRounds = 150;
+    auto writer = [&](char mark) {
+        ios::UserDefaults store;
+        if (!store.Open(path_)) _exit(2);
+        for (int round = 0; round < kRounds; ++round) {
+            store.SetString("writer", std::string(1, mark));
+            store.SetString("payload", std::string(32 * 1024 + round, mark));
+            store.SetInteger("round", round);
+            if (!store.Synchronize()) _exit(1);
+        }
+        _exit(0);
+    };
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+        children[i] = ::fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0) writer(i == 0 ? 'a' : 'b');
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    ios::UserDefaults store;
+    ASSERT_TRUE(store.Open(path_));
+    const auto mark = store.ValueForKey("writer"), payload = store.ValueForKey("payload");
+    const auto round = store.ValueForKey("round");
+    ASSERT_TRUE(mark && payload && round);
+    EXPECT_EQ(round->integer, kRounds - 1);
+    EXPECT_EQ(payload->text, std::string(32 * 1024 + kRounds - 1, mark->text.at(0)));
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+// A temporary file nobody holds was left by a killed writer and goes with the next write; one a live writer holds
+// stays.
+TEST_F(PlayerPrefsStoreTest, TheNextWriteRemovesOnlyAbandonedTemporaries) {
+    const std::string abandoned = path_ + ".Ab12cd.tmp", held = path_ + ".Zz99yy.tmp",
+                      other = dir_ + "/Other.Ab12cd.tmp";
+    for (const std::string& file : {abandoned, held, other}) std::ofstream(file) << "half";
+    const int holder = ::open(held.c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::Sync();
+    EXPECT_FALSE(std::filesystem::exists(abandoned));
+    EXPECT_TRUE(std::filesystem::exists(held));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    ::close(holder);
 }
 
 TEST_F(PlayerPrefsStoreTest, AFailedWriteReportsFailureAndKeepsTheValues) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -297,7 +298,7 @@ TEST_F(StoreTest, TheStateFileIsTheOwnersOnlyAndLeavesNoTemporaryFile) {
     struct stat info {};
     ASSERT_EQ(::stat((dir_ + "/StoreQueue.json").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_NE(::access((dir_ + "/StoreQueue.json.tmp").c_str(), F_OK), 0);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) EXPECT_NE(entry.path().extension(), ".tmp");
     ASSERT_EQ(::stat(Store::Default().AppStoreReceiptPath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     // The application receipt lists the open purchase.
