@@ -72,6 +72,7 @@
 #include "game/menus/character-theater/views/BackgroundView.h"
 #include "game/menus/character-theater/views/CameraShakeView.h"
 #include "game/menus/character-theater/views/CharacterViews.h"
+#include "game/menus/character-theater/views/FullScreenViews.h"
 #include "game/menus/character-theater/views/TapDispatcherView.h"
 #include "game/menus/character-theater/views/WindowView.h"
 #include "game/menus/shop/ShopCommand.h"
@@ -1556,7 +1557,13 @@ TEST_F(DownloadedContentTest, TheSampleStoryPlaysToItsEndOnTheSamplesPanels) {
             sawSora = true;
             EXPECT_EQ(left->get_CurrentVisual()->get_Id(), 1001);
             EXPECT_EQ(left->get_PositionNumber(), 3);
-            EXPECT_EQ(left->get_BaseX(), -284);
+            // Place 3 of the twelve columns of the screen the theater measured (its screen widget is stretched over
+            // the screen: -284 under a 1136-wide root; this world's camera has no UI root of its own).
+            const FullScreenSizeView* screen = FullScreenSizeView::get_Instance();
+            ASSERT_NE(screen, nullptr);
+            EXPECT_GT(screen->get_Width(), 0);
+            EXPECT_EQ(left->get_BaseX(), screen->GetXByPositionNumber(3));
+            EXPECT_LT(left->get_BaseX(), 0) << "left of the screen's centre";
             EXPECT_EQ(left->get_MainTexture()->get_width(), 288) << "the slot laid out over its standing picture";
             EXPECT_EQ(left->get_MainTexture()->get_height(), 576);
         }
