@@ -5,6 +5,7 @@
 // the texts and the quit hook once the database is there.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -175,13 +176,19 @@ class MasterServiceTest : public gametest::GameWorldTest {
         return managed::NewDelegate<MasterSqliteService::ProgressCallback>(
             [out](float p) { out->progress.push_back(p); });
     }
+    // The requests, the hashing and the files' writing run on other threads at the machine's pace: a count of
+    // frames (each a millisecond's pause) gave them some 2.5 s, which a loaded machine overran. The wait is
+    // bounded in real time instead, within the 60 s a child run is given.
     Result Initialize() {
         Result out;
         MasterSqliteService::Initialize(Callback(&out), Progress(&out));
-        EXPECT_TRUE(FramesUntil([&] { return out.done; }));
+        const auto limit = std::chrono::steady_clock::now() + kSequenceLimit;
+        while (!out.done && std::chrono::steady_clock::now() < limit) FrameAfterPause();
+        EXPECT_TRUE(out.done) << "the sequence did not end within " << kSequenceLimit.count() << " s";
         Frames(3);  // nothing further comes
         return out;
     }
+    static constexpr std::chrono::seconds kSequenceLimit{30};
     MasterData* Answer(const std::string& json) {
         return managed::New<MasterData>(managed::New<Vantor::Common::Api::JsonReader>(S(json.c_str())));
     }
