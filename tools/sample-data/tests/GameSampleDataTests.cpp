@@ -3125,6 +3125,50 @@ TEST(ScreenLevels, TheBattlesWidgetsPlacedOutOfSightHideThere) {
     EXPECT_EQ(outside, 4);  // the two markers' templates and their icons
 }
 
+// The sample's window is a small dark panel whose gold frame lies in its border: drawn stretched rather than sliced,
+// its frame widens with it (the tutorial battle's prompt box had gold bands 40 pixels wide in steps), and a text
+// written on it in a dark colour cannot be read (the prompt was dark grey on the navy fill).
+TEST(ScreenLevels, WindowsAreSlicedAndTheirTextsReadLight) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    int windows = 0, texts = 0;
+    for (const std::vector<Description>* kind : {&set.levels, &set.prefabs})
+        for (const Description& d : *kind) {
+            std::function<void(const rapidjson::Value&, const std::string&, bool)> walk =
+                [&](const rapidjson::Value& object, const std::string& parent, bool onWindow) {
+                    if (!object.IsObject()) return;
+                    const std::string path =
+                        parent + "/" + (object.HasMember("name") ? object["name"].GetString() : "");
+                    if (const rapidjson::Value* sprite = ScreenLevel::FieldsOf(object, "UISprite")) {
+                        onWindow = sprite->HasMember("mSpriteName") &&
+                                   std::string((*sprite)["mSpriteName"].GetString()) == "window";
+                        if (onWindow) {
+                            ++windows;
+                            EXPECT_TRUE(sprite->HasMember("mType") && (*sprite)["mType"].GetInt() == 1)
+                                << d.name << path << " draws the window unsliced";
+                        }
+                    }
+                    if (const rapidjson::Value* label = ScreenLevel::FieldsOf(object, "UILabel");
+                        label != nullptr && onWindow && label->HasMember("mColor")) {
+                        const rapidjson::Value& c = (*label)["mColor"];
+                        const float light = 0.3f * c[0].GetFloat() + 0.59f * c[1].GetFloat() + 0.11f * c[2].GetFloat();
+                        ++texts;
+                        EXPECT_GE(light, 0.5f) << d.name << path << " is written dark on the window";
+                    }
+                    if (object.HasMember("children"))
+                        for (const rapidjson::Value& child : object["children"].GetArray()) walk(child, path, onWindow);
+                };
+            const rapidjson::Value& root = d.Root();
+            if (root.HasMember("objects"))
+                for (const rapidjson::Value& object : root["objects"].GetArray()) walk(object, "", false);
+            else
+                walk(root, "", false);
+        }
+    EXPECT_GE(windows, 30);
+    EXPECT_GE(texts, 1);
+}
+
 // The menu figures face +z and come to rest at rotation zero: the cameras that show them look along -z, so a
 // player sees their faces, and on the home page the leader's stand (the ellipse's front) is the nearest.
 TEST_F(EngineObjectsTest, TheMenuFiguresCamerasLookAtTheirFaces) {
