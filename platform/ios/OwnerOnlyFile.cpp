@@ -74,7 +74,8 @@ int CreateLockedTemporary(const std::string& path, std::string& temp) {
         std::string pattern = path + ".XXXXXX" + kTempSuffix;
         const int fd = ::mkostemps(pattern.data(), static_cast<int>(kTempSuffixLength), O_CLOEXEC);
         if (fd < 0) return -1;
-        struct stat byName {}, byHandle {};
+        struct stat byName = {};
+        struct stat byHandle = {};
         if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &byHandle) == 0 && ::lstat(pattern.c_str(), &byName) == 0 &&
             byName.st_dev == byHandle.st_dev && byName.st_ino == byHandle.st_ino) {
             temp = std::move(pattern);
