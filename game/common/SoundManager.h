@@ -62,9 +62,10 @@ class SoundManager : public MonoSingleton<SoundManager> {
     void LoadBanksForTitle();
     // Each bank read and decoded ahead on the sound engine's loader thread, for a LoadBank to come (the
     // battle's loader asks at its start, so its last step only hands the banks over); nothing is loaded by
-    // it. CancelBanksAhead drops what no load took.
-    void LoadBanksAhead(NameList* fileNames);
-    void CancelBanksAhead(NameList* fileNames);
+    // it. CancelBanksAhead gives up what no load took (a bank another caller still asked for stays read).
+    // Neither needs the manager's object, so a loader going away does not make one.
+    static void LoadBanksAhead(NameList* fileNames);
+    static void CancelBanksAhead(NameList* fileNames);
     // Loads the bank of the event; false when the map does not know the event.
     bool LoadSoundBankFromEvent(String* eventName);
     void UnloadAllBanks();

@@ -1,6 +1,7 @@
 #include "platform/audio/SoundEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -78,11 +79,17 @@ struct ReadBank {
     }
 };
 
+// The media bytes held by banks read ahead, until they are taken or dropped.
+std::atomic<uint64_t> s_bankAheadBytes{0};
+
 struct AheadBank {
     enum class Step { Queued, Reading, Done } step = Step::Queued;
     std::string name;
     std::string basePath, packagedPath;  // the folders as they were when it was asked for
+    int askers = 1;                      // the LoadBankAhead calls no CancelBankAhead has answered yet
+    uint64_t heldBytes = 0;              // counted in s_bankAheadBytes
     ReadBank read;
+    ~AheadBank() { s_bankAheadBytes -= heldBytes; }
 };
 
 // The thread that reads banks ahead (LoadBankAhead). Its state has a lock of its own, which the engine's
@@ -528,7 +535,11 @@ void RunBankLoader(BankLoader* loader) {
         if (!loader->stop) {
             lock.unlock();
             job->read.result = ParseBankFile(job->basePath, job->packagedPath, job->name, job->read);
-            if (job->read.result == kSuccess) DecodeBankMedia(job->read);
+            if (job->read.result == kSuccess) {
+                DecodeBankMedia(job->read);
+                job->heldBytes = job->read.bytes;
+                s_bankAheadBytes += job->heldBytes;
+            }
             lock.lock();
         } else {
             job->read.result = kFail;
@@ -737,7 +748,9 @@ Result LoadBankAhead(const std::string& name) {
     } else {
         BankLoader& loader = s.loader;
         std::lock_guard<std::mutex> guard(loader.mutex);
-        if (loader.banks.find(name) == loader.banks.end()) {
+        if (auto asked = loader.banks.find(name); asked != loader.banks.end()) {
+            ++asked->second->askers;
+        } else {
             auto job = std::make_shared<AheadBank>();
             job->name = name;
             job->basePath = s.settings.basePath;
@@ -763,16 +776,21 @@ Result CancelBankAhead(const std::string& name) {
         std::lock_guard<std::mutex> guard(loader.mutex);
         auto found = loader.banks.find(name);
         if (found != loader.banks.end()) {
-            // A read in progress finishes into a bank no one holds any more, and is dropped with it.
-            auto queued = std::find(loader.queue.begin(), loader.queue.end(), found->second);
-            if (queued != loader.queue.end()) loader.queue.erase(queued);
-            loader.banks.erase(found);
+            // Another asker keeps it; with the last one a read in progress finishes into a bank no one holds
+            // any more, and is dropped with it.
+            if (--found->second->askers == 0) {
+                auto queued = std::find(loader.queue.begin(), loader.queue.end(), found->second);
+                if (queued != loader.queue.end()) loader.queue.erase(queued);
+                loader.banks.erase(found);
+            }
             result = kSuccess;
         }
     }
     Record(s, "CancelBankAhead " + name + " -> " + ResultName(result));
     return result;
 }
+
+uint64_t GetBankAheadBytes() { return s_bankAheadBytes.load(); }
 
 std::vector<std::string> GetBanksAhead() {
     EngineState& s = State();

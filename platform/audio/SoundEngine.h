@@ -94,13 +94,17 @@ std::vector<std::string> GetLoadedBanks();
 // asks for it later only hands the decoded media to the kit. Nothing is loaded by it: the bank's events,
 // its memory and its references come with that LoadBank, which waits for a read in progress, reads the
 // bank itself when the read has not started, and reads again when the read ahead failed. Asking again for
-// a bank read ahead and not yet taken does nothing. kInvalidParameter as LoadBank.
+// a bank read ahead and not yet taken reads nothing more and counts one more asker. kInvalidParameter as
+// LoadBank.
 Result LoadBankAhead(const std::string& name);
-// Drops a bank read ahead that no LoadBank has taken (kIDNotFound when there is none); a read in progress
-// ends on its thread and is dropped there.
+// One asker of a bank read ahead that no LoadBank has taken gives it up (kIDNotFound when there is none);
+// with the last one it is dropped, and a read in progress ends on its thread and is dropped there.
 Result CancelBankAhead(const std::string& name);
 // The banks read ahead or being read, not yet taken by a LoadBank, by name.
 std::vector<std::string> GetBanksAhead();
+// The media bytes of the banks read ahead that are still in memory: not yet taken, or given up while their
+// read went on.
+uint64_t GetBankAheadBytes();
 
 // --- Events ---------------------------------------------------------------------------------------
 // The playing id of the new instance, or 0 when the event is unknown or the engine is not running.

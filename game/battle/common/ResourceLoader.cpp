@@ -140,6 +140,13 @@ managed::Enumerator ResourceLoader::CacheObjectOfType(StringList* assetPaths, Sy
     co_yield nullptr;
 }
 
+void ResourceLoader::ReleaseBanksAhead() {
+    if (banksAhead == nullptr) return;
+    StringList* banks = banksAhead;
+    banksAhead = nullptr;
+    Vantor::Common::SoundManager::CancelBanksAhead(banks);
+}
+
 void ResourceLoader::OpenFailurePopup(const char* messageKey) {
     Vantor::Common::PopupButton* yes = Vantor::Common::PopupButton::Yes(managed::NewDelegate<System::Action>([] {
         Vantor::Common::SceneManager::get_Instance()->NextScene(Vantor::Common::Scenes::Title, nullptr, nullptr, true);
@@ -151,8 +158,13 @@ void ResourceLoader::OpenFailurePopup(const char* messageKey) {
 managed::Enumerator ResourceLoader::DownloadAndCache() {
     CallOnStart();
     // The banks are read and decoded on the sound engine's loader thread while the rest loads: the sound
-    // step at the end then only hands them over, in the frame the battle starts in.
-    if (StringList* banks = get_SoundBankPaths()) Vantor::Common::SoundManager::get_Instance()->LoadBanksAhead(banks);
+    // step at the end then only hands them over, in the frame the battle starts in. A load left before its
+    // sound step gives its banks up when the next one starts, or when the loader goes.
+    ReleaseBanksAhead();
+    if (StringList* banks = get_SoundBankPaths()) {
+        Vantor::Common::SoundManager::LoadBanksAhead(banks);
+        banksAhead = banks;
+    }
     StringList* modelPaths = Resolve3DModelPaths();
     co_yield StartCoroutine(CacheObject<String>(modelPaths));
 
@@ -216,7 +228,7 @@ managed::Enumerator ResourceLoader::DownloadAndCache() {
     co_yield nullptr;
     CacheSound(modelPaths);
     // What no load took (a bank kept loaded is not read again).
-    if (StringList* banks = get_SoundBankPaths()) Vantor::Common::SoundManager::get_Instance()->CancelBanksAhead(banks);
+    ReleaseBanksAhead();
     CallOnLoadFinish();
 }
 
@@ -255,6 +267,7 @@ MORVA_BIND(Vantor::Games::Common::ResourceLoader) {
     MORVA_METHOD(ResolveSkillCutPaths, MethodAttr::Virtual);
     MORVA_METHOD(ResolveCharacterTheaterRawImagePath, MethodAttr::Virtual);
     MORVA_METHOD(CacheSound, MethodAttr::Virtual).Params("models");
+    MORVA_METHOD(OnFinalize, MethodAttr::Virtual);
     MORVA_METHOD(SetUp).Params("CharacterResource3dIds, MapPrefabPaths, TheaterIds, TexturePaths, SoundBankPaths");
     MORVA_METHOD(DownloadAndCache);
     MORVA_METHOD(CacheObjectOfType).Params("assetPaths, type");
@@ -275,4 +288,5 @@ MORVA_BIND(Vantor::Games::Common::ResourceLoader) {
     MORVA_FIELD(soundBankPaths, managed::FieldAttr::Private);
     MORVA_FIELD(freeSpaceForTests, managed::FieldAttr::Private);
     MORVA_FIELD(isCaching, managed::FieldAttr::Private);
+    MORVA_FIELD(banksAhead, managed::FieldAttr::Private);
 }

@@ -59,6 +59,8 @@ class ResourceLoader : public Vantor::Common::MonoSingleton<ResourceLoader> {
     virtual StringList* ResolveCharacterTheaterRawImagePath();
     // The battle's banks, then one bank request per non-empty bank event of the models' motion events.
     virtual void CacheSound(StringList* models);
+    // The battle left (its loader destroyed with the level) before its sound step: the banks it read ahead go.
+    void OnFinalize() override { ReleaseBanksAhead(); }
 
     template <class T>
     managed::Enumerator CacheObject(StringList* assetPaths) {
@@ -110,6 +112,8 @@ class ResourceLoader : public Vantor::Common::MonoSingleton<ResourceLoader> {
 
   private:
     bool isCaching = false;
+    StringList* banksAhead = nullptr;  // asked to be read ahead by this load, not yet given up
+    void ReleaseBanksAhead();
     void OpenFailurePopup(const char* messageKey);
 };
 

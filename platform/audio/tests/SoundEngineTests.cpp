@@ -581,6 +581,41 @@ TEST_F(BankAheadTest, UnloadingCancellingAndStoppingWhileReadingAheadLoseNothing
     EXPECT_NEAR(Hear(), kToneRms, kToneRms * 0.02);
 }
 
+// Each asker gives a bank read ahead up on its own: the memory goes with the last one, or with the load
+// that takes it, and a read given up while in progress gives its memory back when it ends.
+TEST_F(BankAheadTest, ABankAskedForTwiceStaysReadUntilBothGiveItUp) {
+    ASSERT_EQ(GetBankAheadBytes(), 0u);
+    ASSERT_EQ(LoadBankAhead("Sample.bnk"), kSuccess);
+    ASSERT_EQ(LoadBankAhead("Sample.bnk"), kSuccess);
+    ASSERT_TRUE(WaitForBankLoaderIdle());
+    const uint64_t held = GetBankAheadBytes();
+    EXPECT_GT(held, 48000u * 2);  // at least the tone's samples
+    EXPECT_EQ(CancelBankAhead("Sample.bnk"), kSuccess);
+    EXPECT_EQ(GetBanksAhead(), std::vector<std::string>{"Sample.bnk"});
+    EXPECT_EQ(GetBankAheadBytes(), held);
+    EXPECT_EQ(CancelBankAhead("Sample.bnk"), kSuccess);
+    EXPECT_TRUE(GetBanksAhead().empty());
+    EXPECT_EQ(GetBankAheadBytes(), 0u);
+    EXPECT_EQ(CancelBankAhead("Sample.bnk"), kIDNotFound);
+
+    HoldBankLoader(true);
+    ASSERT_EQ(LoadBankAhead("Sample.bnk"), kSuccess);
+    ASSERT_TRUE(WaitForBankLoaderHolding());
+    EXPECT_EQ(CancelBankAhead("Sample.bnk"), kSuccess);
+    HoldBankLoader(false);
+    ASSERT_TRUE(WaitForBankLoaderIdle());
+    EXPECT_EQ(GetBankAheadBytes(), 0u);
+
+    // Taken by a load while another asker is left: loaded once, nothing left read ahead.
+    ASSERT_EQ(LoadBankAhead("Sample.bnk"), kSuccess);
+    ASSERT_EQ(LoadBankAhead("Sample.bnk"), kSuccess);
+    ASSERT_TRUE(WaitForBankLoaderIdle());
+    EXPECT_EQ(LoadSample(), NameId("Sample"));
+    EXPECT_EQ(GetBankAheadBytes(), 0u);
+    EXPECT_EQ(CancelBankAhead("Sample.bnk"), kIDNotFound);
+    EXPECT_EQ(GetLoadedBanks(), std::vector<std::string>{"Sample.bnk"});
+}
+
 TEST_F(BankAheadTest, AFailedReadAheadLeavesTheBankToLoadBank) {
     EXPECT_EQ(LoadBankAhead("../Sample.bnk"), kInvalidParameter);
     ASSERT_EQ(LoadBankAhead("Late.bnk"), kSuccess);  // not there yet

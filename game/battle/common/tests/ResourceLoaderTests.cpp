@@ -14,6 +14,7 @@
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/SoundEngine.h"
 #include "platform/audio/binding/SoundKit.h"
+#include "platform/audio/tests/WavFixture.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
@@ -71,6 +72,21 @@ class ResourceLoaderTest : public gametest::GameWorldTest {
         SetEmptyPathFunctions(asked);
         loader_->StartCoroutine(loader_->DownloadAndCache());
         return FramesUntil([finished] { return *finished > 0; }, 200);
+    }
+    // The sound engine started, with a bank file per name carrying one short sound.
+    void StartSoundWithBanks(std::initializer_list<const char*> names) {
+        SoundKit::SoundEngine::SetManualRenderForTests(true);
+        ASSERT_EQ(SoundKit::SoundEngine::Init(), SoundKit::SoundResult::Success);
+        for (const char* name : names) {
+            soundengine::SoundBankData bank;
+            bank.name = name;
+            bank.media.push_back(
+                soundengine::BankMedium{"hit", AudioKitTest::MakeWav16(std::vector<float>(4800, 0.25f), 1, 48000)});
+            bank.events.push_back(soundengine::BankEvent{std::string("Play_") + name, {}});
+            const std::vector<uint8_t> bytes = soundengine::WriteSoundBank(bank);
+            std::ofstream(U(SoundKit::SoundEngine::GetBankFolderPath()) + name + ".bnk", std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        }
     }
     ResourceLoader* loader_ = nullptr;
 };
@@ -138,16 +154,7 @@ TEST_F(ResourceLoaderTest, LoadWithNothingToDownloadReportsStepsInOrder) {
 // The battle's banks are read ahead from the load's first step; the sound step hands them over, and nothing
 // read ahead is left once the load has finished.
 TEST_F(ResourceLoaderTest, TheBattlesBanksAreReadAheadAndLoadedInTheSoundStep) {
-    SoundKit::SoundEngine::SetManualRenderForTests(true);
-    ASSERT_EQ(SoundKit::SoundEngine::Init(), SoundKit::SoundResult::Success);
-    for (const char* name : {"BATTLE_A", "BATTLE_B"}) {
-        soundengine::SoundBankData bank;
-        bank.name = name;
-        bank.events.push_back(soundengine::BankEvent{std::string("Play_") + name, {}});
-        const std::vector<uint8_t> bytes = soundengine::WriteSoundBank(bank);
-        std::ofstream(U(SoundKit::SoundEngine::GetBankFolderPath()) + name + ".bnk", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
+    StartSoundWithBanks({"BATTLE_A", "BATTLE_B"});
     soundengine::TakeCallRecords();
     loader_->SetUp(Names({}), Names({}), managed::New<ResourceLoader::IntList>(), Names({}),
                    Names({"BATTLE_A.bnk", "BATTLE_B.bnk", "BATTLE_MISSING.bnk"}));
@@ -166,6 +173,39 @@ TEST_F(ResourceLoaderTest, TheBattlesBanksAreReadAheadAndLoadedInTheSoundStep) {
                   "CancelBankAhead BATTLE_MISSING.bnk -> IDNotFound"}));
     EXPECT_EQ(soundengine::GetLoadedBanks(), (std::vector<std::string>{"BATTLE_A.bnk", "BATTLE_B.bnk"}));
     EXPECT_TRUE(soundengine::GetBanksAhead().empty());
+    EXPECT_EQ(soundengine::GetBankAheadBytes(), 0u);
+    SoundKit::SoundEngine::Term();
+}
+
+// A battle left during its load (its loader destroyed with the level, as after the download-failure popup)
+// gives back the banks it read ahead, but not one another caller still asked for; a load started again on
+// a loader whose last load never reached its sound step gives that load's banks up first.
+TEST_F(ResourceLoaderTest, ABattleLeftBeforeItsSoundStepGivesItsBanksReadAheadBack) {
+    StartSoundWithBanks({"BATTLE_A", "BATTLE_B", "OTHER"});
+    ASSERT_EQ(soundengine::LoadBankAhead("BATTLE_A.bnk"), soundengine::kSuccess);  // another caller's
+    ASSERT_TRUE(soundengine::WaitForBankLoaderIdle());
+    const uint64_t othersBytes = soundengine::GetBankAheadBytes();
+    ASSERT_GT(othersBytes, 0u);
+    int asked = 0;
+    SetEmptyPathFunctions(&asked);
+
+    loader_->SetUp(Names({}), Names({}), managed::New<ResourceLoader::IntList>(), Names({}), Names({"OTHER.bnk"}));
+    loader_->StartCoroutine(loader_->DownloadAndCache());
+    loader_->StopAllCoroutines();  // cancelled before its sound step
+    loader_->SetUp(Names({}), Names({}), managed::New<ResourceLoader::IntList>(), Names({}),
+                   Names({"BATTLE_A.bnk", "BATTLE_B.bnk"}));
+    loader_->StartCoroutine(loader_->DownloadAndCache());
+    ASSERT_TRUE(soundengine::WaitForBankLoaderIdle());
+    EXPECT_EQ(soundengine::GetBanksAhead(), (std::vector<std::string>{"BATTLE_A.bnk", "BATTLE_B.bnk"}));
+    EXPECT_GT(soundengine::GetBankAheadBytes(), othersBytes);
+
+    MorvaEngine::Object::Destroy(loader_->get_gameObject());
+    Frames(2);
+    EXPECT_EQ(soundengine::GetBanksAhead(), std::vector<std::string>{"BATTLE_A.bnk"});
+    EXPECT_EQ(soundengine::GetBankAheadBytes(), othersBytes);
+    EXPECT_TRUE(soundengine::GetLoadedBanks().empty());
+    EXPECT_EQ(soundengine::CancelBankAhead("BATTLE_A.bnk"), soundengine::kSuccess);
+    EXPECT_EQ(soundengine::GetBankAheadBytes(), 0u);
     SoundKit::SoundEngine::Term();
 }
 
