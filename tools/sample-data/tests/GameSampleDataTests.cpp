@@ -3914,6 +3914,39 @@ TEST(ScreenLevels, TheLeagueBattleCameraLeavesOutTheUiAndTheMenuBackground) {
 // a sign, a value and a bonus each) and its list's clipped window lie inside the screen, with room for every figure a
 // stat shows (its widget's width, which the value's up to six figures at its size stay within). The stats stood 14 to
 // 19 px past the left edge before the tab had three columns.
+// The stage select's present badge, right-aligned and at its widest (two figures), stays off the world map button's
+// caption; and the platforms' panel draws after the roads' dot panels, so a road's dots pass under its platforms.
+TEST(ScreenLevels, TheStageSelectsBadgeClearsItsCaptionAndItsPlatformsCoverTheRoads) {
+    ScreenLevel level;
+    std::string error;
+    ASSERT_TRUE(level.Read("QuestStageSelect", error)) << error;
+    const rapidjson::Value* badge = level.At("QuestStageSelect/Badge");
+    const rapidjson::Value* button = level.At("QuestStageSelect/WorldMap");
+    const rapidjson::Value* caption = level.At("QuestStageSelect/WorldMap/Picture");
+    ASSERT_TRUE(badge && button && caption);
+    const rapidjson::Value* badgeSprite = ScreenLevel::FieldsOf(*badge, "UISprite");
+    const rapidjson::Value* captionPicture = ScreenLevel::FieldsOf(*caption, "UITexture");
+    ASSERT_TRUE(badgeSprite && captionPicture);
+    ASSERT_EQ((*badgeSprite)["mPivot"].GetInt(), 5) << "the badge grows to the left from its place";
+    auto at = [](const rapidjson::Value& object, int axis) { return object["position"][axis].GetFloat(); };
+    const float badgeRight = at(*badge, 0), badgeLeft = badgeRight - 48;
+    const float badgeBottom = at(*badge, 1) - (*badgeSprite)["mHeight"].GetFloat() / 2;
+    const float captionX = at(*button, 0) + at(*caption, 0), captionY = at(*button, 1) + at(*caption, 1);
+    const float captionHalfWidth = (*captionPicture)["mWidth"].GetFloat() / 2;
+    const float captionTop = captionY + (*captionPicture)["mHeight"].GetFloat() / 2;
+    const bool apart = badgeLeft >= captionX + captionHalfWidth || badgeRight <= captionX - captionHalfWidth ||
+                       badgeBottom >= captionTop;
+    EXPECT_TRUE(apart) << "badge x " << badgeLeft << ".." << badgeRight << " from y " << badgeBottom
+                       << ", caption to x " << captionX + captionHalfWidth << " and y " << captionTop;
+    const rapidjson::Value* platforms = level.At("QuestStageSelect/Map/Platforms");
+    const rapidjson::Value* dots = level.At("QuestStageSelect/Prefabs/Road/Panel");
+    ASSERT_TRUE(platforms && dots);
+    const rapidjson::Value* platformPanel = ScreenLevel::FieldsOf(*platforms, "UIPanel");
+    const rapidjson::Value* dotPanel = ScreenLevel::FieldsOf(*dots, "UIPanel");
+    ASSERT_TRUE(platformPanel && dotPanel);
+    EXPECT_GT((*platformPanel)["mDepth"].GetInt(), (*dotPanel)["mDepth"].GetInt());
+}
+
 TEST(ScreenLevels, TheLinkTabLiesWithinA960WideScreen) {
     DescriptionSet set;
     std::string error;
