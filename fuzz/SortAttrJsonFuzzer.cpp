@@ -1,7 +1,7 @@
 // Stored sort-attribute texts (a preference the player's device keeps): any text either reads into
-// switches or fails with one of the three documented errors (a name that is no attribute, a value that
-// is not a boolean, a text that is no JSON object). What reads back writes and reads again to the same
-// switches.
+// switches or fails with one of the documented errors (a name that is no attribute, a number past the
+// attribute type's range, a value that is not a boolean, a text that is no JSON object). What reads back writes and
+// reads again to the same switches.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,7 +27,9 @@ namespace {
 }
 
 bool Documented(System::Exception* e) {
-    return managed::Is<System::ArgumentException*>(e) || managed::Is<System::InvalidCastException*>(e);
+    // A key of digits is parsed as the attribute's number: past an Int32 the enum parse throws OverflowException.
+    return managed::Is<System::ArgumentException*>(e) || managed::Is<System::InvalidCastException*>(e) ||
+           managed::Is<System::OverflowException*>(e);
 }
 
 }  // namespace
