@@ -141,9 +141,13 @@ TEST_F(BulkDownloadTest, ShortFailedAndUnstartableBundlesCountTheirMissingBytesA
     Put("noversion", 500);
     versions_.erase("noversion");
     Put("nourl", 700);
-    // The last two start from completions, on transfer threads, where their errors stay.
+    // The last two start from completions, on transfer threads, where their errors stay. The host holds the first
+    // three until the first starts are made: a transfer that ended sooner would have the call itself start
+    // "noversion" in its place and raise its error.
     WebClientDownloader* downloader = Make({"good", "short", "gone", "noversion", "nourl"});
+    host_.Hold(true);
     downloader->DownloadBundles();
+    host_.Hold(false);
     WaitFor([&] { return AllFinished(downloader, {"noversion", "good", "short", "gone", "nourl"}); });
     EXPECT_TRUE(Indexed("good"));
     EXPECT_TRUE(OnDisk("good"));

@@ -35,7 +35,6 @@
 #include "game/resources/core/Scheduler.h"
 #include "game/resources/core/Unique.h"
 #include "game/resources/core/tests/TestPlugins.h"
-#include "platform/ios/Application.h"
 #include "platform/ios/WWW.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
@@ -93,11 +92,12 @@ void EnsureResourcesWorld() {
         setup.managerClassIDs = true;
         setup.graphicsClasses = true;  // web textures
         setup.registerGameClasses = &RegisterWorldGameClasses;
+        // The persistent folder (and the cache "rmfs" below it) and the engine's bundle cache sit below the
+        // application folder, by default the executable's: copies of the suite running at once, and other suites
+        // of the build folder, would format and fill one cache.
+        setup.privateApplicationFolder = true;
         testsupport::StartScriptingWorld(setup);
         if (!IsGfxDevice()) SetGfxDevice(new NullGfxDevice());
-        // The persistent folder (and the cache "rmfs" below it) in a home of the suite's own.
-        char home[] = "/tmp/morva-resources-home-XXXXXX";
-        if (::mkdtemp(home) != nullptr) ios::SetHomeDirectory(home);
         InstallLoadingSeams();
         Pinwale::Logger::AddHandler(managed::New<ErrorLineHandler>());
     });
