@@ -1030,6 +1030,17 @@ Morva::Coroutine* Morva::MonoBehaviour::CallMethodOrStartCoroutine(const Scripti
     return result != nullptr ? StartCoroutineIfEnumerator(method, result) : nullptr;
 }
 
+Morva::Coroutine* Morva::MonoBehaviour::CallMethodOrStartCoroutine(const ScriptingMethod* method, float argument) {
+    void* entry = &argument;
+    ScriptingException* exception = nullptr;
+    ScriptingObject* result = managed::Invoke(method, GetInstance(), &entry, &exception);
+    if (exception != nullptr) {
+        LogScriptingException(exception, GetInstanceIDFromScriptingWrapper(GetInstance()), nullptr);
+        return nullptr;
+    }
+    return result != nullptr ? StartCoroutineIfEnumerator(method, result) : nullptr;
+}
+
 // --- Coroutines ---
 
 Morva::Coroutine* Morva::MonoBehaviour::CreateCoroutine(ScriptingObject* enumerator,
@@ -1276,6 +1287,9 @@ void Morva::MonoBehaviour::CleanupClass() {}
 // --- Messages by name ---
 
 namespace {
+// What a receiver makes of a float: nothing (no parameters), the float itself, or its box.
+enum class FloatUse : uint8_t { Ignored, Taken, Boxed };
+
 // The receivers one walk found for a name on one object, in component order.
 struct FoundReceiver {
     int32_t index;  // in the object's component list
@@ -1283,8 +1297,41 @@ struct FoundReceiver {
     ScriptingObject* instance;
     ScriptingClass* klass;
     const ScriptingMethod* method;
+    FloatUse use;
 };
 constexpr int32_t kMaxKeptReceivers = 2;
+
+// A message's argument: an object, or a float that is boxed only for a receiver that does not take a float.
+struct MessageArgument {
+    ScriptingObject* object = nullptr;  // on the stack: seen by the collector
+    float number = 0.0f;
+    bool isNumber = false;
+};
+
+FloatUse FloatUseOf(const ScriptingMethod* method) {
+    const int parameters = GetScriptingMethodParameterCount(method);
+    if (parameters == 0) return FloatUse::Ignored;
+    if (parameters == 1 &&
+        GetScriptingTypeCode(GetScriptingMethodParameterType(method, 0)) == static_cast<int>(managed::TypeCode::R4))
+        return FloatUse::Taken;
+    return FloatUse::Boxed;
+}
+
+void CallReceiver(Morva::MonoBehaviour& behaviour, const ScriptingMethod* method, FloatUse use,
+                  MessageArgument& argument) {
+    if (argument.isNumber) {
+        if (use == FloatUse::Ignored) {
+            behaviour.CallMethodOrStartCoroutine(method, static_cast<ScriptingObject*>(nullptr));
+            return;
+        }
+        if (use == FloatUse::Taken) {
+            behaviour.CallMethodOrStartCoroutine(method, argument.number);
+            return;
+        }
+        if (argument.object == nullptr) argument.object = managed::Box(argument.number);
+    }
+    behaviour.CallMethodOrStartCoroutine(method, argument.object);
+}
 struct FoundReceivers {
     int32_t count = 0;
     bool complete = true;  // false: more receivers than are kept
@@ -1294,7 +1341,7 @@ struct FoundReceivers {
 // Calls the name's receivers among the components from index `start` on, as the list stands at each step (a
 // receiver may add or remove components). `found`, when given, learns the receivers called.
 bool SendScriptMessageFrom(GameObject& gameObject, int start, std::string_view key, size_t keyHash,
-                           ScriptingObject* argument, FoundReceivers* found) {
+                           MessageArgument& argument, FoundReceivers* found) {
     const int32_t gameObjectID = gameObject.GetInstanceID();
     bool called = false;
     for (int i = start; i < gameObject.GetComponentCount(); ++i) {
@@ -1303,15 +1350,16 @@ bool SendScriptMessageFrom(GameObject& gameObject, int start, std::string_view k
         if (behaviour == nullptr || behaviour->GetInstance() == nullptr) continue;
         const ScriptingMethod* method = behaviour->FindMethod(key, keyHash);
         if (method == nullptr) continue;
+        const FloatUse use = FloatUseOf(method);
         if (found != nullptr) {
             if (found->count < kMaxKeptReceivers)
-                found->receivers[found->count++] = {i, behaviour, behaviour->GetInstance(), behaviour->GetClass(),
-                                                    method};
+                found->receivers[found->count++] =
+                    FoundReceiver{i, behaviour, behaviour->GetInstance(), behaviour->GetClass(), method, use};
             else
                 found->complete = false;
         }
         const uint64_t released = GetReleasedInstanceIDCount();
-        behaviour->CallMethodOrStartCoroutine(method, argument);
+        CallReceiver(*behaviour, method, use, argument);
         called = true;
         // Only a call in which some object went can have taken the game object with it.
         if (GetReleasedInstanceIDCount() != released && FindObjectFromInstanceID(gameObjectID) == nullptr) {
@@ -1322,7 +1370,7 @@ bool SendScriptMessageFrom(GameObject& gameObject, int start, std::string_view k
     return called;
 }
 
-bool SendScriptMessageHashed(GameObject& gameObject, std::string_view key, size_t keyHash, ScriptingObject* argument) {
+bool SendScriptMessageHashed(GameObject& gameObject, std::string_view key, size_t keyHash, MessageArgument& argument) {
     if (!gameObject.IsActiveInHierarchy()) return false;
     return SendScriptMessageFrom(gameObject, 0, key, keyHash, argument, nullptr);
 }
@@ -1421,7 +1469,7 @@ void KeepSend(const System::String* name, int32_t gameObjectID, uint32_t version
 }
 
 bool SendByName(GameObject& gameObject, const System::String* name, std::string_view key, size_t keyHash,
-                ScriptingObject* argument) {
+                MessageArgument& argument) {
     const int32_t gameObjectID = gameObject.GetInstanceID();
     const int32_t length = name->Length();
     if (length > kMaxKeptNameLength) return SendScriptMessageFrom(gameObject, 0, key, keyHash, argument, nullptr);
@@ -1436,7 +1484,7 @@ bool SendByName(GameObject& gameObject, const System::String* name, std::string_
 // The kept receivers, each checked against its component as it is now; a list that changes during a call hands
 // the rest of the walk back to the components as they then stand, from the next place on.
 bool SendToKeptReceivers(GameObject& gameObject, const System::String* name, const FoundReceivers& receivers,
-                         ScriptingObject* argument) {
+                         MessageArgument& argument) {
     const FoundReceivers found = receivers;  // a receiver's own sends may reuse the slot
     const int32_t gameObjectID = gameObject.GetInstanceID();
     const uint32_t version = GetComponentListVersion();
@@ -1451,7 +1499,7 @@ bool SendToKeptReceivers(GameObject& gameObject, const System::String* name, con
                    called;
         }
         const uint64_t released = GetReleasedInstanceIDCount();
-        r.behaviour->CallMethodOrStartCoroutine(r.method, argument);
+        CallReceiver(*r.behaviour, r.method, r.use, argument);
         called = true;
         if (GetReleasedInstanceIDCount() != released && FindObjectFromInstanceID(gameObjectID) == nullptr) return true;
         if (GetComponentListVersion() != version) {
@@ -1462,15 +1510,8 @@ bool SendToKeptReceivers(GameObject& gameObject, const System::String* name, con
     }
     return called;
 }
-}  // namespace
 
-bool SendScriptMessage(GameObject& gameObject, const char* name, ScriptingObject* argument) {
-    if (name == nullptr) return false;
-    const std::string_view key(name);
-    return SendScriptMessageHashed(gameObject, key, std::hash<std::string_view>()(key), argument);
-}
-
-bool SendScriptMessage(GameObject& gameObject, const System::String* name, ScriptingObject* argument) {
+bool SendByManagedName(GameObject& gameObject, const System::String* name, MessageArgument& argument) {
     if (!gameObject.IsActiveInHierarchy()) return false;
     if (name == nullptr || name->Length() > kMaxSentNameLength) {
         const std::string key = managed::ToUTF8(name);
@@ -1496,6 +1537,24 @@ bool SendScriptMessage(GameObject& gameObject, const System::String* name, Scrip
         ~Hold() { --slot.inUse; }
     } hold(slot);
     return SendByName(gameObject, name, slot.utf8, slot.hash, argument);
+}
+}  // namespace
+
+bool SendScriptMessage(GameObject& gameObject, const char* name, ScriptingObject* argument) {
+    if (name == nullptr) return false;
+    const std::string_view key(name);
+    MessageArgument message{argument};
+    return SendScriptMessageHashed(gameObject, key, std::hash<std::string_view>()(key), message);
+}
+
+bool SendScriptMessage(GameObject& gameObject, const System::String* name, ScriptingObject* argument) {
+    MessageArgument message{argument};
+    return SendByManagedName(gameObject, name, message);
+}
+
+bool SendScriptMessage(GameObject& gameObject, const System::String* name, float argument) {
+    MessageArgument message{nullptr, argument, true};
+    return SendByManagedName(gameObject, name, message);
 }
 
 bool BroadcastScriptMessage(GameObject& gameObject, const char* name, ScriptingObject* argument) {

@@ -81,6 +81,8 @@ class MonoBehaviour : public Behaviour {
     ScriptingObject* InvokeMethodWithMessageData(const ScriptingMethod* method, ScriptingObject* argument,
                                                  ScriptingException** exception);
     Morva::Coroutine* CallMethodOrStartCoroutine(const ScriptingMethod* method, ScriptingObject* argument);
+    // The same for a method whose one parameter is a float, given the float itself (nothing boxed).
+    Morva::Coroutine* CallMethodOrStartCoroutine(const ScriptingMethod* method, float argument);
 
     // Coroutines.
     Morva::Coroutine* CreateCoroutine(ScriptingObject* enumerator, const ScriptingMethod* startMethod);
@@ -193,6 +195,10 @@ namespace System {
 class String;
 }
 bool SendScriptMessage(Morva::GameObject& gameObject, const System::String* name, ScriptingObject* argument);
+// The same with a float, as if boxed: a receiver whose parameter is a float is handed the float itself; any other
+// receiver gets one box made for the send when the first of them is called (the same box for all, as a boxed
+// argument would be).
+bool SendScriptMessage(Morva::GameObject& gameObject, const System::String* name, float argument);
 bool BroadcastScriptMessage(Morva::GameObject& gameObject, const char* name, ScriptingObject* argument);
 
 // Enters class 114 into the lifetime table and installs the scene graph's script-component hooks.

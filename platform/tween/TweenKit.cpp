@@ -388,8 +388,14 @@ void TweenRunner::Update() {
     Apply(last ? 1.0f : float(run / settings_.time), last);
 }
 
+MorvaEngine::Transform* TweenRunner::GetKeptTransform() {
+    // A transform replaced on the object (or gone with it) is asked for again.
+    if (!transform_) transform_ = get_transform();
+    return transform_.Get();
+}
+
 void TweenRunner::Begin() {
-    MorvaEngine::Transform* transform = get_transform();
+    MorvaEngine::Transform* transform = GetKeptTransform();
     switch (kind_) {
         case TweenKind::Scale:
             startValue_ = transform->get_localScale();
@@ -445,9 +451,8 @@ void TweenRunner::Apply(float fraction, bool last) {
             value.z += jolt(endValue_.z) * scale;
         }
     }
-    System::Object* updateValue = onUpdateParams;
     if (kind_ != TweenKind::Value) {
-        MorvaEngine::Transform* transform = get_transform();
+        MorvaEngine::Transform* transform = GetKeptTransform();
         switch (kind_) {
             case TweenKind::Scale:
                 transform->set_localScale(value);
@@ -471,10 +476,11 @@ void TweenRunner::Apply(float fraction, bool last) {
             case TweenKind::Value:
                 break;
         }
-    } else if (!System::String::IsNullOrEmpty(onUpdate)) {
-        updateValue = managed::Box(value.x);
     }
-    if (!Send(onUpdate, settings_.hasUpdateTarget, onUpdateTarget.Get(), updateValue)) return;
+    const bool sent = kind_ == TweenKind::Value
+                          ? SendValue(onUpdate, settings_.hasUpdateTarget, onUpdateTarget.Get(), value.x)
+                          : Send(onUpdate, settings_.hasUpdateTarget, onUpdateTarget.Get(), onUpdateParams);
+    if (!sent) return;
     if (!last) return;
     if (settings_.loop) {
         // Round again from the delay; the start message goes out at each round.
@@ -492,6 +498,15 @@ void TweenRunner::Apply(float fraction, bool last) {
 bool TweenRunner::Send(System::String* method, bool hasTarget, GameObject* target, System::Object* value) {
     if (!System::String::IsNullOrEmpty(method)) {
         // A named receiver that is gone (destroyed, or given as null) gets nothing.
+        GameObject* receiver = hasTarget ? target : get_gameObject();
+        if (managed::IsAlive(receiver))
+            receiver->SendMessage(method, value, MorvaEngine::SendMessageOptions::DontRequireReceiver);
+    }
+    return managed::IsAlive(this) && !ended_;
+}
+
+bool TweenRunner::SendValue(System::String* method, bool hasTarget, GameObject* target, float value) {
+    if (!System::String::IsNullOrEmpty(method)) {
         GameObject* receiver = hasTarget ? target : get_gameObject();
         if (managed::IsAlive(receiver))
             receiver->SendMessage(method, value, MorvaEngine::SendMessageOptions::DontRequireReceiver);

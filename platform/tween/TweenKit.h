@@ -19,7 +19,8 @@
 
 namespace MorvaEngine {
 class GameObject;
-}
+class Transform;
+}  // namespace MorvaEngine
 namespace System::Collections {
 class Hashtable;
 }
@@ -122,8 +123,13 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
     void Apply(float fraction, bool last);
     // False when sending ended this tween (its object destroyed or the tween stopped by the receiver).
     bool Send(System::String* method, bool hasTarget, MorvaEngine::GameObject* target, System::Object* value);
+    // A value tween's update: the value goes out as a float, boxed only for a receiver that wants an object.
+    bool SendValue(System::String* method, bool hasTarget, MorvaEngine::GameObject* target, float value);
+    // The object's transform, kept from the start: it is asked for at every step.
+    MorvaEngine::Transform* GetKeptTransform();
 
     Settings settings_;
+    managed::Ref<MorvaEngine::Transform> transform_;
     Vector3 startValue_{0.0f, 0.0f, 0.0f};
     Vector3 endValue_{0.0f, 0.0f, 0.0f};
     TweenKind kind_ = TweenKind::Value;

@@ -204,6 +204,10 @@ MorvaEngine::GameObject* GameObject_Find(System::String* name) {
 
 }  // namespace
 
+void GameObject::SendMessage(System::String* methodName, float value, SendMessageOptions) {
+    SendScriptMessage(Self(this), methodName, value);
+}
+
 void RegisterGameObjectBindings() {
     RegisterICall<ICall::GameObject_GetComponent>(&GameObject_GetComponent);
     // GetComponent<T>'s array read answers as these bodies (and Component's) would.

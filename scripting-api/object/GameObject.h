@@ -86,6 +86,9 @@ class GameObject : public Object {
     static GameObject* Find(System::String* name);
 
     void SendMessage(System::String* methodName, System::Object* value, SendMessageOptions options);
+    // The same with a float as the value, for native callers that send one every frame: as if the float were
+    // boxed, but a receiver taking a float is handed it without a box.
+    void SendMessage(System::String* methodName, float value, SendMessageOptions options);
     void SendMessage(System::String* methodName, System::Object* value) {
         SendMessage(methodName, value, SendMessageOptions::RequireReceiver);
     }

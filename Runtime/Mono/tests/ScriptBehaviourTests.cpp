@@ -29,6 +29,8 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Enumerator.h"
+#include "platform/managed/GCHandle.h"
+#include "platform/managed/List.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/String.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
@@ -95,6 +97,17 @@ class Receiver : public MorvaEngine::MonoBehaviour {
     void TakeString(System::String* s) { Note("string:" + (s ? s->ToUTF8() : std::string("null"))); }
     void TakeObject(System::Object* o) { Note(std::string("object:") + (o ? "set" : "null")); }
     void TakeTwo(int32_t, int32_t) { Note("two"); }
+    void TakeDouble(double v) { Note("double:" + std::to_string(int(v * 10))); }
+    // The object itself is kept, so a test can tell whether two receivers were handed the same one.
+    void KeepObject(System::Object* o) {
+        Note("kept");
+        Kept()->Add(o);
+    }
+    static managed::Handle<managed::List<System::Object*>>& Kept() {
+        static managed::Handle<managed::List<System::Object*>> kept;
+        if (kept.Get() == nullptr) kept.Reset(managed::New<managed::List<System::Object*>>());
+        return kept;
+    }
     void NoArgs() { Note("noargs"); }
     void OnLevelWasLoaded(int32_t level) { Note("level:" + std::to_string(level)); }
     void OnApplicationQuit() { Note("quit"); }
@@ -304,6 +317,8 @@ MORVA_BIND(Receiver) {
     MORVA_METHOD(TakeString);
     MORVA_METHOD(TakeObject);
     MORVA_METHOD(TakeTwo);
+    MORVA_METHOD(TakeDouble);
+    MORVA_METHOD(KeepObject);
     MORVA_METHOD(NoArgs);
     MORVA_METHOD(OnLevelWasLoaded);
     MORVA_METHOD(OnApplicationQuit);
@@ -931,6 +946,71 @@ TEST_F(ScriptTest, SendMessageByManagedNameFollowsTheComponentsAsTheyChange) {
         EXPECT_EQ(Take(), step.expected) << step.what;
     }
     EXPECT_NE(grower, nullptr);
+}
+
+TEST_F(ScriptTest, SendMessageOfAFloatActsAsTheBoxedFloat) {
+    // A float handed to the send as it is reaches the receivers as the boxed float would: the same methods in
+    // component order, the same conversions and refusals, nothing for a name no script has; each name is sent
+    // twice, by the walk over the components and by the receivers it kept.
+    GameObject* go = MakeObject("target");
+    Add(go, "Receiver");
+    Add(go, "Victim");
+    Add(go, "Receiver");
+    struct Case {
+        const char* method;
+        bool called;
+        Texts expected;
+    };
+    const Case cases[] = {
+        {"TakeFloat", true, {"float:27", "float:27"}},
+        {"TakeDouble", true, {"double:27", "double:27"}},
+        {"TakeInt", true, {"int:2", "int:2"}},
+        {"TakeObject", true, {"object:set", "object:set"}},
+        {"TakeString", true, {}},
+        {"TakeBool", true, {}},
+        {"NoArgs", true, {"noargs", "noargs"}},
+        {"TakeTwo", true, {}},
+        {"Hit", true, {"Victim.Hit"}},
+        {"NoSuchMethod", false, {}},
+    };
+    for (const Case& c : cases) {
+        System::String* name = System::String::New(c.method);
+        for (int round = 0; round < 2; ++round) {
+            CapturedReports boxed;
+            EXPECT_EQ(SendScriptMessage(*go, name, managed::Box(2.75f)), c.called) << c.method;
+            EXPECT_EQ(Take(), c.expected) << c.method;
+            const std::vector<std::string> boxedReports = boxed.messages;
+            CapturedReports unboxed;
+            EXPECT_EQ(SendScriptMessage(*go, name, 2.75f), c.called) << c.method;
+            EXPECT_EQ(Take(), c.expected) << c.method;
+            EXPECT_EQ(unboxed.messages, boxedReports) << c.method;
+        }
+    }
+    go->Deactivate(Morva::kNormalDeactivate);
+    EXPECT_FALSE(SendScriptMessage(*go, System::String::New("TakeFloat"), 2.75f));
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(ScriptTest, SendMessageOfAFloatBoxesItOnceForTheReceiversTakingObjects) {
+    GameObject* go = MakeObject("target");
+    Add(go, "Receiver");
+    Add(go, "Receiver");
+    auto* kept = Play::Receiver::Kept().Get();
+    kept->Clear();
+    EXPECT_TRUE(SendScriptMessage(*go, System::String::New("KeepObject"), 0.5f));
+    EXPECT_EQ(Take(), (Texts{"kept", "kept"}));
+    ASSERT_EQ(kept->get_Count(), 2);
+    EXPECT_EQ((*kept)[0], (*kept)[1]);
+    ASSERT_EQ(managed::GetObjectClass((*kept)[0]), managed::ClassOf<float>());
+    EXPECT_EQ(managed::Unbox<float>((*kept)[0]), 0.5f);
+    // A later send is a new value: a receiver that kept the earlier box still sees its own.
+    EXPECT_TRUE(SendScriptMessage(*go, System::String::New("KeepObject"), 1.5f));
+    Take();
+    ASSERT_EQ(kept->get_Count(), 4);
+    EXPECT_NE((*kept)[2], (*kept)[0]);
+    EXPECT_EQ(managed::Unbox<float>((*kept)[0]), 0.5f);
+    EXPECT_EQ(managed::Unbox<float>((*kept)[2]), 1.5f);
+    kept->Clear();
 }
 
 TEST_F(ScriptTest, BroadcastReachesChildrenAndConvertsArguments) {
