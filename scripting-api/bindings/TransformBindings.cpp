@@ -42,7 +42,27 @@ MorvaEngine::Transform* WrapperOf(Morva::Transform* transform) {
                                 : nullptr;
 }
 
-void Transform_get_position(MorvaEngine::Transform* self, Vector3* out) { TransformOut(Self(self).GetPosition(), out); }
+// A bound root's world pose is its local one, copied in a body that needs no frame of its own: the world read's
+// call, the frames and the result through the stack were most of a root's read (a hit test reads three). The
+// rest (unbound, destroyed, under a parent) takes the general path.
+const Morva::Transform* BoundRoot(MorvaEngine::Transform* self) {
+    if (self == nullptr) return nullptr;
+    const ScriptingReferenceData& data = ScriptingWrapperReferenceData(self);
+    if (data.instanceID == 0 || data.cachedPtr == nullptr) return nullptr;
+    const auto* t = static_cast<const Morva::Transform*>(data.cachedPtr);
+    return t->GetParent() == nullptr ? t : nullptr;
+}
+[[gnu::noinline]] void WorldPosition(MorvaEngine::Transform* self, Vector3* out) {
+    TransformOut(Self(self).GetPosition(), out);
+}
+[[gnu::noinline]] void WorldRotation(MorvaEngine::Transform* self, Quaternion* out) {
+    TransformOut(Self(self).GetRotation(), out);
+}
+
+void Transform_get_position(MorvaEngine::Transform* self, Vector3* out) {
+    if (const Morva::Transform* t = BoundRoot(self)) return TransformOut(t->GetLocalPosition(), out);
+    WorldPosition(self, out);
+}
 void Transform_set_position(MorvaEngine::Transform* self, Vector3* value) {
     Self(self).SetPosition(TransformIn(value));
 }
@@ -65,7 +85,8 @@ void Transform_set_localScale(MorvaEngine::Transform* self, Vector3* value) {
     Self(self).SetLocalScale(TransformIn(value));
 }
 void Transform_get_rotation(MorvaEngine::Transform* self, Quaternion* out) {
-    TransformOut(Self(self).GetRotation(), out);
+    if (const Morva::Transform* t = BoundRoot(self)) return TransformOut(t->GetLocalRotation(), out);
+    WorldRotation(self, out);
 }
 void Transform_set_rotation(MorvaEngine::Transform* self, Quaternion* value) {
     Self(self).SetRotationNormalized(TransformIn(value));

@@ -17,7 +17,8 @@ Quaternion Multiply(Quaternion a, Quaternion b) {
                       a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
-Vector3 Rotated(Quaternion q, Vector3 p) {
+// Inlined: called out of line, passing the quaternion and vector through registers cost as much as the product.
+[[gnu::always_inline]] inline Vector3 Rotated(Quaternion q, Vector3 p) {
     float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
     float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
     float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;

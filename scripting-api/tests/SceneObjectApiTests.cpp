@@ -675,4 +675,37 @@ TEST_F(SceneObjectApiTest, ParentsSiblingsAndTheChildEnumerator) {
     EXPECT_EQ(mover->get_parent(), r);
 }
 
+// The world reads give the engine's own bits whichever way they are answered: a root's straight from its local
+// pose, a child's through its parents, a wrapper without its cached pointer through its instance ID; a destroyed
+// transform raises as before.
+TEST_F(SceneObjectApiTest, WorldPoseReadsGiveTheEnginesBitsForRootsChildrenAndUnboundWrappers) {
+    MGameObject* parent = Go("ReadParent");
+    MTransform* p = parent->get_transform();
+    p->set_position(Vector3{0.1f, -3.7f, 12.25f});
+    p->set_rotation(Quaternion::Euler(13, 101, -7));
+    p->set_localScale(Vector3{1.5f, 0.5f, 2});
+    MTransform* c = Go("ReadChild", parent)->get_transform();
+    c->set_localPosition(Vector3{0.3f, 1.1f, -0.7f});
+    c->set_localRotation(Quaternion::Euler(-40, 17, 3));
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    auto check = [&](MTransform* t, const char* what) {
+        SCOPED_TRACE(what);
+        auto* native = static_cast<Morva::Transform*>(GetCachedPtrFromScriptingWrapper(t));
+        const Vector3f position = native->GetPosition();
+        const Quaternionf rotation = native->GetRotation();
+        EXPECT_TRUE(same(t->get_position(), Vector3{position.x, position.y, position.z}));
+        EXPECT_TRUE(same(t->get_rotation(), Quaternion{rotation.x, rotation.y, rotation.z, rotation.w}));
+        SetScriptingWrapperCachedPtr(t, nullptr);  // answered through the instance ID
+        EXPECT_TRUE(same(t->get_position(), Vector3{position.x, position.y, position.z}));
+        EXPECT_TRUE(same(t->get_rotation(), Quaternion{rotation.x, rotation.y, rotation.z, rotation.w}));
+        SetScriptingWrapperCachedPtr(t, native);
+    };
+    check(p, "a root");
+    check(c, "a child of a turned, scaled parent");
+    DestroyObjectImmediate(Native(parent), true);
+    for (System::Exception* ex :
+         {managed::CatchManaged([&] { p->get_position(); }), managed::CatchManaged([&] { c->get_rotation(); })})
+        EXPECT_NE(dynamic_cast<System::NullReferenceException*>(ex), nullptr);
+}
+
 }  // namespace SceneObjectApiSuite
