@@ -17,8 +17,14 @@ constexpr float kRadToDeg = 57.29578f;
 float SquaredDistance(Vector3 a, Vector3 b) { return (a - b).get_sqrMagnitude(); }
 
 // The target's offset from the attacker in the attacker's axes, direction only (its scale does not count).
-Vector3 LocalOffset(Transform* my, Vector3 targetPos) {
+[[gnu::always_inline]] inline Vector3 LocalOffset(Transform* my, Vector3 targetPos) {
     return MorvaEngine::Quaternion::Inverse(my->get_rotation()) * (targetPos - my->get_position());
+}
+
+// Strictly inside the rectangle ahead (CheckBeltHitRect), inlined into the belt's test.
+[[gnu::always_inline]] inline bool InBeltRect(Transform* my, Vector3 targetPos, float width, float length) {
+    const Vector3 d = LocalOffset(my, targetPos);
+    return 0 < d.z && d.z < length && std::fabs(d.x) < width * 0.5f;
 }
 
 float AngleToPoint(Transform* my, Vector3 targetPos) {
@@ -45,7 +51,7 @@ void CollisionShapeBelt::Setup(FightingAttackCollision* fightingCollision) {
 }
 
 bool CollisionShapeBelt::CheckHit(Transform* my, Transform* target) {
-    return CollisionUtility::CheckBeltHitRect(my, target->get_position(), width, length);
+    return InBeltRect(my, target->get_position(), width, length);
 }
 
 void CollisionShapeCircle::Setup(FightingAttackCollision* fightingCollision) {
@@ -109,8 +115,7 @@ bool CollisionUtility::CheckHitShapeFan(Transform* my, Transform* target, float 
 }
 
 bool CollisionUtility::CheckBeltHitRect(Transform* my, Vector3 targetPos, float width, float length) {
-    const Vector3 d = LocalOffset(my, targetPos);
-    return 0 < d.z && d.z < length && std::fabs(d.x) < width * 0.5f;
+    return InBeltRect(my, targetPos, width, length);
 }
 
 float CollisionUtility::DistanceToLine(MorvaEngine::Ray ray, Vector3 point) {

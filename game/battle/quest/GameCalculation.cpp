@@ -117,12 +117,20 @@ float GameCalculation::GetCritical(Battle::Attack attack, Element attackerElemen
     return GetCritical(attack, StatusOfAttacker(attack), attackerElement, defenderElement);
 }
 
-bool GameCalculation::GetisCritical(const Battle::Attack& attack, Status* attacker, int32_t combo) {
-    if (attacker == nullptr) managed::ThrowNullReference();
+namespace {
+// The critical draw, inlined into the damage formulas (a call each hit cost a third as much as the test).
+[[gnu::always_inline]] inline bool DrawCritical(const Battle::Attack& attack, UI::CharacterStatus* attacker,
+                                                int32_t combo) {
     // Each combo hit adds 1 % of the chance, up to double at 100 hits.
     const float comboFactor = std::min(1.0f + float(combo) / 100.0f, 2.0f);
     const float chance = float(attack.Critical) * attacker->Buff->cri * 0.001f * comboFactor;
     return DrawValue() <= chance;
+}
+}  // namespace
+
+bool GameCalculation::GetisCritical(const Battle::Attack& attack, Status* attacker, int32_t combo) {
+    if (attacker == nullptr) managed::ThrowNullReference();
+    return DrawCritical(attack, attacker, combo);
 }
 
 float GameCalculation::GetCritical(const Battle::Attack& attack, Status* attacker, Element attackerElement,
@@ -139,7 +147,7 @@ DamageInfoDetail* GameCalculation::GetCalculationEnemy(const Battle::Attack& att
                                                        int32_t combo, Element attackerElement, Element defenderElement,
                                                        bool isOnGuard, bool isTeamBattle) {
     if (attacker == nullptr || receiver == nullptr) managed::ThrowNullReference();
-    const bool critical = GetisCritical(attack, attacker, combo);
+    const bool critical = DrawCritical(attack, attacker, combo);
     const float a = std::ceil(attacker->Buff->atk * float(attacker->Attack));
     float d = std::ceil(receiver->Buff->def * float(receiver->Defence));
     if (isTeamBattle && d >= 1.0f) d = float(int32_t(d) / 3);
@@ -168,7 +176,7 @@ DamageInfoDetail* GameCalculation::GetCalculationCharacter(const Battle::Attack&
                                                            Status* receiver, Element attackerElement,
                                                            Element defenderElement) {
     if (attacker == nullptr || receiver == nullptr) managed::ThrowNullReference();
-    const bool critical = GetisCritical(attack, attacker, 0);
+    const bool critical = DrawCritical(attack, attacker, 0);
     const float a = std::ceil(attacker->Buff->atk * float(attacker->Attack));
     float typePower = 1.0f;
     if (attacker->IsBoss && attacker->IsPlayableCharacterModel) typePower = CharaBossTypePower(attack.AttackButtonType);
