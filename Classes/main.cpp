@@ -552,9 +552,9 @@ ScriptedFingers s_ScriptedFingers;
 Sample::PlayDriver s_Play;
 
 // The pictures of --capture-screens. A new screen (the scene manager's current one changed) is pictured once nothing
-// has moved for kSettleSeconds of game time; a new popup (the common popup came up or says something else) once it
-// has ended its opening for kPopupTurns turns (a play answers a popup within a few frames). A popup going away
-// leaves the screen under it as it was pictured; a screen is not pictured under a popup.
+// has moved, and no full-screen flash has shown, for kSettleSeconds of game time; a new popup (the common popup came up
+// or says something else) once it has ended its opening for kPopupTurns turns (a play answers a popup within a few
+// frames). A popup going away leaves the screen under it as it was pictured; a screen is not pictured under a popup.
 class SettledScreens {
   public:
     static constexpr double kSettleSeconds = 1.0;
@@ -575,7 +575,9 @@ class SettledScreens {
         m_Screen = screen;
         m_Popup = popup;
         m_Message = message;
-        if (!Sample::PlayMoving().empty() || Sample::PlayStoryFading()) {
+        // The flash is looked for only while a picture waits: it walks the screen's objects.
+        if (!Sample::PlayMoving().empty() || Sample::PlayStoryFading() ||
+            ((m_ScreenPending || m_PopupPending) && Sample::PlayFlashing())) {
             m_Still = 0;
             m_PopupOpened = 0;
             return std::string();

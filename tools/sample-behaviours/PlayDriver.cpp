@@ -27,6 +27,7 @@
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/character-theater/views/FadableView.h"
 #include "game/menus/character-theater/views/TapDispatcherView.h"
+#include "game/menus/gacha/CharaGachaPathManager.h"
 #include "game/resources/core/ResourceManagerImpl.h"
 #include "game/resources/core/Scheduler.h"
 #include "platform/ios/Application.h"
@@ -40,6 +41,7 @@
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/ManagedFormat.h"
 #include "platform/managed/corlib/TypeInfo.h"
+#include "scripting-api/animation/Animation.h"
 #include "scripting-api/application/Application.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/logging/Debug.h"
@@ -115,6 +117,20 @@ bool TheaterFading() {
     s_Frame = frame;
     s_Sum = sum;
     return s_Fading;
+}
+
+// Whether the gacha's white flash shows: its cut's clip is still playing. The flash covers the whole screen, so the
+// draw's picture is of what follows it.
+bool GachaFlashing() {
+    auto* managers = MorvaEngine::Object::FindObjectsOfType<Vantor::Menus::Gacha::CharaGachaPathManager>();
+    for (int32_t i = 0; managers != nullptr && i < managers->Length(); ++i) {
+        Vantor::Menus::Gacha::CharaGachaPathManager* manager = (*managers)[i];
+        MorvaEngine::GameObject* flash = managed::IsAlive(manager) ? manager->GetCut02() : nullptr;
+        if (!managed::IsAlive(flash) || !flash->get_activeInHierarchy()) continue;
+        auto* clip = flash->GetComponent<MorvaEngine::Animation>();
+        if (managed::IsAlive(clip) && clip->get_isActiveAndEnabled() && clip->get_isPlaying()) return true;
+    }
+    return false;
 }
 
 // Why nothing can be tapped now, else empty: a screen's transition is in progress.
@@ -384,6 +400,8 @@ bool PersonDrives() { return s_PersonDrives; }
 std::string PlayMoving() { return Moving(); }
 
 bool PlayStoryFading() { return TheaterFading(); }
+
+bool PlayFlashing() { return GachaFlashing(); }
 
 int PlayLoadsInFlight() {
     Pellings::ResourceManagerImpl* manager = Pellings::ResourceManagerImpl::get_Instance();

@@ -23,6 +23,9 @@ std::string PlayMoving();
 // Whether a playing story's window, cover or standing picture changed its opacity since the last frame (a settled
 // screen's picture waits for it; taps do not).
 bool PlayStoryFading();
+// Whether a full-screen flash shows (the gacha's, while its cut's clip plays): a settled screen's picture waits for
+// its end.
+bool PlayFlashing();
 std::string PlayScreenName();
 bool PlayPopupShown(std::string& message);
 // Whether the shown common popup has opened: grown to (nearly) full size and opaque.
