@@ -3985,6 +3985,91 @@ TEST(ScreenLevels, TheLinkTabLiesWithinA960WideScreen) {
     EXPECT_GE(held, 25);
 }
 
+// The growth board's status panel names each stat as the board's nodes do (the dictionary's "common_" words) and
+// keeps the name, the value before and the value after apart inside the window's sliced border, each value with
+// room for five figures (a value grows to the left from its right edge): the values stood without their names.
+TEST(ScreenLevels, TheGrowthBoardsStatusPanelNamesItsStatsAndHoldsItsValues) {
+    ScreenLevel level;
+    std::string error;
+    ASSERT_TRUE(level.Read("SoulTree", error)) << error;
+    const rapidjson::Value* panel = level.At("SoulTree/Status/Panel");
+    ASSERT_NE(panel, nullptr);
+    const rapidjson::Value* window = ScreenLevel::FieldsOf(*panel, "UISprite");
+    ASSERT_NE(window, nullptr);
+    constexpr float kBorder = 8;  // the "window" sprite's slice
+    const float inside = (*window)["mWidth"].GetFloat() / 2 - kBorder;
+    const std::pair<const char*, const char*> stats[] = {{"Hp", "common_hp"},
+                                                         {"Attack", "common_atk"},
+                                                         {"Defense", "common_def"},
+                                                         {"Critical", "common_crt"},
+                                                         {"Sp", "common_sp"}};
+    for (const auto& [stat, key] : stats) {
+        SCOPED_TRACE(stat);
+        float before = -inside;  // the right end of what stands to the left
+        for (const std::string& part : std::vector<std::string>{"Name", "Value", "Diff"}) {
+            const rapidjson::Value* object = level.At("SoulTree/Status/Panel/" + std::string(stat) + part);
+            ASSERT_NE(object, nullptr) << part;
+            const rapidjson::Value* label = ScreenLevel::FieldsOf(*object, "UILabel");
+            ASSERT_NE(label, nullptr) << part;
+            const float x = (*object)["position"][0].GetFloat(), width = (*label)["mWidth"].GetFloat();
+            const int pivot = label->HasMember("mPivot") ? (*label)["mPivot"].GetInt() : 4;  // 3 left, 5 right
+            const float left = pivot == 3 ? x : pivot == 5 ? x - width : x - width / 2;
+            EXPECT_GE(left, before) << part << " runs into what stands to its left";
+            EXPECT_LE(left + width, inside) << part << " runs into the window's edge";
+            if (part != "Name") {
+                EXPECT_EQ(pivot, 5) << part << ": a value ends where its column ends";
+                EXPECT_GE(width, 5 * 0.62f * (*label)["mFontSize"].GetFloat()) << part;
+            }
+            before = left + width;
+        }
+        const rapidjson::Value* name = ScreenLevel::FieldsOf(
+            *level.At("SoulTree/Status/Panel/" + std::string(stat) + "Name"), "Vantor.Common.UI.LabelLocalization");
+        ASSERT_NE(name, nullptr);
+        EXPECT_STREQ((*name)["key"].GetString(), key);
+    }
+}
+
+// The sign-up's background is drawn at the shape of the widget it fills, so its moon stays round, and the moon
+// stands inside the middle 960 columns a narrower screen shows, clear of the title: drawn at 2:1 and stretched over
+// 1136 x 640 the moon was an upright oval that ran behind the title and to within a few columns of a 960 screen's
+// edge.
+TEST(ScreenLevels, TheSignupsMoonIsRoundAndInSightAt960) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const Description* picture = set.Find(set.pictures, "SignupBackground");
+    ASSERT_NE(picture, nullptr);
+    ScreenLevel level;
+    ASSERT_TRUE(level.Read("Signup", error)) << error;
+    const rapidjson::Value* background = level.At("Signup/Background");
+    const rapidjson::Value* title = level.At("Signup/Title");
+    ASSERT_TRUE(background && title);
+    const rapidjson::Value* widget = ScreenLevel::FieldsOf(*background, "UITexture");
+    const rapidjson::Value* caption = ScreenLevel::FieldsOf(*title, "UILabel");
+    ASSERT_TRUE(widget && caption);
+    const float width = (*widget)["mWidth"].GetFloat(), height = (*widget)["mHeight"].GetFloat();
+    const rapidjson::Value& size = picture->Root()["size"];
+    EXPECT_NEAR(size[0].GetFloat() / size[1].GetFloat(), width / height, 0.01f);
+    const float scale = width / size[0].GetFloat();
+    const rapidjson::Value* moon = nullptr;
+    for (const rapidjson::Value& shape : picture->Root()["shapes"].GetArray())
+        if (std::string(shape["shape"].GetString()) == "circle") moon = &shape;
+    ASSERT_NE(moon, nullptr);
+    // In the level's units about the screen's middle, y up.
+    const float left = (*moon)["position"][0].GetFloat() * scale - width / 2;
+    const float right = left + (*moon)["size"][0].GetFloat() * scale;
+    const float top = height / 2 - (*moon)["position"][1].GetFloat() * scale;
+    const float bottom = top - (*moon)["size"][1].GetFloat() * scale;
+    EXPECT_GE(left, -480);
+    EXPECT_LE(right, 480);
+    const float titleX = (*title)["position"][0].GetFloat(), titleY = (*title)["position"][1].GetFloat();
+    const float titleHalfWidth = (*caption)["mWidth"].GetFloat() / 2,
+                titleHalfHeight = (*caption)["mHeight"].GetFloat() / 2;
+    const bool apart = left >= titleX + titleHalfWidth || right <= titleX - titleHalfWidth ||
+                       bottom >= titleY + titleHalfHeight || top <= titleY - titleHalfHeight;
+    EXPECT_TRUE(apart) << "the moon " << left << ".." << right << " x " << bottom << ".." << top;
+}
+
 // The growth board is a level of its own: every reference of its view and scene names an object of the level (the
 // 3D camera and model container beside the UI root), a rank for each depth of the tree holds its node views, and the
 // item box button reaches the view.
