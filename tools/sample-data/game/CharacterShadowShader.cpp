@@ -13,6 +13,7 @@ std::string CharacterShadowShaderText() {
         "uniform highp float _ShadowOffsetX;\n"
         "uniform highp float _ShadowOffsetY;\n"
         "varying lowp float v_height;\n"
+        "varying lowp float v_seen;\n"
         "void main() {\n"
         // The model's ground axes as the camera sees them, and the lean along the ground that moves a point the way
         // the offset says on screen: across for x, towards the viewer for a drop downwards.
@@ -25,14 +26,22 @@ std::string CharacterShadowShaderText() {
         "  highp float height = max(_glesVertex.y, 0.0);\n"
         "  highp vec4 ground = vec4(_glesVertex.x + lean.x * height, 0.01, _glesVertex.z + lean.y * height, 1.0);\n"
         "  v_height = clamp(height / 1.4, 0.0, 1.0);\n"
+        // The ground shows its top only to a camera above it: seen edge-on or from below, the shadow laid on it would
+        // read as a thin line out of the feet, so it fades out as the camera comes down to the ground's level.
+        "  highp vec3 up = (glstate_matrix_modelview0 * vec4(0.0, 1.0, 0.0, 0.0)).xyz;\n"
+        "  highp vec3 base = (glstate_matrix_modelview0 * vec4(0.0, 0.0, 0.0, 1.0)).xyz;\n"
+        "  v_seen = clamp(-20.0 * dot(normalize(up), normalize(base)), 0.0, 1.0);\n"
         "  gl_Position = glstate_matrix_projection * (glstate_matrix_modelview0 * ground);\n"
         "}\n"
         "#endif\n"
         "#ifdef FRAGMENT\n"
         "uniform lowp vec4 _ShadowColor;\n"
         "varying lowp float v_height;\n"
+        "varying lowp float v_seen;\n"
         // Lighter where it is cast by the body's higher parts, as a soft shadow thins away from the feet.
-        "void main() { gl_FragData[0] = vec4(_ShadowColor.rgb, _ShadowColor.a * (1.0 - 0.55 * v_height)); }\n"
+        "void main() {\n"
+        "  gl_FragData[0] = vec4(_ShadowColor.rgb, _ShadowColor.a * (1.0 - 0.55 * v_height) * v_seen);\n"
+        "}\n"
         "#endif\n";
     std::string text = std::string("Shader \"") + kCharacterShadowShader + "\" {\n";
     text +=

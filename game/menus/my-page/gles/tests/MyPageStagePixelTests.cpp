@@ -8,6 +8,7 @@
 // page: the body where it stands, its shadow half a unit below it over what lies behind, nothing above or beside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -224,7 +225,7 @@ TEST_F(MyPageStagePixelTest, ThePresentBadgeWidensFromTenAroundItsCentre) {
 // shadowed character shader (black at 0.6), the test colours the body green and makes the shadow's drop long: the
 // body stays green where it stands; its shadow lies on the ground before its feet, darkening what is seen through it,
 // as wide as the body and as long as the drop; above the head, beside the body and past the shadow's end the backdrop
-// stays as it is.
+// stays as it is. Seen level with its feet from a little below, the model casts no shadow.
 TEST_F(MyPageStagePixelTest, AModelsShadowLiesOnTheGroundBeforeItsFeet) {
     UseScreen(64, 64);
     GameObject* world = scene.Make("Stage");
@@ -295,6 +296,27 @@ TEST_F(MyPageStagePixelTest, AModelsShadowLiesOnTheGroundBeforeItsFeet) {
                     c[2] <= point.blueMost)
             << point.where << ": " << int(c[0]) << "," << int(c[1]) << "," << int(c[2]);
     }
+
+    // The character detail's camera sees its model level, a little below the feet, with the drop to the left: the
+    // ground's top is out of sight, so no shadow shows (laid on the ground it read as a long dark line out of the
+    // feet). Every pixel from the feet's row to that of the ground's near end, left of the body, is the backdrop's.
+    stage->get_transform()->set_position(Vector3{0, -0.3f, -3});
+    stage->get_transform()->set_eulerAngles(Vector3{0, 0, 0});
+    skin->get_material()->SetFloat(MORVA_LITERAL("_ShadowOffsetX"), -1.0f);
+    skin->get_material()->SetFloat(MORVA_LITERAL("_ShadowOffsetY"), -1.5f);
+    DrawStage(stage);
+    DrawStage(stage);
+    const Vector3 feet = stage->WorldToScreenPoint(Vector3{-0.3f, 0, 0});
+    const Vector3 near = stage->WorldToScreenPoint(Vector3{-0.3f, 0, -1.8f});
+    const Vector3 far = stage->WorldToScreenPoint(Vector3{-1.6f, 0, 0});
+    int darkened = 0, looked = 0;
+    for (int y = int(feet.y) - 1; y <= int(near.y) + 1; ++y)
+        for (int x = std::max(0, int(far.x)); x < int(feet.x) - 1; ++x, ++looked) {
+            const std::vector<uint8_t> c = ReadPixelsRGBA(x, y, 1, 1);
+            if (c[2] < 249) ++darkened;
+        }
+    EXPECT_GT(looked, 0);
+    EXPECT_EQ(darkened, 0) << "of " << looked << " pixels left of the feet";
     DestroySingleObject(mesh);
 }
 
