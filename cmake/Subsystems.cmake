@@ -84,12 +84,19 @@ if(MORVA_BUILD_TESTS)
   set_tests_properties(managed.misspelt_member_control managed.misspelt_member_fails PROPERTIES LABELS managed)
 endif()
 
+# The writer that replaces a file whole and its kill points, which need nothing of the shell: the sample server
+# writes its settings and certificates through it too.
+add_library(morva_whole_file STATIC platform/ios/OwnerOnlyFile.cpp platform/ios/KillPoints.cpp)
+target_include_directories(morva_whole_file PUBLIC ${CMAKE_SOURCE_DIR})
 # The headless shell layer (stand-in for the platform's application frameworks).
 morva_library(MorvaIOSPlatform
   DIRS platform/ios
-  PUBLIC_LINKS MorvaCore MorvaPlayer
+  PUBLIC_LINKS MorvaCore MorvaPlayer morva_whole_file
   PRIVATE_LINKS CURL::libcurl OpenSSL::Crypto morva_gles PkgConfig::PUGIXML MorvaMetalPlatform morva_rapidjson
     PkgConfig::ICU)
+get_target_property(_morva_ios_sources MorvaIOSPlatform SOURCES)
+list(FILTER _morva_ios_sources EXCLUDE REGEX "/platform/ios/(OwnerOnlyFile|KillPoints)\\.cpp$")
+set_property(TARGET MorvaIOSPlatform PROPERTY SOURCES ${_morva_ios_sources})
 # The desktop window: the live back end beside the headless layer, linked into the player only, so headless
 # runs and the suites never open a window.
 morva_library(MorvaDesktop

@@ -88,8 +88,8 @@ int CreateLockedTemporary(const std::string& path, std::string& temp) {
 }
 }  // namespace
 
-bool ReplaceOwnerOnlyFile(const std::string& path, const std::string& data, std::string_view killPoint,
-                          std::string& why) {
+bool ReplaceWholeFile(const std::string& path, const std::string& data, unsigned mode, std::string_view killPoint,
+                      std::string& why) {
     RemoveAbandonedTemporaries(FolderOf(path), NameOf(path));
     std::string temp;
     const int fd = CreateLockedTemporary(path, temp);
@@ -98,7 +98,7 @@ bool ReplaceOwnerOnlyFile(const std::string& path, const std::string& data, std:
         return false;
     }
     int error = 0;
-    if (::fchmod(fd, 0600) != 0 || !WriteWhole(fd, data) || ::fsync(fd) != 0) error = errno;
+    if (!WriteWhole(fd, data) || ::fchmod(fd, static_cast<mode_t>(mode)) != 0 || ::fsync(fd) != 0) error = errno;
     if (error == 0) ReachKillPoint(killPoint, path);
     // Renamed while still locked, so no tidying writer takes it for abandoned.
     if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
@@ -109,6 +109,11 @@ bool ReplaceOwnerOnlyFile(const std::string& path, const std::string& data, std:
         return false;
     }
     return true;
+}
+
+bool ReplaceOwnerOnlyFile(const std::string& path, const std::string& data, std::string_view killPoint,
+                          std::string& why) {
+    return ReplaceWholeFile(path, data, 0600, killPoint, why);
 }
 
 }  // namespace ios

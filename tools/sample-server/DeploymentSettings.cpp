@@ -4,10 +4,10 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
+#include "platform/ios/OwnerOnlyFile.h"
 #include "tools/sample-server/FormBody.h"
 
 namespace MorvaSampleServer {
@@ -54,20 +54,9 @@ bool WriteDeploymentSettings(const std::string& path, const DeploymentEndpoints&
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     writer.SetIndent(' ', 2);
     document.Accept(writer);
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(buffer.GetString(), static_cast<std::streamsize>(buffer.GetSize()));
-        out.put('\n');
-        if (!out.flush()) {
-            std::remove(temp.c_str());
-            error = "cannot write the settings file " + path;
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        error = "cannot replace the settings file " + path;
+    std::string why;
+    if (!ios::ReplaceWholeFile(path, std::string(buffer.GetString(), buffer.GetSize()) + "\n", 0644, {}, why)) {
+        error = "cannot write the settings file " + why;
         return false;
     }
     return true;

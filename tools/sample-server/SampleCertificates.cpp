@@ -7,13 +7,14 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <vector>
+
+#include "platform/ios/OwnerOnlyFile.h"
 
 namespace {
 
@@ -117,19 +118,13 @@ std::string PrivateKeyPem(EVP_PKEY* key) {
     return BioText(bio.get());
 }
 
-// Writes the whole text or nothing (a temporary file renamed over the target), with the given mode.
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& text, mode_t mode) {
+// Writes the whole text or nothing, with the given mode.
+bool WriteFileAtomically(const std::filesystem::path& path, const std::string& text, unsigned mode) {
     if (text.empty()) return false;
-    const std::filesystem::path temp = path.string() + ".tmp";
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || chmod(temp.c_str(), mode) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    std::string why;
+    if (ios::ReplaceWholeFile(path.string(), text, mode, {}, why)) return true;
+    std::fprintf(stderr, "sample certificates: %s\n", why.c_str());
+    return false;
 }
 
 bool EnsureDirectory(const std::string& dir) {

@@ -1,5 +1,11 @@
 // The deployment settings the sample server rewrites: only its own keys, the rest kept as it was.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tools/sample-server/DeploymentSettings.h"
 #include "tools/sample-server/tests/ClientSide.h"
@@ -60,6 +66,41 @@ TEST(DeploymentSettings, CreatesAMissingFileAndLeavesOneThatIsNoObjectAlone) {
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(ReadFileText(dir / "bad.json"), text);
     }
+}
+
+// Two servers rewriting one bundle's settings at once: every write succeeds (each reads a whole file, never a mix of
+// the two) and the file left is one writer's last, with no temporary file beside it.
+TEST(DeploymentSettings, TwoServersWritingAtOnceEachPutWholeSettingsInPlace) {
+    SampleServerTest::TempDir dir;
+    const std::string path = dir / "deployment.json";
+    constexpr int kRounds = 200;
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+        children[i] = ::fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] != 0) continue;
+        MorvaSampleServer::DeploymentEndpoints endpoints = Endpoints();
+        endpoints.officialSite = std::string(16 * 1024, i == 0 ? 'a' : 'b');
+        std::string error;
+        for (int round = 0; round < kRounds; ++round) {
+            endpoints.chatPort = round;
+            if (!MorvaSampleServer::WriteDeploymentSettings(path, endpoints, error)) _exit(1);
+        }
+        _exit(0);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const std::string text = ReadFileText(path);
+    EXPECT_NE(text.find("\"chatPort\": " + std::to_string(kRounds - 1)), std::string::npos);
+    const bool first = text.find(std::string(16 * 1024, 'a')) != std::string::npos;
+    const bool second = text.find(std::string(16 * 1024, 'b')) != std::string::npos;
+    EXPECT_NE(first, second);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"deployment.json"});
 }
 
 }  // namespace

@@ -8,6 +8,13 @@
 #include <openssl/x509_vfy.h>
 #include <openssl/x509v3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tools/sample-server/SampleCertificates.h"
 #include "tools/sample-server/tests/ClientSide.h"
@@ -58,6 +65,38 @@ TEST(SampleCertificates, AreWrittenWithTheSameBytesOnEveryRunAndKeysOnlyOwnerRea
         ASSERT_EQ(stat((second / key).c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u) << key;
     }
+}
+
+// The generator and a server writing one certificate folder at once: every write succeeds and what stays is one
+// whole set that verifies, with no temporary file beside it.
+TEST(SampleCertificates, TwoWritersAtOnceEachPutWholeFilesInPlace) {
+    TempDir dir;
+    constexpr int kRounds = 60;
+    pid_t children[2];
+    for (pid_t& child : children) {
+        child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child != 0) continue;
+        for (int round = 0; round < kRounds; ++round)
+            if (!WriteSampleCertificates(dir.Path())) _exit(1);
+        _exit(0);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    X509* ca = ReadCertificate(dir / kSampleCaFile);
+    X509* server = ReadCertificate(dir / kSampleServerCertFile);
+    ASSERT_NE(ca, nullptr);
+    ASSERT_NE(server, nullptr);
+    EXPECT_TRUE(VerifiesFor(ca, server, "127.0.0.1", nullptr));
+    X509_free(ca);
+    X509_free(server);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{kSampleCaFile, kSampleServerKeyFile, kSampleServerCertFile}));
 }
 
 TEST(SampleCertificates, ServerCertificateVerifiesAgainstTheCaForTheLoopbackAddressOnly) {
