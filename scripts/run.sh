@@ -266,13 +266,52 @@ bash scripts/setup.sh
 targets="morva-player morva-sample-data"
 [ "$sample" = game ] && targets="$targets morva-sample-server"
 echo "== build: $targets"
-MORVA_BUILD_TARGETS="$targets" bash scripts/build.sh build
+# One build at a time: two runs at once would have two builds write the same files.
+mkdir -p build
+MORVA_BUILD_TARGETS="$targets" flock build/.run-build.lock bash scripts/build.sh build
+
+# A generated sample is shared by the runs at once: each holds its lock shared while it uses the sample, and one that
+# must make it again first waits for the others to end, so that no run makes it twice or removes it from under a
+# player. What made it (the generator, the command and the files it reads: its descriptions, the built-in shaders
+# and the system's fonts) is stamped beside it, and a run that finds the same stamp uses it as it is. Usage:
+# use_sample FOLDER COMMAND...
+use_sample() {
+    local folder="$1" fd stamp
+    shift
+    stamp="$({
+        sha1sum build/tools/morva-sample-data
+        printf '%s\n' "$*"
+        { find tools/sample-data/descriptions Runtime/Shaders/assets /usr/share/fonts -type f -printf '%p %s %T@\n' \
+            2>/dev/null || true; } | LC_ALL=C sort
+    } | sha1sum)"
+    exec {fd}>"$folder.lock"
+    if ! flock -s -n "$fd"; then
+        echo "== $folder: waiting for another run to make it"
+        flock -s "$fd"
+    fi
+    [ "$(cat "$folder.stamp" 2>/dev/null)" = "$stamp" ] && return 0
+    if ! flock -x -n "$fd"; then
+        echo "== $folder: waiting for the other runs that use it to end"
+        flock -x "$fd"
+    fi
+    if [ "$(cat "$folder.stamp" 2>/dev/null)" != "$stamp" ]; then
+        rm -f "$folder.stamp"
+        "$@" || return 1
+        echo "$stamp" >"$folder.stamp"
+    fi
+    flock -s "$fd"
+}
+
+make_engine_sample() {
+    rm -rf "$1"
+    ./build/tools/morva-sample-data --bundle "$1" --levels 3 --objects 6 --described-levels >/dev/null
+}
 
 if [ "$sample" = engine ]; then
     if ! has_option --data; then
         bundle="build/sample-data"
-        rm -rf "$bundle"
-        ./build/tools/morva-sample-data --bundle "$bundle" --levels 3 --objects 6 --described-levels >/dev/null
+        use_sample "$bundle" make_engine_sample "$bundle" ||
+            { echo "run.sh: the engine sample could not be generated" >&2; exit 1; }
         args+=(--data "$bundle")
     fi
     # A level started by name plays its touch script when the bundle has one.
@@ -290,8 +329,11 @@ fi
 # The game sample.
 root="build/game-sample"
 echo "== game sample: $root"
-if ! ./build/tools/morva-sample-data --game --bundle "$root/bundle" --server "$root/server" --certs "$root/certs" \
-    >"build/game-sample.log" 2>&1; then
+make_game_sample() {
+    ./build/tools/morva-sample-data --game --bundle "$1/bundle" --server "$1/server" --certs "$1/certs" \
+        >"build/game-sample.log" 2>&1
+}
+if ! use_sample "$root" make_game_sample "$root"; then
     tail -20 "build/game-sample.log" >&2
     echo "run.sh: the game sample could not be generated (its log: build/game-sample.log)" >&2
     exit 1
