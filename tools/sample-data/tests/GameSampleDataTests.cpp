@@ -1037,6 +1037,33 @@ TEST(ImagePacking, ItemThumbnailSignsKeepClearOfTheAmount) {
     EXPECT_GE(signs, 17);
 }
 
+// A currency's thumbnail shows the currency (coins, soul tickets, gold) as the menu header draws it, never a
+// numbered stand-in: no lettering, and each amount's picture its own, so a larger amount reads as more.
+TEST(ImagePacking, CurrencyThumbnailsShowTheirCurrencyByAmount) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const Description* d = set.Find(set.pictures, "ThumbItem");
+    ASSERT_NE(d, nullptr);
+    std::vector<RawPicture> raws;
+    ASSERT_TRUE(PackRawPictures(*d, nullptr, raws, error)) << error;
+    std::map<std::string, const RawPicture*> byPath;
+    for (const RawPicture& raw : raws) byPath[raw.path] = &raw;
+    const std::vector<std::vector<int>> families = {
+        {1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11}, {17, 18, 19, 20, 21, 22}};  // coins, soul tickets, gold
+    for (const std::vector<int>& family : families) {
+        std::map<std::vector<uint8_t>, std::string> seen;
+        for (int id : family) {
+            char path[32];
+            std::snprintf(path, sizeof path, "Items/%04d/thumb.pb", id);
+            ASSERT_TRUE(byPath.count(path)) << path;
+            EXPECT_EQ(byPath[path]->letteredPixels, 0) << path << " letters a stand-in";
+            auto [at, added] = seen.emplace(byPath[path]->image.rgba, path);
+            EXPECT_TRUE(added) << path << " looks the same as " << at->second;
+        }
+    }
+}
+
 // Each character is known by its face: every thumbnail, standing picture and gacha picture differs from the other
 // characters' (the standing pictures of the friend screen's two are their own too), the thumbnails by more than a
 // few pixels.
@@ -2050,6 +2077,11 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     EXPECT_EQ(rows("SELECT 1 FROM m_item WHERE 'Items/' || resource_2d_id || '/thumb.pb' NOT IN "
                    "(SELECT path FROM m_raw_image)"),
               0);
+    // Every currency picture the master constants name has its thumbnail (the present box and rewards draw it).
+    EXPECT_EQ(rows("SELECT 1 FROM m_constant WHERE id LIKE 'default_resource2did_%' AND "
+                   "'Items/' || value || '/thumb.pb' NOT IN (SELECT path FROM m_raw_image)"),
+              0);
+    EXPECT_EQ(rows("SELECT 1 FROM m_constant WHERE id LIKE 'default_resource2did_%'"), 5);
     // The quest preparation's three over-limit checks read a missing limit as 0 and would warn on every go.
     EXPECT_EQ(rows("SELECT 1 FROM m_constant WHERE id IN ('player.coin_max', 'player.friend_point_max', "
                    "'player.soul_piece_max') AND CAST(value AS INTEGER) > 0"),
@@ -3945,6 +3977,179 @@ TEST(ScreenLevels, TheStageSelectsBadgeClearsItsCaptionAndItsPlatformsCoverTheRo
     const rapidjson::Value* dotPanel = ScreenLevel::FieldsOf(*dots, "UIPanel");
     ASSERT_TRUE(platformPanel && dotPanel);
     EXPECT_GT((*platformPanel)["mDepth"].GetInt(), (*dotPanel)["mDepth"].GetInt());
+}
+
+// The home page's clouds drift behind the team: their panel's layer is drawn by a camera of its own after the menu
+// background's and before the stage's, and neither the stage's nor the UI camera draws it (under the UI root they
+// drew over the characters' heads). Their picture is one even white with soft edges only, drawn near the largest
+// size a cloud is shown: overlapping half-clear shapes left brighter blocks where they met, stretched into steps.
+TEST(ScreenLevels, TheHomePagesCloudsDriftBehindTheTeamInOneEvenWhite) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    ScreenLevel level;
+    ASSERT_TRUE(level.Read("MyPage", error)) << error;
+    const rapidjson::Value* scene = ScreenLevel::FieldsOf(*level.Top("Controller"), "Vantor.Menus.MyPage.MyPageScene");
+    ASSERT_NE(scene, nullptr);
+    const std::string ref = (*scene)["cloudsContainer"]["ref"].GetString();
+    ASSERT_EQ(ref.rfind("UI Root/", 0), 0u);
+    const rapidjson::Value* clouds = level.At(ref.substr(8));
+    ASSERT_NE(clouds, nullptr);
+    bool panel = false;
+    if (clouds->HasMember("components"))
+        for (const rapidjson::Value& c : (*clouds)["components"].GetArray())
+            panel |= c.HasMember("script") && std::string(c["script"].GetString()) == "UIPanel";
+    EXPECT_TRUE(panel) << "the clouds' layer needs a panel of its own";
+    const int layer = (*clouds)["layer"].GetInt();
+    const uint32_t bit = 1u << layer;
+    float stage = 0, ui = 0, background = 0, cloudCamera = 0;
+    int cloudCameras = 0;
+    auto camera = [](const rapidjson::Value* object) -> const rapidjson::Value* {
+        if (object == nullptr || !object->HasMember("components")) return nullptr;
+        for (const rapidjson::Value& c : (*object)["components"].GetArray())
+            if (c.HasMember("class") && std::string(c["class"].GetString()) == "Camera") return &c["fields"];
+        return nullptr;
+    };
+    auto mask = [](const rapidjson::Value& fields) { return uint32_t(fields["m_CullingMask"]["m_Bits"].GetUint()); };
+    const rapidjson::Value* stageCamera = camera(level.Top("Camera3D"));
+    const rapidjson::Value* uiCamera = camera(level.At("Camera"));
+    ASSERT_TRUE(stageCamera && uiCamera);
+    stage = (*stageCamera)["m_Depth"].GetFloat();
+    ui = (*uiCamera)["m_Depth"].GetFloat();
+    EXPECT_EQ(mask(*stageCamera) & bit, 0u);
+    EXPECT_EQ(mask(*uiCamera) & bit, 0u);
+    for (const rapidjson::Value& child : (*level.Root())["children"].GetArray())
+        if (const rapidjson::Value* fields = camera(&child); fields != nullptr && (mask(*fields) & bit) != 0) {
+            ++cloudCameras;
+            cloudCamera = (*fields)["m_Depth"].GetFloat();
+        }
+    const Description* bg = set.Find(set.prefabs, "MenuBg");
+    ASSERT_NE(bg, nullptr);
+    ForEachCamera(*bg, [&](bool, const rapidjson::Value& fields) { background = fields["m_Depth"].GetFloat(); });
+    ASSERT_EQ(cloudCameras, 1);
+    EXPECT_LT(background, cloudCamera);
+    EXPECT_LT(cloudCamera, stage);
+    EXPECT_LT(stage, ui);
+    int widest = 0;
+    for (const char* name : {"MyPageCloud01", "MyPageCloud02", "MyPageCloud03"}) {
+        const Description* cloud = set.Find(set.prefabs, name);
+        ASSERT_NE(cloud, nullptr) << name;
+        EXPECT_EQ(cloud->Root()["layer"].GetInt(), layer) << name << " would be moved to its panel's layer";
+        const rapidjson::Value* texture = ScreenLevel::FieldsOf(cloud->Root(), "UITexture");
+        ASSERT_NE(texture, nullptr) << name;
+        widest = std::max(widest, (*texture)["mWidth"].GetInt());
+    }
+    const Description* picture = set.Find(set.pictures, "MyPageCloud");
+    ASSERT_NE(picture, nullptr);
+    PackedPicture packed;
+    ASSERT_TRUE(PackPicture(*picture, packed, error)) << error;
+    const float largestShown = float(widest) * 1.8f;  // the page's largest cloud scale
+    EXPECT_LE(largestShown / float(packed.image.width), 1.5f) << "stretched into steps";
+    int inked = 0, partial = 0;
+    for (size_t i = 0; i < packed.image.rgba.size(); i += 4) {
+        const uint8_t* p = &packed.image.rgba[i];
+        if (p[3] == 0) continue;
+        ++inked;
+        partial += p[3] < 250;
+        EXPECT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255) << "pixel " << i / 4 << " is not white";
+        if (p[0] != 255 || p[1] != 255 || p[2] != 255) break;
+    }
+    EXPECT_GT(inked, int(packed.image.rgba.size() / 4 / 3));
+    EXPECT_LT(partial, inked / 20) << "partly clear pixels away from the edges";
+}
+
+// The world select's hopping character is a character's picture, not a plain block, standing clear of the title
+// above and the buttons below at the top of its hop (24 units).
+TEST(ScreenLevels, TheWorldSelectsCharacterIsAPictureBetweenTheTitleAndTheButtons) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    ScreenLevel level;
+    ASSERT_TRUE(level.Read("WorldSelect", error)) << error;
+    const rapidjson::Value* character = level.At("WorldSelect/Character");
+    const rapidjson::Value* title = level.At("WorldSelect/Title");
+    const rapidjson::Value* japan = level.At("WorldSelect/JapanButton");
+    ASSERT_TRUE(character && title && japan);
+    const rapidjson::Value* texture = ScreenLevel::FieldsOf(*character, "UITexture");
+    ASSERT_NE(texture, nullptr);
+    const std::string asset = (*texture)["mTexture"]["asset"].GetString();
+    ASSERT_EQ(asset.rfind("picture:", 0), 0u) << asset;
+    const Description* picture = set.Find(set.pictures, asset.substr(8));
+    ASSERT_NE(picture, nullptr) << asset;
+    bool figure = false;
+    for (const rapidjson::Value& shape : picture->Root()["shapes"].GetArray())
+        figure |= std::string(shape["shape"].GetString()) == "figure";
+    EXPECT_TRUE(figure) << asset << " draws no character";
+    EXPECT_FALSE(texture->HasMember("mColor")) << "a tint would colour the picture";
+    auto y = [](const rapidjson::Value& o) { return o["position"][1].GetFloat(); };
+    auto height = [](const rapidjson::Value& o, const char* script) {
+        return (*ScreenLevel::FieldsOf(o, script))["mHeight"].GetFloat();
+    };
+    const float half = (*texture)["mHeight"].GetFloat() / 2;
+    EXPECT_LE(y(*character) + half + 24, y(*title) - height(*title, "UILabel") / 2);
+    EXPECT_GE(y(*character) - half, y(*japan) + height(*japan, "UITexture") / 2);
+}
+
+// A friend row's plate (the quest preparation's, the friend screen's and a request's) lies under the leader's
+// thumbnail its holder builds, and the preparation's dimming mask over it: with the plate between (the holder's
+// depth moves only the thumbnail's root, which draws nothing), the thumbnail read as faded under the row.
+TEST(ScreenLevels, TheFriendRowsThumbnailsDrawOverTheirPlates) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const Description* thumbnail = set.Find(set.prefabs, "CharacterThumbnailLarge");  // the holders' size 1
+    ASSERT_NE(thumbnail, nullptr);
+    // The depths of the drawn widgets (sprites, textures, labels) of an object tree.
+    auto depths = [](const rapidjson::Value& root) {
+        std::vector<int> found;
+        std::function<void(const rapidjson::Value&)> walk = [&](const rapidjson::Value& o) {
+            if (o.HasMember("components"))
+                for (const rapidjson::Value& c : o["components"].GetArray()) {
+                    const std::string script = c.HasMember("script") ? c["script"].GetString() : "";
+                    if ((script == "UISprite" || script == "UITexture" || script == "UILabel") &&
+                        c["fields"].HasMember("mDepth"))
+                        found.push_back(c["fields"]["mDepth"].GetInt());
+                }
+            if (o.HasMember("children"))
+                for (const rapidjson::Value& child : o["children"].GetArray()) walk(child);
+        };
+        walk(root);
+        return found;
+    };
+    const std::vector<int> drawn = depths(thumbnail->Root());
+    ASSERT_FALSE(drawn.empty());
+    const int lowest = *std::min_element(drawn.begin(), drawn.end());
+    const int highest = *std::max_element(drawn.begin(), drawn.end());
+    for (const char* name : {"FriendItem", "FriendListItem", "DemandListItem"}) {
+        const Description* row = set.Find(set.prefabs, name);
+        ASSERT_NE(row, nullptr) << name;
+        const rapidjson::Value* plate = ScreenLevel::FieldsOf(row->Root(), "UISprite");
+        ASSERT_NE(plate, nullptr) << name;
+        EXPECT_LT((*plate)["mDepth"].GetInt(), lowest) << name;
+        for (const rapidjson::Value& child : row->Root()["children"].GetArray())
+            if (std::string(child["name"].GetString()) == "Mask") {
+                EXPECT_GT((*ScreenLevel::FieldsOf(child, "UISprite"))["mDepth"].GetInt(), highest) << name;
+            }
+    }
+}
+
+// The present box's page arrows keep clear of the receive-all button on every tab (the right one touched it).
+TEST(ScreenLevels, ThePresentBoxsPageArrowsKeepClearOfReceiveAll) {
+    ScreenLevel level;
+    std::string error;
+    ASSERT_TRUE(level.Read("PresentBox", error)) << error;
+    const rapidjson::Value* receiveAll = level.At("PresentBox/ReceiveAll");
+    ASSERT_NE(receiveAll, nullptr);
+    auto x = [](const rapidjson::Value& o) { return o["position"][0].GetFloat(); };
+    auto width = [](const rapidjson::Value& o) { return (*ScreenLevel::FieldsOf(o, "UISprite"))["mWidth"].GetFloat(); };
+    const float receiveLeft = x(*receiveAll) - width(*receiveAll) / 2;
+    for (int tab = 0; tab < 3; ++tab) {
+        const std::string pager = "PresentBox/Container_" + std::to_string(tab) + "/Pager";
+        const rapidjson::Value* at = level.At(pager);
+        const rapidjson::Value* right = level.At(pager + "/Right");
+        ASSERT_TRUE(at && right) << pager;
+        EXPECT_GE(receiveLeft - (x(*at) + x(*right) + width(*right) / 2), 16.0f) << pager;
+    }
 }
 
 TEST(ScreenLevels, TheLinkTabLiesWithinA960WideScreen) {
