@@ -40,7 +40,7 @@ class MissionBannerTest : public sampletest::SampleScene {
 };
 
 TEST_F(MissionBannerTest, EachBannerSlidesAcrossAndItsLastEventShowsTheNext) {
-    Morva::GameObject* banner = Make("Banner", Vector3f(1400, 200, 0));
+    Morva::GameObject* banner = Make("Banner", Vector3f(1400, SampleData::kMissionBannerY, 0));
     auto* animator = static_cast<Morva::Animator*>(AddNative(banner, "Animator"));
     clip_ = SampleData::MakeMissionBannerClip();
     controller_ = SampleData::MakeMissionBannerController(clip_);
@@ -56,6 +56,7 @@ TEST_F(MissionBannerTest, EachBannerSlidesAcrossAndItsLastEventShowsTheNext) {
     RunFor(1.0);
     EXPECT_EQ(manager->get_AchievedMissionItem(), first);
     EXPECT_NEAR(banner->GetTransform()->GetLocalPosition().x, 0.0f, 1.0f) << "held on screen";
+    EXPECT_NEAR(banner->GetTransform()->GetLocalPosition().y, SampleData::kMissionBannerY, 0.5f) << "at its height";
     RunFor(2.0);  // past the clip's end: the event has shown the second one
     EXPECT_EQ(manager->get_AchievedMissionItem(), second);
     RunFor(3.0);

@@ -29,7 +29,7 @@ Morva::AnimationClip* MakeMissionBannerClip() {
         // In over 0.4 s, held until 2.0 s, out over the last 0.4 s.
         const float t = float(i) / kBannerRate;
         const float x = t < 0.4f ? 1400.0f * (1.0f - t / 0.4f) : t <= 2.0f ? 0.0f : -1400.0f * (t - 2.0f) / 0.4f;
-        frames.insert(frames.end(), {x, 0.0f, 0.0f});
+        frames.insert(frames.end(), {x, kMissionBannerY, 0.0f});
     }
     kinetra::memory::ChainedAllocator& memory = clip->GetMuscleClipMemory();
     kinetra::ClipMuscleConstant* muscle = memory.Construct<kinetra::ClipMuscleConstant>();

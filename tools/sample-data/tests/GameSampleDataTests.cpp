@@ -69,6 +69,7 @@
 #include "tools/sample-data/game/GameDescriptions.h"
 #include "tools/sample-data/game/GameSample.h"
 #include "tools/sample-data/game/ImagePacking.h"
+#include "tools/sample-data/game/MissionBanner.h"
 #include "tools/sample-data/game/ObjectBuilder.h"
 #include "tools/sample-data/game/SampleCharacter.h"
 #include "tools/sample-data/game/SampleFigures.h"
@@ -4131,6 +4132,43 @@ TEST(ScreenLevels, TheFriendRowsThumbnailsDrawOverTheirPlates) {
                 EXPECT_GT((*ScreenLevel::FieldsOf(child, "UISprite"))["mDepth"].GetInt(), highest) << name;
             }
     }
+}
+
+// The mission banner slides at the height its clip keeps (the clip once held it at the screen's middle), with its
+// bar above the title download view's tips, where the day's first banner shows, and under the screen's top.
+TEST(ScreenLevels, TheMissionBannerSlidesAboveTheDownloadTips) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const Description* mission = set.Find(set.prefabs, "MissionBanner");
+    const Description* title = set.Find(set.prefabs, "TitleScreen");
+    ASSERT_TRUE(mission && title);
+    auto child = [](const rapidjson::Value& o, const char* name) -> const rapidjson::Value* {
+        if (!o.HasMember("children")) return nullptr;
+        for (const rapidjson::Value& c : o["children"].GetArray())
+            if (std::string(c["name"].GetString()) == name) return &c;
+        return nullptr;
+    };
+    auto y = [](const rapidjson::Value& o) { return o.HasMember("position") ? o["position"][1].GetFloat() : 0.0f; };
+    const rapidjson::Value* banner = child(mission->Root(), "Banner");
+    const rapidjson::Value* bar = banner != nullptr ? child(*banner, "Bar") : nullptr;
+    ASSERT_TRUE(banner && bar);
+    EXPECT_FLOAT_EQ(y(*banner), SampleData::kMissionBannerY) << "it waits at the height it slides at";
+    const float half = (*ScreenLevel::FieldsOf(*bar, "UISprite"))["mHeight"].GetFloat() / 2;
+    const rapidjson::Value* view = child(title->Root(), "DownloadView");
+    const rapidjson::Value* carousel = view != nullptr ? child(*view, "Carousel") : nullptr;
+    ASSERT_TRUE(view && carousel);
+    float tipsTop = -1000;
+    for (const char* panel : {"Panel1", "Panel2"}) {
+        const rapidjson::Value* p = child(*carousel, panel);
+        ASSERT_NE(p, nullptr) << panel;
+        for (const rapidjson::Value& c : (*p)["children"].GetArray())
+            if (const rapidjson::Value* label = ScreenLevel::FieldsOf(c, "UILabel"))
+                tipsTop =
+                    std::max(tipsTop, y(*view) + y(*carousel) + y(*p) + y(c) + (*label)["mHeight"].GetFloat() / 2);
+    }
+    EXPECT_GE(SampleData::kMissionBannerY - half, tipsTop);
+    EXPECT_LE(SampleData::kMissionBannerY + half, 320.0f);
 }
 
 // The present box's page arrows keep clear of the receive-all button on every tab (the right one touched it).

@@ -30,6 +30,11 @@ void WriteLeader(JsonWriter& json, int id, int masterId, const char* name, int e
     json.Int(masterId);
     json.Key("chara_identity_id");
     json.String(name);
+    // The pictures and model the client draws the leader with, named as the player's own characters' are.
+    json.Key("resource_2d_id");
+    json.String(std::to_string(masterId).c_str());
+    json.Key("resource_3d_id");
+    json.String(("ch" + std::to_string(masterId) + "_base_00").c_str());
     json.Key("rarity");
     json.Int(4);
     json.Key("character_element");

@@ -230,6 +230,11 @@ TEST_F(SampleServerApi, QuestStateOpensChapterOneWithThreeFriendsAndTheEvents) {
     ASSERT_EQ(main["friends_following"].Size(), 3u);
     EXPECT_TRUE(main["friends_following"][0]["can_follow"].GetBool());
     EXPECT_FALSE(main["friends_following"][2]["can_follow"].GetBool());
+    // Each leader names its pictures as the player's own characters do (without, its thumbnail stayed empty).
+    for (const auto& friendEntry : main["friends_following"].GetArray()) {
+        const auto& leader = friendEntry["leader_character"];
+        EXPECT_EQ(leader["resource_2d_id"].GetString(), std::to_string(leader["m_character_id"].GetInt()));
+    }
     EXPECT_TRUE(main["exp_up_item"].IsObject());
     EXPECT_EQ(json["event"]["limited"]["opened_quest_ids"][0].GetInt(), 30);
     EXPECT_EQ(json["event"]["limited"]["closed_event_ids"][0].GetInt(), 4);
