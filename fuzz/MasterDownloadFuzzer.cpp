@@ -5,7 +5,8 @@
 // leaves the previous pair and the kept hash as they were; a taken file is "master.db" byte for byte, its
 // decryption "_master.db" opening with the database header, and the kept hash its MD5. Then the constant
 // table is read from whichever database is in place: SQLite's refusals (the class library's plain
-// Exception, FileNotFoundException) and unreadable texts (FormatException) are answers. No exception may
+// Exception, FileNotFoundException), unreadable texts (FormatException) and the constants' cache refusing
+// a repeated or NULL key (a damaged file SQLite reads without noticing) are answers. No exception may
 // leave the worker step.
 #include <algorithm>
 #include <cstddef>
@@ -134,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     System::Exception* read =
         managed::CatchManaged([] { (void)Vantor::Model::Orvels::MConstant::LoadById("db.version"); });
-    if (read != nullptr && !fuzzsupport::IsMasterDatabaseRefusal(read)) Fault(managed::ToUTF8(read->ToString()));
+    if (read != nullptr && !fuzzsupport::IsMasterDatabaseRefusal(read) && !fuzzsupport::IsRecordCacheKeyRefusal(read))
+        Fault(managed::ToUTF8(read->ToString()));
     return 0;
 }
