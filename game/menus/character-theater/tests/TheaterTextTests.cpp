@@ -231,6 +231,14 @@ TEST_F(TextTest, BreaksTheWrapAddsOrPutsInPlaceOfASpace) {
         auto* pages = managed::New<TheaterTextPages>();
         pages->Add(TextProcessor::CutPage(page, S(c.wrapped)));
         EXPECT_EQ(Describe(pages), c.lines);
+        // The whole text's road cuts each page from the parsed entries: the same lines, on either side of a page
+        // break.
+        const std::string plain = c.plain;
+        System::String* wrapped = S(c.wrapped);
+        const auto wrap = [](void* context, System::String*) { return static_cast<System::String*>(context); };
+        EXPECT_EQ(Describe(TextProcessor::NormalizeTextWith(S(plain.c_str()), wrap, wrapped)), c.lines);
+        EXPECT_EQ(Describe(TextProcessor::NormalizeTextWith(S((plain + "[p]" + plain).c_str()), wrap, wrapped)),
+                  std::string(c.lines) + " || " + c.lines);
     }
 }
 

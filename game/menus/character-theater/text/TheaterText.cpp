@@ -105,6 +105,11 @@ TheaterTextList* Characters(String* tag, String* body, Color color) {
     return list;
 }
 
+// The same entries added to a list directly.
+void AppendCharacters(TheaterTextList* list, String* tag, std::u16string_view body, Color color) {
+    for (char16_t c : body) list->Add(TheaterTextCharacter::Make(tag, true, c, color));
+}
+
 TheaterTextCharacter* LineBreak() {
     return TheaterTextCharacter::Make(String::Empty(), true, u'\n', Color{1.0f, 1.0f, 1.0f, 1.0f});
 }
@@ -222,13 +227,22 @@ TheaterTextList* TextParser::ParseLines(String* text) {
     GeneratorTable* table = GetGenerators();
     auto* result = managed::New<TheaterTextList>(static_cast<int32_t>(view.size()));
     size_t cursor = 0;
+    // A stretch without a bracket holds no lone tag: its characters go to the result as ParseSingleTag would make
+    // them, without a string and a list of their own.
+    const auto stretch = [&](size_t from, size_t count) {
+        const std::u16string_view text = view.substr(from, count);
+        if (text.find(u'[') == std::u16string_view::npos)
+            AppendCharacters(result, MORVA_LITERAL("text"), text, Color{1.0f, 1.0f, 1.0f, 1.0f});
+        else
+            result->AddRange(ParseSingleTag(String::NewUtf16(text)));
+    };
     for (const TagMatch& span : FindSpans(view)) {
-        result->AddRange(ParseSingleTag(Sub(view, cursor, span.index - cursor)));
+        stretch(cursor, span.index - cursor);
         String* tag = String::NewUtf16(span.tag);
         result->AddRange(table->get_Item(tag)->Generate(tag, String::NewUtf16(span.body)));
         cursor = span.index + span.length;
     }
-    if (cursor < view.size()) result->AddRange(ParseSingleTag(Sub(view, cursor, view.size() - cursor)));
+    if (cursor < view.size()) stretch(cursor, view.size() - cursor);
     return result;
 }
 
@@ -262,23 +276,87 @@ String* WrapWithLabel(void* context, String* plain) {
     return wrapped;
 }
 
+// Where the cut of a page puts its entries: each one's index in the list, or kAddedBreak for a break the wrap added.
+// The wrap adds breaks and may replace (or drop) a space where it breaks; walking both texts in step keeps every
+// later break at its place.
+constexpr int32_t kAddedBreak = -1;
+
+void CutOrder(TheaterTextList* entries, int32_t begin, int32_t end, std::u16string_view w,
+              std::vector<int32_t>& order) {
+    order.clear();
+    order.reserve(static_cast<size_t>(end - begin) + 8);
+    int32_t next = begin;  // the first entry of the page not yet taken
+    for (size_t i = 0; i < w.size(); ++i) {
+        const char16_t have = next < end ? entries->get_Item(next)->get_Character() : char16_t(0);
+        if (next < end && have == w[i]) {
+            order.push_back(next++);
+            continue;
+        }
+        if (w[i] != u'\n') {
+            // A character the wrap left out: it stays in the page.
+            if (next < end) {
+                order.push_back(next++);
+                --i;
+            }
+            continue;
+        }
+        const bool atSpace = next < end && LiroText::IsSpace(have);
+        const bool realigns =
+            i + 1 >= w.size() || next + 1 >= end || entries->get_Item(next + 1)->get_Character() == w[i + 1];
+        order.push_back(kAddedBreak);
+        if (atSpace && realigns) ++next;  // the break takes the space's place
+    }
+    for (; next < end; ++next) order.push_back(next);
+}
+
+// The lines of a cut page of `count` entries, `at(k)` giving the k-th (asked for once each, as its line takes it):
+// a line ends after its break; the page's last break closes its line without joining it, and what follows the last
+// break is a line only when it holds something.
+template <class IsBreak, class At>
+TheaterTextPage* LinesOf(int32_t count, IsBreak&& isBreakAt, At&& at) {
+    auto* lines = managed::New<TheaterTextPage>();
+    int32_t start = 0;
+    for (int32_t k = 0; k <= count; ++k) {
+        const bool isBreak = k < count && isBreakAt(k);
+        if (k < count && !isBreak) continue;
+        const int32_t end = isBreak && k != count - 1 ? k + 1 : k;
+        if (!isBreak && end == start) break;
+        auto* line = managed::New<TheaterTextLine>(end - start);
+        for (int32_t i = start; i < end; ++i) line->Enqueue(at(i));
+        lines->Enqueue(line);
+        start = k + 1;
+    }
+    return lines;
+}
+
 TheaterTextPages* CutPages(TheaterTextPages* pages, TheaterTextList* entries, TextProcessor::WrapFunction wrap,
                            void* context) {
     const int32_t count = entries->get_Count();
+    std::vector<int32_t> order;
+    std::u16string plain;
+    plain.reserve(static_cast<size_t>(count));
     int32_t begin = 0;
     for (int32_t end = 0; end <= count; ++end) {
         TheaterTextCharacter* entry = end < count ? entries->get_Item(end) : nullptr;
-        if (entry != nullptr && !(entry->get_Tag() != nullptr && entry->get_Tag()->EqualsText(u"p"))) continue;
-        // The entries before a page break (or the end) make one page; the break itself is not kept.
-        auto* page = managed::New<TheaterTextList>(end - begin);
-        std::u16string plain;
-        plain.reserve(static_cast<size_t>(end - begin));
-        for (int32_t k = begin; k < end; ++k) {
-            TheaterTextCharacter* kept = entries->get_Item(k);
-            page->Add(kept);
-            plain.push_back(kept->get_Character());
+        if (entry != nullptr && !(entry->get_Tag() != nullptr && entry->get_Tag()->EqualsText(u"p"))) {
+            plain.push_back(entry->get_Character());
+            continue;
         }
-        pages->Add(TextProcessor::CutPage(page, wrap(context, String::NewUtf16(plain))));
+        // The entries before a page break (or the end) make one page; the break itself is not kept. The page is
+        // cut straight from the entries, as CutPage cuts a page's own list.
+        String* wrapped = wrap(context, String::NewUtf16(plain));
+        plain.clear();
+        CutOrder(entries, begin, end, wrapped != nullptr ? wrapped->View() : std::u16string_view(), order);
+        pages->Add(LinesOf(
+            static_cast<int32_t>(order.size()),
+            [&](int32_t k) {
+                const int32_t index = order[static_cast<size_t>(k)];
+                return index == kAddedBreak || entries->get_Item(index)->get_IsLineBreak();
+            },
+            [&](int32_t k) {
+                const int32_t index = order[static_cast<size_t>(k)];
+                return index != kAddedBreak ? entries->get_Item(index) : LineBreak();
+            }));
         begin = end + 1;
     }
     return pages;
@@ -322,53 +400,17 @@ TheaterTextPages* TextProcessor::NormalizePlainTextWith(String* text, WrapFuncti
 }
 
 TheaterTextPage* TextProcessor::CutPage(TheaterTextList* page, String* wrapped) {
-    // The wrap adds breaks and may replace (or drop) a space where it breaks; walking both texts in step keeps
-    // every later break at its place. The entries go to a new list in one pass (inserting each break would move
-    // the rest of the page every time), which then becomes the page.
-    const std::u16string_view w = wrapped != nullptr ? wrapped->View() : std::u16string_view();
-    const int32_t given = page->get_Count();
-    auto* cut = managed::New<TheaterTextList>(given + 8);
-    int32_t next = 0;  // the first entry of the page not yet taken
-    for (size_t i = 0; i < w.size(); ++i) {
-        const char16_t have = next < given ? page->get_Item(next)->get_Character() : char16_t(0);
-        if (next < given && have == w[i]) {
-            cut->Add(page->get_Item(next++));
-            continue;
-        }
-        if (w[i] != u'\n') {
-            // A character the wrap left out: it stays in the page.
-            if (next < given) {
-                cut->Add(page->get_Item(next++));
-                --i;
-            }
-            continue;
-        }
-        const bool atSpace = next < given && LiroText::IsSpace(have);
-        const bool realigns =
-            i + 1 >= w.size() || next + 1 >= given || page->get_Item(next + 1)->get_Character() == w[i + 1];
-        cut->Add(LineBreak());
-        if (atSpace && realigns) ++next;  // the break takes the space's place
-    }
-    for (; next < given; ++next) cut->Add(page->get_Item(next));
+    // The entries go to a new list in one pass (inserting each break would move the rest of the page every time),
+    // which then becomes the page.
+    std::vector<int32_t> order;
+    CutOrder(page, 0, page->get_Count(), wrapped != nullptr ? wrapped->View() : std::u16string_view(), order);
+    auto* cut = managed::New<TheaterTextList>(static_cast<int32_t>(order.size()));
+    for (int32_t index : order) cut->Add(index != kAddedBreak ? page->get_Item(index) : LineBreak());
     page->Clear();
     page->AddRange(cut);
-
-    auto* lines = managed::New<TheaterTextPage>();
-    const int32_t count = page->get_Count();
-    int32_t start = 0;
-    for (int32_t k = 0; k <= count; ++k) {
-        const bool isBreak = k < count && page->get_Item(k)->get_IsLineBreak();
-        if (k < count && !isBreak) continue;
-        // A line ends after its break; the page's last break closes its line without joining it, and what
-        // follows the last break is a line only when it holds something.
-        const int32_t end = isBreak && k != count - 1 ? k + 1 : k;
-        if (!isBreak && end == start) break;
-        auto* line = managed::New<TheaterTextLine>(end - start);
-        for (int32_t i = start; i < end; ++i) line->Enqueue(page->get_Item(i));
-        lines->Enqueue(line);
-        start = k + 1;
-    }
-    return lines;
+    return LinesOf(
+        page->get_Count(), [page](int32_t k) { return page->get_Item(k)->get_IsLineBreak(); },
+        [page](int32_t k) { return page->get_Item(k); });
 }
 
 }  // namespace Vantor::Menus::CharacterTheater
