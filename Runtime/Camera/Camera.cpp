@@ -421,8 +421,18 @@ const Matrix4x4f& Morva::Camera::GetWorldToClipMatrix() const {
     if (m_DirtyWorldToClipMatrix) {
         MultiplyMatrices4x4(GetProjectionMatrix(), GetWorldToCameraMatrix(), m_WorldToClipMatrix);
         m_DirtyWorldToClipMatrix = 0;
+        m_DirtyClipToWorldMatrix = 1;
     }
     return m_WorldToClipMatrix;
+}
+
+const Matrix4x4f& Morva::Camera::GetClipToWorldMatrix() const {
+    const Matrix4x4f& worldToClip = GetWorldToClipMatrix();
+    if (m_DirtyClipToWorldMatrix) {
+        InvertMatrix4x4Full(worldToClip, m_ClipToWorldMatrix);
+        m_DirtyClipToWorldMatrix = 0;
+    }
+    return m_ClipToWorldMatrix;
 }
 
 void Morva::Camera::TransformChanged() {
@@ -567,8 +577,7 @@ bool CameraUnproject(const Morva::Camera& camera, const Vector3f& point, Vector3
     const Rectf rect = CameraRoundedPixelRect(camera);
     const float ndcX = (point.x - rect.x) * 2.0f / rect.width - 1.0f;
     const float ndcY = (point.y - rect.y) * 2.0f / rect.height - 1.0f;
-    Matrix4x4f inverse;
-    InvertMatrix4x4Full(camera.GetWorldToClipMatrix(), inverse);
+    const Matrix4x4f& inverse = camera.GetClipToWorldMatrix();
     const float in[4] = {ndcX, ndcY, 0.95f, 1.0f};
     float v[4];
     for (int r = 0; r < 4; ++r)
@@ -721,6 +730,7 @@ void Morva::Camera::CopyFrom(const Morva::Camera& other) {
     m_DirtyWorldToCameraMatrix = other.m_DirtyWorldToCameraMatrix;
     m_DirtyProjectionMatrix = other.m_DirtyProjectionMatrix;
     m_DirtyWorldToClipMatrix = other.m_DirtyWorldToClipMatrix;
+    m_DirtyClipToWorldMatrix = 1;
     m_ImplicitWorldToCameraMatrix = other.m_ImplicitWorldToCameraMatrix;
     m_ImplicitAspect = other.m_ImplicitAspect;
     m_Orthographic = other.m_Orthographic;

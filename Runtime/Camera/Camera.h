@@ -198,6 +198,8 @@ class Camera : public Behaviour {
     void ResetWorldToCameraMatrix();
     Matrix4x4f GetCameraToWorldMatrix() const;
     const Matrix4x4f& GetWorldToClipMatrix() const;
+    // Its inverse, worked out once for each world-to-clip matrix (screen and viewport points ask for it often).
+    const Matrix4x4f& GetClipToWorldMatrix() const;
     Matrix4x4f GetImplicitProjectionMatrix(float zNear, float zFar) const;
     Matrix4x4f GetSkyboxProjectionMatrix(float zNear) const;
     float GetProjectionNear() const;
@@ -284,6 +286,7 @@ class Camera : public Behaviour {
     Matrix4x4f m_WorldToCameraMatrix;
     Matrix4x4f m_ProjectionMatrix;
     mutable Matrix4x4f m_WorldToClipMatrix;
+    mutable Matrix4x4f m_ClipToWorldMatrix;
     Matrix4x4f m_SkyboxProjectionMatrix;
     RenderLoop* m_RenderLoop = nullptr;
     PPtr<CameraRenderTextureName> m_TargetTexture;
@@ -317,6 +320,7 @@ class Camera : public Behaviour {
     mutable uint8_t m_DirtyWorldToCameraMatrix = 1;
     mutable uint8_t m_DirtyProjectionMatrix = 1;
     mutable uint8_t m_DirtyWorldToClipMatrix = 1;
+    mutable uint8_t m_DirtyClipToWorldMatrix = 1;  // set whenever the world-to-clip matrix is worked out again
     uint8_t m_ImplicitWorldToCameraMatrix = 1;
     uint8_t m_ImplicitProjectionMatrix = 1;
     uint8_t m_ImplicitSkyboxProjectionMatrix = 1;

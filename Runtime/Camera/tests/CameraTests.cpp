@@ -402,6 +402,53 @@ TEST_F(CameraTest, ScreenAndWorldPointsRoundTrip) {
     EXPECT_EQ(none, Vector3f(0, 0, 0));
 }
 
+TEST_F(CameraTest, ScreenPointsFollowEveryChangeOfTheCamera) {
+    // The camera keeps the inverse of its world-to-clip matrix between questions: after each change a point asked
+    // for must be what a camera set the same way from the start answers.
+    Morva::Camera& camera = NewCamera("kept");
+    Morva::Transform* transform = camera.GetGameObjectPtr()->GetTransform();
+    Matrix4x4f projection;
+    projection.SetOrtho(-3, 5, -2, 4, 0.5f, 80);
+    Matrix4x4f view;
+    view.SetTranslate(Vector3f(1, -2, -9));
+    const struct {
+        const char* what;
+        std::function<void(Morva::Camera&)> change;
+    } steps[] = {
+        {"as made", [](Morva::Camera&) {}},
+        {"moved", [](Morva::Camera& c) { c.GetGameObjectPtr()->GetTransform()->SetPosition(Vector3f(4, 1, -6)); }},
+        {"turned",
+         [](Morva::Camera& c) {
+             c.GetGameObjectPtr()->GetTransform()->SetRotation(AxisAngleToQuaternion(Vector3f(0, 1, 0), 0.3f));
+         }},
+        {"field of view", [](Morva::Camera& c) { c.SetFieldOfView(35.0f); }},
+        {"near plane", [](Morva::Camera& c) { c.SetNear(2.0f); }},
+        {"aspect", [](Morva::Camera& c) { c.SetAspect(1.25f); }},
+        {"orthographic", [](Morva::Camera& c) { c.SetOrthographic(true); }},
+        {"orthographic size", [](Morva::Camera& c) { c.SetOrthographicSize(7.0f); }},
+        {"projection given", [&](Morva::Camera& c) { c.SetProjectionMatrix(projection); }},
+        {"view given", [&](Morva::Camera& c) { c.SetWorldToCameraMatrix(view); }},
+        {"view reset", [](Morva::Camera& c) { c.ResetWorldToCameraMatrix(); }},
+        {"projection reset", [](Morva::Camera& c) { c.ResetProjectionMatrix(); }},
+    };
+    const Vector3f point(37, 71, 12);
+    std::vector<const std::function<void(Morva::Camera&)>*> done;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(camera);
+        done.push_back(&step.change);
+        Morva::Camera& twin = NewCamera(std::string("twin ") + step.what);
+        for (const auto* change : done) (*change)(twin);
+        EXPECT_NEAR(Magnitude(camera.ScreenToWorldPoint(point) - twin.ScreenToWorldPoint(point)), 0.0f, 1e-4f);
+        EXPECT_NEAR(Magnitude(camera.ViewportToWorldPoint(Vector3f(0.2f, 0.9f, 5)) -
+                              twin.ViewportToWorldPoint(Vector3f(0.2f, 0.9f, 5))),
+                    0.0f, 1e-4f);
+        // Asked twice, the same answer.
+        EXPECT_EQ(camera.ScreenToWorldPoint(point), camera.ScreenToWorldPoint(point));
+    }
+    EXPECT_NE(transform, nullptr);
+}
+
 TEST_F(CameraTest, ImplicitAspectFollowsTheWindowUntilSetExplicitly) {
     Morva::Camera& camera = NewCamera("a");
     EXPECT_FLOAT_EQ(camera.GetAspect(), 2.0f);
