@@ -725,7 +725,7 @@ void Morva::MonoBehaviour::InvokeBehaviourUpdateSlot(int index) {
     CallDelayedStart();
     const ScriptingMethod* method = GetMethod(index);
     if (method == nullptr || !IsInstanceAlive() || !IsActiveGameObject(*this)) return;
-    if (GetScriptingMethodParameterCount(method) != 0) {
+    if (method->GetParamCount() != 0) {
         ScriptingInvocationNoArgs invocation(method);  // refuses the call and says why
         invocation.object = GetInstance();
         invocation.contextInstanceID = GetInstanceID();
