@@ -51,6 +51,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -552,12 +553,16 @@ ScriptedFingers s_ScriptedFingers;
 Sample::PlayDriver s_Play;
 
 // The pictures of --capture-screens. A new screen (the scene manager's current one changed) is pictured once nothing
-// has moved, and no full-screen flash has shown, for kSettleSeconds of game time; a new popup (the common popup came up
-// or says something else) once it has ended its opening for kPopupTurns turns (a play answers a popup within a few
-// frames). A popup going away leaves the screen under it as it was pictured; a screen is not pictured under a popup.
+// has moved, and no full-screen flash has shown, for kSettleSeconds of game time and no request to the server is on its
+// way (a screen waiting on its answer is not yet what it shows: the title's start caption comes with the login's
+// answer), for at most kServerWaitSeconds of wall time; a new popup (the common popup came up or says something else)
+// once it has ended its opening for kPopupTurns turns (a play answers a popup within a few frames). A popup going
+// away leaves the screen under it as it was pictured, and so does a screen left before it settled (the terms' page
+// over the title); a screen is not pictured under a popup.
 class SettledScreens {
   public:
     static constexpr double kSettleSeconds = 1.0;
+    static constexpr double kServerWaitSeconds = 10;
     static constexpr int kPopupTurns = 2;
 
     // Before the frame: the picture to take of it (its file's stem), else empty.
@@ -565,7 +570,7 @@ class SettledScreens {
         const std::string screen = Sample::PlayScreenName();
         std::string message;
         const bool popup = Sample::PlayPopupShown(message);
-        if (screen != m_Screen) m_ScreenPending = true;
+        if (screen != m_Screen) m_ScreenPending = screen != m_Pictured;
         if (popup && (!m_Popup || message != m_Message)) {
             m_PopupPending = true;
             m_PopupOpened = 0;
@@ -582,7 +587,16 @@ class SettledScreens {
             m_PopupOpened = 0;
             return std::string();
         }
-        m_Still += seconds;
+        const auto now = std::chrono::steady_clock::now();
+        if (!m_ScreenPending || !Sample::PlayWaitsOnServer()) {
+            m_ServerWaitSince.reset();
+        } else if (!m_ServerWaitSince) {
+            m_ServerWaitSince = now;
+        }
+        if (m_ServerWaitSince && std::chrono::duration<double>(now - *m_ServerWaitSince).count() < kServerWaitSeconds)
+            m_Still = 0;
+        else
+            m_Still += seconds;
         if (popup) {
             if (!m_PopupPending) return std::string();
             m_PopupOpened = Sample::PlayPopupOpened() ? m_PopupOpened + 1 : 0;
@@ -592,6 +606,7 @@ class SettledScreens {
         }
         if (!m_ScreenPending || m_Still < kSettleSeconds || IsScreenshotPending()) return std::string();
         m_ScreenPending = false;
+        m_Pictured = screen;
         return Named(screen, "");
     }
 
@@ -611,6 +626,8 @@ class SettledScreens {
     }
 
     std::string m_Screen, m_Message;
+    std::string m_Pictured;  // the screen last pictured
+    std::optional<std::chrono::steady_clock::time_point> m_ServerWaitSince;
     bool m_Popup = false;
     bool m_ScreenPending = true;
     bool m_PopupPending = false;

@@ -258,6 +258,12 @@ void ReadNetwork(bool& network, bool& download, std::chrono::steady_clock::time_
 
 void PlayTimingsStepped(const std::string& step) { s_Timings.Stepped(step); }
 
+bool PlayWaitsOnServer() {
+    bool network = false, download = false;
+    ReadNetwork(network, download, std::chrono::steady_clock::now());
+    return network;
+}
+
 void PlayTimingsTurn() {
     const auto wall = std::chrono::steady_clock::now();
     const double cpu = ThreadCpuSeconds();

@@ -90,6 +90,9 @@ class PlayTimings {
 // The run's timings, read from the running game once a driver's turn.
 void PlayTimingsStepped(const std::string& step);
 void PlayTimingsTurn();
+// Whether the game waits on a request to the server (one in flight or queued; a bundle's or an image's download
+// does not count).
+bool PlayWaitsOnServer();
 // The play has ended: the table goes to `say`, the openings to FOLDER/timings.csv and the frames to
 // FOLDER/frames.csv.
 void FinishPlayTimings(const std::function<void(const std::string&)>& say, const std::string& folder);

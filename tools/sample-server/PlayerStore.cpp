@@ -227,7 +227,10 @@ bool PlayerStore::Open(const std::string& path, bool reset, std::string& error) 
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
-    if (!Execute("PRAGMA foreign_keys = ON;", error) || !Execute(kSchema, error)) {
+    // A write-ahead log synced at its checkpoints, not each answer's commit: a state kept whole through a crash of
+    // the server, where a sync on every commit made each answer wait on the disk.
+    if (!Execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;", error) ||
+        !Execute(kSchema, error)) {
         error = "cannot set up the state file " + path + ": " + error;
         Close();
         return false;

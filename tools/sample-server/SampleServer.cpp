@@ -49,6 +49,10 @@ std::unique_ptr<httplib::SSLServer> MakeHttpsServer(const std::string& certsDir,
     }
     server->set_read_timeout(kHttpTimeoutSeconds, 0);
     server->set_write_timeout(kHttpTimeoutSeconds, 0);
+    // An answer's pieces go out at once (not held for the peer's delayed acknowledgement, 40 ms an answer), and each
+    // connection closes with its answer: a stop would otherwise wait out the keep-alive of an idle one (5 s).
+    server->set_tcp_nodelay(true);
+    server->set_keep_alive_max_count(1);
     port = server->bind_to_any_port("127.0.0.1");
     if (port <= 0) {
         error = "cannot listen on 127.0.0.1";
