@@ -893,7 +893,9 @@ class HeadlessAppController final : public VantorAppController {
                                  ios::FrameClockSeconds(nullptr));
         if (s_Reporting) Sample::RunReportTurn();
         PlayTurn();
-        RouteTurn();
+        // The route's end is the run's: the frame it was seen before is not run (its answers and screens would come
+        // after the route's last line).
+        if (RouteTurn()) return;
         ScreenTurn();
         // The capture is taken when the frame presents, while its pixels are still in the back buffer.
         const bool capture = WantsCapture(m_Frame + 1);
@@ -1051,10 +1053,11 @@ class HeadlessAppController final : public VantorAppController {
     }
 
     // The route's turn: its finger's end terminates the application, a finger that cannot go on with status 1.
-    void RouteTurn() {
-        if (!s_RouteRun || m_RouteEnded) return;
+    // True once the route has ended.
+    bool RouteTurn() {
+        if (!s_RouteRun || m_RouteEnded) return m_RouteEnded;
         const Sample::RouteState state = Sample::CurrentRouteState();
-        if (state == Sample::RouteState::Running) return;
+        if (state == Sample::RouteState::Running) return false;
         m_RouteEnded = true;
         const std::string route = "route: " + Sample::SampleRoute();
         if (state == Sample::RouteState::Finished)
@@ -1062,6 +1065,7 @@ class HeadlessAppController final : public VantorAppController {
         else
             Fail(route + " stopped " + Sample::RouteEndLine());
         ios::Application::Shared().ScriptEvent(&ios::Application::Terminate);
+        return true;
     }
 
     // The play's turn before the frame: its end terminates the application, a failed step with status 1.
