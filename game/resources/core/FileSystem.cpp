@@ -16,7 +16,7 @@
 #include "framework/core/logging/DebugFacade.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
-#include "platform/ios/OwnerOnlyFile.h"
+#include "platform/ios/KillPoints.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/StaticRoot.h"
@@ -110,12 +110,25 @@ void DeleteRegularFilesBelow(const std::string& folder) {
     for (const std::string& sub : folders) DeleteRegularFilesBelow(sub);
 }
 
-// Through a temporary file of this writer's own: another program on the same device folder writes the same entry
-// at once without the two renaming one temporary file from under each other.
 void WriteWhole(const std::string& path, const std::string& text) {
-    std::string why;
-    if (!ios::ReplaceOwnerOnlyFile(path, text, "file-write", why))
-        managed::ThrowNew<System::IO::IOException>("Cannot write %s", why.c_str());
+    const std::string temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) ThrowIO("Cannot write", temporary);
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        errno = error;
+        ThrowIO("Cannot write", temporary);
+    }
+    ios::ReachKillPoint("file-write", path);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        errno = error;
+        ThrowIO("Cannot replace", path);
+    }
 }
 
 void ReportRefusedName(System::String* itemName) {

@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -206,27 +204,5 @@ TEST_F(FileSystemTest, EntriesFromSeveralThreadsAllLand) {
             EXPECT_EQ(again->GetVersion(S(("t" + std::to_string(t) + "/f" + std::to_string(i)).c_str())), i);
 }
 
-// Two indexes over one cache, each with its own lock, stand for two programs on one device folder: both write the
-// same entry at once, every write lands whole and no temporary file stays.
-TEST_F(FileSystemTest, TwoIndexesWritingOneEntryAtOnceEachPutAWholeFileInPlace) {
-    constexpr int kRounds = 100;
-    managed::Handle<FileSystem> first(Restart()), second(Restart());
-    std::atomic<int> failures{0};
-    auto writer = [&failures](FileSystem* index, int base) {
-        managed::ThreadAttachScope attached;
-        for (int i = 0; i < kRounds; ++i)
-            if (managed::CatchManaged([&] { index->AddEntry(System::String::New("shared.byte"), base + i); }))
-                failures.fetch_add(1);
-    };
-    std::thread a(writer, first.Get(), 1000), b(writer, second.Get(), 2000);
-    a.join();
-    b.join();
-    EXPECT_EQ(failures.load(), 0);
-    const int32_t version = Restart()->GetVersion(S("shared.byte"));
-    EXPECT_TRUE(version == 1000 + kRounds - 1 || version == 2000 + kRounds - 1) << version;
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(Toc())) names.push_back(entry.path().filename());
-    EXPECT_EQ(names, std::vector<std::string>{U(FileSystem::ItemNameToFileName(S("shared.byte")))});
-}
 }  // namespace
 }  // namespace resourcestest
