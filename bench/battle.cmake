@@ -12,7 +12,7 @@ morva_benchmark(BattleDamageBench
 # boss through the player loop, vs the same frame over the same objects with every battle behaviour off.
 morva_benchmark(QuestBattleFrameBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/battle/QuestBattleFrameBench.cpp ${CMAKE_SOURCE_DIR}/game/masterdata/tests/MasterDataWorld.cpp
-  LINKS morva_game_world morva_sample_masterdb SQLite::SQLite3)
+  LINKS morva_game_world morva_sample_masterdb SQLite::SQLite3 morva_sample_installation morva_sample_scripts)
 if(TARGET QuestBattleFrameBench)
   target_compile_definitions(QuestBattleFrameBench PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions"

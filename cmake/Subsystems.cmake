@@ -661,6 +661,9 @@ _morva_balanced_batches(VantorGame 80000)
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
   add_library(morva_game_world STATIC testsupport/GameWorld.cpp testsupport/GameCurtain.cpp testsupport/ChildProcess.cpp)
   target_link_libraries(morva_game_world PUBLIC VantorGame morva_scripting_setup morva_engine_frames GTest::gtest)
+  # The sample's installation played against a sample server (testsupport/SampleInstallation.h).
+  add_library(morva_sample_installation STATIC testsupport/SampleInstallation.cpp)
+  target_link_libraries(morva_sample_installation PUBLIC morva_game_world morva_sample_server morva_sample_masterdb)
   # The game server as the request suites play it (testsupport/game-api): the loopback game server and
   # the table of server operations; it writes answers with the sample server's writers.
   add_library(morva_game_api_support STATIC testsupport/game-api/LoopbackGameServer.cpp
@@ -720,7 +723,7 @@ if(TARGET VantorMasterDataTests)
 endif()
 # The bridge's suite reads master records from databases made by the sample's master database writer.
 vantor_tests(VantorResourceBridgeTests LABELS subsystem15 DIRS game/resources/bridge
-  LINKS morva_sample_masterdb SQLite::SQLite3 morva_sample_server)
+  LINKS morva_sample_masterdb SQLite::SQLite3 morva_sample_server morva_sample_installation)
 # Its main-road case serves what the sample generator writes.
 if(TARGET VantorResourceBridgeTests)
   add_dependencies(VantorResourceBridgeTests morva-sample-data)

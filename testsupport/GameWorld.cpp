@@ -19,7 +19,9 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Core/Utilities/PendingHooks.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Navigation/NavigationModule.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PreloadManager.h"
@@ -117,6 +119,18 @@ static bool& PhysicsRequested() {
 
 void UseGameWorldPhysics() { PhysicsRequested() = true; }
 
+static bool& LevelClassesRequested() {
+    static bool requested = false;
+    return requested;
+}
+
+void UseGameWorldLevelClasses() { LevelClassesRequested() = true; }
+
+static void RegisterLevelNativeClasses() {
+    RegisterInputClasses();
+    RegisterNavigationClasses();
+}
+
 void RegisterGameWorldClasses(void (*registerClasses)(managed::Image* gameImage)) {
     SuiteClasses().push_back(registerClasses);
 }
@@ -132,6 +146,11 @@ void EnsureGameWorld() {
         // Character models play legacy clips whose events call their scripts.
         setup.animationClasses = true;
         setup.physicsClasses = PhysicsRequested();
+        if (LevelClassesRequested()) {
+            setup.audioClasses = true;
+            setup.physics2DClasses = true;
+            setup.registerNativeClasses = &RegisterLevelNativeClasses;
+        }
         setup.registerGameClasses = &RegisterWorldClasses;
         testsupport::StartScriptingWorld(setup);
         if (!IsRenderManagerCreated()) InitializeRenderManager();

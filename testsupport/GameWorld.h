@@ -38,6 +38,9 @@ namespace gametest {
 void RegisterGameWorldClasses(void (*registerClasses)(managed::Image* gameImage));
 // The 3D physics classes in the world (colliders and ray casts), for suites that ask before the world starts.
 void UseGameWorldPhysics();
+// The engine classes a built level and the main data hold beyond those (audio, input, navigation, the 2D physics
+// settings), for worlds that load the sample bundle's own levels.
+void UseGameWorldLevelClasses();
 void EnsureGameWorld();
 
 using managedtest::S;

@@ -1,283 +1,214 @@
-// One quest battle frame with many characters on the null device: a 60 x 40 block scanned for paths, three
-// party characters (the controlled one moving and attacking by scripted calls), a friend playing by its AI,
-// 30 enemies in six woken groups of five and a boss, all fighting, through the player loop's updates, fixed
-// steps and late updates; against the same frame over the same objects with every battle behaviour
-// disabled (what the engine alone spends on the bodies, colliders and transforms). The characters are the
-// sample master's rows; the world has the sample bundle's tags, layers and resources.
+// One quest battle frame on the null device, in the world the game has: the sample's QuestBattle level (its
+// controller, game manager, HUD and loader) loaded from the generated bundle with the stage a play gives (stage 1001
+// with three party characters), its downloaded content served by a loopback sample server through the resource
+// manager's bridge, the title's download done first. Once the story before the stage has been tapped through and
+// the start cut-in played, the battle runs under auto play with every fighter made unkillable, so each frame is the
+// same fight: the player loop's updates, fixed steps and late updates over the party, the first block's enemies,
+// the map, the camera and the HUD. Against the same frame with every script behaviour disabled (what the engine
+// alone spends on the bodies, colliders, animators and transforms).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "framework/core/logging/Logger.h"
 #include "game/battle/hud/CharacterStatus.h"
-#include "game/battle/managers/BossManager.h"
-#include "game/battle/managers/BoxManager.h"
-#include "game/battle/managers/EnemiesManager.h"
-#include "game/battle/managers/EventsManager.h"
-#include "game/battle/managers/PlayablesManager.h"
-#include "game/battle/quest/Attack.h"
-#include "game/battle/quest/CoolTime.h"
-#include "game/battle/quest/EnemyGroupController.h"
-#include "game/battle/quest/FollowPlayable.h"
-#include "game/battle/quest/PlayerController.h"
 #include "game/battle/quest/QuestBattleController.h"
-#include "game/battle/quest/characters/AstarAI.h"
-#include "game/battle/quest/characters/AutoModeAI.h"
-#include "game/battle/quest/characters/Boss.h"
+#include "game/battle/quest/characters/CharaBase.h"
 #include "game/battle/quest/characters/Enemy.h"
-#include "game/battle/quest/characters/Playable.h"
-#include "game/common/User.h"
-#include "game/masterdata/records/MBoss.h"
-#include "game/masterdata/records/MBossAi.h"
+#include "game/common/PlayerPrefsManager.h"
+#include "game/common/SceneManager.h"
+#include "game/common/SceneParameter.h"
+#include "game/common/Scenes.h"
 #include "game/masterdata/records/MCharacter.h"
-#include "game/masterdata/records/MEnemy.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/model/CharacterModel.h"
-#include "game/model/tests/ModelTestWorld.h"
+#include "game/resources/bridge/AssetBundleLoader.h"
+#include "game/resources/bridge/ResourceManagerBridge.h"
+#include "platform/audio/binding/SoundKit.h"
+#include "platform/ios/AppEnvironment.h"
+#include "platform/ios/WWW.h"
 #include "platform/managed/Array.h"
+#include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
-#include "platform/managed/List.h"
 #include "platform/managed/String.h"
-#include "platform/pathfinding/Pathfinding.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
-#include "scripting-api/object/Transform.h"
-#include "scripting-api/physics/Physics.h"
-#include "scripting-api/rendering/Camera.h"
-#include "scripting-api/rendering/Mesh.h"
 #include "testsupport/GameWorld.h"
+#include "testsupport/SampleInstallation.h"
+#include "tools/sample-behaviours/SampleScripts.h"
+#include "tools/sample-server/SampleServer.h"
 
 namespace {
 namespace chars = Vantor::Games::QuestBattle::Characters;
-using MorvaEngine::GameObject;
-using MorvaEngine::Vector3;
+namespace fs = std::filesystem;
+using Vantor::Games::QuestBattle::QuestBattleController;
 
 [[maybe_unused]] const bool g_registered = [] {
-    gametest::UseGameWorldPhysics();  // the characters' bodies
+    gametest::UseGameWorldPhysics();       // the characters' bodies
+    gametest::UseGameWorldLevelClasses();  // the level's listener, the main data's managers
+    // The sample's scripts, as the player registers them beside the game (the level's theater tapper).
+    gametest::RegisterGameWorldClasses([](managed::Image*) { Sample::RegisterSampleScriptClasses(); });
     return true;
 }();
 
-// The sample generator's game bundle, written once per process into a temporary folder removed at exit (the
-// path is never destroyed, so the removal can still read it).
-const std::filesystem::path& SampleBundle() {
-    static const std::filesystem::path* folder = [] {
-        namespace fs = std::filesystem;
-        const fs::path made = fs::temp_directory_path() / ("questbattle-bench-" + std::to_string(::getpid()));
-        fs::remove_all(made);
-        std::string command = MORVA_SAMPLE_DATA_TOOL;
-        command += " --game --bundle '";
-        command += (made / "bundle").string();
-        command += "' --server '";
-        command += (made / "server").string();
-        command += "' --seed test >/dev/null";
-        if (std::system(command.c_str()) != 0) {
-            std::fprintf(stderr, "the sample generator failed: %s\n", command.c_str());
-            std::abort();
-        }
-        std::atexit([] {
-            std::error_code error;
-            fs::remove_all(SampleBundle(), error);
-        });
-        return new fs::path(made);
-    }();
-    return *folder;
-}
-
-GameObject* NewObject(const char* name) { return managed::New<GameObject>(System::String::New(name)); }
-
-// A 60 x 40 ground of 2 x 2 cells around the origin, wound counter-clockwise seen from above.
-MorvaEngine::Mesh* Ground() {
-    std::vector<Vector3> vertices;
-    for (int z = -20; z <= 20; z += 2)
-        for (int x = -30; x <= 30; x += 2) vertices.push_back(Vector3{float(x), 0, float(z)});
-    std::vector<int32_t> triangles;
-    auto at = [](int x, int z) { return z * 31 + x; };
-    for (int z = 0; z < 20; ++z)
-        for (int x = 0; x < 30; ++x) {
-            const int a = at(x, z), b = at(x + 1, z), c = at(x + 1, z + 1), d = at(x, z + 1);
-            triangles.insert(triangles.end(), {a, b, c, a, c, d});
-        }
-    auto* mesh = managed::New<MorvaEngine::Mesh>();
-    auto* v = managed::Array<Vector3>::New(int32_t(vertices.size()));
-    for (size_t i = 0; i < vertices.size(); ++i) v->Get()[i] = vertices[i];
-    mesh->set_vertices(v);
-    auto* t = managed::Array<int32_t>::New(int32_t(triangles.size()));
-    for (size_t i = 0; i < triangles.size(); ++i) t->Get()[i] = triangles[i];
-    mesh->set_triangles(t);
-    return mesh;
+[[noreturn]] void Fail(const std::string& why) {
+    std::fprintf(stderr, "the battle world could not be set up: %s\n", why.c_str());
+    std::abort();
 }
 
 struct QuestBattleWorld : masterdatatest::MasterGameWorldTest {
+    std::unique_ptr<MorvaSampleServer::SampleServer> server;
     std::vector<managed::Handle<MorvaEngine::Behaviour>> behaviours;
-    managed::Handle<chars::Playable> lead;
-    int frame = 0;
 
     void TestBody() override {}
     void Step() { Frame(); }
 
-    template <class T>
-    T* Keep(T* behaviour) {
-        behaviours.emplace_back(behaviour);
-        return behaviour;
-    }
-
-    GameObject* Body(const char* name, Vector3 at) {
-        GameObject* go = NewObject(name);
-        go->get_transform()->set_position(at);
-        auto* body = go->AddComponent<MorvaEngine::Rigidbody>();
-        body->set_useGravity(false);
-        body->set_freezeRotation(true);
-        go->AddComponent<MorvaEngine::CapsuleCollider>();
-        go->AddComponent<Pathfinding::Seeker>();
-        return go;
-    }
-
-    chars::Playable* Party(Vector3 at, int32_t index, bool isFriend) {
-        GameObject* go = Body(isFriend ? "Friend" : "Chara", at);
-        Keep(go->AddComponent<chars::PlayableAI>());
-        auto* p = Keep(go->AddComponent<chars::Playable>());
-        p->CharacterModel =
-            managed::New<Vantor::Model::CharacterModel>(Vantor::Model::Orvels::MCharacter::LoadFromPK(10001), 1);
-        p->CharacterModel->set_CorrectionHp(1000000000);
-        p->CoolTime = managed::New<Vantor::Games::QuestBattle::Battle::CoolTime>(p->CharacterModel->get_Master());
-        p->RegisterAllAttacks();
-        p->SetCharacterStatus(index);
-        p->IsFriend = isFriend;
-        Keep(go->AddComponent<chars::AutoModeAI>());
-        return p;
+    // Frames with the web requests and the loading thread's work handed back, as the player's loop has them, until
+    // done answers true; false when `frames` ran out first.
+    template <class F>
+    bool FramesWhileLoading(int frames, F done) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            PreloadQueueInstance().WaitForAllOperations();
+            UpdateWebRequests();
+            FrameAfterPause();
+        }
+        return done();
     }
 
     QuestBattleWorld() {
         MasterGameWorldTest::SetUp();
         SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
-        // The sample's whole master, as the game's world reads it (the battle reads items and quests too).
-        std::vector<masterdatatest::MasterTable> master;
-        std::string masterError;
-        if (!SampleData::ReadMasterSchema(MORVA_GAME_DESCRIPTIONS_DIR, master, masterError)) {
-            std::fprintf(stderr, "the sample master could not be read: %s\n", masterError.c_str());
-            std::abort();
+        const gametest::GeneratedSample& sample = gametest::TheGeneratedSample(MORVA_SAMPLE_DATA_TOOL);
+        if (!sample.made) Fail("the sample generator failed: " + sample.command);
+        ServeSampleManagersAndResources(sample.folder);
+        StartServerAndDownload(sample.folder);
+        LoadBattleLevel(sample.folder);
+        // Nobody falls, so every timed frame is the same fight.
+        for (chars::CharaBase* fighter : *MorvaEngine::Object::FindObjectsOfType<chars::CharaBase>()) {
+            if (!fighter->CharacterStatus) continue;
+            fighter->CharacterStatus->set_HPMax(1000000000);
+            fighter->CharacterStatus->set_HP(1000000000);
         }
-        WriteMasterDatabase(master);
-        Vantor::Games::QuestBattle::Battle::CharacterElementMagnification::CacheMaster();
-        ServeSampleManagersAndResources();
-        auto* astar = NewObject("A*")->AddComponent<Pathfinding::AstarPath>();
-        astar->get_navmesh()->sourceMesh = Ground();
-        astar->Scan();
-
-        auto* cameraObject = NewObject("Main Camera");
-        cameraObject->AddComponent<MorvaEngine::Camera>();
-        cameraObject->get_transform()->set_position(Vector3{0, 13, -12});
-        Keep(cameraObject->AddComponent<Vantor::Games::QuestBattle::Cameras::FollowPlayable>());
-        Keep(NewObject("Controller")->AddComponent<Vantor::Games::QuestBattle::QuestBattleController>());
-        Vantor::Common::User::set_CanUseExCount(0);
-        auto* players = Keep(NewObject("PlayablesManager")->AddComponent<Vantor::Managers::PlayablesManager>());
-        auto* enemies = Keep(NewObject("EnemiesManager")->AddComponent<Vantor::Managers::EnemiesManager>());
-        auto* bosses = Keep(NewObject("BossManager")->AddComponent<Vantor::Managers::BossManager>());
-        Keep(NewObject("BoxManager")->AddComponent<Vantor::Managers::BoxManager>())->Reset();
-        Keep(NewObject("EventsManager")->AddComponent<Vantor::Managers::EventsManager>());
-        // The player controller without its HUD (made inactive so that its Awake, which wires the HUD, waits).
-        GameObject* holder = NewObject("PlayerController");
-        holder->SetActive(false);
-        auto* player = holder->AddComponent<Vantor::Games::QuestBattle::PlayerController>();
-        Vantor::Games::QuestBattle::PlayerController::s_instance = player;
-        player->IsEnabled = true;
-
-        for (int i = 0; i < 3; ++i) players->playables->Add(Party(Vector3{float(i), 0, -10}, i, false));
-        players->ChangePlayable(0, false);
-        lead = managed::Handle<chars::Playable>(players->get_Playable());
-        chars::Playable* pal = Party(Vector3{2, 0, -11}, 3, true);
-        players->GetFriendsPlayable()->Add(pal);
-        Keep(pal->get_gameObject()->AddComponent<chars::FriendsAI>());
-
-        // Six groups of five around the party, woken.
-        for (int g = 0; g < 6; ++g) {
-            GameObject* groupObject = NewObject("Group");
-            auto* group = Keep(groupObject->AddComponent<Vantor::Games::QuestBattle::EnemyGroupController>());
-            const Vector3 centre{float(-15 + 6 * g), 0, float(g % 2 == 0 ? -4 : 4)};
-            groupObject->get_transform()->set_position(centre);
-            for (int e = 0; e < 5; ++e) {
-                GameObject* go = Body("Enemy", centre + Vector3{float(e - 2) * 1.5f, 0, 0});
-                go->get_transform()->SetParent(groupObject->get_transform(), true);
-                Keep(go->AddComponent<chars::EnemyAI>());
-                auto* enemy = Keep(go->AddComponent<chars::Enemy>());
-                enemy->InitSetFromEnemyModel(Vantor::Model::Orvels::MEnemy::LoadFromPK(1 + e % 3));
-                enemy->Initialize();
-                enemy->CharacterStatus->set_HPMax(1000000000);
-                enemy->CharacterStatus->set_HP(1000000000);
-                group->Enemies->Add(enemy);
-                enemies->AddEnemyToList(enemy);
-            }
-            enemies->groups->Add(group);
-        }
-        Vantor::Managers::EnemiesManager::ShitfToHasFoundTargetEnemies();
-        GameObject* bossObject = Body("Boss", Vector3{0, 0, 12});
-        Keep(bossObject->AddComponent<chars::EnemyAI>());
-        auto* boss = Keep(bossObject->AddComponent<chars::Boss>());
-        boss->InitSetFromBossModel(Vantor::Model::Orvels::MBoss::LoadFromPK(1001),
-                                   Vantor::Model::Orvels::MBossAi::LoadFromPK(1001));
-        boss->Initialize();
-        boss->CharacterStatus->set_HPMax(1000000000);
-        boss->CharacterStatus->set_HP(1000000000);
-        Vantor::Managers::BossManager::get_bosses()->Add(boss);
-        (void)bosses;
-        for (int i = 0; i < 10; ++i) Frame();  // everything started
+        for (MorvaEngine::MonoBehaviour* b : *MorvaEngine::Object::FindObjectsOfType<MorvaEngine::MonoBehaviour>())
+            if (b->get_enabled()) behaviours.emplace_back(b);
+        for (int i = 0; i < 10; ++i) Frame();
     }
 
-    // What the battle finds as the player finds it: the sample bundle's tags and layers (its characters, effects
-    // and map pieces are put on layers by name) and, by path, what its resource table lists (the managers'
-    // prefabs, the effects, the goal arrow) from its prefabs file, both files beside this world's.
-    void ServeSampleManagersAndResources() {
-        namespace fs = std::filesystem;
-        const fs::path data = SampleBundle() / "bundle" / "Data";
-        for (const char* file : {"mainData", "resources.assets"})
-            fs::copy_file(data / file, fs::path(Folder()) / file, fs::copy_options::overwrite_existing);
+    // What the player finds in the bundle's main data: the tags and layers (characters, effects and map pieces are
+    // put on layers by name), the build settings (the levels by name) and, by path, what its resource table lists
+    // (the managers' prefabs, the effects, the goal arrow), served from this world's table.
+    void ServeSampleManagersAndResources(const fs::path& sample) {
+        const fs::path data = sample / "bundle" / "Data";
+        for (const auto& entry : fs::directory_iterator(data))
+            if (entry.is_regular_file())
+                fs::copy_file(entry.path(), fs::path(Folder()) / entry.path().filename(),
+                              fs::copy_options::overwrite_existing);
         PersistentManager* files = GetPersistentManager();
-        bool tags = false;
+        bool tags = false, levels = false;
         int served = 0;
         for (int32_t pathID = 1; pathID < 64; ++pathID) {
             const int classID = files->ClassIDForPathAndPathID("mainData", pathID);
-            if (classID != TagManager::kClassID && classID != ResourceManager::kClassID) continue;
+            if (classID != TagManager::kClassID && classID != ResourceManager::kClassID &&
+                classID != BuildSettings::kClassID)
+                continue;
             Morva::Object* manager = ResolveObjectReference(files->InstanceIDForPathAndPathID("mainData", pathID));
-            tags = tags || (manager != nullptr && classID == TagManager::kClassID);
-            if (auto* table = dynamic_object_cast<ResourceManager>(manager))
+            if (manager == nullptr) continue;
+            tags = tags || classID == TagManager::kClassID;
+            if (classID == BuildSettings::kClassID) {
+                SetGlobalManagerAt(kBuildSettings, manager);
+                levels = true;
+            }
+            if (auto* table = dynamic_object_cast<ResourceManager>(manager)) {
                 for (auto it = table->GetAllEntries().first; it != table->GetAllEntries().second; ++it, ++served)
                     ServeResource(it->first.c_str(), it->second.GetInstanceID());
+                // One resource manager in the world: a second is reported when the level's managers are checked.
+                DestroySingleObject(table);
+            }
         }
-        if (!tags || served == 0) {
-            std::fprintf(stderr, "the sample bundle's tags or resource table were not found\n");
-            std::abort();
-        }
+        if (!tags || !levels || served == 0) Fail("the sample bundle's tags, levels or resource table were not found");
+    }
+
+    // A sample server on the installation, the client pointed at it with the room a device has, the sound engine,
+    // the bridge, then the title's download.
+    void StartServerAndDownload(const fs::path& sample) {
+        MorvaSampleServer::SampleServerOptions options;
+        options.dataDir = (sample / "server").string();
+        options.certsDir = (sample / "certs").string();
+        options.statePath = (sample / "state.sqlite").string();
+        server = std::make_unique<MorvaSampleServer::SampleServer>();
+        std::string error;
+        if (!server->Start(options, error)) Fail("the sample server did not start: " + error);
+        if (!gametest::PointClientAtSample(sample, server->AssetHost(), server->CaFile(), error)) Fail(error);
+        Vantor::Model::Orvels::BaseMasterData::ClearCache();
+        if (auto* device = dynamic_cast<ios::RecordingAppEnvironment*>(&ios::CurrentAppEnvironment()))
+            device->SetFreeBytes(int64_t(8) << 30);
+        SoundKit::SoundEngine::SetManualRenderForTests(true);
+        if (SoundKit::SoundEngine::Init() != SoundKit::SoundResult::Success) Fail("the sound engine did not start");
+        std::atexit([] { SoundKit::SoundEngine::Term(); });  // its audio device closed before the process ends
+        Vantor::Common::ResourceManagerBridge::Activate();
+        bool done = false, failed = false;
+        Vantor::Common::AssetBundleLoader::DownloadAssetBundleByTag(
+            System::String::New("TOP_DL"), managed::NewDelegate<System::Action>([&done] { done = true; }), nullptr,
+            managed::NewDelegate<System::Action>([&failed] { failed = true; }));
+        if (!FramesWhileLoading(3000, [&] { return done || failed; }) || failed) Fail("the title's download failed");
+    }
+
+    // The stage select's hand-over (the play's stage, quest and party, auto play as the player's default), then the
+    // level by name as the scene manager loads it, run until the battle has started.
+    void LoadBattleLevel(const fs::path&) {
+        using Vantor::Common::SceneManager;
+        using Vantor::Common::Scenes;
+        Vantor::Common::PlayerPrefsManager::SetBool(
+            System::String::New(Vantor::Common::PlayerPrefsManager::DefaultAutoModeIsTrueKey), true);
+        Vantor::Model::SceneParameter* parameter = SceneManager::get_Instance()->GetParameter(Scenes::QuestBattle);
+        parameter->Set<int32_t>("stage_id", 1001);
+        parameter->Set<int32_t>("quest_id", 1);
+        parameter->Set<System::String*>("quest_type", System::String::New("Main"));
+        auto* party = managed::Array<Vantor::Model::CharacterModel*>::New(3);
+        for (int32_t i = 0; i < 3; ++i)
+            (*party)[i] =
+                managed::New<Vantor::Model::CharacterModel>(Vantor::Model::Orvels::MCharacter::LoadFromPK(10001), 1);
+        parameter->Set<System::Object*>("characters", party);
+        SceneManager::get_Instance()->StoreParameter(Scenes::QuestBattle, parameter);
+        std::string levelPath, sharedAssets;
+        int index = -1;
+        if (!GetLevelPaths("QuestBattle", -1, levelPath, sharedAssets, index))
+            Fail("the bundle has no QuestBattle level");
+        PreloadLevelOperation* load =
+            PreloadLevelOperation::LoadLevel(levelPath, sharedAssets, index, PreloadLevelOperation::kLoadLevel, true);
+        PreloadQueueInstance().WaitForAllOperations();
+        load->Release();
+        const bool started = FramesWhileLoading(3000, [] {
+            QuestBattleController* controller = QuestBattleController::get_Instance();
+            return controller != nullptr && controller->hasPlayedStartCutIn && controller->isAutoMode &&
+                   MorvaEngine::Object::FindObjectsOfType<chars::Enemy>()->Length() > 0;
+        });
+        if (!started) Fail("the battle did not start under auto play");
     }
 
     void SetBattleEnabled(bool on) {
         for (auto& b : behaviours)
             if (managed::IsAlive(b.Get())) b->set_enabled(on);
-    }
-
-    // The scripted player: walking in a slow circle, a normal attack every sixth frame.
-    void Script() {
-        chars::Playable* p = lead.Get();
-        if (!managed::IsAlive(p)) return;
-        const float a = float(frame) * 0.05f;
-        p->MovingDirection = Vector3{std::cos(a), 0, std::sin(a)};
-        p->Speed = p->MovingSpeed;
-        if (frame % 6 == 0) p->NormalAttack();
-        ++frame;
     }
 };
 
@@ -287,10 +218,7 @@ QuestBattleWorld& World() {
             return new QuestBattleWorld();
         } catch (const managed::ManagedException& e) {
             // A set-up that cannot run says why instead of ending the process unexplained.
-            std::fprintf(
-                stderr, "the battle world could not be set up: %s\n",
-                e.Get() != nullptr && e.Get()->ToString() != nullptr ? e.Get()->ToString()->ToUTF8().c_str() : "?");
-            std::abort();
+            Fail(e.Get() != nullptr && e.Get()->ToString() != nullptr ? e.Get()->ToString()->ToUTF8() : "?");
         }
     }();
     return *world;
@@ -299,14 +227,11 @@ QuestBattleWorld& World() {
 void BM_QuestBattle_Frame(benchmark::State& state) {
     QuestBattleWorld& w = World();
     w.SetBattleEnabled(true);
-    for (auto _ : state) {
-        w.Script();
-        w.Step();
-    }
+    for (auto _ : state) w.Step();
 }
 BENCHMARK(BM_QuestBattle_Frame)->Unit(benchmark::kMicrosecond);
 
-// The baseline: the same objects with every battle behaviour off.
+// The baseline: the same objects with every script behaviour off.
 void BM_QuestBattle_EngineOnlyFrame(benchmark::State& state) {
     QuestBattleWorld& w = World();
     w.SetBattleEnabled(false);

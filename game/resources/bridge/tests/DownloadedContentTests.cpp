@@ -118,6 +118,7 @@
 #include "scripting-api/rendering/Texture.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/GameWorld.h"
+#include "testsupport/SampleInstallation.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
 #include "tools/sample-server/SampleServer.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
@@ -129,45 +130,10 @@ namespace fs = std::filesystem;
 using Bridge = Vantor::Common::ResourceManagerBridge;
 using RM = Pellings::ResourceManager;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 [[maybe_unused]] const bool g_physics = [] {
     gametest::UseGameWorldPhysics();  // a block's boss-area walls and barricades are colliders
     return true;
 }();
-
-// The sample generator's game bundle and server folder, written once per process (the generator takes
-// seconds; its output for one seed is the same every time) and removed when the process ends.
-struct GeneratedSample {
-    fs::path folder;
-    std::string command;
-    bool made = false;
-};
-
-const GeneratedSample& TheGeneratedSample() {
-    static const GeneratedSample sample = [] {
-        GeneratedSample made;
-        made.folder = fs::temp_directory_path() / ("downloads-sample-" + std::to_string(::getpid()));
-        fs::remove_all(made.folder);
-        fs::create_directories(made.folder);
-        made.command = std::string(MORVA_SAMPLE_DATA_TOOL) + " --game --bundle '" + (made.folder / "bundle").string() +
-                       "' --server '" + (made.folder / "server").string() + "' --seed test >/dev/null";
-        made.made = std::system(made.command.c_str()) == 0;
-        return made;
-    }();
-    // Registered once the sample is made, so it runs before the sample's own destruction.
-    [[maybe_unused]] static const bool removed = [] {
-        std::atexit([] {
-            std::error_code error;
-            fs::remove_all(TheGeneratedSample().folder, error);
-        });
-        return true;
-    }();
-    return sample;
-}
 
 class DownloadedContentTest : public gametest::GameWorldTest {
   protected:
@@ -184,7 +150,7 @@ class DownloadedContentTest : public gametest::GameWorldTest {
         if (!sharedRoot_) {
             fs::remove_all(root_);
             fs::create_directories(root_);
-            const GeneratedSample& sample = TheGeneratedSample();
+            const gametest::GeneratedSample& sample = gametest::TheGeneratedSample(MORVA_SAMPLE_DATA_TOOL);
             ASSERT_TRUE(sample.made) << sample.command;
             // Each test plays its own copy: what one changes in the bundle or on the server never reaches the next.
             for (const char* part : {"bundle", "server"})
@@ -230,19 +196,8 @@ class DownloadedContentTest : public gametest::GameWorldTest {
     }
     // The client's side of it: the deployment and the trusted authority, and the master database in place.
     void PointClientAt(const std::string& assetHost, const std::string& authorityFile) {
-        ios::DeploymentSettings settings;
-        ASSERT_TRUE(ios::ParseDeploymentSettings(ReadAll(root_ / "bundle/Data/deployment.json"), settings));
-        settings.SetString("assetHost", assetHost);
-        ios::SetMainDeploymentSettings(settings);
-        ::SetWebRequestCertificateAuthorities(authorityFile);
-        const std::string enciphered = ReadAll(root_ / "server/master/master.db");
-        std::vector<uint8_t> plain;
-        ASSERT_TRUE(SampleData::DecipherBlocks256(std::vector<uint8_t>(enciphered.begin(), enciphered.end()),
-                                                  settings.GetString("masterDatabaseKey"), plain));
-        const std::string files = Pinwale::Platform::GetPersistentDirectoryPath(System::String::Empty())->ToUTF8();
-        fs::create_directories(files);
-        std::ofstream(files + "/_master.db", std::ios::binary)
-            .write(reinterpret_cast<const char*>(plain.data()), std::streamsize(plain.size()));
+        std::string error;
+        ASSERT_TRUE(gametest::PointClientAtSample(root_, assetHost, authorityFile, error)) << error;
     }
 
     // Requests the paths as the given type and runs frames until the manager's queue is empty.
