@@ -37,6 +37,7 @@
 #include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/IntShader.h"
+#include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Shaders/runtime/ShaderKeywords.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Time/TimeManager.h"
