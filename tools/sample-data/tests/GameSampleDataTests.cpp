@@ -4272,6 +4272,45 @@ TEST(ScreenLevels, TheGrowthBoardsStatusPanelNamesItsStatsAndHoldsItsValues) {
     }
 }
 
+// The shop's character panel names its three maximum stats as the growth board does, each name before its value,
+// the columns apart inside the window with room for a five-figure value: the values stood alone.
+TEST(ScreenLevels, TheShopsCharacterPanelNamesItsStats) {
+    ScreenLevel level;
+    std::string error;
+    ASSERT_TRUE(level.Read("Shop", error)) << error;
+    const rapidjson::Value* panel = level.At("Shop/CharacterInfo");
+    ASSERT_NE(panel, nullptr);
+    const rapidjson::Value* window = ScreenLevel::FieldsOf(*panel, "UISprite");
+    ASSERT_NE(window, nullptr);
+    const float inside = (*window)["mWidth"].GetFloat() / 2 - 8;  // the "window" sprite's slice
+    float before = -inside;
+    const std::pair<const char*, const char*> stats[] = {
+        {"Hp", "common_hp"}, {"Atk", "common_atk"}, {"Def", "common_def"}};
+    for (const auto& [stat, key] : stats) {
+        SCOPED_TRACE(stat);
+        for (const std::string& part : std::vector<std::string>{std::string(stat) + "Name", stat}) {
+            const rapidjson::Value* object = level.At("Shop/CharacterInfo/" + part);
+            ASSERT_NE(object, nullptr) << part;
+            const rapidjson::Value* label = ScreenLevel::FieldsOf(*object, "UILabel");
+            ASSERT_NE(label, nullptr) << part;
+            const float x = (*object)["position"][0].GetFloat(), width = (*label)["mWidth"].GetFloat();
+            const bool name = part != stat;
+            ASSERT_EQ((*label)["mPivot"].GetInt(), name ? 3 : 5) << part;
+            const float left = name ? x : x - width, right = name ? x + width : x;
+            EXPECT_GE(left, before) << part << " runs into what stands to its left";
+            EXPECT_LE(right, inside) << part;
+            if (!name) {
+                EXPECT_GE(width, 5 * 0.62f * (*label)["mFontSize"].GetFloat()) << part;
+            } else {
+                const rapidjson::Value* words = ScreenLevel::FieldsOf(*object, "Vantor.Common.UI.LabelLocalization");
+                ASSERT_NE(words, nullptr);
+                EXPECT_STREQ((*words)["key"].GetString(), key);
+            }
+            before = right;
+        }
+    }
+}
+
 // The sign-up's background is drawn at the shape of the widget it fills, so its moon stays round, and the moon
 // stands inside the middle 960 columns a narrower screen shows, clear of the title: drawn at 2:1 and stretched over
 // 1136 x 640 the moon was an upright oval that ran behind the title and to within a few columns of a 960 screen's
