@@ -292,6 +292,9 @@ TEST_F(WWWTransportTest, TexturesAndCachedBundlesArriveInTheirPayloadFields) {
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     SetUserCachesPath(pattern);
     GetBundleCacheRegistry().Setup();
+    // A download that starts while the cache folder is still being scanned is not stored, and a loaded
+    // machine can hold the scan back that long.
+    GetBundleCacheRegistry().GetFolder()->WaitForScan();
     InstallLoadingSeams();  // cached bundles are read through the preload queue
     PreloadQueueInstance();
     std::vector<uint8_t> stream;
