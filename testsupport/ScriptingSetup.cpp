@@ -38,6 +38,8 @@ namespace {
 
 // Read by the registration callback, which cannot carry state.
 ScriptingSetup s_Setup;
+// Removed at exit, so that runs leave no folders behind under /tmp.
+std::string s_PrivateFolder;
 
 void RegisterWorldClasses() {
     RegisterBehaviourClasses();
@@ -107,6 +109,11 @@ void StartScriptingWorld(const ScriptingSetup& setup) {
             std::abort();
         }
         SetApplicationFolderRoot(root);
+        s_PrivateFolder = root;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(s_PrivateFolder, ignored);
+        });
     }
     EngineSetup engine;
     engine.registerClasses = &RegisterWorldClasses;
