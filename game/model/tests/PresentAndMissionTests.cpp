@@ -90,9 +90,9 @@ TEST_F(PresentAndMissionTest, APresentsIconFollowsItsContentType) {
         {"character", 10001, "ch_frame_bg5", ObtainableThingsKind::Character, 5, "10001"},
         // A present's coin icon follows its amount (50000: tier 5), not the default coin icon "0001".
         {"coin", 0, "bg_coin", ObtainableThingsKind::Item, 0, "0005"},
-        {"common_gold", 0, "bg_gold", ObtainableThingsKind::Item, 0, "0002"},
-        {"friend_point", 0, "bg_item", ObtainableThingsKind::Item, 0, "0003"},
-        {"ap", 0, "bg_item", ObtainableThingsKind::Item, 0, "0004"},
+        {"common_gold", 0, "bg_gold", ObtainableThingsKind::Item, 0, "0017"},
+        {"friend_point", 0, "bg_item", ObtainableThingsKind::Item, 0, "friend_point"},
+        {"ap", 0, "bg_item", ObtainableThingsKind::Item, 0, "0007"},
         {"item", 1, "bg_item", ObtainableThingsKind::Item, 0, "item_exp_s"},
         {"drop_character", 1, "bg_item", ObtainableThingsKind::Item, 0, "item_exp_s"},
         {"bp", 1, "bg_item", ObtainableThingsKind::Item, 0, "item_exp_s"},

@@ -105,7 +105,7 @@ TEST_F(RewardAndItemTest, ReceivedContentsFollowTheirBuildersTable) {
     EXPECT_EQ(missionBp->get_Amount(), 2);
     EXPECT_EQ(U(missionBp->get_BackgroundSpriteName()), "bg_item");
     // The fixed contents' picture ids are the master constants'.
-    EXPECT_EQ(U(missionBp->get_ResourceId()), "0005");
+    EXPECT_EQ(U(missionBp->get_ResourceId()), "battle_ticket");
 
     ReceiveItemModel* character = Present(R"({"content_type":"character","amount":1,"content_id":10001})");
     EXPECT_EQ(character->get_ContentType(), RewardContentType::Character);
@@ -127,9 +127,9 @@ TEST_F(RewardAndItemTest, ReceivedContentsFollowTheirBuildersTable) {
     EXPECT_EQ(U(coin->get_ContentNameKey()), "common_unit_coin");
     EXPECT_TRUE(coin->get_IsEmpty());
     EXPECT_EQ(U(coin->get_ResourceId()), "0001");
-    EXPECT_EQ(U(Present(R"({"content_type":"common_gold","amount":1})")->get_ResourceId()), "0002");
-    EXPECT_EQ(U(Present(R"({"content_type":"friend_point","amount":1})")->get_ResourceId()), "0003");
-    EXPECT_EQ(U(Present(R"({"content_type":"ap","amount":1})")->get_ResourceId()), "0004");
+    EXPECT_EQ(U(Present(R"({"content_type":"common_gold","amount":1})")->get_ResourceId()), "0017");
+    EXPECT_EQ(U(Present(R"({"content_type":"friend_point","amount":1})")->get_ResourceId()), "friend_point");
+    EXPECT_EQ(U(Present(R"({"content_type":"ap","amount":1})")->get_ResourceId()), "0007");
     EXPECT_EQ(U(Present(R"({"content_type":"common_gold","amount":1})")->get_BackgroundSpriteName()), "bg_gold");
     EXPECT_EQ(U(Present(R"({"content_type":"ap","amount":1})")->get_ContentNameKey()), "common_soulticket");
     EXPECT_EQ(Present(R"({"content_type":"drop_character","amount":1})")->get_ContentType(),
