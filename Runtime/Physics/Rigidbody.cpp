@@ -254,7 +254,10 @@ void Morva::Rigidbody::UpdateMassDistribution() {
     for (NxShape* shape : m_Actor->getShapes()) {
         Morva::Collider* collider = static_cast<Morva::Collider*>(shape->userData);
         bool ray = collider != nullptr && collider->GetClassID() == 140;
-        if (!shape->isTrigger() && !ray && shape->getType() != NX_SHAPE_WHEEL) onlyMassless = false;
+        if (!shape->isTrigger() && !ray && shape->getType() != NX_SHAPE_WHEEL) {
+            onlyMassless = false;
+            break;
+        }
     }
     if (onlyMassless) {
         m_Actor->setMass(m_Mass);

@@ -97,6 +97,7 @@ void KitReAddBody(NxActor& actor) {
 void KitAttach(NxShape& shape, const NxPose& bodyFrame) {
     NxKitShapeBinding& s = shape.binding();
     NxActor& actor = shape.getActor();
+    actor.binding().massSumKnown = false;
     if (s.geometry == nullptr) return;
     btDiscreteDynamicsWorld& world = KitWorldOf(actor);
     if (actor.isDynamic() && !shape.isTrigger()) {
@@ -131,6 +132,7 @@ void KitAttach(NxShape& shape, const NxPose& bodyFrame) {
 void KitDetach(NxShape& shape) {
     NxKitShapeBinding& s = shape.binding();
     NxActor& actor = shape.getActor();
+    actor.binding().massSumKnown = false;
     btDiscreteDynamicsWorld& world = KitWorldOf(actor);
     if (s.inCompound) {
         NxKitActorBinding& b = actor.binding();
@@ -357,6 +359,8 @@ void NxBoxShape::setDimensions(const NxVec3& halfExtents) {
     KIT_CHECK_FINITE(halfExtents, "NxBoxShape::setDimensions");
     if (halfExtents.x < 0 || halfExtents.y < 0 || halfExtents.z < 0)
         return KitReport(NXE_INVALID_PARAMETER, "NxBoxShape::setDimensions: negative size", __LINE__);
+    // The same size again (a collider's awake sets the size it was made with) changes nothing.
+    if (halfExtents.x == m_Dimensions.x && halfExtents.y == m_Dimensions.y && halfExtents.z == m_Dimensions.z) return;
     sizeChanging();
     m_Dimensions = halfExtents;
     geometryChanged();
@@ -365,6 +369,7 @@ void NxBoxShape::setDimensions(const NxVec3& halfExtents) {
 void NxSphereShape::setRadius(float radius) {
     KIT_CHECK_FINITE(radius, "NxSphereShape::setRadius");
     if (radius < 0) return KitReport(NXE_INVALID_PARAMETER, "NxSphereShape::setRadius: negative", __LINE__);
+    if (radius == m_Radius) return;
     sizeChanging();
     m_Radius = radius;
     geometryChanged();
@@ -377,6 +382,7 @@ void NxCapsuleShape::setDimensions(float radius, float height) {
     KIT_CHECK_FINITE(height, "NxCapsuleShape::setDimensions");
     if (radius < 0 || height < 0)
         return KitReport(NXE_INVALID_PARAMETER, "NxCapsuleShape::setDimensions: negative", __LINE__);
+    if (radius == m_Radius && height == m_Height) return;
     sizeChanging();
     m_Radius = radius;
     m_Height = height;
@@ -828,14 +834,20 @@ bool NxActor::updateMassFromShapes(float density, float totalMass) {
         return false;
     }
     // Whether there is a distribution to make is answered now; making it waits (settleMass).
-    float sum = 0;
-    for (NxShape* shape : m_Shapes) {
-        if (!shape->binding().inCompound) continue;
-        float mass = KitShapeMass(*shape, density);
-        if (mass > 0) sum += mass;
-    }
-    if (!(sum > 0) || !std::isfinite(sum)) return false;
     NxKitActorBinding& b = *m_Binding;
+    if (!b.massSumKnown || b.massSumDensity != density) {
+        float sum = 0;
+        for (NxShape* shape : m_Shapes) {
+            if (!shape->binding().inCompound) continue;
+            float mass = KitShapeMass(*shape, density);
+            if (mass > 0) sum += mass;
+        }
+        b.massSum = sum;
+        b.massSumDensity = density;
+        b.massSumKnown = true;
+    }
+    const float sum = b.massSum;
+    if (!(sum > 0) || !std::isfinite(sum)) return false;
     b.massPending = true;
     b.pendingDensity = density;
     b.pendingTotalMass = totalMass;

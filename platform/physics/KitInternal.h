@@ -54,6 +54,11 @@ struct NxKitActorBinding {
     float pendingDensity = 0;
     float pendingTotalMass = 0;
     float pendingMass = 0;  // the mass it gives, as the shapes stood when it was asked for
+    // The shapes' summed mass at one density, kept until a shape is attached or detached (a size
+    // change detaches and attaches it again): every collider moved within its body asks again.
+    bool massSumKnown = false;
+    float massSumDensity = 0;
+    float massSum = 0;
     // The compound's bounds only grew since they were last made tight: a child moved or left.
     bool boundsLoose = false;
 };

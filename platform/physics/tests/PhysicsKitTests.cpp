@@ -352,6 +352,53 @@ TEST_F(KitFixture, KinematicMovesCarryVelocityAndTriggersLeaveMassAlone) {
     EXPECT_EQ(saved.mass, 1.0f);
 }
 
+// A mass from density follows every change to the body's shapes, asked for again after each (the summed
+// mass is kept between updates with nothing changed): one resized, the same size set again, one added,
+// a trigger added, one released, another density.
+TEST_F(KitFixture, MassFromDensityFollowsEveryChangeOfTheShapes) {
+    NxShapeDesc unit(NX_SHAPE_BOX);
+    unit.dimensions = NxVec3{0.5f, 0.5f, 0.5f};
+    NxBodyDesc body;
+    body.mass = 1;
+    body.massSpaceInertia = NxVec3{1, 1, 1};
+    NxActorDesc desc;
+    desc.body = &body;
+    desc.shapes.push_back(&unit);
+    NxActor* actor = scene->createActor(desc);
+    ASSERT_NE(actor, nullptr);
+    auto* first = static_cast<NxBoxShape*>(actor->getShapes()[0]);
+    NxShape* second = nullptr;
+    struct Step {
+        const char* change;
+        float density;
+        float mass;
+    };
+    const Step steps[] = {{"none", 1, 1},
+                          {"none, asked again", 1, 1},
+                          {"resized", 1, 8},
+                          {"same size", 1, 8},
+                          {"added", 1, 9},
+                          {"trigger added", 1, 9},
+                          {"released", 1, 8},
+                          {"another density", 2, 16},
+                          {"back to the first", 1, 8}};
+    for (const Step& step : steps) {
+        const std::string change = step.change;
+        if (change == "resized" || change == "same size") first->setDimensions(NxVec3{1, 1, 1});
+        if (change == "added") second = actor->createShape(unit);
+        if (change == "trigger added") {
+            NxShapeDesc trigger = unit;
+            trigger.shapeFlags |= NX_TRIGGER_ENABLE;
+            actor->createShape(trigger);
+        }
+        if (change == "released") actor->releaseShape(*second);
+        EXPECT_TRUE(actor->updateMassFromShapes(step.density, 0)) << change;
+        EXPECT_FLOAT_EQ(actor->getMass(), step.mass) << change << ", waiting";
+        EXPECT_FLOAT_EQ(actor->getCMassLocalPose().t.x, 0.0f) << change;
+        EXPECT_FLOAT_EQ(actor->getMass(), step.mass) << change << ", made";
+    }
+}
+
 // A body's shapes joining one at a time, each followed by a mass update (as colliders joining a
 // body do), end with the distribution of all of them updated at once; the mass is right between.
 TEST_F(KitFixture, ShapesJoiningOneByOneGiveTheDistributionOfAllTogether) {
