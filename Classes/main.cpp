@@ -891,12 +891,16 @@ class HeadlessAppController final : public VantorAppController {
         const uint64_t before = MorvaRunFrameCount();
         s_ScriptedFingers.Inject(m_Frame + 1, static_cast<ios::View*>(static_cast<MorvaView*>(morvaView())),
                                  ios::FrameClockSeconds(nullptr));
-        if (s_Reporting) Sample::RunReportTurn();
-        PlayTurn();
-        // The route's end is the run's: the frame it was seen before is not run (its answers and screens would come
-        // after the route's last line).
-        if (RouteTurn()) return;
-        ScreenTurn();
+        {
+            // The run's own looks at the game are left out of the play's frame times.
+            const Sample::PlayToolSection tool;
+            if (s_Reporting) Sample::RunReportTurn();
+            PlayTurn();
+            // The route's end is the run's: the frame it was seen before is not run (its answers and screens would
+            // come after the route's last line).
+            if (RouteTurn()) return;
+            ScreenTurn();
+        }
         // The capture is taken when the frame presents, while its pixels are still in the back buffer.
         const bool capture = WantsCapture(m_Frame + 1);
         if (capture) {
@@ -908,6 +912,7 @@ class HeadlessAppController final : public VantorAppController {
         if (MorvaRunFrameCount() == before) return;
         ++m_Frame;
         if (capture && !IsScreenshotPending()) ++m_Captured;
+        const Sample::PlayToolSection tool;
         const TimeManager* time = GetTimeManagerPtr();
         std::printf("frame %d time %.3f fixed %d behaviours %lld scripts %lld started %lld draws %d triangles %d\n",
                     m_Frame, time ? time->GetCurTime() : 0.0, m_Presented.fixedStepCount,

@@ -192,13 +192,35 @@ std::string PlayTimings::Csv() const {
     return csv;
 }
 
+void ToolTime::Begin(Reading now) {
+    if (m_Depth++ == 0) m_Open = now;
+}
+
+void ToolTime::End(Reading now) {
+    if (m_Depth == 0) return;
+    if (--m_Depth > 0) return;
+    m_Spent.cpu += now.cpu - m_Open.cpu;
+    m_Spent.wall += now.wall - m_Open.wall;
+}
+
+ToolTime::Reading ToolTime::Turn(Reading now) {
+    Reading spent = m_Spent;
+    if (m_Depth > 0) {
+        spent.cpu += now.cpu - m_Open.cpu;
+        spent.wall += now.wall - m_Open.wall;
+        m_Open = now;
+    }
+    m_Spent = Reading{};
+    return spent;
+}
+
 std::string PlayTimings::FramesCsv() const {
-    std::string csv = "frame,screen,popup,wall_ms,cpu_ms,level_loading,server,download\n";
+    std::string csv = "frame,screen,popup,wall_ms,cpu_ms,level_loading,server,download,play_cpu_ms\n";
     for (size_t i = 0; i < m_Frames.size(); ++i) {
         const PlayFrame& f = m_Frames[i];
         csv += std::to_string(i) + "," + CsvField(f.screen) + "," + CsvField(f.popup) + "," + Milliseconds(f.wall) +
                "," + Milliseconds(f.cpu) + "," + (f.loading ? "yes" : "no") + "," + (f.network ? "yes" : "no") + "," +
-               (f.download ? "yes" : "no") + "\n";
+               (f.download ? "yes" : "no") + "," + Milliseconds(f.toolCpu) + "\n";
     }
     return csv;
 }
@@ -210,6 +232,7 @@ bool s_Started = false;
 std::chrono::steady_clock::time_point s_LastWall;
 double s_LastCpu = 0;
 LoadingFrames s_Loading;
+ToolTime s_Tool;
 
 double ThreadCpuSeconds() {
     timespec now{};
@@ -264,9 +287,18 @@ bool PlayWaitsOnServer() {
     return network;
 }
 
+ToolTime::Reading ToolReading() {
+    return {ThreadCpuSeconds(),
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count()};
+}
+
+PlayToolSection::PlayToolSection() { s_Tool.Begin(ToolReading()); }
+PlayToolSection::~PlayToolSection() { s_Tool.End(ToolReading()); }
+
 void PlayTimingsTurn() {
     const auto wall = std::chrono::steady_clock::now();
     const double cpu = ThreadCpuSeconds();
+    const ToolTime::Reading tool = s_Tool.Turn({cpu, std::chrono::duration<double>(wall.time_since_epoch()).count()});
     if (!s_Started) {
         s_Started = true;
         s_LastWall = wall;
@@ -275,8 +307,9 @@ void PlayTimingsTurn() {
         return;
     }
     PlayFrame frame;
-    frame.wall = std::chrono::duration<double>(wall - s_LastWall).count();
-    frame.cpu = cpu - s_LastCpu;
+    frame.wall = std::max(0.0, std::chrono::duration<double>(wall - s_LastWall).count() - tool.wall);
+    frame.cpu = std::max(0.0, cpu - s_LastCpu - tool.cpu);
+    frame.toolCpu = tool.cpu;
     s_LastWall = wall;
     s_LastCpu = cpu;
     frame.screen = PlayScreenName();

@@ -15,8 +15,9 @@ namespace Sample {
 
 // One frame as the driver's turn saw it: the time since the last turn and what showed.
 struct PlayFrame {
-    double wall = 0;  // seconds
-    double cpu = 0;   // main-thread CPU seconds
+    double wall = 0;     // seconds
+    double cpu = 0;      // main-thread CPU seconds
+    double toolCpu = 0;  // the play's own main-thread CPU seconds, left out of `cpu`
     std::string screen;
     std::string popup;      // the common popup's message; empty while none shows
     bool settled = false;   // no curtain, loading indicator, level load or moving popup screen
@@ -41,6 +42,25 @@ class LoadingFrames {
 
   private:
     bool m_PendingAtStart = false;
+};
+
+// The play's own work on the main thread (its finger's searches, the run's report, the screen check) is no part of
+// the game's frames: it is timed in sections and left out of the frame each falls in. Sections nest; a turn that
+// falls inside one takes what the section has run so far, and the rest goes to the next frame's account.
+class ToolTime {
+  public:
+    struct Reading {
+        double cpu = 0, wall = 0;  // seconds, from any fixed start
+    };
+    void Begin(Reading now);
+    void End(Reading now);
+    // The tool's time since the last turn, given at this turn.
+    Reading Turn(Reading now);
+
+  private:
+    int m_Depth = 0;
+    Reading m_Open;   // where the outermost open section began (or the last turn inside it)
+    Reading m_Spent;  // closed sections since the last turn
 };
 
 class PlayTimings {
@@ -93,6 +113,13 @@ void PlayTimingsTurn();
 // Whether the game waits on a request to the server (one in flight or queued; a bundle's or an image's download
 // does not count).
 bool PlayWaitsOnServer();
+// A section of the play's own work on the main thread, for as long as it lives.
+struct PlayToolSection {
+    PlayToolSection();
+    ~PlayToolSection();
+    PlayToolSection(const PlayToolSection&) = delete;
+    PlayToolSection& operator=(const PlayToolSection&) = delete;
+};
 // The play has ended: the table goes to `say`, the openings to FOLDER/timings.csv and the frames to
 // FOLDER/frames.csv.
 void FinishPlayTimings(const std::function<void(const std::string&)>& say, const std::string& folder);

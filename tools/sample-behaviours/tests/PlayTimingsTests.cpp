@@ -97,6 +97,33 @@ TEST(PlayTimingsTest, EachOpeningCountsTheFramesFromItsStepToSettled) {
 }
 
 // A screen replaced, or a popup gone, before it settled is counted up to its last frame and said never settled.
+// The play's own sections are taken out of the frame they fall in: closed ones, nested ones counted once, and one
+// still open at the turn, whose rest goes to the next frame.
+TEST(PlayTimingsTest, ThePlaysOwnSectionsAreLeftOutOfTheFrames) {
+    using R = Sample::ToolTime::Reading;
+    Sample::ToolTime tool;
+    // Frame 1: one section of 2 ms CPU, 3 ms wall, with a nested one inside it.
+    tool.Begin(R{1.000, 10.000});
+    tool.Begin(R{1.001, 10.001});
+    tool.End(R{1.0015, 10.002});
+    tool.End(R{1.002, 10.003});
+    // Then a section open when the turn comes, 1 ms into it (the driver's turn inside its own section).
+    tool.Begin(R{1.010, 10.010});
+    R spent = tool.Turn(R{1.011, 10.012});
+    EXPECT_NEAR(spent.cpu, 0.003, 1e-9);
+    EXPECT_NEAR(spent.wall, 0.005, 1e-9);
+    // Frame 2: the open section's rest after the turn, then nothing more.
+    tool.End(R{1.014, 10.016});
+    spent = tool.Turn(R{1.030, 10.040});
+    EXPECT_NEAR(spent.cpu, 0.003, 1e-9);
+    EXPECT_NEAR(spent.wall, 0.004, 1e-9);
+    // Frame 3: no section at all; an end without a begin changes nothing.
+    tool.End(R{1.040, 10.050});
+    spent = tool.Turn(R{1.050, 10.060});
+    EXPECT_EQ(spent.cpu, 0.0);
+    EXPECT_EQ(spent.wall, 0.0);
+}
+
 TEST(PlayTimingsTest, WhatGoesBeforeSettlingIsMarked) {
     PlayTimings t;
     t.Stepped("tap \"Quest\"");
