@@ -4091,9 +4091,9 @@ TEST(ScreenLevels, TheWorldSelectsCharacterIsAPictureBetweenTheTitleAndTheButton
     EXPECT_GE(y(*character) - half, y(*japan) + height(*japan, "UITexture") / 2);
 }
 
-// A friend row's plate (the quest preparation's, the friend screen's and a request's) lies under the leader's
-// thumbnail its holder builds, and the preparation's dimming mask over it: with the plate between (the holder's
-// depth moves only the thumbnail's root, which draws nothing), the thumbnail read as faded under the row.
+// A friend row's plate (the quest preparation's, the friend screen's, a request's, the league top's player panel) lies
+// under the leader's thumbnail its holder builds, and the preparation's dimming mask over it: with the plate between
+// (the holder's depth moves only the thumbnail's root, which draws nothing), the thumbnail read as faded under it.
 TEST(ScreenLevels, TheFriendRowsThumbnailsDrawOverTheirPlates) {
     DescriptionSet set;
     std::string error;
@@ -4132,6 +4132,15 @@ TEST(ScreenLevels, TheFriendRowsThumbnailsDrawOverTheirPlates) {
                 EXPECT_GT((*ScreenLevel::FieldsOf(child, "UISprite"))["mDepth"].GetInt(), highest) << name;
             }
     }
+    // The league top's player panel the same, over the screen's background.
+    ScreenLevel league;
+    ASSERT_TRUE(league.Read("TeamBattle", error)) << error;
+    const rapidjson::Value* panel = league.At("TeamBattle/PlayerPanel");
+    const rapidjson::Value* background = league.At("TeamBattle/Background");
+    ASSERT_TRUE(panel && background);
+    const int plate = (*ScreenLevel::FieldsOf(*panel, "UISprite"))["mDepth"].GetInt();
+    EXPECT_LT(plate, lowest);
+    EXPECT_LT((*ScreenLevel::FieldsOf(*background, "UITexture"))["mDepth"].GetInt(), plate);
 }
 
 // The mission banner slides at the height its clip keeps (the clip once held it at the screen's middle), with its
