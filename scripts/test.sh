@@ -18,6 +18,12 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 start=$(date +%s)
 
+case "${1:-}" in
+  -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; echo "Usage: scripts/test.sh [--full]"; exit 0 ;;
+  ""|--full) ;;
+  *) echo "test.sh: unknown option '$1' (scripts/test.sh --help)" >&2; exit 2 ;;
+esac
+
 full=0
 # The sanitizer pass's suites: the engine's (the JSON layer and the class library's readers are in
 # MorvaManagedTests), then the game's readers of stored and downloaded data: the transports' response
