@@ -64,6 +64,9 @@ class BaseRenderer {
     virtual int GetStaticBatchIndex() const { return 0; }
     virtual uint32_t GetMeshSortID() const { return 0; }
     virtual int GetSortingOrder16() const { return 0; }
+    // True when a draw now would put nothing on the screen (a particle system with no live particles): the
+    // render loop then gives the renderer no entry, sparing its material set-up.
+    virtual bool HasNothingToDraw() { return false; }
 
     // What the renderer scene needs of its nodes' owners (components answer; intermediates do not).
     virtual Morva::GameObject* GetRendererGameObject() const { return nullptr; }

@@ -219,6 +219,7 @@ void BuildRenderObjectLists(RenderLoop& loop, CullResults& results) {
         const TransformInfo& info = node.transformInfo;
         // A renderer scaled to zero has no finite inverse scale: nothing to draw.
         if (!std::isfinite(info.invScale)) continue;
+        if (renderer->HasNothingToDraw()) continue;
         const Vector3f c = info.worldAABB.GetCenter();
         const float viewZ = view.Get(2, 0) * c.x + view.Get(2, 1) * c.y + view.Get(2, 2) * c.z + view.Get(2, 3);
         float distance;

@@ -422,6 +422,16 @@ void ParticleSystemRenderer::SetUsesAxisOfRotationRec(ParticleSystem& system, bo
 
 // --- Drawing --------------------------------------------------------------------------------------
 
+bool ParticleSystemRenderer::HasNothingToDraw() {
+    // The counts are the update jobs' to write.
+    ParticleSystem::FinishUpdateJobs();
+    ParticleSystem* system = GetParticleSystem();
+    if (system == nullptr) return true;
+    int total = 0;
+    GetParticleCountRec(total, *system, true);
+    return total == 0;
+}
+
 void ParticleSystemRenderer::Render(int, const ChannelAssigns& channels) {
     ParticleSystem::FinishUpdateJobs();
     ParticleSystem* system = GetParticleSystem();

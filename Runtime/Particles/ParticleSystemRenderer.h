@@ -46,6 +46,8 @@ class ParticleSystemRenderer : public Morva::Renderer {
     void UpdateRenderer() override;
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
     float GetSortingFudge() const override { return m_Settings.sortingFudge; }
+    // No particle system, or neither it nor its renderer-less children has a live particle.
+    bool HasNothingToDraw() override;
 
     // --- Bounds ---
     const AABB& GetStoredLocalAABB() const { return m_LocalBounds; }

@@ -1,7 +1,8 @@
 // The particle renderer: chunks of at most 5333 particles, runs of renderers sharing one chunk, children
 // without a renderer drawn with their root, the on-screen size limit, the sort orders, the vertex
 // formulas of the quad modes, texture-sheet coordinates, mesh batches within 16-bit indices, the mesh
-// cache, bounds handed over by the system and the renderer a system adds for itself.
+// cache, bounds handed over by the system, the renderer a system adds for itself and the draw list's entries of
+// systems with and without live particles.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +12,9 @@
 
 #include "Runtime/Camera/BatchRenderer.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
@@ -23,6 +26,8 @@
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/tests/ParticleDrawRecorder.h"
 #include "Runtime/Particles/tests/ParticleTestWorld.h"
+#include "Runtime/Shaders/assets/Material.h"
+#include "Runtime/Shaders/assets/Shader.h"
 
 using namespace Morva;
 using particletest::ParticleChunkRecorder;
@@ -201,6 +206,67 @@ TEST_F(ParticleRendererTest, ChildrenWithoutRendererDrawWithTheirRootInWorldSpac
     const float centerX = (quads[4 * 4].position.x + quads[4 * 4 + 2].position.x) * 0.5f;
     EXPECT_NEAR(centerX, 10.0f, 1e-4f);
     EXPECT_NEAR((quads[0].position.x + quads[2].position.x) * 0.5f, 0.0f, 1e-4f);
+}
+
+// The render loop gives an entry (and so a material set-up) only to a renderer with particles to draw: a burst that
+// was stopped and has died, or a system never emitted, has none; live particles of its own or of a renderer-less
+// child keep it listed, and each listed renderer draws.
+TEST_F(ParticleRendererTest, OnlyRenderersWithLiveParticlesJoinTheDrawList) {
+    ParticleSystem* burst = MakeDrawnSystem(0);
+    burst->GetSettings().lengthInSec = 1.0f;
+    burst->GetInitialModule().startLifetime.SetScalar(0.3f);
+    burst->GetEmissionModule().data.rate.SetScalar(50.0f);
+    burst->GetShapeModule().enabled = false;
+    burst->AwakeAfterLoad(0);
+    ParticleSystem* never = MakeDrawnSystem(0);
+    ParticleSystem* lit = MakeDrawnSystem(3);
+    ParticleSystem* parent = MakeDrawnSystem(0);
+    ParticleSystem* child = MakeSystem("Child");
+    DestroyObjectImmediate(child->GetGameObjectPtr()->QueryComponent<ParticleSystemRenderer>());
+    child->GetGameObjectPtr()->GetTransform()->SetParent(parent->GetGameObjectPtr()->GetTransform(), false);
+    Fill(*child, 2, Vector3f(0, 0, -10), 1.0f);
+
+    Morva::Material* material = Morva::Material::CreateMaterialFromCode();
+    for (ParticleSystem* system : {burst, never, lit, parent}) RendererOf(*system).SetMaterialRaw(0, material);
+
+    auto listed = [&] {
+        CullResults results;
+        for (ParticleSystem* system : {burst, never, lit, parent}) {
+            RenderNode node;
+            node.renderer = &RendererOf(*system);
+            node.transformInfo = RendererOf(*system).GetTransformInfo();
+            results.nodes.push_back(node);
+        }
+        RenderLoop loop;
+        BuildRenderObjectLists(loop, results);
+        std::vector<ParticleSystem*> systems;
+        device->recorder.chunks.clear();
+        for (const RenderObjectList* list : {&loop.opaqueObjects, &loop.transparentObjects}) {
+            for (const RenderObjectEntry& entry : *list) {
+                auto* renderer = static_cast<ParticleSystemRenderer*>(entry.node->renderer);
+                systems.push_back(renderer->GetParticleSystem());
+                renderer->Render(entry.subsetIndex, channels);
+            }
+        }
+        EXPECT_EQ(device->recorder.chunks.size(), systems.size()) << "every listed renderer draws";
+        return systems;
+    };
+
+    burst->Play();
+    for (int i = 0; i < 5; ++i) Frame(0.02f);
+    ASSERT_GT(burst->GetParticleCount(), 0);
+    EXPECT_EQ(listed(), (std::vector<ParticleSystem*>{burst, lit, parent}));
+
+    burst->Stop();
+    for (int i = 0; i < 25; ++i) Frame(0.02f);
+    ASSERT_EQ(burst->GetParticleCount(), 0);
+    ASSERT_FALSE(burst->IsPlaying());
+    EXPECT_EQ(listed(), (std::vector<ParticleSystem*>{lit, parent}));
+
+    // Emitted again, it is listed again.
+    burst->Emit(4);
+    EXPECT_EQ(listed(), (std::vector<ParticleSystem*>{burst, lit, parent}));
+    DestroyObjectImmediate(material);
 }
 
 TEST_F(ParticleRendererTest, SizeIsLimitedToAShareOfTheViewWidth) {
@@ -682,5 +748,7 @@ void RegisterParticleRendererTestClasses() {
     RegisterBehaviourClasses();
     RegisterMeshClasses();
     RegisterCameraClasses();
+    // Materials, for the draw list's entries.
+    RegisterShaderAssetClasses();
 }
 }  // namespace particletest
