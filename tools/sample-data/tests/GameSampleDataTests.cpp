@@ -3650,6 +3650,98 @@ TEST_F(EngineObjectsTest, TheCharacterDetailLevelIsWired) {
         8);
 }
 
+// The item box's character row: a linked character's thumbnail, shrunk into its link slot, fits the slots' cell;
+// the most slots a rarity has end left of the arrow, which ends left of the "Base" and "Linked" captions; the slots
+// lie below the row's limit-break marks, and the marks below the level. (The 96-wide thumbnails had stood at full
+// size in 40-wide cells, over each other and the marks, and the arrow over the caption.)
+TEST_F(EngineObjectsTest, TheItemBoxRowsLinkSlotsStandApart) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const Description* row = set.Find(set.prefabs, "BoxCharacterItem");
+    const Description* small = set.Find(set.prefabs, "CharacterThumbnailSmall");
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(small, nullptr);
+    ScreenLevel none;
+    auto at = [&](const char* path) {
+        const rapidjson::Value* o = none.At(path, &row->Root());
+        EXPECT_NE(o, nullptr) << path;
+        return o;
+    };
+    auto position = [](const rapidjson::Value* o, int axis) {
+        return o != nullptr && o->HasMember("position") ? (*o)["position"][axis].GetFloat() : 0.0f;
+    };
+    auto field = [](const rapidjson::Value* o, const char* script, const char* name) {
+        const rapidjson::Value* fields = o != nullptr ? ScreenLevel::FieldsOf(*o, script) : nullptr;
+        return fields != nullptr && fields->HasMember(name) ? (*fields)[name].GetFloat() : 0.0f;
+    };
+    const rapidjson::Value* links = at("Links");
+    const rapidjson::Value* slots = at("Links/Slots");
+    const rapidjson::Value* thumbnail = at("Templates/LinkSlot/Thumbnail");
+    const rapidjson::Value* arrow = at("LinkedArrow");
+    ASSERT_TRUE(links && slots && thumbnail && arrow);
+    ASSERT_TRUE(thumbnail->HasMember("scale"));
+    const float cell = field(slots, "UIGrid", "cellWidth");
+    const float half =
+        (*thumbnail)["scale"][0].GetFloat() * small->Root()["components"][0]["fields"]["mWidth"].GetFloat() / 2;
+    EXPECT_LE(2 * half, cell);
+
+    int most = 0;
+    for (const MasterTable& t : set.tables) {
+        if (t.name != "m_character_link_slot") continue;
+        size_t quantity = 0;
+        while (quantity < t.columns.size() && t.columns[quantity].name != "slot_quantity") ++quantity;
+        ASSERT_LT(quantity, t.columns.size());
+        for (const auto& r : t.rows) most = std::max(most, std::stoi(r[quantity].value_or("0")));
+    }
+    ASSERT_GT(most, 0);
+    const float slotsX = position(links, 0) + position(slots, 0), slotsY = position(links, 1) + position(slots, 1);
+    const float arrowLeft = position(arrow, 0) - field(arrow, "UISprite", "mWidth") / 2;
+    EXPECT_LT(slotsX + float(most - 1) * cell + half, arrowLeft);
+    for (const char* caption : {"Links/Parent", "Links/Linked"}) {
+        const rapidjson::Value* label = at(caption);
+        EXPECT_LE(position(arrow, 0) + field(arrow, "UISprite", "mWidth") / 2,
+                  position(links, 0) + position(label, 0) - field(label, "UILabel", "mWidth") / 2)
+            << caption;
+    }
+    const rapidjson::Value* marks = at("LimitBreak");
+    const rapidjson::Value* mark = at("LimitBreak/Mark_0");
+    const rapidjson::Value* level = at("Level");
+    const float markHalf = field(mark, "UISprite", "mHeight") / 2;
+    EXPECT_LT(slotsY + half, position(marks, 1) - markHalf);
+    EXPECT_LT(position(marks, 1) + markHalf, position(level, 1) - field(level, "UILabel", "mHeight") / 2);
+    // A slot's background lies over the row's frame and under every part of a linked thumbnail.
+    const float background = field(at("Templates/EmptySlot"), "UISprite", "mDepth");
+    EXPECT_GT(background, field(at("Frame"), "UISprite", "mDepth"));
+    for (const rapidjson::Value& part : small->Root()["children"].GetArray()) {
+        if (!part.HasMember("components")) continue;
+        for (const rapidjson::Value& component : part["components"].GetArray()) {
+            if (component.HasMember("fields") && component["fields"].HasMember("mDepth")) {
+                EXPECT_LT(background, component["fields"]["mDepth"].GetFloat()) << part["name"].GetString();
+            }
+        }
+    }
+}
+
+// The book's table lays its rarity groups out from its own place as their left edge: it stands half a group's width
+// left of the middle, so the groups, their titles and grids stand in the middle of any screen (the titles had run past
+// the right edge of a 960-wide screen).
+TEST_F(EngineObjectsTest, TheBooksGroupsStandInTheMiddle) {
+    ScreenLevel level;
+    std::string error;
+    ASSERT_TRUE(level.Read("OtherMenuBook", error)) << error;
+    const rapidjson::Value* cells = level.At("Cells");
+    ASSERT_NE(cells, nullptr);
+    ASSERT_NE(ScreenLevel::FieldsOf(*cells, "UITable"), nullptr);
+    DescriptionSet set;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const Description* group = set.Find(set.prefabs, "OtherMenuBookList");
+    ASSERT_NE(group, nullptr);
+    const rapidjson::Value* widget = ScreenLevel::FieldsOf(group->Root(), "UIWidget");
+    ASSERT_NE(widget, nullptr);
+    EXPECT_FLOAT_EQ((*cells)["position"][0].GetFloat() + (*widget)["mWidth"].GetFloat() / 2, 0.0f);
+}
+
 // The present box is a level of its own: every reference of its scene, view, manager, tab bar, tab buttons and
 // containers names an object of the level; three tab buttons each own the container of their index, named
 // "Container_" and the index, as the container's badge update reads it.
