@@ -50,6 +50,9 @@ class Dictionary : public Object {
     IEqualityComparer<K>* get_Comparer() const { return comparer_; }
 
     int32_t Count() const { return count_ - freeCount_; }
+    // Moves on with every add, set, removal and clear: what an enumerator checks, and what a reader polling for a
+    // change can compare.
+    int32_t Version() const { return version_; }
     int32_t get_Count() const { return Count(); }
     void Add(const K& key, const V& value) { Insert(key, value, true); }
     // Add that answers false, changing nothing, when the key is already there: one hash, one search.

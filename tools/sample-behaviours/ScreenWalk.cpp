@@ -19,6 +19,7 @@
 #include "game/resources/core/ResourceManagerImpl.h"
 #include "game/resources/core/Unique.h"
 #include "platform/managed/Array.h"
+#include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/Application.h"
 #include "scripting-api/bindings/EngineObjectDereference.h"
@@ -78,7 +79,7 @@ bool Below(Transform* t, const std::vector<Transform*>& roots) {
 
 // The instance IDs of the textures the game has loaded from the localized images: pictures of lettering. The
 // resource manager lets go of an image soon after handing it over (its shortest lifetime), so what it holds is noted
-// each frame. It is read, never touched: the manager's lookups restart an item's idle clock.
+// each frame the table changed. It is read, never touched: the manager's lookups restart an item's idle clock.
 std::unordered_set<int32_t>& CaptionTextures() {
     static std::unordered_set<int32_t> captions;
     return captions;
@@ -89,8 +90,16 @@ std::unordered_set<int32_t>& CaptionTextures() {
 void NoteCaptionPictures() {
     Pellings::ResourceManagerImpl* manager = Pellings::ResourceManagerImpl::get_Instance();
     if (!managed::IsAlive(manager) || manager->DB == nullptr || manager->DB->GetAll() == nullptr) return;
+    // An item comes into the table with its data and never takes other data, so an unchanged table holds nothing
+    // new. The table seen last is held, so that no other table can take its place and its count.
+    static managed::StaticRoot<Pellings::Database::ItemMap> s_seen{managed::StaticImage::Other};
+    static int32_t s_seenVersion = 0;
+    Pellings::Database::ItemMap* table = manager->DB->GetAll();
+    if (table == s_seen.Get() && table->Version() == s_seenVersion) return;
+    s_seen = table;
+    s_seenVersion = table->Version();
     constexpr std::u16string_view kFolder = u"Localize/";
-    for (auto& entry : *manager->DB->GetAll()) {
+    for (auto& entry : *table) {
         if (entry.key == nullptr || entry.key->View().substr(0, kFolder.size()) != kFolder) continue;
         auto* unique = managed::As<Pellings::ResourceUnique*>(entry.value);
         if (unique != nullptr && managed::IsAlive(unique->data.Get()))
