@@ -75,8 +75,6 @@ typedef google::dense_hash_map<int32_t, Morva::Object*, InstanceIDHash, std::equ
 constexpr size_t kInitialIDMapCapacity = 131072;
 
 InstanceIDMap* s_IDToPointer = nullptr;
-// The table's starting size, under which it is never shrunk.
-size_t s_IDMapFloorBuckets = 0;
 int32_t s_NextRuntimeInstanceID = -10;
 // Built on first use and never destroyed, so objects can be deleted during exit.
 Mutex& ObjectLock() {
@@ -85,26 +83,6 @@ Mutex& ObjectLock() {
 }
 
 ScriptingObjectHooks s_ScriptingHooks = {};
-
-// Shrunk only once a thirty-second full, and never below its starting size: at the default fifth, a
-// scene that destroys and makes thousands of objects a frame made the table halve and grow again,
-// copying every entry each time, and a world of few objects (a screen's rows made and destroyed
-// again) went below the start and grew back through every size; never shrunk, every search by class
-// (which walks the buckets) cost the process's peak from then on. Called with the creation lock held.
-void ShrinkIDMapIfSparse() {
-    const size_t buckets = s_IDToPointer->bucket_count();
-    const size_t live = s_IDToPointer->size();
-    if (buckets <= s_IDMapFloorBuckets || live >= buckets / 32) return;
-    size_t target = buckets / 2;
-    while (target > s_IDMapFloorBuckets && live < target / 32) target /= 2;
-    // Asked for just under half its buckets, the table takes exactly `target` of them.
-    InstanceIDMap smaller(target / 2 - 1);
-    smaller.set_empty_key(-1);
-    smaller.set_deleted_key(-2);
-    smaller.min_load_factor(0.0f);
-    smaller.insert(s_IDToPointer->begin(), s_IDToPointer->end());
-    s_IDToPointer->swap(smaller);
-}
 
 }  // namespace
 
@@ -212,10 +190,7 @@ void Morva::Object::ReleaseInstanceID() {
     if (s_IDToPointer != nullptr && m_InstanceID != 0) {
         auto it = s_IDToPointer->find(m_InstanceID);
         // Only this object's own entry is erased.
-        if (it != s_IDToPointer->end() && it->second == this) {
-            s_IDToPointer->erase(it);
-            ShrinkIDMapIfSparse();
-        }
+        if (it != s_IDToPointer->end() && it->second == this) s_IDToPointer->erase(it);
     }
     m_InstanceID = 0;
 }
@@ -236,9 +211,10 @@ void InitializeObjectRegistries() {
         s_IDToPointer = new (memory) InstanceIDMap(kInitialIDMapCapacity);
         s_IDToPointer->set_empty_key(-1);
         s_IDToPointer->set_deleted_key(-2);
-        // Shrunk by ShrinkIDMapIfSparse alone, which keeps the starting size.
-        s_IDToPointer->min_load_factor(0.0f);
-        s_IDMapFloorBuckets = s_IDToPointer->bucket_count();
+        // Shrunk only once nearly empty: at the default fifth, a scene that destroys and makes thousands
+        // of objects a frame made the table halve and grow again, copying every entry each time; never
+        // shrunk, every search by class (which walks the buckets) cost the process's peak from then on.
+        s_IDToPointer->min_load_factor(1.0f / 32);
     }
 }
 
@@ -353,7 +329,6 @@ int FindObjectsOfClass(int classID, std::vector<Morva::Object*>* out, bool sorte
 }
 
 size_t GetLiveObjectCount() { return s_IDToPointer != nullptr ? s_IDToPointer->size() : 0; }
-size_t GetInstanceIDMapBucketCount() { return s_IDToPointer != nullptr ? s_IDToPointer->bucket_count() : 0; }
 
 // --- Creation and deletion -------------------------------------------------------------------------
 

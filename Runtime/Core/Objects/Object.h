@@ -199,8 +199,6 @@ void ClearLoadedInstanceIDs(int32_t* instanceIDs, int count);
 int FindInstanceIDsOfClass(int classID, std::vector<int32_t>* out, bool sorted);
 int FindObjectsOfClass(int classID, std::vector<Morva::Object*>* out, bool sorted);
 size_t GetLiveObjectCount();
-// The instance-ID table's buckets: it grows with the live objects and shrinks back, never below its start.
-size_t GetInstanceIDMapBucketCount();
 
 // Creation and deletion.
 Morva::Object* CreateObjectOfClass(int classID, int32_t instanceID, MemoryLabel label, int creationMode);

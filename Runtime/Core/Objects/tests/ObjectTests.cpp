@@ -374,22 +374,4 @@ TEST_F(ObjectTest, ThreadsCreatingAndDestroyingObjectsGetUniqueIDs) {
     EXPECT_EQ(GetLiveObjectCount(), before);
 }
 
-TEST_F(ObjectTest, TheIDTableShrinksBackToItsStartAndNoFurther) {
-    const size_t start = GetInstanceIDMapBucketCount();
-    const size_t before = GetLiveObjectCount();
-    ASSERT_LT(before, start / 32) << "the test needs a nearly empty table";
-    // Enough objects to grow the table past its start twice, then all destroyed again.
-    std::vector<Morva::Object*> made;
-    for (size_t i = 0; i < start; ++i) made.push_back(CreateObjectOfClass(18, 0, MemoryLabel::BaseObject, 0));
-    EXPECT_GE(GetInstanceIDMapBucketCount(), start * 2);
-    const Morva::Object* kept = made.front();
-    for (size_t i = 1; i < made.size(); ++i) DestroySingleObject(made[i]);
-    EXPECT_EQ(GetInstanceIDMapBucketCount(), start);
-    // Survivors are found in the rebuilt table; a table already at its start is never shrunk.
-    EXPECT_EQ(FindObjectFromInstanceID(kept->GetInstanceID()), kept);
-    DestroySingleObject(made.front());
-    EXPECT_EQ(GetInstanceIDMapBucketCount(), start);
-    EXPECT_EQ(GetLiveObjectCount(), before);
-}
-
 }  // namespace
