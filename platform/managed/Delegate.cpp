@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "platform/managed/Exception.h"
+#include "platform/managed/FrameStack.h"
 #include "platform/managed/Metadata.h"
 
 namespace managed {
 void ThrowDelegateTypeMismatch() { ThrowNew<System::ArgumentException>("Delegates must be of the same type."); }
 
 System::Object* InvokeMethodForDelegate(const Method* m, System::Object* target, void** args) {
-    ManagedFrame frame(m);
+    frames::ScopedFrame frame(m);
     return m->GetInvoker()(m, target, args);
 }
 

@@ -6,22 +6,17 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/managed/FrameStack.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/CorlibErrors.h"
 
 namespace managed {
-namespace {
-// The thread's managed frames: method records only (native metadata, not managed objects).
-constexpr int kMaxFrames = 256;
-struct FrameStack {
-    const Method* frames[kMaxFrames];
-    int depth = 0;
-};
-thread_local FrameStack t_frames;
+namespace frames {
+thread_local constinit FrameStack t_frames;
+}  // namespace frames
 
-}  // namespace
 std::string ParamListText(const Method* m) {
     std::string s;
     for (int i = 0; i < m->GetParamCount(); ++i) {
@@ -34,16 +29,16 @@ std::string ParamListText(const Method* m) {
 }
 
 ManagedFrame::ManagedFrame(const Method* m) {
-    FrameStack& s = t_frames;
-    if (s.depth < kMaxFrames) s.frames[s.depth] = m;
+    frames::FrameStack& s = frames::t_frames;
+    if (s.depth < frames::kMaxFrames) s.frames[s.depth] = m;
     ++s.depth;
 }
-ManagedFrame::~ManagedFrame() { --t_frames.depth; }
+ManagedFrame::~ManagedFrame() { --frames::t_frames.depth; }
 
 std::vector<const Method*> CaptureStackFrames() {
-    FrameStack& s = t_frames;
+    frames::FrameStack& s = frames::t_frames;
     std::vector<const Method*> out;
-    for (int i = std::min(s.depth, kMaxFrames) - 1; i >= 0; --i) out.push_back(s.frames[i]);
+    for (int i = std::min(s.depth, frames::kMaxFrames) - 1; i >= 0; --i) out.push_back(s.frames[i]);
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/FrameStack.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 
@@ -70,7 +71,7 @@ System::Object* Invoke(const Method* m, System::Object* target, void** args, Sys
                                                     m->GetClass()->GetFullName().c_str());
             }
         }
-        ManagedFrame frame(m);
+        frames::ScopedFrame frame(m);
         return m->GetInvoker()(m, target, args);
     } catch (...) {
         System::Exception* ex = Fail(CurrentExceptionToManaged());

@@ -394,6 +394,12 @@ MorvaEngine::Transform* TweenRunner::GetKeptTransform() {
     return transform_.Get();
 }
 
+MorvaEngine::GameObject* TweenRunner::GetKeptGameObject() {
+    // A component stays on its object; only a wrapper released and made again is asked for anew.
+    if (!gameObject_) gameObject_ = get_gameObject();
+    return gameObject_.Get();
+}
+
 void TweenRunner::Begin() {
     MorvaEngine::Transform* transform = GetKeptTransform();
     switch (kind_) {
@@ -498,7 +504,7 @@ void TweenRunner::Apply(float fraction, bool last) {
 bool TweenRunner::Send(System::String* method, bool hasTarget, GameObject* target, System::Object* value) {
     if (!System::String::IsNullOrEmpty(method)) {
         // A named receiver that is gone (destroyed, or given as null) gets nothing.
-        GameObject* receiver = hasTarget ? target : get_gameObject();
+        GameObject* receiver = hasTarget ? target : GetKeptGameObject();
         if (managed::IsAlive(receiver))
             receiver->SendMessage(method, value, MorvaEngine::SendMessageOptions::DontRequireReceiver);
     }
@@ -507,7 +513,7 @@ bool TweenRunner::Send(System::String* method, bool hasTarget, GameObject* targe
 
 bool TweenRunner::SendValue(System::String* method, bool hasTarget, GameObject* target, float value) {
     if (!System::String::IsNullOrEmpty(method)) {
-        GameObject* receiver = hasTarget ? target : get_gameObject();
+        GameObject* receiver = hasTarget ? target : GetKeptGameObject();
         if (managed::IsAlive(receiver))
             receiver->SendMessage(method, value, MorvaEngine::SendMessageOptions::DontRequireReceiver);
     }

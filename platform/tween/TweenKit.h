@@ -127,9 +127,12 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
     bool SendValue(System::String* method, bool hasTarget, MorvaEngine::GameObject* target, float value);
     // The object's transform, kept from the start: it is asked for at every step.
     MorvaEngine::Transform* GetKeptTransform();
+    // The object's game object, kept from the first message: an update goes to it every step.
+    MorvaEngine::GameObject* GetKeptGameObject();
 
     Settings settings_;
     managed::Ref<MorvaEngine::Transform> transform_;
+    managed::Ref<MorvaEngine::GameObject> gameObject_;
     Vector3 startValue_{0.0f, 0.0f, 0.0f};
     Vector3 endValue_{0.0f, 0.0f, 0.0f};
     TweenKind kind_ = TweenKind::Value;
