@@ -53,9 +53,11 @@ What runs
   --account KIND            what a sign-up on the sample server makes: new (at the tutorial's start), ready (past the
                             tutorial; the default for --route and --play), veteran (main quests 1-12 cleared) or
                             large (ready, with 300 characters, 300 items, 100 presents, 50 friends, 150 chat lines);
-                            by hand in a window, --account ready plays the device of earlier runs
+                            the ready account's runs (by hand in a window too) play the device of this
+                            checkout's earlier runs, beside their server state (build/sample-server/), one run
+                            at a time; the other accounts and the event route a new device of their own each run
   --faults SPEC             fault rules for the sample server, e.g. init/index:code=9001 (tools/sample-server/README.md)
-  --reset                   remove the device's and the server's state first: a new account signs up
+  --reset                   remove the checkout's device and server state first: a new account signs up
   --verbose                 the engine's and the server's whole logs on the console, the GL extension list among them
   -h, --help                this text
 
@@ -380,7 +382,6 @@ if [ -n "$route" ]; then
 else
     unset MORVA_SAMPLE_ROUTE MORVA_SAMPLE_ROUTE_FRAMES
 fi
-mkdir -p build/sample-server
 server_log="$root/server.log"
 # The co-op route and the default play (whose last stop is the co-op battle): the server's scripted master client
 # waits in the room "test".
@@ -389,37 +390,43 @@ if [ "$route" = coop ] || [ "$default_play" = 1 ]; then
     # By hand too: the world select's co-op battle has its room master.
     server_options+=(--coop)
 fi
-# The new-account route and the default play: a device and a server that have never met (so the device's Game
-# Center player is linked to nobody yet); the sign-up makes a player at the tutorial's start. The all-clear route's
-# veteran, and the event route (which ends in its battle, leaving a quest to resume), get a device of their own too:
-# a device that holds the ready account of earlier runs would sign that account in again.
-state=build/sample-server/state.sqlite
-device="$here/build/newaccount-device"
-new_device=0
-if [ "$route" = newaccount ] || [ "$route" = questallclear ] || [ "$route" = event ] || [ "$default_play" = 1 ]; then
-    new_device=1
-fi
-# By hand with --account ready: the device of earlier runs and the sample server's ready account.
-[ "$by_hand" = 1 ] && [ "$account" = ready ] && new_device=0
-# The large account: a device of its own, which signs up afresh (a device of earlier runs holds a ready account).
-[ "$account" = large ] && new_device=1
 if [ -z "$account" ]; then
     account=ready
     { [ "$route" = newaccount ] || [ "$default_play" = 1 ]; } && account=new
     # The all-clear route: a veteran, whose next quest is the story's last.
     [ "$route" = questallclear ] && account=veteran
 fi
+# The device the player runs on is a home folder of its own (preferences, key store, store queue, documents, caches,
+# downloads), never the user's: a device belongs to the server state whose accounts it holds. The ready account's
+# runs share the checkout's device of earlier runs (by hand in a window too): a second run continues the account.
+# Every other account is made by a sign-up, which only a device that holds no account yet makes: the new account
+# (the new-account route and the default play, whose device and server have never met, so the device's Game Center
+# player is linked to nobody yet), the all-clear route's veteran and the large account get a device of their own,
+# and so does the event route (which ends in its battle, leaving a quest to resume on the device). Each such run
+# makes its device and server state afresh in a folder of its own, removed when it ends, so runs at once never meet.
+new_device=0
+{ [ "$account" != ready ] || [ "$route" = event ]; } && new_device=1
 if [ "$new_device" = 1 ]; then
-    rm -rf "$device" && mkdir -p "$device"
+    mkdir -p build/devices
+    device="$(mktemp -d "$here/build/devices/new-XXXXXX")"
+    trap 'rm -rf "$device"' EXIT
     state="$device/server-state.sqlite"
-fi
-if [ "$reset" = 1 ]; then
-    # The device's state sits beside its preferences (the device id, the store's queue); the key store is its own.
-    defaults="${MORVA_USER_DEFAULTS:-${HOME:-/tmp}/.morva/UserDefaults.prefs}"
-    keys="${MORVA_KEY_STORE:-${HOME:-/tmp}/.morva/KeyStore.items}"
-    store="${MORVA_STORE_STATE:-$(dirname "$defaults")/StoreQueue.json}"
-    echo "== reset: a new device ($defaults, $keys) and a new server state ($state)"
-    rm -f "$defaults" "$(dirname "$defaults")/DeviceIdentity.prefs" "$keys" "$store" "$store.tmp" "$state"
+else
+    # The other runs share the checkout's server state and the device of earlier runs beside it, one run at a time:
+    # two servers on one state, or two players on one device, would spoil both.
+    mkdir -p build/sample-server
+    state="$here/build/sample-server/state.sqlite"
+    device="$here/build/sample-server/device"
+    exec {device_fd}>"build/sample-server/device.lock"
+    if ! flock -x -n "$device_fd"; then
+        echo "== $device: waiting for the other run on this device to end"
+        flock -x "$device_fd"
+    fi
+    if [ "$reset" = 1 ]; then
+        echo "== reset: a new device ($device) and a new server state ($state)"
+        rm -rf "$device" "$state" "$state-journal" "$state-wal" "$state-shm"
+    fi
+    mkdir -p "$device"
 fi
 # The engine's log beside the run's pictures, unless it is wanted on the console.
 if [ "$verbose" = 0 ] && ! has_option --log; then
@@ -453,6 +460,8 @@ stop_server() {
         tail -n +"$((printed + 1))" "$server_log" | sed 's/^/server: /'
         echo "== sample server stopped"
     fi
+    # A device made for this run goes with it, its server state inside.
+    [ "$new_device" = 0 ] || rm -rf "$device"
 }
 trap stop_server EXIT
 # Ready once it has bound its ports and rewritten the deployment settings.
@@ -481,12 +490,10 @@ what="the default play"
 has_option --play && [ "$default_play" = 0 ] && what="the play $(option_value --play)"
 echo "== player: $what, account $account"
 status=0
-if [ "$new_device" = 1 ]; then
-    # The device's home: no account, preferences, key store or downloads yet.
-    HOME="$device" env -u MORVA_USER_DEFAULTS -u MORVA_KEY_STORE -u MORVA_STORE_STATE \
-        ./build/tools/morva-player "${args[@]}" || status=$?
-else
-    ./build/tools/morva-player "${args[@]}" || status=$?
-fi
+# The device's home, whole: no variable points a part of it elsewhere. Mesa's shader cache stays the user's.
+user_cache="${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}"
+XDG_CACHE_HOME="$user_cache" HOME="$device" \
+    env -u MORVA_USER_DEFAULTS -u MORVA_KEY_STORE -u MORVA_STORE_STATE -u MORVA_HOME -u MORVA_DOCUMENTS \
+    -u MORVA_CACHES -u MORVA_LIBRARY ./build/tools/morva-player "${args[@]}" || status=$?
 [ "$verbose" = 1 ] || echo "  server log: $server_log"
 exit "$status"

@@ -8,8 +8,8 @@
 # suites, whose template-heavy tests cost the most to compile and which run on the collector's
 # checked heap, and the game's screens and battles, which run in the optimised build and (the
 # battles) under the collector's stress mode. --full builds everything in a separate g++ sanitizer
-# build (build-asan) and plays the default play with the screen check strict at 960x640 and at
-# 1136x640.
+# build (build-asan) and plays the default play, the menus play and the large account's play with
+# the screen check strict at 960x640 and at 1136x640.
 # At the end it prints each step's wall and CPU time, the optimised build's CPU seconds per thousand
 # lines of code (the figure the rule of thumb in docs/build-cost.md is kept in) and the ten
 # dearest targets by compile time, read from Ninja's log.
@@ -34,7 +34,7 @@ sanitize_targets="MorvaManagedTests MorvaCoreTests MorvaSerializationTests Morva
 MorvaScriptingTests MorvaIOSPlatformTests \
 PinwaleServicesTests PellingsResourcesTests VantorCommonTests VantorMasterDataTests VantorApiTests"
 if [ "${CI:-}" = "true" ]; then full=1; fi
-# --full (not CI) also plays the default play with the screen check strict at both screen sizes.
+# --full (not CI) also plays the default, menus and large-account plays with the screen check strict at both sizes.
 full_plays=0
 if [ "${1:-}" = "--full" ]; then full=1; full_plays=1; sanitize_targets=""; fi
 # CI holds the tree at zero warnings: there a compiler warning fails the optimised build and the sanitizer build
@@ -182,12 +182,19 @@ strict_play() { bash scripts/run.sh --headless --gfx null --strict-screens --siz
 menus_play() {
   bash scripts/run.sh --headless --gfx null --strict-screens --reset --play tools/sample-data/plays/menus.play --size "$1"
 }
+# The list screens at a long-playing player's lengths (a device and an account of its own).
+large_play() {
+  bash scripts/run.sh --headless --gfx null --strict-screens --account large --play bench/listscreens/large.play \
+    --size "$1"
+}
 if [ "$full_plays" = 1 ]; then
   for size in 960x640 1136x640; do
     echo "== the default play, screen check strict, at $size"
     step "default play strict ($size)" strict_play "$size"
     echo "== the menus play, screen check strict, at $size"
     step "menus play strict ($size)" menus_play "$size"
+    echo "== the large account's play, screen check strict, at $size"
+    step "large account play strict ($size)" large_play "$size"
   done
 fi
 
