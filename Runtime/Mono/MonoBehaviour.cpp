@@ -1422,7 +1422,28 @@ struct KeptSends {
     KeptSet sets[kKeptSets];
     KeptSend sends[kKeptSets * kKeptWays];
 };
-thread_local std::unique_ptr<KeptSends> t_keptSends;
+// Read on every send, so constant-initialised (no guard on the read); the owner frees it at the thread's end.
+thread_local constinit KeptSends* t_keptSends = nullptr;
+struct KeptSendsOwner {
+    std::unique_ptr<KeptSends> sends;
+    ~KeptSendsOwner() { t_keptSends = nullptr; }
+};
+thread_local KeptSendsOwner t_keptSendsOwner;
+
+// Two texts of one length, at most kMaxKeptNameLength characters: eight bytes at a time (a call to memcmp
+// cost more than the comparison of a name this short).
+bool SameKeptText(const char16_t* a, const char16_t* b, size_t length) {
+    size_t i = 0;
+    for (; i + 4 <= length; i += 4) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (x != y) return false;
+    }
+    for (; i < length; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
 
 size_t KeptSetOf(const System::String* name, int32_t gameObjectID) {
     const uint64_t h = (uint64_t(reinterpret_cast<uintptr_t>(name)) >> 4) * 0x9E3779B97F4A7C15ull ^
@@ -1441,8 +1462,7 @@ const FoundReceivers* FindKeptSend(const System::String* name, int32_t gameObjec
         if (key.name != name || key.gameObjectID != gameObjectID || key.version != version) continue;
         const KeptSend& kept = t_keptSends->sends[set * kKeptWays + size_t(way)];
         const std::u16string_view text = name->View();
-        if (kept.length == int32_t(text.size()) &&
-            std::memcmp(kept.text, text.data(), text.size() * sizeof(char16_t)) == 0)
+        if (kept.length == int32_t(text.size()) && SameKeptText(kept.text, text.data(), text.size()))
             return &kept.found;
         return nullptr;
     }
@@ -1450,7 +1470,10 @@ const FoundReceivers* FindKeptSend(const System::String* name, int32_t gameObjec
 }
 
 void KeepSend(const System::String* name, int32_t gameObjectID, uint32_t version, const FoundReceivers& found) {
-    if (t_keptSends == nullptr) t_keptSends = std::make_unique<KeptSends>();
+    if (t_keptSends == nullptr) {
+        t_keptSendsOwner.sends = std::make_unique<KeptSends>();
+        t_keptSends = t_keptSendsOwner.sends.get();
+    }
     const size_t set = KeptSetOf(name, gameObjectID);
     KeptSet& keys = t_keptSends->sets[set];
     // The way this name and object had, else one kept at an older list version, else the next in turn.
@@ -1485,7 +1508,13 @@ bool SendByName(GameObject& gameObject, const System::String* name, std::string_
 // the rest of the walk back to the components as they then stand, from the next place on.
 bool SendToKeptReceivers(GameObject& gameObject, const System::String* name, const FoundReceivers& receivers,
                          MessageArgument& argument) {
-    const FoundReceivers found = receivers;  // a receiver's own sends may reuse the slot
+    // A receiver's own sends may reuse the slot: the receivers are copied first (only those there are).
+    FoundReceivers found;
+    found.count = receivers.count;
+    found.complete = receivers.complete;
+    static_assert(kMaxKeptReceivers == 2, "the copy below names each kept receiver");
+    if (found.count > 0) found.receivers[0] = receivers.receivers[0];
+    if (found.count > 1) found.receivers[1] = receivers.receivers[1];
     const int32_t gameObjectID = gameObject.GetInstanceID();
     const uint32_t version = GetComponentListVersion();
     bool called = false;

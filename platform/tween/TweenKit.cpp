@@ -394,10 +394,12 @@ MorvaEngine::Transform* TweenRunner::GetKeptTransform() {
     return transform_.Get();
 }
 
-MorvaEngine::GameObject* TweenRunner::GetKeptGameObject() {
+MorvaEngine::GameObject* TweenRunner::LiveReceiver(bool hasTarget, GameObject* target) {
+    if (hasTarget) return managed::IsAlive(target) ? target : nullptr;
     // A component stays on its object; only a wrapper released and made again is asked for anew.
-    if (!gameObject_) gameObject_ = get_gameObject();
-    return gameObject_.Get();
+    if (gameObject_) return gameObject_.Get();
+    gameObject_ = get_gameObject();
+    return managed::IsAlive(gameObject_.Get()) ? gameObject_.Get() : nullptr;
 }
 
 void TweenRunner::Begin() {
@@ -504,8 +506,7 @@ void TweenRunner::Apply(float fraction, bool last) {
 bool TweenRunner::Send(System::String* method, bool hasTarget, GameObject* target, System::Object* value) {
     if (!System::String::IsNullOrEmpty(method)) {
         // A named receiver that is gone (destroyed, or given as null) gets nothing.
-        GameObject* receiver = hasTarget ? target : GetKeptGameObject();
-        if (managed::IsAlive(receiver))
+        if (GameObject* receiver = LiveReceiver(hasTarget, target))
             receiver->SendMessage(method, value, MorvaEngine::SendMessageOptions::DontRequireReceiver);
     }
     return managed::IsAlive(this) && !ended_;
@@ -513,8 +514,7 @@ bool TweenRunner::Send(System::String* method, bool hasTarget, GameObject* targe
 
 bool TweenRunner::SendValue(System::String* method, bool hasTarget, GameObject* target, float value) {
     if (!System::String::IsNullOrEmpty(method)) {
-        GameObject* receiver = hasTarget ? target : GetKeptGameObject();
-        if (managed::IsAlive(receiver))
+        if (GameObject* receiver = LiveReceiver(hasTarget, target))
             receiver->SendMessage(method, value, MorvaEngine::SendMessageOptions::DontRequireReceiver);
     }
     return managed::IsAlive(this) && !ended_;

@@ -127,8 +127,9 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
     bool SendValue(System::String* method, bool hasTarget, MorvaEngine::GameObject* target, float value);
     // The object's transform, kept from the start: it is asked for at every step.
     MorvaEngine::Transform* GetKeptTransform();
-    // The object's game object, kept from the first message: an update goes to it every step.
-    MorvaEngine::GameObject* GetKeptGameObject();
+    // A message's receiver while it lives, else null: the named target, or the tween's own game object (kept
+    // from the first message: an update goes to it every step).
+    MorvaEngine::GameObject* LiveReceiver(bool hasTarget, MorvaEngine::GameObject* target);
 
     Settings settings_;
     managed::Ref<MorvaEngine::Transform> transform_;

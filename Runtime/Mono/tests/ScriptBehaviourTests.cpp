@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Runtime/Bundles/AsyncOperation.h"
@@ -946,6 +947,45 @@ TEST_F(ScriptTest, SendMessageByManagedNameFollowsTheComponentsAsTheyChange) {
         EXPECT_EQ(Take(), step.expected) << step.what;
     }
     EXPECT_NE(grower, nullptr);
+}
+
+TEST_F(ScriptTest, SendMessageByManagedNameKeepsReceiversForTheWholeText) {
+    // The collector gives a new string the address of a collected one, so the receivers kept for a string are
+    // used only while its whole text is the same. One string at one address takes each text in turn, as a new
+    // string there would: texts of one length differing in their first eight bytes, in a later eight or in
+    // the characters after the last eight.
+    GameObject* go = MakeObject("target");
+    Add(go, "Receiver");
+    struct Step {
+        const char16_t* text;
+        bool called;
+        Texts expected;
+    };
+    // The same text again; then one differing after the last eight bytes, in the second eight, in the first.
+    const Step steps[] = {
+        {u"TakeFloat", true, {"float:27"}}, {u"TakeFloat", true, {"float:27"}}, {u"TakeFloaT", false, {}},
+        {u"TakeFloat", true, {"float:27"}}, {u"TakeGloat", false, {}},          {u"TakeFloat", true, {"float:27"}},
+        {u"XakeFloat", false, {}},          {u"TakeFloat", true, {"float:27"}},
+    };
+    System::String* name = System::String::New("TakeFloat");
+    for (int round = 0; round < 2; ++round) {
+        for (const Step& step : steps) {
+            const std::u16string_view text(step.text);
+            ASSERT_EQ(text.size(), size_t(name->Length()));
+            std::copy(text.begin(), text.end(), name->MutableChars());
+            const std::string label = name->ToUTF8();
+            EXPECT_EQ(SendScriptMessage(*go, name, 2.75f), step.called) << label;
+            EXPECT_EQ(Take(), step.expected) << label;
+        }
+    }
+    // A shorter name: eight bytes and two characters after them.
+    System::String* shortName = System::String::New("NoArgs");
+    for (const char16_t* text : {u"NoArgs", u"NoArgz", u"NoArgs", u"MoArgs", u"NoArgs"}) {
+        std::copy(text, text + 6, shortName->MutableChars());
+        const bool same = std::u16string_view(text) == u"NoArgs";
+        EXPECT_EQ(SendScriptMessage(*go, shortName, 2.75f), same);
+        EXPECT_EQ(Take(), same ? Texts{"noargs"} : Texts{});
+    }
 }
 
 TEST_F(ScriptTest, SendMessageOfAFloatActsAsTheBoxedFloat) {
