@@ -428,6 +428,23 @@ else
     fi
     mkdir -p "$device"
 fi
+# The game installed on the device: the generated bundle copied into the device's application folder (again on every
+# run, as an update replaces it) beside what the game keeps there (Library: the master database and the downloads),
+# so that no two devices share those and the sample server rewrites this copy's deployment settings only.
+if has_option --data; then
+    settings="$root/bundle/Data/deployment.json"
+else
+    app="$device/app"
+    mkdir -p "$app"
+    for entry in "$root/bundle"/*; do
+        name="${entry##*/}"
+        case "$name" in Library | Documents | tmp) continue ;; esac
+        rm -rf "${app:?}/$name"
+        cp -R "$entry" "$app/$name"
+    done
+    settings="$app/Data/deployment.json"
+    args+=(--data "$app")
+fi
 # The engine's log beside the run's pictures, unless it is wanted on the console.
 if [ "$verbose" = 0 ] && ! has_option --log; then
     if capture_dir="$(option_value --capture-dir)"; then
@@ -445,7 +462,7 @@ fi
 # A log left by the last run would read as ready before this server has bound its ports.
 rm -f "$server_log"
 ./build/tools/morva-sample-server --data "$root/server" --certs "$root/certs" \
-    --state "$state" --settings "$root/bundle/Data/deployment.json" --log-requests \
+    --state "$state" --settings "$settings" --log-requests \
     --account "$account" ${faults[@]+"${faults[@]}"} "${server_options[@]+"${server_options[@]}"}" \
     >"$server_log" 2>&1 &
 server_pid=$!
@@ -482,7 +499,6 @@ if [ "$verbose" = 1 ]; then
 else
     grep -m1 ': api ' "$server_log" | sed 's/^/server: /' || true
 fi
-has_option --data || args+=(--data "$root/bundle")
 has_option --level || args+=(--level 0)
 what="the default play"
 [ "$by_hand" = 1 ] && what="by hand in a window"

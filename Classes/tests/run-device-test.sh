@@ -2,8 +2,9 @@
 # scripts/run.sh's devices, in a checkout of its own whose build is the real player and sample server (null device):
 # the ready account's plays keep their device beside the checkout's server state, never in $HOME, so a foreign device
 # there (another checkout's account, its server's state elsewhere) neither spoils a second start of the checkout's
-# account nor is touched by it; --reset starts that device and state over; a second run on the same device waits for
-# the first; and a run with a device of its own (the large account) leaves nothing behind.
+# account nor is touched by it; --reset starts that device (with the game's own files) and state over, to a first
+# launch; a second run on the same device waits for the first; and a run with a device of its own (the large
+# account) leaves nothing behind.
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; plays="$4"; run="$5"
 . "$(dirname "$0")/sample-game.sh"
@@ -72,12 +73,16 @@ grep -qxF 'request: POST /player_authentication/login -> 200' "$work/continuing.
 ! grep -q 'register' "$work/continuing.txt" || { echo "the second start registered again"; exit 1; }
 [[ "$(home_files)" == "$before" ]] || { echo "the checkout's play changed the foreign device"; exit 1; }
 
-# --reset: the checkout's device and server state made anew, the foreign device untouched.
+# --reset: the checkout's device and server state made anew, so a first launch again (what the game keeps in its
+# application folder, the master database and the downloads, went with the device), the foreign device untouched.
 touch "$device/earlier-run"
-run_sh reset --reset --play "$work/wait.play"
+run_sh reset --reset --play "$work/foreign.play"
 [[ ! -e "$device/earlier-run" ]] || { echo "--reset kept the device"; exit 1; }
 grep -q '^== reset: a new device' "$work/reset.txt" || { echo "--reset did not say what it removed"; exit 1; }
+grep -qxF 'screen: UserPolicyPopup' "$work/reset.txt" || { echo "the first launch asked for no terms"; exit 1; }
 [[ "$(home_files)" == "$before" ]] || { echo "--reset changed the foreign device"; exit 1; }
+[[ ! -e "$checkout/build/game-sample/bundle/Library" ]] ||
+    { echo "the devices kept their files in the checkout's sample"; ls -R "$checkout/build/game-sample/bundle/Library"; exit 1; }
 
 # A second run on the device waits until the first has ended.
 flock "$checkout/build/sample-server/device.lock" sleep 2 &
