@@ -17,6 +17,7 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Object.h"
+#include "platform/managed/ObjectBlock.h"
 #include "platform/managed/String.h"
 
 namespace managed {
@@ -184,6 +185,16 @@ void* AllocObjectMemory(std::size_t bytes, bool pointerFree) {
 
 void RegisterObjectFinalizer(void* obj, void (*fn)(void* obj)) {
     GC_REGISTER_FINALIZER_NO_ORDER(obj, &FinalizerTrampoline, reinterpret_cast<void*>(fn), nullptr, nullptr);
+}
+
+void FatalObjectBlockSize(std::size_t count, std::size_t size) {
+    Log(LogLevel::Error, "object block too large: %zu objects of %zu bytes", count, size);
+    std::abort();
+}
+
+void FatalObjectBlockFull(std::size_t count) {
+    Log(LogLevel::Error, "object block of %zu objects asked for one more", count);
+    std::abort();
 }
 
 void FatalUnregisteredClass(const char* what) {

@@ -13,6 +13,7 @@
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/Invoke.h"
 #include "platform/managed/Liveness.h"
+#include "platform/managed/ObjectBlock.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/WeakReference.h"
 #include "platform/managed/tests/TestClasses.h"
@@ -101,6 +102,36 @@ TEST_F(StressedCollector, StrongHandleStaticRootAndContainersKeepObjectsAlive) {
     for (Node* n : *array.Get()) EXPECT_EQ(ChainLength(n, true), 4);
     FreeGCHandle(strong);
     EXPECT_EQ(GetGCHandleTarget(strong), nullptr);
+}
+
+namespace {
+// A block of named nodes, of which only the last is handed back.
+__attribute__((noinline)) Node* LastOfABlock(size_t n) {
+    ObjectBlock<Node> block(n);
+    Node* previous = nullptr;
+    for (size_t i = 0; i < n; ++i) {
+        Node* node = block.Make(static_cast<int32_t>(i));
+        node->name = System::String::New("node " + std::to_string(i));
+        if (previous != nullptr) previous->next = node;
+        previous = node;
+    }
+    return previous;
+}
+}  // namespace
+
+TEST_F(StressedCollector, ObjectsOfOneBlockLiveWhileAnyOfThemIsReferenced) {
+    // Only the block's last object is held (a pointer inside the block), by a handle: the others, and what they
+    // hold, outlive collections too; each is a whole object of its class with an identity of its own.
+    const size_t n = 600;
+    Handle<Node> last(LastOfABlock(n));
+    ScrubStack();
+    Churn(3000);
+    Node* first = last.Get() - (n - 1);
+    EXPECT_EQ(ChainLength(first, true), static_cast<int>(n));
+    EXPECT_EQ(first->GetClass(), ClassOf<Node>());
+    EXPECT_EQ(first->next, first + 1);
+    EXPECT_NE(first->GetHashCode(), first[1].GetHashCode());
+    ObjectBlock<Node> none(0);  // an empty block allocates nothing
 }
 
 TEST_F(StressedCollector, DelegateCapturesAndCoroutineFramesSurvive) {

@@ -9,6 +9,7 @@
 #include "game/menus/character-theater/text/TheaterText.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Collections.h"
 #include "platform/managed/corlib/Regex.h"
@@ -97,6 +98,7 @@ TEST_F(TextTest, UnknownTagsFailTheWholeParse) {
                              "ok [P] ok"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(TextParser::Parse(S(text)), managed::ManagedException);
+        EXPECT_THROW(TextProcessor::NormalizeTextWith(S(text), &Unwrapped, nullptr), managed::ManagedException);
     }
     // Not tags: no word character inside the brackets.
     for (const char* text : {"[]", "[ ]", "[!]", "[-]"}) {
@@ -240,6 +242,143 @@ TEST_F(TextTest, BreaksTheWrapAddsOrPutsInPlaceOfASpace) {
         EXPECT_EQ(Describe(TextProcessor::NormalizeTextWith(S((plain + "[p]" + plain).c_str()), wrap, wrapped)),
                   std::string(c.lines) + " || " + c.lines);
     }
+}
+
+// An entry in full: tag, printable, character (as a number) and colour.
+std::string DescribeFully(TheaterTextCharacter* entry) {
+    const Color c = entry->get_Color();
+    return U(entry->get_Tag()) + (entry->get_IsPrintable() ? "+" : "-") +
+           std::to_string(static_cast<int>(entry->get_Character())) + "(" + std::to_string(c.r) + "," +
+           std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a) + ")";
+}
+
+std::string DescribeFully(TheaterTextPages* pages) {
+    std::string out;
+    for (int32_t p = 0; p < pages->get_Count(); ++p) {
+        out += "page:";
+        for (TheaterTextLine* line : *pages->get_Item(p)->ToArray()) {
+            out += " line:";
+            for (TheaterTextCharacter* entry : *line->ToArray()) out += " " + DescribeFully(entry);
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+// A wrap that breaks where a label of `width` characters would: at the last space of a line too long (the space
+// becomes the break) or inside a word longer than the line.
+System::String* WrapAtWidth(void* context, System::String* plain) {
+    const size_t width = *static_cast<size_t*>(context);
+    std::u16string out;
+    size_t lineStart = 0;
+    for (char16_t c : plain->View()) {
+        if (c == u'\n') {
+            out.push_back(c);
+            lineStart = out.size();
+            continue;
+        }
+        if (out.size() - lineStart >= width) {
+            const size_t space = out.find_last_of(u' ');
+            if (space != std::u16string::npos && space >= lineStart && c != u' ') {
+                out[space] = u'\n';
+                lineStart = space + 1;
+            } else {
+                out.push_back(u'\n');
+                lineStart = out.size();
+            }
+        }
+        out.push_back(c);
+    }
+    return System::String::NewUtf16(out);
+}
+
+// The pages as the parse and the page cut make them one step at a time: the parse's list (the text ending in a
+// line feed), a page per page-break entry, each page cut against the wrap of its characters.
+TheaterTextPages* PagesStepByStep(const std::u16string& text, TextProcessor::WrapFunction wrap, void* context,
+                                  bool plainText) {
+    std::u16string withFeed = text;
+    if (withFeed.empty() || withFeed.back() != u'\n') withFeed.push_back(u'\n');
+    TheaterTextList* entries = nullptr;
+    if (plainText) {
+        entries = managed::New<TheaterTextList>();
+        for (char16_t c : withFeed) entries->Add(TheaterTextCharacter::Make(S("text"), true, c, Color{1, 1, 1, 1}));
+    } else {
+        entries = TextParser::Parse(System::String::NewUtf16(withFeed));
+    }
+    auto* pages = managed::New<TheaterTextPages>();
+    auto* page = managed::New<TheaterTextList>();
+    const auto cut = [&] {
+        std::u16string plain;
+        for (int32_t k = 0; k < page->get_Count(); ++k) plain.push_back(page->get_Item(k)->get_Character());
+        pages->Add(TextProcessor::CutPage(page, wrap(context, System::String::NewUtf16(plain))));
+        page = managed::New<TheaterTextList>();
+    };
+    for (int32_t i = 0; i < entries->get_Count(); ++i) {
+        TheaterTextCharacter* entry = entries->get_Item(i);
+        if (U(entry->get_Tag()) == "p") {
+            cut();
+        } else {
+            page->Add(entry);
+        }
+    }
+    cut();
+    return pages;
+}
+
+TEST_F(TextTest, TheWholeTextIsCutAsItsParseAndPageCutsWouldBe) {
+    // Texts of the markup's pieces and words, cut at several widths: the pages, lines and every entry in full (tag,
+    // printable, character, colour) are what the parse's list cut page by page gives; a text that does not parse
+    // fails both ways; its plain form is cut as its characters would be.
+    const char16_t* pieces[] = {u"[",   u"]",     u"[-]",  u"[red]", u"[green]", u"[blue]",      u"[p]",
+                                u"[text]", u"[x]", u"ab", u"word", u"longerword", u"a much longer stretch",
+                                u" ",   u"  ",    u"\n",   u"\u8d64", u"\u200b", u"[red]hi there[-]"};
+    uint32_t seed = 777;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    int parsed = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::u16string text;
+        const int count = static_cast<int>(next() % 24);
+        for (int i = 0; i < count; ++i) text += pieces[next() % (sizeof pieces / sizeof pieces[0])];
+        size_t width = 3 + next() % 20;
+        SCOPED_TRACE(U(System::String::NewUtf16(text)) + " at width " + std::to_string(width));
+        std::string whole, stepwise;
+        const bool wholeFails = managed::CatchManaged([&] {
+                                    whole = DescribeFully(TextProcessor::NormalizeTextWith(
+                                        System::String::NewUtf16(text), &WrapAtWidth, &width));
+                                }) != nullptr;
+        const bool stepwiseFails = managed::CatchManaged([&] {
+                                       stepwise = DescribeFully(PagesStepByStep(text, &WrapAtWidth, &width, false));
+                                   }) != nullptr;
+        EXPECT_EQ(wholeFails, stepwiseFails);
+        EXPECT_EQ(whole, stepwise);
+        if (!wholeFails) ++parsed;
+        EXPECT_EQ(DescribeFully(
+                      TextProcessor::NormalizePlainTextWith(System::String::NewUtf16(text), &WrapAtWidth, &width)),
+                  DescribeFully(PagesStepByStep(text, &WrapAtWidth, &width, true)));
+    }
+    EXPECT_GT(parsed, 100);  // the table is not all failures
+}
+
+TEST_F(TextTest, EveryEntryOfTheCutTextIsAnObjectOfItsOwn) {
+    // The entries are made together but each is its own object: changing one changes no other, and all of them
+    // outlive a collection while only the lines hold them.
+    TheaterTextPages* pages = TextProcessor::NormalizeTextWith(S("aaa [red]aa[-]\naa[p]aa"), &Unwrapped, nullptr);
+    managed::Collect();
+    std::vector<TheaterTextCharacter*> seen;
+    for (int32_t p = 0; p < pages->get_Count(); ++p)
+        for (TheaterTextLine* line : *pages->get_Item(p)->ToArray())
+            for (TheaterTextCharacter* entry : *line->ToArray()) seen.push_back(entry);
+    ASSERT_EQ(seen.size(), 11u);
+    for (size_t i = 0; i < seen.size(); ++i)
+        for (size_t k = i + 1; k < seen.size(); ++k) EXPECT_NE(seen[i], seen[k]);
+    seen[0]->set_Character(u'z');
+    seen[0]->set_Color(Color{0, 0, 0, 1});
+    EXPECT_EQ(Describe(pages), "[z a a   a:red a:red \\n] / [a a] || [a a]");
+    EXPECT_EQ(U(seen[0]->ToString()), "[000000]z[-]");
+    EXPECT_EQ(U(seen[1]->ToString()), "a");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
+#include "platform/managed/ObjectBlock.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/CharInfo.h"
@@ -281,13 +282,13 @@ String* WrapWithLabel(void* context, String* plain) {
 // later break at its place.
 constexpr int32_t kAddedBreak = -1;
 
-void CutOrder(TheaterTextList* entries, int32_t begin, int32_t end, std::u16string_view w,
-              std::vector<int32_t>& order) {
+template <class CharAt>
+void CutOrder(CharAt&& charAt, int32_t begin, int32_t end, std::u16string_view w, std::vector<int32_t>& order) {
     order.clear();
     order.reserve(static_cast<size_t>(end - begin) + 8);
     int32_t next = begin;  // the first entry of the page not yet taken
     for (size_t i = 0; i < w.size(); ++i) {
-        const char16_t have = next < end ? entries->get_Item(next)->get_Character() : char16_t(0);
+        const char16_t have = next < end ? charAt(next) : char16_t(0);
         if (next < end && have == w[i]) {
             order.push_back(next++);
             continue;
@@ -301,12 +302,16 @@ void CutOrder(TheaterTextList* entries, int32_t begin, int32_t end, std::u16stri
             continue;
         }
         const bool atSpace = next < end && LiroText::IsSpace(have);
-        const bool realigns =
-            i + 1 >= w.size() || next + 1 >= end || entries->get_Item(next + 1)->get_Character() == w[i + 1];
+        const bool realigns = i + 1 >= w.size() || next + 1 >= end || charAt(next + 1) == w[i + 1];
         order.push_back(kAddedBreak);
         if (atSpace && realigns) ++next;  // the break takes the space's place
     }
     for (; next < end; ++next) order.push_back(next);
+}
+
+void CutOrder(TheaterTextList* entries, int32_t begin, int32_t end, std::u16string_view w,
+              std::vector<int32_t>& order) {
+    CutOrder([entries](int32_t k) { return entries->get_Item(k)->get_Character(); }, begin, end, w, order);
 }
 
 // The lines of a cut page of `count` entries, `at(k)` giving the k-th (asked for once each, as its line takes it):
@@ -329,43 +334,136 @@ TheaterTextPage* LinesOf(int32_t count, IsBreak&& isBreakAt, At&& at) {
     return lines;
 }
 
-TheaterTextPages* CutPages(TheaterTextPages* pages, TheaterTextList* entries, TextProcessor::WrapFunction wrap,
-                           void* context) {
-    const int32_t count = entries->get_Count();
-    std::vector<int32_t> order;
-    std::u16string plain;
-    plain.reserve(static_cast<size_t>(count));
-    int32_t begin = 0;
-    for (int32_t end = 0; end <= count; ++end) {
-        TheaterTextCharacter* entry = end < count ? entries->get_Item(end) : nullptr;
-        if (entry != nullptr && !(entry->get_Tag() != nullptr && entry->get_Tag()->EqualsText(u"p"))) {
-            plain.push_back(entry->get_Character());
-            continue;
+// The text's entries before they become objects: each one's character and look (the generator that makes it and
+// with what), in the parse's order. The parse and the cut work on these; the entries are made once, together, as
+// the lines take them.
+enum class Look : uint8_t { Text, Red, Green, Blue, PageBreak };
+struct Spec {
+    char16_t character;
+    Look look;
+};
+
+// The look the tag table's generator for a tag gives: any tag outside the table fails as the table's lookup does.
+Look LookOfTag(std::u16string_view tag) {
+    if (tag == u"text") return Look::Text;
+    if (tag == u"red") return Look::Red;
+    if (tag == u"green") return Look::Green;
+    if (tag == u"blue") return Look::Blue;
+    if (tag == u"p") return Look::PageBreak;
+    managed::ThrowKeyNotFound();
+}
+
+void AppendPlain(std::vector<Spec>& specs, std::u16string_view body) {
+    for (char16_t c : body) specs.push_back(Spec{c, Look::Text});
+}
+
+// ParseLines's entries, as specs: the spans' bodies in their looks, the stretches between them plain with their
+// lone tags (a page break for [p], nothing for the others), the same tags failing the same way.
+void ParseSpecs(std::u16string_view view, std::vector<Spec>& specs) {
+    specs.reserve(view.size());
+    const auto stretch = [&](size_t from, size_t count) {
+        const std::u16string_view text = view.substr(from, count);
+        size_t cursor = 0;
+        for (const TagMatch& lone : FindLoneTags(text)) {
+            AppendPlain(specs, text.substr(cursor, lone.index - cursor));
+            if (LookOfTag(lone.tag) == Look::PageBreak) specs.push_back(Spec{u' ', Look::PageBreak});
+            cursor = lone.index + lone.length;
         }
-        // The entries before a page break (or the end) make one page; the break itself is not kept. The page is
-        // cut straight from the entries, as CutPage cuts a page's own list.
-        String* wrapped = wrap(context, String::NewUtf16(plain));
-        plain.clear();
-        CutOrder(entries, begin, end, wrapped != nullptr ? wrapped->View() : std::u16string_view(), order);
-        pages->Add(LinesOf(
-            static_cast<int32_t>(order.size()),
-            [&](int32_t k) {
-                const int32_t index = order[static_cast<size_t>(k)];
-                return index == kAddedBreak || entries->get_Item(index)->get_IsLineBreak();
-            },
-            [&](int32_t k) {
-                const int32_t index = order[static_cast<size_t>(k)];
-                return index != kAddedBreak ? entries->get_Item(index) : LineBreak();
-            }));
-        begin = end + 1;
+        AppendPlain(specs, text.substr(cursor));
+    };
+    size_t cursor = 0;
+    for (const TagMatch& span : FindSpans(view)) {
+        stretch(cursor, span.index - cursor);
+        const Look look = LookOfTag(span.tag);
+        if (look == Look::PageBreak) {
+            specs.push_back(Spec{u' ', Look::PageBreak});  // one entry, whatever the body
+        } else {
+            for (char16_t c : span.body) specs.push_back(Spec{c, look});
+        }
+        cursor = span.index + span.length;
+    }
+    if (cursor < view.size()) stretch(cursor, view.size() - cursor);
+}
+
+// Cuts the specs into pages of lines as CutPage cuts a parsed list: a page per page break, the wrap's breaks put
+// in, the lines. Every entry of the result is made here, all in one block.
+TheaterTextPages* CutSpecs(const std::vector<Spec>& specs, TextProcessor::WrapFunction wrap, void* context) {
+    const Spec* spec = specs.data();
+    const auto count = static_cast<int32_t>(specs.size());
+    // The characters of every page one after the other (the page breaks left out), and where each page ends.
+    std::u16string plain(specs.size(), u'\0');
+    std::vector<int32_t> pageEnds;
+    size_t plainLength = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        if (spec[k].look == Look::PageBreak)
+            pageEnds.push_back(k);
+        else
+            plain[plainLength++] = spec[k].character;
+    }
+    pageEnds.push_back(count);
+
+    struct PageCut {
+        std::vector<int32_t> order;     // CutOrder's order of the page
+        std::vector<int32_t> lineEnds;  // the places in it of the breaks that end lines
+    };
+    std::vector<PageCut> cuts(pageEnds.size());
+    size_t total = 0;
+    const auto charAt = [spec](int32_t k) { return spec[k].character; };
+    for (size_t p = 0; p < pageEnds.size(); ++p) {
+        // The entries before a page break (or the end) make one page; the break itself is not kept.
+        const int32_t begin = p == 0 ? 0 : pageEnds[p - 1] + 1;
+        const int32_t end = pageEnds[p];
+        const std::u16string_view page = std::u16string_view(plain).substr(begin - p, static_cast<size_t>(end - begin));
+        String* wrapped = wrap(context, String::NewUtf16(page));
+        std::vector<int32_t>& order = cuts[p].order;
+        CutOrder(charAt, begin, end, wrapped != nullptr ? wrapped->View() : std::u16string_view(), order);
+        const int32_t* at = order.data();
+        for (int32_t k = 0, n = static_cast<int32_t>(order.size()); k < n; ++k)
+            if (at[k] == kAddedBreak || spec[at[k]].character == u'\n') cuts[p].lineEnds.push_back(k);
+        total += order.size();
+    }
+
+    String* tags[] = {MORVA_LITERAL("text"), MORVA_LITERAL("red"), MORVA_LITERAL("green"), MORVA_LITERAL("blue")};
+    TheaterColorTextGenerator::ColorTable* colors = TheaterColorTextGenerator::get_colors();
+    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    const Color looks[] = {white, colors->get_Item(tags[1]), colors->get_Item(tags[2]), colors->get_Item(tags[3])};
+    String* empty = String::Empty();
+    managed::ObjectBlock<TheaterTextCharacter> entries(total);
+    auto* pages = managed::New<TheaterTextPages>(static_cast<int32_t>(cuts.size()));
+    for (const PageCut& cut : cuts) {
+        const int32_t* at = cut.order.data();
+        const auto n = static_cast<int32_t>(cut.order.size());
+        auto* lines = managed::New<TheaterTextPage>();
+        // A line ends after its break; the page's last break closes its line without joining it, and what follows
+        // the last break is a line only when it holds something (as LinesOf cuts).
+        const auto addLine = [&](int32_t from, int32_t to) {
+            auto* line = managed::New<TheaterTextLine>(to - from);
+            for (int32_t k = from; k < to; ++k) {
+                const int32_t index = at[k];
+                if (index == kAddedBreak) {
+                    line->Enqueue(entries.Make(empty, true, u'\n', white));
+                } else {
+                    const auto look = static_cast<size_t>(spec[index].look);
+                    line->Enqueue(entries.Make(tags[look], true, spec[index].character, looks[look]));
+                }
+            }
+            lines->Enqueue(line);
+        };
+        int32_t start = 0;
+        for (int32_t k : cut.lineEnds) {
+            addLine(start, k != n - 1 ? k + 1 : k);
+            start = k + 1;
+        }
+        if (start < n) addLine(start, n);
+        pages->Add(lines);
     }
     return pages;
 }
 
-String* WithFinalLineFeed(String* text) {
+std::u16string WithFinalLineFeed(String* text) {
     std::u16string normalized = WithoutCarriageReturns(text);
     if (normalized.empty() || normalized.back() != u'\n') normalized.push_back(u'\n');
-    return String::NewUtf16(normalized);
+    return normalized;
 }
 
 }  // namespace
@@ -389,14 +487,19 @@ TheaterTextPage* TextProcessor::NormalizePage(UILabel* label, TheaterTextList* p
 
 TheaterTextPages* TextProcessor::NormalizeTextWith(String* text, WrapFunction wrap, void* context) {
     if (text == nullptr) managed::ThrowArgumentNull("text");
-    TheaterTextList* entries = TextParser::ParseLines(WithFinalLineFeed(text));
-    return CutPages(managed::New<TheaterTextPages>(), entries, wrap, context);
+    const std::u16string lines = WithFinalLineFeed(text);
+    std::vector<Spec> specs;
+    ParseSpecs(lines, specs);
+    return CutSpecs(specs, wrap, context);
 }
 
 TheaterTextPages* TextProcessor::NormalizePlainTextWith(String* text, WrapFunction wrap, void* context) {
     if (text == nullptr) managed::ThrowArgumentNull("text");
-    TheaterTextList* entries = Characters(MORVA_LITERAL("text"), WithFinalLineFeed(text), Color{1, 1, 1, 1});
-    return CutPages(managed::New<TheaterTextPages>(), entries, wrap, context);
+    const std::u16string lines = WithFinalLineFeed(text);
+    std::vector<Spec> specs;
+    specs.reserve(lines.size());
+    AppendPlain(specs, lines);
+    return CutSpecs(specs, wrap, context);
 }
 
 TheaterTextPage* TextProcessor::CutPage(TheaterTextList* page, String* wrapped) {

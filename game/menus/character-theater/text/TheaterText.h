@@ -47,6 +47,10 @@ class TheaterTextCharacter : public System::Object {
 
     static TheaterTextCharacter* Make(System::String* tag, bool printable, char16_t character, Color color);
 
+    TheaterTextCharacter() = default;
+    TheaterTextCharacter(System::String* tag, bool printable, char16_t character, Color color)
+        : tag(tag), isPrintable(printable), character(character), color(color) {}
+
   private:
     System::String* tag = nullptr;
     bool isPrintable = false;
