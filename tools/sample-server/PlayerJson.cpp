@@ -64,7 +64,8 @@ void WritePlayerObject(JsonWriter& json, const Player& player) {
     integer("total_login_count", player.totalLoginCount);
     integer("age_verification_status", 0);
     integer("gold", player.gold);
-    integer("present_count", 0);
+    // What the box holds: the client keeps it from every player object (the stage select's badge reads it).
+    integer("present_count", player.presentCount);
     integer("tutorial_status", player.tutorialStatus);
     integer("user_type", player.userType);
     text("last_login_count_updated", player.lastLoginCountUpdated);

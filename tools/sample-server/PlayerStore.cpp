@@ -734,7 +734,8 @@ std::optional<Player> PlayerStore::LoadPlayer(int64_t playerId) {
     Statement load(db_,
                    "SELECT player_id, name, comment, level, exp, ap, coin, gold, friend_point, max_character,"
                    " max_team, friend_max, total_login_count, user_type, tutorial_status, last_login_date,"
-                   " last_login_count_updated FROM players WHERE player_id = ?1");
+                   " last_login_count_updated, (SELECT COUNT(*) FROM presents WHERE presents.player_id = ?1)"
+                   " FROM players WHERE player_id = ?1");
     load.Bind(1, playerId);
     if (load.Step() != SQLITE_ROW) return std::nullopt;
     Player p;
@@ -756,6 +757,7 @@ std::optional<Player> PlayerStore::LoadPlayer(int64_t playerId) {
     p.tutorialStatus = i32(14);
     p.lastLoginDate = load.Text(15);
     p.lastLoginCountUpdated = load.Text(16);
+    p.presentCount = i32(17);
     return p;
 }
 

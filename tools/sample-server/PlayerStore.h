@@ -48,6 +48,7 @@ struct Player {
     int32_t tutorialStatus = 0;  // the tutorial step reached
     std::string lastLoginDate;   // "yyyy-MM-dd HH:mm:ss", empty before the first login
     std::string lastLoginCountUpdated;
+    int32_t presentCount = 0;  // the presents waiting in the box: counted as the player is loaded, never stored
 };
 
 // A present waiting in the player's box: its tab ("other", "ap", "friend_point") and what it gives.

@@ -36,6 +36,7 @@ TEST_F(PresentServer, PresentsAreCreditedOnceAndTheLoginBonusCountsOncePerDay) {
     EXPECT_EQ(bonus["normal_login_day"].GetInt(), 1);
     EXPECT_EQ(bonus["beginner_login_day"].GetInt(), 1);
     EXPECT_EQ(bonus["player_present_count"].GetInt(), 4);  // three welcome presents and the day's coins
+    EXPECT_EQ(bonus["player"]["present_count"].GetInt(), 4);  // every player object counts the box as it is
     const int coins = bonus["player"]["coin"].GetInt();
     const int friendPoints = bonus["player"]["friend_point"].GetInt();
 
@@ -58,6 +59,7 @@ TEST_F(PresentServer, PresentsAreCreditedOnceAndTheLoginBonusCountsOncePerDay) {
     EXPECT_EQ(received["receive_contents"].Size(), 3u);
     EXPECT_EQ(received["player"]["coin"].GetInt(), coins + 150);
     EXPECT_EQ(received["player"]["friend_point"].GetInt(), friendPoints + 50);
+    EXPECT_EQ(received["player"]["present_count"].GetInt(), 1);
     // The same ids again: nothing left to receive, nothing credited twice.
     const rapidjson::Document again = Send("present/receive_bulk", "&present_ids=" + taken);
     ASSERT_TRUE(again.IsObject());
