@@ -1400,16 +1400,20 @@ size_t SentNameSlot(std::u16string_view text) {
 // moves when an object's managed wrapper is bound or released, so the kept behaviours are still those
 // components, at those places, with those instances. A name is kept by its string and, since a new string can
 // take a collected one's address, by its text too. Four ways a set, so a frame of a few hundred tweens, each
-// with its own string and object, keeps them all.
+// with its own string and object, keeps nearly all of them; a set asked for more keeps most (KeepSend).
 struct KeptKey {
     const System::String* name = nullptr;
     int32_t gameObjectID = 0;
     uint32_t version = 0;
 };
 constexpr int32_t kKeptWays = 4;
-struct KeptSet {
+struct alignas(64) KeptSet {
     KeptKey keys[kKeptWays];  // one cache line: the lookup reads nothing else until a key matches
-    uint32_t next = 0;
+};
+// How a full set takes a new key: the next way in turn, on every fourth key it could not keep.
+struct KeptTurn {
+    uint16_t next = 0;
+    uint16_t refused = 0;
 };
 constexpr int32_t kMaxKeptNameLength = 24;
 struct KeptSend {
@@ -1420,6 +1424,7 @@ struct KeptSend {
 constexpr size_t kKeptSets = 512;
 struct KeptSends {
     KeptSet sets[kKeptSets];
+    KeptTurn turns[kKeptSets];
     KeptSend sends[kKeptSets * kKeptWays];
 };
 // Read on every send, so constant-initialised (no guard on the read); the owner frees it at the thread's end.
@@ -1446,9 +1451,15 @@ bool SameKeptText(const char16_t* a, const char16_t* b, size_t length) {
 }
 
 size_t KeptSetOf(const System::String* name, int32_t gameObjectID) {
-    const uint64_t h = (uint64_t(reinterpret_cast<uintptr_t>(name)) >> 4) * 0x9E3779B97F4A7C15ull ^
-                       uint64_t(uint32_t(gameObjectID)) * 0xC2B2AE3D27D4EB4Full;
-    return size_t(h >> 32) % kKeptSets;
+    // The string's address and the object's ID mixed through a full finaliser: a frame's tweens make their
+    // strings and objects one after another, and two plain products of such runs left some sets with five keys.
+    uint64_t h = (uint64_t(reinterpret_cast<uintptr_t>(name)) >> 4) ^ (uint64_t(uint32_t(gameObjectID)) << 36);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return size_t(h) % kKeptSets;
 }
 
 // The receivers kept for the name on this object at today's list version, or null.
@@ -1476,13 +1487,19 @@ void KeepSend(const System::String* name, int32_t gameObjectID, uint32_t version
     }
     const size_t set = KeptSetOf(name, gameObjectID);
     KeptSet& keys = t_keptSends->sets[set];
-    // The way this name and object had, else one kept at an older list version, else the next in turn.
+    // The way this name and object had, else a free one or one kept at an older list version, else, when every way
+    // holds a current key, the next in turn on every fourth refusal only: the same sends come in the same order each
+    // frame, and a set asked for five keys that replaced one for each would miss all five every frame.
     int32_t way = -1;
     for (int32_t w = 0; w < kKeptWays && way < 0; ++w)
         if (keys.keys[w].name == name && keys.keys[w].gameObjectID == gameObjectID) way = w;
     for (int32_t w = 0; w < kKeptWays && way < 0; ++w)
-        if (keys.keys[w].version != version) way = w;
-    if (way < 0) way = int32_t(keys.next++ % kKeptWays);
+        if (keys.keys[w].name == nullptr || keys.keys[w].version != version) way = w;
+    if (way < 0) {
+        KeptTurn& turn = t_keptSends->turns[set];
+        if (++turn.refused % kKeptWays != 0) return;
+        way = int32_t(turn.next++ % kKeptWays);
+    }
     keys.keys[way] = {name, gameObjectID, version};
     KeptSend& kept = t_keptSends->sends[set * kKeptWays + size_t(way)];
     const std::u16string_view text = name->View();

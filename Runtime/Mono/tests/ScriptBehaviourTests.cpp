@@ -988,6 +988,34 @@ TEST_F(ScriptTest, SendMessageByManagedNameKeepsReceiversForTheWholeText) {
     }
 }
 
+TEST_F(ScriptTest, SendMessageByManagedNameReachesEveryReceiverWhenMoreSendsRepeatThanAreKept) {
+    // More objects, each sent its own string every round, than the kept receivers have room for: many sets are
+    // asked for more keys than they hold and keep only some of them, the rest walk the components each time.
+    // Every send reaches exactly its object's receivers, round after round, and after the components change.
+    constexpr int32_t kObjects = 2500;
+    std::vector<GameObject*> objects;
+    managed::Handle<managed::List<System::String*>> names(managed::New<managed::List<System::String*>>());
+    for (int32_t i = 0; i < kObjects; ++i) {
+        objects.push_back(MakeObject("target"));
+        Add(objects.back(), "Victim");
+        names->Add(System::String::New("Hit"));
+    }
+    for (int round = 0; round < 4; ++round) {
+        if (round == 3) {
+            Add(objects.front(), "Victim");
+            Add(objects.back(), "Victim");
+        }
+        int32_t wrong = 0;
+        for (int32_t i = 0; i < kObjects; ++i) {
+            const bool twice = round == 3 && (i == 0 || i == kObjects - 1);
+            const bool called = SendScriptMessage(*objects[size_t(i)], (*names.Get())[i], nullptr);
+            const Texts expected = twice ? Texts{"Victim.Hit", "Victim.Hit"} : Texts{"Victim.Hit"};
+            if (!called || Take() != expected) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << "round " << round;
+    }
+}
+
 TEST_F(ScriptTest, SendMessageOfAFloatActsAsTheBoxedFloat) {
     // A float handed to the send as it is reaches the receivers as the boxed float would: the same methods in
     // component order, the same conversions and refusals, nothing for a name no script has; each name is sent
