@@ -6,6 +6,7 @@
 #include <openssl/rand.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -210,7 +211,7 @@ void HandlePlayerCreateWebViewToken(const ApiRequest& request, ServerContext& co
     json.String(token.c_str());
 }
 
-void WriteProfileMembers(JsonWriter& json, const Player& player) {
+void WriteProfileMembers(JsonWriter& json, const Player& player, const std::vector<QuestProgress>& progresses) {
     Number(json, "favorite_character_id", 0);
     json.Key("character");
     json.StartObject();
@@ -229,14 +230,27 @@ void WriteProfileMembers(JsonWriter& json, const Player& player) {
     json.EndObject();
     json.Key("main_quest");
     json.StartObject();
-    Number(json, "cleared_count", 0);
+    // A progress is a quest cleared at one level; none at a level reads as no chapter (0) and no quest.
+    int64_t cleared = 0;
+    int32_t furthest[2] = {0, 0};  // normal, hard
+    std::vector<int32_t> counted;
+    for (const QuestProgress& progress : progresses) {
+        if (progress.kind != "main") continue;
+        if (std::find(counted.begin(), counted.end(), progress.questId) == counted.end()) {
+            counted.push_back(progress.questId);
+            ++cleared;
+        }
+        if (progress.level == 0 || progress.level == 1)
+            furthest[progress.level] = std::max(furthest[progress.level], progress.questId);
+    }
+    Number(json, "cleared_count", cleared);
     json.Key("progress");
     json.StartObject();
-    for (const char* mode : {"hard", "normal"}) {
+    for (const auto& [mode, level] : {std::pair{"hard", 1}, std::pair{"normal", 0}}) {
         json.Key(mode);
         json.StartObject();
-        Number(json, "section_id", 1);
-        Number(json, "quest_id", 0);
+        Number(json, "section_id", MainQuestSection(furthest[level]));
+        Number(json, "quest_id", furthest[level]);
         json.EndObject();
     }
     json.EndObject();
@@ -268,7 +282,7 @@ void WriteProfileMembers(JsonWriter& json, const Player& player) {
 
 void HandlePlayerProfile(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
     const std::optional<Player> player = SignerPlayer(request, context, answer);
-    if (player) WriteProfileMembers(answer.Json(), *player);
+    if (player) WriteProfileMembers(answer.Json(), *player, context.store.QuestProgresses(player->id));
 }
 
 void HandlePlayerSettingUpdate(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {

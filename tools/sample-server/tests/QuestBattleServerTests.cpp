@@ -215,6 +215,18 @@ TEST_F(QuestBattleServer, AReadyAccountHasClearedFiveStagesAndTheNextChapterOpen
         return sections;
     };
     EXPECT_EQ(opened(), std::vector<int>{1});
+    // The status page's progress: the quests cleared, the furthest on normal and its chapter, none on hard.
+    const auto expectProfile = [this](int cleared, int furthest) {
+        const rapidjson::Document profile = Send("player/profile", "");
+        ASSERT_TRUE(profile.IsObject());
+        const auto& quests = profile["main_quest"];
+        EXPECT_EQ(quests["cleared_count"].GetInt(), cleared);
+        EXPECT_EQ(quests["progress"]["normal"]["section_id"].GetInt(), 1);
+        EXPECT_EQ(quests["progress"]["normal"]["quest_id"].GetInt(), furthest);
+        EXPECT_EQ(quests["progress"]["hard"]["section_id"].GetInt(), 0);
+        EXPECT_EQ(quests["progress"]["hard"]["quest_id"].GetInt(), 0);
+    };
+    expectProfile(5, 5);
     for (int quest = 6; quest <= 10; ++quest) {
         SCOPED_TRACE("quest " + std::to_string(quest));
         if (quest == 10) {
@@ -228,6 +240,7 @@ TEST_F(QuestBattleServer, AReadyAccountHasClearedFiveStagesAndTheNextChapterOpen
         EXPECT_EQ(finish["next_quest_id"].GetInt(), quest + 1) << "chapter 2's first quest follows the tenth";
     }
     EXPECT_EQ(opened(), (std::vector<int>{1, 2}));
+    expectProfile(10, 10);
 }
 
 // A veteran has cleared every main quest but the story's last: both chapters open and quest 13 next; its first clear
