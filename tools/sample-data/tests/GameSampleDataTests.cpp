@@ -352,6 +352,41 @@ TEST(MasterTables, TheAccountLinkingTextsAreThere) {
     EXPECT_EQ(japanese["friend_link_facebook_message"].find("失敗"), std::string::npos);
 }
 
+// The quest preparation names a boost by its row's name, one of the keys it knows (anything else reads as the
+// attack's name): each boost of another kind is named by one of them, so the three boosts do not all read "攻撃".
+TEST(MasterTables, TheBoostsAreNamedByTheKeysThePreparationKnows) {
+    namespace fs = std::filesystem;
+    std::vector<MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    std::ifstream in(fs::path(MORVA_GAME_DESCRIPTIONS_DIR) /
+                         "../../../game/menus/quest-stage-select/prepare/QuestStageSelectPrepareCommand.cpp",
+                     std::ios::binary);
+    const std::string code((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::set<std::string> known;
+    const std::regex compared(R"re(key == "([a-z_]+)")re");
+    for (std::sregex_iterator it(code.begin(), code.end(), compared), end; it != end; ++it) known.insert((*it)[1]);
+    ASSERT_GE(known.size(), 3u) << "the preparation's names were not found";
+    size_t checked = 0;
+    for (const MasterTable& table : tables) {
+        if (table.name != "m_immediately_content_shop") continue;
+        size_t name = table.columns.size(), type = table.columns.size();
+        for (size_t c = 0; c < table.columns.size(); ++c) {
+            if (table.columns[c].name == "name") name = c;
+            if (table.columns[c].name == "content_type") type = c;
+        }
+        ASSERT_LT(name, table.columns.size());
+        ASSERT_LT(type, table.columns.size());
+        for (const auto& row : table.rows) {
+            const std::string kind = row[type].value_or("");
+            if (kind == "atk_up" || kind == "exp_up") continue;  // the attack's is the default; exp_up is timed
+            EXPECT_TRUE(known.count(row[name].value_or(""))) << kind << ": " << row[name].value_or("");
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 3u);
+}
+
 // The tutorial battles' prompts have texts: a prompt whose text is missing is not shown at all, and the second
 // tutorial quest, which locks the pad and the attacks until the character change its prompt asks for, would stay
 // locked for good.
