@@ -35,7 +35,7 @@ TEST_F(PresentServer, PresentsAreCreditedOnceAndTheLoginBonusCountsOncePerDay) {
     ASSERT_TRUE(bonus.IsObject());
     EXPECT_EQ(bonus["normal_login_day"].GetInt(), 1);
     EXPECT_EQ(bonus["beginner_login_day"].GetInt(), 1);
-    EXPECT_EQ(bonus["player_present_count"].GetInt(), 4);  // three welcome presents and the day's coins
+    EXPECT_EQ(bonus["player_present_count"].GetInt(), 4);     // three welcome presents and the day's coins
     EXPECT_EQ(bonus["player"]["present_count"].GetInt(), 4);  // every player object counts the box as it is
     const int coins = bonus["player"]["coin"].GetInt();
     const int friendPoints = bonus["player"]["friend_point"].GetInt();
