@@ -6,16 +6,22 @@
 # own writers (make-fuzz-seeds); what a run discovers stays in the build folder's corpus/ for the
 # next run. A crash leaves its input in crashes/<target>/ and fails the script.
 #
-#   scripts/fuzz.sh [--seconds N | --replay] [--build DIR] [--opt -O0|-O1] [--lean] [TARGET...]
+#   scripts/fuzz.sh [--seconds N | --pass-seconds N | --replay] [--build DIR] [--opt -O0|-O1] [--lean] [TARGET...]
+#
+# --seconds N is libFuzzer's -max_total_time for each target, which ends a run once more than N whole
+# seconds have passed (so about N + 1 s of fuzzing). --pass-seconds N sets each target's time from the
+# cores there are instead: the targets, run one per core, fuzz for about N s of wall time together, each
+# for at least 3 s and at most 5 s (--seconds 2 to 4). CI's 210 s give each target 3 s on two cores and
+# 5 s on four or more; 3 s is the least that kept a pass's coverage (docs/build-cost.md).
 #
 # --replay runs every target once over its seeds and the inputs of fuzz/regressions/<target>/ (the
 # files that once found a fault) without mutating: the same inputs every time. The timed runs read
 # those inputs first too, so CI's short runs always replay every past find before they mutate.
 # Defaults: 60 seconds per target, build folder build-fuzz, -O1, every target. CI runs it with a
-# few seconds per target at -O0 (faster to compile). Each target gets its seconds whatever the
-# machine; the targets run side by side, one per core (MORVA_FUZZ_JOBS sets the number; by default
-# no more than the free memory holds at the 2.5 GB each may take), so the pass's wall time is the
-# targets' total divided by the cores. The program starts once for the whole pass and runs each
+# few seconds per target at -O0 (faster to compile), set by --pass-seconds. With --seconds each target
+# gets its seconds whatever the machine; the targets run side by side, one per core (MORVA_FUZZ_JOBS
+# sets the number; by default no more than the free memory holds at the 2.5 GB each may take), so the
+# pass's wall time is the targets' total divided by the cores. The program starts once for the whole pass and runs each
 # target in a child of that start (its -plan), so loading it and its libraries' start-up are paid
 # once, not once a target. --lean removes the program once every target has run (the disk then keeps
 # only the libraries; CI runs with it).
@@ -29,6 +35,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 
 seconds=60
+pass_seconds=
 replay=0
 build_dir=build-fuzz
 opt=-O1
@@ -37,15 +44,17 @@ targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds="$2"; shift 2 ;;
+    --pass-seconds) pass_seconds="$2"; shift 2 ;;
     --replay) replay=1; shift ;;
     --build) build_dir="$2"; shift 2 ;;
     --opt) opt="$2"; shift 2 ;;
     --lean) lean=1; shift ;;
-    -h|--help) sed -n '2,27p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,32p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
 
+case "$pass_seconds" in *[!0-9]*) echo "fuzz: --pass-seconds takes whole seconds, not '$pass_seconds'"; exit 2 ;; esac
 for tool in clang-14 clang++-14; do
   command -v "$tool" >/dev/null || { echo "fuzz: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
@@ -163,6 +172,12 @@ summarize_target() {
 cores=$(nproc)
 memory_jobs=$(awk '/^MemAvailable:/ { n = int($2 / (2560 * 1024)); print n < 1 ? 1 : n }' /proc/meminfo)
 parallel="${MORVA_FUZZ_JOBS:-$(( cores < memory_jobs ? cores : memory_jobs ))}"
+# Each target's time from the cores: the pass's seconds times the targets run at once, shared out over the
+# targets, less the second libFuzzer runs past its limit; at least 2 (3 s), at most 4 (5 s).
+if [ -n "$pass_seconds" ]; then
+  seconds=$(( pass_seconds * parallel / ${#targets[@]} - 1 ))
+  seconds=$(( seconds < 2 ? 2 : seconds > 4 ? 4 : seconds ))
+fi
 run_start=$(date +%s)
 for target in "${targets[@]}"; do plan_target "$target"; done
 if [ -s "$plan" ]; then
@@ -185,5 +200,5 @@ fi
 if [ "$replay" = 1 ]; then
   echo "fuzz: ${#targets[@]} target(s) replayed their inputs, nothing found"
 else
-  echo "fuzz: ${#targets[@]} target(s) ran ${seconds} s each, nothing found"
+  echo "fuzz: ${#targets[@]} target(s) ran ${seconds} s each (-max_total_time), nothing found"
 fi

@@ -155,7 +155,13 @@ free_optimised_build() {
     if [ "$(head -c 4 "$f" | tail -c 3)" = ELF ]; then rm -f "$f"; fi
   done
 }
-run_fuzz_targets() { bash scripts/fuzz.sh --seconds "${MORVA_FUZZ_SECONDS:-4}" --opt -O0 --lean; }
+# Each target's time is set by the cores (scripts/fuzz.sh --pass-seconds): 3 s on two, 5 s on four or more;
+# MORVA_FUZZ_SECONDS gives every target a time of its own choosing instead (libFuzzer's -max_total_time).
+run_fuzz_targets() {
+  local timing=(--pass-seconds 210)
+  if [ -n "${MORVA_FUZZ_SECONDS:-}" ]; then timing=(--seconds "$MORVA_FUZZ_SECONDS"); fi
+  bash scripts/fuzz.sh "${timing[@]}" --opt -O0 --lean
+}
 # A listed suite's fault-mode entry (<suite>.faults, the tests its own entry leaves out) runs with it.
 run_sanitized_tests() {
   local filter=()
