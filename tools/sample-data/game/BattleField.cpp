@@ -709,6 +709,40 @@ Morva::Mesh* FieldGroundArena() {
     return mesh.Make("FieldGroundArena", true);
 }
 
+// The co-op arena's ruins round its kerb: columns along the sides and the back, some broken short, and rubble on the
+// gravel beyond, which the battle camera sees behind the fight.
+struct FieldArenaRuins {
+    Morva::Mesh* columns;
+    Morva::Mesh* rocks;
+};
+
+FieldArenaRuins FieldRuinsOfArena() {
+    MeshBuilder columns, rocks;
+    const std::vector<Vector2f> whole = {
+        {0.55f, 0}, {0.55f, 0.3f}, {0.42f, 0.35f}, {0.38f, 3.2f}, {0.55f, 3.45f}, {0.55f, 3.7f}};
+    Random random(307);
+    auto column = [&](float x, float z) {
+        // About one in three stands broken, its shaft ending short at a height of its own.
+        if (random.Range(0.0f, 1.0f) < 0.34f) {
+            const float h = random.Range(0.9f, 2.0f);
+            columns.Lathe(Vector3f(x, 0, z), {{0.55f, 0}, {0.55f, 0.3f}, {0.42f, 0.35f}, {0.38f, h}}, 10, true, false,
+                          {0.5f, 0.5f});
+        } else {
+            columns.Lathe(Vector3f(x, 0, z), whole, 10, true, false, {0.5f, 0.5f});
+        }
+    };
+    for (float z = -6.0f; z <= 6.5f; z += 4.0f)
+        for (const float x : {-14.2f, 14.2f}) column(x, z);
+    for (float x = -12.0f; x <= 12.5f; x += 4.0f) column(x, 10.2f);
+    for (int i = 0; i < 40; ++i) {
+        const float px = random.Range(-28, 28), pz = random.Range(-6, 21);
+        if (std::fabs(px) < 14.8f && pz < 10.8f) continue;
+        const float r = random.Range(0.35f, 1.1f);
+        rocks.Rock(Vector3f(px, 0, pz), Vector3f(r * 1.3f, r * 0.7f, r), 700u + uint32_t(i));
+    }
+    return {columns.Make("FieldArenaColumns"), rocks.Make("FieldArenaRocks")};
+}
+
 // Posts and two rails from `from` to `to` on the ground, leaving out stretches that `gap` asks for.
 void Fence(MeshBuilder& mesh, const Vector3f& from, const Vector3f& to, const std::function<bool(float, float)>& gap) {
     const Vector3f d = to - from;
@@ -1256,6 +1290,9 @@ void AddBattleFieldAssets(AssetTable& assets, Morva::Shader* ground, Morva::Shad
     assets.Add("mesh:FieldColumns002", edge2.columns);
     assets.Add("mesh:FieldRocks002", edge2.rocks);
     assets.Add("mesh:FieldArenaWalls", field::FieldArenaWalls());
+    const field::FieldArenaRuins ruins = field::FieldRuinsOfArena();
+    assets.Add("mesh:FieldArenaColumns", ruins.columns);
+    assets.Add("mesh:FieldArenaRocks", ruins.rocks);
     assets.Add("mesh:FieldDecoFence", field::FieldDecoFence());
     assets.Add("mesh:FieldGate002", field::FieldGate002());
     // The map boxes, and the soul bomb's wooden box of the league battle (light wood whole, dark splinters broken).

@@ -11,7 +11,8 @@
 //   mesh:/material:FieldGround001, FieldGround002, FieldGroundArena    the quest maps' and the arenas' grounds
 //   mesh:FieldFence001, FieldTrees001Leaves, FieldTrees001Trunks, FieldRocks001      the field map's edge
 //   mesh:FieldWalls002, FieldColumns002, FieldRocks002, FieldGate002                  the gate map's edge and gate
-//   mesh:FieldArenaWalls                                                             the league arena's kerb
+//   mesh:FieldArenaWalls                                                             the arenas' kerb
+//   mesh:FieldArenaColumns, FieldArenaRocks                                          the co-op arena's ruins
 //   mesh:FieldDecoFence                                                              the field's extra fences
 //   mesh:FieldBox<kind>, material:FieldBox<kind>                                     each map box kind
 //   mesh:FieldCoin, material:FieldCoin, FieldChestGold, FieldChest<Gold|Silver|Bronze|White>, FieldSoulCrystal   the

@@ -154,10 +154,11 @@ FigurePainter::FigurePainter(const std::vector<SampleFigure>& figures) {
 
 bool FigurePainter::Draw(const Description& d, const rapidjson::Value& shape, int width, int height, PackedImage& out,
                          std::string& error) const {
-    std::string model, framing = "full", expression = "plain";
+    std::string model, framing = "full", expression = "plain", variation;
     float window[6] = {0, 0, 0, 0, 0, 0};
     if (!GetString(d, shape, "model", model, error) || !GetString(d, shape, "framing", framing, error) ||
-        !GetString(d, shape, "expression", expression, error) || !GetFloats(d, shape, "window", window, 6, error))
+        !GetString(d, shape, "expression", expression, error) || !GetFloats(d, shape, "window", window, 6, error) ||
+        !GetString(d, shape, "variation", variation, error))
         return false;
     auto figure = byModel_.find(model);
     if (figure == byModel_.end()) {
@@ -183,8 +184,22 @@ bool FigurePainter::Draw(const Description& d, const rapidjson::Value& shape, in
         error = d.path + ": " + error;
         return false;
     }
+    // An enemy in one of its variations wears that texture, as the enemy rows that name it do in battle.
+    const PackedImage* worn = expression != "plain" ? &changed : nullptr;
+    if (!variation.empty()) {
+        if (worn != nullptr) {
+            error = d.path + ": a figure is drawn in an expression or a variation, not both";
+            return false;
+        }
+        for (const SampleFigureVariation& v : figure->second->variations)
+            if (v.picture == variation) worn = &v.texture;
+        if (worn == nullptr) {
+            error = d.path + ": a figure's \"variation\" names one of " + model + "'s (\"" + variation + "\")";
+            return false;
+        }
+    }
     RenderFigure(*figure->second, framing == "head" ? FigureFraming::kHead : FigureFraming::kFull, width, height, out,
-                 nullptr, windowed ? &part : nullptr, expression != "plain" ? &changed : nullptr);
+                 nullptr, windowed ? &part : nullptr, worn);
     return true;
 }
 

@@ -10,7 +10,8 @@
 // so its face and its sword both show, seen level from the front without perspective. "expression" (smile, angry,
 // surprised, sad) redraws its eyes, brows and mouth, and "window": [width, height, left, top, partWidth,
 // partHeight] draws only that part of a picture of width x height framed so (FigureWindow): a theater face is the
-// part of the standing picture its face widget covers, in that expression.
+// part of the standing picture its face widget covers, in that expression. "variation" (an enemy's variation by its
+// picture name, "EnemyZK0001BodyB") draws the figure in that variation's colours, as the enemy rows naming it show it.
 
 #include <map>
 #include <string>

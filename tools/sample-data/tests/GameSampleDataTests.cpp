@@ -1101,8 +1101,8 @@ TEST(ImagePacking, CurrencyThumbnailsShowTheirCurrencyByAmount) {
 }
 
 // Each character is known by its face: every thumbnail, standing picture and gacha picture differs from the other
-// characters' (the standing pictures of the friend screen's two are their own too), the thumbnails by more than a
-// few pixels.
+// characters' (the standing pictures of the friend screen's two are their own too, as is each enemy kind's
+// thumbnail), the thumbnails by more than a few pixels.
 TEST(ImagePacking, EveryCharactersPicturesDifferFromEveryOthers) {
     DescriptionSet set;
     std::string error;
@@ -1111,7 +1111,8 @@ TEST(ImagePacking, EveryCharactersPicturesDifferFromEveryOthers) {
     ASSERT_TRUE(MakeSampleFigures(set, figures, error)) << error;
     const FigurePainter painter(figures);
     for (const char* name :
-         {"ThumbCharacter", "CharacterStand", "StandGacha", "TheaterStand", "FriendStand", "GachaPoolCharacters"}) {
+         {"ThumbCharacter", "CharacterStand", "StandGacha", "TheaterStand", "FriendStand", "GachaPoolCharacters",
+          "ThumbEnemy"}) {
         const Description* d = set.Find(set.pictures, name);
         ASSERT_NE(d, nullptr) << name;
         std::vector<RawPicture> raws;
@@ -1138,6 +1139,84 @@ TEST(ImagePacking, EveryCharactersPicturesDifferFromEveryOthers) {
                 EXPECT_GT(differing, int(a.size() / 4) / 10) << raws[i].path << " and " << raws[j].path;
             }
     }
+}
+
+// Every main quest's stage detail picture and the stage select's loading tip are scenes of their own: each story
+// of the main quests has its picture (a story-only stage's under "_s"), drawn from its own description (its map,
+// its enemies rendered from their figures), so no two of them share a picture or differ by a few pixels only, and
+// none is a flat backdrop with a shape or two on it.
+TEST(ImagePacking, EachStagesDetailPictureAndTheTipAreScenesOfTheirOwn) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    std::vector<SampleFigure> figures;
+    ASSERT_TRUE(MakeSampleFigures(set, figures, error)) << error;
+    const FigurePainter painter(figures);
+    const Description* d = set.Find(set.pictures, "QuestSelectVisuals");
+    ASSERT_NE(d, nullptr);
+    std::vector<RawPicture> raws;
+    ASSERT_TRUE(PackRawPictures(*d, nullptr, raws, error, &painter)) << error;
+    std::map<std::string, const RawPicture*> byPath;
+    for (const RawPicture& raw : raws) byPath[raw.path] = &raw;
+
+    std::vector<MasterTable> tables;
+    ASSERT_TRUE(ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    auto table = [&](const char* name) -> const MasterTable* {
+        for (const MasterTable& t : tables)
+            if (t.name == name) return &t;
+        ADD_FAILURE() << "no table " << name;
+        return nullptr;
+    };
+    auto column = [](const MasterTable& t, const char* name) {
+        for (size_t c = 0; c < t.columns.size(); ++c)
+            if (t.columns[c].name == name) return c;
+        ADD_FAILURE() << "no column " << name << " in " << t.name;
+        return size_t(0);
+    };
+    const MasterTable* quests = table("m_main_quest");
+    const MasterTable* stages = table("m_quest_stage");
+    ASSERT_TRUE(quests != nullptr && stages != nullptr);
+    std::set<std::string> storyOnly;
+    for (const auto& row : stages->rows)
+        if (row[column(*stages, "stage_type")].value_or("") == "only_theater")
+            storyOnly.insert(row[column(*stages, "id")].value_or(""));
+    std::vector<std::string> wanted;
+    for (const auto& row : quests->rows) {
+        char story[16];
+        std::snprintf(story, sizeof story, "%03d", std::stoi(row[column(*quests, "story_number")].value_or("0")));
+        const bool onlyStory = storyOnly.count(row[column(*quests, "m_quest_stage_id_normal")].value_or("")) != 0;
+        wanted.push_back(std::string("QuestDetail/") + story + (onlyStory ? "_s" : "") + ".pb");
+    }
+    ASSERT_EQ(wanted.size(), 13u);
+    wanted.push_back("Loading/Tips/tips_001.pb");
+
+    std::vector<const RawPicture*> shown;
+    for (const std::string& path : wanted) {
+        ASSERT_TRUE(byPath.count(path)) << path << " is not drawn";
+        shown.push_back(byPath[path]);
+        // A scene, not a backdrop: many colours, none of them over half the picture.
+        std::map<uint32_t, int> colours;
+        const std::vector<uint8_t>& rgba = byPath[path]->image.rgba;
+        for (size_t p = 0; p + 3 < rgba.size(); p += 4)
+            ++colours[uint32_t(rgba[p] >> 3) << 10 | uint32_t(rgba[p + 1] >> 3) << 5 | uint32_t(rgba[p + 2] >> 3)];
+        int most = 0;
+        for (const auto& [colour, count] : colours) most = std::max(most, count);
+        EXPECT_GT(colours.size(), 150u) << path;
+        EXPECT_LT(most * 2, int(rgba.size() / 4)) << path;
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const PackedImage &a = shown[i]->image, &b = shown[j]->image;
+            if (a.width != b.width || a.height != b.height) continue;  // the tip is larger than the stages' pictures
+            int differing = 0;
+            for (size_t p = 0; p + 3 < a.rgba.size(); p += 4)
+                for (size_t c = 0; c < 3; ++c)
+                    if (std::abs(int(a.rgba[p + c]) - int(b.rgba[p + c])) > 24) {
+                        ++differing;
+                        break;
+                    }
+            EXPECT_GT(differing, int(a.rgba.size() / 4) / 5) << shown[i]->path << " and " << shown[j]->path;
+        }
 }
 
 // A character's pictures are its figure rendered: the thumbnail frames its head and shoulders, the standing pictures
@@ -1206,7 +1285,10 @@ TEST(ImagePacking, ThePicturesOfACharacterAreItsFigureWithItsFaceInFrame) {
              "size": [8, 8]}]})",
          "framing"},
         {R"({"size": [8, 8], "shapes": [{"shape": "figure", "model": "ch101_base_00_mdl", "size": [0, 8]}]})",
-         "1 to 2048"}};
+         "1 to 2048"},
+        {R"({"size": [8, 8], "shapes": [{"shape": "figure", "model": "ZK_0001_mdl", "variation": "EnemyZK0009BodyB",
+             "size": [8, 8]}]})",
+         "EnemyZK0009BodyB"}};
     for (size_t i = 0; i < std::size(bad); ++i) {
         Description b = JsonDescription("bad", bad[i][0]);
         PictureTexts texts;
@@ -1227,6 +1309,26 @@ TEST(ImagePacking, ThePicturesOfACharacterAreItsFigureWithItsFaceInFrame) {
     EXPECT_EQ(picture.image.rgba[2], 255);
     const uint8_t* middle = &picture.image.rgba[(size_t(16) * 32 + 16) * 4];
     EXPECT_LT(middle[2], 200);
+
+    // An enemy in its variation wears that variation's colours: the same figure, other pixels.
+    auto enemy = [&](const char* variation) {
+        Description d = JsonDescription(
+            "enemy", std::string(R"({"size": [32, 32], "shapes": [{"shape": "figure", "model": "ZK_0001_mdl",
+                                  "size": [32, 32])") +
+                         (*variation ? std::string(", \"variation\": \"") + variation + "\"" : "") + "}]}");
+        PackedPicture drawn;
+        EXPECT_TRUE(PackPicture(d, drawn, error, &texts)) << error;
+        return drawn.image.rgba;
+    };
+    const std::vector<uint8_t> base = enemy(""), varied = enemy("EnemyZK0001BodyB");
+    ASSERT_EQ(base.size(), varied.size());
+    int recoloured = 0, covered = 0;
+    for (size_t p = 0; p + 3 < base.size(); p += 4) {
+        covered += base[p + 3] == 255;
+        recoloured += base[p + 3] == 255 && (base[p] != varied[p] || base[p + 2] != varied[p + 2]);
+        EXPECT_EQ(base[p + 3], varied[p + 3]);
+    }
+    EXPECT_GT(recoloured * 4, covered);
 }
 
 // The colours that cover at least 1 % of a picture's opaque pixels, each channel cut to 16 levels.
@@ -1709,6 +1811,96 @@ TEST(ImagePacking, TheLockMarkIsAPadlock) {
             if (at(x, y)[3] == 255)
                 colours.insert({uint8_t(at(x, y)[0] / 32), uint8_t(at(x, y)[1] / 32), uint8_t(at(x, y)[2] / 32)});
     EXPECT_GE(colours.size(), 3u) << "the lock is drawn in fewer than three colours";
+}
+
+// A damage number reads clear of the enemy it hit: the game places it 1 unit above the figure's feet (a heal 1.5), so
+// over the sample's enemies, taller than that, it starts on the body; its rise has to carry its figures' foot above
+// the head of every ordinary enemy (the bosses are taller than any number's road) as the quest's follow camera sees
+// it at 960 x 640, the UI's 640 units high. A number's figures are about 0.73 of its label's font size high, times
+// the size its pattern ends at.
+TEST(ScreenLevels, TheDamageNumbersRiseClearOfTheEnemiesTheyHit) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    std::map<std::string, float> constants;
+    for (const MasterTable& table : set.tables)
+        if (table.name == "m_constant")
+            for (const auto& row : table.rows)
+                if (row[0] && row[1] && row[0]->rfind("camera.", 0) == 0) constants[*row[0]] = std::stof(*row[1]);
+    ASSERT_EQ(constants.count("camera.elevation_angle") + constants.count("camera.elevation_length") +
+                  constants.count("camera.field_of_view"),
+              3u);
+    const float pi = 3.14159265f, elevation = constants["camera.elevation_angle"] * pi / 180;
+    const float distance = constants["camera.elevation_length"];
+    const float halfFov = constants["camera.field_of_view"] * 0.5f * pi / 180;
+    // Pixels above the looked-at feet of a point that high above them, the camera looking down at the feet.
+    auto above = [&](float height) {
+        const float up = height * std::cos(elevation), depth = distance - height * std::sin(elevation);
+        return up / depth / std::tan(halfFov) * 320.0f;
+    };
+
+    float tallest = 0;
+    for (const Description& figure : set.figures)
+        if (figure.Root()["kind"].GetString() == std::string("enemy"))
+            tallest = std::max(tallest, figure.Root()["height"].GetFloat());
+    ASSERT_GT(tallest, 1.4f);
+
+    const Description* label = set.Find(set.prefabs, "DamageUI");
+    const Description* patterns = set.Find(set.prefabs, "DamageUIPatterns");
+    ASSERT_TRUE(label != nullptr && patterns != nullptr);
+    const float fontSize = label->Root()["components"][0]["fields"]["mFontSize"].GetFloat();
+    const rapidjson::Value& actions = patterns->Root()["components"][0]["fields"]["actPatterns"];
+    ASSERT_EQ(actions.Size(), 8u);
+    auto lastValue = [](const rapidjson::Value& curve) {
+        const rapidjson::Value& keys = curve["m_Curve"];
+        return keys[keys.Size() - 1]["value"].GetFloat();
+    };
+    const char* names[] = {"Normal", "Critical", "unused", "Disadvantage", "Slip", "GoodNormal", "GoodCritical",
+                           "Healing"};
+    for (rapidjson::SizeType i = 0; i < actions.Size(); ++i) {
+        const float rise = lastValue(actions[i]["animVertical"]), size = lastValue(actions[i]["animSize"]);
+        const float anchor = above(i == 7 ? 1.5f : 1.0f);
+        const float foot = anchor + rise - 0.5f * 0.73f * fontSize * size;
+        EXPECT_GT(foot, above(tallest)) << names[i] << ": its figures end " << foot << " px above the feet, the head "
+                                        << above(tallest) << " px";
+        // Yet within the field: it stays below the HUD's top row, a fifth of the screen above the feet at most.
+        EXPECT_LT(anchor + rise, 640.0f / 5 + above(tallest)) << names[i];
+    }
+}
+
+// The co-op battle's fixed camera frames its fight as the quest's follow camera does: no nearer or farther than that
+// camera's distance from the ground between the players' start and the boss's (0, 0, 5), so its figures show at the
+// quest's size, and its view's top edge meets the ground inside the arena's field (60 x 44 about the middle), so no
+// empty night shows above the field. It stood 17 units away and looked out past the field's far edge.
+TEST(ScreenLevels, TheCoopBattleCameraFramesItsFieldAsTheQuestCameraDoes) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    float questDistance = 0;
+    for (const MasterTable& table : set.tables)
+        if (table.name == "m_constant")
+            for (const auto& row : table.rows)
+                if (row[0] && row[1] && *row[0] == "camera.elevation_length") questDistance = std::stof(*row[1]);
+    ASSERT_GT(questDistance, 0);
+    const Description* level = set.Find(set.levels, "CoQuestBattleCore");
+    ASSERT_NE(level, nullptr);
+    const rapidjson::Value* camera = nullptr;
+    for (const rapidjson::Value& object : level->Root()["objects"].GetArray())
+        if (object.HasMember("name") && object["name"].GetString() == std::string("Main Camera")) camera = &object;
+    ASSERT_NE(camera, nullptr);
+    const float y = (*camera)["position"][1].GetFloat(), z = (*camera)["position"][2].GetFloat();
+    const float pitch = (*camera)["rotation"][0].GetFloat();
+    float fov = 0;
+    for (const rapidjson::Value& component : (*camera)["components"].GetArray())
+        if (component.HasMember("class") && component["class"].GetString() == std::string("Camera"))
+            fov = component["fields"]["field of view"].GetFloat();
+    ASSERT_GT(fov, 0);
+    const float distance = std::sqrt(y * y + (2.5f - z) * (2.5f - z));
+    EXPECT_GT(distance, questDistance * 0.85f);
+    EXPECT_LT(distance, questDistance * 1.15f);
+    const float top = (pitch - fov * 0.5f) * 3.14159265f / 180;
+    ASSERT_GT(top, 0.0f) << "the view's top edge looks above the horizon";
+    EXPECT_LT(z + y / std::tan(top), 22.0f) << "the view's top edge meets the ground beyond the field";
 }
 
 // The battle's numbers read as a game's figures: each damage glyph and each combo figure draws a figure of its own,
