@@ -51,6 +51,8 @@ function(_morva_precompiled_headers target kind)
       if(MORVA_FUZZ)
         target_compile_options(${donor} PRIVATE ${MORVA_FUZZ_UNCOVERED_OPTIONS})
       endif()
+    elseif(kind STREQUAL "BENCH")
+      target_compile_options(${donor} PRIVATE ${MORVA_BENCH_OPT})
     endif()
   endif()
   target_precompile_headers(${target} REUSE_FROM ${donor})
@@ -195,17 +197,32 @@ function(morva_tests name)
   endif()
 endfunction()
 
+# The benchmarks' own sources compile like the libraries unless MORVA_BENCH_OPT names another level. CI
+# builds them only to keep them building and linking and runs none, so it compiles them at -O0 (about half
+# the CPU of their -O2 units); the code they measure is the libraries', still at the build's level. A
+# program built that way refuses to run (support/BenchBuildCheck.cpp): the inlined code of its loops
+# would not be what ships, so its timings would mean nothing.
+set(MORVA_BENCH_OPT "" CACHE STRING "Optimisation level of the benchmarks' own sources (empty: the libraries')")
+set(MORVA_BENCH_PCH_HEADERS ${MORVA_LIB_PCH_HEADERS})
+
 # morva_benchmark(NAME SOURCES ... LINKS ...): a Google Benchmark program under bench/.
 function(morva_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark morva_bench_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  # Benchmarks compile like the libraries, so they share the libraries' precompiled header.
-  if(MORVA_SHARED_PCH)
-    _morva_precompiled_headers(${name} LIB)
+  set(kind LIB)
+  if(MORVA_BENCH_OPT)
+    set(kind BENCH)
+    target_compile_options(${name} PRIVATE ${MORVA_BENCH_OPT})
+    target_link_libraries(${name} PRIVATE morva_bench_build_check)
   endif()
-  _morva_share_sources_of(${name} LIB)
+  # Benchmarks compile like the libraries, so they share the libraries' precompiled header (or, at a level
+  # of their own, one header of theirs: a header compiled at another level does not fit).
+  if(MORVA_SHARED_PCH)
+    _morva_precompiled_headers(${name} ${kind})
+  endif()
+  _morva_share_sources_of(${name} ${kind})
 endfunction()
 
 # Shared fixtures compile once. A fixture source listed in several suites (the GL test fixture in every

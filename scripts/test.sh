@@ -172,8 +172,12 @@ run_sanitized_tests() {
 
 echo "== format"
 step "format check" bash scripts/check-format.sh
+# CI builds the benchmarks to keep them building and linking, and runs none: their own sources compile at -O0
+# there (cmake/Morva.cmake; the libraries they measure keep the build's -O2), and such a program refuses to run.
+bench_opt=()
+if [ "${CI:-}" = "true" ]; then bench_opt=(-DMORVA_BENCH_OPT=-O0); fi
 echo "== build (optimised, assertions on)"
-step "build (optimised)" bash scripts/build.sh build "$werror"
+step "build (optimised)" bash scripts/build.sh build "$werror" "${bench_opt[@]}"
 build_cpu=$last_cpu
 echo "== tests"
 step "tests" run_tests
