@@ -32,11 +32,6 @@ set(MORVA_FUZZ_OPT "-O1" CACHE STRING "Optimisation level of the fuzzing build")
 add_compile_options(${MORVA_FUZZ_OPT} -gline-tables-only -fsanitize=fuzzer-no-link,address,undefined
                     -fno-sanitize=function -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 add_link_options(-fsanitize=address,undefined -fno-sanitize=function)
-# The test suites' own sources (and their precompiled header, which has to match) keep the sanitizers but not the
-# coverage instrumentation: it only guides the fuzz targets through the libraries, and at -O0 it made a suite's
-# unit about 40 % dearer to compile (every comparison and branch gets its counter and its call). The fuzzing
-# program's own entry and the suites' test worlds it shares go the same way, so they stay one object for both.
-set(MORVA_FUZZ_UNCOVERED_OPTIONS -fno-sanitize=fuzzer-no-link)
 # MORVA_ADDRESS_SANITIZER: the code's one test for "built with the address sanitizer" (clang does not
 # define the macro the other compiler does).
 add_compile_definitions(MORVA_SANITIZE=1 MORVA_FUZZING=1 MORVA_ADDRESS_SANITIZER=1)
@@ -135,7 +130,6 @@ function(morva_fuzz_program)
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
   target_link_libraries(morva-fuzz PRIVATE ${targets} ${links})
   target_link_options(morva-fuzz PRIVATE -fsanitize=fuzzer)
-  target_compile_options(morva-fuzz PRIVATE ${MORVA_FUZZ_UNCOVERED_OPTIONS})
   # The suites' test worlds it compiles (the master data's, the theater's) come from the suites' shared objects
   # where the build has those suites too (the sanitizer pass's has the master data's), instead of a copy of its own.
   _morva_share_sources_of(morva-fuzz TEST)

@@ -48,9 +48,6 @@ function(_morva_precompiled_headers target kind)
       if(NOT MORVA_SANITIZE AND NOT MORVA_FUZZ AND MORVA_TEST_OPT)
         target_compile_options(${donor} PRIVATE ${MORVA_TEST_OPT})
       endif()
-      if(MORVA_FUZZ)
-        target_compile_options(${donor} PRIVATE ${MORVA_FUZZ_UNCOVERED_OPTIONS})
-      endif()
     elseif(kind STREQUAL "BENCH")
       target_compile_options(${donor} PRIVATE ${MORVA_BENCH_OPT})
     endif()
@@ -162,10 +159,6 @@ function(_morva_test_speedups target)
   if(NOT MORVA_SANITIZE AND NOT MORVA_FUZZ AND MORVA_TEST_OPT)
     target_compile_options(${target} PRIVATE ${MORVA_TEST_OPT})
   endif()
-  # In the fuzzing build (CI's sanitizer pass) without the fuzzer's coverage instrumentation (cmake/Fuzz.cmake).
-  if(MORVA_FUZZ)
-    target_compile_options(${target} PRIVATE ${MORVA_FUZZ_UNCOVERED_OPTIONS})
-  endif()
 endfunction()
 
 # morva_tests(NAME LABEL label... DIRS dir... LINKS ... [MAIN target])
@@ -198,8 +191,8 @@ function(morva_tests name)
 endfunction()
 
 # The benchmarks' own sources compile like the libraries unless MORVA_BENCH_OPT names another level. CI
-# builds them only to keep them building and linking and runs none, so it compiles them at -O0 (about half
-# the CPU of their -O2 units); the code they measure is the libraries', still at the build's level. A
+# builds them only to keep them building and linking and runs none, so it compiles them at -O0 (about a
+# quarter less CPU than at -O2); the code they measure is the libraries', still at the build's level. A
 # program built that way refuses to run (support/BenchBuildCheck.cpp): the inlined code of its loops
 # would not be what ships, so its timings would mean nothing.
 set(MORVA_BENCH_OPT "" CACHE STRING "Optimisation level of the benchmarks' own sources (empty: the libraries')")
