@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Camera/RenderManager.h"
@@ -223,7 +224,8 @@ BENCHMARK(BM_FlatAnchorEdges1000);
 // --- The panel's update ---
 
 struct PanelScene : ToolkitScene {
-    PanelScene() {
+    // Each widget's depth from its number: its own by default; a list's rows repeat a few depths.
+    explicit PanelScene(int32_t depths = 0) {
         auto* shader = MorvaEngine::Shader::Find(System::String::New("Unlit/Transparent Colored"));
         matA.Reset(managed::New<MorvaEngine::Material>(shader));
         matB.Reset(managed::New<MorvaEngine::Material>(shader));
@@ -235,7 +237,7 @@ struct PanelScene : ToolkitScene {
             auto* q = go->AddComponent<LiroBenchQuad>();
             q->mat = (i / 50) % 2 == 0 ? matA.Get() : matB.Get();
             q->SetDimensions(24, 20);
-            q->set_depth(i);
+            q->set_depth(depths > 0 ? i % depths : i);
             q->Start();
             quads->Add(q);
         }
@@ -340,6 +342,41 @@ void BM_VectorEraseWidgets1000(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kWidgets);
 }
 BENCHMARK(BM_VectorEraseWidgets1000);
+
+// A list's rows join their panel one widget at a time, each row's widgets at the same five depths, in runs of
+// fifty of one material (two materials), so every widget is put among many of its depth: the panel's AddWidget of
+// all 1,000 (the list emptied outside the timing), against inserting each widget's depth and material ID into a
+// sorted std::vector by binary search.
+constexpr int32_t kRowDepths = 5;
+
+void BM_LiroPanelJoinWidgetsOfFiveDepths1000(benchmark::State& state) {
+    PanelScene scene(kRowDepths);
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.panel->widgets->Clear();
+        state.ResumeTiming();
+        for (int32_t i = 0; i < kWidgets; ++i) scene.panel->AddWidget((*scene.quads.Get())[i]);
+    }
+    state.SetItemsProcessed(state.iterations() * kWidgets);
+}
+BENCHMARK(BM_LiroPanelJoinWidgetsOfFiveDepths1000);
+
+void BM_VectorSortedInsertOfFiveDepths1000(benchmark::State& state) {
+    PanelScene scene(kRowDepths);
+    std::vector<std::pair<int32_t, int32_t>> keys;
+    for (int32_t i = 0; i < kWidgets; ++i) {
+        LiroBenchQuad* q = (*scene.quads.Get())[i];
+        keys.emplace_back(q->get_depth(), q->mat->GetInstanceID());
+    }
+    std::vector<std::pair<int32_t, int32_t>> list;
+    for (auto _ : state) {
+        list.clear();
+        for (const auto& k : keys) list.insert(std::upper_bound(list.begin(), list.end(), k), k);
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kWidgets);
+}
+BENCHMARK(BM_VectorSortedInsertOfFiveDepths1000);
 
 // Baseline: the same 4,000 vertices transformed into the panel's space, with UVs and colours, written
 // straight into one buffer and handed to one mesh.

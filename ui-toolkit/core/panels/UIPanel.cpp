@@ -872,11 +872,27 @@ void UIPanel::AddWidget(UIWidget* w) {
             else
                 lo = mid + 1;
         }
-        for (int32_t i = deeper; i > 0;) {
-            if (UIWidget::PanelCompareFunc(w, (*widgets)[--i]) == -1) continue;
-            widgets->Insert(i + 1, w);
-            break;
+        // Within its own depth the widget goes before each widget without a material and each with another
+        // material of a higher instance ID (UIWidget::PanelCompareFunc), so its own material is read once and a
+        // run of widgets sharing one material is decided by its first: a row of a long list puts its labels and
+        // sprites past the other rows' widgets of its depth, which read their materials one by one.
+        MorvaEngine::Material* own = w->get_material();
+        int32_t at = deeper;
+        if (managed::IsAlive(own)) {
+            const int32_t ownID = own->GetInstanceID();
+            MorvaEngine::Material* passed = nullptr;  // the material of the last widget gone past, if any
+            bool passedAny = false;
+            for (; at > 0; --at) {
+                UIWidget* other = (*widgets)[at - 1];
+                if (other->get_depth() < depth) break;
+                MorvaEngine::Material* theirs = other->get_material();
+                if (passedAny && theirs == passed) continue;
+                if (managed::IsAlive(theirs) && (theirs == own || !(ownID < theirs->GetInstanceID()))) break;
+                passed = theirs;
+                passedAny = true;
+            }
         }
+        widgets->Insert(at, w);
     }
     FindDrawCall(w);
 }

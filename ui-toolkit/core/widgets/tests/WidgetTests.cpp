@@ -196,6 +196,31 @@ TEST_F(WidgetTest, ADepthChangePutsTheWidgetAfterTheLastOneItDoesNotGoBefore) {
     }
 }
 
+// A widget joining its panel goes where the same walk puts it, built one widget a frame as a long list's rows
+// join: depths that tie, runs of one material, materials made in an order other than their use, none, and a
+// destroyed one.
+TEST_F(WidgetTest, AWidgetJoiningItsPanelGoesAfterTheLastOneItDoesNotGoBefore) {
+    liroTest::TestUI ui = MakeUI();
+    MorvaEngine::Material* made[4];
+    for (auto*& m : made) m = shaders.MaterialFor("Unlit/Transparent Colored");
+    MorvaEngine::Material* gone = shaders.MaterialFor("Unlit/Text");
+    MorvaEngine::Object::DestroyImmediate(gone);
+    MorvaEngine::Material* materials[] = {made[2], made[0], nullptr, made[3], made[2], gone, made[1], made[2]};
+    frames.Frame();
+    std::vector<UIWidget*> model;
+    for (int i = 0; i < 64; ++i) {
+        const int depth = (i * 5) % 3;
+        UIWidget* w = AddQuad(ui.root, ("Q" + std::to_string(i)).c_str(), depth, materials[(i * 3 + i / 8) % 8]);
+        frames.Frame();
+        size_t at = model.size();
+        while (at > 0 && UIWidget::PanelCompareFunc(w, model[at - 1]) == -1) --at;
+        model.insert(model.begin() + long(at), w);
+        ASSERT_EQ(ui.panel->widgets->get_Count(), int32_t(model.size()));
+        for (size_t k = 0; k < model.size(); ++k)
+            ASSERT_EQ((*ui.panel->widgets)[int32_t(k)], model[k]) << "widget " << i << " at " << k;
+    }
+}
+
 TEST_F(WidgetTest, ASnapshotPointTagsItsObjectEditorOnly) {
     GameObject* go = scene.Make("Snapshot");
     auto* point = go->AddComponent<UISnapshotPoint>();
