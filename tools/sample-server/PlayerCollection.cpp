@@ -373,6 +373,22 @@ void WriteItemsMember(JsonWriter& json, PlayerStore& store, const Player& player
     json.EndArray();
 }
 
+namespace {
+constexpr int32_t kBookEntries[] = {10001, 10002, 10003, 10004, 101, 102, 103};
+}  // namespace
+
+int32_t BookEntryCount() { return static_cast<int32_t>(std::size(kBookEntries)); }
+
+int32_t OwnedBookEntries(const StoredCollection& collection) {
+    int32_t owned = 0;
+    for (int32_t entry : kBookEntries) {
+        const bool held = std::any_of(collection.characters.begin(), collection.characters.end(),
+                                      [entry](const StoredCharacter& c) { return c.masterId == entry; });
+        if (held) ++owned;
+    }
+    return owned;
+}
+
 int32_t SoulPieceSellPrice(int32_t masterId) {
     if (masterId < 101 || masterId > 118) return 0;
     static constexpr int32_t kBySize[] = {100, 500, 2000};

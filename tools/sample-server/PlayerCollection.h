@@ -53,6 +53,10 @@ int32_t HeldItemAmount(PlayerStore& store, const Player& player, int32_t masterI
 void WriteItemsMember(JsonWriter& json, PlayerStore& store, const Player& player);
 // The price of one soul piece of the sample's items 101-118 (small 100, middle 500, large 2000); 0 for others.
 int32_t SoulPieceSellPrice(int32_t masterId);
+// The character book: the sample's m_character rows with a book order (the party, Yuna, Aoi, Haru and Riku), and how
+// many of them the collection holds (the book counts a character once, however many copies there are).
+int32_t BookEntryCount();
+int32_t OwnedBookEntries(const StoredCollection& collection);
 // How many characters the player owns (none during the tutorial).
 int32_t OwnedCharacterCount(const Player& player);
 

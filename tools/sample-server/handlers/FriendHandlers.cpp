@@ -168,7 +168,7 @@ void WriteDetailMembers(JsonWriter& json, ServerContext& context, int64_t player
     WriteMainTeamObject(json, shown);
     json.Key("profile");
     json.StartObject();
-    WriteProfileMembers(json, shown, context.store.QuestProgresses(otherId));
+    WriteProfileMembers(json, shown, CollectionOf(context.store, shown), context.store.QuestProgresses(otherId));
     json.EndObject();
 }
 

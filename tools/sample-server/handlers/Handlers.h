@@ -98,7 +98,9 @@ constexpr int32_t kSampleGuerrillaEventId = 10101;
 void HandleMyPageIndex(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 // The profile statistics' members ("player/profile", and a friend's detail inside its own object): the main quests
 // from the player's progresses (how many are cleared, and at each level the furthest one and its chapter).
-void WriteProfileMembers(JsonWriter& json, const Player& player, const std::vector<QuestProgress>& progresses);
+// The book's counts are the collection's.
+void WriteProfileMembers(JsonWriter& json, const Player& player, const StoredCollection& collection,
+                         const std::vector<QuestProgress>& progresses);
 // FriendHandlers.cpp: the friend lists and requests, search and detail; invitations; social-network friends.
 void HandleFriendGetLists(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleFriendAllowDemand(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);

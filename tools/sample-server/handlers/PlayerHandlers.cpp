@@ -211,15 +211,17 @@ void HandlePlayerCreateWebViewToken(const ApiRequest& request, ServerContext& co
     json.String(token.c_str());
 }
 
-void WriteProfileMembers(JsonWriter& json, const Player& player, const std::vector<QuestProgress>& progresses) {
+void WriteProfileMembers(JsonWriter& json, const Player& player, const StoredCollection& collection,
+                         const std::vector<QuestProgress>& progresses) {
     Number(json, "favorite_character_id", 0);
     json.Key("character");
     json.StartObject();
     json.Key("character_book");
     json.StartObject();
-    Number(json, "count", player.userType != 0 ? 12 : 0);
+    // What the book screen counts: its entries the player holds, of all of them.
+    Number(json, "count", OwnedBookEntries(collection));
     Number(json, "max_level_count", 0);
-    Number(json, "all_count", 12);
+    Number(json, "all_count", BookEntryCount());
     json.EndObject();
     json.Key("play_count_top");
     json.StartArray();
@@ -282,7 +284,9 @@ void WriteProfileMembers(JsonWriter& json, const Player& player, const std::vect
 
 void HandlePlayerProfile(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
     const std::optional<Player> player = SignerPlayer(request, context, answer);
-    if (player) WriteProfileMembers(answer.Json(), *player, context.store.QuestProgresses(player->id));
+    if (player)
+        WriteProfileMembers(answer.Json(), *player, CollectionOf(context.store, *player),
+                            context.store.QuestProgresses(player->id));
 }
 
 void HandlePlayerSettingUpdate(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {

@@ -215,7 +215,7 @@ TEST_F(QuestBattleServer, AReadyAccountHasClearedFiveStagesAndTheNextChapterOpen
         return sections;
     };
     EXPECT_EQ(opened(), std::vector<int>{1});
-    // The status page's progress: the quests cleared, the furthest on normal and its chapter, none on hard.
+    // The status page's progress: the quests cleared, the furthest on normal and its chapter, none on hard; the book.
     const auto expectProfile = [this](int cleared, int furthest) {
         const rapidjson::Document profile = Send("player/profile", "");
         ASSERT_TRUE(profile.IsObject());
@@ -225,6 +225,9 @@ TEST_F(QuestBattleServer, AReadyAccountHasClearedFiveStagesAndTheNextChapterOpen
         EXPECT_EQ(quests["progress"]["normal"]["quest_id"].GetInt(), furthest);
         EXPECT_EQ(quests["progress"]["hard"]["section_id"].GetInt(), 0);
         EXPECT_EQ(quests["progress"]["hard"]["quest_id"].GetInt(), 0);
+        // The book's seven entries, of which the ready account holds Aoi, Haru and Riku.
+        EXPECT_EQ(profile["character"]["character_book"]["count"].GetInt(), 3);
+        EXPECT_EQ(profile["character"]["character_book"]["all_count"].GetInt(), 7);
     };
     expectProfile(5, 5);
     for (int quest = 6; quest <= 10; ++quest) {
