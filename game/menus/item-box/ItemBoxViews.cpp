@@ -264,11 +264,19 @@ void CharacterListItemView::UpdateLinksGrid() {
         if (gridLink) go->get_transform()->SetParent(gridLink->get_transform(), false);
         go->get_transform()->set_localScale(Vector3{1, 1, 1});
     };
+    // A link slot shows whom it holds by the picture alone, as the other link slots do: shrunk into the slot's
+    // cell, the thumbnail's level, limit break and loupe would be a few pixels high.
     auto slotOf = [this](CharacterModel* shown) -> GameObject* {
         GameObject* go = Spawn(charaLinkSlotPrefab.Get(), nullptr);
         if (go == nullptr) return nullptr;
-        if (auto* holder = go->GetComponentInChildren<Vantor::Common::CharacterThumbnailHolder>())
+        if (auto* holder = go->GetComponentInChildren<Vantor::Common::CharacterThumbnailHolder>()) {
             holder->Initialize(shown);
+            if (Vantor::Common::CharacterThumbnailView* thumb = holder->get_Thumbnail()) {
+                thumb->VisibleLoupe(false);
+                thumb->VisibleLevel(false);
+                thumb->VisibleLimitBreakLevel(false);
+            }
+        }
         return go;
     };
     if (linkedCount == 0) {

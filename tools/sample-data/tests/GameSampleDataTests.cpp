@@ -3346,6 +3346,39 @@ TEST(ScreenLevels, TheUiLayersParticlesAreSizedForTheUiCamera) {
     EXPECT_GE(checked, 10);
 }
 
+// The tap flash plays over whatever lies under the finger (a story's window, a list), on a camera 2 units high: its
+// particles were 0.06 units (19 pixels at 640) that left the touch together at full white and vanished at once, a
+// white blot over the story's text at every page. Each is now about a hundredth of the screen's height, the burst
+// stays within a tenth of the screen about the touch, and the particles fade out and shrink as they fly.
+TEST(ScreenLevels, TheTapFlashIsASmallSparkThatFades) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const Description* flash = set.Find(set.prefabs, "TapFlash");
+    ASSERT_NE(flash, nullptr);
+    const rapidjson::Value* fields = nullptr;
+    for (const rapidjson::Value& component : flash->Root()["components"].GetArray())
+        if (component.HasMember("class") && std::string(component["class"].GetString()) == "ParticleSystem")
+            fields = &component["fields"];
+    ASSERT_NE(fields, nullptr);
+    const rapidjson::Value& initial = (*fields)["InitialModule"];
+    const float size = initial["startSize"]["scalar"].GetFloat();
+    const float reach = (*fields)["ShapeModule"]["radius"].GetFloat() +
+                        initial["startSpeed"]["scalar"].GetFloat() * initial["startLifetime"]["scalar"].GetFloat();
+    EXPECT_LE(size, 0.035f);
+    EXPECT_LE(reach, 0.3f);
+    ASSERT_TRUE(fields->HasMember("ColorModule"));
+    const rapidjson::Value& colour = (*fields)["ColorModule"];
+    EXPECT_TRUE(colour["enabled"].GetBool());
+    const rapidjson::Value& alphas = colour["gradient"]["maxGradient"]["alphaKeys"];
+    ASSERT_GE(alphas.Size(), 2u);
+    EXPECT_EQ(alphas[0][0].GetFloat(), 1.0f);                  // full at the touch
+    EXPECT_EQ(alphas[alphas.Size() - 1][0].GetFloat(), 0.0f);  // gone at its end
+    ASSERT_TRUE(fields->HasMember("SizeModule"));
+    const rapidjson::Value& curve = (*fields)["SizeModule"]["curve"]["maxCurve"]["m_Curve"];
+    EXPECT_LT(curve[curve.Size() - 1]["value"].GetFloat(), curve[0]["value"].GetFloat());
+}
+
 // The battle's UI root does not clip, so a widget it holds outside every screen (the off-screen markers' templates,
 // placed out of sight, and their copies parked there) is still drawn each frame unless it hides when off screen.
 // Widgets placed at run time (by an anchor) are left out.
@@ -4678,6 +4711,46 @@ TEST(ScreenLevels, TheSignupsMoonIsRoundAndInSightAt960) {
     const bool apart = left >= titleX + titleHalfWidth || right <= titleX - titleHalfWidth ||
                        bottom >= titleY + titleHalfHeight || top <= titleY - titleHalfHeight;
     EXPECT_TRUE(apart) << "the moon " << left << ".." << right << " x " << bottom << ".." << top;
+}
+
+// The character book's rarity groups show their titles on a bar the list view names by the group's rarity
+// ("index_other" for the two common ones, "index_rare", "index_superrare", "index_ultrarare"): each of those is a
+// sliced sprite of the atlas the bar draws from, and the bar is drawn sliced. Named but missing from its atlas, the
+// bar drew nothing and the titles stood bare over the screen's background.
+TEST(ScreenLevels, TheBooksRarityTitlesStandOnTheirBars) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const PackedSampleArt art = PackSampleArt(set);
+    const Description* list = set.Find(set.prefabs, "OtherMenuBookList");
+    ASSERT_NE(list, nullptr);
+    ScreenLevel none;
+    const rapidjson::Value* base = none.At("TitleBase", &list->Root());
+    ASSERT_NE(base, nullptr);
+    const rapidjson::Value* sprite = ScreenLevel::FieldsOf(*base, "UISprite");
+    ASSERT_NE(sprite, nullptr);
+    const std::string atlasName = (*sprite)["mAtlas"]["ref"].GetString();
+    ASSERT_EQ(art.atlases.count(atlasName), 1u) << atlasName;
+    const PackedAtlas& ui = art.atlases.at(atlasName);
+    // The prefab carries the atlas it draws from.
+    bool carried = false;
+    for (const rapidjson::Value& used : list->Root()["uses"].GetArray())
+        carried = carried || atlasName == used.GetString();
+    EXPECT_TRUE(carried) << atlasName;
+    for (const char* name : {"index_other", "index_rare", "index_superrare", "index_ultrarare"}) {
+        const PackedSprite* sprite = SpriteNamed(ui, name);
+        ASSERT_NE(sprite, nullptr) << name;
+        EXPECT_GT(sprite->borderLeft, 0) << name;
+        EXPECT_GT(sprite->borderRight, 0) << name;
+        // Opaque in its middle: a bar, not an outline.
+        const uint8_t* middle = &ui.image.rgba[(size_t(sprite->y + sprite->height / 2) * size_t(ui.image.width) +
+                                                size_t(sprite->x + sprite->width / 2)) *
+                                               4];
+        EXPECT_EQ(middle[3], 255) << name;
+    }
+    EXPECT_EQ(std::string((*sprite)["mSpriteName"].GetString()).rfind("index_", 0), 0u);
+    EXPECT_TRUE(SpriteNamed(ui, (*sprite)["mSpriteName"].GetString()) != nullptr);
+    EXPECT_TRUE(sprite->HasMember("mType") && (*sprite)["mType"].GetInt() == 1) << "the bar is drawn unsliced";
 }
 
 // The growth board is a level of its own: every reference of its view and scene names an object of the level (the

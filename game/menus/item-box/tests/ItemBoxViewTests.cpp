@@ -9,6 +9,7 @@
 
 #include "framework/bindings/BindableList.h"
 #include "game/common/ButtonController.h"
+#include "game/common/CharacterThumbnail.h"
 #include "game/common/CommonThumbnail.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
@@ -287,12 +288,27 @@ TEST_F(ItemBoxViewTest, RowsShowLinkSlotsFilledOpenAndLockedAndALinkedCharacterI
     EXPECT_EQ(U(row->gridBgLink->get_transform()->GetChild(3)->get_gameObject()->get_name()), "charalinkBg_3");
     EXPECT_TRUE(Active(row->isLinkParent));
     EXPECT_TRUE(Active(row->linkedArrow));
+    // A linked character's thumbnail, shrunk into its slot, shows its picture without the texts it has at full size.
+    for (int32_t i = 0; i < 2; ++i) {
+        auto* holder =
+            t->GetChild(i)->get_gameObject()->GetComponentInChildren<Vantor::Common::CharacterThumbnailHolder>();
+        ASSERT_NE(holder, nullptr);
+        Vantor::Common::CharacterThumbnailView* thumb = holder->get_Thumbnail();
+        ASSERT_NE(thumb, nullptr);
+        EXPECT_FALSE(thumb->level->get_gameObject()->get_activeSelf()) << i;
+        EXPECT_FALSE(thumb->loupe->get_gameObject()->get_activeSelf()) << i;
+        EXPECT_FALSE(thumb->limitBreakLevel->get_gameObject()->get_activeSelf()) << i;
+    }
 
     CharacterListItemView* under = RowOf(2);
     EXPECT_TRUE(Active(under->linked));
     EXPECT_FALSE(Active(under->isLinkParent));
     EXPECT_LT(under->linkedArrow->get_transform()->get_localScale().x, 0.0f);  // mirrored
-    EXPECT_EQ(under->gridLink->get_transform()->get_childCount(), 1);
+    ASSERT_EQ(under->gridLink->get_transform()->get_childCount(), 1);
+    auto* parentHolder = under->gridLink->get_transform()->GetChild(0)->get_gameObject()
+                             ->GetComponentInChildren<Vantor::Common::CharacterThumbnailHolder>();
+    ASSERT_TRUE(parentHolder != nullptr && parentHolder->get_Thumbnail() != nullptr);
+    EXPECT_FALSE(parentHolder->get_Thumbnail()->level->get_gameObject()->get_activeSelf());
 
     CharacterListItemView* plain = RowOf(4);
     EXPECT_TRUE(Active(plain->linkAttention));
