@@ -4713,6 +4713,51 @@ TEST(ScreenLevels, TheSignupsMoonIsRoundAndInSightAt960) {
     EXPECT_TRUE(apart) << "the moon " << left << ".." << right << " x " << bottom << ".." << top;
 }
 
+// The team edit's tabs past the player's teams are locked, and the tab bar shows a locked tab's "Lock" (its buttons
+// keep their colours): each tab holds one, hidden until then, whose plate covers the tab's caption whole in the tab's
+// shape, with a padlock and the dictionary's "Lock" side by side on it. Without it a locked tab looked like any other.
+TEST(ScreenLevels, TheTeamEditsLockedTabsReadAsLocked) {
+    ScreenLevel level;
+    std::string error;
+    ASSERT_TRUE(level.Read("TeamEdit", error)) << error;
+    auto fields = [](const rapidjson::Value* o, const char* script) {
+        return o != nullptr ? ScreenLevel::FieldsOf(*o, script) : nullptr;
+    };
+    auto x = [](const rapidjson::Value* o) { return o->HasMember("position") ? (*o)["position"][0].GetFloat() : 0.0f; };
+    for (int tab = 0; tab < 5; ++tab) {
+        SCOPED_TRACE(tab);
+        const std::string button = "Tabs/TabBtnContainer/TabBtn_" + std::to_string(tab);
+        const rapidjson::Value* lock = level.At(button + "/Lock");
+        ASSERT_NE(lock, nullptr);
+        EXPECT_TRUE(lock->HasMember("active") && !(*lock)["active"].GetBool());
+        const rapidjson::Value* tabSprite = fields(level.At(button), "UISprite");
+        const rapidjson::Value* caption = fields(level.At(button + "/Label"), "UILabel");
+        const rapidjson::Value* plate = fields(level.At(button + "/Lock/Plate"), "UISprite");
+        const rapidjson::Value* iconObject = level.At(button + "/Lock/Icon");
+        const rapidjson::Value* labelObject = level.At(button + "/Lock/Label");
+        const rapidjson::Value* icon = fields(iconObject, "UISprite");
+        const rapidjson::Value* label = fields(labelObject, "UILabel");
+        ASSERT_TRUE(tabSprite && caption && plate && icon && label);
+        EXPECT_EQ((*plate)["mWidth"], (*tabSprite)["mWidth"]);
+        EXPECT_EQ((*plate)["mHeight"], (*tabSprite)["mHeight"]);
+        EXPECT_GE((*plate)["mWidth"].GetInt(), (*caption)["mWidth"].GetInt());
+        EXPECT_GT((*plate)["mDepth"].GetInt(), (*caption)["mDepth"].GetInt());
+        EXPECT_GT((*icon)["mDepth"].GetInt(), (*plate)["mDepth"].GetInt());
+        EXPECT_GT((*label)["mDepth"].GetInt(), (*plate)["mDepth"].GetInt());
+        EXPECT_EQ(std::string((*icon)["mSpriteName"].GetString()), "ico_lock_s");
+        const rapidjson::Value* key = fields(labelObject, "Vantor.Common.UI.LabelLocalization");
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(std::string((*key)["key"].GetString()), "label_lock");
+        // Side by side within the plate.
+        const float half = (*plate)["mWidth"].GetFloat() / 2;
+        const float iconRight = x(iconObject) + (*icon)["mWidth"].GetFloat() / 2;
+        const float labelLeft = x(labelObject) - (*label)["mWidth"].GetFloat() / 2;
+        EXPECT_LE(iconRight, labelLeft);
+        EXPECT_GE(x(iconObject) - (*icon)["mWidth"].GetFloat() / 2, -half);
+        EXPECT_LE(x(labelObject) + (*label)["mWidth"].GetFloat() / 2, half);
+    }
+}
+
 // The character book's rarity groups show their titles on a bar the list view names by the group's rarity
 // ("index_other" for the two common ones, "index_rare", "index_superrare", "index_ultrarare"): each of those is a
 // sliced sprite of the atlas the bar draws from, and the bar is drawn sliced. Named but missing from its atlas, the
