@@ -3346,6 +3346,73 @@ TEST(ScreenLevels, TheUiLayersParticlesAreSizedForTheUiCamera) {
     EXPECT_GE(checked, 10);
 }
 
+// The coin and gold popups' packs show their currency in the menu header's colours: the most common colour of each
+// pack's picture (m_funds_resource's coin and gold rows) is the one of the header's icon for that currency, the
+// coin's gold disc and the gold's blue gem. The packs had been silver and gold star coins, so coins read as silver
+// in the coin popup and gold as coins in the gold popup.
+TEST(ScreenLevels, TheCurrencyPopupsPacksWearTheHeadersColours) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const PackedSampleArt art = PackSampleArt(set);
+    const PackedAtlas& ui = art.atlases.at("SampleUI Atlas");
+    // The most common opaque colour of an RGBA area, in steps of 32.
+    auto commonColour = [](const uint8_t* rgba, int width, int height, int stride) {
+        std::map<std::vector<int>, int> counts;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* p = rgba + (size_t(y) * size_t(stride) + size_t(x)) * 4;
+                if (p[3] == 255) ++counts[{p[0] / 32, p[1] / 32, p[2] / 32}];
+            }
+        std::vector<int> best;
+        int most = 0;
+        for (const auto& [colour, n] : counts)
+            if (n > most) most = n, best = colour;
+        return best;
+    };
+    const Description* header = set.Find(set.prefabs, "MenuHeader");
+    ASSERT_NE(header, nullptr);
+    ScreenLevel none;
+    std::map<std::string, std::vector<int>> headerColour;  // by funds type
+    for (const auto& [type, box] : {std::pair{"coin", "Coin/Icon"}, std::pair{"gold", "Gold/Icon"}}) {
+        const rapidjson::Value* icon = none.At(box, &header->Root());
+        ASSERT_NE(icon, nullptr) << box;
+        const PackedSprite* sprite =
+            SpriteNamed(ui, (*ScreenLevel::FieldsOf(*icon, "UISprite"))["mSpriteName"].GetString());
+        ASSERT_NE(sprite, nullptr) << box;
+        headerColour[type] =
+            commonColour(&ui.image.rgba[(size_t(sprite->y) * size_t(ui.image.width) + size_t(sprite->x)) * 4],
+                         sprite->width, sprite->height, ui.image.width);
+    }
+    const Description* thumbs = set.Find(set.pictures, "ThumbItem");
+    ASSERT_NE(thumbs, nullptr);
+    std::vector<RawPicture> raws;
+    ASSERT_TRUE(PackRawPictures(*thumbs, nullptr, raws, error)) << error;
+    std::map<std::string, const RawPicture*> byPath;
+    for (const RawPicture& raw : raws) byPath[raw.path] = &raw;
+    int packs = 0;
+    for (const MasterTable& t : set.tables) {
+        if (t.name != "m_funds_resource") continue;
+        size_t type = 0, id = 0;
+        for (size_t c = 0; c < t.columns.size(); ++c) {
+            if (t.columns[c].name == "funds_type") type = c;
+            if (t.columns[c].name == "resource_2d_id") id = c;
+        }
+        for (const auto& row : t.rows) {
+            const std::string funds = row[type].value_or("");
+            if (!headerColour.count(funds)) continue;
+            const std::string path = "Items/" + row[id].value_or("") + "/thumb.pb";
+            SCOPED_TRACE(path);
+            ASSERT_EQ(byPath.count(path), 1u);
+            const PackedImage& image = byPath[path]->image;
+            EXPECT_EQ(commonColour(image.rgba.data(), image.width, image.height, image.width), headerColour[funds])
+                << funds;
+            ++packs;
+        }
+    }
+    EXPECT_GE(packs, 5);
+}
+
 // The tap flash plays over whatever lies under the finger (a story's window, a list), on a camera 2 units high: its
 // particles were 0.06 units (19 pixels at 640) that left the touch together at full white and vanished at once, a
 // white blot over the story's text at every page. Each is now about a hundredth of the screen's height, the burst
