@@ -159,7 +159,8 @@ name="$(sqlite3 -cmd '.timeout 5000' "$work/state.sqlite" 'SELECT name FROM play
 [[ "$name" == "Hana" ]] || { echo "the server's player is named \"$name\""; exit 1; }
 
 # The tutorial's battle: the left button holds the pad while the right button puts a second finger on the attack
-# button, as two thumbs do. The story before it goes on with clicks; each try lifts both fingers again.
+# button, as two thumbs do; the pointer goes there with Ctrl held, so it leaves the thumb on the pad. The story
+# before it goes on with clicks; each try lifts both fingers again.
 wait_for "the tutorial's battle takes touches, the attack button at [0-9]+,[0-9]+" 120
 at="$(grep -oE 'the attack button at [0-9]+,[0-9]+' "$work/run.txt" | tail -1 | grep -oE '[0-9]+,[0-9]+')"
 attack_x="${at%,*}"
@@ -169,10 +170,9 @@ for try in $(seq 1 60); do
     sleep 0.1
     xdotool mousemove --window "$window" 240 360
     sleep 0.1
-    xdotool mousemove --window "$window" "$attack_x" "$attack_y" mousedown 3
+    xdotool keydown ctrl mousemove --window "$window" "$attack_x" "$attack_y" mousedown 3
     sleep 0.6
-    xdotool mouseup 3
-    xdotool mousemove --window "$window" 240 360 mouseup 1
+    xdotool mouseup 3 mousemove --window "$window" 240 360 keyup ctrl mouseup 1
     grep -q '^Battle: the pad and the attack are held together$' "$work/run.txt" && break
     [[ "$try" == 60 ]] && { echo "the pad and the attack were never held together"; lines; exit 1; }
     xdotool mousemove --window "$window" 480 320 click 1

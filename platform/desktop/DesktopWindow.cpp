@@ -36,6 +36,9 @@ namespace {
 constexpr SDL_Keycode kBackgroundKey = SDLK_F9;
 constexpr SDL_Keycode kScreenshotKey = SDLK_F12;
 
+// Held down, the pointer travels without the fingers held (the thumb stays on the pad on the way to the attack).
+bool IsTravelKey(SDL_Keycode key) { return key == SDLK_LCTRL || key == SDLK_RCTRL; }
+
 typedef void (*BlitFramebufferFunction)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum);
 
 struct Controller {
@@ -471,6 +474,11 @@ void UpdateTextInput() {
 
 void HandleKey(const SDL_KeyboardEvent& key) {
     WindowState& w = Window();
+    if (IsTravelKey(key.keysym.sym)) {
+        w.fingers.SetPointerTravelsAlone(key.state == SDL_PRESSED);
+        return;
+    }
+    if (key.state != SDL_PRESSED) return;
     if (key.keysym.sym == kBackgroundKey && key.repeat == 0) {
         if (w.background)
             ToForeground();
@@ -588,6 +596,14 @@ void HandleEvent(const SDL_Event& e, double now) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     Resized();
                     break;
+                // A travel key let go while another window had the keyboard is not reported: the keys' state is
+                // read again as the keyboard comes back.
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    w.fingers.SetPointerTravelsAlone(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    w.fingers.SetPointerTravelsAlone((SDL_GetModState() & KMOD_CTRL) != 0);
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     w.minimised = true;
                     ToBackground();
@@ -679,6 +695,7 @@ void HandleEvent(const SDL_Event& e, double now) {
             }
             break;
         case SDL_KEYDOWN:
+        case SDL_KEYUP:
             HandleKey(e.key);
             break;
         case SDL_CONTROLLERDEVICEADDED:

@@ -105,6 +105,7 @@ void DesktopFingers::CancelAll(double time) {
 }
 
 void DesktopFingers::PointerMoved(const Point& at, double time) {
+    if (m_PointerAlone) return;
     int64_t newest = -1;
     uint64_t order = 0;
     for (const int64_t finger : {kMouseFinger, kSecondFinger}) {

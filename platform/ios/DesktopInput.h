@@ -64,6 +64,11 @@ class DesktopFingers {
     // The pointer moved: the newest of the pointer's fingers held follows it, so with both buttons down the
     // first finger stays where it was while the second moves.
     void PointerMoved(const Point& at, double time);
+    // While the pointer travels alone (a key held down), it moves none of the fingers held: they stay where they
+    // are, so one pointer can leave a thumb on the battle's pad and go to the attack button, where a button pressed
+    // puts a new finger down. Once it no longer does, the newest finger held follows the pointer again.
+    void SetPointerTravelsAlone(bool alone) { m_PointerAlone = alone; }
+    bool PointerTravelsAlone() const { return m_PointerAlone; }
     // Wheel notches under the pointer (y > 0 away from the player): a finger drags the content under it,
     // spread over the next frames, and lifts once the notches are used up.
     void Wheel(const Point& at, float notchesX, float notchesY, double time);
@@ -85,6 +90,7 @@ class DesktopFingers {
     std::map<int64_t, Finger> m_Down;
     std::vector<std::pair<std::unique_ptr<Touch>, int>> m_Retired;  // with the frames left to keep it
     uint64_t m_Order = 0;
+    bool m_PointerAlone = false;
     float m_WheelLeft[2] = {0, 0};
     int m_WheelIdleFrames = 0;
 };

@@ -115,6 +115,41 @@ TEST_F(DesktopFingersTest, TheRightButtonIsASecondFingerWhileTheFirstStaysWhereI
     EXPECT_EQ(ios::GetActiveTouchCount(), 1);
 }
 
+// One pointer: on its way from the pad to the attack button it passes every point between, and each of those moves
+// would drag the pad's finger along (the character turned towards the attack button). Travelling alone, it leaves
+// the thumb where it was; the attack goes down and up at the button, and the pad is still held where it was.
+TEST_F(DesktopFingersTest, APointerTravellingAloneLeavesTheHeldFingerOnThePad) {
+    fingers_.Down(DesktopFingers::kMouseFinger, Point{180, 570}, 0.01, 1);
+    fingers_.PointerMoved(Point{180, 500}, 0.02);
+    Frame();
+    fingers_.SetPointerTravelsAlone(true);
+    for (float x = 200; x <= 900; x += 100) fingers_.PointerMoved(Point{x, 540}, 0.03);
+    fingers_.Down(DesktopFingers::kSecondFinger, Point{900, 540}, 0.04, 1);
+    fingers_.PointerMoved(Point{905, 540}, 0.05);
+    std::vector<ios::TouchRecord> held = Frame();
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0].phase, ios::kTouchStationary);
+    EXPECT_FLOAT_EQ(held[0].position[0], 180);
+    EXPECT_FLOAT_EQ(held[0].position[1], 140);
+    EXPECT_EQ(held[1].phase, ios::kTouchBegan);
+    EXPECT_FLOAT_EQ(held[1].position[0], 900);
+    fingers_.Up(DesktopFingers::kSecondFinger, 0.06);
+    for (float x = 800; x >= 200; x -= 100) fingers_.PointerMoved(Point{x, 520}, 0.07);
+    std::vector<ios::TouchRecord> lifted = Frame();
+    ASSERT_EQ(lifted.size(), 2u);
+    EXPECT_EQ(lifted[0].phase, ios::kTouchStationary);
+    EXPECT_FLOAT_EQ(lifted[0].position[0], 180);
+    EXPECT_EQ(lifted[1].phase, ios::kTouchEnded);
+    // Back on the pad, the pointer leads the thumb again.
+    fingers_.SetPointerTravelsAlone(false);
+    fingers_.PointerMoved(Point{190, 480}, 0.08);
+    std::vector<ios::TouchRecord> moved = Frame();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].phase, ios::kTouchMoved);
+    EXPECT_FLOAT_EQ(moved[0].position[0], 190);
+    EXPECT_FLOAT_EQ(moved[0].position[1], 160);
+}
+
 TEST_F(DesktopFingersTest, TheWheelDragsTheFingerUnderThePointerAndLiftsIt) {
     // A notch towards the player: the content moves up, so the finger drags upwards (view points grow down).
     fingers_.Wheel(Point{480, 320}, 0, -1, 0.01);
