@@ -4865,6 +4865,227 @@ TEST(ScreenLevels, TheBooksRarityTitlesStandOnTheirBars) {
     EXPECT_TRUE(sprite->HasMember("mType") && (*sprite)["mType"].GetInt() == 1) << "the bar is drawn unsliced";
 }
 
+namespace {
+
+// A widget's rectangle in its prefab's units, found by the object's "/"-separated path below the prefab's root:
+// the positions and scales of the objects above it, its size and its pivot (3 left, 5 right, the rest about the
+// middle across; 0-2 top, 6-8 bottom, the rest about the middle up and down).
+struct PrefabWidget {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const rapidjson::Value* object = nullptr;
+    const rapidjson::Value* fields = nullptr;
+    float Middle() const { return (y0 + y1) / 2; }
+};
+bool FindPrefabWidget(const rapidjson::Value& root, const std::string& path, const char* script, PrefabWidget& out) {
+    const rapidjson::Value* o = &root;
+    float x = 0, y = 0, scale = 1;
+    for (size_t start = 0;;) {
+        if (o->HasMember("position")) {
+            x += scale * (*o)["position"][0].GetFloat();
+            y += scale * (*o)["position"][1].GetFloat();
+        }
+        if (o->HasMember("scale")) scale *= (*o)["scale"][0].GetFloat();
+        if (start > path.size()) break;
+        const size_t bar = std::min(path.find('/', start), path.size());
+        const std::string name = path.substr(start, bar - start);
+        start = bar + 1;
+        const rapidjson::Value* next = nullptr;
+        if (o->HasMember("children"))
+            for (const rapidjson::Value& child : (*o)["children"].GetArray())
+                if (name == child["name"].GetString()) next = &child;
+        if (next == nullptr) return false;
+        o = next;
+    }
+    out.object = o;
+    out.fields = ScreenLevel::FieldsOf(*o, script);
+    if (out.fields == nullptr) return false;
+    const float w = scale * (*out.fields)["mWidth"].GetFloat(), h = scale * (*out.fields)["mHeight"].GetFloat();
+    const int pivot = out.fields->HasMember("mPivot") ? (*out.fields)["mPivot"].GetInt() : 4;
+    out.x0 = pivot % 3 == 0 ? x : pivot % 3 == 2 ? x - w : x - w / 2;
+    out.y1 = pivot / 3 == 0 ? y : pivot / 3 == 2 ? y + h : y + h / 2;
+    out.x1 = out.x0 + w;
+    out.y0 = out.y1 - h;
+    return true;
+}
+bool Apart(const PrefabWidget& a, const PrefabWidget& b) {
+    return a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+}
+
+}  // namespace
+
+// The growth board's exp-orb popup names each value it shows: "Lv." before the current and the previewed level, the
+// exp left to the next level and the exp the chosen orbs give each after a caption of the dictionary on its row, and
+// the exp shown of the level's span beside the bar. They stood as bare numbers ("0/1000" over a lone "1000", a
+// "0" over the close button).
+TEST(ScreenLevels, TheOrbPopupsValuesStandBesideTheirCaptions) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const Description* popup = set.Find(set.prefabs, "SoulTreeOrbSelectPopup");
+    ASSERT_NE(popup, nullptr);
+    std::ifstream labels(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/resources/Default/I18n/labels.txt");
+    std::set<std::string> keys;
+    for (std::string line; std::getline(labels, line);) keys.insert(line.substr(0, line.find('\t')));
+    const struct {
+        const char* value;
+        const char* caption;
+    } rows[] = {{"CurrentLevel", "CurrentLevelCaption"},
+                {"AfterLevel", "AfterLevelCaption"},
+                {"LeftExp", "LeftExpCaption"},
+                {"TotalExp", "TotalExpCaption"}};
+    std::vector<PrefabWidget> shown;
+    for (const auto& row : rows) {
+        PrefabWidget value, caption;
+        ASSERT_TRUE(FindPrefabWidget(popup->Root(), std::string("MainPanel/") + row.value, "UILabel", value))
+            << row.value;
+        ASSERT_TRUE(FindPrefabWidget(popup->Root(), std::string("MainPanel/") + row.caption, "UILabel", caption))
+            << row.value << " has no caption";
+        EXPECT_NEAR(caption.Middle(), value.Middle(), 1.0f) << row.value;
+        EXPECT_LE(caption.x1, value.x0) << row.value;
+        EXPECT_LE(value.x0 - caption.x1, 12.0f) << row.value << " stands away from its caption";
+        const rapidjson::Value* named = nullptr;
+        for (const rapidjson::Value& c : (*caption.object)["components"].GetArray())
+            if (c.HasMember("script") && std::string(c["script"].GetString()) == "Vantor.Common.UI.LabelLocalization")
+                named = &c["fields"]["key"];
+        if (named != nullptr)
+            EXPECT_EQ(keys.count(named->GetString()), 1u) << named->GetString();
+        else
+            EXPECT_STREQ((*caption.fields)["mText"].GetString(), "Lv.") << row.caption;
+        shown.push_back(value);
+        shown.push_back(caption);
+    }
+    PrefabWidget progress, bar;
+    ASSERT_TRUE(FindPrefabWidget(popup->Root(), "MainPanel/Gauge/Progress", "UILabel", progress));
+    ASSERT_TRUE(FindPrefabWidget(popup->Root(), "MainPanel/Gauge/Current", "UISprite", bar));
+    EXPECT_TRUE(Apart(progress, bar));
+    shown.push_back(progress);
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) EXPECT_TRUE(Apart(shown[i], shown[j])) << i << " and " << j;
+}
+
+// The gacha reveal's rarity letters (each rarity's picture, shown at its own size) lie on the band inside the
+// narrowest screen, 960 wide, with a margin, clear of the drawn character's name: at 1280's place they touched the
+// left edge at 960.
+TEST(ScreenLevels, TheGachaRevealsRarityLettersLieInsideA960WideScreen) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    ScreenLevel level;
+    ASSERT_TRUE(level.Read("CharaGachaAnimation", error)) << error;
+    for (int rarity = 2; rarity <= 5; ++rarity) {
+        const std::string cut = "Gacha/Rarity" + std::to_string(rarity) + "/cut04Obi";
+        const rapidjson::Value* letters = level.At(cut + "/chara_moji");
+        const rapidjson::Value* name = level.At(cut + "/Name");
+        const Description* picture = set.Find(set.pictures, "GachaRarity" + std::to_string(rarity));
+        ASSERT_TRUE(letters && name && picture) << cut;
+        float width = 0;
+        for (const rapidjson::Value& raw : picture->Root()["raw"].GetArray())
+            if (std::string(raw["path"].GetString()).find("chara_moji") != std::string::npos)
+                width = std::max(width, raw["size"][0].GetFloat());
+        ASSERT_GT(width, 0) << cut;
+        const float x = (*letters)["position"][0].GetFloat();
+        EXPECT_GE(x - width / 2, -480 + 24) << cut;
+        const float nameLeft =
+            (*name)["position"][0].GetFloat() - (*ScreenLevel::FieldsOf(*name, "UILabel"))["mWidth"].GetFloat() / 2;
+        EXPECT_LE(x + width / 2, nameLeft) << cut;
+    }
+}
+
+// Texts over the screens' own pictures keep off the screen's edge and read on any picture: the home page's player
+// name below the header's bar (it stood 6 units from the edge, white on the passing clouds), and the download tip's
+// name as large faint lettering from the left edge across the tip's picture, where the view places it for the
+// screen's aspect (-315 times the aspect: it was a small label alone in the far left margin).
+TEST(ScreenLevels, TheHeadersNameAndTheTipsLetteringReadOverTheirPictures) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const Description* header = set.Find(set.prefabs, "MenuHeader");
+    ASSERT_NE(header, nullptr);
+    PrefabWidget left, name;
+    ASSERT_TRUE(FindPrefabWidget(header->Root(), "Left", "UIWidget", left));
+    ASSERT_TRUE(FindPrefabWidget(header->Root(), "Left/PlayerName/Value", "UILabel", name));
+    EXPECT_GE(name.x0 - left.x0, 12.0f);
+    EXPECT_TRUE(name.fields->HasMember("mEffectStyle") && (*name.fields)["mEffectStyle"].GetInt() != 0);
+
+    const Description* title = set.Find(set.prefabs, "TitleScreen");
+    ASSERT_NE(title, nullptr);
+    for (const char* panel : {"Panel1", "Panel2"}) {
+        const std::string at = std::string("DownloadView/Carousel/") + panel;
+        PrefabWidget lettering, tipName;
+        ASSERT_TRUE(FindPrefabWidget(title->Root(), at + "/NameBG", "UILabel", lettering)) << panel;
+        ASSERT_TRUE(FindPrefabWidget(title->Root(), at + "/Name", "UILabel", tipName)) << panel;
+        const rapidjson::Value& f = *lettering.fields;
+        EXPECT_EQ(f["mPivot"].GetInt(), 3) << panel << ": it reads from the left edge";
+        EXPECT_GE(f["mFontSize"].GetFloat(), 3 * (*tipName.fields)["mFontSize"].GetFloat()) << panel;
+        EXPECT_TRUE(f.HasMember("mColor") && f["mColor"][3].GetFloat() <= 0.35f) << panel << ": faint";
+        for (const float aspect : {1.5f, 1136.0f / 640}) {
+            const float x = aspect * -315, halfScreen = 320 * aspect;
+            EXPECT_GE(x, -halfScreen) << panel;
+            // Five capitals at most ("SORA", "REN"), each about 0.75 of the size wide.
+            EXPECT_LE(x + 5 * 0.75f * f["mFontSize"].GetFloat(), x + f["mWidth"].GetFloat()) << panel;
+            EXPECT_LE(x + f["mWidth"].GetFloat(), aspect * 110 - (*tipName.fields)["mWidth"].GetFloat() / 2 + 1)
+                << panel << ": it keeps clear of the tip's own name";
+        }
+    }
+}
+
+// The quest preparation's friend row shows its leader's level once, as the leader's thumbnail's "Lv." text: a level
+// label of the row's own repeated it as a bare number beside the name ("32" and "Lv.32").
+TEST(ScreenLevels, TheFriendRowShowsItsLeadersLevelOnce) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const Description* row = set.Find(set.prefabs, "FriendItem");
+    ASSERT_NE(row, nullptr);
+    const rapidjson::Value* view =
+        ScreenLevel::FieldsOf(row->Root(), "Vantor.Menus.QuestStageSelect.Prepare.Friend.FriendItemView");
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->HasMember("userLevelLabel"));
+    PrefabWidget name, points, thumbnail;
+    ASSERT_TRUE(FindPrefabWidget(row->Root(), "Name", "UILabel", name));
+    ASSERT_TRUE(FindPrefabWidget(row->Root(), "Points", "UILabel", points));
+    EXPECT_TRUE(Apart(name, points));
+    int labels = 0;
+    for (const rapidjson::Value& child : row->Root()["children"].GetArray())
+        labels += ScreenLevel::FieldsOf(child, "UILabel") != nullptr;
+    EXPECT_EQ(labels, 2) << "the name and the friend points";
+}
+
+// The popups a home page shows (the account-link guidance at the tutorial's last step, the coin popup and the
+// message box after a purchase) are no larger than their contents need, so the team shows around them: at 620 or
+// 600 units wide they covered the three stands at both screen sizes. The guidance stands at three quarters of its
+// size and still holds its rows' toggles at the width the scene gives them (592), its texts large enough to read.
+TEST(ScreenLevels, ThePopupsOverTheHomePageLeaveTheTeamInSight) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const struct {
+        const char* prefab;
+        const char* window;
+        const char* script;
+    } popups[] = {{"DataLinkingGuidancePopup", "Center/Frame", "UISprite"},
+                  {"CoinPopup", "Window", "UITexture"},
+                  {"CommonPopup", "Container/Window", "UISprite"}};
+    for (const auto& popup : popups) {
+        const Description* prefab = set.Find(set.prefabs, popup.prefab);
+        ASSERT_NE(prefab, nullptr) << popup.prefab;
+        PrefabWidget window;
+        ASSERT_TRUE(FindPrefabWidget(prefab->Root(), popup.window, popup.script, window)) << popup.prefab;
+        EXPECT_LE(window.x1 - window.x0, 500.0f) << popup.prefab;
+    }
+    const Description* guidance = set.Find(set.prefabs, "DataLinkingGuidancePopup");
+    PrefabWidget window, row;
+    ASSERT_TRUE(FindPrefabWidget(guidance->Root(), "Center/Frame", "UISprite", window));
+    ASSERT_TRUE(FindPrefabWidget(guidance->Root(), "Center/Frame/Facebook", "UISprite", row));
+    const float scale = (row.x1 - row.x0) / (*row.fields)["mWidth"].GetFloat();
+    EXPECT_LE(592 * scale, window.x1 - window.x0);
+    for (const char* label : {"Title", "Facebook/Name", "VilkorId/Name", "Close/Label"}) {
+        PrefabWidget text;
+        ASSERT_TRUE(FindPrefabWidget(guidance->Root(), std::string("Center/Frame/") + label, "UILabel", text)) << label;
+        EXPECT_GE(scale * (*text.fields)["mFontSize"].GetFloat(), 16.0f) << label << " reads at the popup's scale";
+    }
+}
+
 // The growth board is a level of its own: every reference of its view and scene names an object of the level (the
 // 3D camera and model container beside the UI root), a rank for each depth of the tree holds its node views, and the
 // item box button reaches the view.
