@@ -4916,8 +4916,8 @@ bool Apart(const PrefabWidget& a, const PrefabWidget& b) {
 // The growth board's exp-orb popup names each value it shows: "Lv." before the current and the previewed level, the
 // exp left to the next level and the exp the chosen orbs give each after a caption of the dictionary on its row, and
 // the exp shown of the level's span beside the bar. They stood as bare numbers ("0/1000" over a lone "1000", a
-// "0" over the close button).
-TEST(ScreenLevels, TheOrbPopupsValuesStandBesideTheirCaptions) {
+// "0" over the close button), as the character detail's level and exp did.
+TEST(ScreenLevels, TheLevelsAndExpStandBesideTheirCaptions) {
     DescriptionSet set;
     std::string error;
     ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
@@ -4961,6 +4961,22 @@ TEST(ScreenLevels, TheOrbPopupsValuesStandBesideTheirCaptions) {
     shown.push_back(progress);
     for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j) EXPECT_TRUE(Apart(shown[i], shown[j])) << i << " and " << j;
+
+    // The character detail's level ("11/60") and exp ("0/1000") the same, the exp clear of its bar.
+    ScreenLevel detail;
+    ASSERT_TRUE(detail.Read("CharacterDetail", error)) << error;
+    const rapidjson::Value* status = detail.At("CharacterDetail/Status");
+    ASSERT_NE(status, nullptr);
+    PrefabWidget gauge;
+    ASSERT_TRUE(FindPrefabWidget(*status, "ExpGauge/Bg", "UISprite", gauge));
+    for (const char* name : {"Level", "Exp"}) {
+        PrefabWidget value, caption;
+        ASSERT_TRUE(FindPrefabWidget(*status, name, "UILabel", value)) << name;
+        ASSERT_TRUE(FindPrefabWidget(*status, std::string(name) + "Caption", "UILabel", caption)) << name;
+        EXPECT_NEAR(caption.Middle(), value.Middle(), 1.0f) << name;
+        EXPECT_LE(caption.x1, value.x0) << name;
+        EXPECT_TRUE(Apart(value, gauge)) << name;
+    }
 }
 
 // The gacha reveal's rarity letters (each rarity's picture, shown at its own size) lie on the band inside the
