@@ -718,8 +718,8 @@ struct FieldArenaRuins {
 
 FieldArenaRuins FieldRuinsOfArena() {
     MeshBuilder columns, rocks;
-    const std::vector<Vector2f> whole = {
-        {0.55f, 0}, {0.55f, 0.3f}, {0.42f, 0.35f}, {0.38f, 3.2f}, {0.55f, 3.45f}, {0.55f, 3.7f}};
+    const std::vector<Vector2f> whole = {{0.55f, 0},    {0.55f, 0.3f},  {0.42f, 0.35f},
+                                         {0.38f, 3.2f}, {0.55f, 3.45f}, {0.55f, 3.7f}};
     Random random(307);
     auto column = [&](float x, float z) {
         // About one in three stands broken, its shaft ending short at a height of its own.

@@ -199,9 +199,9 @@ TEST_F(BattleFieldAssets, EveryMapBoxKindHasItsOwnShapeAndMaterialWithinItsColli
 }
 
 TEST_F(BattleFieldAssets, TheMapsWallsAndPropsStandOnTheGround) {
-    for (const char* name :
-         {"FieldFence001", "FieldTrees001Leaves", "FieldTrees001Trunks", "FieldRocks001", "FieldWalls002",
-          "FieldColumns002", "FieldRocks002", "FieldArenaWalls", "FieldArenaColumns", "FieldArenaRocks", "FieldDecoFence"}) {
+    for (const char* name : {"FieldFence001", "FieldTrees001Leaves", "FieldTrees001Trunks", "FieldRocks001",
+                             "FieldWalls002", "FieldColumns002", "FieldRocks002", "FieldArenaWalls",
+                             "FieldArenaColumns", "FieldArenaRocks", "FieldDecoFence"}) {
         SCOPED_TRACE(name);
         Morva::Mesh* mesh = MeshOf(name);
         ASSERT_NE(mesh, nullptr);

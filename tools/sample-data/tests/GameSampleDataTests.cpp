@@ -1110,9 +1110,8 @@ TEST(ImagePacking, EveryCharactersPicturesDifferFromEveryOthers) {
     std::vector<SampleFigure> figures;
     ASSERT_TRUE(MakeSampleFigures(set, figures, error)) << error;
     const FigurePainter painter(figures);
-    for (const char* name :
-         {"ThumbCharacter", "CharacterStand", "StandGacha", "TheaterStand", "FriendStand", "GachaPoolCharacters",
-          "ThumbEnemy"}) {
+    for (const char* name : {"ThumbCharacter", "CharacterStand", "StandGacha", "TheaterStand", "FriendStand",
+                             "GachaPoolCharacters", "ThumbEnemy"}) {
         const Description* d = set.Find(set.pictures, name);
         ASSERT_NE(d, nullptr) << name;
         std::vector<RawPicture> raws;
@@ -1855,8 +1854,8 @@ TEST(ScreenLevels, TheDamageNumbersRiseClearOfTheEnemiesTheyHit) {
         const rapidjson::Value& keys = curve["m_Curve"];
         return keys[keys.Size() - 1]["value"].GetFloat();
     };
-    const char* names[] = {"Normal", "Critical", "unused", "Disadvantage", "Slip", "GoodNormal", "GoodCritical",
-                           "Healing"};
+    const char* names[] = {"Normal", "Critical",   "unused",       "Disadvantage",
+                           "Slip",   "GoodNormal", "GoodCritical", "Healing"};
     for (rapidjson::SizeType i = 0; i < actions.Size(); ++i) {
         const float rise = lastValue(actions[i]["animVertical"]), size = lastValue(actions[i]["animSize"]);
         const float anchor = above(i == 7 ? 1.5f : 1.0f);

@@ -329,9 +329,25 @@ TEST_F(TextTest, TheWholeTextIsCutAsItsParseAndPageCutsWouldBe) {
     // Texts of the markup's pieces and words, cut at several widths: the pages, lines and every entry in full (tag,
     // printable, character, colour) are what the parse's list cut page by page gives; a text that does not parse
     // fails both ways; its plain form is cut as its characters would be.
-    const char16_t* pieces[] = {u"[",   u"]",     u"[-]",  u"[red]", u"[green]", u"[blue]",      u"[p]",
-                                u"[text]", u"[x]", u"ab", u"word", u"longerword", u"a much longer stretch",
-                                u" ",   u"  ",    u"\n",   u"\u8d64", u"\u200b", u"[red]hi there[-]"};
+    const char16_t* pieces[] = {u"[",
+                                u"]",
+                                u"[-]",
+                                u"[red]",
+                                u"[green]",
+                                u"[blue]",
+                                u"[p]",
+                                u"[text]",
+                                u"[x]",
+                                u"ab",
+                                u"word",
+                                u"longerword",
+                                u"a much longer stretch",
+                                u" ",
+                                u"  ",
+                                u"\n",
+                                u"\u8d64",
+                                u"\u200b",
+                                u"[red]hi there[-]"};
     uint32_t seed = 777;
     auto next = [&] {
         seed = seed * 1103515245u + 12345u;
@@ -355,9 +371,9 @@ TEST_F(TextTest, TheWholeTextIsCutAsItsParseAndPageCutsWouldBe) {
         EXPECT_EQ(wholeFails, stepwiseFails);
         EXPECT_EQ(whole, stepwise);
         if (!wholeFails) ++parsed;
-        EXPECT_EQ(DescribeFully(
-                      TextProcessor::NormalizePlainTextWith(System::String::NewUtf16(text), &WrapAtWidth, &width)),
-                  DescribeFully(PagesStepByStep(text, &WrapAtWidth, &width, true)));
+        EXPECT_EQ(
+            DescribeFully(TextProcessor::NormalizePlainTextWith(System::String::NewUtf16(text), &WrapAtWidth, &width)),
+            DescribeFully(PagesStepByStep(text, &WrapAtWidth, &width, true)));
     }
     EXPECT_GT(parsed, 100);  // the table is not all failures
 }

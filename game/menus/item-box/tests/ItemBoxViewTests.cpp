@@ -305,7 +305,9 @@ TEST_F(ItemBoxViewTest, RowsShowLinkSlotsFilledOpenAndLockedAndALinkedCharacterI
     EXPECT_FALSE(Active(under->isLinkParent));
     EXPECT_LT(under->linkedArrow->get_transform()->get_localScale().x, 0.0f);  // mirrored
     ASSERT_EQ(under->gridLink->get_transform()->get_childCount(), 1);
-    auto* parentHolder = under->gridLink->get_transform()->GetChild(0)->get_gameObject()
+    auto* parentHolder = under->gridLink->get_transform()
+                             ->GetChild(0)
+                             ->get_gameObject()
                              ->GetComponentInChildren<Vantor::Common::CharacterThumbnailHolder>();
     ASSERT_TRUE(parentHolder != nullptr && parentHolder->get_Thumbnail() != nullptr);
     EXPECT_FALSE(parentHolder->get_Thumbnail()->level->get_gameObject()->get_activeSelf());
