@@ -5,6 +5,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <unordered_map>
 
 #include "framework/core/logging/DebugFacade.h"
 #include "framework/core/logging/LoggedFaults.h"
@@ -44,6 +45,16 @@ LoggerMap* Loggers() {
     if (!s_loggers.Get()) s_loggers = managed::New<LoggerMap>();
     return s_loggers.Get();
 }
+
+// The loggers asked for by class (each view, row or request made asks for its class's logger), each found by its
+// class's full name once. They belong to the registry they were found in, which is held here so that no other
+// registry can take its place unseen: once the statics are reset, the next ask starts afresh. Under g_stateMutex.
+managed::StaticRoot<LoggerMap> s_classLoggersOf{managed::StaticImage::Game};
+std::unordered_map<const managed::Class*, ILogger*>& ClassLoggers() {
+    static auto* loggers = new std::unordered_map<const managed::Class*, ILogger*>();
+    return *loggers;
+}
+
 HandlerList* Handlers() {
     if (!s_handlers.Get()) s_handlers = managed::New<HandlerList>();
     return s_handlers.Get();
@@ -118,15 +129,22 @@ System::String* LoggerReport::ToString() {
     return System::String::NewUtf16(text);
 }
 
-ILogger* Logger::Get(System::String* callerName) {
+namespace {
+// The logger of that name, made once; the caller holds g_stateMutex.
+ILogger* GetLocked(System::String* callerName) {
     System::String* name = System::String::IsNullOrEmpty(callerName) ? Text("Default") : callerName;
-    std::lock_guard<std::mutex> lock(g_stateMutex);
     LoggerMap* map = Loggers();
     ILogger* logger = nullptr;
     if (map->TryGetValue(name, &logger)) return logger;
     logger = managed::New<Logger>(name);
     map->Add(name, logger);
     return logger;
+}
+}  // namespace
+
+ILogger* Logger::Get(System::String* callerName) {
+    std::lock_guard<std::mutex> lock(g_stateMutex);
+    return GetLocked(callerName);
 }
 
 ILogger* Logger::Get(const char* callerName) { return Get(callerName ? Text(callerName) : nullptr); }
@@ -137,7 +155,20 @@ ILogger* Logger::Get(System::Type* type) {
     return Get(type->get_FullName());
 }
 
-ILogger* Logger::GetByClass(managed::Class* klass) { return Get(klass ? klass->GetFullName().c_str() : nullptr); }
+ILogger* Logger::GetByClass(managed::Class* klass) {
+    if (klass == nullptr) return Get(static_cast<System::String*>(nullptr));
+    std::lock_guard<std::mutex> lock(g_stateMutex);
+    LoggerMap* map = Loggers();
+    auto& known = ClassLoggers();
+    if (s_classLoggersOf.Get() != map) {
+        known.clear();
+        s_classLoggersOf = map;
+    }
+    if (auto it = known.find(klass); it != known.end()) return it->second;
+    ILogger* logger = GetLocked(Text(klass->GetFullName().c_str()));
+    known.emplace(klass, logger);
+    return logger;
+}
 
 void Logger::AddHandler(ILoggerHandler* handler) {
     RunPendingBootstrap();

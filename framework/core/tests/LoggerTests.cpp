@@ -105,6 +105,14 @@ TEST_F(LoggerTest, GetGivesOneLoggerPerNameAndDefaultForAbsentOrEmpty) {
     EXPECT_EQ(byType, Logger::Get("Pinwale.MainThreadDispatcher"));
     EXPECT_EQ(byType,
               Logger::Get(static_cast<System::Type*>(managed::ClassOf<MainThreadDispatcher>()->GetTypeObject())));
+    // A class's logger is the same whether it was first asked for by name or by class, and stays so.
+    EXPECT_EQ(Logger::Get<MainThreadDispatcher>(), byType);
+    managed::Class* handlerClass = managed::ClassOf<RecordingHandler>();
+    ILogger* byName = Logger::Get(handlerClass->GetFullName().c_str());
+    EXPECT_EQ(Logger::GetByClass(handlerClass), byName);
+    EXPECT_EQ(Logger::GetByClass(handlerClass), byName);
+    EXPECT_NE(byName, byType);
+    EXPECT_EQ(Logger::GetByClass(nullptr), byNull);
 }
 
 TEST_F(LoggerTest, MessagesAreFormattedAsTheTableSays) {
