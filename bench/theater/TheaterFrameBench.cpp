@@ -73,6 +73,9 @@ class Stage : public theatertest::TheaterStageTest {
     }
     void Idle() { player->SetAllPanelActive(true); }
     void Step() { Frame(1.0 / 60.0); }
+    // The timed frames alone go through here (never inlined), so a profile can collect inside them and leave out
+    // the untimed restarts, which step through Step.
+    __attribute__((noinline)) void TimedStep() { Step(); }
     bool Typing() { return !WindowView::get_Instance()->get_IsWaitingTap(); }
     // Taps every page away and waits for the closing sequence.
     void EndPlay() {
@@ -135,7 +138,7 @@ void BM_PlayingTheaterFrame(benchmark::State& state) {
             stage.StartTyping();
             state.ResumeTiming();
         }
-        stage.Step();
+        stage.TimedStep();
     }
     stage.EndPlay();
     stage.Finish();
@@ -146,7 +149,7 @@ void BM_IdlePanelsFrame(benchmark::State& state) {
     Stage stage;
     stage.Begin();
     stage.Idle();
-    for (auto _ : state) stage.Step();
+    for (auto _ : state) stage.TimedStep();
     stage.Finish();
 }
 BENCHMARK(BM_IdlePanelsFrame)->Unit(benchmark::kMicrosecond);

@@ -35,6 +35,14 @@ inline WVec3 WidgetMulPoint(const MorvaEngine::Matrix4x4& mat, WVec3 v) {
                  m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14]};
 }
 
+// Whether a transform matrix's rotation and scale can be undone: none of its scales is nought.
+bool InvertibleLinearPart(const MorvaEngine::Matrix4x4& mat) {
+    const float* m = mat.m;
+    const float det =
+        m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) + m[8] * (m[1] * m[6] - m[5] * m[2]);
+    return det != 0.0f && std::isfinite(det);
+}
+
 // The four targets are one object when their references are one (or all dead).
 bool SameTargets(UIRectAnchorPoint* l, UIRectAnchorPoint* b, UIRectAnchorPoint* r, UIRectAnchorPoint* t) {
     auto* lt = l->target.Get();
@@ -227,13 +235,32 @@ managed::Array<MorvaEngine::Vector3>* UIWidget::GetSides(Transform* relativeTo) 
     float y1 = y0 + static_cast<float>(mHeight);
     float cx = (x0 + x1) * 0.5f;
     float cy = (y0 + y1) * 0.5f;
-    Matrix4x4 m = get_cachedTransform()->get_localToWorldMatrix();
+    Transform* own = get_cachedTransform();
+    Matrix4x4 m = own->get_localToWorldMatrix();
     Vector3* c = mCorners->Get();
-    c[0] = WidgetMulPoint(m, Vector3{x0, cy, 0.0f});
-    c[1] = WidgetMulPoint(m, Vector3{cx, y1, 0.0f});
-    c[2] = WidgetMulPoint(m, Vector3{x1, cy, 0.0f});
-    c[3] = WidgetMulPoint(m, Vector3{cx, y0, 0.0f});
-    if (managed::IsAlive(relativeTo)) {
+    const Vector3 local[4] = {{x0, cy, 0.0f}, {cx, y1, 0.0f}, {x1, cy, 0.0f}, {cx, y0, 0.0f}};
+    const bool relative = managed::IsAlive(relativeTo);
+    // Sides asked for in the widget's own space or in its parent's (an anchor to the widget's parent or to a
+    // sibling) need no trip out to the world and back, whose inverse walks the whole hierarchy up: the same points
+    // by the local transform alone, as long as that trip could be inverted (no scale of nought on the way).
+    if (relative && relativeTo == own && InvertibleLinearPart(m)) {
+        for (int32_t i = 0; i < 4; ++i) c[i] = local[i];
+        return mCorners;
+    }
+    if (relative && relativeTo == own->get_parent() && InvertibleLinearPart(relativeTo->get_localToWorldMatrix())) {
+        const Vector3 position = own->get_localPosition();
+        const MorvaEngine::Quaternion rotation = own->get_localRotation();
+        const Vector3 scale = own->get_localScale();
+        const bool turned = rotation.x != 0.0f || rotation.y != 0.0f || rotation.z != 0.0f || rotation.w != 1.0f;
+        for (int32_t i = 0; i < 4; ++i) {
+            Vector3 p{local[i].x * scale.x, local[i].y * scale.y, local[i].z * scale.z};
+            if (turned) p = rotation * p;
+            c[i] = Vector3{p.x + position.x, p.y + position.y, p.z + position.z};
+        }
+        return mCorners;
+    }
+    for (int32_t i = 0; i < 4; ++i) c[i] = WidgetMulPoint(m, local[i]);
+    if (relative) {
         Matrix4x4 toLocal = relativeTo->get_worldToLocalMatrix();
         for (int32_t i = 0; i < 4; ++i) c[i] = WidgetMulPoint(toLocal, c[i]);
     }
@@ -398,10 +425,22 @@ void UIWidget::OnAnchor() {
         rt = lt + static_cast<float>(mWidth);
         bt = pos.y - pvt.y * static_cast<float>(mHeight);
         tt = bt + static_cast<float>(mHeight);
+        // Edges anchored to one target (the left and right ones to a panel, say) see the same sides: they are
+        // asked for once (a camera's view, under a moving camera, costs four points through its inverse).
+        Vector3 kept[4];
+        Transform* keptTarget = nullptr;
+        UIRect* keptRect = nullptr;
         auto edge = [&](AnchorPoint* ap, bool horizontal) -> float {
-            managed::Array<Vector3>* sides = ap->GetSides(parent);
-            if (sides != nullptr) {
-                const Vector3* s = sides->Get();
+            const Vector3* s = nullptr;
+            if (keptTarget != nullptr && ap->target.Get() == keptTarget && ap->rect.Get() == keptRect) {
+                s = kept;
+            } else if (managed::Array<Vector3>* sides = ap->GetSides(parent); sides != nullptr) {
+                for (int32_t i = 0; i < 4; ++i) kept[i] = sides->Get()[i];
+                keptTarget = ap->target.Get();
+                keptRect = ap->rect.Get();
+                s = kept;
+            }
+            if (s != nullptr) {
                 return horizontal ? LiroMath::Lerp(s[0].x, s[2].x, ap->relative) + static_cast<float>(ap->absolute)
                                   : LiroMath::Lerp(s[3].y, s[1].y, ap->relative) + static_cast<float>(ap->absolute);
             }

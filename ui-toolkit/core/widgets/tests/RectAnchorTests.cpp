@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
@@ -124,6 +126,141 @@ TEST_F(RectAnchorTest, ATargetBehindItsCameraHidesAWidgetOnlyWhenAskedTo) {
     target->get_transform()->set_position(Vector3{0, 0, 10});
     frames.Frame();
     for (UIWidget* w : *ui.root->GetComponentsInChildren<UIWidget>()) EXPECT_TRUE(w->get_isInFront());
+}
+
+// The widget's sides seen from itself, from its parent and from its grandparent, against the sides in the world
+// taken into each by its world-to-local matrix: the same points under moves, turns, scales and pivots, exactly the
+// same where the hierarchy only moves by whole pixels; a parent scaled to nought gives what the round trip gives.
+TEST_F(RectAnchorTest, SidesSeenFromTheWidgetOrItsParentAreTheRoundTripThroughTheWorld) {
+    struct Place {
+        Vector3 position, euler, scale;
+    };
+    const struct {
+        const char* what;
+        Place parent, widget;
+        UIWidget::Pivot pivot;
+        bool exact;
+    } cases[] = {
+        {"moved by pixels",
+         {{12, -40, 0}, {0, 0, 0}, {1, 1, 1}},
+         {{100, 7, 0}, {0, 0, 0}, {1, 1, 1}},
+         UIWidget::Pivot::Center,
+         true},
+        {"a corner pivot",
+         {{-3, 5, 0}, {0, 0, 0}, {1, 1, 1}},
+         {{8, 9, 0}, {0, 0, 0}, {1, 1, 1}},
+         UIWidget::Pivot::BottomLeft,
+         true},
+        {"the widget turned",
+         {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+         {{10, 20, 0}, {0, 0, 30}, {1, 1, 1}},
+         UIWidget::Pivot::Center,
+         false},
+        {"the widget scaled unevenly",
+         {{5, 5, 0}, {0, 0, 0}, {1, 1, 1}},
+         {{10, 20, 0}, {0, 0, 0}, {2, 0.5f, 1}},
+         UIWidget::Pivot::TopRight,
+         false},
+        {"the parent turned and scaled",
+         {{30, -7, 0}, {0, 0, -45}, {1.5f, 1.5f, 1}},
+         {{10, 20, 0}, {0, 0, 10}, {1, 3, 1}},
+         UIWidget::Pivot::Left,
+         false},
+        {"the widget scaled to nought",
+         {{30, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+         {{10, 20, 0}, {0, 0, 0}, {0, 0, 1}},
+         UIWidget::Pivot::Center,
+         false},
+        {"the parent scaled to nought",
+         {{30, 0, 0}, {0, 0, 0}, {0, 1, 1}},
+         {{10, 20, 0}, {0, 0, 0}, {1, 1, 1}},
+         UIWidget::Pivot::Center,
+         false},
+    };
+    for (const float rootScale : {1.0f, 2.0f / 720.0f})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (rootScale != 1.0f ? ", under a root scaled as the screen's" : ""));
+            liroTest::TestUI ui = MakeUI();
+            ui.root->get_transform()->set_localScale(Vector3{rootScale, rootScale, rootScale});
+            MorvaEngine::GameObject* parent = scene.Child(ui.root, "Parent");
+            UIWidget* widget = scene.Child(parent, "Widget")->AddComponent<UIWidget>();
+            widget->set_width(120);
+            widget->set_height(60);
+            widget->set_pivot(c.pivot);
+            MorvaEngine::Transform* t = widget->get_cachedTransform();
+            MorvaEngine::Transform* pt = parent->get_transform();
+            pt->set_localPosition(c.parent.position);
+            pt->set_localEulerAngles(c.parent.euler);
+            pt->set_localScale(c.parent.scale);
+            t->set_localPosition(c.widget.position);
+            t->set_localEulerAngles(c.widget.euler);
+            t->set_localScale(c.widget.scale);
+            Vector3 world[4];
+            for (int i = 0; i < 4; ++i) world[i] = widget->GetSides(nullptr)->Get()[i];
+            for (MorvaEngine::Transform* from : {t, pt, ui.root->get_transform()}) {
+                const MorvaEngine::Matrix4x4 toLocal = from->get_worldToLocalMatrix();
+                const float* m = toLocal.m;
+                managed::Array<Vector3>* sides = widget->GetSides(from);
+                for (int i = 0; i < 4; ++i) {
+                    const Vector3 w = world[i];
+                    const Vector3 expected{m[0] * w.x + m[4] * w.y + m[8] * w.z + m[12],
+                                           m[1] * w.x + m[5] * w.y + m[9] * w.z + m[13],
+                                           m[2] * w.x + m[6] * w.y + m[10] * w.z + m[14]};
+                    const Vector3 got = sides->Get()[i];
+                    if (c.exact && rootScale == 1.0f) {
+                        EXPECT_EQ(got.x, expected.x) << i;
+                        EXPECT_EQ(got.y, expected.y) << i;
+                        EXPECT_EQ(got.z, expected.z) << i;
+                    } else {
+                        EXPECT_NEAR(got.x, expected.x, 2e-3f) << i;
+                        EXPECT_NEAR(got.y, expected.y, 2e-3f) << i;
+                        EXPECT_NEAR(got.z, expected.z, 2e-3f) << i;
+                    }
+                }
+            }
+            MorvaEngine::Object::DestroyImmediate(ui.root);
+        }
+}
+
+// Edges anchored to targets of their own, some shared: each edge lands on its own target's side, however the
+// targets are shared between the edges (the sides of a target shared by two edges are taken once).
+TEST_F(RectAnchorTest, EdgesOnSharedAndSeparateTargetsLandOnTheirOwnTargetsSides) {
+    liroTest::TestUI ui = MakeUI();
+    UIWidget* a = scene.Child(ui.root, "A")->AddComponent<UIWidget>();  // x -50..50, y -25..25
+    a->set_width(100);
+    a->set_height(50);
+    UIWidget* b = scene.Child(ui.root, "B")->AddComponent<UIWidget>();  // x 180..220, y 90..110
+    b->set_width(40);
+    b->set_height(20);
+    b->get_cachedTransform()->set_localPosition(Vector3{200, 100, 0});
+    MorvaEngine::Transform* at = a->get_cachedTransform();
+    MorvaEngine::Transform* bt = b->get_cachedTransform();
+    const struct {
+        const char* what;
+        MorvaEngine::Transform *left, *right, *bottom, *top;
+        float leftRel, rightRel;
+        int width, height;
+    } cases[] = {
+        {"left and right on one target, the others free", at, at, nullptr, nullptr, 0, 1, 100, 10},
+        {"left and right on two targets", at, bt, nullptr, nullptr, 0, 1, 270, 10},
+        {"inner sides of two targets", at, bt, nullptr, nullptr, 1, 0, 130, 10},
+        {"sides on one, top and bottom on the other", at, at, bt, bt, 0, 1, 100, 20},
+        {"one target for all but the top", at, at, at, bt, 0, 1, 100, 135},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UIWidget* w = scene.Child(ui.root, "W")->AddComponent<UIWidget>();
+        w->set_width(10);
+        w->set_height(10);
+        w->leftAnchor->Set(c.left, c.leftRel, 0);
+        w->rightAnchor->Set(c.right, c.rightRel, 0);
+        if (c.bottom != nullptr) w->bottomAnchor->Set(c.bottom, 0, 0);
+        if (c.top != nullptr) w->topAnchor->Set(c.top, 1, 0);
+        w->ResetAndUpdateAnchors();
+        EXPECT_EQ(w->get_width(), c.width);
+        EXPECT_EQ(w->get_height(), c.height);
+        MorvaEngine::Object::DestroyImmediate(w->get_gameObject());
+    }
 }
 
 }  // namespace rectanchortest
