@@ -319,6 +319,54 @@ TEST(MasterTables, EveryKeyTheGameAsksForHasADictionaryText) {
     for (const auto& [key, where] : asked) EXPECT_TRUE(keys.count(key)) << key << " (" << where << ")";
 }
 
+// The lettering in capitals a screen shows as it is laid out ("START", "BOSS BATTLE", "LEVEL UP": the battles'
+// cut-ins and the result's stamps) reads in the device's language: each such label carries its localization, or a
+// Japanese device shows it in English beside the Japanese screens. Debug panels, which only development builds
+// show, are left out.
+TEST(MasterTables, CapitalLetteringFollowsTheDevicesLanguage) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const std::regex lettering(R"re([A-Z][A-Z !]*[A-Z!])re");
+    std::vector<std::string> english;
+    int checked = 0;
+    std::function<void(const rapidjson::Value&, const std::string&)> walk = [&](const rapidjson::Value& v,
+                                                                                const std::string& path) {
+        if (v.IsArray()) {
+            for (const auto& item : v.GetArray()) walk(item, path);
+            return;
+        }
+        if (!v.IsObject()) return;
+        const std::string here =
+            v.HasMember("name") && v["name"].IsString() ? path + "/" + v["name"].GetString() : path;
+        if (here.find("Debug") != std::string::npos) return;
+        if (v.HasMember("components") && v["components"].IsArray()) {
+            std::string text;
+            bool localized = false;
+            for (const auto& c : v["components"].GetArray()) {
+                if (!c.IsObject() || !c.HasMember("script") || !c["script"].IsString()) continue;
+                const std::string script = c["script"].GetString();
+                if (script == "Vantor.Common.UI.LabelLocalization") localized = true;
+                if (script == "UILabel" && c.HasMember("fields") && c["fields"].HasMember("mText") &&
+                    c["fields"]["mText"].IsString())
+                    text = c["fields"]["mText"].GetString();
+            }
+            const auto letters =
+                std::count_if(text.begin(), text.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
+            if (letters >= 4 && std::regex_match(text, lettering)) {
+                ++checked;
+                if (!localized) english.push_back(here + " \"" + text + "\"");
+            }
+        }
+        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it)
+            if (it->value.IsArray() || it->value.IsObject()) walk(it->value, here);
+    };
+    for (const auto* kind : {&set.prefabs, &set.levels})
+        for (const Description& d : *kind) walk(d.Root(), d.path);
+    EXPECT_GT(checked, 10);
+    for (const std::string& label : english) ADD_FAILURE() << label << " stays English on a Japanese device";
+}
+
 // The sample dictionary's texts of one language column ("content_ja", "content_en") by their keys.
 std::map<std::string, std::string> DictionaryTexts(const char* content) {
     std::vector<MasterTable> tables;
