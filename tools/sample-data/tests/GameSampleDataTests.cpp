@@ -4872,6 +4872,45 @@ TEST(ScreenLevels, TheTeamEditsLockedTabsReadAsLocked) {
     }
 }
 
+// The team edit's tutorial asks the player to drag the drawn character, the list's first, into the team's second
+// slot, and its finger hint shows that drag: the screen moves the hint's hand from (120, -90) to (10, -90) of its
+// object, so the object's turn and place put those two points on the list's first cell and the team's second slot.
+// Unturned at the screen's middle, the hand slid sideways across the list's empty middle, pointing at nothing.
+TEST(ScreenLevels, TheTeamEditsDragHintRunsFromTheListToTheTeam) {
+    ScreenLevel level;
+    std::string error;
+    ASSERT_TRUE(level.Read("TeamEdit", error)) << error;
+    const rapidjson::Value* tutorial = level.At("Tutorial");
+    const rapidjson::Value* hint = level.At("Tutorial/FingerDash");
+    const rapidjson::Value* list = level.At("List");
+    const rapidjson::Value* characters = level.At("List/CharactersGrid");
+    const rapidjson::Value* team = level.At("TeamGrid");
+    ASSERT_TRUE(tutorial && hint && list && characters && team);
+    // A hint over the layout on purpose.
+    EXPECT_TRUE(tutorial->HasMember("tag") && std::string((*tutorial)["tag"].GetString()) == "Overlay");
+    auto at = [](const rapidjson::Value* o, int axis) {
+        return o->HasMember("position") ? (*o)["position"][axis].GetFloat() : 0.0f;
+    };
+    const float turn = hint->HasMember("rotation") ? (*hint)["rotation"][2].GetFloat() * 3.14159265f / 180 : 0.0f;
+    // A point of the hint's object on the screen (the tutorial layer sits at the root's origin, unturned).
+    auto onScreen = [&](float x, float y) {
+        return std::pair{at(tutorial, 0) + at(hint, 0) + x * std::cos(turn) - y * std::sin(turn),
+                         at(tutorial, 1) + at(hint, 1) + x * std::sin(turn) + y * std::cos(turn)};
+    };
+    const rapidjson::Value* listGrid = ScreenLevel::FieldsOf(*characters, "UIGrid");
+    const rapidjson::Value* teamGrid = ScreenLevel::FieldsOf(*team, "UIGrid");
+    ASSERT_TRUE(listGrid && teamGrid);
+    auto inCell = [](std::pair<float, float> p, float cx, float cy, const rapidjson::Value& grid) {
+        return std::fabs(p.first - cx) <= grid["cellWidth"].GetFloat() / 2 &&
+               std::fabs(p.second - cy) <= grid["cellHeight"].GetFloat() / 2;
+    };
+    const auto start = onScreen(120, -90), end = onScreen(10, -90);
+    EXPECT_TRUE(inCell(start, at(list, 0) + at(characters, 0), at(list, 1) + at(characters, 1), *listGrid))
+        << start.first << ", " << start.second;
+    EXPECT_TRUE(inCell(end, at(team, 0) + (*teamGrid)["cellWidth"].GetFloat(), at(team, 1), *teamGrid))
+        << end.first << ", " << end.second;
+}
+
 // The character book's rarity groups show their titles on a bar the list view names by the group's rarity
 // ("index_other" for the two common ones, "index_rare", "index_superrare", "index_ultrarare"): each of those is a
 // sliced sprite of the atlas the bar draws from, and the bar is drawn sliced. Named but missing from its atlas, the
