@@ -5395,13 +5395,15 @@ TEST(SoundBankDescriptions, BanksAreBuiltFromTonesAndBrokenOnesNameTheirDescript
     }
 }
 
-// Every sound the sample's events play is heard: a waveform well above silence, and no two play events of
-// the sample sound alike (each hit, tap, voice and tune is its own).
+// Every sound the sample's events play is heard: a waveform well above silence yet short of full scale, no two
+// play events of the sample sound alike (each hit, tap, voice and tune is its own), and the scenes' tunes sit
+// under the effects' level.
 TEST(SoundBankDescriptions, EverySampleEventPlaysASoundOfItsOwn) {
     DescriptionSet set;
     std::string error;
     ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
     std::map<std::vector<uint8_t>, std::string> heard;
+    std::vector<double> tunes, effects;
     int plays = 0;
     for (const Description& d : set.sounds) {
         std::vector<uint8_t> bytes;
@@ -5421,12 +5423,24 @@ TEST(SoundBankDescriptions, EverySampleEventPlaysASoundOfItsOwn) {
                     const double v = double(int16_t(uint16_t(wav[44 + 2 * i] | wav[45 + 2 * i] << 8))) / 32768.0;
                     energy += v * v;
                 }
-                EXPECT_GT(std::sqrt(energy / double(samples)), 0.03) << d.name << " " << event.name << " is too quiet";
+                const double rms = std::sqrt(energy / double(samples));
+                EXPECT_GT(rms, 0.03) << d.name << " " << event.name << " is too quiet";
+                // Headroom: no sound reaches full scale, where the mixer's sum of a few would clip.
+                int peak = 0;
+                for (size_t i = 0; i < samples; ++i)
+                    peak = std::max(peak, std::abs(int(int16_t(uint16_t(wav[44 + 2 * i] | wav[45 + 2 * i] << 8)))));
+                EXPECT_LT(peak, 29500) << d.name << " " << event.name << " is too loud";
+                (action.volumeParameter == "VOL_BGM_MASTER" ? tunes : effects).push_back(rms);
                 auto [at, added] = heard.emplace(wav, event.name);
                 EXPECT_TRUE(added) << event.name << " sounds the same as " << at->second;
             }
     }
     EXPECT_GT(plays, 100);
+    // The music lies under the effects: no scene's tune is louder than the middle of the effects, taps and voices.
+    ASSERT_GE(tunes.size(), 7u);
+    ASSERT_GT(effects.size(), 50u);
+    std::nth_element(effects.begin(), effects.begin() + long(effects.size() / 2), effects.end());
+    for (const double tune : tunes) EXPECT_LE(tune, effects[effects.size() / 2]);
 }
 
 // Built objects stay asleep in the generator: a script's Awake would rearrange what is written (the radius
