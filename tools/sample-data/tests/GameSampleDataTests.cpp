@@ -2673,8 +2673,8 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     EXPECT_EQ(published,
               (std::vector<std::string>{
                   "SE_ACT.bnk v1 flag 0", "SE_GACHA.bnk v1 flag 0", "SE_THEATER.bnk v1 flag 0",
-                  "SE_TITLE.bnk v1 flag 1", "SE_UI.bnk v1 flag 0", "SYSTEM.bnk v1 flag 0", "_ZK_COMMON.bnk v1 flag 0",
-                  "bgm01_quest.bnk v1 flag 0", "bgm02_boss.bnk v1 flag 0", "bgm03_gacha.bnk v1 flag 0",
+                  "SE_TITLE.bnk v1 flag 1", "SE_UI.bnk v1 flag 0", "SYSTEM.bnk v1 flag 0", "VOX_CHARA.bnk v1 flag 0",
+                  "_ZK_COMMON.bnk v1 flag 0", "bgm01_quest.bnk v1 flag 0", "bgm02_boss.bnk v1 flag 0", "bgm03_gacha.bnk v1 flag 0",
                   "bgm04_title.bnk v1 flag 1", "bgm05_clear.bnk v1 flag 0", "bgm06_result.bnk v1 flag 0",
                   "bgm07_battle.bnk v1 flag 0", "bgm08_lose.bnk v1 flag 0", "bgm09_home.bnk v1 flag 1",
                   "bgm15_lose_result.bnk v1 flag 0", "bgm_theater.bnk v1 flag 0", "SE_UI.bnk v2 flag 0"}));
@@ -5441,6 +5441,49 @@ TEST(SoundBankDescriptions, EverySampleEventPlaysASoundOfItsOwn) {
     ASSERT_GT(effects.size(), 50u);
     std::nth_element(effects.begin(), effects.begin() + long(effects.size() / 2), effects.end());
     for (const double tune : tunes) EXPECT_LE(tune, effects[effects.size() / 2]);
+}
+
+// Every sound a battle figure's motion settings name is in a bank, so the game finds it (an event no bank holds
+// is never posted): each character's cries, last words and skill shouts, its own and not another's, and the line
+// each playable character starts a quest with, named by its identity. None of the characters' voices was there.
+TEST(SoundBankDescriptions, TheCharactersVoicesTheBattlesAskForAreInTheBanks) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    std::set<std::string> events;
+    for (const Description& d : set.sounds)
+        if (d.Root().HasMember("events"))
+            for (const rapidjson::Value& event : d.Root()["events"].GetArray())
+                events.insert(event["name"].GetString());
+    const std::regex named("Play_[A-Za-z0-9_]+");
+    int voices = 0;
+    for (const TextDescription& text : set.texts) {
+        if (text.name.rfind("_Settings/", 0) != 0) continue;
+        const std::string model = text.name.substr(10, text.name.find("_base_00") - 10);
+        for (auto it = std::sregex_iterator(text.text.begin(), text.text.end(), named); it != std::sregex_iterator();
+             ++it) {
+            const std::string event = it->str();
+            EXPECT_TRUE(events.count(event)) << text.name << " names " << event << ", which no bank holds";
+            if (event.rfind("Play_VOX_", 0) != 0) continue;
+            ++voices;
+            EXPECT_NE(event.find("Play_VOX_" + model + "_"), std::string::npos) << text.name << " speaks with " << event;
+        }
+    }
+    EXPECT_GT(voices, 60);
+    int starts = 0;
+    for (const MasterTable& table : set.tables) {
+        if (table.name != "m_character") continue;
+        size_t identity = 0;
+        for (size_t c = 0; c < table.columns.size(); ++c)
+            if (table.columns[c].name == "chara_identity_id") identity = c;
+        ASSERT_GT(identity, 0u);
+        for (const auto& row : table.rows) {
+            ++starts;
+            const std::string event = "Play_VOX_" + row[identity].value_or("") + "_START";
+            EXPECT_TRUE(events.count(event)) << event;
+        }
+    }
+    EXPECT_GE(starts, 22);
 }
 
 // Built objects stay asleep in the generator: a script's Awake would rearrange what is written (the radius
