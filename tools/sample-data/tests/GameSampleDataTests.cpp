@@ -5002,7 +5002,8 @@ bool Apart(const PrefabWidget& a, const PrefabWidget& b) {
 // The growth board's exp-orb popup names each value it shows: "Lv." before the current and the previewed level, the
 // exp left to the next level and the exp the chosen orbs give each after a caption of the dictionary on its row, and
 // the exp shown of the level's span beside the bar. They stood as bare numbers ("0/1000" over a lone "1000", a
-// "0" over the close button), as the character detail's level and exp did.
+// "0" over the close button), as the limit-break tab's statuses, level, exp and coins and the character detail's
+// level and exp did.
 TEST(ScreenLevels, TheLevelsAndExpStandBesideTheirCaptions) {
     DescriptionSet set;
     std::string error;
@@ -5047,6 +5048,36 @@ TEST(ScreenLevels, TheLevelsAndExpStandBesideTheirCaptions) {
     shown.push_back(progress);
     for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j) EXPECT_TRUE(Apart(shown[i], shown[j])) << i << " and " << j;
+
+    // The limit-break tab's statuses, level, the exp its materials give and the coins they cost the same (the
+    // statuses' names are the master dictionary's).
+    std::ifstream master(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/master/m_dictionary.tsv");
+    for (std::string line; std::getline(master, line);) keys.insert(line.substr(0, line.find('\t')));
+    const Description* tab = set.Find(set.prefabs, "LimitBreakTab");
+    ASSERT_NE(tab, nullptr);
+    std::vector<PrefabWidget> tabShown;
+    for (const char* name :
+         {"Status/Hp", "Status/Atk", "Status/Def", "Status/Crt", "Status/Sp", "Level", "GainExp", "Coin"}) {
+        PrefabWidget value, caption;
+        ASSERT_TRUE(FindPrefabWidget(tab->Root(), std::string("Info/") + name, "UILabel", value)) << name;
+        ASSERT_TRUE(FindPrefabWidget(tab->Root(), std::string("Info/") + name + "Caption", "UILabel", caption))
+            << name << " has no caption";
+        EXPECT_NEAR(caption.Middle(), value.Middle(), 1.0f) << name;
+        EXPECT_LE(caption.x1, value.x0) << name;
+        const rapidjson::Value* named = nullptr;
+        for (const rapidjson::Value& c : (*caption.object)["components"].GetArray())
+            if (c.HasMember("script") && std::string(c["script"].GetString()) == "Vantor.Common.UI.LabelLocalization")
+                named = &c["fields"]["key"];
+        if (named != nullptr)
+            EXPECT_EQ(keys.count(named->GetString()), 1u) << named->GetString();
+        else
+            EXPECT_STREQ((*caption.fields)["mText"].GetString(), "Lv.") << name;
+        tabShown.push_back(value);
+        tabShown.push_back(caption);
+    }
+    for (size_t i = 0; i < tabShown.size(); ++i)
+        for (size_t j = i + 1; j < tabShown.size(); ++j)
+            EXPECT_TRUE(Apart(tabShown[i], tabShown[j])) << "limit break " << i << " and " << j;
 
     // The character detail's level ("11/60") and exp ("0/1000") the same, the exp clear of its bar.
     ScreenLevel detail;
