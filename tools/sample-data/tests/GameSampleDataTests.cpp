@@ -6332,6 +6332,11 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
         for (rapidjson::SizeType i = 0; i < 4; ++i)
             EXPECT_EQ(std::string(slots[i]["ref"].GetString()),
                       std::string("UI Root/HUD/AttackUI/") + expected[i] + "Slot/" + expected[i]);
+        // The panel keeps to the bottom-right corner at every width (placed from the centre it was cut at the
+        // right edge at 960x640), and the left-handed option moves that anchor to the other corner.
+        const rapidjson::Value* anchor = ScreenLevel::FieldsOf(*panel, "UIAnchor");
+        ASSERT_NE(anchor, nullptr);
+        EXPECT_EQ((*anchor)["side"].GetInt(), 6);
     }
     const rapidjson::Value* input = battle.At("HUD/InputController");
     ASSERT_NE(input, nullptr);
