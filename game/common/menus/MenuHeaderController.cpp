@@ -432,6 +432,9 @@ void MenuHeaderController::UpdateView(Model::PlayerModel* player, TeamList* team
     SetFriendPoint(player->get_FriendPoint());
     SetCoin(player->get_Coin());
     SetGold(player->get_Gold());
+    // Every answer that carries the player refreshes the header, so the present mark follows the box wherever the
+    // presents came or went.
+    SetPresentBoxBadge(player->get_PresentCount() > 0);
 }
 
 void MenuHeaderController::SetAp(int32_t count) {

@@ -426,6 +426,18 @@ TEST_F(MenuHeaderTest, ValuesAndTheirFormats) {
     EXPECT_TRUE(Find("Badge")->get_activeSelf());
 }
 
+// The present mark follows the player of every answer, on any screen: presents received in the box (or a new one
+// arriving) change it without the home page.
+TEST_F(MenuHeaderTest, ThePresentMarkFollowsEachAnswersPlayer) {
+    Player(R"("name":"Rin","present_count":3)");
+    H()->Initialize(Scenes::PresentBox);
+    EXPECT_TRUE(Find("Badge")->get_activeSelf());
+    Player(R"("name":"Rin","present_count":0)");  // the answer's player joins as every answer's does
+    EXPECT_FALSE(Find("Badge")->get_activeSelf()) << "everything received";
+    Player(R"("name":"Rin","present_count":1)");
+    EXPECT_TRUE(Find("Badge")->get_activeSelf()) << "a present arrived";
+}
+
 TEST_F(MenuHeaderTest, ApRecoversByTheClockIntoTheSharedRecord) {
     // Three below the limit of 4 with 700 s to full at 300 s a point: AP 1, the next point in 1:40.
     PlayerModel* player = Player(R"("ap":1,"ap_rest_second":700)");
