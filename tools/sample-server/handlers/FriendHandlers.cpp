@@ -168,7 +168,8 @@ void WriteDetailMembers(JsonWriter& json, ServerContext& context, int64_t player
     WriteMainTeamObject(json, shown);
     json.Key("profile");
     json.StartObject();
-    WriteProfileMembers(json, shown, CollectionOf(context.store, shown), context.store.QuestProgresses(otherId));
+    WriteProfileMembers(json, shown, CollectionOf(context.store, shown), context.store.QuestProgresses(otherId),
+                        context.store.LoadLeague(otherId));
     json.EndObject();
 }
 

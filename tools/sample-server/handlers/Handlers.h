@@ -99,8 +99,11 @@ void HandleMyPageIndex(const ApiRequest& request, ServerContext& context, ApiAns
 // The profile statistics' members ("player/profile", and a friend's detail inside its own object): the main quests
 // from the player's progresses (how many are cleared, and at each level the furthest one and its chapter).
 // The book's counts are the collection's.
+// The team battle's from the player's league standing: the league its points put it in, its victories and points.
 void WriteProfileMembers(JsonWriter& json, const Player& player, const StoredCollection& collection,
-                         const std::vector<QuestProgress>& progresses);
+                         const std::vector<QuestProgress>& progresses, const LeagueStanding& league);
+// TeamBattleHandlers.cpp: the league a standing's points put the player in (1 to the top league).
+int32_t LeagueOf(int32_t point);
 // FriendHandlers.cpp: the friend lists and requests, search and detail; invitations; social-network friends.
 void HandleFriendGetLists(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleFriendAllowDemand(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);

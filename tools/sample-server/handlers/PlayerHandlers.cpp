@@ -212,7 +212,7 @@ void HandlePlayerCreateWebViewToken(const ApiRequest& request, ServerContext& co
 }
 
 void WriteProfileMembers(JsonWriter& json, const Player& player, const StoredCollection& collection,
-                         const std::vector<QuestProgress>& progresses) {
+                         const std::vector<QuestProgress>& progresses, const LeagueStanding& league) {
     Number(json, "favorite_character_id", 0);
     json.Key("character");
     json.StartObject();
@@ -267,9 +267,12 @@ void WriteProfileMembers(JsonWriter& json, const Player& player, const StoredCol
     json.EndObject();
     json.Key("team_battle");
     json.StartObject();
-    for (const char* key :
-         {"league_id", "prev_ranking", "total_victories_count", "max_successive_victories_count", "total_point"})
-        Number(json, key, 0);
+    Number(json, "league_id", LeagueOf(league.point));
+    Number(json, "prev_ranking", 0);  // no week has ended for the sample's league: out of the ranking
+    Number(json, "total_victories_count", league.totalVictory);
+    // The standing keeps the current run of victories only; the best run is at least that.
+    Number(json, "max_successive_victories_count", league.successive);
+    Number(json, "total_point", league.point);
     json.EndObject();
     json.Key("statistics");
     json.StartObject();
@@ -286,7 +289,7 @@ void HandlePlayerProfile(const ApiRequest& request, ServerContext& context, ApiA
     const std::optional<Player> player = SignerPlayer(request, context, answer);
     if (player)
         WriteProfileMembers(answer.Json(), *player, CollectionOf(context.store, *player),
-                            context.store.QuestProgresses(player->id));
+                            context.store.QuestProgresses(player->id), context.store.LoadLeague(player->id));
 }
 
 void HandlePlayerSettingUpdate(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {

@@ -79,8 +79,6 @@ int32_t FirstFighter(const Npc& rival) {
     return rival.leader >= 101 && rival.leader <= 112 ? rival.leader : 101 + static_cast<int32_t>(rival.id % 12);
 }
 
-int32_t LeagueOf(int32_t point) { return std::clamp(1 + point / kPointsPerLeague, 1, kLeagues); }
-
 // 1 for the most points; the player comes first among equals.
 int32_t RankOf(const ServerContext& context, int32_t point) {
     int32_t rank = 1;
@@ -301,6 +299,8 @@ bool ReadRate(const rapidjson::Value& object, const char* key, double& rate) {
 }
 
 }  // namespace
+
+int32_t LeagueOf(int32_t point) { return std::clamp(1 + point / kPointsPerLeague, 1, kLeagues); }
 
 int64_t InGameDay(int64_t unixSeconds) {
     const int64_t local = unixSeconds + 9 * 3600;

@@ -530,6 +530,13 @@ TEST_F(TeamServer, ALeagueBattleMovesThePointsAndTheRankings) {
                            id + "&result_json=%7B%22player_hp%22%3A%2250.0%22%2C%22enemy_hp%22%3A%220.0%22%7D")),
               "1002");
     EXPECT_EQ(Send("team_battle/index")["point"].GetInt(), 15);
+    // The status page's league row is the standing's: its league, the victory and the points.
+    const rapidjson::Document profile = Send("player/profile");
+    ASSERT_TRUE(profile.IsObject());
+    EXPECT_EQ(profile["team_battle"]["league_id"].GetInt(), 1) << "league 0 names no league";
+    EXPECT_EQ(profile["team_battle"]["total_victories_count"].GetInt(), 1);
+    EXPECT_EQ(profile["team_battle"]["max_successive_victories_count"].GetInt(), 1);
+    EXPECT_EQ(profile["team_battle"]["total_point"].GetInt(), 15);
 
     const rapidjson::Document weekly = Send("team_battle/weekly_ranking_page", "&is_self=1&league_id=4");
     ASSERT_TRUE(weekly.IsObject());
