@@ -22,6 +22,7 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/rendering/Texture.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
 
 namespace Vantor::Menus::Friend {
@@ -155,7 +156,13 @@ void FriendListItemView::SetFirstViewData(Tab tab) {
                    if (managed::IsAlive(self)) self->OnClickLoupe();
                }));
     SetPlayerText(userName.Get(), record->get_PlayerName());
-    if (String::IsNullOrEmpty(record->get_SNSName())) {
+    // The picture, the service's icon and the name are the friend's social-network account: a friend linked to none
+    // has none to show, and the layout's plate, icon and "-" would read as a missing picture.
+    const bool linked = !String::IsNullOrEmpty(record->get_SNSName());
+    for (UIWidget* part : {static_cast<UIWidget*>(snsImage.Get()), static_cast<UIWidget*>(snsIcon.Get()),
+                           static_cast<UIWidget*>(snsName.Get())})
+        if (part != nullptr) Widgets::Show(part->get_gameObject(), linked);
+    if (!linked) {
         if (snsName) snsName->set_text(MORVA_LITERAL("-"));
     } else {
         GetSnsImage();

@@ -97,6 +97,8 @@ FriendListItemView* MakeFriendRow(GameObject* parent) {
     row->level = Child(root, "Level")->AddComponent<UILabel>();
     row->userName = Child(root, "Name")->AddComponent<UILabel>();
     row->snsName = Child(root, "SnsName")->AddComponent<UILabel>();
+    row->snsImage = Child(root, "SnsImage")->AddComponent<UISprite>();
+    row->snsIcon = Child(root, "SnsIcon")->AddComponent<UISprite>();
     row->friendMessage = Child(root, "Comment")->AddComponent<UILabel>();
     row->lastLoginDate = Child(root, "LastLogin")->AddComponent<UILabel>();
     row->allowLimit = Child(root, "AllowLimit")->AddComponent<UILabel>();
@@ -254,6 +256,23 @@ TEST_F(FriendScreenTest, RowsShowTheirRecord) {
     search = MakeSearchRow(parent);
     search->Initialize(command_.Get(), Record(Json(1, 11, "A", "none", "abcdefghijk")));
     EXPECT_EQ(U(search->friendMessage->get_text()), "abcdefghi...");
+}
+
+// The social-network picture, icon and name show for a friend linked to an account there, and a friend linked to
+// none shows none of them (no empty plate, icon and "-").
+TEST_F(FriendScreenTest, OnlyALinkedFriendsRowShowsItsSocialNetworkAccount) {
+    GameObject* parent = Child(root_.Get(), "Rows");
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "linked" : "not linked");
+        std::string json = Json(1, 11, "A");
+        if (linked) json.insert(json.size() - 1, ",\"facebook_name\":\"Aki S.\"");
+        FriendListItemView* row = MakeFriendRow(parent);
+        row->Initialize(command_.Get(), Record(json), Tab::Friend);
+        EXPECT_EQ(row->snsImage->get_gameObject()->get_activeSelf(), linked);
+        EXPECT_EQ(row->snsIcon->get_gameObject()->get_activeSelf(), linked);
+        EXPECT_EQ(row->snsName->get_gameObject()->get_activeSelf(), linked);
+        EXPECT_EQ(U(row->snsName->get_text()), linked ? "Aki S." : "-");
+    }
 }
 
 // The answer names the leader without its level, so the leader's thumbnail shows no level (it would read "Lv.0").
