@@ -105,6 +105,10 @@ using String = System::String;
 
 managed::StaticRoot<QuestBattleController> s_instance{managed::StaticImage::Game};
 
+// The boss gauge's depth while the boss cut-in shows it: the cut-in's caption's, in front of the boss the cut-in
+// stands 200 units nearer the UI camera than the screen.
+constexpr float kBossCutInGaugeZ = -400;
+
 template <class F>
 System::Action* Act(F f) {
     return managed::NewDelegate<System::Action>(f);
@@ -704,23 +708,22 @@ void QuestBattleController::PlayBossCutin() {
     Sound()->StopAll();
     Sound()->PlayBossBGM();
     managed::Ref<MorvaEngine::Transform> gauge = bossGaugeTransform;
-    const float y = gauge ? gauge->get_localPosition().y : 0;
-    auto setY = [gauge](float value) {
-        if (!gauge) return;
-        Vector3 p = gauge->get_localPosition();
-        p.y = value;
-        gauge->set_localPosition(p);
+    const Vector3 home = gauge ? gauge->get_localPosition() : Vector3{};
+    auto place = [gauge](Vector3 p) {
+        if (gauge) gauge->set_localPosition(p);
     };
-    setY(-50);
+    // Under the caption meanwhile, as near the UI camera as the caption: the boss stands 200 units in front of the
+    // screen's dimming and would cover a gauge left in the dimming's plane.
+    place(Vector3{home.x, -50, kBossCutInGaugeZ});
     // Real time: a pause does not hold the gauge's return.
-    MorvaOps::MorvaAsync::InvokeAfterDelay::Call(Act([gauge, setY, y] {
+    MorvaOps::MorvaAsync::InvokeAfterDelay::Call(Act([gauge, place, home] {
                                                      if (gauge) gauge->get_gameObject()->SetActive(false);
-                                                     setY(y);
+                                                     place(home);
                                                  }),
                                                  2.0f);
     QuestBattleController* self = this;
-    auto finished = Act([self, setY, y, gauge] {
-        setY(y);
+    auto finished = Act([self, place, home, gauge] {
+        place(home);
         Model::QuestStage* stage = self->questStage;
         if (stage->get_HasTheaterBeforeBoss1() && !self->dontDisplayTheater && self->IsLastBlock()) {
             self->DisplayCharacterTheater(stage->get_MCharacterTheaterIdBeforeBoss1(), false, nullptr);
