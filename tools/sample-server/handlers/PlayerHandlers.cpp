@@ -25,8 +25,16 @@ constexpr int32_t kStepTutorialEnd = 70;
 
 // The first-start warning every player sees until agreeing to it.
 constexpr int64_t kStartWarningId = 1;
-constexpr const char* kStartWarningText =
+constexpr const char* kStartWarningTextJa =
+    "サンプルサーバーへようこそ。"
+    "ここでのアカウントと進行状況はゲームを試すためのもので、リセットされることがあります。";
+constexpr const char* kStartWarningTextEn =
     "Welcome to the sample server. Accounts and progress here are for trying the game and may be reset.";
+
+// The warning in the device's language ("X-LANGUAGE"): English for "en", else the game's own Japanese.
+const char* StartWarningText(const ApiRequest& request) {
+    return request.Header("X-LANGUAGE") == "en" ? kStartWarningTextEn : kStartWarningTextJa;
+}
 
 constexpr size_t kMaxProfileText = 64;
 
@@ -88,7 +96,8 @@ void WriteDataLinkMember(JsonWriter& json, ServerContext& context, const Account
 }
 
 // The start-up shape, also the tutorial end's answer.
-void WriteStartUpMembers(JsonWriter& json, ServerContext& context, const Player& player, const Account& signer) {
+void WriteStartUpMembers(JsonWriter& json, ServerContext& context, const Player& player, const Account& signer,
+                         const char* warningText) {
     WriteOwnedMembers(json, context.store, player, context.store.DrawnCharacters(player.id));
     WriteDataLinkMember(json, context, signer);
     WriteSettingsMembers(json, context.store.LoadSettings(player.id));
@@ -100,7 +109,7 @@ void WriteStartUpMembers(JsonWriter& json, ServerContext& context, const Player&
     json.Key("show_popup");
     json.Bool(!context.store.IsWarningAccepted(player.id, kStartWarningId));
     json.Key("message");
-    json.String(kStartWarningText);
+    json.String(warningText);
     json.Key("require_agreement");
     json.Bool(true);
     json.EndObject();
@@ -146,7 +155,7 @@ void HandleInit(const ApiRequest& request, ServerContext& context, ApiAnswer& an
     if (!player) return;
     // The push installation and a prepared invitation are accepted and not kept: the sample sends no
     // notifications and grants no invitation rewards.
-    WriteStartUpMembers(answer.Json(), context, *player, *request.signer);
+    WriteStartUpMembers(answer.Json(), context, *player, *request.signer, StartWarningText(request));
 }
 
 void HandleTutorialUpdateTeams(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
@@ -166,7 +175,7 @@ void HandleTutorialFinish(const ApiRequest& request, ServerContext& context, Api
     context.store.SetTutorial(player->id, 1, kStepTutorialEnd);
     player->userType = 1;
     player->tutorialStatus = kStepTutorialEnd;
-    WriteStartUpMembers(answer.Json(), context, *player, *request.signer);
+    WriteStartUpMembers(answer.Json(), context, *player, *request.signer, StartWarningText(request));
 }
 
 void HandleTutorialSkip(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {

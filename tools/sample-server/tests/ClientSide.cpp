@@ -290,6 +290,11 @@ HttpAnswer SampleClient::Signed(const std::string& pathAndQuery, const std::stri
                                 const std::vector<std::string>& extraHeaders) {
     const std::string uri = api_ + pathAndQuery;
     std::vector<std::string> headers = CommonAccountHeaders();
+    // An extra header replaces a common one of its name (a device of another language, say).
+    for (const std::string& extra : extraHeaders) {
+        const std::string name = extra.substr(0, extra.find(':') + 1);
+        std::erase_if(headers, [&](const std::string& h) { return h.compare(0, name.size(), name) == 0; });
+    }
     headers.insert(headers.end(), extraHeaders.begin(), extraHeaders.end());
     headers.push_back("X-REQUEST-ID: " + requestId);
     headers.push_back("X-SIGNATURE: " + ClientSignature(sessionKey, uri + "-" + requestId + "-" + body));

@@ -33,6 +33,24 @@ TEST_F(PlayerServer, StartUpShowsTheWarningUntilAcceptedAndKeepsTheSettings) {
         EXPECT_TRUE(first.HasMember(key)) << key;
     EXPECT_TRUE(first["warning"]["show_popup"].GetBool());
     EXPECT_TRUE(first["warning"]["require_agreement"].GetBool());
+    // In the device's language, as the client shows it unchanged (a Japanese device saw the English text).
+    struct Case {
+        const char* language;
+        const char* requestId;
+        const char* start;
+    };
+    for (const Case& c : {Case{"en", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaae1", "Welcome to the sample server."},
+                          Case{"ja", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaae2", "サンプルサーバーへようこそ。"}}) {
+        SCOPED_TRACE(c.language);
+        // A request id of its own: the server answers a repeated id with its remembered answer.
+        const HttpAnswer answer =
+            client_->Signed("init/index", "XXX=XXX", c.requestId, {std::string("X-LANGUAGE: ") + c.language});
+        rapidjson::Document document;
+        document.Parse(answer.body.c_str(), answer.body.size());
+        ASSERT_TRUE(document.IsObject() && document.HasMember("warning")) << answer.body;
+        EXPECT_EQ(std::string(document["warning"]["message"].GetString()).rfind(c.start, 0), 0u)
+            << document["warning"]["message"].GetString();
+    }
     const int warningId = first["warning"]["id"].GetInt();
 
     EXPECT_TRUE(Send("playerWarning/accept", "&message_id=99").IsString());  // no such warning
