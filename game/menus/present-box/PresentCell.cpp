@@ -195,7 +195,10 @@ String* CellController::GetExpration() {
         expiration->set_effectStyle(UILabel::Effect::Shadow);
         return String::Concat(I18n::GetMessage("ui_quest_prepare_canfollow_time_prefix"), CellSpan(expires - now));
     }
-    return CellMessage("ui_earlier", "time", CellSpan(now - created));
+    // A present stamped ahead of the device's corrected clock (the server's clock moved back since) arrived
+    // just now, not a negative time ago.
+    const TimeSpan age = created <= now ? now - created : TimeSpan();
+    return CellMessage("ui_earlier", "time", CellSpan(age));
 }
 
 void CellController::OnClickReceive() {

@@ -183,6 +183,8 @@ TEST_F(PresentCellTest, TheTimeLineShowsTimeLeftInRedWithinFourDaysAndTheArrival
         {"arrived 59 minutes ago", TimeSpan::FromMinutes(59), TimeSpan::FromDays(20), "59 min ago", false},
         {"arrived an hour ago", TimeSpan::FromHours(1), TimeSpan::FromDays(20), "1 h ago", false},
         {"arrived 26 hours ago", TimeSpan::FromHours(26), TimeSpan::FromDays(20), "1 days ago", false},
+        // Stamped ahead of the device's clock: it read "-11 min ago".
+        {"arrived 11 minutes ahead", -TimeSpan::FromMinutes(11), TimeSpan::FromDays(20), "0 min ago", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
