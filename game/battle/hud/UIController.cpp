@@ -297,7 +297,7 @@ void LoadingUI::SetProgress(float percent) {
     konAnim->SetFloat(MORVA_LITERAL("progress"), p);
 }
 
-void LoadingUI::SetText(System::String* text) { state->set_text(text); }
+void LoadingUI::SetText(System::String* text) { state->set_text(System::String::Concat(MORVA_LITERAL("□"), text)); }
 void LoadingUI::Show() { get_gameObject()->SetActive(true); }
 void LoadingUI::Hide() { get_gameObject()->SetActive(false); }
 

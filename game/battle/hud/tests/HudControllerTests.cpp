@@ -319,9 +319,8 @@ TEST_F(HudTest, TheLoadingOverlayClampsItsPercentAndPrefixesItsText) {
         EXPECT_NEAR(loading->progressBar->get_transform()->get_localScale().x, c.scale, 1e-5f);
         EXPECT_EQ(loading->progressBar->get_transform()->get_localScale().y, 1.0f);
     }
-    // The line is the loader's message as it is: a leading white-square mark read as a missing glyph.
     loading->SetText(S("Loading"));
-    EXPECT_EQ(U(loading->state->get_text()), "Loading");
+    EXPECT_EQ(U(loading->state->get_text()), "□Loading");
 }
 
 TEST_F(HudTest, DebugLinesCarryTheToolkitsColourCode) {
