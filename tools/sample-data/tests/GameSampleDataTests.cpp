@@ -2672,12 +2672,13 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     // them in its bank folder only that way.
     EXPECT_EQ(published,
               (std::vector<std::string>{
-                  "SE_ACT.bnk v1 flag 0", "SE_GACHA.bnk v1 flag 0", "SE_THEATER.bnk v1 flag 0",
-                  "SE_TITLE.bnk v1 flag 1", "SE_UI.bnk v1 flag 0", "SYSTEM.bnk v1 flag 0", "VOX_CHARA.bnk v1 flag 0",
-                  "_ZK_COMMON.bnk v1 flag 0", "bgm01_quest.bnk v1 flag 0", "bgm02_boss.bnk v1 flag 0", "bgm03_gacha.bnk v1 flag 0",
-                  "bgm04_title.bnk v1 flag 1", "bgm05_clear.bnk v1 flag 0", "bgm06_result.bnk v1 flag 0",
-                  "bgm07_battle.bnk v1 flag 0", "bgm08_lose.bnk v1 flag 0", "bgm09_home.bnk v1 flag 1",
-                  "bgm15_lose_result.bnk v1 flag 0", "bgm_theater.bnk v1 flag 0", "SE_UI.bnk v2 flag 0"}));
+                  "SE_ACT.bnk v1 flag 0",      "SE_GACHA.bnk v1 flag 0",     "SE_THEATER.bnk v1 flag 0",
+                  "SE_TITLE.bnk v1 flag 1",    "SE_UI.bnk v1 flag 0",        "SYSTEM.bnk v1 flag 0",
+                  "VOX_CHARA.bnk v1 flag 0",   "_ZK_COMMON.bnk v1 flag 0",   "bgm01_quest.bnk v1 flag 0",
+                  "bgm02_boss.bnk v1 flag 0",  "bgm03_gacha.bnk v1 flag 0",  "bgm04_title.bnk v1 flag 1",
+                  "bgm05_clear.bnk v1 flag 0", "bgm06_result.bnk v1 flag 0", "bgm07_battle.bnk v1 flag 0",
+                  "bgm08_lose.bnk v1 flag 0",  "bgm09_home.bnk v1 flag 1",   "bgm15_lose_result.bnk v1 flag 0",
+                  "bgm_theater.bnk v1 flag 0", "SE_UI.bnk v2 flag 0"}));
     sqlite3_close(db);
 
     // The text resources travel in mainData with the resource table's entries.
@@ -5497,7 +5498,8 @@ TEST(SoundBankDescriptions, TheCharactersVoicesTheBattlesAskForAreInTheBanks) {
             EXPECT_TRUE(events.count(event)) << text.name << " names " << event << ", which no bank holds";
             if (event.rfind("Play_VOX_", 0) != 0) continue;
             ++voices;
-            EXPECT_NE(event.find("Play_VOX_" + model + "_"), std::string::npos) << text.name << " speaks with " << event;
+            EXPECT_NE(event.find("Play_VOX_" + model + "_"), std::string::npos)
+                << text.name << " speaks with " << event;
         }
     }
     EXPECT_GT(voices, 60);
