@@ -1,6 +1,7 @@
 #!/bin/sh
 # The game sample is reproducible: two runs of the generator write the same files, byte for byte, and the
-# master database's version file names the MD5 of the file beside it.
+# master database's version file names the MD5 of the file beside it. The runs use different numbers of
+# worker threads (one, four, or one a core for the shared copy): the output does not depend on them.
 set -e
 generator="$1"
 out=$(mktemp -d)
@@ -9,9 +10,9 @@ trap 'rm -rf "$out"' EXIT
 a="${MORVA_TEST_GAME_SAMPLE:-}"
 if [ -z "$a" ] || [ ! -d "$a" ]; then
     a="$out/a"
-    "$generator" --game --bundle "$a/bundle" --server "$a/server" --certs "$a/certs" > "$out/a.log" 2>&1
+    "$generator" --game --jobs 4 --bundle "$a/bundle" --server "$a/server" --certs "$a/certs" > "$out/a.log" 2>&1
 fi
-"$generator" --game --bundle "$out/b/bundle" --server "$out/b/server" --certs "$out/b/certs" > "$out/b.log" 2>&1
+"$generator" --game --jobs 1 --bundle "$out/b/bundle" --server "$out/b/server" --certs "$out/b/certs" > "$out/b.log" 2>&1
 diff -r "$a" "$out/b"
 test -s "$a/bundle/Data/mainData"
 test -s "$a/bundle/Data/deployment.json"

@@ -44,7 +44,7 @@
 // --described-levels adds the described levels (tools/sample-data/descriptions/engine by default; see
 // game/DescribedLevels.h) after the numbered ones, each named by its description ("SampleArena"), with
 // its touch script beside it in the data folder.
-//   morva-sample-data --game --bundle DIR --server DIR [--certs DIR] [--descriptions DIR] [--seed TEXT]
+//   morva-sample-data --game --bundle DIR --server DIR [--certs DIR] [--descriptions DIR] [--seed TEXT] [--jobs N]
 //
 // --game writes the game sample instead (tools/sample-data/game/GameSample.h): the application bundle the
 // player runs from its boot level "Intro" and the data folder the sample server serves.
@@ -137,7 +137,7 @@ int Usage() {
                  "[--tag NAME]... "
                  "[--layer INDEX=NAME]... [--described-levels [DIR]]\n"
                  "       morva-sample-data --game --bundle DIR --server DIR [--certs DIR] [--descriptions DIR] "
-                 "[--seed TEXT]\n");
+                 "[--seed TEXT] [--jobs N]\n");
     return 2;
 }
 
@@ -967,7 +967,12 @@ int WriteGameSampleFromArguments(int argc, char** argv) {
             options.descriptions = argv[++i];
         else if (arg == "--seed")
             options.seed = argv[++i];
-        else
+        else if (arg == "--jobs") {
+            char* end = nullptr;
+            const long jobs = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != 0 || jobs < 1 || jobs > 256) return Usage();
+            options.jobs = int(jobs);
+        } else
             return Usage();
     }
     if (options.bundle.empty() || options.server.empty()) return Usage();

@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "Runtime/Animation/AnimationClip.h"
@@ -202,8 +206,105 @@ bool WriteResourcePrefabs(const DescriptionSet& set, AssetTable& assets, ObjectB
 
 // One asset bundle: a serialized file holding the bundle object (path 1) and its assets, in a stream,
 // padded with zeros to whole cipher blocks and enciphered.
-bool WriteAssetBundle(const DescriptionSet& set, const Description& d, AssetTable& assets, const std::string& key,
-                      const std::string& serverFolder, BundleRecord& record, std::string& error) {
+// Building it touches the shared objects and runs on the calling thread; packing the built file (compression,
+// cipher, hash and writing) touches only its own bytes and runs in a PackedBundleJob.
+struct PackedBundleJob {
+    std::string context;  // the description's path, for errors
+    std::vector<uint8_t> fileBytes;
+    bool plain = false;
+    std::string key;
+    std::string path;
+    BundleRecord* record = nullptr;
+    std::string error;
+    bool ok = false;
+};
+
+void PackAssetBundle(PackedBundleJob& job) {
+    BundleRecord& record = *job.record;
+    std::string& error = job.error;
+    std::vector<uint8_t> stream;
+    if (!WriteBundleStream({BundleStreamFile{"CAB-" + record.name, std::move(job.fileBytes)}}, BundleStreamOptions(),
+                           &stream, &error)) {
+        error = job.context + ": " + error;
+        return;
+    }
+    record.plainSize = int64_t(stream.size());
+    if (job.plain) {
+        record.encryptedSize = record.plainSize;
+        record.hash = Md5Hex(stream);
+        job.ok = WriteBytes(job.path, stream, error);
+        return;
+    }
+    stream.resize((stream.size() + 31) / 32 * 32, 0);
+    std::vector<uint8_t> enciphered;
+    if (!EncipherBlocks256(stream, job.key, enciphered)) {
+        error = "the asset key is not 32 bytes";
+        return;
+    }
+    record.encryptedSize = int64_t(enciphered.size());
+    record.hash = Md5Hex(enciphered);
+    job.ok = WriteBytes(job.path, enciphered, error);
+}
+
+// Runs the packing jobs on worker threads as they come; each job writes only its own record and file.
+class BundlePackingPool {
+public:
+    explicit BundlePackingPool(int workers) {
+        for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+    }
+    ~BundlePackingPool() { Finish(); }
+    BundlePackingPool(const BundlePackingPool&) = delete;
+    BundlePackingPool& operator=(const BundlePackingPool&) = delete;
+
+    // With no workers the job runs at once on the calling thread.
+    void Add(PackedBundleJob* job) {
+        if (threads_.empty()) {
+            PackAssetBundle(*job);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(job);
+        }
+        wake_.notify_one();
+    }
+
+    // Waits for every job added.
+    void Finish() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            closed_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+        threads_.clear();
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            PackedBundleJob* job = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return closed_ || !queue_.empty(); });
+                if (queue_.empty()) return;
+                job = queue_.front();
+                queue_.pop_front();
+            }
+            PackAssetBundle(*job);
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<PackedBundleJob*> queue_;
+    std::vector<std::thread> threads_;
+    bool closed_ = false;
+};
+
+bool BuildAssetBundle(const DescriptionSet& set, const Description& d, AssetTable& assets, const std::string& key,
+                      const std::string& serverFolder, BundleRecord& record, PackedBundleJob& job,
+                      std::string& error) {
     const rapidjson::Value& root = *d.document;
     record.name = ServedBundleName(set, d.name);
     if (!IsPlainName(d.name) || !GetInt(d, root, "version", record.version, error) ||
@@ -313,29 +414,13 @@ bool WriteAssetBundle(const DescriptionSet& set, const Description& d, AssetTabl
     }
     DestroySingleObject(bundle);
     if (!ok) return false;
-    std::vector<uint8_t> stream;
-    if (!WriteBundleStream({BundleStreamFile{"CAB-" + record.name, std::move(fileBytes)}}, BundleStreamOptions(),
-                           &stream, &error)) {
-        error = d.path + ": " + error;
-        return false;
-    }
-    record.plainSize = int64_t(stream.size());
-    if (IsPlainBundle(d)) {
-        record.encryptedSize = record.plainSize;
-        record.hash = Md5Hex(stream);
-        return WriteBytes(serverFolder + "/asset_bundle/ios/" + std::to_string(record.version) + "/" + record.name,
-                          stream, error);
-    }
-    stream.resize((stream.size() + 31) / 32 * 32, 0);
-    std::vector<uint8_t> enciphered;
-    if (!EncipherBlocks256(stream, key, enciphered)) {
-        error = "the asset key is not 32 bytes";
-        return false;
-    }
-    record.encryptedSize = int64_t(enciphered.size());
-    record.hash = Md5Hex(enciphered);
-    return WriteBytes(serverFolder + "/asset_bundle/ios/" + std::to_string(record.version) + "/" + record.name,
-                      enciphered, error);
+    job.context = d.path;
+    job.fileBytes = std::move(fileBytes);
+    job.plain = IsPlainBundle(d);
+    job.key = key;
+    job.path = serverFolder + "/asset_bundle/ios/" + std::to_string(record.version) + "/" + record.name;
+    job.record = &record;
+    return true;
 }
 
 // A picture published as a raw image: "raw": [{"path": "bg/title.pb", "version": 1, "tag": "TOP_DL"}], a
@@ -1419,9 +1504,34 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     rapidjson::Document versions(rapidjson::kObjectType);
     rapidjson::Value bundleList(rapidjson::kArrayType);
     auto& allocator = versions.GetAllocator();
-    for (const Description& d : set.bundles) {
-        BundleRecord record;
-        if (!WriteAssetBundle(set, d, assets, assetKey, options.server, record, error)) return false;
+    // The bundles build one after another and pack (the bulk of their time) on the worker threads meanwhile;
+    // every record and file is the same whatever the number of workers.
+    records.resize(set.bundles.size());
+    std::vector<PackedBundleJob> jobs(set.bundles.size());
+    {
+        const int workers = options.jobs > 0 ? options.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
+        BundlePackingPool pool(workers > 1 ? std::min(workers, 64) : 0);
+        std::string buildError;
+        size_t built = 0;
+        for (; built < set.bundles.size(); ++built) {
+            if (!BuildAssetBundle(set, set.bundles[built], assets, assetKey, options.server, records[built],
+                                  jobs[built], buildError))
+                break;
+            pool.Add(&jobs[built]);
+        }
+        pool.Finish();
+        // The first failure in the bundles' order is the one reported, as if they had run one by one.
+        for (size_t i = 0; i < built; ++i)
+            if (!jobs[i].ok) {
+                error = jobs[i].error;
+                return false;
+            }
+        if (built < set.bundles.size()) {
+            error = buildError;
+            return false;
+        }
+    }
+    for (const BundleRecord& record : records) {
         rapidjson::Value entry(rapidjson::kObjectType);
         entry.AddMember("name", rapidjson::Value(record.name.c_str(), allocator), allocator);
         entry.AddMember("version", record.version, allocator);
@@ -1429,7 +1539,6 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         entry.AddMember("encryptedSize", record.encryptedSize, allocator);
         entry.AddMember("hash", rapidjson::Value(record.hash.c_str(), allocator), allocator);
         bundleList.PushBack(entry, allocator);
-        records.push_back(std::move(record));
     }
     versions.AddMember("bundles", bundleList, allocator);
     if (!WriteText(options.server + "/asset_bundle/ios/versions.json", JsonText(versions), error)) return false;

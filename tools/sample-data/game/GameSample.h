@@ -43,6 +43,7 @@ struct GameSampleOptions {
     std::string server;           // the server's data folder to write
     std::string certs;            // the sample certificates' folder; empty: "certs" beside the server folder
     std::string seed = "sample";  // the sample deployment's keys derive from it
+    int jobs = 0;                 // threads packing the asset bundles; 0: one a core. The output is the same.
 };
 
 bool WriteGameSample(const GameSampleOptions& options, std::string& error);
