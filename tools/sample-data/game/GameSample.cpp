@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -232,7 +233,7 @@ void PackAssetBundle(PackedBundleJob& job) {
     if (job.plain) {
         record.encryptedSize = record.plainSize;
         record.hash = Md5Hex(stream);
-        job.ok = WriteBytes(job.path, stream, error);
+        job.ok = WriteWholeFile(job.path, stream.data(), stream.size(), error);
         return;
     }
     stream.resize((stream.size() + 31) / 32 * 32, 0);
@@ -243,12 +244,13 @@ void PackAssetBundle(PackedBundleJob& job) {
     }
     record.encryptedSize = int64_t(enciphered.size());
     record.hash = Md5Hex(enciphered);
-    job.ok = WriteBytes(job.path, enciphered, error);
+    job.ok = WriteWholeFile(job.path, enciphered.data(), enciphered.size(), error);
 }
 
-// Runs the packing jobs on worker threads as they come; each job writes only its own record and file.
+// Runs the packing jobs on worker threads as they come; each job writes only its own record and file (told by
+// the caller afterwards, in order).
 class BundlePackingPool {
-public:
+  public:
     explicit BundlePackingPool(int workers) {
         for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
     }
@@ -280,7 +282,7 @@ public:
         threads_.clear();
     }
 
-private:
+  private:
     void Work() {
         for (;;) {
             PackedBundleJob* job = nullptr;
@@ -303,8 +305,7 @@ private:
 };
 
 bool BuildAssetBundle(const DescriptionSet& set, const Description& d, AssetTable& assets, const std::string& key,
-                      const std::string& serverFolder, BundleRecord& record, PackedBundleJob& job,
-                      std::string& error) {
+                      const std::string& serverFolder, BundleRecord& record, PackedBundleJob& job, std::string& error) {
     const rapidjson::Value& root = *d.document;
     record.name = ServedBundleName(set, d.name);
     if (!IsPlainName(d.name) || !GetInt(d, root, "version", record.version, error) ||
@@ -1499,6 +1500,22 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
                 return false;
     }
 
+    // The sound banks build on their own threads meanwhile (they read only their descriptions); both writers
+    // below take them.
+    const int workers = options.jobs > 0 ? options.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
+    BuiltSoundBanks soundBanks;
+    std::thread soundBankThread;
+    if (workers > 1)
+        soundBankThread = std::thread([&set, &soundBanks, workers] { BuildSoundBanks(set, workers / 2, soundBanks); });
+    else
+        BuildSoundBanks(set, 1, soundBanks);
+    struct JoinOnExit {
+        std::thread& thread;
+        ~JoinOnExit() {
+            if (thread.joinable()) thread.join();
+        }
+    } soundBankJoin{soundBankThread};
+
     const std::string assetKey = SampleAssetKey(options.seed);
     std::vector<BundleRecord> records;
     rapidjson::Document versions(rapidjson::kObjectType);
@@ -1509,7 +1526,6 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     records.resize(set.bundles.size());
     std::vector<PackedBundleJob> jobs(set.bundles.size());
     {
-        const int workers = options.jobs > 0 ? options.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
         BundlePackingPool pool(workers > 1 ? std::min(workers, 64) : 0);
         std::string buildError;
         size_t built = 0;
@@ -1521,11 +1537,14 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         }
         pool.Finish();
         // The first failure in the bundles' order is the one reported, as if they had run one by one.
-        for (size_t i = 0; i < built; ++i)
+        // The files written are told here, in that order too.
+        for (size_t i = 0; i < built; ++i) {
             if (!jobs[i].ok) {
                 error = jobs[i].error;
                 return false;
             }
+            std::printf("wrote %s\n", jobs[i].path.c_str());
+        }
         if (built < set.bundles.size()) {
             error = buildError;
             return false;
@@ -1567,7 +1586,8 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
                                  std::to_string(raw.servedSize), std::string(kGeneratedRowTime)});
     }
     tables.push_back(std::move(rawTable));
-    if (!PublishSoundBanks(set, options.server, kGeneratedRowTime, tables, error)) return false;
+    if (soundBankThread.joinable()) soundBankThread.join();
+    if (!PublishSoundBanks(set, options.server, kGeneratedRowTime, tables, error, &soundBanks)) return false;
     std::sort(tables.begin(), tables.end(), [](const MasterTable& a, const MasterTable& b) { return a.name < b.name; });
     std::vector<uint8_t> plain, enciphered;
     if (!BuildMasterDatabase(tables, plain, error)) return false;
@@ -1585,7 +1605,7 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         return false;
 
     // The sound banks ship in the streaming assets; the sound facade copies "Init.bnk" on the first run.
-    if (!WriteSoundBanks(set, data, error)) return false;
+    if (!WriteSoundBanks(set, data, error, &soundBanks)) return false;
     // The opening movie's file: a placeholder the movie player's stand-in records by path and never decodes.
     if (!WriteText(data + "/Raw/Movie/opening_movie.mp4", "placeholder: the opening movie\n", error)) return false;
 

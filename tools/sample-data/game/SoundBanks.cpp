@@ -1,9 +1,11 @@
 #include "tools/sample-data/game/SoundBanks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <thread>
 
 #include "platform/audio/SoundBank.h"
 #include "tools/sample-data/game/GameDescriptions.h"
@@ -514,10 +516,44 @@ bool BuildSoundBank(const Description& d, std::vector<uint8_t>& bytes, std::stri
     return true;
 }
 
-bool WriteSoundBanks(const DescriptionSet& set, const std::string& dataFolder, std::string& error) {
-    for (const Description& d : set.sounds) {
+void BuildSoundBanks(const DescriptionSet& set, int workers, BuiltSoundBanks& out) {
+    const size_t count = set.sounds.size();
+    out.bytes.assign(count, {});
+    out.errors.assign(count, {});
+    out.built.assign(count, 0);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < count; i = next++)
+            out.built[i] = BuildSoundBank(set.sounds[i], out.bytes[i], out.errors[i]) ? 1 : 0;
+    };
+    std::vector<std::thread> threads;
+    for (int i = 1; i < std::min(workers, 64); ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+}
+
+namespace {
+
+// The bank of set.sounds[index], built ahead or now.
+bool SoundBankOf(const DescriptionSet& set, size_t index, const BuiltSoundBanks* prebuilt, std::vector<uint8_t>& bytes,
+                 std::string& error) {
+    if (prebuilt == nullptr || index >= prebuilt->built.size()) return BuildSoundBank(set.sounds[index], bytes, error);
+    if (prebuilt->built[index] == 0) {
+        error = prebuilt->errors[index];
+        return false;
+    }
+    bytes = prebuilt->bytes[index];
+    return true;
+}
+
+}  // namespace
+
+bool WriteSoundBanks(const DescriptionSet& set, const std::string& dataFolder, std::string& error,
+                     const BuiltSoundBanks* prebuilt) {
+    for (size_t i = 0; i < set.sounds.size(); ++i) {
+        const Description& d = set.sounds[i];
         std::vector<uint8_t> bytes;
-        if (!BuildSoundBank(d, bytes, error)) return false;
+        if (!SoundBankOf(set, i, prebuilt, bytes, error)) return false;
         const std::string path = dataFolder + "/Raw/Audio/" + d.name + ".bnk";
         if (!WriteWholeFile(path, bytes.data(), bytes.size(), error)) return false;
         std::printf("wrote %s\n", path.c_str());
@@ -526,7 +562,7 @@ bool WriteSoundBanks(const DescriptionSet& set, const std::string& dataFolder, s
 }
 
 bool PublishSoundBanks(const DescriptionSet& set, const std::string& serverFolder, const std::string& rowTime,
-                       std::vector<MasterTable>& tables, std::string& error) {
+                       std::vector<MasterTable>& tables, std::string& error, const BuiltSoundBanks* prebuilt) {
     struct Published {
         const Description* description;
         int64_t version;
@@ -554,7 +590,7 @@ bool PublishSoundBanks(const DescriptionSet& set, const std::string& serverFolde
     MasterTable events = SoundBankEventTableColumns();
     for (const Published& p : published) {
         std::vector<uint8_t> bytes;
-        if (!BuildSoundBank(*p.description, bytes, error)) return false;
+        if (!SoundBankOf(set, size_t(p.description - set.sounds.data()), prebuilt, bytes, error)) return false;
         const std::string filePath = p.description->name + ".bnk";
         const std::string path = serverFolder + "/Audio/iOS/v" + std::to_string(p.version) + "/" + filePath;
         if (!WriteWholeFile(path, bytes.data(), bytes.size(), error)) return false;

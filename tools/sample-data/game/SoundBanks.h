@@ -38,14 +38,23 @@ struct MasterTable;
 
 // The bank a description makes, as file bytes; false with a message naming the description.
 bool BuildSoundBank(const Description& d, std::vector<uint8_t>& bytes, std::string& error);
+// Every described bank built ahead (set.sounds' order), on up to `workers` threads: the writers below take
+// them in place of building each bank again; a bank is the same bytes whichever thread builds it.
+struct BuiltSoundBanks {
+    std::vector<std::vector<uint8_t>> bytes;
+    std::vector<std::string> errors;
+    std::vector<char> built;  // 1 where the bank was built, else errors says why
+};
+void BuildSoundBanks(const DescriptionSet& set, int workers, BuiltSoundBanks& out);
 // Every described bank into <data>/Raw/Audio/.
-bool WriteSoundBanks(const DescriptionSet& set, const std::string& dataFolder, std::string& error);
+bool WriteSoundBanks(const DescriptionSet& set, const std::string& dataFolder, std::string& error,
+                     const BuiltSoundBanks* prebuilt = nullptr);
 // The banks the asset host publishes for download: a description's "published" list names versions and
 // groups ({"version": 1, "flag": 0}: 0 a default bank, 1 a tutorial bank). Each becomes
 // <server>/Audio/iOS/v<version>/<name>.bnk, a row of m_sound_bank (ids in the order versions appear) and
 // a row of m_sound_bank_event per event (its id the sound engine's id of the name, in decimal); the two
 // tables are appended to tables.
 bool PublishSoundBanks(const DescriptionSet& set, const std::string& serverFolder, const std::string& rowTime,
-                       std::vector<MasterTable>& tables, std::string& error);
+                       std::vector<MasterTable>& tables, std::string& error, const BuiltSoundBanks* prebuilt = nullptr);
 
 }  // namespace SampleData
