@@ -4,6 +4,7 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -435,13 +436,12 @@ struct RawImageFile {
     int64_t servedSize = 0;
 };
 
-bool CollectRawImages(const Description& d, const CaptionDictionary& dictionary, const PictureFigures& figures,
-                      std::vector<RawImageFile>& out, std::string& error) {
+// The raw images of a picture description, from its drawn raw pictures (PackRawPictures).
+bool CollectRawImages(const Description& d, const std::vector<RawPicture>& drawn, std::vector<RawImageFile>& out,
+                      std::string& error) {
     const rapidjson::Value& root = *d.document;
     auto list = root.FindMember("raw");
     if (list == root.MemberEnd()) return true;
-    std::vector<RawPicture> drawn;
-    if (!PackRawPictures(d, &dictionary, drawn, error, &figures)) return false;
     size_t index = 0;
     for (const rapidjson::Value& entry : list->value.GetArray()) {
         RawImageFile raw;
@@ -476,7 +476,7 @@ bool CollectRawImages(const Description& d, const CaptionDictionary& dictionary,
             raw.id = id->value.GetInt();
         }
         if (tag != entry.MemberEnd() && tag->value.IsString()) raw.tag = tag->value.GetString();
-        if (!EncodePicturePng(drawn[index++].image, raw.png)) {
+        if (index >= drawn.size() || !EncodePicturePng(drawn[index++].image, raw.png)) {
             error = d.path + ": the picture could not be encoded as PNG";
             return false;
         }
@@ -1112,9 +1112,18 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     }
     std::vector<RawImageFile> rawImages;
     const CaptionDictionary dictionary = CaptionDictionaryOf(set);
+    const int workers = options.jobs > 0 ? options.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
     // Characters' thumbnails and standing pictures are rendered from their figures.
     const FigurePainter figurePainter(figures);
-    for (const Description& d : set.pictures) {
+    // Drawing reads only the descriptions, the dictionary and the figures: the pictures are drawn on worker
+    // threads a batch at a time, then taken in their order on this thread, which makes the objects.
+    struct DrawnPicture {
+        PackedPicture picture;
+        std::vector<RawPicture> raws;
+        std::string error;
+        bool ok = false;
+    };
+    auto draw = [&](const Description& d, DrawnPicture& drawn) {
         // The picture's own texture letters the first raw image's caption in English.
         PictureTexts texts;
         texts.dictionary = &dictionary;
@@ -1122,11 +1131,35 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         const rapidjson::Value& root = *d.document;
         auto raws = root.FindMember("raw");
         if (raws != root.MemberEnd() && raws->value.IsArray() && !raws->value.Empty() && raws->value[0].IsObject() &&
-            !GetString(d, raws->value[0], "caption", texts.caption, error))
+            !GetString(d, raws->value[0], "caption", texts.caption, drawn.error))
+            return;
+        drawn.ok = PackPicture(d, drawn.picture, drawn.error, &texts) &&
+                   PackRawPictures(d, &dictionary, drawn.raws, drawn.error, &figurePainter);
+    };
+    const size_t batch = size_t(std::min(workers, 64)) * 4;
+    std::vector<DrawnPicture> drawnPictures;
+    for (size_t at = 0; at < set.pictures.size(); ++at) {
+        const size_t slot = at % batch;
+        if (slot == 0) {
+            const size_t count = std::min(batch, set.pictures.size() - at);
+            drawnPictures.assign(count, DrawnPicture());
+            std::atomic<size_t> next{0};
+            auto work = [&] {
+                for (size_t i = next++; i < count; i = next++) draw(set.pictures[at + i], drawnPictures[i]);
+            };
+            std::vector<std::thread> threads;
+            for (int i = 1; i < std::min(workers, 64); ++i) threads.emplace_back(work);
+            work();
+            for (std::thread& thread : threads) thread.join();
+        }
+        const Description& d = set.pictures[at];
+        DrawnPicture& drawn = drawnPictures[slot];
+        if (!drawn.ok) {
+            error = drawn.error;
             return false;
-        PackedPicture picture;
-        if (!PackPicture(d, picture, error, &texts)) return false;
-        if (!CollectRawImages(d, dictionary, figurePainter, rawImages, error)) return false;
+        }
+        const PackedPicture& picture = drawn.picture;
+        if (!CollectRawImages(d, drawn.raws, rawImages, error)) return false;
         Morva::Texture2D* texture = ToTexture(picture.image, d.name, true);
         assets.Add("picture:" + d.name, texture);
         if (!picture.sprite) continue;
@@ -1502,7 +1535,6 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
 
     // The sound banks build on their own threads meanwhile (they read only their descriptions); both writers
     // below take them.
-    const int workers = options.jobs > 0 ? options.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
     BuiltSoundBanks soundBanks;
     std::thread soundBankThread;
     if (workers > 1)

@@ -1198,27 +1198,34 @@ bool PackFont(const Description& d, PackedFont& out, std::string& error) {
 }
 
 namespace {
-// The lettering's faces, opened once: DejaVu Sans (regular and bold) for what they hold, IPA Gothic for the
-// kana and kanji they do not.
+// The lettering's faces, opened once a thread (a face's size and glyph slot change as it draws, so threads
+// drawing pictures side by side each have their own): DejaVu Sans (regular and bold) for what they hold, IPA
+// Gothic for the kana and kanji they do not.
 struct LetteringFaces {
     FT_Library library = nullptr;
     FT_Face latin = nullptr, latinBold = nullptr, cjk = nullptr;
     std::string error;
-};
 
-const LetteringFaces& Faces() {
-    static const LetteringFaces faces = [] {
-        LetteringFaces f;
+    LetteringFaces() {
         const std::string dejavu =
             std::string(kBuiltinFontFile).substr(0, std::string(kBuiltinFontFile).rfind('/') + 1);
         const std::string ipa = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
-        if (FT_Init_FreeType(&f.library) != 0 ||
-            FT_New_Face(f.library, (dejavu + "DejaVuSans.ttf").c_str(), 0, &f.latin) != 0 ||
-            FT_New_Face(f.library, (dejavu + "DejaVuSans-Bold.ttf").c_str(), 0, &f.latinBold) != 0 ||
-            FT_New_Face(f.library, ipa.c_str(), 0, &f.cjk) != 0)
-            f.error = "lettering needs DejaVu Sans (fonts-dejavu-core) and " + ipa + " (fonts-ipafont-gothic)";
-        return f;
-    }();
+        if (FT_Init_FreeType(&library) != 0 ||
+            FT_New_Face(library, (dejavu + "DejaVuSans.ttf").c_str(), 0, &latin) != 0 ||
+            FT_New_Face(library, (dejavu + "DejaVuSans-Bold.ttf").c_str(), 0, &latinBold) != 0 ||
+            FT_New_Face(library, ipa.c_str(), 0, &cjk) != 0)
+            error = "lettering needs DejaVu Sans (fonts-dejavu-core) and " + ipa + " (fonts-ipafont-gothic)";
+    }
+    // The library closes its faces with it, as the thread ends.
+    ~LetteringFaces() {
+        if (library != nullptr) FT_Done_FreeType(library);
+    }
+    LetteringFaces(const LetteringFaces&) = delete;
+    LetteringFaces& operator=(const LetteringFaces&) = delete;
+};
+
+const LetteringFaces& Faces() {
+    static thread_local const LetteringFaces faces;
     return faces;
 }
 
