@@ -86,7 +86,7 @@ done
 grep -qE '^run: [0-9]+ frames, [0-9.]+ s of game time in [0-9.]+ s of wall time on the null device$' "$work/again.txt" ||
     { echo "no run summary"; cat "$work/again.txt"; exit 1; }
 grep -qxF "engine log: $work/again/engine.log (0 errors, 0 warnings)" "$work/again.txt" ||
-    { echo "the log's count is not clean"; tail -3 "$work/again.txt"; exit 1; }
+    { echo "the log's count is not clean"; tail -3 "$work/again.txt"; engine_log_lines "$work/again/engine.log"; exit 1; }
 # The console holds none of the engine's lines; the log holds them and the console's own, in their places.
 ! grep -q '^frame \|^\[' "$work/again.txt" || { echo "engine lines reached the console"; exit 1; }
 grep -q '^frame 1 ' "$work/again/engine.log" && grep -qxF 'play: finished' "$work/again/engine.log" ||
@@ -105,4 +105,5 @@ grep -qxF 'play: screen MyPage within 300' "$work/reinstalled.txt" ||
     { echo "the reinstalled device did not reach the home page"; cat "$work/reinstalled.txt"; exit 1; }
 ! grep -q 'register' "$work/reinstalled.txt" || { echo "the reinstalled device registered again"; exit 1; }
 grep -qxF "engine log: $work/reinstalled/engine.log (0 errors, 0 warnings)" "$work/reinstalled.txt" ||
-    { echo "the reinstalled start's log is not clean"; tail -3 "$work/reinstalled.txt"; exit 1; }
+    { echo "the reinstalled start's log is not clean"; tail -3 "$work/reinstalled.txt"
+        engine_log_lines "$work/reinstalled/engine.log"; exit 1; }

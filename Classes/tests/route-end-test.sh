@@ -18,10 +18,13 @@ play_route teamedit 12000 "$work/teamedit.txt" || status=$?
 [[ $status == 0 ]] || { echo "the teamedit route ended with status $status"; tail -20 "$work/teamedit.txt"; exit 1; }
 for line in '^TeamEdit: sorted, the list starts ' '^Finger: taps the header.s back button$' \
     '^route: teamedit finished after [0-9]+ frames: back on the home page with the new main team$' '^== summary$' \
-    '^screens: [0-9]+: Intro, .*TeamEdit' '^requests: [0-9]+: [0-9]+ answered 200$' \
-    "^engine log: $work/teamedit.txt.log \\(0 errors, [0-9]+ warnings"; do
+    '^screens: [0-9]+: Intro, .*TeamEdit' '^requests: [0-9]+: [0-9]+ answered 200$'; do
     grep -qE "$line" "$work/teamedit.txt" || { echo "the console did not say $line"; cat "$work/teamedit.txt"; exit 1; }
 done
+grep -qE "^engine log: $work/teamedit.txt.log \\(0 errors, [0-9]+ warnings" "$work/teamedit.txt" || {
+    echo "the teamedit route logged errors:"; grep '^engine log: ' "$work/teamedit.txt"
+    engine_log_lines "$work/teamedit.txt.log"; echo "-- the console:"; cat "$work/teamedit.txt"; exit 1
+}
 # It ended there: nothing of the home page's next frames after the route's end.
 [[ "$(grep -A1 '^route: teamedit finished' "$work/teamedit.txt" | tail -1)" == "== summary" ]] ||
     { echo "the run went on after the route"; exit 1; }
@@ -29,7 +32,8 @@ grep -q '^TeamEdit: sorted, the list starts ' "$work/teamedit.txt.log" || { echo
 # The summary's counts are the log's lines marked as errors and warnings.
 counts="$(sed -n 's/^engine log: .* (\([0-9]*\) errors, \([0-9]*\) warnings.*/\1 \2/p' "$work/teamedit.txt")"
 marked="$(grep -c '^\(error: \|ERROR\|Error\)' "$work/teamedit.txt.log" || true) $(grep -c '^\(warning: \|WARNING\|Warning\)' "$work/teamedit.txt.log" || true)"
-[[ "$counts" == "$marked" ]] || { echo "the summary counts $counts, the log marks $marked"; exit 1; }
+[[ "$counts" == "$marked" ]] ||
+    { echo "the summary counts $counts, the log marks $marked"; engine_log_lines "$work/teamedit.txt.log"; exit 1; }
 
 # A budget too small: status 1; the last line says why and names the log's line, which says it too.
 status=0

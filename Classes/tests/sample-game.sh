@@ -11,6 +11,28 @@ trap stop EXIT
 
 . "$(dirname "${BASH_SOURCE[0]}")/game-sample-copy.sh"
 
+# The engine log LOG's marked lines (errors, assertions, warnings; at most 40 of each kind, with their line numbers)
+# and the lines said more than once, which the log lists at its end: what a failed count of the log shows, as the log
+# itself goes with the work folder.
+engine_log_lines() {
+    local log="$1" kind pattern
+    [[ -f "$log" ]] || { echo "(the log $log was not written)"; return 0; }
+    for kind in errors assertions warnings; do
+        case "$kind" in
+        errors) pattern='^(error: |ERROR|Error)' ;;
+        assertions) pattern='^(assertion: |Assert)' ;;
+        warnings) pattern='^(warning: |WARNING|Warning)' ;;
+        esac
+        grep -qE "$pattern" "$log" || continue
+        echo "-- the log's $kind ($(grep -cE "$pattern" "$log") lines):"
+        grep -nE -m 40 "$pattern" "$log"
+    done
+    if grep -qE '^said [0-9]+ times in all' "$log"; then
+        echo "-- said more than once:"
+        grep -E -m 40 '^said [0-9]+ times in all' "$log"
+    fi
+}
+
 # The game sample from GENERATOR into $work/bundle, $work/server and $work/certs.
 generate_game_sample() { game_sample_into "$1" "$work"; }
 
@@ -48,6 +70,8 @@ run_play_or_fail() {
     MORVA_USER_DEFAULTS="$work/run.prefs" MORVA_KEY_STORE="$work/run.keys" \
         "$player" --data "$work/bundle" --level 0 --gfx null --play "$play" \
         --log "$work/engine.log" >"$work/run.txt" 2>&1 || status=$?
-    [[ "$status" == 0 ]] || { echo "$what ended with status $status"; tail -20 "$work/run.txt"; exit 1; }
-    grep -qxF 'play: finished' "$work/run.txt" || { echo "the play did not finish"; tail -20 "$work/run.txt"; exit 1; }
+    [[ "$status" == 0 ]] ||
+        { echo "$what ended with status $status"; tail -20 "$work/run.txt"; engine_log_lines "$work/engine.log"; exit 1; }
+    grep -qxF 'play: finished' "$work/run.txt" ||
+        { echo "the play did not finish"; tail -20 "$work/run.txt"; engine_log_lines "$work/engine.log"; exit 1; }
 }

@@ -194,7 +194,7 @@ cycle="$(grep -E '^-> application(WillResignActive|DidEnterBackground|WillTermin
 [[ "$cycle" == "-> applicationWillResignActive() -> applicationDidEnterBackground() -> applicationWillTerminate() " ]] ||
     { echo "the life cycle at the close: $cycle"; exit 1; }
 grep -q "^logged 0 errors, 0 assertions, 0 exceptions" "$work/run.txt" ||
-    { echo "the window run reported problems:"; lines; exit 1; }
+    { echo "the window run reported problems:"; lines; engine_log_lines "$work/engine.log"; exit 1; }
 [[ -s "$MORVA_USER_DEFAULTS" ]] || { echo "the preferences were not stored"; exit 1; }
 
 # The sound: the title's samples in the wave file are not all zero, in every run (also when the return from the
@@ -221,7 +221,7 @@ wait_for '^screenshot: .*window-001\.png' 20
 "$close_window" "$window"
 wait "$player_pid" || { echo "the ES 2 window run failed"; lines; exit 1; }
 player_pid=""
-grep -q "^logged 0 errors, 0 assertions, 0 exceptions" "$work/run.txt" || { echo "the ES 2 run reported problems"; lines; exit 1; }
+grep -q "^logged 0 errors, 0 assertions, 0 exceptions" "$work/run.txt" || { echo "the ES 2 run reported problems"; lines; engine_log_lines "$work/es2.log"; exit 1; }
 grep -q "The desktop window was lost; a new one shows the game" "$work/es2.log" || { echo "the lost window was not made again"; exit 1; }
 grep -q "context was lost; a new one shows the game" "$work/es2.log" || { echo "the ES 2 context was not made again"; exit 1; }
 "$diff_tool" "$work/es2/window-001.png" "$work/es2/capture-001.png" --tolerance 8 --max-differing 0.001 \
@@ -246,7 +246,7 @@ wait_for '^screenshot: .*window-001\.png' 20
 "$close_window" "$window"
 wait "$player_pid" || { echo "the ES 3 run after a lost context failed"; lines; exit 1; }
 player_pid=""
-grep -q "^logged 0 errors, 0 assertions, 0 exceptions" "$work/run.txt" || { echo "the ES 3 run reported problems"; lines; exit 1; }
+grep -q "^logged 0 errors, 0 assertions, 0 exceptions" "$work/run.txt" || { echo "the ES 3 run reported problems"; lines; engine_log_lines "$work/es3.log"; exit 1; }
 "$diff_tool" "$work/es3/window-001.png" "$work/es3/capture-001.png" --tolerance 8 --max-differing 0.001 \
     >"$work/diff.txt" || { echo "the ES 3 window's picture after a lost context differs from its capture:"; cat "$work/diff.txt"; exit 1; }
 "$player" --window --mute --data "$work/engine" --capture-dir "$work/kept" --log "$work/kept.log" >"$work/run.txt" 2>&1 &
