@@ -22,6 +22,7 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/KeptScriptMessage.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -1287,19 +1288,10 @@ void Morva::MonoBehaviour::CleanupClass() {}
 // --- Messages by name ---
 
 namespace {
-// What a receiver makes of a float: nothing (no parameters), the float itself, or its box.
-enum class FloatUse : uint8_t { Ignored, Taken, Boxed };
-
-// The receivers one walk found for a name on one object, in component order.
-struct FoundReceiver {
-    int32_t index;  // in the object's component list
-    Morva::MonoBehaviour* behaviour;
-    ScriptingObject* instance;
-    ScriptingClass* klass;
-    const ScriptingMethod* method;
-    FloatUse use;
-};
-constexpr int32_t kMaxKeptReceivers = 2;
+using FloatUse = ScriptMessageFloatUse;
+using FoundReceiver = ScriptMessageReceiver;
+using FoundReceivers = ScriptMessageReceivers;
+constexpr int32_t kMaxKeptReceivers = kMaxKeptScriptMessageReceivers;
 
 // A message's argument: an object, or a float that is boxed only for a receiver that does not take a float.
 struct MessageArgument {
@@ -1332,11 +1324,6 @@ void CallReceiver(Morva::MonoBehaviour& behaviour, const ScriptingMethod* method
     }
     behaviour.CallMethodOrStartCoroutine(method, argument.object);
 }
-struct FoundReceivers {
-    int32_t count = 0;
-    bool complete = true;  // false: more receivers than are kept
-    FoundReceiver receivers[kMaxKeptReceivers];
-};
 
 // Calls the name's receivers among the components from index `start` on, as the list stands at each step (a
 // receiver may add or remove components). `found`, when given, learns the receivers called.
@@ -1508,16 +1495,31 @@ void KeepSend(const System::String* name, int32_t gameObjectID, uint32_t version
     kept.found = found;
 }
 
+// The sender's own record of what a send found: written only when nothing changed during it, so its holder is there.
+void KeepOwn(KeptScriptMessage* own, const System::String* name, int32_t gameObjectID, uint32_t version,
+             const FoundReceivers& found) {
+    if (own == nullptr) return;
+    own->name = name;
+    own->gameObjectID = gameObjectID;
+    own->version = version;
+    own->found = found;
+}
+
 bool SendByName(GameObject& gameObject, const System::String* name, std::string_view key, size_t keyHash,
-                MessageArgument& argument) {
+                MessageArgument& argument, KeptScriptMessage* own) {
     const int32_t gameObjectID = gameObject.GetInstanceID();
     const int32_t length = name->Length();
-    if (length > kMaxKeptNameLength) return SendScriptMessageFrom(gameObject, 0, key, keyHash, argument, nullptr);
+    if (length > kMaxKeptNameLength && own == nullptr)
+        return SendScriptMessageFrom(gameObject, 0, key, keyHash, argument, nullptr);
     const uint32_t version = GetComponentListVersion();
     FoundReceivers found;
     const bool called = SendScriptMessageFrom(gameObject, 0, key, keyHash, argument, &found);
-    // Kept only when the walk ran start to end over one list: nothing changed while it ran.
-    if (found.complete && GetComponentListVersion() == version) KeepSend(name, gameObjectID, version, found);
+    // Kept only when the walk ran start to end over one list: nothing changed while it ran. The shared table keeps
+    // short names only (it copies the text); a sender's own record holds the string itself.
+    if (found.complete && GetComponentListVersion() == version) {
+        if (length <= kMaxKeptNameLength) KeepSend(name, gameObjectID, version, found);
+        KeepOwn(own, name, gameObjectID, version, found);
+    }
     return called;
 }
 
@@ -1557,21 +1559,24 @@ bool SendToKeptReceivers(GameObject& gameObject, const System::String* name, con
     return called;
 }
 
-bool SendByManagedName(GameObject& gameObject, const System::String* name, MessageArgument& argument) {
+bool SendByManagedName(GameObject& gameObject, const System::String* name, MessageArgument& argument,
+                       KeptScriptMessage* own = nullptr) {
     if (!gameObject.IsActiveInHierarchy()) return false;
     if (name == nullptr || name->Length() > kMaxSentNameLength) {
         const std::string key = managed::ToUTF8(name);
         return SendScriptMessageHashed(gameObject, key, std::hash<std::string_view>()(key), argument);
     }
-    if (const FoundReceivers* kept = FindKeptSend(name, gameObject.GetInstanceID()))
+    if (const FoundReceivers* kept = FindKeptSend(name, gameObject.GetInstanceID())) {
+        KeepOwn(own, name, gameObject.GetInstanceID(), GetComponentListVersion(), *kept);
         return SendToKeptReceivers(gameObject, name, *kept, argument);
+    }
     const std::u16string_view text = name->View();
     SentName& slot = t_sentNames[SentNameSlot(text)];
     if (slot.text != text) {
         // A receiver's own message can want the slot while an outer message still reads its name from it.
         if (slot.inUse != 0) {
             const std::string key = name->ToUTF8();
-            return SendByName(gameObject, name, key, std::hash<std::string_view>()(key), argument);
+            return SendByName(gameObject, name, key, std::hash<std::string_view>()(key), argument, own);
         }
         slot.text.assign(text);
         slot.utf8 = name->ToUTF8();
@@ -1582,7 +1587,20 @@ bool SendByManagedName(GameObject& gameObject, const System::String* name, Messa
         explicit Hold(SentName& s) : slot(s) { ++slot.inUse; }
         ~Hold() { --slot.inUse; }
     } hold(slot);
-    return SendByName(gameObject, name, slot.utf8, slot.hash, argument);
+    return SendByName(gameObject, name, slot.utf8, slot.hash, argument, own);
+}
+
+// A send with the sender's own record: its receivers while the record answers for this name on this object at
+// today's list version, else the shared road, which fills the record in.
+bool SendByManagedNameKept(GameObject& gameObject, const System::String* name, MessageArgument& argument,
+                           KeptScriptMessage& kept) {
+    if (name == nullptr || kept.name != name || kept.gameObjectID != gameObject.GetInstanceID() ||
+        kept.version != GetComponentListVersion()) {
+        kept.name = nullptr;
+        return SendByManagedName(gameObject, name, argument, &kept);
+    }
+    if (!gameObject.IsActiveInHierarchy()) return false;
+    return SendToKeptReceivers(gameObject, name, kept.found, argument);
 }
 }  // namespace
 
@@ -1601,6 +1619,17 @@ bool SendScriptMessage(GameObject& gameObject, const System::String* name, Scrip
 bool SendScriptMessage(GameObject& gameObject, const System::String* name, float argument) {
     MessageArgument message{nullptr, argument, true};
     return SendByManagedName(gameObject, name, message);
+}
+
+bool SendScriptMessage(GameObject& gameObject, const System::String* name, ScriptingObject* argument,
+                       KeptScriptMessage& kept) {
+    MessageArgument message{argument};
+    return SendByManagedNameKept(gameObject, name, message, kept);
+}
+
+bool SendScriptMessage(GameObject& gameObject, const System::String* name, float argument, KeptScriptMessage& kept) {
+    MessageArgument message{nullptr, argument, true};
+    return SendByManagedNameKept(gameObject, name, message, kept);
 }
 
 bool BroadcastScriptMessage(GameObject& gameObject, const char* name, ScriptingObject* argument) {

@@ -199,6 +199,14 @@ bool SendScriptMessage(Morva::GameObject& gameObject, const System::String* name
 // receiver gets one box made for the send when the first of them is called (the same box for all, as a boxed
 // argument would be).
 bool SendScriptMessage(Morva::GameObject& gameObject, const System::String* name, float argument);
+// The two above for a sender that sends the name to this object over and over and keeps `kept` between sends
+// (Runtime/Mono/KeptScriptMessage.h): the same receivers are called in the same order, found without a walk or a
+// table probe while the record answers; any other send fills it in.
+struct KeptScriptMessage;
+bool SendScriptMessage(Morva::GameObject& gameObject, const System::String* name, ScriptingObject* argument,
+                       KeptScriptMessage& kept);
+bool SendScriptMessage(Morva::GameObject& gameObject, const System::String* name, float argument,
+                       KeptScriptMessage& kept);
 bool BroadcastScriptMessage(Morva::GameObject& gameObject, const char* name, ScriptingObject* argument);
 
 // Enters class 114 into the lifetime table and installs the scene graph's script-component hooks.

@@ -485,9 +485,7 @@ void TweenRunner::Apply(float fraction, bool last) {
                 break;
         }
     }
-    const bool sent = kind_ == TweenKind::Value
-                          ? SendValue(onUpdate, settings_.hasUpdateTarget, onUpdateTarget.Get(), value.x)
-                          : Send(onUpdate, settings_.hasUpdateTarget, onUpdateTarget.Get(), onUpdateParams);
+    const bool sent = kind_ == TweenKind::Value ? SendValue(value.x) : SendUpdate(onUpdateParams);
     if (!sent) return;
     if (!last) return;
     if (settings_.loop) {
@@ -512,10 +510,18 @@ bool TweenRunner::Send(System::String* method, bool hasTarget, GameObject* targe
     return managed::IsAlive(this) && !ended_;
 }
 
-bool TweenRunner::SendValue(System::String* method, bool hasTarget, GameObject* target, float value) {
-    if (!System::String::IsNullOrEmpty(method)) {
-        if (GameObject* receiver = LiveReceiver(hasTarget, target))
-            receiver->SendMessage(method, value, MorvaEngine::SendMessageOptions::DontRequireReceiver);
+bool TweenRunner::SendUpdate(System::Object* value) {
+    if (!System::String::IsNullOrEmpty(onUpdate)) {
+        if (GameObject* receiver = LiveReceiver(settings_.hasUpdateTarget, onUpdateTarget.Get()))
+            receiver->SendMessage(onUpdate, value, updateKept_);
+    }
+    return managed::IsAlive(this) && !ended_;
+}
+
+bool TweenRunner::SendValue(float value) {
+    if (!System::String::IsNullOrEmpty(onUpdate)) {
+        if (GameObject* receiver = LiveReceiver(settings_.hasUpdateTarget, onUpdateTarget.Get()))
+            receiver->SendMessage(onUpdate, value, updateKept_);
     }
     return managed::IsAlive(this) && !ended_;
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Mono/KeptScriptMessage.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Ref.h"
@@ -123,8 +124,10 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
     void Apply(float fraction, bool last);
     // False when sending ended this tween (its object destroyed or the tween stopped by the receiver).
     bool Send(System::String* method, bool hasTarget, MorvaEngine::GameObject* target, System::Object* value);
+    // The update message, sent every step: its receivers are kept in updateKept_ between steps.
+    bool SendUpdate(System::Object* value);
     // A value tween's update: the value goes out as a float, boxed only for a receiver that wants an object.
-    bool SendValue(System::String* method, bool hasTarget, MorvaEngine::GameObject* target, float value);
+    bool SendValue(float value);
     // The object's transform, kept from the start: it is asked for at every step.
     MorvaEngine::Transform* GetKeptTransform();
     // A message's receiver while it lives, else null: the named target, or the tween's own game object (kept
@@ -143,6 +146,8 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
     uint32_t shakeSeed_ = 0;
     bool started_ = false;
     bool ended_ = false;
+    // The update message's receivers from the step before (the name and receivers it holds stay alive with it).
+    KeptScriptMessage updateKept_;
 };
 
 // Hash(...) for C++ callers: alternating keys (text) and values (text, numbers, flags, vectors, ease

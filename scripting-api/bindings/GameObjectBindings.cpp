@@ -208,6 +208,14 @@ void GameObject::SendMessage(System::String* methodName, float value, SendMessag
     SendScriptMessage(Self(this), methodName, value);
 }
 
+void GameObject::SendMessage(System::String* methodName, System::Object* value, KeptScriptMessage& kept) {
+    SendScriptMessage(Self(this), methodName, value, kept);
+}
+
+void GameObject::SendMessage(System::String* methodName, float value, KeptScriptMessage& kept) {
+    SendScriptMessage(Self(this), methodName, value, kept);
+}
+
 void RegisterGameObjectBindings() {
     RegisterICall<ICall::GameObject_GetComponent>(&GameObject_GetComponent);
     // GetComponent<T>'s array read answers as these bodies (and Component's) would.

@@ -10,6 +10,8 @@
 #include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/object/Component.h"
 
+struct KeptScriptMessage;
+
 namespace MorvaEngine {
 
 class AudioSource;
@@ -89,6 +91,10 @@ class GameObject : public Object {
     // The same with a float as the value, for native callers that send one every frame: as if the float were
     // boxed, but a receiver taking a float is handed it without a box.
     void SendMessage(System::String* methodName, float value, SendMessageOptions options);
+    // Both forms for a native sender that sends the name to this object over and over (a tween's update): it keeps
+    // `kept` between sends, which finds the same receivers without a walk while no component list changes.
+    void SendMessage(System::String* methodName, System::Object* value, KeptScriptMessage& kept);
+    void SendMessage(System::String* methodName, float value, KeptScriptMessage& kept);
     void SendMessage(System::String* methodName, System::Object* value) {
         SendMessage(methodName, value, SendMessageOptions::RequireReceiver);
     }

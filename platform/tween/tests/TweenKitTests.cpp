@@ -65,9 +65,22 @@ class TweenProbeTwin : public MorvaEngine::MonoBehaviour {
 };
 MORVA_BIND(TweenProbeTwin) { MORVA_METHOD(OnDone); }
 
+// Counts the update messages it gets by either of two names; one takes the value as an object.
+class TweenStepCounter : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("TweenKitTests", TweenStepCounter, MorvaEngine::MonoBehaviour)
+  public:
+    void OnStep(float) { ++steps; }
+    void OnOther(System::Object* value) { others += value != nullptr ? 1 : 0; }
+    int steps = 0, others = 0;
+};
+MORVA_BIND(TweenStepCounter) {
+    MORVA_METHOD(OnStep);
+    MORVA_METHOD(OnOther);
+}
+
 void RegisterTweenWorld() {
     TweenKit::TweenKitClasses::Register(managed::GetGameImage());
-    managed::ClassList<TweenProbe, TweenProbeTwin>::Register(managed::GetGameImage());
+    managed::ClassList<TweenProbe, TweenProbeTwin, TweenStepCounter>::Register(managed::GetGameImage());
 }
 
 class TweenWorld : public ::testing::Environment {
@@ -389,6 +402,111 @@ TEST_F(TweenKitTest, AReceiverThatDestroysTheObjectEndsTheTweenQuietly) {
     Tween::ScaleTo(go, MakeHash("x", 2.0f, "time", 0.05f, "oncomplete", "OnDone"));
     RunTo(0.2);
     EXPECT_FALSE(managed::IsAlive(go));
+}
+
+// A tween keeps its update message's receivers from step to step; whatever changes between two steps (the
+// receiver's components, its activity, the message's name or target), each later step reaches the receivers as
+// they then stand. A transform tween's update carries its object argument the same way.
+TEST_F(TweenKitTest, EachUpdateReachesTheReceiversAsTheyStandAtThatStep) {
+    struct Reached {
+        int steps, others;
+    };
+    struct Case {
+        const char* name;
+        bool valueTween;
+        // Done between the third and fourth steps; may add a receiver (`joined`).
+        void (*change)(TweenKit::TweenRunner* runner, GameObject* receiver, GameObject* other,
+                       TweenStepCounter*& joined);
+        Reached first, joined, other;  // what each hears over the two steps after the change
+    };
+    const Case cases[] = {
+        {"nothing changes",
+         true,
+         [](TweenKit::TweenRunner*, GameObject*, GameObject*, TweenStepCounter*&) {},
+         {2, 0},
+         {0, 0},
+         {0, 0}},
+        {"a second receiver joins",
+         true,
+         [](TweenKit::TweenRunner*, GameObject* receiver, GameObject*, TweenStepCounter*& joined) {
+             joined = receiver->AddComponent<TweenStepCounter>();
+         },
+         {2, 0},
+         {2, 0},
+         {0, 0}},
+        {"the receiver leaves",
+         true,
+         [](TweenKit::TweenRunner*, GameObject* receiver, GameObject*, TweenStepCounter*&) {
+             MorvaEngine::Object::DestroyImmediate(receiver->GetComponent<TweenStepCounter>());
+         },
+         {0, 0},
+         {0, 0},
+         {0, 0}},
+        {"the receiver is switched off",
+         true,
+         [](TweenKit::TweenRunner*, GameObject* receiver, GameObject*, TweenStepCounter*&) {
+             receiver->SetActive(false);
+         },
+         {0, 0},
+         {0, 0},
+         {0, 0}},
+        {"the update target changes",
+         true,
+         [](TweenKit::TweenRunner* runner, GameObject*, GameObject* other, TweenStepCounter*&) {
+             runner->onUpdateTarget = other;
+         },
+         {0, 0},
+         {0, 0},
+         {2, 0}},
+        {"the message's name changes",
+         true,
+         [](TweenKit::TweenRunner* runner, GameObject*, GameObject*, TweenStepCounter*&) {
+             runner->onUpdate = Text("OnOther");  // takes an object: the value boxed
+         },
+         {0, 2},
+         {0, 0},
+         {0, 0}},
+        {"a scale tween's receiver joins",
+         false,
+         [](TweenKit::TweenRunner*, GameObject* receiver, GameObject*, TweenStepCounter*& joined) {
+             joined = receiver->AddComponent<TweenStepCounter>();
+         },
+         {0, 2},
+         {0, 2},
+         {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = Make("Tweened");
+        GameObject* receiver = Make("Receiver");
+        GameObject* other = Make("Other");
+        auto* first = receiver->AddComponent<TweenStepCounter>();
+        auto* elsewhere = other->AddComponent<TweenStepCounter>();
+        auto* hash = MakeHash("time", 10.0f, "onupdate", c.valueTween ? "OnStep" : "OnOther", "onupdatetarget",
+                              receiver, "onupdateparams", Text("p"), "ignoretimescale", true);
+        if (c.valueTween)
+            Tween::ValueTo(go, hash);
+        else
+            Tween::ScaleTo(go, hash);
+        auto* runner = go->GetComponent<TweenKit::TweenRunner>();
+        ASSERT_NE(runner, nullptr);
+        for (int i = 0; i < 3; ++i) frames_.Frame(0.02);
+        EXPECT_EQ(first->steps + first->others, 3);
+        const Reached firstBefore{first->steps, first->others};
+        TweenStepCounter* joined = nullptr;
+        c.change(runner, receiver, other, joined);
+        frames_.Frame(0.02);
+        frames_.Frame(0.02);
+        if (managed::IsAlive(first)) {
+            EXPECT_EQ(first->steps - firstBefore.steps, c.first.steps);
+            EXPECT_EQ(first->others - firstBefore.others, c.first.others);
+        }
+        EXPECT_EQ(joined != nullptr ? joined->steps : 0, c.joined.steps);
+        EXPECT_EQ(joined != nullptr ? joined->others : 0, c.joined.others);
+        EXPECT_EQ(elsewhere->steps, c.other.steps);
+        EXPECT_EQ(elsewhere->others, c.other.others);
+        Tween::Stop(go);
+    }
 }
 
 // --- Ending ---
