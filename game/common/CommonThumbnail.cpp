@@ -41,7 +41,7 @@ Model::Orvels::MCharacter* MasterOf(System::Object* record) {
     } else if (auto* received = managed::As<Model::ReceiveItemModel*>(record)) {
         id = received->get_ContentId();
     } else if (auto* present = managed::As<Model::Present*>(record)) {
-        id = present->get_ContentId();
+        return present->get_MasterCharacter();
     } else {
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "game/model/CharacterModel.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "game/api/JsonReader.h"
 #include "game/battle/common/MotionSetting.h"
@@ -201,12 +202,15 @@ void CharacterModel::LoadMasters(System::Collections::Generic::List<CharacterMod
     if (ids->Count() == 0) return;
     Orvels::MCharacter::CharacterList* rows = Orvels::MCharacter::LoadByIds(ids);
     if (rows == nullptr) return;
+    // By id: each character finds its row at once (a walk over the rows for each was square in the list).
+    std::unordered_map<int32_t, Orvels::MCharacter*> byId;
+    for (Orvels::MCharacter* row : *rows) {
+        if (row != nullptr) byId.emplace(row->get_Id(), row);
+    }
     for (CharacterModel* c : *characters) {
         if (c == nullptr || c->master_ != nullptr) continue;
-        for (Orvels::MCharacter* row : *rows) {
-            c->UseMaster(row);
-            if (c->master_ != nullptr) break;
-        }
+        const auto found = byId.find(c->get_MCharacterId());
+        if (found != byId.end()) c->UseMaster(found->second);
     }
 }
 

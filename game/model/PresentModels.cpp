@@ -1,6 +1,8 @@
 #include "game/model/PresentModels.h"
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "game/api/JsonReader.h"
 #include "game/common/ObjectImages.h"
@@ -36,19 +38,97 @@ ReceiveItemModel::NameTable* PresentContentNames() {
     return s_presentContentNames.Get();
 }
 
-bool TypeIs(System::String* type, const char* name) { return type != nullptr && managed::ToUTF8(type) == name; }
-
-MCharacter* PresentCharacter(int32_t id) {
-    MCharacter* row = MCharacter::LoadFromPK(id);
-    if (row == nullptr) {
-        managed::ThrowNew<System::Collections::Generic::KeyNotFoundException>("no m_character row for id %d", id);
+// The type is exactly the (ASCII) name; compared in place, as a list asks it of every present.
+bool TypeIs(System::String* type, const char* name) {
+    if (type == nullptr) return false;
+    const std::u16string_view text = type->View();
+    size_t i = 0;
+    for (; name[i] != '\0'; ++i) {
+        if (i >= text.size() || text[i] != char16_t(static_cast<unsigned char>(name[i]))) return false;
     }
-    return row;
+    return i == text.size();
 }
 
 }  // namespace
 
 Present::Present() : descriptionParams_(managed::New<Params>()) {}
+
+Present::MasterKind Present::KindOfMaster() const {
+    if (TypeIs(contentType_, "character")) return MasterKind::Character;
+    for (const char* currency : {"coin", "common_gold", "friend_point", "ap"}) {
+        if (TypeIs(contentType_, currency)) return MasterKind::None;
+    }
+    return MasterKind::Item;
+}
+
+void Present::ReadMasterRow() const {
+    if (masterRead_) return;
+    masterCharacter_ = nullptr;
+    masterItem_ = nullptr;
+    switch (KindOfMaster()) {
+        case MasterKind::Character:
+            masterCharacter_ = MCharacter::LoadFromPK(contentId_);
+            break;
+        case MasterKind::Item:
+            masterItem_ = MItem::LoadFromPK(contentId_);
+            break;
+        case MasterKind::None:
+            break;
+    }
+    masterRead_ = true;
+}
+
+MCharacter* Present::get_MasterCharacter() const {
+    ReadMasterRow();
+    return masterCharacter_;
+}
+
+MItem* Present::get_MasterItem() const {
+    ReadMasterRow();
+    return masterItem_;
+}
+
+void Present::LoadMasters(System::Collections::Generic::List<Present*>* presents) {
+    if (presents == nullptr) return;
+    using IdList = System::Collections::Generic::List<int32_t>;
+    auto* characterIds = managed::New<IdList>();
+    auto* itemIds = managed::New<IdList>();
+    for (Present* present : *presents) {
+        if (present == nullptr || present->masterRead_) continue;
+        const MasterKind kind = present->KindOfMaster();
+        if (kind == MasterKind::Character) characterIds->Add(present->contentId_);
+        if (kind == MasterKind::Item) itemIds->Add(present->contentId_);
+    }
+    std::unordered_map<int32_t, MCharacter*> characters;
+    std::unordered_map<int32_t, MItem*> items;
+    if (characterIds->Count() > 0) {
+        for (MCharacter* row : *MCharacter::LoadByIds(characterIds)) characters.emplace(row->get_Id(), row);
+    }
+    if (itemIds->Count() > 0) {
+        for (MItem* row : *MItem::LoadUncachedByIds(itemIds)) items.emplace(row->get_Id(), row);
+    }
+    // The rows found stay reachable through the presents; the lists above stay on the stack until then.
+    for (Present* present : *presents) {
+        if (present == nullptr || present->masterRead_) continue;
+        present->masterCharacter_ = nullptr;
+        present->masterItem_ = nullptr;
+        switch (present->KindOfMaster()) {
+            case MasterKind::Character: {
+                const auto found = characters.find(present->contentId_);
+                if (found != characters.end()) present->masterCharacter_ = found->second;
+                break;
+            }
+            case MasterKind::Item: {
+                const auto found = items.find(present->contentId_);
+                if (found != items.end()) present->masterItem_ = found->second;
+                break;
+            }
+            case MasterKind::None:
+                break;
+        }
+        present->masterRead_ = true;
+    }
+}
 
 System::String* Present::get_BackgroundSpriteName() const {
     if (TypeIs(contentType_, "character")) {
@@ -65,18 +145,25 @@ ObtainableThingsKind Present::get_ObtainableThingsKind() const {
 
 int32_t Present::get_Rarity() const {
     if (!TypeIs(contentType_, "character")) return 0;
-    MCharacter* row = MCharacter::LoadFromPK(contentId_);
+    MCharacter* row = get_MasterCharacter();
     return row != nullptr ? row->get_Rarity() : 0;
 }
 
 System::String* Present::get_ResourceId() const {
-    if (TypeIs(contentType_, "character")) return PresentCharacter(contentId_)->get_Resource2DId();
+    if (TypeIs(contentType_, "character")) {
+        MCharacter* row = get_MasterCharacter();
+        if (row == nullptr) {
+            managed::ThrowNew<System::Collections::Generic::KeyNotFoundException>("no m_character row for id %d",
+                                                                                  contentId_);
+        }
+        return row->get_Resource2DId();
+    }
     // A present's coin icon follows its amount; a received coin always shows the default one.
     if (TypeIs(contentType_, "coin")) return Common::ItemImage::GetCoinResource2DId(amount_);
     if (TypeIs(contentType_, "common_gold")) return Common::ItemImage::GetCommonGoldResource2DId();
     if (TypeIs(contentType_, "friend_point")) return Common::ItemImage::GetFriendPointResource2DId();
     if (TypeIs(contentType_, "ap")) return Common::ItemImage::GetApResource2DId();
-    MItem* item = MItem::LoadFromPK(contentId_);
+    MItem* item = get_MasterItem();
     if (item == nullptr)
         managed::ThrowNew<System::Collections::Generic::KeyNotFoundException>("no m_item row for id %d", contentId_);
     return item->get_Resource2DId();

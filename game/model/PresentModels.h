@@ -18,6 +18,10 @@ class List;
 }  // namespace System::Collections::Generic
 
 namespace Vantor::Model {
+namespace Orvels {
+class MCharacter;
+class MItem;
+}  // namespace Orvels
 
 class PlayerModel;
 class CharacterModel;
@@ -40,9 +44,15 @@ class Present : public System::Object, public ObtainableThingsSize {
     Params* get_DescriptionParams() const { return descriptionParams_; }
     void set_DescriptionParams(Params* value) { descriptionParams_ = value; }
     System::String* get_ContentType() const { return contentType_; }
-    void set_ContentType(System::String* value) { contentType_ = value; }
+    void set_ContentType(System::String* value) {
+        contentType_ = value;
+        ForgetMasterRow();
+    }
     int32_t get_ContentId() const { return contentId_; }
-    void set_ContentId(int32_t value) { contentId_ = value; }
+    void set_ContentId(int32_t value) {
+        contentId_ = value;
+        ForgetMasterRow();
+    }
     int32_t get_Amount() const { return amount_; }
     void set_Amount(int32_t value) { amount_ = value; }
     System::String* get_Created() const { return created_; }
@@ -56,7 +66,21 @@ class Present : public System::Object, public ObtainableThingsSize {
     // A character or item id without its master row throws.
     System::String* get_ResourceId() const override;
 
+    // The content's master row, read on first use and kept with the present (a missing row too, as null):
+    // the character's for a character present, the item's for the other kinds that are no currency; null
+    // for the rest.
+    Orvels::MCharacter* get_MasterCharacter() const;
+    Orvels::MItem* get_MasterItem() const;
+    // Reads the master rows of every present of the list that has not read its own: one query for the
+    // characters and one for the items, their ids bound as parameters.
+    static void LoadMasters(System::Collections::Generic::List<Present*>* presents);
+
   private:
+    enum class MasterKind : int8_t { None, Character, Item };
+    MasterKind KindOfMaster() const;
+    void ReadMasterRow() const;
+    void ForgetMasterRow() { masterRead_ = false; }
+
     int64_t id_ = 0;
     int32_t playerId_ = 0;
     System::String* description_ = nullptr;
@@ -66,6 +90,9 @@ class Present : public System::Object, public ObtainableThingsSize {
     int32_t amount_ = 0;
     System::String* created_ = nullptr;
     System::String* expiration_ = nullptr;
+    mutable Orvels::MCharacter* masterCharacter_ = nullptr;
+    mutable Orvels::MItem* masterItem_ = nullptr;
+    mutable bool masterRead_ = false;
 };
 
 class PresentGetListResponse : public System::Object {

@@ -53,6 +53,12 @@ MItem::ItemList* MItem::LoadByIds(System::Collections::Generic::List<int32_t>* i
     return CacheMItems(items::ItemTable::ToList(items::ItemTable::LoadAll(std::string_view("id IN (" + joined + ")"))));
 }
 
+MItem::ItemList* MItem::LoadUncachedByIds(System::Collections::Generic::List<int32_t>* ids) {
+    auto* keys = managed::New<items::ItemTable::StringList>();
+    for (int32_t i = 0; ids != nullptr && i < ids->Count(); ++i) keys->Add(items::KeyOf(ids->get_Item(i)));
+    return items::ItemTable::LoadWhereIn("id", keys);
+}
+
 MItem::ItemList* MItem::CacheMItems(ItemList* items) {
     auto* data = managed::New<RecordCache>();
     for (int32_t i = 0; i < items->Count(); ++i) data->Put(items::KeyOf(items->get_Item(i)->id_), items->get_Item(i));

@@ -48,6 +48,8 @@ class MItem : public BaseMasterData, public ObtainableThingsSize {
     static MItem* LoadById(int32_t id) { return LoadFromCacheOrMaster(id); }
     // The rows of the ids in one query (each id once), in database order, cached.
     static ItemList* LoadByIds(System::Collections::Generic::List<int32_t>* ids);
+    // The same with the ids bound as parameters, and nothing cached.
+    static ItemList* LoadUncachedByIds(System::Collections::Generic::List<int32_t>* ids);
     static ItemList* CacheMItems(ItemList* items);
     static MItem* CacheMItem(MItem* item);
     System::String* ToString() override;

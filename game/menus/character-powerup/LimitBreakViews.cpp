@@ -444,6 +444,8 @@ void MaterialCharactersView::BuildCells(SelectionList* list) {
         if (selected != nullptr) selected->Bind(cell->get_SelectionHandler());
     });
     auto* removed = managed::New<CharacterList>();
+    // Each cell's thumbnail shows its character's master row: the list's rows are read in one query.
+    CharacterModel::LoadMasters(list->AsList());
     for (CharacterModel* candidate : *list) {
         if (candidate == nullptr || !candidate->get_Visible()) continue;
         auto* cell = Vantor::I18n::ResourcesLoad<GameObject>(MORVA_LITERAL(CellPrefabPath));

@@ -82,6 +82,8 @@ void ContainerController::OnEditted(System::Object*, ListArgs* e) {
     RemoveALL();
     cells = managed::New<CellList>();
     auto* presents = tabVM->get_Presents();
+    // The cells name and picture their contents from the master rows: read for the whole tab at once.
+    Model::Present::LoadMasters(presents->AsList());
     String* path = String::New(PresentPrefabPath);
     for (int32_t i = 0; i < presents->get_Count(); ++i) {
         MorvaEngine::GameObject* made = Vantor::Common::SpawnScenePrefab(path, nullptr, Pellings::LifeTimeEnum{0});

@@ -127,7 +127,7 @@ void CellController::Start() {
     switch (CellContent(kind)) {
         case CellContent::Character: {
             // A character without its master row has no name to show.
-            Model::Orvels::MCharacter* character = Model::Orvels::MCharacter::LoadFromPK(present->get_ContentId());
+            Model::Orvels::MCharacter* character = present->get_MasterCharacter();
             if (character != nullptr) name = I18n::GetMessage(character->get_Name(), nullptr);
             break;
         }
@@ -148,7 +148,7 @@ void CellController::Start() {
             unit = I18n::GetMessage("common_unit_ticket");
             break;
         default: {
-            Model::Orvels::MItem* item = Model::Orvels::MItem::LoadFromPK(present->get_ContentId());
+            Model::Orvels::MItem* item = present->get_MasterItem();
             if (item != nullptr) name = I18n::GetMessage(item->get_Name(), nullptr);
             unit = I18n::GetMessage("common_unit_item");
             break;

@@ -9,6 +9,9 @@
 
 #include "game/api/MissionApi.h"
 #include "game/api/PresentBoxApi.h"
+#include "game/masterdata/records/MCharacter.h"
+#include "game/masterdata/records/MItem.h"
+#include "game/masterdata/store/Sqlite.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/EconomyRecords.h"
 #include "game/model/ItemModel.h"
@@ -112,6 +115,60 @@ TEST_F(PresentAndMissionTest, APresentsIconFollowsItsContentType) {
     EXPECT_EQ(MakePresent("character", 424242, 1)->get_Rarity(), 0);
     EXPECT_NE(managed::CatchManaged([&] { MakePresent("character", 424242, 1)->get_ResourceId(); }), nullptr);
     EXPECT_NE(managed::CatchManaged([&] { MakePresent("item", 424242, 1)->get_ResourceId(); }), nullptr);
+}
+
+TEST_F(PresentAndMissionTest, AListsPresentsReadTheirMasterRowsInOneQueryEachAndShowTheSame) {
+    struct Case {
+        const char* type;
+        int32_t id;
+        bool readsARow;  // a character's or an item's
+    };
+    // Characters and items twice over, rows that are missing, currencies, no type and unknown types.
+    const Case cases[] = {{"character", 10001, true},  {"character", 10002, true},
+                          {"character", 10001, true},  {"character", 424242, true},
+                          {"item", 1, true},           {"item", 2, true},
+                          {"item", 1, true},           {"item", 424242, true},
+                          {"drop_character", 1, true}, {nullptr, 2, true},
+                          {"coin", 0, false},          {"common_gold", 0, false},
+                          {"friend_point", 0, false},  {"ap", 0, false}};
+    // Each present's look as read one by one, row by row.
+    const auto look = [](Present* present) {
+        std::string text = U(present->get_BackgroundSpriteName()) + "|" + std::to_string(present->get_Rarity()) + "|";
+        System::Exception* failure = managed::CatchManaged([&] { text += U(present->get_ResourceId()); });
+        if (failure != nullptr) text += "(no row)";
+        if (present->get_MasterCharacter() != nullptr)
+            text += "|c" + std::to_string(present->get_MasterCharacter()->get_Id());
+        if (present->get_MasterItem() != nullptr) text += "|i" + std::to_string(present->get_MasterItem()->get_Id());
+        return text;
+    };
+    auto* listed = managed::New<System::Collections::Generic::List<Present*>>();
+    for (const Case& c : cases) listed->Add(MakePresent(c.type, c.id, 50000));
+    listed->Add(nullptr);
+    const int64_t before = ::Sqlite::OpenedConnectionTotal();
+    Present::LoadMasters(listed);
+    EXPECT_EQ(::Sqlite::OpenedConnectionTotal() - before, 2) << "one query for the characters, one for the items";
+    Present::LoadMasters(listed);
+    EXPECT_EQ(::Sqlite::OpenedConnectionTotal() - before, 2) << "a second time reads nothing";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.type != nullptr ? c.type : "(none)") + " " + std::to_string(c.id));
+        Present* present = (*listed)[int32_t(i)];
+        const int64_t read = ::Sqlite::OpenedConnectionTotal();
+        const std::string shown = look(present);
+        if (c.readsARow) {
+            EXPECT_EQ(::Sqlite::OpenedConnectionTotal(), read) << "kept from the list's read";
+        }
+        EXPECT_EQ(shown, look(MakePresent(c.type, c.id, 50000)));
+    }
+    // A present given other contents reads the row of those.
+    Present* changed = (*listed)[0];
+    changed->set_ContentId(10002);
+    EXPECT_EQ(changed->get_MasterCharacter()->get_Id(), 10002);
+    changed->set_ContentType(System::String::New("item"));
+    changed->set_ContentId(2);
+    EXPECT_EQ(changed->get_MasterCharacter(), nullptr);
+    EXPECT_EQ(changed->get_MasterItem()->get_Id(), 2);
+    TakeLoggerLines();
 }
 
 TEST_F(PresentAndMissionTest, ThePresentListReadsEveryKeyAndKeepsTheServersGroupsAndOrder) {

@@ -11,6 +11,7 @@
 #include "framework/bindings/BindableObject.h"
 #include "game/common/CharacterThumbnail.h"
 #include "game/common/User.h"
+#include "game/masterdata/store/Sqlite.h"
 #include "game/menus/character-detail/tests/CharacterDetailWorld.h"
 #include "game/menus/character-powerup/CharacterPowerup.h"
 #include "game/menus/character-powerup/LimitBreakEffect.h"
@@ -168,6 +169,10 @@ TEST_F(LimitBreakViewTest, TheGridListsSelectableCellsFirstNumbersThemInSelectio
     for (CharacterModel* m : {team, base, a, hidden, b, c}) all->Add(m);
     model->MaterialCharacters->Edit(all);
     EXPECT_EQ(model->SelectedCharacters->get_Count(), 0);
+    // The cells' master rows were read with the list, for all of them at once.
+    const int64_t afterEdit = ::Sqlite::OpenedConnectionTotal();
+    for (CharacterModel* m : {team, base, a, hidden, b, c}) EXPECT_NE(m->get_Master(), nullptr);
+    EXPECT_EQ(::Sqlite::OpenedConnectionTotal(), afterEdit);
     std::vector<CellView*> cells = Cells(view->grid.Get());
     ASSERT_EQ(cells.size(), 5u);  // the hidden character has no cell
     std::vector<int32_t> order;

@@ -12,6 +12,7 @@
 #include "framework/bindings/BindableObject.h"
 #include "game/api/tests/ApiTestWorld.h"
 #include "game/common/ScenePrefabs.h"
+#include "game/masterdata/store/Sqlite.h"
 #include "game/menus/present-box/PresentBoxCommand.h"
 #include "game/menus/present-box/PresentBoxScreen.h"
 #include "game/menus/present-box/PresentCell.h"
@@ -47,12 +48,19 @@ const rewardstest::Texts kTexts = {
     {"ui_close", "Close"},
     {"ui_present_not_receive_title", "Not received"},
     {"ui_present_not_receive_description", "Nothing to receive"},
+    {"present_description_message", "{item} {amount}{figures}"},
+    {"common_unit_item", " pcs"},
+    {"common_unit_coin", "Coins"},
+    {"chara_seven", "Seven"},
+    {"chara_eight", "Eight"},
+    {"item_one", "Orb"},
+    {"item_two", "Gem"},
 };
 
-std::string PresentJson(int id) {
-    return "{\"id\":" + std::to_string(id) +
-           R"(,"player_id":1,"description":"d","description_params":{},"content_type":"coin","content_id":0,)"
-           R"("amount":1,"created":"2015-06-30 10:00:00","expiration":"2015-07-30 10:00:00"})";
+std::string PresentJson(int id, const char* type = "coin", int contentId = 0) {
+    return "{\"id\":" + std::to_string(id) + R"(,"player_id":1,"description":"d","description_params":{},)" +
+           R"("content_type":")" + type + R"(","content_id":)" + std::to_string(contentId) +
+           R"(,"amount":1,"created":"2015-06-30 10:00:00","expiration":"2015-07-30 10:00:00"})";
 }
 // Ids first, first + 1, ... for each tab's count.
 std::string Box(int other, int ap, int friendPoint) {
@@ -308,6 +316,43 @@ TEST_F(PresentBoxScreenTest, EachTabKeepsItsPageAndAReloadClearingAnotherTabLeav
     EXPECT_EQ(Page("other"), 2);
     EXPECT_EQ(Page("ap"), 1);
     EXPECT_EQ(containers_[1]->cells->get_Count(), 0);
+}
+
+TEST_F(PresentBoxScreenTest, ATabsCellsNameTheirContentsFromOneReadOfTheMasterRows) {
+    // Characters, items (one of each without its row) and coins, two pages of them.
+    struct Content {
+        const char* type;
+        int id;
+        const char* title;
+    };
+    const Content contents[] = {{"character", 7, "Seven "}, {"item", 1, "Orb 1 pcs"}, {"coin", 0, "1Coins"},
+                                {"character", 8, "Eight "}, {"item", 2, "Gem 1 pcs"}, {"character", 99, " "},
+                                {"item", 99, " 1 pcs"}};
+    std::string box = R"({"presents":{"other":[)";
+    for (int id = 1; id <= 60; ++id) {
+        const Content& c = contents[(id - 1) % std::size(contents)];
+        box += (id > 1 ? "," : "") + PresentJson(id, c.type, c.id);
+    }
+    Open(box + "]}}");
+    Frames(2);
+    const auto titles = [&](int from) {
+        for (int id = from; id < from + int(OnGrid(0).size()); ++id) {
+            const Content& c = contents[(id - 1) % std::size(contents)];
+            CellController* cell = containers_[0]->cells->get_Item(id - 1);
+            EXPECT_EQ(U(cell->title->get_text()), c.title) << "present " << id;
+        }
+    };
+    titles(1);
+    // The second page's cells show their contents without another read of a character's or an item's row.
+    const int64_t before = ::Sqlite::OpenedConnectionTotal();
+    scene_->presentBoxView->OnClickRightAllow();
+    Frames(2);
+    ASSERT_EQ(OnGrid(0).size(), 10u);
+    titles(51);
+    // What the page asks of the database is its pictures' records, which this master lacks: a background's and a
+    // thumbnail's a cell (reading a cell's rows itself took another five queries a character and two an item).
+    EXPECT_EQ(::Sqlite::OpenedConnectionTotal() - before, 2 * 10);
+    TakeLoggerLines();
 }
 
 }  // namespace
