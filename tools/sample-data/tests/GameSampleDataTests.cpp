@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -365,6 +366,144 @@ TEST(MasterTables, CapitalLetteringFollowsTheDevicesLanguage) {
         for (const Description& d : *kind) walk(d.Root(), d.path);
     EXPECT_GT(checked, 10);
     for (const std::string& label : english) ADD_FAILURE() << label << " stays English on a Japanese device";
+}
+
+std::map<std::string, std::string> DictionaryTexts(const char* content);
+
+// Every text a label shows as it is laid out, and every text the game's code writes into a label as it stands,
+// reads in the device's language: a label whose text holds an English word carries its localization (a key with
+// its Japanese and English texts), or a Japanese device shows it in English beside the Japanese screens. A word is a
+// run of two or more Latin letters; units and abbreviations ("Lv", "EXP", "HP", "AP", "ID", "pt", "MAX") and the
+// words the Japanese texts themselves use ("OK", "NEW", the services' names) are not words to translate, nor is a
+// label's colour code ("[FFFFFF]").
+// A label the code always fills is laid out empty. Debug panels, which only development builds show, and the UI
+// toolkit's showcase, a sample of the toolkit's own and no screen of the game, are left out.
+TEST(MasterTables, EveryLabelsTextFollowsTheDevicesLanguage) {
+    namespace fs = std::filesystem;
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const std::regex latinWord(R"re([A-Za-z]{2,})re");
+    const std::regex colourCode(R"re(\[[0-9A-Fa-f]{6}\]|\[-\])re");
+    auto wordsOf = [&](const std::string& text) {
+        const std::string plain = std::regex_replace(text, colourCode, " ");
+        std::vector<std::string> words;
+        for (std::sregex_iterator it(plain.begin(), plain.end(), latinWord), end; it != end; ++it)
+            words.push_back(it->str());
+        return words;
+    };
+    // The words of the Japanese texts: the master dictionary's and the built-in dictionaries' second column.
+    std::set<std::string> japaneseWords;
+    std::map<std::string, std::pair<std::string, std::string>> texts;  // key: Japanese, English
+    for (const auto& [key, text] : DictionaryTexts("content_ja")) texts[key].first = text;
+    for (const auto& [key, text] : DictionaryTexts("content_en")) texts[key].second = text;
+    for (const TextDescription& resource : set.resources) {
+        if (resource.name.rfind("Default/I18n/", 0) != 0) continue;
+        std::istringstream lines(resource.text);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty() || line.rfind("//", 0) == 0) continue;
+            std::vector<std::string> fields;
+            std::istringstream cells(line);
+            for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+            if (fields.size() >= 3 && !texts.count(fields[0])) texts[fields[0]] = {fields[1], fields[2]};
+        }
+    }
+    for (const auto& [key, both] : texts)
+        for (const std::string& word : wordsOf(both.first)) japaneseWords.insert(word);
+    ASSERT_TRUE(japaneseWords.count("NEW") && japaneseWords.count("OK")) << "the Japanese texts were not read";
+    // The units and abbreviations a Japanese screen writes in Latin letters.
+    for (const char* unit : {"Lv", "EXP", "HP", "SP", "AP", "ID", "pt", "No", "MAX"}) japaneseWords.insert(unit);
+    auto english = [&](const std::string& text) {
+        for (const std::string& word : wordsOf(text))
+            if (!japaneseWords.count(word)) return word;
+        return std::string();
+    };
+
+    std::vector<std::string> found;
+    std::set<std::string> keys;
+    int labels = 0;
+    std::function<void(const rapidjson::Value&, const std::string&)> walk = [&](const rapidjson::Value& v,
+                                                                                const std::string& path) {
+        if (v.IsArray()) {
+            for (const auto& item : v.GetArray()) walk(item, path);
+            return;
+        }
+        if (!v.IsObject()) return;
+        const std::string here =
+            v.HasMember("name") && v["name"].IsString() ? path + "/" + v["name"].GetString() : path;
+        if (here.find("Debug") != std::string::npos) return;
+        if (v.HasMember("components") && v["components"].IsArray()) {
+            std::string text, key;
+            bool label = false;
+            for (const auto& c : v["components"].GetArray()) {
+                if (!c.IsObject() || !c.HasMember("script") || !c["script"].IsString()) continue;
+                const std::string script = c["script"].GetString();
+                const bool fields = c.HasMember("fields") && c["fields"].IsObject();
+                if (script == "Vantor.Common.UI.LabelLocalization" && fields && c["fields"].HasMember("key") &&
+                    c["fields"]["key"].IsString())
+                    key = c["fields"]["key"].GetString();
+                if (script == "UILabel") {
+                    label = true;
+                    if (fields && c["fields"].HasMember("mText") && c["fields"]["mText"].IsString())
+                        text = c["fields"]["mText"].GetString();
+                }
+            }
+            if (label) ++labels;
+            if (!key.empty()) keys.insert(key);
+            if (const std::string word = english(text); label && key.empty() && !word.empty())
+                found.push_back(here + " \"" + text + "\" (\"" + word + "\")");
+        }
+        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it)
+            if (it->value.IsArray() || it->value.IsObject()) walk(it->value, here);
+    };
+    for (const auto* kind : {&set.prefabs, &set.levels})
+        for (const Description& d : *kind)
+            if (d.name != "ui-showcase") walk(d.Root(), d.path);
+    EXPECT_GT(labels, 500);
+
+    // A text the code writes as it stands, not through the dictionary.
+    auto read = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    // A label's setter ("set_text", or a screen's helper that writes one) given a literal among its arguments: each
+    // call's statement, up to its semicolon.
+    const std::regex literal(R"re((?:MORVA_LITERAL|String::New(?:Utf16)?)\(\s*(?:std::string\()?"([^"]*)")re");
+    // The developers' tools (their namespace is a debug menu's) only development builds show.
+    const std::regex debugCode(R"re(namespace [A-Za-z:]*Debug)re");
+    const std::regex keyShaped(R"re([a-z0-9_.\-]*_[a-z0-9_.\-]*)re");
+    const fs::path game = fs::path(MORVA_GAME_DESCRIPTIONS_DIR) / "../../../game";
+    int writes = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(game)) {
+        const fs::path& path = entry.path();
+        if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h") ||
+            path.string().find("/tests/") != std::string::npos || path.string().find("Debug") != std::string::npos)
+            continue;
+        const std::string code = read(path);
+        if (std::regex_search(code, debugCode)) continue;
+        for (const char* setter : {"set_text(", "SetText(", "SetLabel(", "SetLabelText(", "set_Text("}) {
+            for (size_t at = code.find(setter); at != std::string::npos; at = code.find(setter, at + 1)) {
+                if (at > 0 && (std::isalnum(static_cast<unsigned char>(code[at - 1])) || code[at - 1] == '_')) continue;
+                const std::string call = code.substr(at, code.find(';', at) - at);
+                for (std::sregex_iterator it(call.begin(), call.end(), literal), end; it != end; ++it) {
+                    ++writes;
+                    // A dictionary key or a sprite's name the call looks up ("ui_book_complete", "_locked").
+                    if (std::regex_match((*it)[1].str(), keyShaped)) continue;
+                    if (const std::string word = english((*it)[1].str()); !word.empty())
+                        found.push_back(fs::relative(path, game).string() + " writes \"" + (*it)[1].str() + "\"");
+                }
+            }
+        }
+    }
+    EXPECT_GT(writes, 20);
+    for (const std::string& label : found) ADD_FAILURE() << label << " stays English on a Japanese device";
+
+    // Both languages are served: each key the labels carry has a Japanese and an English text.
+    for (const std::string& key : keys) {
+        const auto it = texts.find(key);
+        EXPECT_TRUE(it != texts.end() && !it->second.first.empty() && !it->second.second.empty())
+            << key << " lacks a text in one of the languages";
+    }
 }
 
 // The sample dictionary's texts of one language column ("content_ja", "content_en") by their keys.
