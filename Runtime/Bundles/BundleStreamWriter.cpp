@@ -2,6 +2,7 @@
 
 #include <lzma/LzmaEnc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -56,6 +57,9 @@ bool EncodeLzmaAlone(const uint8_t* data, size_t length, int level, uint32_t dic
     LzmaEncProps_Init(&props);
     props.level = level;
     props.dictSize = dictionarySize;
+    // A dictionary larger than the data finds no more matches: the encoder sizes it to the data, which spares
+    // making and clearing the whole dictionary's match tables for a small stream.
+    props.reduceSize = uint32_t(std::min<size_t>(length, 0xffffffffu));
     props.numThreads = 1;
     const size_t bound = length + length / 3 + 1024;
     output->assign(13 + bound, 0);

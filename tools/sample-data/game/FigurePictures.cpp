@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <mutex>
 
 namespace SampleData {
 namespace {
@@ -67,30 +69,65 @@ void RenderFigure(const SampleFigure& figure, FigureFraming framing, int width, 
                            (fsh * 0.5f - (t.y - cy) * scale - fromY) * zoomY, t.z};
     };
 
-    // Every triangle into the samples, the nearest one kept.
-    std::vector<float> depth(size_t(sw) * size_t(sh), -1e30f);
-    std::vector<uint8_t> colour(size_t(sw) * size_t(sh) * 3, 0);
+    // Every triangle into the samples, the nearest one kept. The buffers are the thread's own, kept from one
+    // picture to the next; the colours are read only where a triangle wrote them.
+    thread_local std::vector<float> depthBuffer;
+    thread_local std::vector<uint8_t> colourBuffer, lineBuffer;
+    const size_t samples = size_t(sw) * size_t(sh);
+    depthBuffer.assign(samples, -1e30f);
+    if (colourBuffer.size() < samples * 3) colourBuffer.resize(samples * 3);
+    if (lineBuffer.size() < samples) lineBuffer.resize(samples);
+    float* const depth = depthBuffer.data();
+    uint8_t* const colour = colourBuffer.data();
+    uint8_t* const line = lineBuffer.data();
+    int coveredX0 = sw, coveredX1 = -1, coveredY0 = sh, coveredY1 = -1;  // the samples any triangle covers
     const PackedImage& skin = texture != nullptr ? *texture : figure.texture;
     for (size_t i = 0; i + 2 < figure.vertices.size(); i += 3) {
         const SampleFigureVertex* v = &figure.vertices[i];
         const FigurePoint a = project(v[0].position), b = project(v[1].position), d = project(v[2].position);
         const float area = (b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x);
         if (std::fabs(area) < 1e-6f) continue;
+        const bool clockwise = area < 0;
         const int x0 = std::max(0, int(std::floor(std::min({a.x, b.x, d.x}))));
         const int x1 = std::min(sw - 1, int(std::ceil(std::max({a.x, b.x, d.x}))));
         const int y0 = std::max(0, int(std::floor(std::min({a.y, b.y, d.y}))));
         const int y1 = std::min(sh - 1, int(std::ceil(std::max({a.y, b.y, d.y}))));
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
-                const float px = float(x) + 0.5f, py = float(y) + 0.5f;
-                const float wa = ((b.x - px) * (d.y - py) - (b.y - py) * (d.x - px)) / area;
-                const float wb = ((d.x - px) * (a.y - py) - (d.y - py) * (a.x - px)) / area;
+        const FigurePoint* corner[3] = {&a, &b, &d};
+        for (int y = y0; y <= y1; ++y) {
+            // The row's part the triangle may cover: where its edges cross the row, a sample wider each side (the
+            // weights below decide each sample).
+            const float py = float(y) + 0.5f;
+            float left = 1e30f, right = -1e30f;
+            for (int e = 0; e < 3; ++e) {
+                const FigurePoint& p = *corner[e];
+                const FigurePoint& q = *corner[(e + 1) % 3];
+                if (py < std::min(p.y, q.y) - 1.0f || py > std::max(p.y, q.y) + 1.0f) continue;
+                const float t = p.y == q.y ? 0.0f : std::clamp((py - p.y) / (q.y - p.y), 0.0f, 1.0f);
+                const float cross = p.x + t * (q.x - p.x);
+                left = std::min({left, cross, p.y == q.y ? q.x : cross});
+                right = std::max({right, cross, p.y == q.y ? q.x : cross});
+            }
+            if (left > right) continue;
+            const int from = std::max(x0, int(std::floor(left - 0.5f)) - 1);
+            const int to = std::min(x1, int(std::ceil(right - 0.5f)) + 1);
+            for (int x = from; x <= to; ++x) {
+                const float px = float(x) + 0.5f;
+                const float na = (b.x - px) * (d.y - py) - (b.y - py) * (d.x - px);
+                const float nb = (d.x - px) * (a.y - py) - (d.y - py) * (a.x - px);
+                // A weight's sign is its numerator's with the area's: a sample outside two edges needs no division.
+                if (clockwise ? (na > 0 || nb > 0) : (na < 0 || nb < 0)) continue;
+                const float wa = na / area;
+                const float wb = nb / area;
                 const float wd = 1.0f - wa - wb;
                 if (wa < 0 || wb < 0 || wd < 0) continue;
                 const float z = wa * a.z + wb * b.z + wd * d.z;
                 const size_t at = size_t(y) * size_t(sw) + size_t(x);
                 if (z <= depth[at]) continue;
                 depth[at] = z;
+                coveredX0 = std::min(coveredX0, x);
+                coveredX1 = std::max(coveredX1, x);
+                coveredY0 = std::min(coveredY0, y);
+                coveredY1 = std::max(coveredY1, y);
                 const float u = wa * v[0].uv[0] + wb * v[1].uv[0] + wd * v[2].uv[0];
                 const float t = wa * v[0].uv[1] + wb * v[1].uv[1] + wd * v[2].uv[1];
                 // Texture rows run from the top; a texture coordinate's v from the bottom.
@@ -99,32 +136,48 @@ void RenderFigure(const SampleFigure& figure, FigureFraming framing, int width, 
                 const uint8_t* texel = &skin.rgba[(size_t(ty) * size_t(skin.width) + size_t(tx)) * 4];
                 std::copy(texel, texel + 3, &colour[at * 3]);
             }
-    }
-
-    // The line: samples just outside the figure, and those just behind a nearer part (an arm before the coat).
-    const float lineDepth = kOutlineDepth * std::max(figure.height, 1e-3f);
-    std::vector<uint8_t> line(size_t(sw) * size_t(sh), 0);
-    for (int y = 0; y < sh; ++y)
-        for (int x = 0; x < sw; ++x) {
-            const size_t at = size_t(y) * size_t(sw) + size_t(x);
-            const bool covered = depth[at] > -1e29f;
-            for (int dy = -kPixelSamples; dy <= kPixelSamples && !line[at]; dy += kPixelSamples)
-                for (int dx = -kPixelSamples; dx <= kPixelSamples; dx += kPixelSamples) {
-                    const int nx = x + dx, ny = y + dy;
-                    if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= sw || ny >= sh) continue;
-                    const float near = depth[size_t(ny) * size_t(sw) + size_t(nx)];
-                    if (near > -1e29f && (!covered || near > depth[at] + lineDepth)) {
-                        line[at] = 1;
-                        break;
-                    }
-                }
         }
+    }
 
     out.width = width;
     out.height = height;
     out.rgba.assign(size_t(width) * size_t(height) * 4, 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
+    // Only the pixels within a pixel of a covered sample can show the figure or its line: the rest stay clear.
+    const int fromPixelX = std::max(0, coveredX0 / kPixelSamples - 1);
+    const int toPixelX = coveredX1 < 0 ? -1 : std::min(width - 1, coveredX1 / kPixelSamples + 1);
+    const int fromPixelY = std::max(0, coveredY0 / kPixelSamples - 1);
+    const int toPixelY = std::min(height - 1, coveredY1 / kPixelSamples + 1);
+    const int lineX0 = fromPixelX * kPixelSamples, lineX1 = (toPixelX + 1) * kPixelSamples - 1;
+    const int lineY0 = fromPixelY * kPixelSamples, lineY1 = (toPixelY + 1) * kPixelSamples - 1;
+
+    // The line: samples just outside the figure, and those just behind a nearer part (an arm before the coat).
+    const float lineDepth = kOutlineDepth * std::max(figure.height, 1e-3f);
+    for (int y = lineY0; y <= lineY1; ++y)
+        for (int x = lineX0; x <= lineX1; ++x) {
+            const size_t at = size_t(y) * size_t(sw) + size_t(x);
+            const float here = depth[at];
+            const bool covered = here > -1e29f;
+            // Uncovered, any covered neighbour makes it line; covered, a neighbour nearer by the line's depth.
+            const float nearer = covered ? here + lineDepth : -1e29f;
+            bool drawn = false;
+            for (int dy = -kPixelSamples; dy <= kPixelSamples && !drawn; dy += kPixelSamples) {
+                const int ny = y + dy;
+                if (ny < 0 || ny >= sh) continue;
+                const float* row = depth + size_t(ny) * size_t(sw);
+                for (int dx = -kPixelSamples; dx <= kPixelSamples; dx += kPixelSamples) {
+                    const int nx = x + dx;
+                    if ((dx == 0 && dy == 0) || nx < 0 || nx >= sw) continue;
+                    if (row[nx] > nearer) {
+                        drawn = true;
+                        break;
+                    }
+                }
+            }
+            line[at] = drawn ? 1 : 0;
+        }
+
+    for (int y = fromPixelY; y <= toPixelY; ++y)
+        for (int x = fromPixelX; x <= toPixelX; ++x) {
             int sum[3] = {0, 0, 0}, count = 0;
             for (int j = 0; j < kPixelSamples; ++j)
                 for (int i = 0; i < kPixelSamples; ++i) {
@@ -179,6 +232,21 @@ bool FigurePainter::Draw(const Description& d, const rapidjson::Value& shape, in
         return false;
     }
     const FigureWindow part{int(window[0]), int(window[1]), window[2], window[3], window[4], window[5]};
+    // The same figure drawn the same way in another picture (each language's copy of a raw image, a thumbnail
+    // shown twice) is the rendering already made.
+    std::string key = model + '\n' + framing + '\n' + expression + '\n' + variation;
+    char numbers[160];
+    std::snprintf(numbers, sizeof numbers, "\n%d %d %d %a %a %a %a %a %a", width, height, int(windowed), window[0],
+                  window[1], window[2], window[3], window[4], window[5]);
+    key += numbers;
+    {
+        std::lock_guard<std::mutex> lock(renderedMutex_);
+        auto kept = rendered_.find(key);
+        if (kept != rendered_.end()) {
+            out = kept->second;
+            return true;
+        }
+    }
     PackedImage changed;
     if (expression != "plain" && !FigureTextureWithExpression(*figure->second, expression, changed, error)) {
         error = d.path + ": " + error;
@@ -200,6 +268,8 @@ bool FigurePainter::Draw(const Description& d, const rapidjson::Value& shape, in
     }
     RenderFigure(*figure->second, framing == "head" ? FigureFraming::kHead : FigureFraming::kFull, width, height, out,
                  nullptr, windowed ? &part : nullptr, worn);
+    std::lock_guard<std::mutex> lock(renderedMutex_);
+    rendered_.emplace(std::move(key), out);
     return true;
 }
 

@@ -14,6 +14,7 @@
 // picture name, "EnemyZK0001BodyB") draws the figure in that variation's colours, as the enemy rows naming it show it.
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ class FigurePainter final : public PictureFigures {
 
   private:
     std::map<std::string, const SampleFigure*> byModel_;
+    // Renderings made so far by what they show, shared by the threads drawing pictures.
+    mutable std::mutex renderedMutex_;
+    mutable std::map<std::string, PackedImage> rendered_;
 };
 
 }  // namespace SampleData

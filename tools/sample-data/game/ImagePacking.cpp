@@ -121,16 +121,30 @@ struct Shape {
     float StarDistance(float x, float y) const {
         const float cx = w / 2, cy = h / 2, outer = std::min(w, h) / 2, inner = outer * innerRadius;
         const int n = std::max(points, 3) * 2;
+        // The corners of the star this thread asked about last: every sample of a picture asks about the same one.
+        struct Corners {
+            float w = -1, h = -1, innerRadius = -1;
+            int points = 0;
+            std::vector<std::pair<float, float>> at;
+        };
+        thread_local Corners corners;
+        if (corners.w != w || corners.h != h || corners.innerRadius != innerRadius || corners.points != points) {
+            corners.w = w;
+            corners.h = h;
+            corners.innerRadius = innerRadius;
+            corners.points = points;
+            corners.at.resize(size_t(n));
+            for (int i = 0; i < n; ++i) {
+                const float a = float(i) * 3.14159265f / float(n / 2) - 3.14159265f / 2;
+                const float r = (i % 2) == 0 ? outer : inner;
+                corners.at[size_t(i)] = {cx + r * std::cos(a), cy + r * std::sin(a)};
+            }
+        }
         float best = 1e30f;
         bool inside = false;
-        auto corner = [&](int i) {
-            const float a = float(i) * 3.14159265f / float(n / 2) - 3.14159265f / 2;
-            const float r = (i % 2) == 0 ? outer : inner;
-            return std::pair<float, float>(cx + r * std::cos(a), cy + r * std::sin(a));
-        };
         for (int i = 0; i < n; ++i) {
-            auto [ax, ay] = corner(i);
-            auto [bx, by] = corner((i + 1) % n);
+            auto [ax, ay] = corners.at[size_t(i)];
+            auto [bx, by] = corners.at[size_t((i + 1) % n)];
             const float ex = bx - ax, ey = by - ay, px = x - ax, py = y - ay;
             const float t = std::clamp((px * ex + py * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
             const float dx = px - ex * t, dy = py - ey * t;
@@ -619,7 +633,12 @@ void ShadePixel(const ShapeDraw& draw, int px, int py, float* rgba) {
     rgba[3] = alpha / 16.0f;
 }
 
-uint8_t ToByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounded half away from zero, as lround does (the value is never negative), without a call into the library.
+uint8_t ToByte(float v) {
+    const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+    const int whole = int(scaled);
+    return uint8_t(scaled - float(whole) >= 0.5f ? whole + 1 : whole);
+}
 
 bool ReadColor(const Description& d, const rapidjson::Value& object, const char* key, float* rgba, std::string& error) {
     return GetFloats(d, object, key, rgba, 4, error);

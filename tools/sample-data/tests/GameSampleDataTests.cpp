@@ -667,6 +667,14 @@ const WrittenSample& TheWrittenSample() {
 const GameSampleOptions& WrittenGameSample() { return TheWrittenSample().options; }
 const std::string& WrittenGameSampleError() { return TheWrittenSample().error; }
 
+// Whether the asset host publishes the raw image, at whichever version (raw_image/<version>/<path>).
+bool RawImagePublished(const GameSampleOptions& options, const std::string& path) {
+    std::error_code error;
+    for (const auto& version : std::filesystem::directory_iterator(options.server + "/raw_image", error))
+        if (std::filesystem::exists(version.path() / path)) return true;
+    return false;
+}
+
 class EngineObjectsTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartSampleDataEngine()); }
@@ -1331,6 +1339,85 @@ TEST(ImagePacking, EveryCharactersPicturesDifferFromEveryOthers) {
 // of the main quests has its picture (a story-only stage's under "_s"), drawn from its own description (its map,
 // its enemies rendered from their figures), so no two of them share a picture or differ by a few pixels only, and
 // none is a flat backdrop with a shape or two on it.
+// A device keeps a raw image it downloaded for as long as the image's version stays the one it fetched, so a picture
+// drawn anew under its old version never reaches it. Every published raw image is recorded with its version and the
+// digest of its pixels (published-pictures.txt beside the descriptions); a picture that differs from its record at
+// the same version, a version that went back, or one the record does not know fails here, naming what to change.
+TEST(ImagePacking, APublishedPictureThatChangesGetsANewVersion) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    std::vector<SampleFigure> figures;
+    ASSERT_TRUE(MakeSampleFigures(set, figures, error)) << error;
+    const FigurePainter painter(figures);
+    const CaptionDictionary dictionary = CaptionDictionaryOf(set);
+
+    const std::string recordPath = std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/published-pictures.txt";
+    struct Published {
+        int version = 0;
+        std::string digest;
+    };
+    std::map<std::string, Published> recorded;
+    {
+        std::ifstream in(recordPath);
+        ASSERT_TRUE(in) << recordPath;
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream fields(line);
+            Published published;
+            std::string path;
+            ASSERT_TRUE(fields >> published.version >> published.digest >> path) << "a record line: " << line;
+            recorded[path] = published;
+        }
+    }
+
+    std::map<std::string, Published> current;
+    std::vector<std::string> faults;
+    for (const Description& d : set.pictures) {
+        std::vector<RawPicture> raws;
+        ASSERT_TRUE(PackRawPictures(d, &dictionary, raws, error, &painter)) << error;
+        if (raws.empty()) continue;
+        const rapidjson::Value& list = (*d.document)["raw"];
+        ASSERT_EQ(list.Size(), raws.size()) << d.path;
+        for (size_t i = 0; i < raws.size(); ++i) {
+            const RawPicture& raw = raws[i];
+            std::vector<uint8_t> pixels(raw.image.rgba);
+            for (int side : {raw.image.width, raw.image.height})
+                for (int shift = 0; shift < 32; shift += 8) pixels.push_back(uint8_t(uint32_t(side) >> shift));
+            const Published now{list[rapidjson::SizeType(i)]["version"].GetInt(), Md5Hex(pixels)};
+            current[raw.path] = now;
+            auto was = recorded.find(raw.path);
+            if (was == recorded.end()) {
+                faults.push_back(raw.path + " (" + d.path + ") is not recorded");
+            } else if (now.version < was->second.version) {
+                faults.push_back(raw.path + " went back from version " + std::to_string(was->second.version) + " to " +
+                                 std::to_string(now.version));
+            } else if (now.version == was->second.version && now.digest != was->second.digest) {
+                faults.push_back(raw.path + " (" + d.path + ") is drawn anew at version " +
+                                 std::to_string(now.version) + ": give it version " + std::to_string(now.version + 1));
+            } else if (now.version > was->second.version) {
+                faults.push_back(raw.path + " has version " + std::to_string(now.version) + ", recorded at " +
+                                 std::to_string(was->second.version));
+            }
+        }
+    }
+    for (const auto& [path, published] : recorded)
+        if (current.count(path) == 0) faults.push_back(path + " is recorded but no picture publishes it");
+    if (!faults.empty()) {
+        std::string lines;
+        for (const auto& [path, published] : current)
+            lines += std::to_string(published.version) + " " + published.digest + " " + path + "\n";
+        std::string listed;
+        for (const std::string& fault : faults) listed += "  " + fault + "\n";
+        ADD_FAILURE() << faults.size() << " published pictures disagree with " << recordPath << ":\n"
+                      << listed
+                      << "Give a picture drawn anew the next version in its description; then the record's lines, "
+                         "once every version is right, are:\n"
+                      << lines;
+    }
+}
+
 TEST(ImagePacking, EachStagesDetailPictureAndTheTipAreScenesOfTheirOwn) {
     DescriptionSet set;
     std::string error;
@@ -3294,8 +3381,7 @@ TEST_F(EngineObjectsTest, TheFriendLevelIsWiredAndItsPicturesArePublished) {
     ASSERT_FALSE(options.bundle.empty()) << WrittenGameSampleError();
     std::string error;
     for (const char* stand : {"0116", "0117"})
-        EXPECT_TRUE(std::filesystem::exists(options.server + "/raw_image/1/Characters/" + stand + "/stand.pb"))
-            << stand;
+        EXPECT_TRUE(RawImagePublished(options, std::string("Characters/") + stand + "/stand.pb")) << stand;
     std::string mainData;
     ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
     EXPECT_NE(mainData.find("Assets/Scenes/Friend.scene"), std::string::npos);
@@ -3475,7 +3561,7 @@ void ExpectSceneInSample(const char* scene) {
     const GameSampleOptions& options = WrittenGameSample();
     ASSERT_FALSE(options.bundle.empty()) << WrittenGameSampleError();
     std::string error;
-    EXPECT_TRUE(std::filesystem::exists(options.server + "/raw_image/1/Characters/0117/stand.pb"));
+    EXPECT_TRUE(RawImagePublished(options, "Characters/0117/stand.pb"));
     std::string mainData;
     ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
     EXPECT_NE(mainData.find(std::string("Assets/Scenes/") + scene + ".scene"), std::string::npos);
@@ -3840,8 +3926,7 @@ TEST_F(EngineObjectsTest, TheWorldMapCardsUnlockEndsByCallingUnLock) {
     std::string error;
     // Both chapters' memory pictures are published (the second shows as its card unlocks).
     for (const char* memory : {"memories_1", "memories_2"})
-        EXPECT_TRUE(std::filesystem::exists(options.server + "/raw_image/1/WorldMap/Memories/" + memory + ".pb"))
-            << memory;
+        EXPECT_TRUE(RawImagePublished(options, std::string("WorldMap/Memories/") + memory + ".pb")) << memory;
     SetBaseFolder(options.bundle + "/Data");
     CreatePathNamePersistentManager(2);
     Morva::GameObject* popup = nullptr;
@@ -6244,7 +6329,7 @@ TEST_F(EngineObjectsTest, EveryTheaterVisualsStandingPictureIsPublished) {
         ASSERT_TRUE(folders.count(visual)) << "visual " << visual << " has no m_character_visual row";
         const std::string& id = folders[visual];
         if (id.empty() || id == "0") continue;  // no images
-        EXPECT_TRUE(std::filesystem::exists(options.server + "/raw_image/1/Characters/" + id + "/stand.pb"))
+        EXPECT_TRUE(RawImagePublished(options, "Characters/" + id + "/stand.pb"))
             << "visual " << visual << " (Characters/" << id << ")";
     }
 }
@@ -6266,8 +6351,7 @@ TEST_F(EngineObjectsTest, TheShopBannerPicturesArePublished) {
     ASSERT_FALSE(pictures.empty());
     const GameSampleOptions& options = WrittenGameSample();
     ASSERT_FALSE(options.bundle.empty()) << WrittenGameSampleError();
-    for (const std::string& picture : pictures)
-        EXPECT_TRUE(std::filesystem::exists(options.server + "/raw_image/1/" + picture + ".pb")) << picture;
+    for (const std::string& picture : pictures) EXPECT_TRUE(RawImagePublished(options, picture + ".pb")) << picture;
 }
 
 // The battle's result screen and popups are built-in prefabs: every reference their scripts hold (lists included)

@@ -65,6 +65,7 @@
 #include "game/masterdata/records/MCharacterVisual.h"
 #include "game/masterdata/records/MItem.h"
 #include "game/masterdata/records/MQuestBlock.h"
+#include "game/masterdata/records/MRawImage.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
@@ -256,6 +257,11 @@ class DownloadedContentTest : public gametest::GameWorldTest {
     }
 
     static System::String* S(const char* text) { return System::String::New(text); }
+    // Where the asset host serves a raw image: under the version its master row names.
+    static std::string ServedPath(const char* image) {
+        auto* record = Vantor::Model::Orvels::MRawImage::LoadByPath(S(image));
+        return "/raw_image/" + std::to_string(record != nullptr ? record->get_Version() : 0) + "/" + image;
+    }
 
     fs::path root_;
     bool sharedRoot_ = false;
@@ -868,9 +874,45 @@ TEST_F(DownloadedContentTest, RawImagesAreAskedForByStoredNameAndDropPicturesByR
     EXPECT_EQ(delivered, (std::vector<int32_t>{5, 6}));
     for (const char* asked : {"Characters/10001/stand_gacha.pb", "ThumbQuestion/thumb_question_gold.pb",
                               "ThumbQuestion/thumb_question_normal.pb"})
-        EXPECT_NE(log.find(std::string("asset /raw_image/1/") + asked + " -> 200"), std::string::npos) << asked;
+        EXPECT_NE(log.find("asset " + ServedPath(asked) + " -> 200"), std::string::npos) << asked;
     EXPECT_EQ(log.find("thumb_question_silver"), std::string::npos);
     EXPECT_EQ(log.find("stand_gacha -> "), std::string::npos) << "never without the stored suffix";
+}
+
+// A device that kept a picture from before it was drawn anew holds it under the version it fetched then: the
+// sample publishes the new drawing under a later version, and the device fetches that one and shows it. Here the
+// cache holds the gacha's standing picture at version 1 as a 64 px thumbnail would have been (the old stand-in).
+TEST_F(DownloadedContentTest, APictureCachedAtAnEarlierVersionIsFetchedAgainAtItsPublishedOne) {
+    StartServerAndClient(/*logRequests=*/true);
+    Bridge::Activate();
+    const char* name = "Characters/10001/stand_gacha.pb";
+    auto* record = Vantor::Model::Orvels::MRawImage::LoadByPath(S(name));
+    ASSERT_NE(record, nullptr);
+    const int32_t published = record->get_Version();
+    EXPECT_GT(published, 1) << "drawn anew since the stand-ins of version 1";
+    Load({name}, managed::TypeOf<MorvaEngine::Texture2D>());
+    auto* fresh = RM::Get<MorvaEngine::Texture2D>(S(name));
+    ASSERT_NE(fresh, nullptr);
+    const int32_t width = fresh->get_width(), height = fresh->get_height();
+
+    // The old device: the stand-in's file under the picture's name at version 1, nothing of it in memory.
+    Pellings::Database* db = Manager()->DB;
+    if (Pellings::IItem* item = db->Get(S(name))) db->Remove(item);
+    const fs::path cached = fs::path(Pellings::FileSystem::get_FSPath()->ToUTF8()) / name;
+    ASSERT_TRUE(fs::exists(cached));
+    fs::copy_file(root_ / "server/raw_image/1/Thumbnail/bg_item.pb", cached, fs::copy_options::overwrite_existing);
+    Manager()->Filesystem->AddEntry(S(name), 1);
+
+    testing::internal::CaptureStderr();
+    Load({name}, managed::TypeOf<MorvaEngine::Texture2D>());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("asset " + ServedPath(name) + " -> 200"), std::string::npos) << log;
+    auto* shown = RM::Get<MorvaEngine::Texture2D>(S(name));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->get_width(), width);
+    EXPECT_EQ(shown->get_height(), height);
+    EXPECT_NE(width, 64) << "the stand-in differs from the picture";
+    EXPECT_EQ(Manager()->Filesystem->GetVersion(S(name)), published);
 }
 
 // A play of four rows against the sample's asset host: backgrounds 4, 5, then 4 twice. The background window runs one
