@@ -10,8 +10,9 @@
 #include <cstdint>
 
 namespace Morva {
+class GameObject;
 class MonoBehaviour;
-}
+}  // namespace Morva
 namespace System {
 class Object;
 class String;
@@ -26,11 +27,11 @@ enum class ScriptMessageFloatUse : uint8_t { Ignored, Taken, Boxed };
 
 // A receiver a walk found for a name on one object.
 struct ScriptMessageReceiver {
-    int32_t index;  // in the object's component list
     Morva::MonoBehaviour* behaviour;
     System::Object* instance;
     managed::Class* klass;
     const managed::Method* method;
+    int32_t index;  // in the object's component list
     ScriptMessageFloatUse use;
 };
 constexpr int32_t kMaxKeptScriptMessageReceivers = 2;
@@ -47,5 +48,18 @@ struct KeptScriptMessage {
     const System::String* name = nullptr;  // null: nothing kept
     int32_t gameObjectID = 0;
     uint32_t version = 0;  // the component list version the receivers were found at
+    // The object and its managed wrapper: while the version stands neither has gone (an object's end and a
+    // wrapper's release both move it).
+    Morva::GameObject* gameObject = nullptr;
+    const System::Object* receiver = nullptr;
     ScriptMessageReceivers found;
 };
+
+// Sends the name again to the object the record was filled in for, from the record alone, when it answers for
+// this name and for `receiver` (the object's managed wrapper) at today's list version: true, having sent as
+// SendScriptMessage would (nothing while the object is inactive); false, having sent nothing, when the record
+// does not answer (the sender then sends as usual, which fills it in).
+bool SendScriptMessageAgain(const System::Object* receiver, const System::String* name, float argument,
+                            KeptScriptMessage& kept);
+bool SendScriptMessageAgain(const System::Object* receiver, const System::String* name, System::Object* argument,
+                            KeptScriptMessage& kept);

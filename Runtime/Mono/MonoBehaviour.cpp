@@ -1341,7 +1341,7 @@ bool SendScriptMessageFrom(GameObject& gameObject, int start, std::string_view k
         if (found != nullptr) {
             if (found->count < kMaxKeptReceivers)
                 found->receivers[found->count++] =
-                    FoundReceiver{i, behaviour, behaviour->GetInstance(), behaviour->GetClass(), method, use};
+                    FoundReceiver{behaviour, behaviour->GetInstance(), behaviour->GetClass(), method, i, use};
             else
                 found->complete = false;
         }
@@ -1496,12 +1496,14 @@ void KeepSend(const System::String* name, int32_t gameObjectID, uint32_t version
 }
 
 // The sender's own record of what a send found: written only when nothing changed during it, so its holder is there.
-void KeepOwn(KeptScriptMessage* own, const System::String* name, int32_t gameObjectID, uint32_t version,
-             const FoundReceivers& found) {
+void KeepOwn(KeptScriptMessage* own, GameObject& gameObject, const System::String* name, int32_t gameObjectID,
+             uint32_t version, const FoundReceivers& found) {
     if (own == nullptr) return;
     own->name = name;
     own->gameObjectID = gameObjectID;
     own->version = version;
+    own->gameObject = &gameObject;
+    own->receiver = static_cast<const System::Object*>(gameObject.GetCachedScriptingObject());
     own->found = found;
 }
 
@@ -1518,9 +1520,27 @@ bool SendByName(GameObject& gameObject, const System::String* name, std::string_
     // short names only (it copies the text); a sender's own record holds the string itself.
     if (found.complete && GetComponentListVersion() == version) {
         if (length <= kMaxKeptNameLength) KeepSend(name, gameObjectID, version, found);
-        KeepOwn(own, name, gameObjectID, version, found);
+        KeepOwn(own, gameObject, name, gameObjectID, version, found);
     }
     return called;
+}
+
+// A kept receiver's call, its instance just checked against its component: a float it takes goes to the runtime
+// as CallMethodOrStartCoroutine would hand it over, without the layers between; any other call takes them.
+void CallKeptReceiver(const FoundReceiver& r, MessageArgument& argument) {
+    if (!argument.isNumber || r.use != FloatUse::Taken) {
+        CallReceiver(*r.behaviour, r.method, r.use, argument);
+        return;
+    }
+    float number = argument.number;
+    void* entry = &number;
+    ScriptingException* exception = nullptr;
+    ScriptingObject* result = managed::Invoke(r.method, r.instance, &entry, &exception);
+    if (exception != nullptr) {
+        LogScriptingException(exception, GetInstanceIDFromScriptingWrapper(r.instance), nullptr);
+        return;
+    }
+    if (result != nullptr) r.behaviour->StartCoroutineIfEnumerator(r.method, result);
 }
 
 // The kept receivers, each checked against its component as it is now; a list that changes during a call hands
@@ -1547,7 +1567,7 @@ bool SendToKeptReceivers(GameObject& gameObject, const System::String* name, con
                    called;
         }
         const uint64_t released = GetReleasedInstanceIDCount();
-        CallReceiver(*r.behaviour, r.method, r.use, argument);
+        CallKeptReceiver(r, argument);
         called = true;
         if (GetReleasedInstanceIDCount() != released && FindObjectFromInstanceID(gameObjectID) == nullptr) return true;
         if (GetComponentListVersion() != version) {
@@ -1567,7 +1587,7 @@ bool SendByManagedName(GameObject& gameObject, const System::String* name, Messa
         return SendScriptMessageHashed(gameObject, key, std::hash<std::string_view>()(key), argument);
     }
     if (const FoundReceivers* kept = FindKeptSend(name, gameObject.GetInstanceID())) {
-        KeepOwn(own, name, gameObject.GetInstanceID(), GetComponentListVersion(), *kept);
+        KeepOwn(own, gameObject, name, gameObject.GetInstanceID(), GetComponentListVersion(), *kept);
         return SendToKeptReceivers(gameObject, name, *kept, argument);
     }
     const std::u16string_view text = name->View();
@@ -1630,6 +1650,29 @@ bool SendScriptMessage(GameObject& gameObject, const System::String* name, Scrip
 bool SendScriptMessage(GameObject& gameObject, const System::String* name, float argument, KeptScriptMessage& kept) {
     MessageArgument message{nullptr, argument, true};
     return SendByManagedNameKept(gameObject, name, message, kept);
+}
+
+namespace {
+bool SendAgain(const System::Object* receiver, const System::String* name, MessageArgument& argument,
+               KeptScriptMessage& kept) {
+    if (name == nullptr || kept.name != name || kept.receiver != receiver || kept.version != GetComponentListVersion())
+        return false;
+    GameObject& gameObject = *kept.gameObject;
+    if (gameObject.IsActiveInHierarchy()) SendToKeptReceivers(gameObject, name, kept.found, argument);
+    return true;
+}
+}  // namespace
+
+bool SendScriptMessageAgain(const System::Object* receiver, const System::String* name, float argument,
+                            KeptScriptMessage& kept) {
+    MessageArgument message{nullptr, argument, true};
+    return SendAgain(receiver, name, message, kept);
+}
+
+bool SendScriptMessageAgain(const System::Object* receiver, const System::String* name, ScriptingObject* argument,
+                            KeptScriptMessage& kept) {
+    MessageArgument message{argument};
+    return SendAgain(receiver, name, message, kept);
 }
 
 bool BroadcastScriptMessage(GameObject& gameObject, const char* name, ScriptingObject* argument) {

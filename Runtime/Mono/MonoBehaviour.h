@@ -146,18 +146,20 @@ class MonoBehaviour : public Behaviour {
 
     PPtr<MonoScript> m_Script;
     std::string m_Name;
+    // What each frame's update reads (the script's methods, the start flag, the update node) lies together, so a
+    // frame over many behaviours touches as few of each one's cache lines as it can.
     MonoScriptCache* m_ScriptCache = nullptr;
     const ScriptMethodTable* m_Methods = nullptr;
-    Morva::Coroutine* m_CoroutinesHead = nullptr;  // circular list, oldest last
-    ListNode m_UpdateNode;
-    ListNode m_FixedUpdateNode;
-    ListNode m_LateUpdateNode;
-    ListNode m_GUINode;
-    ObjectGUIState* m_GUIState = nullptr;
     bool m_DidAwake = false;
     bool m_DidStart = false;
     bool m_UseGUILayout = true;
     bool m_IsDestroying = false;
+    ListNode m_UpdateNode;
+    Morva::Coroutine* m_CoroutinesHead = nullptr;  // circular list, oldest last
+    ListNode m_FixedUpdateNode;
+    ListNode m_LateUpdateNode;
+    ListNode m_GUINode;
+    ObjectGUIState* m_GUIState = nullptr;
 };
 }  // namespace Morva
 

@@ -402,6 +402,11 @@ MorvaEngine::GameObject* TweenRunner::LiveReceiver(bool hasTarget, GameObject* t
     return managed::IsAlive(gameObject_.Get()) ? gameObject_.Get() : nullptr;
 }
 
+MorvaEngine::GameObject* TweenRunner::KeptUpdateReceiver() const {
+    // Unchecked: the kept record answers only while the object behind it lives.
+    return settings_.hasUpdateTarget ? onUpdateTarget.Get() : gameObject_.Get();
+}
+
 void TweenRunner::Begin() {
     MorvaEngine::Transform* transform = GetKeptTransform();
     switch (kind_) {
@@ -443,6 +448,12 @@ void TweenRunner::Begin() {
 
 void TweenRunner::Apply(float fraction, bool last) {
     const float f = last ? 1.0f : EaseFraction(settings_.ease, fraction);
+    if (kind_ == TweenKind::Value) {
+        // A value tween moves nothing: its one value goes to the update message.
+        if (!SendValue(last ? endValue_.x : startValue_.x + (endValue_.x - startValue_.x) * f)) return;
+        Finish(last);
+        return;
+    }
     Vector3 value = last ? endValue_ : startValue_ + (endValue_ - startValue_) * f;
     if (kind_ == TweenKind::Shake || kind_ == TweenKind::ShakeRotation) {
         // Each axis jolts within +-amount x (1 - fraction): linear decay, whatever the ease type.
@@ -459,34 +470,35 @@ void TweenRunner::Apply(float fraction, bool last) {
             value.z += jolt(endValue_.z) * scale;
         }
     }
-    if (kind_ != TweenKind::Value) {
-        MorvaEngine::Transform* transform = GetKeptTransform();
-        switch (kind_) {
-            case TweenKind::Scale:
-                transform->set_localScale(value);
-                break;
-            case TweenKind::Move:
-            case TweenKind::Shake:
-                if (settings_.isLocal)
-                    transform->set_localPosition(value);
-                else
-                    transform->set_position(value);
-                break;
-            case TweenKind::ShakeRotation:
+    MorvaEngine::Transform* transform = GetKeptTransform();
+    switch (kind_) {
+        case TweenKind::Scale:
+            transform->set_localScale(value);
+            break;
+        case TweenKind::Move:
+        case TweenKind::Shake:
+            if (settings_.isLocal)
+                transform->set_localPosition(value);
+            else
+                transform->set_position(value);
+            break;
+        case TweenKind::ShakeRotation:
+            transform->set_localEulerAngles(value);
+            break;
+        case TweenKind::Rotate:
+            if (settings_.isLocal)
                 transform->set_localEulerAngles(value);
-                break;
-            case TweenKind::Rotate:
-                if (settings_.isLocal)
-                    transform->set_localEulerAngles(value);
-                else
-                    transform->set_eulerAngles(value);
-                break;
-            case TweenKind::Value:
-                break;
-        }
+            else
+                transform->set_eulerAngles(value);
+            break;
+        case TweenKind::Value:  // sent above
+            break;
     }
-    const bool sent = kind_ == TweenKind::Value ? SendValue(value.x) : SendUpdate(onUpdateParams);
-    if (!sent) return;
+    if (!SendUpdate(onUpdateParams)) return;
+    Finish(last);
+}
+
+void TweenRunner::Finish(bool last) {
     if (!last) return;
     if (settings_.loop) {
         // Round again from the delay; the start message goes out at each round.
@@ -511,7 +523,9 @@ bool TweenRunner::Send(System::String* method, bool hasTarget, GameObject* targe
 }
 
 bool TweenRunner::SendUpdate(System::Object* value) {
-    if (!System::String::IsNullOrEmpty(onUpdate)) {
+    // The receivers of the step before while nothing changed, else as any message finds them.
+    if (onUpdate != nullptr && !SendScriptMessageAgain(KeptUpdateReceiver(), onUpdate, value, updateKept_) &&
+        onUpdate->Length() != 0) {
         if (GameObject* receiver = LiveReceiver(settings_.hasUpdateTarget, onUpdateTarget.Get()))
             receiver->SendMessage(onUpdate, value, updateKept_);
     }
@@ -519,7 +533,9 @@ bool TweenRunner::SendUpdate(System::Object* value) {
 }
 
 bool TweenRunner::SendValue(float value) {
-    if (!System::String::IsNullOrEmpty(onUpdate)) {
+    // The receivers of the step before while nothing changed, else as any message finds them.
+    if (onUpdate != nullptr && !SendScriptMessageAgain(KeptUpdateReceiver(), onUpdate, value, updateKept_) &&
+        onUpdate->Length() != 0) {
         if (GameObject* receiver = LiveReceiver(settings_.hasUpdateTarget, onUpdateTarget.Get()))
             receiver->SendMessage(onUpdate, value, updateKept_);
     }

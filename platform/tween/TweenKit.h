@@ -84,6 +84,42 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
   public:
     using Vector3 = MorvaEngine::Vector3;
 
+    // Read from the hashtable by the entry points; public for them only. What each step reads comes first.
+    struct Settings {
+        float delay = 0.0f;
+        float time = Tween::DefaultTime;
+        EaseType ease = Tween::DefaultEaseType;
+        bool isLocal = false;
+        bool ignoreTimeScale = false;
+        bool loop = false;
+        bool hasStartTarget = false, hasUpdateTarget = false, hasCompleteTarget = false;
+        bool hasWhole = false, hasX = false, hasY = false, hasZ = false;
+        Vector3 whole{0.0f, 0.0f, 0.0f};  // "position", "scale" or "rotation"
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        float from = 0.0f, to = 0.0f;
+    };
+
+    // The update message's name; with the step's state below, what a step reads lies in the object's first four
+    // cache lines (a frame steps every running tween, so each line a tween touches is a fetch a frame).
+    System::String* onUpdate = nullptr;
+
+  private:
+    TweenKind kind_ = TweenKind::Value;
+    bool started_ = false;
+    bool ended_ = false;
+    double createdRealTime_ = 0.0;
+    double gameElapsed_ = 0.0;
+    int32_t createdFrame_ = 0;
+    uint32_t shakeSeed_ = 0;
+    Settings settings_;
+    managed::Ref<MorvaEngine::Transform> transform_;
+    managed::Ref<MorvaEngine::GameObject> gameObject_;
+    Vector3 startValue_{0.0f, 0.0f, 0.0f};
+    Vector3 endValue_{0.0f, 0.0f, 0.0f};
+    // The update message's receivers from the step before (the name and receivers it holds stay alive with it).
+    KeptScriptMessage updateKept_;
+
+  public:
     void Update();
 
     TweenKind get_kind() const { return kind_; }
@@ -91,20 +127,6 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
     // Past the delay: the start message went out and the start value was read.
     bool get_isStarted() const { return started_; }
 
-    // Read from the hashtable by the entry points; public for them only.
-    struct Settings {
-        Vector3 whole{0.0f, 0.0f, 0.0f};  // "position", "scale" or "rotation"
-        float x = 0.0f, y = 0.0f, z = 0.0f;
-        float from = 0.0f, to = 0.0f;
-        float delay = 0.0f;
-        float time = Tween::DefaultTime;
-        EaseType ease = Tween::DefaultEaseType;
-        bool hasWhole = false, hasX = false, hasY = false, hasZ = false;
-        bool isLocal = false;
-        bool ignoreTimeScale = false;
-        bool loop = false;
-        bool hasStartTarget = false, hasUpdateTarget = false, hasCompleteTarget = false;
-    };
     void Configure(TweenKind kind, const Settings& settings);
     // Ended by Tween.Stop or by a newer tween of the same kind: no further steps or messages.
     void Halt();
@@ -112,7 +134,6 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
     System::String* onStart = nullptr;
     managed::Ref<MorvaEngine::GameObject> onStartTarget;
     System::Object* onStartParams = nullptr;
-    System::String* onUpdate = nullptr;
     managed::Ref<MorvaEngine::GameObject> onUpdateTarget;
     System::Object* onUpdateParams = nullptr;
     System::String* onComplete = nullptr;
@@ -122,6 +143,8 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
   private:
     void Begin();
     void Apply(float fraction, bool last);
+    // After a step's update message: at the last step the completion (and a loop's next round or the end).
+    void Finish(bool last);
     // False when sending ended this tween (its object destroyed or the tween stopped by the receiver).
     bool Send(System::String* method, bool hasTarget, MorvaEngine::GameObject* target, System::Object* value);
     // The update message, sent every step: its receivers are kept in updateKept_ between steps.
@@ -133,21 +156,8 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
     // A message's receiver while it lives, else null: the named target, or the tween's own game object (kept
     // from the first message: an update goes to it every step).
     MorvaEngine::GameObject* LiveReceiver(bool hasTarget, MorvaEngine::GameObject* target);
-
-    Settings settings_;
-    managed::Ref<MorvaEngine::Transform> transform_;
-    managed::Ref<MorvaEngine::GameObject> gameObject_;
-    Vector3 startValue_{0.0f, 0.0f, 0.0f};
-    Vector3 endValue_{0.0f, 0.0f, 0.0f};
-    TweenKind kind_ = TweenKind::Value;
-    double createdRealTime_ = 0.0;
-    double gameElapsed_ = 0.0;
-    int32_t createdFrame_ = 0;
-    uint32_t shakeSeed_ = 0;
-    bool started_ = false;
-    bool ended_ = false;
-    // The update message's receivers from the step before (the name and receivers it holds stay alive with it).
-    KeptScriptMessage updateKept_;
+    // The update message's receiver as last seen, unchecked (null before the first message to the tween's own object).
+    MorvaEngine::GameObject* KeptUpdateReceiver() const;
 };
 
 // Hash(...) for C++ callers: alternating keys (text) and values (text, numbers, flags, vectors, ease

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Time/TimeManager.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
@@ -78,9 +79,29 @@ MORVA_BIND(TweenStepCounter) {
     MORVA_METHOD(OnOther);
 }
 
+// Throws at every update it gets.
+class TweenThrower : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("TweenKitTests", TweenThrower, MorvaEngine::MonoBehaviour)
+  public:
+    void OnStep(float) {
+        ++steps;
+        managed::ThrowNew<System::InvalidOperationException>("step refused");
+    }
+    int steps = 0;
+};
+MORVA_BIND(TweenThrower) { MORVA_METHOD(OnStep); }
+
 void RegisterTweenWorld() {
     TweenKit::TweenKitClasses::Register(managed::GetGameImage());
-    managed::ClassList<TweenProbe, TweenProbeTwin, TweenStepCounter>::Register(managed::GetGameImage());
+    managed::ClassList<TweenProbe, TweenProbeTwin, TweenStepCounter, TweenThrower>::Register(managed::GetGameImage());
+}
+
+// The instance IDs of the script exceptions reported while it is installed (each still goes to the log).
+std::vector<int> g_exceptionInstances;
+void NoteReportedException(const char* message, const char* stackTrace, const char* rawStackTrace, int errorNumber,
+                           const char* file, int line, uint32_t mode, int instanceID) {
+    g_exceptionInstances.push_back(instanceID);
+    EmitPreparedLogMessage(message, stackTrace, rawStackTrace, errorNumber, file, line, mode, instanceID, 0);
 }
 
 class TweenWorld : public ::testing::Environment {
@@ -442,6 +463,14 @@ TEST_F(TweenKitTest, EachUpdateReachesTheReceiversAsTheyStandAtThatStep) {
          {0, 0},
          {0, 0},
          {0, 0}},
+        {"the receiver's object is destroyed",
+         true,
+         [](TweenKit::TweenRunner*, GameObject* receiver, GameObject*, TweenStepCounter*&) {
+             MorvaEngine::Object::DestroyImmediate(receiver);
+         },
+         {0, 0},
+         {0, 0},
+         {0, 0}},
         {"the receiver is switched off",
          true,
          [](TweenKit::TweenRunner*, GameObject* receiver, GameObject*, TweenStepCounter*&) {
@@ -507,6 +536,28 @@ TEST_F(TweenKitTest, EachUpdateReachesTheReceiversAsTheyStandAtThatStep) {
         EXPECT_EQ(elsewhere->others, c.other.others);
         Tween::Stop(go);
     }
+}
+
+// A receiver that throws is reported at each step, as its own object's exception, and the receivers after it on
+// the object still hear every step.
+TEST_F(TweenKitTest, AThrowingUpdateReceiverIsReportedAtEachStepAndTheOthersStillHearIt) {
+    GameObject* go = Make("Tweened");
+    GameObject* receiver = Make("Receiver");
+    auto* thrower = receiver->AddComponent<TweenThrower>();
+    auto* counter = receiver->AddComponent<TweenStepCounter>();
+    Tween::ValueTo(go,
+                   MakeHash("time", 10.0f, "onupdate", "OnStep", "onupdatetarget", receiver, "ignoretimescale", true));
+    const uint64_t exceptions = GetLogMessageCount(LogType::Exception);
+    g_exceptionInstances.clear();
+    SetScriptingExceptionLogWriter(&NoteReportedException);
+    for (int i = 0; i < 5; ++i) frames_.Frame(0.02);
+    SetScriptingExceptionLogWriter(nullptr);
+    EXPECT_EQ(thrower->steps, 5);
+    EXPECT_EQ(counter->steps, 5);
+    EXPECT_EQ(GetLogMessageCount(LogType::Exception) - exceptions, 5u);
+    EXPECT_EQ(g_exceptionInstances, std::vector<int>(5, thrower->GetInstanceID()));
+    errors_ += 5;  // the five reported exceptions are this test's
+    Tween::Stop(go);
 }
 
 // --- Ending ---
