@@ -289,6 +289,9 @@ void SoundManager::LoadBank(String* fileName) {
         Banks()->Add(fileName);
         return;
     }
+    // The engine's initializer stopped it as the application quits: what still runs then (a download finished
+    // under the quit handing over the home page's characters) loads nothing and is heard by no one.
+    if (result == SoundResult::NotInitialized && SoundKit::SoundInitializer::EngineStopped()) return;
     if (result == SoundResult::InsufficientMemory) {
         SoundLogger()->Warn(managed::corlib::FormatString(u"Bank Load not Success result:{0} BankName:{1}",
                                                           ResultText(result), fileName));

@@ -163,6 +163,36 @@ TEST_F(SoundManagerTest, BanksTheStoppedEngineTookAreForgottenQuietlyAndLoadAgai
     EXPECT_TRUE(manager->IsBankLoaded(S("SE_TITLE.bnk")));
 }
 
+// The intro's initializer stops the engine when the application quits; scripts still run after that (a download that
+// finished under the quit hands the home page its characters, whose animations name their sound banks). Those loads
+// find no engine and are no fault; an engine missing for any other reason is still reported.
+TEST_F(SoundManagerTest, ABankAskedForAfterTheQuitStoppedTheEngineIsNoFault) {
+    SoundEngine::Term();
+    auto* holder = managed::New<MorvaEngine::GameObject>(S("SoundInitializer"));
+    holder->AddComponent<SoundKit::SoundInitializer>();
+    ASSERT_TRUE(SoundEngine::IsInitialized());
+    SoundManager* manager = Manager();
+    EXPECT_NE(manager->PlaySe(SeEvent::Yes, nullptr), 0u);
+    manager->UnloadAllBanks();
+    TakeLoggerLines();
+    holder->SendMessage(S("OnApplicationQuit"), nullptr, MorvaEngine::SendMessageOptions::DontRequireReceiver);
+    ASSERT_FALSE(SoundEngine::IsInitialized());
+    EXPECT_EQ(manager->PlaySe(SeEvent::Yes, nullptr), 0u);
+    manager->LoadBanks(manager->GetTeamBattleBankPaths());
+    EXPECT_FALSE(manager->IsBankLoaded(S("SE_TITLE.bnk")));
+    EXPECT_EQ(TakeLoggerLines("Error"), std::vector<std::string>{});
+
+    // Started and stopped by hand, not by its initializer: a load then is a failure, said as one.
+    ASSERT_EQ(SoundEngine::Init(), SoundKit::SoundResult::Success);
+    SoundEngine::Term();
+    EXPECT_EQ(manager->PlaySe(SeEvent::Yes, nullptr), 0u);
+    const std::vector<std::string> errors = TakeLoggerLines("Error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Bank Load Failure result: NotInitialized BankName:SE_TITLE.bnk"), std::string::npos)
+        << errors[0];
+    MorvaEngine::Object::DestroyImmediate(holder);
+}
+
 TEST_F(SoundManagerTest, BgmSwitchesThroughTheStopEventWhenKnownElseByPlayingId) {
     SoundManager* manager = Manager();
     UseMap({{"Play_BGM01_QUEST", "bgm01_quest.bnk"},

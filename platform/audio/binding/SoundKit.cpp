@@ -32,6 +32,7 @@ managed::StaticRoot<managed::Dictionary<int32_t, CallbackRecord*>> s_pendingCall
 int32_t s_nextCookie = 1;
 bool s_manualRender = false;
 SoundInitializer* s_owningInitializer = nullptr;  // compared only, never dereferenced
+bool s_stoppedByInitializer = false;
 
 managed::Dictionary<int32_t, CallbackRecord*>* PendingCallbacks() {
     if (s_pendingCallbacks.Get() == nullptr)
@@ -84,7 +85,9 @@ SoundResult SoundEngine::Init() {
         !packaged.empty())
         settings.packagedPath = packaged + "/Audio/";
     settings.manualRender = s_manualRender;
-    return SoundResult(soundengine::Init(settings));
+    const auto result = SoundResult(soundengine::Init(settings));
+    if (result == SoundResult::Success) s_stoppedByInitializer = false;
+    return result;
 }
 
 void SoundEngine::Term() {
@@ -218,11 +221,14 @@ void SoundInitializer::OnApplicationQuit() {
     ownsEngine_ = false;
     s_owningInitializer = nullptr;
     SoundEngine::Term();
+    s_stoppedByInitializer = true;
 }
 
 void SoundInitializer::OnDestroy() {
     if (s_owningInitializer == this) OnApplicationQuit();
 }
+
+bool SoundInitializer::EngineStopped() { return s_stoppedByInitializer; }
 
 void SoundListener::LateUpdate() {
     MorvaEngine::Transform* transform = get_transform();

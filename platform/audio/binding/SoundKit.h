@@ -140,6 +140,9 @@ class SoundInitializer : public MorvaEngine::MonoBehaviour {
     void LateUpdate();
     void OnApplicationQuit();
     void OnDestroy();
+    // True once the initializer that ran the engine stopped it (at the application's quit, or as it went), until
+    // an engine starts again: the engine's calls answer NotInitialized then by design, not by a fault.
+    static bool EngineStopped();
 
   private:
     bool ownsEngine_ = false;
