@@ -175,12 +175,29 @@ TEST_F(StressedCollector, GcAllocatorContainersKeepTheirElementsAlive) {
     for (Node* n : nodes) EXPECT_EQ(ChainLength(n, true), 3);
 }
 
+namespace {
+// Whether the weak handle's target is gone, asked in a frame of its own: while the target lives, its address is
+// handed back only here, never into the caller's frame or registers, where the conservative stack scan would find
+// a stale copy of it and keep the target (where such a copy lands depends on the compiler's layout of the frames).
+__attribute__((noinline)) bool WeakTargetGone(uint32_t handle) { return GetGCHandleTarget(handle) == nullptr; }
+
+// Collects, from a scrubbed stack each time, until the weak handle's target is gone (a few rounds at most).
+__attribute__((noinline)) bool CollectUntilWeakTargetGone(uint32_t handle) {
+    for (int i = 0; i < 5; ++i) {
+        if (WeakTargetGone(handle)) return true;
+        ScrubStack();
+        Churn(100);
+    }
+    return WeakTargetGone(handle);
+}
+}  // namespace
+
 TEST_F(Collector, WeakHandleClearsAfterCollection) {
     Node* kept = MakeChain(1);
     uint32_t weakKept = NewWeakGCHandle(kept);
     uint32_t weakGone = WeakToGarbage();
     ScrubStack();
-    for (int i = 0; i < 5 && GetGCHandleTarget(weakGone) != nullptr; ++i) Churn(100);
+    EXPECT_TRUE(CollectUntilWeakTargetGone(weakGone));
     EXPECT_EQ(GetGCHandleTarget(weakGone), nullptr);
     EXPECT_EQ(GetGCHandleTarget(weakKept), kept);
     EXPECT_TRUE(IsWeakGCHandle(weakKept));
