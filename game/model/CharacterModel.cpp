@@ -202,15 +202,16 @@ void CharacterModel::LoadMasters(System::Collections::Generic::List<CharacterMod
     if (ids->Count() == 0) return;
     Orvels::MCharacter::CharacterList* rows = Orvels::MCharacter::LoadByIds(ids);
     if (rows == nullptr) return;
-    // By id: each character finds its row at once (a walk over the rows for each was square in the list).
-    std::unordered_map<int32_t, Orvels::MCharacter*> byId;
-    for (Orvels::MCharacter* row : *rows) {
-        if (row != nullptr) byId.emplace(row->get_Id(), row);
+    // Each character finds its row by the row's position for its id (a walk over the rows for each was square in
+    // the list); the list itself holds the rows until they are taken.
+    std::unordered_map<int32_t, int32_t> positionOf;
+    for (int32_t i = 0; i < rows->Count(); ++i) {
+        if (Orvels::MCharacter* row = rows->get_Item(i)) positionOf.emplace(row->get_Id(), i);
     }
     for (CharacterModel* c : *characters) {
         if (c == nullptr || c->master_ != nullptr) continue;
-        const auto found = byId.find(c->get_MCharacterId());
-        if (found != byId.end()) c->UseMaster(found->second);
+        const auto found = positionOf.find(c->get_MCharacterId());
+        if (found != positionOf.end()) c->UseMaster(rows->get_Item(found->second));
     }
 }
 

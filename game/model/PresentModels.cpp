@@ -99,33 +99,34 @@ void Present::LoadMasters(System::Collections::Generic::List<Present*>* presents
         if (kind == MasterKind::Character) characterIds->Add(present->contentId_);
         if (kind == MasterKind::Item) itemIds->Add(present->contentId_);
     }
-    std::unordered_map<int32_t, MCharacter*> characters;
-    std::unordered_map<int32_t, MItem*> items;
+    // Each kind's rows go to their presents by an index of their positions, so the list holds them until then.
+    const auto give = [presents](MasterKind kind, auto* rows, auto setRow) {
+        std::unordered_map<int32_t, int32_t> positionOf;
+        for (int32_t i = 0; rows != nullptr && i < rows->Count(); ++i)
+            positionOf.emplace(rows->get_Item(i)->get_Id(), i);
+        for (Present* present : *presents) {
+            if (present == nullptr || present->masterRead_ || present->KindOfMaster() != kind) continue;
+            const auto found = positionOf.find(present->contentId_);
+            setRow(present, found != positionOf.end() ? rows->get_Item(found->second) : nullptr);
+            present->masterRead_ = true;
+        }
+    };
     if (characterIds->Count() > 0) {
-        for (MCharacter* row : *MCharacter::LoadByIds(characterIds)) characters.emplace(row->get_Id(), row);
+        give(MasterKind::Character, MCharacter::LoadByIds(characterIds), [](Present* present, MCharacter* row) {
+            present->masterCharacter_ = row;
+            present->masterItem_ = nullptr;
+        });
     }
     if (itemIds->Count() > 0) {
-        for (MItem* row : *MItem::LoadUncachedByIds(itemIds)) items.emplace(row->get_Id(), row);
+        give(MasterKind::Item, MItem::LoadUncachedByIds(itemIds), [](Present* present, MItem* row) {
+            present->masterCharacter_ = nullptr;
+            present->masterItem_ = row;
+        });
     }
-    // The rows found stay reachable through the presents; the lists above stay on the stack until then.
     for (Present* present : *presents) {
-        if (present == nullptr || present->masterRead_) continue;
+        if (present == nullptr || present->masterRead_ || present->KindOfMaster() != MasterKind::None) continue;
         present->masterCharacter_ = nullptr;
         present->masterItem_ = nullptr;
-        switch (present->KindOfMaster()) {
-            case MasterKind::Character: {
-                const auto found = characters.find(present->contentId_);
-                if (found != characters.end()) present->masterCharacter_ = found->second;
-                break;
-            }
-            case MasterKind::Item: {
-                const auto found = items.find(present->contentId_);
-                if (found != items.end()) present->masterItem_ = found->second;
-                break;
-            }
-            case MasterKind::None:
-                break;
-        }
         present->masterRead_ = true;
     }
 }
