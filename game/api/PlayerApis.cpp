@@ -184,7 +184,9 @@ void TutorialApi::GachaPlay(Pinwale::Action<Model::GachaPlayResponse*>* onSucces
             return;
         }
         User::UpdatePlayer(record->get_Player());
-        User::set_Characters(record->get_Characters());
+        // The answer holds the drawn characters only: taken as the whole box they dropped the starter, and the
+        // team edit that follows listed the drawn character alone ("1/100" for two).
+        record->AddToBox();
         if (onSuccessCallback != nullptr) onSuccessCallback->Invoke(record);
     });
     CreateApiRequest(MORVA_LITERAL("tutorial/gacha_play"), success, ApiError(onErrorCallback), true, 3, false, true)

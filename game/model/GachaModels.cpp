@@ -34,7 +34,7 @@ GachaPlayResponse* GachaPlayResponse::CreateFromJson(Common::Api::JsonReader* js
     return response;
 }
 
-void GachaPlayResponse::Apply() {
+void GachaPlayResponse::AddToBox() {
     CharacterList* box = Common::User::get_Characters();
     if (box == nullptr) {  // no box read yet: the drawn characters start it
         box = managed::New<CharacterList>();
@@ -46,6 +46,10 @@ void GachaPlayResponse::Apply() {
         character->set_CharacterIndex(index++);
         box->Add(character);
     }
+}
+
+void GachaPlayResponse::Apply() {
+    AddToBox();
     Common::User::UpdatePlayer(player_);
     Common::User::set_Items(items_);
     // An id of 0 announces nothing, so the chat is not even looked up for it.

@@ -36,6 +36,9 @@ class GachaPlayResponse : public System::Object {
     // The shared user's side of a draw: the characters continue the box's numbering, the player and
     // the item list are replaced, and the chat announces the activity entry (none for 0).
     void Apply();
+    // The drawn characters join the shared user's box after those already in it (a box not read yet starts with
+    // them): the tutorial's free draw shares this, as its answer holds the drawn characters only.
+    void AddToBox();
 
     CharacterList* get_Characters() const { return characters_; }
     void set_Characters(CharacterList* value) { characters_ = value; }

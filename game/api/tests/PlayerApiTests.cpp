@@ -15,7 +15,9 @@
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/SimpleRequest.h"
 #include "game/common/User.h"
+#include "game/model/CharacterModel.h"
 #include "game/model/DataLinkModel.h"
+#include "game/model/GachaModels.h"
 #include "game/model/InitResponse.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/PlayerProfileResponse.h"
@@ -246,6 +248,31 @@ TEST_F(PlayerApiTest, TheTutorialDrawSharesThePlayerAndCharactersEvenWithoutACal
     Pump([&] { return !codes.empty(); });
     EXPECT_EQ(codes, std::vector<int>{0});
     EXPECT_EQ(User::get_Player(), nullptr);
+}
+
+// The tutorial's draw answers with the drawn character only: it joins the box after the starter the first quest
+// gave, numbered after it, where it had replaced the box (the team edit then listed one character of two).
+TEST_F(PlayerApiTest, TheTutorialDrawJoinsTheBoxItFinds) {
+    auto* box = managed::New<System::Collections::Generic::List<Vantor::Model::CharacterModel*>>();
+    auto* starter = managed::New<Vantor::Model::CharacterModel>();
+    starter->set_Id(7);
+    box->Add(starter);
+    User::set_Characters(box);
+    Server().Answer("tutorial/gacha_play",
+                    gameapitest::SignedBody(R"({"player":{"id":9,"name":"Drawn"},"characters":[{"id":8,)"
+                                            R"("m_character_id":13}],"new_content_ids":[13]})"));
+    int drawn = -1;
+    managed::New<TutorialApi>()->GachaPlay(
+        managed::NewDelegate<Pinwale::Action<Vantor::Model::GachaPlayResponse*>>(
+            [&drawn](Vantor::Model::GachaPlayResponse* r) { drawn = r->get_Characters()->Count(); }),
+        nullptr);
+    Pump([&] { return drawn >= 0; });
+    EXPECT_EQ(drawn, 1);
+    ASSERT_NE(User::get_Characters(), nullptr);
+    ASSERT_EQ(User::get_Characters()->Count(), 2);
+    EXPECT_EQ((*User::get_Characters())[0]->get_Id(), 7);
+    EXPECT_EQ((*User::get_Characters())[1]->get_Id(), 8);
+    EXPECT_EQ((*User::get_Characters())[1]->get_CharacterIndex(), 1);
 }
 
 TEST_F(PlayerApiTest, TheTutorialTeamEditSendsItsJsonAndSharesThePlayerAndTeams) {

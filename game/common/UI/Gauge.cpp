@@ -30,8 +30,10 @@ void Gauge::Awake() {
 }
 
 void Gauge::UpdateGauge(float value) {
-    valueSprite->get_gameObject()->SetActive(true);
-    valueSprite->set_width(static_cast<int32_t>(maxWidthValueSprite * (value / maxValue)));
+    const int32_t width = static_cast<int32_t>(maxWidthValueSprite * (value / maxValue));
+    valueSprite->set_width(width);
+    // The toolkit keeps a least width (2, or a sliced sprite's borders): drawn at 0 the bar showed a filled stub.
+    valueSprite->get_gameObject()->SetActive(width > 0);
 }
 
 void Gauge::OnChangeValue(float value) {

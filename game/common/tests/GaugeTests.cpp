@@ -77,11 +77,13 @@ TEST_F(GaugeTest, PlainValuesAreClampedDrawnTruncatedAndReportedOnChange) {
         float in, shown;
         int32_t width;
     };
-    // The sprite keeps the toolkit's least width of 2 at 0.
-    for (Case c : {Case{9.0f, 7.0f, 300}, Case{-2.0f, 0.0f, 2}, Case{3.5f, 3.5f, 150}}) {
+    // The sprite keeps the toolkit's least width of 2 at 0, and is hidden there: a gauge at 0 shows nothing filled
+    // (it showed a 2-pixel stub, a sliced bar one as wide as its borders); any other value shows it again.
+    for (Case c : {Case{9.0f, 7.0f, 300}, Case{-2.0f, 0.0f, 2}, Case{3.5f, 3.5f, 150}, Case{0.01f, 0.01f, 2}}) {
         gauge_->SetValue(c.in);
         EXPECT_EQ(gauge_->GetValue(), c.shown) << c.in;
         EXPECT_EQ(sprite_->get_width(), c.width) << c.in;
+        EXPECT_EQ(sprite_->get_gameObject()->get_activeSelf(), c.width > 2) << c.in;
     }
 }
 

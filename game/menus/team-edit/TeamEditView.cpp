@@ -275,6 +275,9 @@ void TeamEditView::CreateTeamsView() {
 void TeamEditView::OnChangeCharacters(System::Object*, Pinwale::ListChangedEventArgs<CharacterModel*>* e) {
     if (e->get_Kind() != Pinwale::ListChangedEventKind::Edit) return;
     CreateCharactersView();
+    // The count follows the list as well as the box's size: a list that arrives after the size (a box read from the
+    // server) left the count of the list before it.
+    UpdateCharactersNumLabel();
 }
 
 void TeamEditView::CreateCharactersView() {
@@ -336,7 +339,9 @@ void TeamEditView::UpdateCharactersIcon() {
     }
 }
 
-void TeamEditView::OnChangeMaxCharacter() {
+void TeamEditView::OnChangeMaxCharacter() { UpdateCharactersNumLabel(); }
+
+void TeamEditView::UpdateCharactersNumLabel() {
     const int32_t max = viewModel->MaxCharacter->get_Value();
     if (charactersNum) {
         charactersNum->set_text(

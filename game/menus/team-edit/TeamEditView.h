@@ -115,6 +115,7 @@ class TeamEditView : public MorvaEngine::MonoBehaviour {
     void OnChangeTeams(System::Object* sender, Pinwale::ListChangedEventArgs<Model::TeamModel*>* e);
     void OnChangeCharacters(System::Object* sender, Pinwale::ListChangedEventArgs<Model::CharacterModel*>* e);
     void OnChangeMaxCharacter();
+    void UpdateCharactersNumLabel();
     void OnUpdateTeamsSuccess();
     void OnError(System::String* text);
     void ErrorPopupOk(int32_t type, System::String* message);

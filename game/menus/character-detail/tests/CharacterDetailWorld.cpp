@@ -310,10 +310,14 @@ CharacterDetailView* CharacterDetailWorld::MakeView() {
     thumbnailHolder->size = Vantor::Common::CharacterThumbnailHolder::ThumbnailSize::Large;
     holder->SetActive(true);
     view->characterThumbnailView = thumbnailHolder;
+    // The gauge wakes with its bar in place, as the layout's does: it takes the bar's width as its full width.
     GameObject* gauge = Node(root, "ExpGauge");
+    gauge->SetActive(false);
     view->expGauge = gauge->AddComponent<Vantor::Common::UI::Gauge>();
     view->expGauge->valueSprite = Part<UISprite>(gauge, "Value");
+    view->expGauge->valueSprite->set_width(200);
     view->expGaugeValue = view->expGauge->valueSprite->get_gameObject();
+    gauge->SetActive(true);
     view->limitBreakLevelContainer = Node(root, "LimitBreak");
     for (const char* mark : {"Mark_0", "Mark_1", "Mark_2", "Mark_3"})
         Part<UISprite>(view->limitBreakLevelContainer.Get(), mark)->set_spriteName(S("limitbreak_off"));

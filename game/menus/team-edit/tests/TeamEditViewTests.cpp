@@ -380,6 +380,21 @@ TEST_F(TeamEditViewTest, TheListFillsItsLastRowOfFourAndCountsHiddenCharacters) 
     }
 }
 
+// The count follows the list whichever arrives last: a box read (or sorted) after its size is known showed the count
+// of the list before it.
+TEST_F(TeamEditViewTest, TheCountFollowsAListThatArrivesAfterTheBoxsSize) {
+    Open({{{101, "a"}}}, {});
+    model->MaxCharacter->set_Value(100);
+    EXPECT_EQ(view->charactersNum->get_text()->ToUTF8(), "1/100");
+    auto* box = managed::New<System::Collections::Generic::List<CharacterModel*>>();
+    box->AddRange(User::get_Characters());
+    auto* drawn = managed::New<CharacterModel>();
+    drawn->set_Id(102);
+    box->Add(drawn);
+    model->Characters->Edit(box);
+    EXPECT_EQ(view->charactersNum->get_text()->ToUTF8(), "2/100");
+}
+
 TEST_F(TeamEditViewTest, TheListMarksOnlyMainTeamMembers) {
     Open({{{101, "a"}}, {{201, "d"}}}, {});
     EXPECT_TRUE(Listed(101)->inTeamIcon->get_gameObject()->get_activeSelf());
