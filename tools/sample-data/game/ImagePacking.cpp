@@ -177,10 +177,11 @@ const char* const kExpressions[] = {"plain", "smile", "angry", "surprised", "sad
 
 // An emblem's figures: one for each way a skill hits (a fist, a sword, a bow, a spell's star and a healing cross),
 // then the signs that stand for a word on icons any language shows: a heart (life), a shield (defence), a bolt
-// (critical hits), a rising arrow (experience), two chasing arrows (auto play) and the pause bars.
-enum Emblem { kFist, kSword, kBow, kSpell, kHeal, kHeart, kShield, kBolt, kRise, kCycle, kPause };
-const char* const kEmblems[] = {"fist",   "sword", "bow",  "spell", "heal", "heart",
-                                "shield", "bolt",  "rise", "cycle", "pause"};
+// (critical hits), a rising arrow (experience), two chasing arrows (auto play), the pause bars and a loupe (a closer
+// look).
+enum Emblem { kFist, kSword, kBow, kSpell, kHeal, kHeart, kShield, kBolt, kRise, kCycle, kPause, kLoupe };
+const char* const kEmblems[] = {"fist",   "sword", "bow",  "spell", "heal",  "heart",
+                                "shield", "bolt",  "rise", "cycle", "pause", "loupe"};
 
 // A character's bust in its own colours: shoulders, neck, head, hair, eyes with their irises and lights, blush and
 // mouth, all in fractions of the shape's box so a thumbnail and a standing picture draw the same face.
@@ -466,6 +467,11 @@ bool SampleEmblem(const ShapeDraw& draw, float x, float y, float* rgba) {
         case kPause:
             e = std::min(capsule(0.39f, 0.32f, 0.39f, 0.68f, 0.075f), capsule(0.61f, 0.32f, 0.61f, 0.68f, 0.075f));
             break;
+        case kLoupe:
+            // A lens ring at the upper left and its handle running down to the right.
+            e = std::min(std::fabs(std::hypot(u - 0.44f, v - 0.44f) - 0.17f) - 0.055f,
+                         capsule(0.57f, 0.57f, 0.73f, 0.73f, 0.07f));
+            break;
     }
     const float edge = 0.04f;
     if (e <= 0) {
@@ -677,7 +683,7 @@ bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw,
     if (draw.expression < 0 || draw.emblem < 0) {
         error = d.path +
                 ": a face's \"expression\" is plain, smile, angry, surprised or sad, and an emblem is fist, "
-                "sword, bow, spell, heal, heart, shield, bolt, rise, cycle or pause";
+                "sword, bow, spell, heal, heart, shield, bolt, rise, cycle, pause or loupe";
         return false;
     }
     if (style < 0 || style > 4 || mouth < 0 || mouth > 3) {

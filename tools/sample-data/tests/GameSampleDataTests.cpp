@@ -574,6 +574,48 @@ TEST(MasterTables, TheBoostsAreNamedByTheKeysThePreparationKnows) {
     EXPECT_GE(checked, 3u);
 }
 
+// Each boost item of the preparations reads as a name and a figure: the dictionary holds every text the preparation
+// names a boost by (the league points' boost was named by a key the dictionary lacked and showed no name), and the
+// league points' rate, in percent, shows as a multiple of at least one (50 showed "×0").
+TEST(MasterTables, TheBoostItemsShowANameAndAFigure) {
+    namespace fs = std::filesystem;
+    std::ifstream in(fs::path(MORVA_GAME_DESCRIPTIONS_DIR) /
+                         "../../../game/menus/quest-stage-select/prepare/QuestStageSelectPrepareCommand.cpp",
+                     std::ios::binary);
+    const std::string code((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::set<std::string> messages;
+    const std::regex named(R"re(message = "([a-z_]+)")re");
+    for (std::sregex_iterator it(code.begin(), code.end(), named), end; it != end; ++it) messages.insert((*it)[1]);
+    ASSERT_GE(messages.size(), 4u) << "the preparation's names were not found";
+    for (const char* language : {"content_ja", "content_en"}) {
+        const std::map<std::string, std::string> texts = DictionaryTexts(language);
+        for (const std::string& key : messages) {
+            const auto found = texts.find(key);
+            EXPECT_TRUE(found != texts.end() && !found->second.empty()) << language << ": " << key;
+        }
+    }
+    std::vector<MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    size_t rates = 0;
+    for (const MasterTable& table : tables) {
+        if (table.name != "m_immediately_content_shop") continue;
+        size_t type = table.columns.size(), parameter = table.columns.size();
+        for (size_t c = 0; c < table.columns.size(); ++c) {
+            if (table.columns[c].name == "content_type") type = c;
+            if (table.columns[c].name == "content_parameter") parameter = c;
+        }
+        ASSERT_LT(type, table.columns.size());
+        ASSERT_LT(parameter, table.columns.size());
+        for (const auto& row : table.rows) {
+            if (row[type].value_or("") != "team_battle_point_up") continue;
+            EXPECT_GE(std::stoi(row[parameter].value_or("0")) / 100, 1) << row[parameter].value_or("");
+            ++rates;
+        }
+    }
+    EXPECT_GE(rates, 1u);
+}
+
 // The tutorial battles' prompts have texts: a prompt whose text is missing is not shown at all, and the second
 // tutorial quest, which locks the pad and the attacks until the character change its prompt asks for, would stay
 // locked for good.
@@ -1156,7 +1198,7 @@ TEST(ImagePacking, LetteringDrawsTheDictionarysTextInEachLanguage) {
 // The signs that stand for words on icons every language shows each draw a figure of their own on the button: light
 // ink in a good share of the disc, and no two alike.
 TEST(ImagePacking, EachWordsSignDrawsAFigureOfItsOwn) {
-    const char* const signs[] = {"heart", "shield", "bolt", "rise", "cycle", "pause", "sword", "spell"};
+    const char* const signs[] = {"heart", "shield", "bolt", "rise", "cycle", "pause", "loupe", "sword", "spell"};
     std::string sprites;
     for (const char* sign : signs)
         sprites += std::string(sprites.empty() ? "" : ",") + R"({"name": ")" + sign +
@@ -1181,7 +1223,7 @@ TEST(ImagePacking, EachWordsSignDrawsAFigureOfItsOwn) {
     Description unknown = JsonDescription("unknown", R"({"sprites": [{"name": "s", "shape": "emblem",
         "emblem": "word", "size": [40, 40]}]})");
     EXPECT_FALSE(PackAtlas(unknown, atlas, error));
-    EXPECT_NE(error.find("cycle or pause"), std::string::npos) << error;
+    EXPECT_NE(error.find("pause or loupe"), std::string::npos) << error;
 }
 
 // An atlas sprite's label is lettered over its shape, inside the sprite: a dark disc gains light figures. An atlas
@@ -5196,7 +5238,7 @@ bool FindPrefabWidget(const rapidjson::Value& root, const std::string& path, con
             y += scale * (*o)["position"][1].GetFloat();
         }
         if (o->HasMember("scale")) scale *= (*o)["scale"][0].GetFloat();
-        if (start > path.size()) break;
+        if (start > path.size() || path.empty()) break;  // an empty path: the root's own widget
         const size_t bar = std::min(path.find('/', start), path.size());
         const std::string name = path.substr(start, bar - start);
         start = bar + 1;
@@ -5407,6 +5449,248 @@ TEST(ScreenLevels, TheFriendRowShowsItsLeadersLevelOnce) {
     for (const rapidjson::Value& child : row->Root()["children"].GetArray())
         labels += ScreenLevel::FieldsOf(child, "UILabel") != nullptr;
     EXPECT_EQ(labels, 2) << "the name and the friend points";
+}
+
+namespace {
+// The keys of the screens' fixed captions (labels.txt) and of the master dictionary.
+std::set<std::string> CaptionKeys() {
+    std::set<std::string> keys;
+    for (const char* file : {"/resources/Default/I18n/labels.txt", "/master/m_dictionary.tsv"}) {
+        std::ifstream in(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + file);
+        for (std::string line; std::getline(in, line);) keys.insert(line.substr(0, line.find('\t')));
+    }
+    return keys;
+}
+// The localization key a label's object carries, or "" without one.
+std::string CaptionKeyOf(const rapidjson::Value& object) {
+    const rapidjson::Value* named = ScreenLevel::FieldsOf(object, "Vantor.Common.UI.LabelLocalization");
+    return named != nullptr && named->HasMember("key") ? (*named)["key"].GetString() : "";
+}
+// Calls `visit` with every object of a description whose object and parents are all active.
+void ForEachActiveObject(const rapidjson::Value& o, const std::string& path,
+                         const std::function<void(const rapidjson::Value&, const std::string&)>& visit) {
+    if (o.HasMember("active") && !o["active"].GetBool()) return;
+    const std::string at = path + "/" + (o.HasMember("name") ? o["name"].GetString() : "");
+    visit(o, at);
+    if (o.HasMember("children"))
+        for (const rapidjson::Value& child : o["children"].GetArray()) ForEachActiveObject(child, at, visit);
+    if (o.HasMember("objects"))
+        for (const rapidjson::Value& child : o["objects"].GetArray()) ForEachActiveObject(child, at, visit);
+}
+}  // namespace
+
+// A gauge with nothing in it shows nothing filled, and a gauge's track reads as a bar: no sprite of a layout stands
+// shown at a zero size (the toolkit draws it at its least size: the exp-orb popup's animated bar, shown at rest,
+// drew a red stub of the bar), and no ring sprite is stretched out of its round (the limit-break gauge's track was
+// the ring stretched to 300 x 20, an empty dark ellipse). The character detail's exp bar spans the status column
+// (it was 100 units, about 84 pixels), and the limit-break tab shows the marks a character can reach as blank marks
+// under the lit ones (at 0 the tab showed none).
+TEST(ScreenLevels, GaugesShowNothingFilledAtZeroAndReadAsBars) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    std::set<std::string> rings;
+    for (const Description& atlas : set.atlases)
+        if (atlas.Root().HasMember("sprites"))
+            for (const rapidjson::Value& sprite : atlas.Root()["sprites"].GetArray())
+                if (sprite.HasMember("shape") && std::string(sprite["shape"].GetString()) == "ring")
+                    rings.insert(sprite["name"].GetString());
+    ASSERT_FALSE(rings.empty());
+    size_t sprites = 0;
+    for (const std::vector<Description>* kind : {&set.prefabs, &set.levels})
+        for (const Description& d : *kind)
+            ForEachActiveObject(d.Root(), d.name, [&](const rapidjson::Value& o, const std::string& at) {
+                const rapidjson::Value* f = ScreenLevel::FieldsOf(o, "UISprite");
+                if (f == nullptr || !f->HasMember("mWidth") || !f->HasMember("mHeight")) return;
+                ++sprites;
+                const int w = (*f)["mWidth"].GetInt(), h = (*f)["mHeight"].GetInt();
+                EXPECT_TRUE(w > 0 && h > 0) << at << " is shown at " << w << " x " << h;
+                if (f->HasMember("mSpriteName") && rings.count((*f)["mSpriteName"].GetString())) {
+                    EXPECT_EQ(w, h) << at << " stretches a ring";
+                }
+            });
+    EXPECT_GT(sprites, 500u);
+
+    ScreenLevel detail;
+    ASSERT_TRUE(detail.Read("CharacterDetail", error)) << error;
+    PrefabWidget bar;
+    ASSERT_TRUE(FindPrefabWidget(*detail.At("CharacterDetail/Status"), "ExpGauge/Bg", "UISprite", bar));
+    EXPECT_GE(bar.x1 - bar.x0, 200.0f);
+
+    const Description* tab = set.Find(set.prefabs, "LimitBreakTab");
+    ASSERT_NE(tab, nullptr);
+    ScreenLevel none;
+    const rapidjson::Value* pips = none.At("Info/Pips", &tab->Root());
+    ASSERT_NE(pips, nullptr);
+    int blanks = 0;
+    for (const rapidjson::Value& pip : (*pips)["children"].GetArray()) {
+        const rapidjson::Value* f = ScreenLevel::FieldsOf(pip, "UISprite");
+        if (f != nullptr && std::string((*f)["mSpriteName"].GetString()) == "limitbreak_off") {
+            ++blanks;
+            const rapidjson::Value* lit = none.At(std::string("Pip_") + (pip["name"].GetString() + 6), pips);
+            ASSERT_NE(lit, nullptr) << pip["name"].GetString();
+            EXPECT_EQ(pip["position"][0].GetFloat(), (*lit)["position"][0].GetFloat());
+            EXPECT_LT((*f)["mDepth"].GetInt(), (*ScreenLevel::FieldsOf(*lit, "UISprite"))["mDepth"].GetInt());
+        }
+    }
+    std::ifstream constants(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/master/m_constant.tsv");
+    int reachable = 0;
+    for (std::string line; std::getline(constants, line);)
+        if (line.rfind("character.limit_break.max\t", 0) == 0) reachable = std::stoi(line.substr(line.find('\t') + 1));
+    EXPECT_GT(reachable, 0);
+    EXPECT_EQ(blanks, reachable);
+    // The marks keep clear of the statuses, the level and the gauge (they stood over the last status row).
+    std::vector<PrefabWidget> around;
+    for (const char* name : {"Status/Hp", "Status/Atk", "Status/Def", "Status/Crt", "Status/Sp", "Status/SpCaption",
+                             "Level", "LevelCaption"}) {
+        PrefabWidget w;
+        ASSERT_TRUE(FindPrefabWidget(tab->Root(), std::string("Info/") + name, "UILabel", w)) << name;
+        around.push_back(w);
+    }
+    PrefabWidget track;
+    ASSERT_TRUE(FindPrefabWidget(tab->Root(), "Info/Gauge/Back", "UISprite", track));
+    around.push_back(track);
+    for (int i = 0; i < blanks; ++i) {
+        PrefabWidget mark;
+        ASSERT_TRUE(FindPrefabWidget(tab->Root(), "Info/Pips/Blank_" + std::to_string(i), "UISprite", mark));
+        for (size_t k = 0; k < around.size(); ++k) EXPECT_TRUE(Apart(mark, around[k])) << i << " and " << k;
+    }
+}
+
+// Every number the friend, team-edit and preparation screens show is said for what it is: the player's id and the
+// friend count after their captions and each row's player level after "Lv." (the rows showed a bare "32" and the
+// screen an uncaptioned id); the team edit's effect rows under their caption (three bare "-" for a team that earns
+// no effect), inside a 960-wide screen and clear of the count and its buttons (a second bonus stood past the edge);
+// the quest preparation's boost panel says when no boost runs and names the rate and the time left of one that does
+// (an empty panel); a thumbnail's loupe is a lens, not a plain blue plate.
+TEST(ScreenLevels, TheFriendTeamAndPreparationScreensSayWhatTheirNumbersAre) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const std::set<std::string> keys = CaptionKeys();
+    auto expectCaptioned = [&](const rapidjson::Value& root, const std::string& value, const std::string& caption,
+                               const char* text) {
+        PrefabWidget v, c;
+        ASSERT_TRUE(FindPrefabWidget(root, value, "UILabel", v)) << value;
+        ASSERT_TRUE(FindPrefabWidget(root, caption, "UILabel", c)) << caption;
+        EXPECT_NEAR(c.Middle(), v.Middle(), 1.0f) << value;
+        EXPECT_LE(c.x1, v.x0) << value;
+        EXPECT_LE(v.x0 - c.x1, 12.0f) << value << " stands away from its caption";
+        const std::string key = CaptionKeyOf(*c.object);
+        if (text != nullptr) {
+            EXPECT_STREQ((*c.fields)["mText"].GetString(), text) << caption;
+        } else {
+            EXPECT_EQ(keys.count(key), 1u) << caption << ": " << key;
+        }
+    };
+    ScreenLevel friends;
+    ASSERT_TRUE(friends.Read("Friend", error)) << error;
+    const rapidjson::Value* screen = friends.At("Friend");
+    ASSERT_NE(screen, nullptr);
+    expectCaptioned(*screen, "UserId", "UserIdCaption", nullptr);
+    expectCaptioned(*screen, "Count", "CountCaption", nullptr);
+    PrefabWidget count, sort;
+    ASSERT_TRUE(FindPrefabWidget(*screen, "Count", "UILabel", count));
+    ASSERT_TRUE(FindPrefabWidget(*screen, "Sort", "UISprite", sort));
+    EXPECT_TRUE(Apart(count, sort));
+    for (const char* row : {"FriendListItem", "DemandListItem", "SearchListItem"}) {
+        const Description* prefab = set.Find(set.prefabs, row);
+        ASSERT_NE(prefab, nullptr) << row;
+        expectCaptioned(prefab->Root(), "Level", "LevelCaption", "Lv.");
+    }
+
+    ScreenLevel team;
+    ASSERT_TRUE(team.Read("TeamEdit", error)) << error;
+    const rapidjson::Value* effects = team.At("Effects");
+    ASSERT_NE(effects, nullptr);
+    PrefabWidget caption;
+    ASSERT_TRUE(FindPrefabWidget(*effects, "Caption", "UILabel", caption));
+    EXPECT_EQ(keys.count(CaptionKeyOf(*caption.object)), 1u);
+    std::vector<PrefabWidget> others(3);
+    ASSERT_TRUE(FindPrefabWidget(*team.At("Num"), "", "UILabel", others[0]));
+    ASSERT_TRUE(FindPrefabWidget(*team.At("Extend"), "", "UISprite", others[1]));
+    ASSERT_TRUE(FindPrefabWidget(*team.At("Sort"), "", "UISprite", others[2]));
+    for (int row = 1; row <= 3; ++row) {
+        const std::string at = "Effect" + std::to_string(row);
+        PrefabWidget name;
+        ASSERT_TRUE(FindPrefabWidget(*effects, at + "/Name", "UILabel", name)) << at;
+        EXPECT_LT(name.y1, caption.y0 + 1) << at << " stands under the caption";
+        std::vector<PrefabWidget> shown{name};
+        for (const char* part : {"Param1/Name", "Param1/Value", "Param2/Name", "Param2/Value"}) {
+            PrefabWidget w;
+            ASSERT_TRUE(FindPrefabWidget(*effects, at + "/" + part, "UILabel", w)) << at << part;
+            shown.push_back(w);
+        }
+        for (size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_GE(shown[i].x0, -480.0f) << at << " " << i;
+            EXPECT_LE(shown[i].x1, 480.0f) << at << " " << i;
+            for (const PrefabWidget& other : others) EXPECT_TRUE(Apart(shown[i], other)) << at << " " << i;
+            for (size_t j = i + 1; j < shown.size(); ++j) EXPECT_TRUE(Apart(shown[i], shown[j])) << at << i << j;
+        }
+    }
+
+    ScreenLevel prepare;
+    ASSERT_TRUE(prepare.Read("QuestSelectPrepare", error)) << error;
+    const rapidjson::Value* boost = prepare.At("QuestSelectPrepare/TimeBuff");
+    ASSERT_NE(boost, nullptr);
+    PrefabWidget notSet;
+    ASSERT_TRUE(FindPrefabWidget(*boost, "NotSet", "UILabel", notSet));
+    EXPECT_EQ(keys.count(CaptionKeyOf(*notSet.object)), 1u);
+    expectCaptioned(*boost, "Increase/Value", "Increase/Caption", nullptr);
+    expectCaptioned(*boost, "Rest/Value", "Rest/Caption", nullptr);
+    std::map<std::string, std::string> emblems;
+    for (const Description& atlas : set.atlases)
+        if (atlas.Root().HasMember("sprites"))
+            for (const rapidjson::Value& sprite : atlas.Root()["sprites"].GetArray())
+                if (sprite.HasMember("emblem")) emblems[sprite["name"].GetString()] = sprite["emblem"].GetString();
+    for (const char* thumbnail : {"CharacterThumbnail", "CharacterThumbnailLarge", "CharacterThumbnailSmall"}) {
+        const Description* prefab = set.Find(set.prefabs, thumbnail);
+        ASSERT_NE(prefab, nullptr) << thumbnail;
+        PrefabWidget loupe;
+        ASSERT_TRUE(FindPrefabWidget(prefab->Root(), "Loupe", "UISprite", loupe)) << thumbnail;
+        EXPECT_EQ(emblems[(*loupe.fields)["mSpriteName"].GetString()], "loupe") << thumbnail;
+    }
+}
+
+// The league preparation's rival rows keep the points badge inside the row, clear of the name, the power and the
+// battle button (it stood over the row's top edge, over the first row's name), and its team's three slots keep
+// inside the left column, clear of the screen's edge at 960 wide (the first stood 10 units from it).
+TEST(ScreenLevels, TheLeaguePreparationKeepsItsBadgeInItsRowAndItsTeamOffTheEdge) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const Description* row = set.Find(set.prefabs, "EnemyListItem");
+    ASSERT_NE(row, nullptr);
+    PrefabWidget plate, badge;
+    ASSERT_TRUE(FindPrefabWidget(row->Root(), "", "UISprite", plate));
+    ASSERT_TRUE(FindPrefabWidget(row->Root(), "ScoreUp", "UISprite", badge));
+    EXPECT_GE(badge.y0, plate.y0);
+    EXPECT_LE(badge.y1, plate.y1);
+    for (const auto& [path, script] : {std::pair{"Name", "UILabel"}, {"Power", "UILabel"}, {"Battle", "UISprite"}}) {
+        PrefabWidget w;
+        ASSERT_TRUE(FindPrefabWidget(row->Root(), path, script, w)) << path;
+        EXPECT_TRUE(Apart(badge, w)) << path;
+    }
+
+    ScreenLevel prepare;
+    ASSERT_TRUE(prepare.Read("TeamBattlePrepare", error)) << error;
+    const rapidjson::Value* team = prepare.At("TeamBattlePrepare/Team");
+    const rapidjson::Value* grid = ScreenLevel::FieldsOf(*prepare.At("Grid", team), "UIGrid");
+    const Description* slot = set.Find(set.prefabs, "CharacterThumbnail");
+    ASSERT_TRUE(team && grid && slot);
+    const float scale = team->HasMember("scale") ? (*team)["scale"][0].GetFloat() : 1.0f;
+    const float size = (*ScreenLevel::FieldsOf(slot->Root(), "UIWidget"))["mWidth"].GetFloat();
+    const float first =
+        (*team)["position"][0].GetFloat() + scale * (*prepare.At("Grid", team))["position"][0].GetFloat();
+    const float left = first - scale * size / 2,
+                right = first + scale * (2 * (*grid)["cellWidth"].GetFloat() + size / 2);
+    EXPECT_GE(left, -480.0f + 20) << "the first slot stands at the screen's edge";
+    PrefabWidget tab, rivals;
+    ASSERT_TRUE(FindPrefabWidget(*prepare.At("TeamBattlePrepare/Tabs/TabBtnContainer"), "TabBtn_0", "UISprite", tab));
+    EXPECT_GE(left, tab.x0 - 12);
+    PrefabWidget power;
+    ASSERT_TRUE(FindPrefabWidget(*prepare.At("TeamBattlePrepare/Power"), "", "UISprite", power));
+    EXPECT_LE(right, power.x1 + 12);
 }
 
 // The popups a home page shows (the account-link guidance at the tutorial's last step, the coin popup and the
