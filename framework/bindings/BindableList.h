@@ -493,7 +493,15 @@ class BindableList : public detail::BindableListCore {
         Indexes* positions = nullptr;
         bool changed = EditSection(EditType::Remove, [&] {
             positions = AllMatches(match);
-            for (int32_t k = positions->Count() - 1; k >= 0; --k) items_->RemoveAt((*positions)[k]);
+            // One pass over the list (removing each position alone moved the whole tail once a position).
+            int32_t position = 0;
+            int32_t next = 0;
+            items_->RemoveAll([&](const T&) {
+                const bool gone = next < positions->Count() && (*positions)[next] == position;
+                if (gone) ++next;
+                ++position;
+                return gone;
+            });
             return positions->Count() > 0;
         });
         DispatchChange(ListChangedEventKind::Remove, positions, old, changed);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindingsRegistration.h"
@@ -101,6 +102,18 @@ TEST_F(BindableListTest, RemoveAllReportsRemovedPositionsAndOldValues) {
     l->Clear();
     EXPECT_EQ(Events()->Count(), 3);
     EXPECT_EQ(Text((*Events())[2]->get_Indexes()), "0,1");
+
+    // A long list losing runs at its start, scattered items and its end keeps the rest in order.
+    std::vector<int32_t> values, kept;
+    for (int32_t v = 0; v < 1000; ++v) values.push_back(v);
+    const auto goes = [](int32_t v) { return v < 50 || v % 7 == 3 || v >= 990; };
+    for (int32_t v : values)
+        if (!goes(v)) kept.push_back(v);
+    auto* longList = managed::New<IntList>();
+    for (int32_t v : values) longList->Add(v);
+    longList->RemoveAll(managed::NewDelegate<Func<int32_t, bool>>(goes));
+    ASSERT_EQ(longList->get_Count(), int32_t(kept.size()));
+    for (int32_t i = 0; i < longList->get_Count(); ++i) EXPECT_EQ(longList->get_Item(i), kept[size_t(i)]) << i;
 }
 
 TEST_F(BindableListTest, AddAndInsertPositions) {
