@@ -374,8 +374,8 @@ std::map<std::string, std::string> DictionaryTexts(const char* content);
 // reads in the device's language: a label whose text holds an English word carries its localization (a key with
 // its Japanese and English texts), or a Japanese device shows it in English beside the Japanese screens. A word is a
 // run of two or more Latin letters; units and abbreviations ("Lv", "EXP", "HP", "AP", "ID", "pt", "MAX") and the
-// words the Japanese texts themselves use ("OK", "NEW", the services' names) are not words to translate, nor is a
-// label's colour code ("[FFFFFF]").
+// capitalised words the Japanese texts themselves use ("OK", "NEW", "SNS", the services' names) are not words to
+// translate, nor is a label's colour code ("[FFFFFF]").
 // A label the code always fills is laid out empty. Debug panels, which only development builds show, and the UI
 // toolkit's showcase, a sample of the toolkit's own and no screen of the game, are left out.
 TEST(MasterTables, EveryLabelsTextFollowsTheDevicesLanguage) {
@@ -408,8 +408,10 @@ TEST(MasterTables, EveryLabelsTextFollowsTheDevicesLanguage) {
             if (fields.size() >= 3 && !texts.count(fields[0])) texts[fields[0]] = {fields[1], fields[2]};
         }
     }
+    // Their names and abbreviations, capitalised: the lower-case words of markup ("[red]") and addresses are none.
     for (const auto& [key, both] : texts)
-        for (const std::string& word : wordsOf(both.first)) japaneseWords.insert(word);
+        for (const std::string& word : wordsOf(both.first))
+            if (word[0] >= 'A' && word[0] <= 'Z') japaneseWords.insert(word);
     ASSERT_TRUE(japaneseWords.count("NEW") && japaneseWords.count("OK")) << "the Japanese texts were not read";
     // The units and abbreviations a Japanese screen writes in Latin letters.
     for (const char* unit : {"Lv", "EXP", "HP", "SP", "AP", "ID", "pt", "No", "MAX"}) japaneseWords.insert(unit);
