@@ -300,6 +300,36 @@ TEST(BattleField, ANightBlockIsDrawnInItsMapsNightLight) {
 // A beaten enemy's drops wear the field's textured metals: the coin a gold disc, the present boxes chests in their
 // metals, the soul piece a pale blue crystal. They had worn the characters' untextured body material, flat grey squares
 // flying over the field.
+// The league's arena always fights at night. Its night read as a dark navy floor under black figures: the night
+// lightmap took the tiles to a quarter of their colour and the dim blue light left the fighters unlit. The arena's
+// night keeps enough light for its tiles, and its fighters are lit by a moonlit white at the day light's strength,
+// as the co-op arena's are.
+TEST(BattleField, TheLeagueArenasNightShowsItsTilesAndLightsItsFighters) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const Description* lightmap = set.Find(set.pictures, "TeamBattleLightmapNight");
+    ASSERT_NE(lightmap, nullptr);
+    PackedPicture night;
+    ASSERT_TRUE(PackPicture(*lightmap, night, error)) << error;
+    for (int c = 0; c < 3; ++c) EXPECT_GE(night.image.rgba[size_t(c)], 0.45f * 255) << "channel " << c;
+    for (const char* name : {"TeamBattleMap", "CoQuestBattleMap"}) {
+        const Description* d = set.Find(set.prefabs, name);
+        ASSERT_NE(d, nullptr) << name;
+        std::map<std::string, const rapidjson::Value*> lights;  // "D" and "N" by the light's name
+        for (const rapidjson::Value& child : d->Root()["children"].GetArray()) {
+            const std::string object = child["name"].GetString();
+            for (const char* kind : {"D", "N"})
+                if (object.find(std::string("_") + kind + "_RealtimeLight") != std::string::npos)
+                    lights[kind] = &child["components"][0]["fields"];
+        }
+        ASSERT_EQ(lights.size(), 2u) << name;
+        const rapidjson::Value& moon = *lights["N"];
+        EXPECT_GE(moon["m_Intensity"].GetFloat(), (*lights["D"])["m_Intensity"].GetFloat()) << name;
+        for (int c = 0; c < 3; ++c) EXPECT_GE(moon["m_Color"][c].GetFloat(), 0.75f) << name << " channel " << c;
+    }
+}
+
 TEST_F(BattleFieldAssets, TheDropsAreTexturedCoinsAndChestsInTheirMetals) {
     DescriptionSet set;
     std::string error;
