@@ -199,7 +199,12 @@ void CharacterListItemView::ShowSelected(bool selected) {
 }
 
 void CharacterListItemView::ViewReInitializeCheck() {
-    if (!characterModel || Fixed() || !command) return;
+    if (!characterModel || !command) return;
+    // A character linked to a team cannot be chosen; its button still reads as the others' do.
+    if (Fixed()) {
+        if (selectButtonLabel) selectButtonLabel->set_text(Localized("common_select"));
+        return;
+    }
     ShowSelected(command->IsSelectedCharacter(characterModel.Get()));
     UpdateCheckedNum();
 }

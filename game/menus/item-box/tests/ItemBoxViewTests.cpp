@@ -81,6 +81,8 @@ TEST_F(ItemBoxViewTest, TeamAndTeamLinkedCharactersCannotBeChosenAndFreeOnesTogg
     team->OnClickSell();
     RowOf(2)->OnClickSell();
     EXPECT_EQ(model_->SelectedCharacter->get_Count(), 0);
+    // The layout leaves the button's caption to the row.
+    EXPECT_EQ(U(RowOf(2)->selectButtonLabel->get_text()), "Select");
 
     CharacterListItemView* free = RowOf(3);
     EXPECT_EQ(U(free->characterLevel->get_text()), "Lv.12/40");
