@@ -404,6 +404,15 @@ fi
 # player is linked to nobody yet), the all-clear route's veteran and the large account get a device of their own,
 # and so does the event route (which ends in its battle, leaving a quest to resume on the device). Each such run
 # makes its device and server state afresh in a folder of its own, removed when it ends, so runs at once never meet.
+# Runs at once in one checkout would share the sample server's log (build/game-sample/server.log: a second server's
+# start removes it and its "ready" line would start the first run's player) and, without a --capture-dir of their own,
+# the pictures, timings and engine log in build/frames or build/run: a second run waits until the first has ended.
+mkdir -p build
+exec {outputs_fd}>"build/run.lock"
+if ! flock -x -n "$outputs_fd"; then
+    echo "== waiting for the other run in this checkout to end (the server's log and the pictures are shared)"
+    flock -x "$outputs_fd"
+fi
 new_device=0
 { [ "$account" != ready ] || [ "$route" = event ]; } && new_device=1
 if [ "$new_device" = 1 ]; then

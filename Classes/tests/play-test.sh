@@ -32,6 +32,7 @@ PLAY
 status=0
 MORVA_USER_DEFAULTS="$work/stuck.prefs" MORVA_KEY_STORE="$work/stuck.keys" \
     "$player" --data "$work/bundle" --level 0 --gfx null --frames 1000000 --play "$work/stuck.play" \
+    --capture-dir "$work/stuck-pictures" \
     >"$work/stuck.txt" 2>&1 || status=$?
 [[ "$status" == 1 ]] || { echo "the stuck play ended with status $status"; quiet "$work/stuck.txt"; exit 1; }
 grep -q '^play: stuck.play:4: "screen MyPage within 2" could not be carried out in 2 s (.*); on screen: the screen ' \
@@ -48,6 +49,7 @@ cp -R "$work/bundle" "$work/run-bundle"
 status=0
 MORVA_USER_DEFAULTS="$work/run.prefs" MORVA_KEY_STORE="$work/run.keys" \
     "$player" --data "$work/run-bundle" --level 0 --gfx null --frames 2000000 --play "$plays/returning.play" \
+    --capture-dir "$work/run-pictures" \
     --log-summary >"$work/run.txt" 2>&1 || status=$?
 [[ "$status" == 0 ]] || { echo "the returning play ended with status $status"; quiet "$work/run.txt"; exit 1; }
 grep -q '^play: screen MyPage within 300$' "$work/run.txt" || { echo "the home page was not reached"; quiet "$work/run.txt"; exit 1; }
@@ -74,6 +76,7 @@ cp -R "$work/bundle" "$work/again-bundle"
 status=0
 MORVA_USER_DEFAULTS="$work/run.prefs" MORVA_KEY_STORE="$work/run.keys" \
     "$player" --data "$work/again-bundle" --level 0 --gfx null --frames 2000000 --play "$plays/continuing.play" \
+    --capture-dir "$work/again-pictures" \
     --log "$work/again/engine.log" >"$work/again.txt" 2>&1 || status=$?
 [[ "$status" == 0 ]] || { echo "the second start ended with status $status"; cat "$work/again.txt"; exit 1; }
 for line in 'screen: Title' 'request: POST /player_authentication/login -> 200' 'request: POST /init/index -> 200' \
@@ -99,6 +102,7 @@ cp -R "$work/bundle" "$work/reinstalled-bundle"
 status=0
 MORVA_USER_DEFAULTS="$work/run.prefs" MORVA_KEY_STORE="$work/run.keys" \
     "$player" --data "$work/reinstalled-bundle" --level 0 --gfx null --frames 2000000 --play "$plays/reinstalled.play" \
+    --capture-dir "$work/reinstalled-pictures" \
     --log "$work/reinstalled/engine.log" >"$work/reinstalled.txt" 2>&1 || status=$?
 [[ "$status" == 0 ]] || { echo "the reinstalled start ended with status $status"; cat "$work/reinstalled.txt"; exit 1; }
 grep -qxF 'play: screen MyPage within 300' "$work/reinstalled.txt" ||

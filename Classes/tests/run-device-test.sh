@@ -3,8 +3,8 @@
 # the ready account's plays keep their device beside the checkout's server state, never in $HOME, so a foreign device
 # there (another checkout's account, its server's state elsewhere) neither spoils a second start of the checkout's
 # account nor is touched by it; --reset starts that device (with the game's own files) and state over, to a first
-# launch; a second run on the same device waits for the first; and a run with a device of its own (the large
-# account) leaves nothing behind.
+# launch; a second run on the same device, or in the same checkout, waits for the first; and a run with a device of
+# its own (the large account) leaves nothing behind.
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; plays="$4"; run="$5"
 . "$(dirname "$0")/sample-game.sh"
@@ -92,6 +92,17 @@ run_sh waiting --play "$work/wait.play"
 wait "$holder"
 grep -q 'waiting for the other run on this device to end' "$work/waiting.txt" ||
     { echo "the second run did not wait for the device"; head -20 "$work/waiting.txt"; exit 1; }
+
+# A second run in the checkout waits until the first has ended, a device of its own or not: both would write the
+# server's log and the pictures folder.
+mkdir -p "$checkout/build"
+flock "$checkout/build/run.lock" sleep 2 &
+holder=$!
+sleep 0.5
+run_sh second --account large --play "$work/wait.play"
+wait "$holder"
+grep -q 'waiting for the other run in this checkout to end' "$work/second.txt" ||
+    { echo "the second run did not wait for the first"; head -20 "$work/second.txt"; exit 1; }
 
 # A device of its own: made for the run, gone after it, and the shared one untouched.
 touch "$device/earlier-run"

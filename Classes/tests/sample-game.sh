@@ -63,12 +63,13 @@ start_sample_server() {
 }
 
 # PLAYER carries out PLAY on the null device with the run's own preferences and key store, its console in
-# $work/run.txt and its log in $work/engine.log; ends the test naming WHAT unless the play ended with status 0 and
-# said it finished.
+# $work/run.txt, its log in $work/engine.log and its pictures and timings in $work/pictures (never the checkout's
+# build/frames, which a person's run and the tests beside this one write too); ends the test naming WHAT unless the
+# play ended with status 0 and said it finished.
 run_play_or_fail() {
     local player="$1" play="$2" what="$3" status=0
     MORVA_USER_DEFAULTS="$work/run.prefs" MORVA_KEY_STORE="$work/run.keys" \
-        "$player" --data "$work/bundle" --level 0 --gfx null --play "$play" \
+        "$player" --data "$work/bundle" --level 0 --gfx null --play "$play" --capture-dir "$work/pictures" \
         --log "$work/engine.log" >"$work/run.txt" 2>&1 || status=$?
     [[ "$status" == 0 ]] ||
         { echo "$what ended with status $status"; tail -20 "$work/run.txt"; engine_log_lines "$work/engine.log"; exit 1; }
