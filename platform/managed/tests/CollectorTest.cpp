@@ -176,28 +176,39 @@ TEST_F(StressedCollector, GcAllocatorContainersKeepTheirElementsAlive) {
 }
 
 namespace {
-// Whether the weak handle's target is gone, asked in a frame of its own: while the target lives, its address is
-// handed back only here, never into the caller's frame or registers, where the conservative stack scan would find
-// a stale copy of it and keep the target (where such a copy lands depends on the compiler's layout of the frames).
-__attribute__((noinline)) bool WeakTargetGone(uint32_t handle) { return GetGCHandleTarget(handle) == nullptr; }
+// The weak handle to a node made, and dropped, on a thread of its own.
+uint32_t WeakToGarbageOnAThread() {
+    uint32_t handle = 0;
+    std::thread([&handle] {
+        ThreadAttachScope attach;
+        handle = WeakToGarbage();
+    }).join();
+    return handle;
+}
 
-// Collects, from a scrubbed stack each time, until the weak handle's target is gone (a few rounds at most).
-__attribute__((noinline)) bool CollectUntilWeakTargetGone(uint32_t handle) {
-    for (int i = 0; i < 5; ++i) {
-        if (WeakTargetGone(handle)) return true;
-        ScrubStack();
-        Churn(100);
-    }
-    return WeakTargetGone(handle);
+// Whether the weak handle's target is gone, asked on a thread of its own: while the target lives, its address reaches
+// only that thread's stack and registers, which end with it, never this thread's, where the conservative stack scan
+// would find a stale copy and keep the target (where such copies land depends on the compiler's layout of frames).
+bool WeakTargetGone(uint32_t handle) {
+    bool gone = false;
+    std::thread([handle, &gone] {
+        ThreadAttachScope attach;
+        gone = GetGCHandleTarget(handle) == nullptr;
+    }).join();
+    return gone;
 }
 }  // namespace
 
 TEST_F(Collector, WeakHandleClearsAfterCollection) {
     Node* kept = MakeChain(1);
     uint32_t weakKept = NewWeakGCHandle(kept);
-    uint32_t weakGone = WeakToGarbage();
-    ScrubStack();
-    EXPECT_TRUE(CollectUntilWeakTargetGone(weakGone));
+    uint32_t weakGone = WeakToGarbageOnAThread();
+    bool gone = WeakTargetGone(weakGone);
+    for (int i = 0; i < 5 && !gone; ++i) {
+        Churn(100);
+        gone = WeakTargetGone(weakGone);
+    }
+    EXPECT_TRUE(gone);
     EXPECT_EQ(GetGCHandleTarget(weakGone), nullptr);
     EXPECT_EQ(GetGCHandleTarget(weakKept), kept);
     EXPECT_TRUE(IsWeakGCHandle(weakKept));
