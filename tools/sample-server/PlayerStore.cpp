@@ -1004,6 +1004,22 @@ bool PlayerStore::SaveCollection(int64_t playerId, const StoredCollection& colle
     return true;
 }
 
+bool PlayerStore::ForgetCollection(int64_t playerId) {
+    if (!db_) return false;
+    std::string error;
+    if (!Execute("BEGIN IMMEDIATE;", error)) return false;
+    bool ok = true;
+    for (const char* sql :
+         {"DELETE FROM collections WHERE player_id = ?1", "DELETE FROM owned_characters WHERE player_id = ?1",
+          "DELETE FROM owned_teams WHERE player_id = ?1"})
+        ok = ok && Statement(db_, sql).Bind(1, playerId).Step() == SQLITE_DONE;
+    if (!ok || !Execute("COMMIT;", error)) {
+        Execute("ROLLBACK;", error);
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::vector<std::pair<int32_t, int32_t>>> PlayerStore::LoadHeldItems(int64_t playerId) {
     if (!db_) return std::nullopt;
     Statement read(db_, "SELECT m_item_id, amount FROM held_items WHERE player_id = ?1 ORDER BY rowid");

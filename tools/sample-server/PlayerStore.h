@@ -256,6 +256,8 @@ class PlayerStore {
     std::optional<StoredCollection> LoadCollection(int64_t playerId);
     // Replaces the stored collection whole, in one transaction.
     bool SaveCollection(int64_t playerId, const StoredCollection& collection);
+    // Drops the stored collection (the tutorial's, at its end), in one transaction: the sample collection again.
+    bool ForgetCollection(int64_t playerId);
     // The player's item stacks once a sale changed them, in their order; none before (the sample's stacks).
     std::optional<std::vector<std::pair<int32_t, int32_t>>> LoadHeldItems(int64_t playerId);
     // Replaces the item stacks with what remains after a sale (emptied stacks kept at 0) and credits the coins.

@@ -178,6 +178,10 @@ void HandleSoulPieceUpdate(const ApiRequest& request, ServerContext& context, Ap
 void HandleUseSpecialSoulPiece(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleTeamGetAll(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleTeamUpdate(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+// Stores the team edit of a request's "json" (team/update_teams' form) into the player's collection, which it
+// leaves in `collection`; false, with the answer failed, for an edit of teams or characters the player does not have.
+bool StoreTeamEdit(const std::string& text, ServerContext& context, const Player& player, ApiAnswer& answer,
+                   StoredCollection& collection);
 
 // TeamBattleHandlers.cpp: the team-battle league against the seed's NPC players.
 // The in-game day (the game's zone, UTC+9) of a moment in Unix seconds, in days since 1970.

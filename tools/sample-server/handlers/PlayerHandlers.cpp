@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/sample-server/AccountCrypto.h"
+#include "tools/sample-server/FormBody.h"
 #include "tools/sample-server/PlayerCollection.h"
 #include "tools/sample-server/PlayerJson.h"
 #include "tools/sample-server/ServerContext.h"
@@ -137,6 +138,23 @@ bool ReadSetting(const rapidjson::Value& object, const char* key, int32_t max, i
     return true;
 }
 
+// At the tutorial's end the sample's collection becomes the player's, as before any team edit: the collection the
+// tutorial's team edit stored (its starter and drawn character) is dropped. A player past the tutorial keeps theirs.
+bool LeaveTutorialCollection(ServerContext& context, const Player& player, ApiAnswer& answer) {
+    if (player.userType != 0 || !context.store.LoadCollection(player.id)) return true;
+    if (context.store.ForgetCollection(player.id)) return true;
+    answer.Fail(ApiError::Validation, "the tutorial's collection could not be dropped");
+    return false;
+}
+
+// Whether a team edit's json names no team at all ({"teams": []}).
+bool TeamEditIsEmpty(const std::string& text) {
+    rapidjson::Document document;
+    if (!ReadJsonText(text, document) || !document.IsObject()) return false;
+    const auto list = document.FindMember("teams");
+    return list != document.MemberEnd() && list->value.IsArray() && list->value.Empty();
+}
+
 }  // namespace
 
 std::optional<Player> SignerPlayer(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
@@ -161,7 +179,14 @@ void HandleInit(const ApiRequest& request, ServerContext& context, ApiAnswer& an
 void HandleTutorialUpdateTeams(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
     std::optional<Player> player = SignerPlayer(request, context, answer);
     if (!player) return;
-    if (request.form.Find("json") == nullptr) return answer.Fail(ApiError::Validation, "json is missing");
+    const std::string* edit = request.form.Find("json");
+    if (edit == nullptr) return answer.Fail(ApiError::Validation, "json is missing");
+    // The tutorial's team edit is kept as any team edit is: the home page, the second quest's result and the
+    // answers after it show the team the player made. An edit naming no team changes none.
+    if (!TeamEditIsEmpty(*edit)) {
+        StoredCollection collection;
+        if (!StoreTeamEdit(*edit, context, *player, answer, collection)) return;
+    }
     if (player->userType == 0 && player->tutorialStatus < kStepMyPageToDataDownload) {
         context.store.SetTutorial(player->id, 0, kStepMyPageToDataDownload);
         player->tutorialStatus = kStepMyPageToDataDownload;
@@ -172,6 +197,7 @@ void HandleTutorialUpdateTeams(const ApiRequest& request, ServerContext& context
 void HandleTutorialFinish(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
     std::optional<Player> player = SignerPlayer(request, context, answer);
     if (!player) return;
+    if (!LeaveTutorialCollection(context, *player, answer)) return;
     context.store.SetTutorial(player->id, 1, kStepTutorialEnd);
     player->userType = 1;
     player->tutorialStatus = kStepTutorialEnd;
@@ -181,6 +207,7 @@ void HandleTutorialFinish(const ApiRequest& request, ServerContext& context, Api
 void HandleTutorialSkip(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
     std::optional<Player> player = SignerPlayer(request, context, answer);
     if (!player) return;
+    if (!LeaveTutorialCollection(context, *player, answer)) return;
     context.store.SetTutorial(player->id, 1, kStepTutorialEnd);
     player->userType = 1;
     player->tutorialStatus = kStepTutorialEnd;

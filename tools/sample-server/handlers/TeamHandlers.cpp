@@ -503,15 +503,15 @@ void HandleTeamGetAll(const ApiRequest& request, ServerContext& context, ApiAnsw
     WritePlayerMember(json, *player);
 }
 
-void HandleTeamUpdate(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
-    std::string text;
-    if (!RequireField(request.form, "json", answer, text)) return;
-    const std::optional<Player> player = SignerPlayer(request, context, answer);
-    if (!player) return;
-    StoredCollection collection = CollectionOf(context.store, *player);
+bool StoreTeamEdit(const std::string& text, ServerContext& context, const Player& player, ApiAnswer& answer,
+                   StoredCollection& collection) {
+    collection = CollectionOf(context.store, player);
     std::vector<StoredTeam> edited;
     std::string reason;
-    if (!ReadTeamEdit(text, collection, edited, reason)) return answer.Fail(ApiError::Validation, reason);
+    if (!ReadTeamEdit(text, collection, edited, reason)) {
+        answer.Fail(ApiError::Validation, reason);
+        return false;
+    }
     // Teams the edit leaves out keep their members but are no longer main.
     for (StoredTeam& team : collection.teams) {
         const auto found =
@@ -522,7 +522,16 @@ void HandleTeamUpdate(const ApiRequest& request, ServerContext& context, ApiAnsw
             team.main = false;
         }
     }
-    if (!SaveOrFail(context, *player, collection, answer)) return;
+    return SaveOrFail(context, player, collection, answer);
+}
+
+void HandleTeamUpdate(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    std::string text;
+    if (!RequireField(request.form, "json", answer, text)) return;
+    const std::optional<Player> player = SignerPlayer(request, context, answer);
+    if (!player) return;
+    StoredCollection collection;
+    if (!StoreTeamEdit(text, context, *player, answer, collection)) return;
     JsonWriter& json = answer.Json();
     WriteTeamsMember(json, collection);
     WriteCharactersMember(json, collection);

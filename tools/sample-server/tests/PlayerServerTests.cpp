@@ -104,6 +104,9 @@ TEST_F(PlayerServer, TheTutorialsQuestsAndDrawMoveTheStepOn) {
                                                  "%22%2C%22clear%22%3A1%2C%22clear_time%22%3A5000%7D");
     };
     const auto status = [this] { return Send("init/index")["player"]["tutorial_status"].GetInt(); };
+    const rapidjson::Document start = Send("init/index");
+    ASSERT_TRUE(start.IsObject());
+    ASSERT_EQ(start["characters"].Size(), 1u);
     EXPECT_TRUE(Send("tutorial/gacha_play").IsString());  // no draw before the first quest
 
     // The first quest: story 1's first stage with one character, the client's guest joining it.
@@ -125,7 +128,36 @@ TEST_F(PlayerServer, TheTutorialsQuestsAndDrawMoveTheStepOn) {
     const int drawnMaster = drawn["characters"][0]["m_character_id"].GetInt();
     EXPECT_EQ(status(), 30);
     EXPECT_TRUE(Send("tutorial/gacha_play").IsString());
-    ASSERT_TRUE(Send("tutorial/update_teams", "&json=%7B%22teams%22%3A%5B%5D%7D").IsObject());
+    // The team edit puts the drawn character beside the starter, and the team stays so: the second quest's
+    // finish answers with the player's teams, which the home page shows after it. An edit naming a character the
+    // player does not have is refused and changes nothing.
+    const auto edit = [](const std::string& json) {
+        std::string body = "&json=";
+        for (char c : json) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof(escaped), "%%%02X", static_cast<unsigned char>(c));
+            body += escaped;
+        }
+        return body;
+    };
+    const int starterId = start["characters"][0]["id"].GetInt();
+    const int drawnId = drawn["characters"][0]["id"].GetInt();
+    const auto team = [](int first, int second) {
+        return R"({"teams":[{"id":"1","is_main":"1","team_name":null,"character_id_1":")" + std::to_string(first) +
+               R"(","character_id_2":")" + std::to_string(second) + R"(","character_id_3":"null"}]})";
+    };
+    EXPECT_TRUE(Send("tutorial/update_teams", edit(team(starterId, 99999))).IsString());
+    const rapidjson::Document edited = Send("tutorial/update_teams", edit(team(starterId, drawnId)));
+    ASSERT_TRUE(edited.IsObject());
+    const auto members = [](const rapidjson::Value& teams) {
+        std::vector<int> ids;
+        for (const auto& t : teams.GetArray())
+            if (t["is_main"].GetInt() == 1)
+                for (const auto& c : t["characters"].GetArray()) ids.push_back(c["id"].GetInt());
+        return ids;
+    };
+    EXPECT_EQ(members(edited["teams"]), (std::vector<int>{starterId, drawnId}));
+    ASSERT_TRUE(Send("tutorial/update_teams", "&json=%7B%22teams%22%3A%5B%5D%7D").IsObject());  // names none
 
     // The second quest is played by the drawn character and leads to the end.
     const rapidjson::Document second = Send("tutorial/quest_play");
@@ -133,10 +165,17 @@ TEST_F(PlayerServer, TheTutorialsQuestsAndDrawMoveTheStepOn) {
     ASSERT_EQ(second["characters"].Size(), 1u);
     EXPECT_EQ(second["characters"][0]["m_character_id"].GetInt(), drawnMaster);
     EXPECT_EQ(status(), 50);
-    ASSERT_TRUE(finish(second).IsObject());
+    const rapidjson::Document secondDone = finish(second);
+    ASSERT_TRUE(secondDone.IsObject());
+    EXPECT_EQ(members(secondDone["teams"]), (std::vector<int>{starterId, drawnId}));
     EXPECT_EQ(status(), 60);
     ASSERT_TRUE(Send("tutorial/finish").IsObject());
     EXPECT_TRUE(Send("tutorial/quest_play").IsString());  // the tutorial is over
+    // After it the sample's collection is the player's, the tutorial's team no longer stored.
+    const rapidjson::Document after = Send("init/index");
+    ASSERT_TRUE(after.IsObject());
+    EXPECT_GT(after["characters"].Size(), 2u);
+    EXPECT_NE(members(after["teams"]), (std::vector<int>{starterId, drawnId}));
 }
 
 TEST_F(PlayerServer, ProfileTextsAreStoredAsGivenAndCounted) {
