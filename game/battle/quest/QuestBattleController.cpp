@@ -87,6 +87,7 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Texture.h"
+#include "ui-toolkit/core/widgets/UIWidget.h"
 
 namespace Vantor::Games::QuestBattle {
 namespace {
@@ -108,6 +109,10 @@ managed::StaticRoot<QuestBattleController> s_instance{managed::StaticImage::Game
 // The boss gauge's depth while the boss cut-in shows it: the cut-in's caption's, in front of the boss the cut-in
 // stands 200 units nearer the UI camera than the screen.
 constexpr float kBossCutInGaugeZ = -400;
+// The screen's dimming (the block change's fade, depth 50 in the gauge's panel) stands just under the gauge's widgets
+// (30-33) meanwhile, so the gauge reads over it as the boss and the caption do; the gauge is made as the boss starts,
+// which may be after the cut-in has begun, so the fade moves rather than the gauge's widgets.
+constexpr int32_t kBossCutInFadeDepth = 29;
 
 template <class F>
 System::Action* Act(F f) {
@@ -709,11 +714,14 @@ void QuestBattleController::PlayBossCutin() {
     Sound()->PlayBossBGM();
     managed::Ref<MorvaEngine::Transform> gauge = bossGaugeTransform;
     const Vector3 home = gauge ? gauge->get_localPosition() : Vector3{};
-    auto place = [gauge](Vector3 p) {
+    managed::Ref<UIWidget> dimming(fade ? fade->GetComponent<UIWidget>() : nullptr);
+    const int32_t dimmingDepth = dimming ? dimming->get_depth() : 0;
+    auto place = [gauge, dimming, dimmingDepth](Vector3 p) {
+        if (dimming) dimming->set_depth(p.z == kBossCutInGaugeZ ? kBossCutInFadeDepth : dimmingDepth);
         if (gauge) gauge->set_localPosition(p);
     };
-    // Under the caption meanwhile, as near the UI camera as the caption: the boss stands 200 units in front of the
-    // screen's dimming and would cover a gauge left in the dimming's plane.
+    // Under the caption meanwhile, as near the UI camera as the caption and drawn over the screen's dimming: the boss
+    // stands 200 units in front of the dimming and would cover a gauge left in the dimming's plane.
     place(Vector3{home.x, -50, kBossCutInGaugeZ});
     // Real time: a pause does not hold the gauge's return.
     MorvaOps::MorvaAsync::InvokeAfterDelay::Call(Act([gauge, place, home] {

@@ -79,6 +79,11 @@ PackedImage MakeFieldSpark();
 // The menus' particle pictures (white, tinted by the particles' colours), each its own look beside the spark.
 enum class MenuParticle { Twinkle, Glow };
 PackedImage MakeMenuParticle(MenuParticle kind);
+// The quest battle's floating pad, drawn where a thumb plants it: the base a pale ring over a faint disc with a mark
+// towards each of the four directions, the knob a rounded cap with a bright rim. Both are tinted and faded by the
+// pad's controller.
+enum class PadPart { Base, Knob };
+PackedImage MakePadPicture(PadPart part);
 
 // A map box's "Broke": its model ("box_mdl") swells for a moment and is crushed flat, and lies there until the box
 // goes.

@@ -1409,17 +1409,27 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
             assets.AddDependency(material, texture);
         }
     }
-    // The quest battle's floating pad: white squares its controller tints; clear until a finger plants it.
+    // The quest battle's floating pad: the controller's band (white, its controller tints it), the base's ring and
+    // the knob, each in a material of its own, as the controller tints each apart; clear until a finger plants it.
     {
         PackedImage white;
         white.width = white.height = 2;
         white.rgba.assign(2 * 2 * 4, 255);
-        Morva::Texture2D* padTexture = ToTexture(white, "SamplePad");
-        Morva::Material* pad = UIAtlasMaterial(mapShaders[padShader].shader, padTexture, "SamplePad");
-        pad->GetSavedProperties().GetOrAddColor(FastPropertyName("_TintColor").index) = ColorRGBAf(0.5f, 0.5f, 0.5f, 0);
-        assets.Add("picture:SamplePad", padTexture);
-        assets.Add("material:SamplePad", pad);
-        assets.AddDependency(pad, padTexture);
+        const struct {
+            const char* name;
+            PackedImage picture;
+        } parts[] = {{"SamplePad", white},
+                     {"SamplePadBase", MakePadPicture(PadPart::Base)},
+                     {"SamplePadKnob", MakePadPicture(PadPart::Knob)}};
+        for (const auto& part : parts) {
+            Morva::Texture2D* texture = ToTexture(part.picture, part.name);
+            Morva::Material* pad = UIAtlasMaterial(mapShaders[padShader].shader, texture, part.name);
+            pad->GetSavedProperties().GetOrAddColor(FastPropertyName("_TintColor").index) =
+                ColorRGBAf(0.5f, 0.5f, 0.5f, 0);
+            assets.Add(std::string("picture:") + part.name, texture);
+            assets.Add(std::string("material:") + part.name, pad);
+            assets.AddDependency(pad, texture);
+        }
     }
     // The goal arrow under the controlled character: a flat gold arrow in the pad's blended shader, whose "_TintColor"
     // the arrow's pulse fades on the outer arrow (BattleField.h).

@@ -541,6 +541,35 @@ TEST(MasterTables, TheAccountLinkingTextsAreThere) {
     EXPECT_EQ(japanese["friend_link_facebook_message"].find("失敗"), std::string::npos);
 }
 
+// Every link skill a growth board can give reads on the screens that show it: its name, the most it can give (the
+// board and the book's detail) and what it gives now (the link tab's rows and a character's detail, whose line
+// below the name stays empty for a key the dictionary lacks).
+TEST(MasterTables, EveryLinkSkillHasItsNameAndBothLines) {
+    std::vector<MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    std::set<std::string> types;
+    for (const MasterTable& table : tables) {
+        if (table.name != "m_soul_piece") continue;
+        size_t type = table.columns.size(), link = table.columns.size();
+        for (size_t c = 0; c < table.columns.size(); ++c) {
+            if (table.columns[c].name == "type") type = c;
+            if (table.columns[c].name == "is_link_skill") link = c;
+        }
+        ASSERT_LT(type, table.columns.size());
+        ASSERT_LT(link, table.columns.size());
+        for (const auto& row : table.rows)
+            if (row[link].value_or("0") == "1") types.insert(row[type].value_or(""));
+    }
+    ASSERT_FALSE(types.empty()) << "no link skill in the boards";
+    for (const char* language : {"content_ja", "content_en"}) {
+        std::map<std::string, std::string> texts = DictionaryTexts(language);
+        for (const std::string& type : types)
+            for (const char* suffix : {"", "_locked", "_unlocked_detail"})
+                EXPECT_FALSE(texts["soullink_" + type + suffix].empty()) << language << ": soullink_" << type << suffix;
+    }
+}
+
 // The quest preparation names a boost by its row's name, one of the keys it knows (anything else reads as the
 // attack's name): each boost of another kind is named by one of them, so the three boosts do not all read "攻撃".
 TEST(MasterTables, TheBoostsAreNamedByTheKeysThePreparationKnows) {
@@ -2614,6 +2643,9 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     // thumbnail and its gacha picture.
     EXPECT_EQ(rows("SELECT 1 FROM m_character GROUP BY resource_2d_id HAVING count(*) > 1"), 0);
     EXPECT_EQ(rows("SELECT 1 FROM m_character GROUP BY resource_3d_id HAVING count(*) > 1"), 0);
+    // The book shows each character under its own number: two with one number read as one entry twice.
+    EXPECT_EQ(rows("SELECT 1 FROM m_character WHERE book_order IS NOT NULL GROUP BY book_order HAVING count(*) > 1"), 0)
+        << "book numbers are unique across the book";
     EXPECT_EQ(rows("SELECT 1 FROM m_character WHERE 'Characters/' || resource_2d_id || '/thumb.pb' NOT IN "
                    "(SELECT path FROM m_raw_image) OR 'Characters/' || resource_2d_id || '/stand_gacha.pb' NOT IN "
                    "(SELECT path FROM m_raw_image)"),
@@ -3256,7 +3288,7 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
          {"SuccessNumber", "GetItemLabel", "thumbnailView", "thumbnail", "thumbnailBackGround", "thumbnailFrame",
           "iconSprite", "element", "platformIcon", "platformInviteMessage"}},
         {"DataLinkingIndexPopup/Scene", "DataLinkingIndexPopupScene", {"gameServiceLoginView", "facebookLoginView"}},
-        {"DataLinkingIndexPopup/Center/Facebook",
+        {"DataLinkingIndexPopup/Center/Frame/Facebook",
          "ServiceLoginView",
          {"buttonSprite", "icon", "nameLabel", "button", "buttonLabel", "descriptionLabel"}},
         {"DataLinkingGuidancePopup/Scene",
@@ -3853,7 +3885,9 @@ TEST_F(EngineObjectsTest, TheMenuFiguresCamerasLookAtTheirFaces) {
         const char* level;
         const char* camera;
         bool underUIRoot;
-    } cases[] = {{"MyPage", "Camera3D", false}, {"CharacterDetail", "CharacterCamera", true}};
+    } cases[] = {{"MyPage", "Camera3D", false},
+                 {"CharacterDetail", "CharacterCamera", true},
+                 {"OtherMenuStatus", "Camera3D", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         ScreenLevel level;
@@ -3877,6 +3911,50 @@ TEST_F(EngineObjectsTest, TheMenuFiguresCamerasLookAtTheirFaces) {
         };
         EXPECT_LT(distance(0.0f, -0.7f), distance(-0.866f * 1.4f, -1.9f));
         EXPECT_LT(distance(0.0f, -0.7f), distance(0.866f * 1.4f, -1.9f));
+    }
+}
+
+// The menu figures a level shows outside its UI root are drawn and lit: the status page's main team stands in a
+// container of the level's own (under the UI root it stood at the root's scale, in no camera's layers), before a
+// camera that draws the menu models' layer ("Playable", 22) under the UI; the stage select's leader and the growth
+// board's character, in the battle figures' shader, which takes its light from the level, have a light of the
+// level's (they stood nearly black).
+TEST_F(EngineObjectsTest, TheMenusFiguresStandBeforeACameraAndInLight) {
+    auto cameraOf = [](const rapidjson::Value* object) -> const rapidjson::Value* {
+        if (object == nullptr || !object->HasMember("components")) return nullptr;
+        for (const rapidjson::Value& c : (*object)["components"].GetArray())
+            if (c.HasMember("class") && std::string(c["class"].GetString()) == "Camera") return &c["fields"];
+        return nullptr;
+    };
+    ScreenLevel status;
+    std::string error;
+    ASSERT_TRUE(status.Read("OtherMenuStatus", error)) << error;
+    const rapidjson::Value* view =
+        ScreenLevel::FieldsOf(*status.Root(), "Vantor.Menus.OtherMenuStatus.OtherMenuStatusView");
+    ASSERT_NE(view, nullptr);
+    for (const char* field : {"charactersContainer", "camera3d", "cameraUI"})
+        ASSERT_TRUE(view->HasMember(field)) << field;
+    const std::string container = (*view)["charactersContainer"]["ref"].GetString();
+    EXPECT_EQ(container.find("UI Root"), std::string::npos) << container;
+    EXPECT_NE(status.Top(container.c_str()), nullptr) << container;
+    const rapidjson::Value* figures = cameraOf(status.Top((*view)["camera3d"]["ref"].GetString()));
+    const rapidjson::Value* ui = cameraOf(status.At("Camera"));
+    ASSERT_NE(figures, nullptr);
+    ASSERT_NE(ui, nullptr);
+    EXPECT_NE((*figures)["m_CullingMask"]["m_Bits"].GetInt64() & (int64_t(1) << 22), 0);
+    EXPECT_LT((*figures)["m_Depth"].GetInt(), (*ui)["m_Depth"].GetInt());
+
+    for (const char* lit : {"QuestStageSelect", "SoulTree"}) {
+        ScreenLevel level;
+        ASSERT_TRUE(level.Read(lit, error)) << error;
+        const rapidjson::Value* light = level.Top("CharacterLight");
+        ASSERT_NE(light, nullptr) << lit << ": no light for the figure";
+        int lights = 0;
+        for (const rapidjson::Value& c : (*light)["components"].GetArray())
+            if (c.HasMember("class") && std::string(c["class"].GetString()) == "Light" &&
+                c["fields"]["m_Type"].GetInt() == 1 && c["fields"]["m_Intensity"].GetFloat() > 0.5f)
+                ++lights;
+        EXPECT_EQ(lights, 1) << lit << ": a directional light";
     }
 }
 
@@ -5695,10 +5773,11 @@ TEST(ScreenLevels, TheLeaguePreparationKeepsItsBadgeInItsRowAndItsTeamOffTheEdge
     EXPECT_LE(right, power.x1 + 12);
 }
 
-// The popups a home page shows (the account-link guidance at the tutorial's last step, the coin popup and the
-// message box after a purchase) are no larger than their contents need, so the team shows around them: at 620 or
-// 600 units wide they covered the three stands at both screen sizes. The guidance stands at three quarters of its
-// size and still holds its rows' toggles at the width the scene gives them (592), its texts large enough to read.
+// The popups a home page shows (the account-link guidance at the tutorial's last step, the other menu's
+// account-linking index, the coin popup and the message box after a purchase) are no larger than their contents need,
+// so the team shows around them: at 620 or 600 units wide they covered the three stands at both screen sizes. The
+// guidance stands at three quarters of its size and still holds its rows' toggles at the width the scene gives them
+// (592), its texts large enough to read.
 TEST(ScreenLevels, ThePopupsOverTheHomePageLeaveTheTeamInSight) {
     DescriptionSet set;
     std::string error;
@@ -5708,6 +5787,7 @@ TEST(ScreenLevels, ThePopupsOverTheHomePageLeaveTheTeamInSight) {
         const char* window;
         const char* script;
     } popups[] = {{"DataLinkingGuidancePopup", "Center/Frame", "UISprite"},
+                  {"DataLinkingIndexPopup", "Center/Frame", "UISprite"},
                   {"CoinPopup", "Window", "UITexture"},
                   {"CommonPopup", "Container/Window", "UISprite"}};
     for (const auto& popup : popups) {
@@ -5727,6 +5807,14 @@ TEST(ScreenLevels, ThePopupsOverTheHomePageLeaveTheTeamInSight) {
         PrefabWidget text;
         ASSERT_TRUE(FindPrefabWidget(guidance->Root(), std::string("Center/Frame/") + label, "UILabel", text)) << label;
         EXPECT_GE(scale * (*text.fields)["mFontSize"].GetFloat(), 16.0f) << label << " reads at the popup's scale";
+    }
+    // The other menu's account-linking index stands over the home page too, its texts as readable.
+    const Description* index = set.Find(set.prefabs, "DataLinkingIndexPopup");
+    ASSERT_NE(index, nullptr);
+    for (const char* label : {"Title", "GameService/Name", "Facebook/Name", "Facebook/Description", "Close/Label"}) {
+        PrefabWidget text;
+        ASSERT_TRUE(FindPrefabWidget(index->Root(), std::string("Center/Frame/") + label, "UILabel", text)) << label;
+        EXPECT_GE(scale * (*text.fields)["mFontSize"].GetFloat(), 15.0f) << label << " reads at the popup's scale";
     }
 }
 
