@@ -117,10 +117,17 @@ void DesktopFingers::PointerMoved(const Point& at, double time) {
 
 void DesktopFingers::Wheel(const Point& at, float notchesX, float notchesY, double time) {
     if (notchesX == 0 && notchesY == 0) return;
-    if (!IsDown(kWheelFinger)) Down(kWheelFinger, at, time, 1);
+    // A turn's first notch leads by the drag's start, which the list does not follow.
+    const bool first = !IsDown(kWheelFinger);
+    if (first) Down(kWheelFinger, at, time, 1);
+    const auto drag = [first](float notches) {
+        if (notches == 0) return 0.0f;
+        const float lead = first ? kWheelLeadPoints : 0.0f;
+        return notches * kWheelNotchPoints + (notches > 0 ? lead : -lead);
+    };
     // Turning the wheel away from the player brings what is above into view: the finger drags downwards.
-    m_WheelLeft[0] -= notchesX * kWheelNotchPoints;
-    m_WheelLeft[1] += notchesY * kWheelNotchPoints;
+    m_WheelLeft[0] -= drag(notchesX);
+    m_WheelLeft[1] += drag(notchesY);
     m_WheelIdleFrames = 0;
 }
 
@@ -130,8 +137,8 @@ void DesktopFingers::Frame(double time) {
     auto wheel = m_Down.find(kWheelFinger);
     if (wheel == m_Down.end()) return;
     if (m_WheelLeft[0] == 0 && m_WheelLeft[1] == 0) {
-        // Held one quiet frame so the list sees the drag stop, then lifted.
-        if (++m_WheelIdleFrames >= 2) Up(kWheelFinger, time);
+        // Held while the wheel rests a moment (the next notch goes on with the same drag), then lifted.
+        if (++m_WheelIdleFrames > kWheelQuietFrames) Up(kWheelFinger, time);
         return;
     }
     Point at = wheel->second.touch->location;

@@ -45,6 +45,12 @@ class DesktopFingers {
     // Points a wheel notch drags, and the most of it one frame moves.
     static constexpr float kWheelNotchPoints = 48;
     static constexpr float kWheelStepPoints = 16;
+    // A list follows a finger only once it has travelled a little (the UI's touch drag threshold, 40 pixels), from
+    // where it then is: the first notch of a turn drags this much further, so that a notch alone moves the list.
+    static constexpr float kWheelLeadPoints = 48;
+    // Frames the wheel's finger stays down once its notches are used up: the notches of one turn of the wheel,
+    // however spaced, are one drag, which passes the threshold once.
+    static constexpr int kWheelQuietFrames = 15;
 
     DesktopFingers();
     ~DesktopFingers();
@@ -70,7 +76,7 @@ class DesktopFingers {
     void SetPointerTravelsAlone(bool alone) { m_PointerAlone = alone; }
     bool PointerTravelsAlone() const { return m_PointerAlone; }
     // Wheel notches under the pointer (y > 0 away from the player): a finger drags the content under it,
-    // spread over the next frames, and lifts once the notches are used up.
+    // spread over the next frames, and lifts once the notches are used up and the wheel has rested a moment.
     void Wheel(const Point& at, float notchesX, float notchesY, double time);
     // Once a frame, before the frame's events: the wheel's next step and the touch objects let go.
     void Frame(double time);

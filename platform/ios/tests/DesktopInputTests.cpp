@@ -151,20 +151,41 @@ TEST_F(DesktopFingersTest, APointerTravellingAloneLeavesTheHeldFingerOnThePad) {
 }
 
 TEST_F(DesktopFingersTest, TheWheelDragsTheFingerUnderThePointerAndLiftsIt) {
-    // A notch towards the player: the content moves up, so the finger drags upwards (view points grow down).
+    // A notch towards the player: the content moves up, so the finger drags upwards (view points grow down). The
+    // turn's first notch leads by the drag's start, which a list does not follow.
     fingers_.Wheel(Point{480, 320}, 0, -1, 0.01);
     std::vector<int32_t> phases;
     float y = 0;
-    for (int frame = 0; frame < 8; ++frame) {
+    for (int frame = 0; frame < 40; ++frame) {
         std::vector<ios::TouchRecord> touches = Frame();
         if (touches.empty()) break;
-        phases.push_back(touches[0].phase);
+        if (phases.empty() || phases.back() != touches[0].phase) phases.push_back(touches[0].phase);
         y = touches[0].position[1];
     }
-    const std::vector<int32_t> expected = {ios::kTouchBegan, ios::kTouchMoved,      ios::kTouchMoved,
-                                           ios::kTouchMoved, ios::kTouchStationary, ios::kTouchEnded};
+    const std::vector<int32_t> expected = {ios::kTouchBegan, ios::kTouchMoved, ios::kTouchStationary, ios::kTouchEnded};
     EXPECT_EQ(phases, expected);
-    EXPECT_FLOAT_EQ(y, 320 + DesktopFingers::kWheelNotchPoints);
+    EXPECT_FLOAT_EQ(y, 320 + DesktopFingers::kWheelNotchPoints + DesktopFingers::kWheelLeadPoints);
+    EXPECT_FALSE(fingers_.IsDown(DesktopFingers::kWheelFinger));
+}
+
+// Notches a person turns one after another, a few frames apart, are one drag: the finger stays down between them
+// and each later notch adds its own points, with no second lead; it lifts once the wheel has rested.
+TEST_F(DesktopFingersTest, SpacedNotchesOfOneTurnAreOneDrag) {
+    fingers_.Wheel(Point{480, 320}, 0, -1, 0.01);
+    int began = 0, ended = 0;
+    float y = 0;
+    for (int frame = 0; frame < 80; ++frame) {
+        // The second and third notches come 12 frames apart, after the first one's points are used up.
+        if (frame == 12 || frame == 24) fingers_.Wheel(Point{0, 0}, 0, -1, 0.01 + frame / 60.0);
+        for (const ios::TouchRecord& touch : Frame()) {
+            began += touch.phase == ios::kTouchBegan;
+            ended += touch.phase == ios::kTouchEnded;
+            y = touch.position[1];
+        }
+    }
+    EXPECT_EQ(began, 1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FLOAT_EQ(y, 320 + 3 * DesktopFingers::kWheelNotchPoints + DesktopFingers::kWheelLeadPoints);
     EXPECT_FALSE(fingers_.IsDown(DesktopFingers::kWheelFinger));
 }
 
