@@ -723,9 +723,13 @@ void QuestBattleController::PlayBossCutin() {
     // Under the caption meanwhile, as near the UI camera as the caption and drawn over the screen's dimming: the boss
     // stands 200 units in front of the dimming and would cover a gauge left in the dimming's plane.
     place(Vector3{home.x, -50, kBossCutInGaugeZ});
-    // Real time: a pause does not hold the gauge's return.
+    // Real time: a pause does not hold the gauge's return. The gauge hides for the rest of the cut-in, unless the
+    // cut-in has already ended (one shorter than the delay): the end showed it for the boss block, where hiding it
+    // now would leave the boss without a gauge to the block's end. The gauge's place says which came first.
     MorvaOps::MorvaAsync::InvokeAfterDelay::Call(Act([gauge, place, home] {
-                                                     if (gauge) gauge->get_gameObject()->SetActive(false);
+                                                     if (!gauge || gauge->get_localPosition().z != kBossCutInGaugeZ)
+                                                         return;
+                                                     gauge->get_gameObject()->SetActive(false);
                                                      place(home);
                                                  }),
                                                  2.0f);
@@ -734,6 +738,8 @@ void QuestBattleController::PlayBossCutin() {
         place(home);
         Model::QuestStage* stage = self->questStage;
         if (stage->get_HasTheaterBeforeBoss1() && !self->dontDisplayTheater && self->IsLastBlock()) {
+            // Hidden under the story, as it is once the delay has run.
+            if (gauge) gauge->get_gameObject()->SetActive(false);
             self->DisplayCharacterTheater(stage->get_MCharacterTheaterIdBeforeBoss1(), false, nullptr);
             return;
         }
