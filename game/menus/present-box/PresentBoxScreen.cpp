@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindableObject.h"
@@ -103,15 +104,19 @@ void ContainerController::OnRemoved(System::Object*, ListArgs* e) {
     if (e->get_Kind() != Pinwale::ListChangedEventKind::Remove) return;
     PresentList* old = e->get_OldValue();
     auto* indexes = e->get_Indexes();
-    for (int32_t k = 0; k < indexes->get_Count(); ++k) {
-        const int64_t id = old->get_Item(indexes->get_Item(k))->get_Id();
-        for (int32_t c = 0; c < cells->get_Count(); ++c) {
-            CellController* cell = cells->get_Item(c);
-            if (cell->get_Present()->get_Id() != id) continue;
-            cell->RemovedFrom(cells.Get());
-            break;
-        }
-    }
+    // Each removed present takes the first cell left with its id: the first that many cells of each id go, found in
+    // one pass that closes the list up once (a cell leaving on its own moved the rest of the list each time).
+    std::unordered_map<int64_t, int32_t> leaving;
+    for (int32_t k = 0; k < indexes->get_Count(); ++k) ++leaving[old->get_Item(indexes->get_Item(k))->get_Id()];
+    auto* gone = managed::New<CellList>(indexes->get_Count());
+    cells->RemoveAll([&leaving, gone](CellController* cell) {
+        const auto found = leaving.find(cell->get_Present()->get_Id());
+        if (found == leaving.end() || found->second == 0) return false;
+        --found->second;
+        gone->Add(cell);
+        return true;
+    });
+    for (int32_t i = 0; i < gone->get_Count(); ++i) gone->get_Item(i)->Discard();
     const int32_t n = cells->get_Count();
     // This tab's own page: a tab cleared while another is on screen must not move that one's page.
     if (n <= (currentPage - 1) * MaxEachGridPage && currentPage >= 2) StepPage(-1);

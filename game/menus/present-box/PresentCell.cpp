@@ -102,6 +102,10 @@ void CellController::ReleaseGrid() {
 
 void CellController::RemovedFrom(CellList* cells) {
     cells->Remove(this);
+    Discard();
+}
+
+void CellController::Discard() {
     ReleaseGrid();
     LiroTools::Destroy(get_gameObject());
 }

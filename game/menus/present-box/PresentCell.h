@@ -44,6 +44,8 @@ class CellController : public MorvaEngine::MonoBehaviour {
     void Invisible();
     void ReleaseGrid();
     void RemovedFrom(CellList* cells);
+    // RemovedFrom for a cell its list has already let go: off its grid and destroyed.
+    void Discard();
     void Start();
     void OnClickReceive();
 

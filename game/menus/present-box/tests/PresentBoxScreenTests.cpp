@@ -294,6 +294,25 @@ TEST_F(PresentBoxScreenTest, ReceivedPresentsLeaveTheirPageDownToTheEmptyState) 
     EXPECT_NEAR(picture->get_transform()->get_localEulerAngles().z, 0.0f, 0.01f);
 }
 
+TEST_F(PresentBoxScreenTest, PresentsReceivedAnywhereInTheTabLeaveTheOthersInOrder) {
+    Open(Box(120, 0, 0));
+    std::vector<managed::Handle<CellController>> received, kept;
+    for (int id : {2, 60, 61, 119}) received.emplace_back(containers_[0]->cells->get_Item(id - 1));
+    for (int id : {1, 62, 120}) kept.emplace_back(containers_[0]->cells->get_Item(id - 1));
+    Received({2, 60, 61, 119});
+    std::vector<int64_t> expected, cells;
+    for (int64_t id = 1; id <= 120; ++id)
+        if (id != 2 && id != 60 && id != 61 && id != 119) expected.push_back(id);
+    for (int32_t i = 0; i < containers_[0]->cells->get_Count(); ++i)
+        cells.push_back(containers_[0]->cells->get_Item(i)->get_Present()->get_Id());
+    EXPECT_EQ(cells, expected);
+    EXPECT_EQ(OnGrid(0), std::vector<int64_t>(expected.begin(), expected.begin() + 50));
+    EXPECT_EQ(Badge(0), "wide 116");
+    Frame();
+    for (auto& cell : received) EXPECT_FALSE(managed::IsAlive(cell.Get()));
+    for (auto& cell : kept) EXPECT_TRUE(managed::IsAlive(cell.Get()));
+}
+
 TEST_F(PresentBoxScreenTest, EachTabKeepsItsPageAndAReloadClearingAnotherTabLeavesItAlone) {
     Open(Box(60, 60, 0));
     scene_->presentBoxView->OnClickRightAllow();
