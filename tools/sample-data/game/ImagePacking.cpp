@@ -177,11 +177,11 @@ const char* const kExpressions[] = {"plain", "smile", "angry", "surprised", "sad
 
 // An emblem's figures: one for each way a skill hits (a fist, a sword, a bow, a spell's star and a healing cross),
 // then the signs that stand for a word on icons any language shows: a heart (life), a shield (defence), a bolt
-// (critical hits), a rising arrow (experience), two chasing arrows (auto play), the pause bars and a loupe (a closer
-// look).
-enum Emblem { kFist, kSword, kBow, kSpell, kHeal, kHeart, kShield, kBolt, kRise, kCycle, kPause, kLoupe };
-const char* const kEmblems[] = {"fist",   "sword", "bow",  "spell", "heal",  "heart",
-                                "shield", "bolt",  "rise", "cycle", "pause", "loupe"};
+// (critical hits), a rising arrow (experience), two chasing arrows (auto play), the pause bars, a loupe (a closer
+// look) and two chain links (a link between characters).
+enum Emblem { kFist, kSword, kBow, kSpell, kHeal, kHeart, kShield, kBolt, kRise, kCycle, kPause, kLoupe, kLink };
+const char* const kEmblems[] = {"fist", "sword", "bow",   "spell", "heal",  "heart", "shield",
+                                "bolt", "rise",  "cycle", "pause", "loupe", "link"};
 
 // A character's bust in its own colours: shoulders, neck, head, hair, eyes with their irises and lights, blush and
 // mouth, all in fractions of the shape's box so a thumbnail and a standing picture draw the same face.
@@ -472,6 +472,11 @@ bool SampleEmblem(const ShapeDraw& draw, float x, float y, float* rgba) {
             e = std::min(std::fabs(std::hypot(u - 0.44f, v - 0.44f) - 0.17f) - 0.055f,
                          capsule(0.57f, 0.57f, 0.73f, 0.73f, 0.07f));
             break;
+        case kLink:
+            // Two oval links across each other, each a ring around a short slanted bar.
+            e = std::min(std::fabs(SegmentDistance(u, v, 0.28f, 0.62f, 0.44f, 0.46f) - 0.11f) - 0.045f,
+                         std::fabs(SegmentDistance(u, v, 0.56f, 0.54f, 0.72f, 0.38f) - 0.11f) - 0.045f);
+            break;
     }
     const float edge = 0.04f;
     if (e <= 0) {
@@ -683,7 +688,7 @@ bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw,
     if (draw.expression < 0 || draw.emblem < 0) {
         error = d.path +
                 ": a face's \"expression\" is plain, smile, angry, surprised or sad, and an emblem is fist, "
-                "sword, bow, spell, heal, heart, shield, bolt, rise, cycle, pause or loupe";
+                "sword, bow, spell, heal, heart, shield, bolt, rise, cycle, pause, loupe or link";
         return false;
     }
     if (style < 0 || style > 4 || mouth < 0 || mouth > 3) {

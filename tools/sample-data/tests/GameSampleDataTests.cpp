@@ -1229,7 +1229,8 @@ TEST(ImagePacking, LetteringDrawsTheDictionarysTextInEachLanguage) {
 // The signs that stand for words on icons every language shows each draw a figure of their own on the button: light
 // ink in a good share of the disc, and no two alike.
 TEST(ImagePacking, EachWordsSignDrawsAFigureOfItsOwn) {
-    const char* const signs[] = {"heart", "shield", "bolt", "rise", "cycle", "pause", "loupe", "sword", "spell"};
+    const char* const signs[] = {"heart", "shield", "bolt", "rise",  "cycle",
+                                 "pause", "loupe",  "link", "sword", "spell"};
     std::string sprites;
     for (const char* sign : signs)
         sprites += std::string(sprites.empty() ? "" : ",") + R"({"name": ")" + sign +
@@ -1254,7 +1255,7 @@ TEST(ImagePacking, EachWordsSignDrawsAFigureOfItsOwn) {
     Description unknown = JsonDescription("unknown", R"({"sprites": [{"name": "s", "shape": "emblem",
         "emblem": "word", "size": [40, 40]}]})");
     EXPECT_FALSE(PackAtlas(unknown, atlas, error));
-    EXPECT_NE(error.find("pause or loupe"), std::string::npos) << error;
+    EXPECT_NE(error.find("loupe or link"), std::string::npos) << error;
 }
 
 // An atlas sprite's label is lettered over its shape, inside the sprite: a dark disc gains light figures. An atlas
@@ -5564,7 +5565,7 @@ void ForEachActiveObject(const rapidjson::Value& o, const std::string& path,
 // drew a red stub of the bar), and no ring sprite is stretched out of its round (the limit-break gauge's track was
 // the ring stretched to 300 x 20, an empty dark ellipse). The character detail's exp bar spans the status column
 // (it was 100 units, about 84 pixels), and the limit-break tab shows the marks a character can reach as blank marks
-// under the lit ones (at 0 the tab showed none).
+// under the lit ones (at 0 the tab showed none), as the link tab does (it showed five).
 TEST(ScreenLevels, GaugesShowNothingFilledAtZeroAndReadAsBars) {
     DescriptionSet set;
     std::string error;
@@ -5619,6 +5620,12 @@ TEST(ScreenLevels, GaugesShowNothingFilledAtZeroAndReadAsBars) {
         if (line.rfind("character.limit_break.max\t", 0) == 0) reachable = std::stoi(line.substr(line.find('\t') + 1));
     EXPECT_GT(reachable, 0);
     EXPECT_EQ(blanks, reachable);
+    // The link tab shows as many marks (it showed five).
+    const Description* link = set.Find(set.prefabs, "CharacterLinkTab");
+    ASSERT_NE(link, nullptr);
+    const rapidjson::Value* marks = none.At("Base/Marks", &link->Root());
+    ASSERT_NE(marks, nullptr);
+    EXPECT_EQ(int((*marks)["children"].Size()), reachable);
     // The marks keep clear of the statuses, the level and the gauge (they stood over the last status row).
     std::vector<PrefabWidget> around;
     for (const char* name : {"Status/Hp", "Status/Atk", "Status/Def", "Status/Crt", "Status/Sp", "Status/SpCaption",
@@ -5639,10 +5646,11 @@ TEST(ScreenLevels, GaugesShowNothingFilledAtZeroAndReadAsBars) {
 
 // Every number the friend, team-edit and preparation screens show is said for what it is: the player's id and the
 // friend count after their captions and each row's player level after "Lv." (the rows showed a bare "32" and the
-// screen an uncaptioned id); the team edit's effect rows under their caption (three bare "-" for a team that earns
-// no effect), inside a 960-wide screen and clear of the count and its buttons (a second bonus stood past the edge);
-// the quest preparation's boost panel says when no boost runs and names the rate and the time left of one that does
-// (an empty panel); a thumbnail's loupe is a lens, not a plain blue plate.
+// screen an uncaptioned id), as the power-up's link tab does its character's level; the team edit's effect rows under
+// their caption (three bare "-" for a team that earns no effect), inside a 960-wide screen and clear of the count and
+// its buttons (a second bonus stood past the edge); the quest preparation's boost panel says when no boost runs and
+// names the rate and the time left of one that does (an empty panel); a thumbnail's loupe is a lens and its link mark a
+// chain, not plain blue plates.
 TEST(ScreenLevels, TheFriendTeamAndPreparationScreensSayWhatTheirNumbersAre) {
     DescriptionSet set;
     std::string error;
@@ -5677,6 +5685,24 @@ TEST(ScreenLevels, TheFriendTeamAndPreparationScreensSayWhatTheirNumbersAre) {
         const Description* prefab = set.Find(set.prefabs, row);
         ASSERT_NE(prefab, nullptr) << row;
         expectCaptioned(prefab->Root(), "Level", "LevelCaption", "Lv.");
+    }
+    const Description* link = set.Find(set.prefabs, "CharacterLinkTab");
+    ASSERT_NE(link, nullptr);
+    expectCaptioned(link->Root(), "Base/Level", "Base/LevelCaption", "Lv.");
+
+    // The exp-orb popup's two counts of each orb ("x6" owned, "x0" to use) stand under their column captions.
+    const Description* orbs = set.Find(set.prefabs, "SoulTreeOrbSelectPopup");
+    ASSERT_NE(orbs, nullptr);
+    PrefabWidget left;
+    ASSERT_TRUE(FindPrefabWidget(orbs->Root(), "MainPanel/LeftExp", "UILabel", left));
+    for (const auto& [column, name] : {std::pair{"Possession", "OwnedCaption"}, {"Selection", "UseCaption"}}) {
+        PrefabWidget head, first;
+        ASSERT_TRUE(FindPrefabWidget(orbs->Root(), std::string("MainPanel/") + name, "UILabel", head)) << name;
+        ASSERT_TRUE(FindPrefabWidget(orbs->Root(), std::string("MainPanel/Orbs/Small/") + column, "UILabel", first));
+        EXPECT_EQ(keys.count(CaptionKeyOf(*head.object)), 1u) << name;
+        EXPECT_NEAR((head.x0 + head.x1) / 2, (first.x0 + first.x1) / 2, 1.0f) << name;
+        EXPECT_GE(head.y0, first.y1) << name;
+        EXPECT_TRUE(Apart(head, left)) << name;
     }
 
     ScreenLevel team;
@@ -5726,9 +5752,11 @@ TEST(ScreenLevels, TheFriendTeamAndPreparationScreensSayWhatTheirNumbersAre) {
     for (const char* thumbnail : {"CharacterThumbnail", "CharacterThumbnailLarge", "CharacterThumbnailSmall"}) {
         const Description* prefab = set.Find(set.prefabs, thumbnail);
         ASSERT_NE(prefab, nullptr) << thumbnail;
-        PrefabWidget loupe;
-        ASSERT_TRUE(FindPrefabWidget(prefab->Root(), "Loupe", "UISprite", loupe)) << thumbnail;
-        EXPECT_EQ(emblems[(*loupe.fields)["mSpriteName"].GetString()], "loupe") << thumbnail;
+        for (const auto& [badge, emblem] : {std::pair{"Loupe", "loupe"}, {"Link", "link"}}) {
+            PrefabWidget w;
+            ASSERT_TRUE(FindPrefabWidget(prefab->Root(), badge, "UISprite", w)) << thumbnail << badge;
+            EXPECT_EQ(emblems[(*w.fields)["mSpriteName"].GetString()], emblem) << thumbnail << " " << badge;
+        }
     }
 }
 
