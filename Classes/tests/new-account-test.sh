@@ -18,9 +18,19 @@ for attempt in 1 2 3; do
     start_sample_server "$server" --account new --log-requests
     # A fresh application folder (a first launch leaves its downloads there), with the server's address in it.
     cp -R "$work/bundle" "$work/run-bundle"
-    "$player" --data "$work/run-bundle" --level 0 --gfx null --frames 40000 --log-summary >"$work/run.txt" 2>&1 ||
+    # The new-account route ends the run once the home page is at the tutorial's gacha step (the frames beyond are
+    # the home page at rest, three times the road's own, which a loaded machine made the test's longest wait).
+    status=0
+    MORVA_SAMPLE_ROUTE=newaccount "$player" --data "$work/run-bundle" --level 0 --gfx null --frames 40000 \
+        --log-summary >"$work/run.txt" 2>&1 || status=$?
+    if grep -qxF "Sign-up: the tutorial's first quest is finished" "$work/run.txt"; then
+        [[ "$status" == 0 ]] ||
+            { echo "the run failed"; grep -v "^frame \|^rigidbody \|^animator " "$work/run.txt" | tail -40; exit 1; }
+        break
+    fi
+    # Not finished: the route out of its frames says so on its last line; any other end is a failure.
+    [[ "$status" == 0 ]] || tail -1 "$work/run.txt" | grep -q '^run failed: route: newaccount did not finish' ||
         { echo "the run failed"; grep -v "^frame \|^rigidbody \|^animator " "$work/run.txt" | tail -40; exit 1; }
-    grep -qxF "Sign-up: the tutorial's first quest is finished" "$work/run.txt" && break
     [[ "$attempt" != 3 ]] && echo "run $attempt's finger did not finish the tutorial's battle; once more"
     kill -TERM "$server_pid" 2>/dev/null || true
     wait "$server_pid" 2>/dev/null || true
