@@ -5645,12 +5645,12 @@ TEST(ScreenLevels, GaugesShowNothingFilledAtZeroAndReadAsBars) {
 }
 
 // Every number the friend, team-edit and preparation screens show is said for what it is: the player's id and the
-// friend count after their captions and each row's player level after "Lv." (the rows showed a bare "32" and the
-// screen an uncaptioned id), as the power-up's link tab does its character's level; the team edit's effect rows under
-// their caption (three bare "-" for a team that earns no effect), inside a 960-wide screen and clear of the count and
-// its buttons (a second bonus stood past the edge); the quest preparation's boost panel says when no boost runs and
-// names the rate and the time left of one that does (an empty panel); a thumbnail's loupe is a lens and its link mark a
-// chain, not plain blue plates.
+// friend count after their captions and each row's player level after "Lv." (the rows showed a bare "32" and the screen
+// an uncaptioned id), as the power-up's link tab does its character's level, and a followable friend's points after the
+// friend points' mark; the team edit's effect rows under their caption (three bare "-" for a team that earns no
+// effect), inside a 960-wide screen and clear of the count and its buttons (a second bonus stood past the edge); the
+// quest preparation's boost panel says when no boost runs and names the rate and the time left of one that does (an
+// empty panel); a thumbnail's loupe is a lens and its link mark a chain, not plain blue plates.
 TEST(ScreenLevels, TheFriendTeamAndPreparationScreensSayWhatTheirNumbersAre) {
     DescriptionSet set;
     std::string error;
@@ -5689,6 +5689,16 @@ TEST(ScreenLevels, TheFriendTeamAndPreparationScreensSayWhatTheirNumbersAre) {
     const Description* link = set.Find(set.prefabs, "CharacterLinkTab");
     ASSERT_NE(link, nullptr);
     expectCaptioned(link->Root(), "Base/Level", "Base/LevelCaption", "Lv.");
+    // The quest preparation's friend row: the friend points a follow brings ("+10") after the points' mark.
+    const Description* follow = set.Find(set.prefabs, "FriendItem");
+    ASSERT_NE(follow, nullptr);
+    PrefabWidget points, mark;
+    ASSERT_TRUE(FindPrefabWidget(follow->Root(), "Points", "UILabel", points));
+    ASSERT_TRUE(FindPrefabWidget(follow->Root(), "PointsMark", "UISprite", mark));
+    EXPECT_EQ(std::string((*mark.fields)["mSpriteName"].GetString()), "icon-friend");
+    EXPECT_LE(mark.x1, points.x0);
+    EXPECT_NEAR(mark.Middle(), points.Middle(), 1.0f);
+    EXPECT_EQ((*points.fields)["mPivot"].GetInt(), 3) << "the points read from the mark";
 
     // The exp-orb popup's two counts of each orb ("x6" owned, "x0" to use) stand under their column captions.
     const Description* orbs = set.Find(set.prefabs, "SoulTreeOrbSelectPopup");
