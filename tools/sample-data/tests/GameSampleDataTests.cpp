@@ -5856,6 +5856,44 @@ TEST(ScreenLevels, ThePopupsOverTheHomePageLeaveTheTeamInSight) {
     }
 }
 
+// The status page's completion rows (a season and its rate, one grid for hard, one for normal) stand on the values'
+// backdrop, under its two columns: the hard grid's seasons stood left of it, white on the sky.
+TEST_F(EngineObjectsTest, TheStatusPagesCompletionRowsStandOnTheBackdrop) {
+    ScreenLevel status;
+    std::string error;
+    ASSERT_TRUE(status.Read("OtherMenuStatus", error)) << error;
+    DescriptionSet set;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const Description* item = set.Find(set.prefabs, "CompleteRateItem");
+    ASSERT_NE(item, nullptr);
+    PrefabWidget chapter, rate;
+    ASSERT_TRUE(FindPrefabWidget(item->Root(), "Chapter", "UILabel", chapter));
+    ASSERT_TRUE(FindPrefabWidget(item->Root(), "Rate", "UILabel", rate));
+    const rapidjson::Value* profile = status.At("Profile");
+    ASSERT_NE(profile, nullptr);
+    const rapidjson::Value* backdropObject = status.At("Backdrop", profile);
+    ASSERT_NE(backdropObject, nullptr);
+    const rapidjson::Value* fields = ScreenLevel::FieldsOf(*backdropObject, "UITexture");
+    ASSERT_NE(fields, nullptr);
+    PrefabWidget backdrop;  // centred on its place
+    backdrop.x0 = (*profile)["position"][0].GetFloat() + (*backdropObject)["position"][0].GetFloat() -
+                  (*fields)["mWidth"].GetFloat() / 2;
+    backdrop.x1 = backdrop.x0 + (*fields)["mWidth"].GetFloat();
+    backdrop.y0 = (*profile)["position"][1].GetFloat() + (*backdropObject)["position"][1].GetFloat() -
+                  (*fields)["mHeight"].GetFloat() / 2;
+    backdrop.y1 = backdrop.y0 + (*fields)["mHeight"].GetFloat();
+    for (const char* grid : {"CompleteRateHard", "CompleteRateNormal"}) {
+        const rapidjson::Value* at = status.At(grid, profile);
+        ASSERT_NE(at, nullptr) << grid;
+        const float x = (*profile)["position"][0].GetFloat() + (*at)["position"][0].GetFloat();
+        const float y = (*profile)["position"][1].GetFloat() + (*at)["position"][1].GetFloat();
+        EXPECT_GE(x + chapter.x0, backdrop.x0) << grid;
+        EXPECT_LE(x + rate.x1, backdrop.x1 + 30) << grid << ": the rate's text is short";
+        EXPECT_GT(y + chapter.y0, backdrop.y0) << grid;
+        EXPECT_LT(y + chapter.y1, backdrop.y1) << grid;
+    }
+}
+
 // The growth board is a level of its own: every reference of its view and scene names an object of the level (the
 // 3D camera and model container beside the UI root), a rank for each depth of the tree holds its node views, and the
 // item box button reaches the view.
