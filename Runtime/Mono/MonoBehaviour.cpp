@@ -85,9 +85,46 @@ int FieldOffset(const char* className, const char* fieldName) {
 }
 
 template <class T>
-T* FieldAddress(ScriptingObject* object, const char* className, const char* fieldName) {
-    const int offset = FieldOffset(className, fieldName);
+T* FieldAt(ScriptingObject* object, int offset) {
     return offset < 0 ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(object) + offset);
+}
+
+// The classes a yielded value and a called method's result are told by, and the fields read of them: the common
+// table's, looked up again only when that table changes (a waiting coroutine yields at every step, and each lookup
+// by name walks the whole table comparing texts).
+struct CoroutineClasses {
+    uint32_t version = 0;
+    bool filled = false;
+    ScriptingClass* waitForSeconds = nullptr;
+    ScriptingClass* waitForFixedUpdate = nullptr;
+    ScriptingClass* waitForEndOfFrame = nullptr;
+    ScriptingClass* coroutine = nullptr;
+    ScriptingClass* asyncOperation = nullptr;
+    ScriptingClass* www = nullptr;
+    ScriptingClass* enumerator = nullptr;
+    int waitForSecondsSeconds = -1;  // field offsets, -1 when missing
+    int coroutinePtr = -1;
+    int asyncOperationPtr = -1;
+};
+thread_local constinit CoroutineClasses t_coroutineClasses;
+
+const CoroutineClasses& GetCoroutineClasses() {
+    CoroutineClasses& c = t_coroutineClasses;
+    const uint32_t version = GetCommonScriptingClassTableVersion();
+    if (c.filled && c.version == version) return c;
+    c.waitForSeconds = FindCommonScriptingClass("WaitForSeconds");
+    c.waitForFixedUpdate = FindCommonScriptingClass("WaitForFixedUpdate");
+    c.waitForEndOfFrame = FindCommonScriptingClass("WaitForEndOfFrame");
+    c.coroutine = FindCommonScriptingClass("Coroutine");
+    c.asyncOperation = FindCommonScriptingClass("AsyncOperation");
+    c.www = FindCommonScriptingClass("WWW");
+    c.enumerator = FindCommonScriptingClass("System.Collections.IEnumerator");
+    c.waitForSecondsSeconds = FieldOffset("WaitForSeconds", "m_Seconds");
+    c.coroutinePtr = FieldOffset("Coroutine", "m_Ptr");
+    c.asyncOperationPtr = FieldOffset("AsyncOperation", "m_Ptr");
+    c.version = version;
+    c.filled = true;
+    return c;
 }
 
 int MatchCoroutineName(void* userData, void* name) {
@@ -164,24 +201,25 @@ void Morva::Coroutine::ProcessCurrent() {
 void Morva::Coroutine::HandleYieldValue(ScriptingObject* value) {
     ScriptingClass* klass = GetScriptingObjectClass(value);
     const int32_t ownerID = owner->GetInstanceID();
-    if (IsScriptingClassOrSubclass(klass, FindCommonScriptingClass("WaitForSeconds"))) {
-        float* seconds = FieldAddress<float>(value, "WaitForSeconds", "m_Seconds");
+    const CoroutineClasses& classes = GetCoroutineClasses();
+    if (IsScriptingClassOrSubclass(klass, classes.waitForSeconds)) {
+        float* seconds = FieldAt<float>(value, classes.waitForSecondsSeconds);
         ++refCount;
         CallDelayed(&Continue, ownerID, this, &Release, kNextFrameAfterUpdate, seconds ? *seconds : 0.0f, 0.0f);
         return;
     }
-    if (IsScriptingClassOrSubclass(klass, FindCommonScriptingClass("WaitForFixedUpdate"))) {
+    if (IsScriptingClassOrSubclass(klass, classes.waitForFixedUpdate)) {
         ++refCount;
         CallDelayed(&Continue, ownerID, this, &Release, kRunFixedFrameRate, 0.0f, 0.0f);
         return;
     }
-    if (IsScriptingClassOrSubclass(klass, FindCommonScriptingClass("WaitForEndOfFrame"))) {
+    if (IsScriptingClassOrSubclass(klass, classes.waitForEndOfFrame)) {
         ++refCount;
         CallDelayed(&Continue, ownerID, this, &Release, kEndOfFrame, -1.0f, 0.0f);
         return;
     }
-    if (IsScriptingClassOrSubclass(klass, FindCommonScriptingClass("Coroutine"))) {
-        Morva::Coroutine** slot = FieldAddress<Morva::Coroutine*>(value, "Coroutine", "m_Ptr");
+    if (IsScriptingClassOrSubclass(klass, classes.coroutine)) {
+        Morva::Coroutine** slot = FieldAt<Morva::Coroutine*>(value, classes.coroutinePtr);
         Morva::Coroutine* other = slot ? *slot : nullptr;
         if (other == nullptr || other->finished) {
             // Through a delayed call, not by calling Run here: a loop yielding finished coroutines
@@ -202,8 +240,8 @@ void Morva::Coroutine::HandleYieldValue(ScriptingObject* value) {
         awaited = other;
         return;
     }
-    if (IsScriptingClassOrSubclass(klass, FindCommonScriptingClass("AsyncOperation"))) {
-        Morva::AsyncOperation** slot = FieldAddress<Morva::AsyncOperation*>(value, "AsyncOperation", "m_Ptr");
+    if (IsScriptingClassOrSubclass(klass, classes.asyncOperation)) {
+        Morva::AsyncOperation** slot = FieldAt<Morva::AsyncOperation*>(value, classes.asyncOperationPtr);
         Morva::AsyncOperation* operation = slot ? *slot : nullptr;
         if (operation != nullptr && !operation->IsDone()) {
             if (!operation->HasCoroutineCallback()) {
@@ -219,7 +257,7 @@ void Morva::Coroutine::HandleYieldValue(ScriptingObject* value) {
                 ownerID);
         }
     }
-    if (s_WebRequestWait != nullptr && IsScriptingClassOrSubclass(klass, FindCommonScriptingClass("WWW"))) {
+    if (s_WebRequestWait != nullptr && IsScriptingClassOrSubclass(klass, classes.www)) {
         ++refCount;  // held by the wait until its clean-up
         if (s_WebRequestWait(value, owner, &Continue, &Release, this)) return;
         --refCount;
@@ -296,9 +334,10 @@ void ReleaseCoroutineFromScript(Morva::Coroutine* record) {
 
 ScriptingObject* NewScriptingCoroutineObject(Morva::Coroutine* record) {
     if (record == nullptr) return nullptr;
-    ScriptingClass* klass = FindCommonScriptingClass("Coroutine");
+    const CoroutineClasses& classes = GetCoroutineClasses();
+    ScriptingClass* klass = classes.coroutine;
     ScriptingObject* object = klass ? NewScriptingObject(klass) : nullptr;
-    Morva::Coroutine** slot = object ? FieldAddress<Morva::Coroutine*>(object, "Coroutine", "m_Ptr") : nullptr;
+    Morva::Coroutine** slot = object ? FieldAt<Morva::Coroutine*>(object, classes.coroutinePtr) : nullptr;
     if (slot == nullptr) return nullptr;
     record->scriptReference = true;
     *slot = record;
@@ -1077,7 +1116,7 @@ Morva::Coroutine* Morva::MonoBehaviour::CreateCoroutine(ScriptingObject* enumera
 
 Morva::Coroutine* Morva::MonoBehaviour::StartCoroutineIfEnumerator(const ScriptingMethod* method,
                                                                    ScriptingObject* result) {
-    ScriptingClass* enumerator = FindCommonScriptingClass("System.Collections.IEnumerator");
+    ScriptingClass* enumerator = GetCoroutineClasses().enumerator;
     if (enumerator == nullptr || GetScriptingMethodReturnType(method) != enumerator) return nullptr;
     return CreateCoroutine(result, method);
 }

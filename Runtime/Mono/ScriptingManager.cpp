@@ -18,6 +18,8 @@ namespace {
 CommonScriptingClasses s_Common;
 // Name -> class / method of the whole common table (native metadata, no managed pointers).
 std::vector<std::pair<std::string, ScriptingClass*>>* s_CommonClassTable = nullptr;
+// Moves whenever the class table changes, so an answer kept from it can tell it is still the answer.
+std::atomic<uint32_t> s_CommonClassTableVersion{0};
 std::vector<std::pair<std::string, const ScriptingMethod*>>* s_CommonMethodTable = nullptr;
 
 constexpr const char* kEngineDll = "MorvaEngine.dll";
@@ -200,6 +202,7 @@ void LookupEntries(const CommonEntry* entries, size_t count) {
                 ErrorString(text);
             }
             s_CommonClassTable->emplace_back(TableName(e.ns, e.name), klass);
+            s_CommonClassTableVersion.fetch_add(1, std::memory_order_relaxed);
         } else {
             const ScriptingMethod* method = FindManagedMethodByName(e.assembly, e.ns, e.name, e.method, 0);
             if (!method && !e.optional) {
@@ -216,11 +219,14 @@ void LookupEntries(const CommonEntry* entries, size_t count) {
 void SetCommonClass(const char* name, ScriptingClass* klass) {
     if (!s_CommonClassTable) s_CommonClassTable = new std::vector<std::pair<std::string, ScriptingClass*>>();
     s_CommonClassTable->emplace_back(name, klass);
+    s_CommonClassTableVersion.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace
 
 const CommonScriptingClasses& GetCommonScriptingClasses() { return s_Common; }
+
+uint32_t GetCommonScriptingClassTableVersion() { return s_CommonClassTableVersion.load(std::memory_order_relaxed); }
 
 ScriptingClass* FindCommonScriptingClass(const char* name) {
     if (!s_CommonClassTable || !name) return nullptr;
@@ -266,6 +272,7 @@ void ScriptingManager::LookupCommonClasses() {
     delete s_CommonClassTable;
     delete s_CommonMethodTable;
     s_CommonClassTable = new std::vector<std::pair<std::string, ScriptingClass*>>();
+    s_CommonClassTableVersion.fetch_add(1, std::memory_order_relaxed);
     s_CommonMethodTable = new std::vector<std::pair<std::string, const ScriptingMethod*>>();
 
     LookupEntries(kFirstEntries, std::size(kFirstEntries));

@@ -42,6 +42,8 @@ const CommonScriptingClasses& GetCommonScriptingClasses();
 // "Vector3", "MorvaEngine.SocialPlatforms.GameCenter.GcScoreData", "System.Int32": by the name the
 // table was filled with ("Namespace.Name" outside "MorvaEngine"). Null when missing.
 ScriptingClass* FindCommonScriptingClass(const char* name);
+// Moves whenever that table changes (filled, refilled or added to): answers kept at one value still hold.
+uint32_t GetCommonScriptingClassTableVersion();
 // "StackTraceUtility.ExtractStackTrace", "System.Collections.IEnumerator.MoveNext".
 const ScriptingMethod* FindCommonScriptingMethod(const char* name);
 
