@@ -2362,6 +2362,69 @@ TEST(ImagePacking, TheQuestBattleHudDrawsNoPlainSquare) {
     EXPECT_EQ(comboFigures, 3);
 }
 
+// The league battle's HUD draws from the atlases it names: every sprite a widget shows is in its atlas, and so are
+// the soul bombs' sprites, which the bomb sockets take at run time ("skill_empty", "skill_on1" to "skill_on3"); the UI
+// atlas held none of them. No square widget shows one flat colour: each side's mark was a plain red square.
+TEST(ImagePacking, TheLeagueBattleHudsSpritesAreInTheirAtlases) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const PackedSampleArt art = PackSampleArt(set);
+    const Description* level = set.Find(set.levels, "TeamBattleCore");
+    ASSERT_NE(level, nullptr);
+    int sprites = 0, sockets = 0;
+    std::function<void(const rapidjson::Value&, const std::string&)> walk = [&](const rapidjson::Value& object,
+                                                                                const std::string& parent) {
+        if (!object.IsObject()) return;
+        const std::string path =
+            parent + "/" + (object.HasMember("name") && object["name"].IsString() ? object["name"].GetString() : "");
+        if (object.HasMember("components"))
+            for (const rapidjson::Value& component : object["components"].GetArray()) {
+                if (!component.HasMember("script") || std::string(component["script"].GetString()) != "UISprite")
+                    continue;
+                const rapidjson::Value& fields = component["fields"];
+                if (!fields.HasMember("mAtlas") || !fields.HasMember("mSpriteName")) continue;
+                const std::string atlasName = fields["mAtlas"]["ref"].GetString();
+                ++sprites;
+                ASSERT_EQ(art.atlases.count(atlasName), 1u) << path << " draws from " << atlasName;
+                const PackedAtlas& atlas = art.atlases.at(atlasName);
+                std::vector<std::string> names = {fields["mSpriteName"].GetString()};
+                if (path.find("/SoulBombs/Bomb") != std::string::npos) {
+                    ++sockets;
+                    for (const char* lit : {"skill_empty", "skill_on1", "skill_on2", "skill_on3"}) names.push_back(lit);
+                }
+                for (const std::string& name : names) {
+                    const PackedSprite* sprite = SpriteNamed(atlas, name);
+                    EXPECT_NE(sprite, nullptr) << path << " shows \"" << name << "\", which " << atlasName << " lacks";
+                    if (sprite == nullptr || name == "white") continue;
+                    // A square widget whose opaque pixels nearly all share one colour reads as a stand-in (the
+                    // side's mark was a red rounded square).
+                    const std::vector<uint8_t> pixels =
+                        PixelsOf(atlas.image, sprite->x, sprite->y, sprite->width, sprite->height);
+                    std::map<std::vector<uint8_t>, int> colours;
+                    int opaque = 0, most = 0;
+                    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+                        if (pixels[i + 3] < 128) continue;
+                        ++opaque;
+                        most = std::max(most, ++colours[{pixels[i], pixels[i + 1], pixels[i + 2]}]);
+                    }
+                    // (A frame, an outline round a clear middle, may be one colour.)
+                    const bool filled = opaque * 10 >= int(pixels.size() / 4) * 6;
+                    const bool flat = filled && most * 10 >= opaque * 9;
+                    const int width = fields.HasMember("mWidth") ? fields["mWidth"].GetInt() : 100;
+                    const int height = fields.HasMember("mHeight") ? fields["mHeight"].GetInt() : 100;
+                    EXPECT_FALSE(flat && std::max(width, height) < 2 * std::min(width, height))
+                        << path << " shows \"" << name << "\", a plain square";
+                }
+            }
+        if (object.HasMember("children"))
+            for (const rapidjson::Value& child : object["children"].GetArray()) walk(child, path);
+    };
+    for (const rapidjson::Value& object : level->Root()["objects"].GetArray()) walk(object, "");
+    EXPECT_GT(sprites, 20);
+    EXPECT_EQ(sockets, 6) << "three soul-bomb sockets a side";
+}
+
 // Every camera of a level or prefab description: whether it is orthographic (a UI camera) and its fields.
 void ForEachCamera(const Description& d, const std::function<void(bool, const rapidjson::Value&)>& each) {
     std::function<void(const rapidjson::Value&)> walk = [&](const rapidjson::Value& object) {
