@@ -439,6 +439,7 @@ void PlayDriver::Load(PlayScript script, std::string name) {
     m_Loaded = true;
     m_Next = 0;
     m_Waited = 0;
+    m_Held = 0;
     m_Frames = 0;
     s_PlayLoaded = true;
 }
@@ -561,6 +562,9 @@ PlayDriver::Result PlayDriver::Frame(double seconds) {
     }
     if (m_Lift) {
         m_HoldLeft -= seconds;
+        // A repeated touch's finger is the waiting step's own: its time down counts against the step's bound, or a
+        // hold repeated until something that never comes would wait a frame's worth per hold.
+        if (m_LiftRepeats) m_Held += seconds;
         if (m_HoldLeft > 0) return Result::Running;
         // What the UI camera finds under the finger, for the reader of the run.
         MorvaEngine::GameObject* under =
@@ -569,6 +573,7 @@ PlayDriver::Result PlayDriver::Frame(double seconds) {
                     managed::IsAlive(under) ? PathOf(under->get_transform()).c_str() : "nothing");
         TouchAt(m_TapX, m_TapY, ios::kTouchEnded);
         m_Lift = false;
+        m_LiftRepeats = false;
         return m_Next >= m_Script.steps.size() ? Result::Finished : Result::Running;
     }
     if (m_Captured) {
@@ -583,6 +588,7 @@ PlayDriver::Result PlayDriver::Frame(double seconds) {
         if (m_Lift) std::printf("play: the finger touches %.0f, %.0f\n", m_TapX, m_TapY);
         ++m_Next;
         m_Waited = 0;
+        m_Held = 0;
         m_Frames = 0;
         m_Settled = 0;
         m_NextRepeat = 0;
@@ -603,7 +609,7 @@ PlayDriver::Result PlayDriver::Frame(double seconds) {
     // The bound holds in the game's time and in the world's: a stepped clock runs far ahead of the network.
     const auto now = std::chrono::steady_clock::now();
     if (m_Frames == 1) m_Started = now;
-    if (m_Waited <= step.within || std::chrono::duration<double>(now - m_Started).count() <= step.within)
+    if (m_Waited + m_Held <= step.within || std::chrono::duration<double>(now - m_Started).count() <= step.within)
         return Result::Running;
     m_Message = m_Name + ":" + std::to_string(step.line) + ": \"" + step.source + "\" could not be carried out in " +
                 std::to_string(int(step.within)) + " s" + (m_Why.empty() ? std::string() : " (" + m_Why + ")") +
@@ -652,6 +658,7 @@ bool PlayDriver::Act(const PlayStep& step) {
                 m_TapY = step.y;
                 TouchAt(m_TapX, m_TapY, ios::kTouchBegan);
                 m_Lift = true;
+                m_LiftRepeats = true;
                 m_HoldLeft = step.kind == PlayStepKind::Hold ? step.seconds : 0;
                 m_Why = why;
                 return false;

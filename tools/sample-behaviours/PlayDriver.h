@@ -67,10 +67,12 @@ class PlayDriver {
     std::string m_Name;
     bool m_Loaded = false;
     size_t m_Next = 0;
-    double m_Waited = 0;                              // game seconds the current step has waited
-    int m_Frames = 0;                                 // frames the current step has waited
+    double m_Waited = 0;  // game seconds the current step has waited
+    double m_Held = 0;    // game seconds its own repeated touches have been down (for its bound, not its repeats)
+    int m_Frames = 0;     // frames the current step has waited
     std::chrono::steady_clock::time_point m_Started;  // when it began to wait
     bool m_Lift = false;                              // a tap's finger goes up on the next turn
+    bool m_LiftRepeats = false;                       // that finger is the waiting step's repeated touch
     bool m_Captured = false;                          // a capture step acted: the next waits while `holding`
     float m_TapX = 0, m_TapY = 0;
     double m_HoldLeft = 0;    // game seconds until a held finger lifts

@@ -133,6 +133,33 @@ TEST_F(PlayWaitTest, AStepThatCannotActFailsOnceItsBoundHasPassedInGameAndWorldT
     Loading::get_Instance()->Hide();
 }
 
+TEST_F(PlayWaitTest, ARepeatedTouchUntilWhatNeverComesFailsOnceItsBoundHasPassed) {
+    // The time a repeated touch's finger is down counts against its step's bound: a hold held again and again until
+    // something that never shows ends the play, in bounded frames, naming the step and its bound.
+    using Result = Sample::PlayDriver::Result;
+    struct Case {
+        const char* play;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"hold at 480 320 for 0.5 until \"Nowhere\" within 1\n",
+         "test.play:1: \"hold at 480 320 for 0.5 until \"Nowhere\" within 1\" could not be carried out in 1 s"},
+        {"tap at 480 320 until \"Nowhere\" within 1\n",
+         "test.play:1: \"tap at 480 320 until \"Nowhere\" within 1\" could not be carried out in 1 s"},
+    };
+    for (const Case& c : cases) {
+        Load(c.play);
+        ASSERT_EQ(Turn(), Result::Running) << c.play;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        // Past the bound in the world's time; in the game's, a little over a second and a half of turns.
+        Result result = Result::Running;
+        int turns = 0;
+        for (; turns < 100 && result == Result::Running; ++turns) result = Turn();
+        EXPECT_EQ(result, Result::Failed) << c.play << " after " << turns << " turns";
+        EXPECT_NE(driver_.Message().find(c.named), std::string::npos) << driver_.Message();
+    }
+}
+
 TEST_F(PlayWaitTest, AWaitOfItsOwnLengthEndsOnItsOwnOnTheRealClock) {
     // On the real clock a wait's length passes in the world's time too: past its bound in both, it still ends.
     using Result = Sample::PlayDriver::Result;
