@@ -5505,6 +5505,12 @@ TEST(ScreenLevels, TheLevelsAndExpStandBesideTheirCaptions) {
         EXPECT_LE(caption.x1, value.x0) << name;
         EXPECT_TRUE(Apart(value, gauge)) << name;
     }
+    // The right-hand buttons keep a margin from the 960-wide screen's edge (at 500 they stood 7 px from it).
+    for (const char* name : {"Detail/TeamEdit", "Sell"}) {
+        PrefabWidget button;
+        ASSERT_TRUE(FindPrefabWidget(*detail.At("CharacterDetail"), name, "UISprite", button)) << name;
+        EXPECT_LE(button.x1, 480.0f - 16) << name;
+    }
 }
 
 // The gacha reveal's rarity letters (each rarity's picture, shown at its own size) lie on the band inside the
@@ -5851,6 +5857,18 @@ TEST(ScreenLevels, TheLeaguePreparationKeepsItsBadgeInItsRowAndItsTeamOffTheEdge
         PrefabWidget w;
         ASSERT_TRUE(FindPrefabWidget(row->Root(), path, script, w)) << path;
         EXPECT_TRUE(Apart(badge, w)) << path;
+    }
+    // The battle-point mark stands inside the battle button, clear of its caption picture's lettering.
+    PrefabWidget button, caption, mark;
+    ASSERT_TRUE(FindPrefabWidget(row->Root(), "Battle", "UISprite", button));
+    ASSERT_TRUE(FindPrefabWidget(row->Root(), "Battle/Caption", "UITexture", caption));
+    ASSERT_TRUE(FindPrefabWidget(row->Root(), "Battle/Bp", "UISprite", mark));
+    EXPECT_TRUE(Apart(mark, caption));
+    for (const PrefabWidget* w : {&mark, &caption}) {
+        EXPECT_GE(w->x0, button.x0);
+        EXPECT_LE(w->x1, button.x1);
+        EXPECT_GE(w->y0, button.y0);
+        EXPECT_LE(w->y1, button.y1);
     }
 
     ScreenLevel prepare;
