@@ -1165,22 +1165,29 @@ Morva::Mesh* MakeFieldGoalArrow(const char* name) {
 }
 
 namespace {
+// A square picture of SIZE pixels whose every pixel PIXEL writes (its four bytes), given the pixel's offsets
+// from the centre (-1 to 1 across) and its distance from it.
+template <typename Pixel>
+PackedImage CentredPicture(int size, Pixel&& pixel) {
+    PackedImage image;
+    image.width = image.height = size;
+    image.rgba.resize(size_t(size) * size_t(size) * 4);
+    const float half = float(size) * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (float(x) + 0.5f) / half - 1.0f, dy = (float(y) + 0.5f) / half - 1.0f;
+            pixel(dx, dy, std::sqrt(dx * dx + dy * dy), &image.rgba[(size_t(y) * size_t(size) + size_t(x)) * 4]);
+        }
+    return image;
+}
+
 // A white square picture whose alpha a function of the point's place gives: its offsets from the centre
 // (-1 to 1 across) and its distance from it; the particles' own colours tint it.
 PackedImage WhiteRadialMask(float (*alphaAt)(float dx, float dy, float r)) {
-    constexpr int kSize = 64;
-    PackedImage image;
-    image.width = image.height = kSize;
-    image.rgba.resize(size_t(kSize) * kSize * 4);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = (float(x) + 0.5f) / (kSize * 0.5f) - 1.0f, dy = (float(y) + 0.5f) / (kSize * 0.5f) - 1.0f;
-            const float alpha = field::Clamp01(alphaAt(dx, dy, std::sqrt(dx * dx + dy * dy)));
-            uint8_t* p = &image.rgba[(size_t(y) * kSize + size_t(x)) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = uint8_t(std::lround(alpha * 255.0f));
-        }
-    return image;
+    return CentredPicture(64, [alphaAt](float dx, float dy, float r, uint8_t* p) {
+        p[0] = p[1] = p[2] = 255;
+        p[3] = uint8_t(std::lround(field::Clamp01(alphaAt(dx, dy, r)) * 255.0f));
+    });
 }
 }  // namespace
 
@@ -1219,41 +1226,32 @@ PackedImage MakePadPicture(PadPart part) {
     auto band = [](float r, float inner, float outer) {
         return field::Clamp01((r - inner) / kPixel + 0.5f) * field::Clamp01((outer - r) / kPixel + 0.5f);
     };
-    PackedImage image;
-    image.width = image.height = kSize;
-    image.rgba.resize(size_t(kSize) * kSize * 4);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = (float(x) + 0.5f) / (kSize * 0.5f) - 1.0f, dy = (float(y) + 0.5f) / (kSize * 0.5f) - 1.0f;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            float alpha = 0.0f, light = 1.0f;
-            if (part == PadPart::Base) {
-                const float ring = band(r, 0.84f, 0.95f);
-                const float fill = band(r, -1.0f, 0.84f) * (0.16f + 0.14f * r);
-                // A small triangle pointing outwards on each axis, its tip at 0.76 and its base at 0.6.
-                const float along = std::max(std::fabs(dx), std::fabs(dy)),
-                            across = std::min(std::fabs(dx), std::fabs(dy));
-                const float mark = along > 0.6f && along < 0.76f && across < (0.76f - along) * 0.8f ? 0.85f : 0.0f;
-                alpha = std::max({ring, fill, mark});
-                light = ring > fill ? 1.0f : 0.85f;
-            } else {
-                const float cap = band(r, -1.0f, 0.92f);
-                const float rim = band(r, 0.74f, 0.92f);
-                // Lit from the upper left (the picture's rows run downwards).
-                const float shade =
-                    0.78f +
-                    0.22f * field::Clamp01(1.0f - std::sqrt((dx + 0.35f) * (dx + 0.35f) + (dy + 0.35f) * (dy + 0.35f)));
-                alpha = cap * (0.7f + 0.3f * rim);
-                light = std::max(shade, rim);
-            }
-            uint8_t* p = &image.rgba[(size_t(y) * kSize + size_t(x)) * 4];
-            // A cool white: the field's warm grounds keep it apart.
-            p[0] = uint8_t(std::lround(215.0f * light));
-            p[1] = uint8_t(std::lround(238.0f * light));
-            p[2] = uint8_t(std::lround(255.0f * light));
-            p[3] = uint8_t(std::lround(field::Clamp01(alpha) * 255.0f));
+    return CentredPicture(kSize, [&](float dx, float dy, float r, uint8_t* p) {
+        float alpha = 0.0f, light = 1.0f;
+        if (part == PadPart::Base) {
+            const float ring = band(r, 0.84f, 0.95f);
+            const float fill = band(r, -1.0f, 0.84f) * (0.16f + 0.14f * r);
+            // A small triangle pointing outwards on each axis, its tip at 0.76 and its base at 0.6.
+            const float along = std::max(std::fabs(dx), std::fabs(dy)), across = std::min(std::fabs(dx), std::fabs(dy));
+            const float mark = along > 0.6f && along < 0.76f && across < (0.76f - along) * 0.8f ? 0.85f : 0.0f;
+            alpha = std::max({ring, fill, mark});
+            light = ring > fill ? 1.0f : 0.85f;
+        } else {
+            const float cap = band(r, -1.0f, 0.92f);
+            const float rim = band(r, 0.74f, 0.92f);
+            // Lit from the upper left (the picture's rows run downwards).
+            const float shade =
+                0.78f +
+                0.22f * field::Clamp01(1.0f - std::sqrt((dx + 0.35f) * (dx + 0.35f) + (dy + 0.35f) * (dy + 0.35f)));
+            alpha = cap * (0.7f + 0.3f * rim);
+            light = std::max(shade, rim);
         }
-    return image;
+        // A cool white: the field's warm grounds keep it apart.
+        p[0] = uint8_t(std::lround(215.0f * light));
+        p[1] = uint8_t(std::lround(238.0f * light));
+        p[2] = uint8_t(std::lround(255.0f * light));
+        p[3] = uint8_t(std::lround(field::Clamp01(alpha) * 255.0f));
+    });
 }
 
 Morva::AnimationClip* MakeFieldBoxBrokeClip(const std::string& name) {
