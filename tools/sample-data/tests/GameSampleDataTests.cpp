@@ -2301,6 +2301,26 @@ TEST(ImagePacking, TheBattlesNumbersAreFiguresEachOfItsOwn) {
     }
 }
 
+namespace {
+// Calls `visit` with each UISprite of a level, shown or not, with its object's path and the sprite's fields.
+void ForEachLevelSprite(const Description& level,
+                        const std::function<void(const std::string&, const rapidjson::Value&)>& visit) {
+    std::function<void(const rapidjson::Value&, const std::string&)> walk = [&](const rapidjson::Value& object,
+                                                                                const std::string& parent) {
+        if (!object.IsObject()) return;
+        const std::string path =
+            parent + "/" + (object.HasMember("name") && object["name"].IsString() ? object["name"].GetString() : "");
+        if (object.HasMember("components"))
+            for (const rapidjson::Value& component : object["components"].GetArray())
+                if (component.HasMember("script") && std::string(component["script"].GetString()) == "UISprite")
+                    visit(path, component["fields"]);
+        if (object.HasMember("children"))
+            for (const rapidjson::Value& child : object["children"].GetArray()) walk(child, path);
+    };
+    for (const rapidjson::Value& object : level.Root()["objects"].GetArray()) walk(object, "");
+}
+}  // namespace
+
 // The quest battle's HUD draws every widget with art: each sprite it names is in the atlas it draws from (the
 // combo's figures, which the combo names at run time, too), no square widget shows a sprite of one flat colour, and
 // the atlas's white only draws bars and backings tinted by their widget.
@@ -2312,52 +2332,37 @@ TEST(ImagePacking, TheQuestBattleHudDrawsNoPlainSquare) {
     const Description* level = set.Find(set.levels, "QuestBattle");
     ASSERT_NE(level, nullptr);
     int sprites = 0, comboFigures = 0;
-    std::function<void(const rapidjson::Value&, const std::string&)> walk = [&](const rapidjson::Value& object,
-                                                                                const std::string& parent) {
-        if (!object.IsObject()) return;
-        const std::string path =
-            parent + "/" + (object.HasMember("name") && object["name"].IsString() ? object["name"].GetString() : "");
-        if (object.HasMember("components"))
-            for (const rapidjson::Value& component : object["components"].GetArray()) {
-                if (!component.HasMember("script") || std::string(component["script"].GetString()) != "UISprite")
-                    continue;
-                const rapidjson::Value& fields = component["fields"];
-                const std::string atlasName = fields["mAtlas"]["ref"].GetString();
-                const std::string name = fields["mSpriteName"].GetString();
-                const int width = fields.HasMember("mWidth") ? fields["mWidth"].GetInt() : 100;
-                const int height = fields.HasMember("mHeight") ? fields["mHeight"].GetInt() : 100;
-                ++sprites;
-                ASSERT_EQ(art.atlases.count(atlasName), 1u) << path;
-                const PackedAtlas& atlas = art.atlases.at(atlasName);
-                const PackedSprite* sprite = SpriteNamed(atlas, name);
-                ASSERT_NE(sprite, nullptr) << path << " names \"" << name << "\", which " << atlasName << " lacks";
-                // The combo's three figures take "combo_0" to "combo_9" from their own atlas at run time.
-                for (const char* figure :
-                     {"/ComboUI/Container/One", "/ComboUI/Container/Two", "/ComboUI/Container/Three"})
-                    if (path.size() >= std::strlen(figure) &&
-                        path.compare(path.size() - std::strlen(figure), std::string::npos, figure) == 0) {
-                        ++comboFigures;
-                        for (int n = 0; n <= 9; ++n)
-                            EXPECT_NE(SpriteNamed(atlas, "combo_" + std::to_string(n)), nullptr) << path << ": " << n;
-                    }
-                if (name == "white") {
-                    bool tinted = false;
-                    if (fields.HasMember("mColor"))
-                        for (int c = 0; c < 4; ++c) tinted = tinted || fields["mColor"][c].GetFloat() < 1.0f;
-                    EXPECT_TRUE(tinted) << path << " is a plain white " << width << " x " << height;
-                    continue;
-                }
-                const std::vector<uint8_t> pixels =
-                    PixelsOf(atlas.image, sprite->x, sprite->y, sprite->width, sprite->height);
-                bool flat = true;
-                for (size_t i = 4; i < pixels.size() && flat; ++i) flat = pixels[i] == pixels[i % 4];
-                const bool square = std::max(width, height) < 2 * std::min(width, height);
-                EXPECT_FALSE(flat && square) << path << " shows \"" << name << "\", a plain square";
+    ForEachLevelSprite(*level, [&](const std::string& path, const rapidjson::Value& fields) {
+        const std::string atlasName = fields["mAtlas"]["ref"].GetString();
+        const std::string name = fields["mSpriteName"].GetString();
+        const int width = fields.HasMember("mWidth") ? fields["mWidth"].GetInt() : 100;
+        const int height = fields.HasMember("mHeight") ? fields["mHeight"].GetInt() : 100;
+        ++sprites;
+        ASSERT_EQ(art.atlases.count(atlasName), 1u) << path;
+        const PackedAtlas& atlas = art.atlases.at(atlasName);
+        const PackedSprite* sprite = SpriteNamed(atlas, name);
+        ASSERT_NE(sprite, nullptr) << path << " names \"" << name << "\", which " << atlasName << " lacks";
+        // The combo's three figures take "combo_0" to "combo_9" from their own atlas at run time.
+        for (const char* figure : {"/ComboUI/Container/One", "/ComboUI/Container/Two", "/ComboUI/Container/Three"})
+            if (path.size() >= std::strlen(figure) &&
+                path.compare(path.size() - std::strlen(figure), std::string::npos, figure) == 0) {
+                ++comboFigures;
+                for (int n = 0; n <= 9; ++n)
+                    EXPECT_NE(SpriteNamed(atlas, "combo_" + std::to_string(n)), nullptr) << path << ": " << n;
             }
-        if (object.HasMember("children"))
-            for (const rapidjson::Value& child : object["children"].GetArray()) walk(child, path);
-    };
-    for (const rapidjson::Value& object : level->Root()["objects"].GetArray()) walk(object, "");
+        if (name == "white") {
+            bool tinted = false;
+            if (fields.HasMember("mColor"))
+                for (int c = 0; c < 4; ++c) tinted = tinted || fields["mColor"][c].GetFloat() < 1.0f;
+            EXPECT_TRUE(tinted) << path << " is a plain white " << width << " x " << height;
+            return;
+        }
+        const std::vector<uint8_t> pixels = PixelsOf(atlas.image, sprite->x, sprite->y, sprite->width, sprite->height);
+        bool flat = true;
+        for (size_t i = 4; i < pixels.size() && flat; ++i) flat = pixels[i] == pixels[i % 4];
+        const bool square = std::max(width, height) < 2 * std::min(width, height);
+        EXPECT_FALSE(flat && square) << path << " shows \"" << name << "\", a plain square";
+    });
     EXPECT_GT(sprites, 50);
     EXPECT_EQ(comboFigures, 3);
 }
@@ -2373,54 +2378,41 @@ TEST(ImagePacking, TheLeagueBattleHudsSpritesAreInTheirAtlases) {
     const Description* level = set.Find(set.levels, "TeamBattleCore");
     ASSERT_NE(level, nullptr);
     int sprites = 0, sockets = 0;
-    std::function<void(const rapidjson::Value&, const std::string&)> walk = [&](const rapidjson::Value& object,
-                                                                                const std::string& parent) {
-        if (!object.IsObject()) return;
-        const std::string path =
-            parent + "/" + (object.HasMember("name") && object["name"].IsString() ? object["name"].GetString() : "");
-        if (object.HasMember("components"))
-            for (const rapidjson::Value& component : object["components"].GetArray()) {
-                if (!component.HasMember("script") || std::string(component["script"].GetString()) != "UISprite")
-                    continue;
-                const rapidjson::Value& fields = component["fields"];
-                if (!fields.HasMember("mAtlas") || !fields.HasMember("mSpriteName")) continue;
-                const std::string atlasName = fields["mAtlas"]["ref"].GetString();
-                ++sprites;
-                ASSERT_EQ(art.atlases.count(atlasName), 1u) << path << " draws from " << atlasName;
-                const PackedAtlas& atlas = art.atlases.at(atlasName);
-                std::vector<std::string> names = {fields["mSpriteName"].GetString()};
-                if (path.find("/SoulBombs/Bomb") != std::string::npos) {
-                    ++sockets;
-                    for (const char* lit : {"skill_empty", "skill_on1", "skill_on2", "skill_on3"}) names.push_back(lit);
-                }
-                for (const std::string& name : names) {
-                    const PackedSprite* sprite = SpriteNamed(atlas, name);
-                    EXPECT_NE(sprite, nullptr) << path << " shows \"" << name << "\", which " << atlasName << " lacks";
-                    if (sprite == nullptr || name == "white") continue;
-                    // A square widget whose opaque pixels nearly all share one colour reads as a stand-in (the
-                    // side's mark was a red rounded square).
-                    const std::vector<uint8_t> pixels =
-                        PixelsOf(atlas.image, sprite->x, sprite->y, sprite->width, sprite->height);
-                    std::map<std::vector<uint8_t>, int> colours;
-                    int opaque = 0, most = 0;
-                    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
-                        if (pixels[i + 3] < 128) continue;
-                        ++opaque;
-                        most = std::max(most, ++colours[{pixels[i], pixels[i + 1], pixels[i + 2]}]);
-                    }
-                    // (A frame, an outline round a clear middle, may be one colour.)
-                    const bool filled = opaque * 10 >= int(pixels.size() / 4) * 6;
-                    const bool flat = filled && most * 10 >= opaque * 9;
-                    const int width = fields.HasMember("mWidth") ? fields["mWidth"].GetInt() : 100;
-                    const int height = fields.HasMember("mHeight") ? fields["mHeight"].GetInt() : 100;
-                    EXPECT_FALSE(flat && std::max(width, height) < 2 * std::min(width, height))
-                        << path << " shows \"" << name << "\", a plain square";
-                }
+    ForEachLevelSprite(*level, [&](const std::string& path, const rapidjson::Value& fields) {
+        if (!fields.HasMember("mAtlas") || !fields.HasMember("mSpriteName")) return;
+        const std::string atlasName = fields["mAtlas"]["ref"].GetString();
+        ++sprites;
+        ASSERT_EQ(art.atlases.count(atlasName), 1u) << path << " draws from " << atlasName;
+        const PackedAtlas& atlas = art.atlases.at(atlasName);
+        std::vector<std::string> names = {fields["mSpriteName"].GetString()};
+        if (path.find("/SoulBombs/Bomb") != std::string::npos) {
+            ++sockets;
+            for (const char* lit : {"skill_empty", "skill_on1", "skill_on2", "skill_on3"}) names.push_back(lit);
+        }
+        for (const std::string& name : names) {
+            const PackedSprite* sprite = SpriteNamed(atlas, name);
+            EXPECT_NE(sprite, nullptr) << path << " shows \"" << name << "\", which " << atlasName << " lacks";
+            if (sprite == nullptr || name == "white") continue;
+            // A square widget whose opaque pixels nearly all share one colour reads as a stand-in (the
+            // side's mark was a red rounded square).
+            const std::vector<uint8_t> pixels =
+                PixelsOf(atlas.image, sprite->x, sprite->y, sprite->width, sprite->height);
+            std::map<std::vector<uint8_t>, int> colours;
+            int opaque = 0, most = 0;
+            for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+                if (pixels[i + 3] < 128) continue;
+                ++opaque;
+                most = std::max(most, ++colours[{pixels[i], pixels[i + 1], pixels[i + 2]}]);
             }
-        if (object.HasMember("children"))
-            for (const rapidjson::Value& child : object["children"].GetArray()) walk(child, path);
-    };
-    for (const rapidjson::Value& object : level->Root()["objects"].GetArray()) walk(object, "");
+            // (A frame, an outline round a clear middle, may be one colour.)
+            const bool filled = opaque * 10 >= int(pixels.size() / 4) * 6;
+            const bool flat = filled && most * 10 >= opaque * 9;
+            const int width = fields.HasMember("mWidth") ? fields["mWidth"].GetInt() : 100;
+            const int height = fields.HasMember("mHeight") ? fields["mHeight"].GetInt() : 100;
+            EXPECT_FALSE(flat && std::max(width, height) < 2 * std::min(width, height))
+                << path << " shows \"" << name << "\", a plain square";
+        }
+    });
     EXPECT_GT(sprites, 20);
     EXPECT_EQ(sockets, 6) << "three soul-bomb sockets a side";
 }
