@@ -172,7 +172,9 @@ void SoulPieceView::OnCharacterChanged(CharacterModel* character) {
             MorvaEngine::Transform* t = camera3d->get_transform();
             MorvaEngine::Vector3 p = t->get_localPosition();
             const float height = float(MorvaEngine::Screen::get_height());
-            p.x = 0.78f - (height > 0.0f ? float(MorvaEngine::Screen::get_width()) * 0.78f / height : 0.0f);
+            // The camera looks back along -z at the figure's face, so its right is -x: a wider screen moves it
+            // towards +x to keep the figure at the same place right of the board.
+            p.x = (height > 0.0f ? float(MorvaEngine::Screen::get_width()) * 0.78f / height : 0.0f) - 0.78f;
             t->set_localPosition(p);
         }
     }

@@ -3935,7 +3935,9 @@ TEST(ScreenLevels, WindowsAreSlicedAndTheirTextsReadLight) {
 }
 
 // The menu figures face +z and come to rest at rotation zero: the cameras that show them look along -z, so a
-// player sees their faces, and on the home page the leader's stand (the ellipse's front) is the nearest.
+// player sees their faces, and on the home page the leader's stand (the ellipse's front) is the nearest. The growth
+// board's figure keeps its world rotation (it showed its back to a camera on -z); it stands right of the board, in
+// a light shining onto its front.
 TEST_F(EngineObjectsTest, TheMenuFiguresCamerasLookAtTheirFaces) {
     const struct {
         const char* level;
@@ -3943,7 +3945,8 @@ TEST_F(EngineObjectsTest, TheMenuFiguresCamerasLookAtTheirFaces) {
         bool underUIRoot;
     } cases[] = {{"MyPage", "Camera3D", false},
                  {"CharacterDetail", "CharacterCamera", true},
-                 {"OtherMenuStatus", "Camera3D", false}};
+                 {"OtherMenuStatus", "Camera3D", false},
+                 {"SoulTree", "Camera3D", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         ScreenLevel level;
@@ -3960,6 +3963,19 @@ TEST_F(EngineObjectsTest, TheMenuFiguresCamerasLookAtTheirFaces) {
         const float pitch = euler[0] * 3.14159265f / 180.0f;
         const float yaw = euler[1] * 3.14159265f / 180.0f;
         EXPECT_LT(std::cos(yaw) * std::cos(pitch), -0.9f) << "the camera's forward along -z";
+        if (std::string(c.level) == "SoulTree") {
+            const rapidjson::Value* container = level.Top("Characters");
+            const rapidjson::Value* light = level.Top("CharacterLight");
+            ASSERT_NE(container, nullptr);
+            ASSERT_NE(light, nullptr);
+            // The camera's right is (cos yaw, 0, -sin yaw); at 960x640 the view moves the camera to x 0.39.
+            const float sideways = ((*container)["position"][0].GetFloat() - 0.39f) * std::cos(yaw) -
+                                   ((*container)["position"][2].GetFloat() - position[2]) * std::sin(yaw);
+            EXPECT_GT(sideways, 1.0f) << "the figure right of the board";
+            const float lightPitch = (*light)["rotation"][0].GetFloat() * 3.14159265f / 180.0f;
+            const float lightYaw = (*light)["rotation"][1].GetFloat() * 3.14159265f / 180.0f;
+            EXPECT_LT(std::cos(lightYaw) * std::cos(lightPitch), -0.5f) << "the light onto the figure's front";
+        }
         if (std::string(c.level) != "MyPage") continue;
         // The stands at 3:2 (radius factor 1.4): the leader's at (0, -0.1, -0.7), the others' at z -1.9.
         auto distance = [&](float x, float z) {
