@@ -151,7 +151,7 @@ bool LeaveTutorialCollection(ServerContext& context, const Player& player, ApiAn
 bool TeamEditIsEmpty(const std::string& text) {
     rapidjson::Document document;
     if (!ReadJsonText(text, document) || !document.IsObject()) return false;
-    const auto list = document.FindMember("teams");
+    const rapidjson::Value::ConstMemberIterator list = document.FindMember("teams");
     return list != document.MemberEnd() && list->value.IsArray() && list->value.Empty();
 }
 
