@@ -339,7 +339,9 @@ TEST_F(BattleFieldAssets, TheDropsAreTexturedCoinsAndChestsInTheirMetals) {
         {"ItemBoxSilver", "mesh:FieldBoxChest"}, {"ItemBoxBronze", "mesh:FieldBoxChest"},
         {"ItemBoxWhite", "mesh:FieldBoxChest"},  {"BattleSoulPiece", "mesh:SampleWoodBox"}};
     std::set<std::vector<float>> colours;
-    for (const auto& [name, mesh] : drops) {
+    for (const auto& drop : drops) {
+        const char* const name = drop.first;
+        const char* const mesh = drop.second;
         SCOPED_TRACE(name);
         const Description* d = set.Find(set.prefabs, name);
         ASSERT_NE(d, nullptr);

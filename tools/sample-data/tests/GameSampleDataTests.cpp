@@ -5599,7 +5599,7 @@ TEST(ScreenLevels, TheFriendRowShowsItsLeadersLevelOnce) {
         ScreenLevel::FieldsOf(row->Root(), "Vantor.Menus.QuestStageSelect.Prepare.Friend.FriendItemView");
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->HasMember("userLevelLabel"));
-    PrefabWidget name, points, thumbnail;
+    PrefabWidget name, points;
     ASSERT_TRUE(FindPrefabWidget(row->Root(), "Name", "UILabel", name));
     ASSERT_TRUE(FindPrefabWidget(row->Root(), "Points", "UILabel", points));
     EXPECT_TRUE(Apart(name, points));
@@ -5892,7 +5892,7 @@ TEST(ScreenLevels, TheLeaguePreparationKeepsItsBadgeInItsRowAndItsTeamOffTheEdge
     const float left = first - scale * size / 2,
                 right = first + scale * (2 * (*grid)["cellWidth"].GetFloat() + size / 2);
     EXPECT_GE(left, -480.0f + 20) << "the first slot stands at the screen's edge";
-    PrefabWidget tab, rivals;
+    PrefabWidget tab;
     ASSERT_TRUE(FindPrefabWidget(*prepare.At("TeamBattlePrepare/Tabs/TabBtnContainer"), "TabBtn_0", "UISprite", tab));
     EXPECT_GE(left, tab.x0 - 12);
     PrefabWidget power;
