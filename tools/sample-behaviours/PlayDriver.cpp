@@ -542,8 +542,15 @@ std::string PlayDriver::OnScreen() const {
     return shown + BattleState();
 }
 
+void PlayDriver::Acted(const PlayStep& step) const {
+    if (acted)
+        acted(step.source);
+    else
+        PlayTimingsStepped(step.source);
+}
+
 void PlayDriver::Said(const PlayStep& step) const {
-    PlayTimingsStepped(step.source);
+    Acted(step);
     if (say)
         say("play: " + step.source);
     else
@@ -657,6 +664,9 @@ bool PlayDriver::Act(const PlayStep& step) {
                 m_TapX = PointX(step.x);
                 m_TapY = step.y;
                 TouchAt(m_TapX, m_TapY, ios::kTouchBegan);
+                // This touch may be the one that opens what comes next (a draw's animation tapped through to its
+                // result): its frames are not the waiting of what opens after it.
+                Acted(step);
                 m_Lift = true;
                 m_LiftRepeats = true;
                 m_HoldLeft = step.kind == PlayStepKind::Hold ? step.seconds : 0;

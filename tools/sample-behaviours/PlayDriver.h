@@ -57,10 +57,14 @@ class PlayDriver {
     std::function<bool()> holding;
     // Each step's line as it acts ("play: STEP"), for the run's console; printed on the output when unset.
     std::function<void(const std::string& line)> say;
+    // Each act of a step, a repeated step's every touch among them: what opens next is that touch's doing, so the
+    // run's timings count an opening from the last touch before it. The run's timings hear it when unset.
+    std::function<void(const std::string& step)> acted;
 
   private:
     bool Act(const PlayStep& step);
     void Said(const PlayStep& step) const;
+    void Acted(const PlayStep& step) const;
     std::string OnScreen() const;
 
     PlayScript m_Script;

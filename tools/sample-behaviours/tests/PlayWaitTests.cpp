@@ -160,6 +160,39 @@ TEST_F(PlayWaitTest, ARepeatedTouchUntilWhatNeverComesFailsOnceItsBoundHasPassed
     }
 }
 
+TEST_F(PlayWaitTest, EachTouchOfARepeatedStepIsAnActOfIt) {
+    // What opens after a repeated step is the doing of its last touch (a draw's animation tapped through to its
+    // result), so every touch is an act the run's timings hear, and the step's end one more; a step that is not
+    // repeated acts once.
+    using Result = Sample::PlayDriver::Result;
+    struct Case {
+        const char* play;
+        size_t acts;  // before the cover goes, two seconds and a half of turns
+    };
+    const Case cases[] = {
+        {"tap at 480 320 until no \"Root/Cover\" within 10\n", 3},
+        {"hold at 480 320 for 0.5 until no \"Root/Cover\" within 10\n", 5},  // again a frame after each lift
+        {"wait no \"Root/Cover\" within 10\n", 0},
+    };
+    for (const Case& c : cases) {
+        GameObject* cover = Child(Child(nullptr, "Root"), "Cover");
+        Load(c.play);
+        std::vector<std::string> acts;
+        driver_.acted = [&](const std::string& step) { acts.push_back(step); };
+        for (int i = 0; i < 150; ++i) ASSERT_EQ(Turn(), Result::Running) << c.play;
+        EXPECT_EQ(acts.size(), c.acts) << c.play;
+        cover->SetActive(false);
+        Result result = Result::Running;
+        for (int i = 0; i < 90 && result == Result::Running; ++i) result = Turn();
+        EXPECT_EQ(result, Result::Finished) << c.play;
+        ASSERT_EQ(acts.size(), c.acts + 1) << c.play;
+        const std::string source = std::string(c.play).substr(0, std::string(c.play).size() - 1);
+        for (const std::string& act : acts) EXPECT_EQ(act, source) << c.play;
+        MorvaEngine::Object::Destroy(cover->get_transform()->get_parent()->get_gameObject());
+        Frame(1.0 / 60.0);
+    }
+}
+
 TEST_F(PlayWaitTest, AWaitOfItsOwnLengthEndsOnItsOwnOnTheRealClock) {
     // On the real clock a wait's length passes in the world's time too: past its bound in both, it still ends.
     using Result = Sample::PlayDriver::Result;
