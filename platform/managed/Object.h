@@ -36,7 +36,7 @@ void RegisterObjectFinalizer(void* obj, void (*fn)(void* obj));
 [[noreturn]] void FatalUnregisteredClass(const char* what);
 
 namespace detail {
-extern thread_local Class* t_constructingClass;
+extern thread_local constinit Class* t_constructingClass;
 struct ConstructingScope {
     Class* previous;
     explicit ConstructingScope(Class* k) : previous(t_constructingClass) { t_constructingClass = k; }

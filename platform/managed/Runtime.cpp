@@ -22,7 +22,7 @@
 
 namespace managed {
 namespace detail {
-thread_local Class* t_constructingClass = nullptr;
+thread_local constinit Class* t_constructingClass = nullptr;
 }
 
 void CreateStandardImages();
