@@ -36,6 +36,7 @@
 #include "Runtime/Serialization/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "platform/managed/Box.h"
+#include "platform/managed/DirectInvoke.h"
 #include "platform/managed/Invoke.h"
 #include "platform/managed/String.h"
 
@@ -765,6 +766,13 @@ void Morva::MonoBehaviour::InvokeBehaviourUpdateSlot(int index) {
     CallDelayedStart();
     const ScriptingMethod* method = GetMethod(index);
     if (method == nullptr || !IsInstanceAlive() || !IsActiveGameObject(*this)) return;
+    ScriptingObject* instance = GetInstance();
+    if (method->GetInvoker() == managed::kNoArgumentsMemberInvoker && instance->GetClass() == method->GetClass()) {
+        // The common shape, on an instance of the method's own class: the member called straight.
+        if (ScriptingException* thrown = managed::InvokeNoArgumentsMember(method, instance))
+            LogScriptingException(thrown, GetInstanceID(), nullptr);
+        return;
+    }
     if (method->GetParamCount() != 0) {
         ScriptingInvocationNoArgs invocation(method);  // refuses the call and says why
         invocation.object = GetInstance();
@@ -1569,6 +1577,12 @@ bool SendByName(GameObject& gameObject, const System::String* name, std::string_
 void CallKeptReceiver(const FoundReceiver& r, MessageArgument& argument) {
     if (!argument.isNumber || r.use != FloatUse::Taken) {
         CallReceiver(*r.behaviour, r.method, r.use, argument);
+        return;
+    }
+    if (r.method->GetInvoker() == managed::kFloatMemberInvoker && r.klass == r.method->GetClass()) {
+        // A member taking the float and returning nothing, on an instance of its own class: called straight.
+        if (ScriptingException* thrown = managed::InvokeFloatMember(r.method, r.instance, argument.number))
+            LogScriptingException(thrown, GetInstanceIDFromScriptingWrapper(r.instance), nullptr);
         return;
     }
     float number = argument.number;

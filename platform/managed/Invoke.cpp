@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "platform/managed/Box.h"
+#include "platform/managed/DirectInvoke.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/FrameStack.h"
+#include "platform/managed/Registration.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 
@@ -57,6 +59,11 @@ static System::Exception* Fail(System::Exception* ex) {
     if (!ex->HasStackTrace()) ex->CaptureStackTrace();
     return ex;
 }
+
+const MethodInvoker kNoArgumentsMemberInvoker = &reg::Invoker<void (System::Object::*)()>;
+const MethodInvoker kFloatMemberInvoker = &reg::Invoker<void (System::Object::*)(float)>;
+
+System::Exception* CaughtInvokeException() { return Fail(CurrentExceptionToManaged()); }
 
 System::Object* Invoke(const Method* m, System::Object* target, void** args, System::Exception** exception) {
     if (exception) *exception = nullptr;

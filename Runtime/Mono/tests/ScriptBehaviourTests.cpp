@@ -30,6 +30,7 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Enumerator.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/List.h"
 #include "platform/managed/Ref.h"
@@ -85,6 +86,24 @@ class Derived : public Base {
 
   public:
     void Update() { Note("Derived.Update"); }
+};
+
+// An update that notes the managed frame it runs in (and throws when asked), and a class that inherits it.
+class Framed : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Play", Framed, MorvaEngine::MonoBehaviour)
+
+  public:
+    static inline bool throwInUpdate = false;
+    void Update() {
+        const std::vector<const managed::Method*> frames = managed::CaptureStackFrames();
+        Note(frames.empty() ? std::string("no frame")
+                            : frames[0]->GetClass()->GetName() + ":" + frames[0]->GetName() + " of " +
+                                  managed::GetObjectClass(this)->GetName());
+        if (throwInUpdate) managed::ThrowNew<System::InvalidOperationException>("update refused");
+    }
+};
+class FramedHeir : public Framed {
+    MORVA_CLASS("Play", FramedHeir, Framed)
 };
 
 // Handlers with one typed parameter, and wrong signatures that the class cache refuses.
@@ -311,6 +330,9 @@ MORVA_BIND(Derived) {
     MORVA_METHOD(Update, MethodAttr::Private);
 }
 
+MORVA_BIND(Framed) { MORVA_METHOD(Update); }
+MORVA_BIND(FramedHeir) {}
+
 MORVA_BIND(Receiver) {
     MORVA_METHOD(TakeFloat);
     MORVA_METHOD(TakeInt);
@@ -393,7 +415,7 @@ MORVA_BIND(Wiring) {
 
 void RegisterPlayClasses() {
     managed::ClassList<Life, Base, Derived, Receiver, Toucher, Careless, NeedyScript, SingleScript, Preferences, Killer,
-                       Victim, Relay, Grower, Routines, Wiring>::Register(managed::GetGameImage());
+                       Victim, Relay, Grower, Routines, Wiring, Framed, FramedHeir>::Register(managed::GetGameImage());
 }
 
 }  // namespace Play
@@ -638,6 +660,41 @@ TEST_F(ScriptTest, AnUpdateDereferencingNullIsLoggedAndTheFramesGoOn) {
         EXPECT_TRUE(careless->GetEnabled());
         DestroyObjectImmediate(go);
     }
+}
+
+// An update runs as a managed frame of its own, whether its class declares it or inherits it, and what it throws
+// is logged against its behaviour with that frame in the trace; no frame is left behind either way.
+TEST_F(ScriptTest, AnUpdateRunsInItsOwnManagedFrameAndWhatItThrowsIsLoggedAgainstIt) {
+    struct Case {
+        const char* script;
+        bool throws;
+        const char* heard;
+    } cases[] = {
+        {"Framed", false, "Framed:Update of Framed"},
+        {"FramedHeir", false, "Framed:Update of FramedHeir"},
+        {"Framed", true, "Framed:Update of Framed"},
+        {"FramedHeir", true, "Framed:Update of FramedHeir"},
+    };
+    for (const Case& c : cases) {
+        Play::Framed::throwInUpdate = c.throws;
+        GameObject* go = MakeObject("framed");
+        Morva::MonoBehaviour* framed = Add(go, c.script);
+        ASSERT_NE(framed, nullptr) << c.script;
+        LoggedExceptions().clear();
+        Frame();
+        Frame();
+        EXPECT_EQ(Take(), (Texts{c.heard, c.heard})) << c.script << c.throws;
+        EXPECT_TRUE(managed::CaptureStackFrames().empty()) << c.script << c.throws;
+        ASSERT_EQ(LoggedExceptions().size(), c.throws ? 2u : 0u) << c.script;
+        for (const LoggedException& logged : LoggedExceptions()) {
+            EXPECT_EQ(logged.instanceID, framed->GetInstanceID());
+            EXPECT_EQ(logged.message, "InvalidOperationException: update refused");
+            EXPECT_NE(logged.stackTrace.find("Play.Framed.Update ()"), std::string::npos) << logged.stackTrace;
+        }
+        EXPECT_TRUE(framed->GetEnabled());
+        DestroyObjectImmediate(go);
+    }
+    Play::Framed::throwInUpdate = false;
 }
 
 TEST_F(ScriptTest, MissingOrInvalidScriptLeavesNoInstance) {

@@ -66,18 +66,31 @@ class TweenProbeTwin : public MorvaEngine::MonoBehaviour {
 };
 MORVA_BIND(TweenProbeTwin) { MORVA_METHOD(OnDone); }
 
-// Counts the update messages it gets by either of two names; one takes the value as an object.
+// Counts the update messages it gets by either of two names; one takes the value as an object. A step notes its
+// value and the managed frame it was called in.
 class TweenStepCounter : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("TweenKitTests", TweenStepCounter, MorvaEngine::MonoBehaviour)
   public:
-    void OnStep(float) { ++steps; }
+    void OnStep(float value) {
+        ++steps;
+        last = value;
+        const std::vector<const managed::Method*> frames = managed::CaptureStackFrames();
+        frame = frames.empty() ? "none" : frames[0]->GetClass()->GetName() + ":" + frames[0]->GetName();
+    }
     void OnOther(System::Object* value) { others += value != nullptr ? 1 : 0; }
     int steps = 0, others = 0;
+    float last = -1.0f;
+    std::string frame;
 };
 MORVA_BIND(TweenStepCounter) {
     MORVA_METHOD(OnStep);
     MORVA_METHOD(OnOther);
 }
+// Hears the update by the handler its base class declares.
+class TweenStepHeir : public TweenStepCounter {
+    MORVA_CLASS("TweenKitTests", TweenStepHeir, TweenStepCounter)
+};
+MORVA_BIND(TweenStepHeir) {}
 
 // Throws at every update it gets.
 class TweenThrower : public MorvaEngine::MonoBehaviour {
@@ -93,7 +106,8 @@ MORVA_BIND(TweenThrower) { MORVA_METHOD(OnStep); }
 
 void RegisterTweenWorld() {
     TweenKit::TweenKitClasses::Register(managed::GetGameImage());
-    managed::ClassList<TweenProbe, TweenProbeTwin, TweenStepCounter, TweenThrower>::Register(managed::GetGameImage());
+    managed::ClassList<TweenProbe, TweenProbeTwin, TweenStepCounter, TweenStepHeir, TweenThrower>::Register(
+        managed::GetGameImage());
 }
 
 // The instance IDs of the script exceptions reported while it is installed (each still goes to the log).
@@ -540,6 +554,27 @@ TEST_F(TweenKitTest, EachUpdateReachesTheReceiversAsTheyStandAtThatStep) {
 
 // A receiver that throws is reported at each step, as its own object's exception, and the receivers after it on
 // the object still hear every step.
+// A value reaches a handler its receiver's class declares and one it inherits alike, each called in a managed frame
+// of its own, and every frame is gone after the step.
+TEST_F(TweenKitTest, AValueReachesDeclaredAndInheritedHandlersEachInItsOwnFrame) {
+    GameObject* go = Make("Fader");
+    GameObject* receiver = Make("Receiver");
+    auto* declared = receiver->AddComponent<TweenStepCounter>();
+    auto* inherited = receiver->AddComponent<TweenStepHeir>();
+    Tween::ValueTo(go, MakeHash("from", 0.0f, "to", 1.0f, "time", 0.1f, "easetype", EaseType::linear, "onupdate",
+                                "OnStep", "onupdatetarget", receiver, "ignoretimescale", true));
+    for (int i = 0; i < 3; ++i) {
+        frames_.Frame(0.025);
+        EXPECT_TRUE(managed::CaptureStackFrames().empty());
+    }
+    for (TweenStepCounter* counter : {declared, static_cast<TweenStepCounter*>(inherited)}) {
+        EXPECT_EQ(counter->steps, 3);
+        EXPECT_NEAR(counter->last, 0.75f, 1e-4f);
+        EXPECT_EQ(counter->frame, "TweenStepCounter:OnStep");
+    }
+    Tween::Stop(go);
+}
+
 TEST_F(TweenKitTest, AThrowingUpdateReceiverIsReportedAtEachStepAndTheOthersStillHearIt) {
     GameObject* go = Make("Tweened");
     GameObject* receiver = Make("Receiver");
