@@ -55,7 +55,7 @@ MORVA_USER_DEFAULTS="$work/run.prefs" MORVA_KEY_STORE="$work/run.keys" \
 grep -q '^play: screen MyPage within 300$' "$work/run.txt" || { echo "the home page was not reached"; quiet "$work/run.txt"; exit 1; }
 grep -q '^play: finished$' "$work/run.txt" || { echo "the play did not finish"; quiet "$work/run.txt"; exit 1; }
 # The home page's entry was played through: the news page's link, the calendar held, the stories tapped away.
-grep -q '^Finger: taps the link "Close" of ' "$work/run.txt" || { echo "the news page was not closed"; exit 1; }
+grep -q '^Finger: taps the link "閉じる" of ' "$work/run.txt" || { echo "the news page was not closed"; exit 1; }
 grep -q '^play: hold at 480 320 for 0.5$' "$work/run.txt" || { echo "the calendar was not held"; exit 1; }
 [[ "$(grep -c '^Theater: finished$' "$work/run.txt")" -ge 2 ]] || { echo "the stories did not finish"; exit 1; }
 # Real fingers reach the settled home page's buttons: nothing left live over it takes the quest button's tap.

@@ -23,12 +23,14 @@
 #include "scripting-api/assets/Assets.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "ui-toolkit/core/panels/UIRoot.h"
 
 namespace Vantor {
 namespace {
 using TextMap = Pinwale::Extensions::TextMap;
 
 managed::StaticRoot<TextMap> s_localDict{managed::StaticImage::Game};
+uint32_t s_languageChanges = 0;
 
 System::String* Format(System::String* text, System::Object* args) {
     if (args == nullptr) return text;
@@ -79,10 +81,18 @@ int32_t I18n::get_CurrentLanguage() {
 
 void I18n::set_CurrentLanguage(int32_t value) {
     System::String* key = MORVA_LITERAL("CurrentLanguage");
+    const bool changes = get_CurrentLanguage() != value;
     if (Common::PlayerPrefsManager::GetInt(key, -1) != value) ClearLocalDictionaries();
     Common::PlayerPrefsManager::SetInt(key, value);
     Common::PlayerPrefsManager::Save();
+    if (!changes) return;
+    // What was looked up in the old language and outlives a screen follows, as a new screen does.
+    ++s_languageChanges;
+    StaticResource::Message::ForgetLookedUpTexts();
+    UIRoot::Broadcast(MORVA_LITERAL("OnLocalize"));
 }
+
+uint32_t I18n::get_LanguageChanges() { return s_languageChanges; }
 
 System::String* I18n::get_CurrentLanguageString() {
     switch (static_cast<LanguageCode>(get_CurrentLanguage())) {
@@ -339,7 +349,7 @@ System::String* Message::get_CacheClear() {
     return MORVA_LITERAL("アプリのキャッシュを削除しますか？\n※セーブデータも消えます。");
 }
 
-void Message::ResetForTests() {
+void Message::ForgetLookedUpTexts() {
     s_ok = nullptr;
     s_yes = nullptr;
     s_no = nullptr;

@@ -38,8 +38,14 @@ class I18n : public System::Object {
     // The stored language (-1: none chosen), else Ja on a Japanese device and En on any other;
     // reading stores nothing.
     static int32_t get_CurrentLanguage();
-    // A value other than the stored one empties the local dictionary; the value is stored and saved.
+    // A value other than the stored one empties the local dictionary; the value is stored and saved. A value
+    // other than the language in use changes the language: the common button texts are looked up again and
+    // "OnLocalize" goes to every UI root, so that the localized labels of what is shown, the objects kept across
+    // screens among them, read the new language (a label shown later follows when it is enabled again).
     static void set_CurrentLanguage(int32_t value);
+    // How many times the language has changed in this run: a localized label compares it with the count its
+    // text was set at.
+    static uint32_t get_LanguageChanges();
     // "ja" or "en": the request headers, the web view and the localized image paths use it.
     static System::String* get_CurrentLanguageString();
 
@@ -128,8 +134,9 @@ class Message : public System::Object {
     static System::String* get_TitleCacheClear();
     static System::String* get_CacheClear();
 
-    // Tests: the next use looks the four texts up again.
-    static void ResetForTests();
+    // The next use looks the four texts up again (a language change, and tests).
+    static void ForgetLookedUpTexts();
+    static void ResetForTests() { ForgetLookedUpTexts(); }
 };
 
 }  // namespace Vantor::StaticResource

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <string_view>
 #include <thread>
 
 #include "tools/sample-server/SampleMissions.h"
@@ -117,14 +118,54 @@ ApiError CheckCommonHeaders(const ApiRequest& request, std::string& message) {
     return ApiError::None;
 }
 
-// A page that names its path (only letters, digits, "_" and "/" reach here), tells the game through the web
-// view's page script that it has loaded, and offers the two page messages the game acts on: a link closing
-// the popup and one opening the shop on its second tab.
-std::string SampleWebPage(const std::string& path) {
-    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Vantor</title></head>\n<body><p>" + path +
-           "</p>\n<p><a href=\"#\" onclick=\"window.morva.send('command=close');return false;\">Close</a></p>\n"
-           "<p><a href=\"#\" onclick=\"window.morva.send('scene=Shop&amp;tab=2');return false;\">Shop</a></p>\n"
-           "<script>window.onMorvaReady=function(){window.morva.send('command=loaded');};</script></body></html>\n";
+// The stand-in page's heading for a path, in the device's language: the page's family (news, help, the
+// rewards, ...) or, for "page/...", the page itself; a path it does not know reads as a plain page of the game.
+struct PageHeading {
+    const char* path;  // a whole path, or a family ending in "/"
+    const char* japanese;
+    const char* english;
+};
+constexpr PageHeading kPageHeadings[] = {
+    {"/page/terms", "利用規約", "Terms of Use"},
+    {"/page/privacy", "プライバシーポリシー", "Privacy Policy"},
+    {"/page/settlement", "資金決済法に基づく表示", "Payment Services Notice"},
+    {"/page/official", "公式サイト", "Official Site"},
+    {"/page/store", "ストア", "Store"},
+    {"/page/battle_ranking_reward", "ランキング報酬", "Ranking Rewards"},
+    {"/page/league_", "リーグランキング報酬", "League Ranking Rewards"},
+    {"/news/", "お知らせ", "News"},
+    {"/help/", "ヘルプ", "Help"},
+    {"/team_battle_reward/", "リーグ報酬", "League Rewards"},
+    {"/team_effect_information/", "チーム効果", "Team Effects"},
+    {"/medal_shop/", "メダル交換所", "Medal Exchange"},
+};
+
+// The page's language by the web view's "X-LANGUAGE" header, as the API's texts are chosen: English for "en",
+// else the game's own Japanese.
+bool EnglishPage(const httplib::Request& request) { return request.get_header_value("X-LANGUAGE") == "en"; }
+
+// A stand-in page of the game's web site: a heading and a line in the device's language (never the path it was
+// asked by), a script telling the game through the web view's page script that it has loaded, and the two page
+// messages the game acts on: a link closing the popup and one opening the shop on its second tab.
+std::string SampleWebPage(const std::string& path, bool english) {
+    const char* heading = "Vantor";  // the game's name, the same in both languages
+    for (const PageHeading& known : kPageHeadings) {
+        const std::string_view name = known.path;
+        if (name.back() == '/' || name.back() == '_' ? path.rfind(name, 0) == 0 : path == name) {
+            heading = english ? known.english : known.japanese;
+            break;
+        }
+    }
+    const std::string lang = english ? "en" : "ja";
+    const char* line = english ? "This page is being prepared." : "このページは準備中です。";
+    const char* close = english ? "Close" : "閉じる";
+    const char* shop = english ? "Shop" : "ショップ";
+    return "<!DOCTYPE html>\n<html lang=\"" + lang + "\"><head><meta charset=\"utf-8\"><title>" + heading +
+           "</title></head>\n<body><h1>" + heading + "</h1>\n<p>" + line +
+           "</p>\n<p><a href=\"#\" onclick=\"window.morva.send('command=close');return false;\">" + close +
+           "</a></p>\n<p><a href=\"#\" onclick=\"window.morva.send('scene=Shop&amp;tab=2');return false;\">" + shop +
+           "</a></p>\n<script>window.onMorvaReady=function(){window.morva.send('command=loaded');};</script></body>"
+           "</html>\n";
 }
 
 // The head goes out, then the connection ends: the client receives no answer.
@@ -145,10 +186,10 @@ const ApiHandlerEntry* FindHandler(const std::string& path) {
 void ApiRoad::Install(httplib::Server& server) {
     server.set_payload_max_length(kMaxApiBodyBytes);
     // The game's web pages (news, help, terms, rankings, …) that its web view shows under the API host: one
-    // small page each, the same bytes every time.
+    // small page each, the same bytes every time for a language.
     server.Get(R"(/(page|news|help|team_battle_reward|team_effect_information|medal_shop)/[A-Za-z0-9_]+)",
                [this](const httplib::Request& request, httplib::Response& response) {
-                   response.set_content(SampleWebPage(request.path), "text/html; charset=utf-8");
+                   response.set_content(SampleWebPage(request.path, EnglishPage(request)), "text/html; charset=utf-8");
                    if (logRequests_) std::fprintf(stderr, "morva-sample-server: page %s\n", request.path.c_str());
                });
     auto answer = [this](const httplib::Request& request, httplib::Response& response) { Answer(request, response); };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/common/Config.h"
@@ -15,6 +16,7 @@
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/object/GameObject.h"
 #include "testsupport/GameWorld.h"
+#include "ui-toolkit/core/panels/UIRoot.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 
 namespace commontest {
@@ -215,47 +217,80 @@ TEST_F(I18nTest, OrdinalsInEnglishAndPlainNumbersOtherwise) {
     EXPECT_EQ(U(I18n::Ordinalize(21)), "21");
 }
 
-TEST_F(I18nTest, TheCommonButtonTextsAreFixedAtFirstUse) {
+TEST_F(I18nTest, TheCommonButtonTextsAreLookedUpAtFirstUseAndAgainAfterALanguageChange) {
     I18n::set_CurrentLanguage(1);
     AddTextResources({{"Default/I18n/common",
                        "ui_ok\tはい\tOK\nui_yes\tはい\tYes\nui_no\tいいえ\tNo\n"
                        "ui_close\t閉じる\tClose\n"}});
     using Vantor::StaticResource::Message;
     EXPECT_EQ(U(Message::get_Yes()), "Yes");
-    I18n::set_CurrentLanguage(0);
-    EXPECT_EQ(U(Message::get_Ok()), "OK");
-    EXPECT_EQ(U(Message::get_No()), "No");
+    // Choosing the language in use again changes nothing.
+    I18n::set_CurrentLanguage(1);
     EXPECT_EQ(U(Message::get_Close()), "Close");
+    // A world change's language: a popup opened afterwards reads its buttons in it.
+    I18n::set_CurrentLanguage(0);
+    EXPECT_EQ(U(Message::get_Ok()), "はい");
+    EXPECT_EQ(U(Message::get_Yes()), "はい");
+    EXPECT_EQ(U(Message::get_No()), "いいえ");
+    EXPECT_EQ(U(Message::get_Close()), "閉じる");
     EXPECT_EQ(U(Message::get_ConfirmApplicationQuit()), "終了しますか?");
     EXPECT_EQ(U(Message::get_TitleCacheClear()), "人生リセット");
     EXPECT_EQ(U(Message::get_CacheClear()), "アプリのキャッシュを削除しますか？\n※セーブデータも消えます。");
 }
 
-TEST_F(I18nTest, ALocalizedLabelTakesItsKeysTextOnceAtStart) {
+TEST_F(I18nTest, ALocalizedLabelTakesItsKeysTextAtStartAndFollowsALanguageChangeShownOrHidden) {
     I18n::set_CurrentLanguage(1);
     AddCommon();
+    // An object kept across screens (as the loading indicator and the mission banner are): its own UI root,
+    // its labels set once at start; a later language change reaches it as it reaches a screen's.
+    auto* root = managed::New<MorvaEngine::GameObject>(S("Kept"));
+    root->AddComponent<UIRoot>();
+    MorvaEngine::Object::DontDestroyOnLoad(root);
     struct Case {
         const char* key;  // null: no key set
-        const char* shown;
+        const char* english;
+        const char* japanese;
+        bool hidden;  // hidden while the language changes
     };
-    const Case cases[] = {{"ui_ok", "OK"}, {"missing", ""}, {"", "placeholder"}, {nullptr, "placeholder"}};
+    const Case cases[] = {{"ui_ok", "OK", "はい", false},
+                          {"ui_ok", "OK", "はい", true},
+                          {"greeting", "Hello\nWorld", "こんにちは", false},
+                          {"missing", "", "", false},
+                          {"", "placeholder", "placeholder", false},
+                          {nullptr, "placeholder", "placeholder", true}};
+    std::vector<std::pair<UILabel*, Vantor::Common::UI::LabelLocalization*>> shown;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.key != nullptr ? c.key : "<null>");
         auto* go = managed::New<MorvaEngine::GameObject>(S("Caption"));
+        go->get_transform()->set_parent(root->get_transform());
         auto* label = go->AddComponent<UILabel>();
         label->set_text(S("placeholder"));
         auto* localized = go->AddComponent<Vantor::Common::UI::LabelLocalization>();
         if (c.key != nullptr) localized->key = S(c.key);
         EXPECT_EQ(U(label->get_text()), "placeholder");  // nothing before Start
-        Frame();
-        EXPECT_EQ(U(label->get_text()), c.shown);
-        EXPECT_EQ(localized->get_Key(), localized->key.Get());
-        // Set once: a later language change leaves the label as it is.
-        I18n::set_CurrentLanguage(0);
-        Frame();
-        EXPECT_EQ(U(label->get_text()), c.shown);
-        I18n::set_CurrentLanguage(1);
+        shown.emplace_back(label, localized);
     }
+    Frame();
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(U(shown[i].first->get_text()), cases[i].english);
+        EXPECT_EQ(shown[i].second->get_Key(), shown[i].second->key.Get());
+        if (cases[i].hidden) shown[i].first->get_gameObject()->SetActive(false);
+    }
+    I18n::set_CurrentLanguage(0);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        // A hidden label keeps its text until it shows again.
+        EXPECT_EQ(U(shown[i].first->get_text()), cases[i].hidden ? cases[i].english : cases[i].japanese);
+        shown[i].first->get_gameObject()->SetActive(true);
+        EXPECT_EQ(U(shown[i].first->get_text()), cases[i].japanese);
+    }
+    // Shown again in the same language, a label is left as the code may have set it since.
+    shown[0].first->set_text(S("set by the screen"));
+    shown[0].first->get_gameObject()->SetActive(false);
+    shown[0].first->get_gameObject()->SetActive(true);
+    EXPECT_EQ(U(shown[0].first->get_text()), "set by the screen");
+    I18n::set_CurrentLanguage(1);
+    EXPECT_EQ(U(shown[0].first->get_text()), "OK");
 }
 
 }  // namespace

@@ -550,17 +550,46 @@ TEST_F(SampleServerApi, EachWebViewTokenRequestGetsANewToken) {
         "9003");
 }
 
-TEST_F(SampleServerApi, TheGamesWebPagesAreSmallPagesUnderTheApiHost) {
+TEST_F(SampleServerApi, TheGamesWebPagesAreSmallPagesUnderTheApiHostInTheDevicesLanguage) {
     options_ = ServerOptionsIn(dir_);
     Start(server_, options_);
-    for (const char* path : {"news/index", "page/terms", "help/detail_team_battle", "medal_shop/index"}) {
-        const HttpAnswer page = Https(server_.ApiHost() + path + "?id=3", server_.CaFile(), {}, {});
-        EXPECT_EQ(page.status, 200) << path;
-        EXPECT_EQ(page.Header("CONTENT-TYPE"), "text/html; charset=utf-8") << path;
-        EXPECT_NE(page.body.find(std::string("<p>/") + path + "</p>"), std::string::npos) << path;
-        // The two page messages the game acts on.
-        EXPECT_NE(page.body.find("window.morva.send('command=close')"), std::string::npos) << path;
-        EXPECT_NE(page.body.find("window.morva.send('scene=Shop&amp;tab=2')"), std::string::npos) << path;
+    // The web view's language header picks the page's texts, as it picks the API's: English for "en", Japanese
+    // otherwise (none sent, or a language the game does not speak).
+    struct Case {
+        const char* path;
+        const char* language;  // nullptr: no header
+        const char* heading;
+        const char* close;
+        const char* shop;
+    };
+    const Case cases[] = {
+        {"news/index", "ja", "お知らせ", "閉じる", "ショップ"},
+        {"news/index", "en", "News", "Close", "Shop"},
+        {"page/terms", "ja", "利用規約", "閉じる", "ショップ"},
+        {"page/terms", "en", "Terms of Use", "Close", "Shop"},
+        {"page/league_2_ranking_reward_list", "en", "League Ranking Rewards", "Close", "Shop"},
+        {"help/detail_team_battle", nullptr, "ヘルプ", "閉じる", "ショップ"},
+        {"medal_shop/index", "fr", "メダル交換所", "閉じる", "ショップ"},
+        {"page/unknown_page", "en", "Vantor", "Close", "Shop"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> headers;
+        if (c.language) headers.push_back(std::string("X-LANGUAGE: ") + c.language);
+        const HttpAnswer page = Https(server_.ApiHost() + c.path + "?id=3", server_.CaFile(), headers, {});
+        const std::string what = std::string(c.path) + " in " + (c.language ? c.language : "no language");
+        EXPECT_EQ(page.status, 200) << what;
+        EXPECT_EQ(page.Header("CONTENT-TYPE"), "text/html; charset=utf-8") << what;
+        EXPECT_NE(page.body.find(std::string("<h1>") + c.heading + "</h1>"), std::string::npos) << what;
+        // A player reads no developer's path on it.
+        EXPECT_EQ(page.body.find(c.path), std::string::npos) << what << ": " << page.body;
+        // The two page messages the game acts on, each on a link in the page's language.
+        EXPECT_NE(page.body.find(std::string("window.morva.send('command=close');return false;\">") + c.close + "</a>"),
+                  std::string::npos)
+            << what;
+        EXPECT_NE(
+            page.body.find(std::string("window.morva.send('scene=Shop&amp;tab=2');return false;\">") + c.shop + "</a>"),
+            std::string::npos)
+            << what;
     }
     // Anything else is the API's, which knows no such path.
     EXPECT_EQ(Https(server_.ApiHost() + "news/../x", server_.CaFile(), {}, {}).Header("X-ERROR-CODE"), "1001");
