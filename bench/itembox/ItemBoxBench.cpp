@@ -1,7 +1,8 @@
 // The item box's character tab for 300 owned characters: one whole-list edit of the view model (the view drops
 // the old rows, instantiates a row per visible character and fills it: thumbnail, name, level, limit-break marks,
-// team state, link slots, selection state) against instantiating the same 300 row prefabs under the grid without
-// filling them. A third of the characters are bases of two links, a tenth in a team.
+// team state, selection state, and the link slots of the rows within reach of the list's clipped view) against
+// instantiating the same 300 row prefabs under the grid without filling them. A third of the characters are bases
+// of two links, a tenth in a team.
 #include <benchmark/benchmark.h>
 
 #include <cstdarg>
@@ -34,6 +35,7 @@
 #include "ui-toolkit/core/widgets/UITexture.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 #include "ui-toolkit/interaction/UIGrid.h"
+#include "ui-toolkit/interaction/UIScrollView.h"
 
 namespace {
 using MorvaEngine::GameObject;
@@ -177,8 +179,21 @@ struct BoxWorld : masterdatatest::MasterGameWorldTest {
         // The screen's panel, which the rows' widgets join (without one each would make a UI of its own).
         root->AddComponent<UIPanel>();
         auto* box = root->AddComponent<ItemBoxView>();
+        // The characters' list as the screen lays it out: a clipped scroll view of 940 x 440 over a grid of one
+        // 540 x 120 row a line.
         GameObject* characters = Node(root.Get(), "CharacterScroll");
+        auto* scrollPanel = characters->AddComponent<UIPanel>();
+        scrollPanel->set_depth(2);
+        scrollPanel->set_clipping(UIPanel::Clipping::SoftClip);
+        scrollPanel->set_baseClipRegion(MorvaEngine::Vector4{0, 0, 940, 440});
+        auto* scroll = characters->AddComponent<UIScrollView>();
+        scroll->movement = UIScrollView::Movement::Vertical;
+        box->uiCharacterScrollView = scroll;
         box->gridCharacter = Part<UIGrid>(characters, "Grid");
+        box->gridCharacter->get_transform()->set_localPosition(MorvaEngine::Vector3{0, 160, 0});
+        box->gridCharacter->maxPerLine = 1;
+        box->gridCharacter->cellWidth = 540;
+        box->gridCharacter->cellHeight = 120;
         box->haveCharacter = Part<UILabel>(root.Get(), "HaveCharacter");
         model.Reset(managed::New<ItemBoxViewModel>());
         command.Reset(managed::New<ItemBoxCommand>(model.Get(), box));

@@ -11,6 +11,7 @@
 #include "platform/managed/Object.h"
 #include "platform/managed/Ref.h"
 #include "scripting-api/behaviours/Behaviour.h"
+#include "scripting-api/math/ValueTypes.h"
 
 namespace System {
 class Action;
@@ -167,12 +168,16 @@ class CharacterListItemView : public MorvaEngine::MonoBehaviour {
     static constexpr const char* baseButtonSpriteName = "base_bt";
     static constexpr const char* SelectChrModel = "select_chr_model";
 
-    void Initialize(ItemBoxCommand* itemBoxCommand, CharacterModel* character);
+    // `linksWhenShown`: the link slots' objects wait until ShowLinks (a list builds them for the rows it shows).
+    void Initialize(ItemBoxCommand* itemBoxCommand, CharacterModel* character, bool linksWhenShown = false);
     void OnClickSell();
     void OnClickCharacter();
     void ViewReInitializeCheck();
     void UpdateCheckedNum();
     void UpdateLinksGrid();
+    // Builds the link slots a row made with `linksWhenShown` has waiting; nothing when none wait.
+    void ShowLinks();
+    bool get_LinksPending() const { return linksPending; }
     CharacterModel* get_Character() const { return characterModel.Get(); }
     int32_t get_CheckedNumber() const { return checkedNumber; }
 
@@ -205,11 +210,14 @@ class CharacterListItemView : public MorvaEngine::MonoBehaviour {
     bool Fixed() const;
     void ShowSelected(bool selected);
     void SetLoupe(bool visible);
+    void MakeLinkSlots();
 
     managed::Ptr<ItemBoxCommand> command;
     managed::Ptr<CharacterModel> characterModel;
     int32_t checkedNumber = 0;
     bool notSell = false;
+    bool linksWhenShown = false;
+    bool linksPending = false;
 };
 
 class SoulPieceListItemView : public MorvaEngine::MonoBehaviour {
@@ -263,6 +271,7 @@ class ItemBoxView : public MorvaEngine::MonoBehaviour {
     void CharactersSellRequest();
     void CallPlaySellSE();
     managed::Enumerator PlaySellSE();
+    void LateUpdate();
     CharacterList* get_SelectedCharacters() const { return selectedCharacters.Get(); }
 
     managed::Ref<Vantor::Common::UI::TabController> tab;
@@ -280,6 +289,8 @@ class ItemBoxView : public MorvaEngine::MonoBehaviour {
   private:
     void UpdateCount();
     void WarmThumbnails();
+    // Builds the link slots of the character rows within a clip's height of the list's view.
+    void ShowLinksInView();
 
     managed::Ptr<ItemBoxCommand> command;
     managed::Ptr<ItemBoxViewModel> viewModel;
@@ -289,6 +300,11 @@ class ItemBoxView : public MorvaEngine::MonoBehaviour {
     managed::Ptr<CategoryGroups> soulPieceList;
     Pinwale::ILogger* logger = nullptr;
     int32_t maxCharacterStorageSize = 0;
+    // Rows whose link slots wait to be shown, and where the list's view stood when they were last looked at.
+    int32_t rowsWithLinksPending = 0;
+    MorvaEngine::Vector3 linksCheckedAt{};
+    MorvaEngine::Vector4 linksCheckedClip{};
+    bool linksChecked = false;
 };
 
 class CharactersSellConfirmScene : public Vantor::Common::BasePopupScene {

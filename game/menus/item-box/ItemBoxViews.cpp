@@ -49,6 +49,7 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/interaction/UIGrid.h"
@@ -136,9 +137,10 @@ void CharacterListItemView::SetLoupe(bool visible) {
     if (CharacterThumbnailView* thumb = thumbnail->get_Thumbnail()) thumb->VisibleLoupe(visible);
 }
 
-void CharacterListItemView::Initialize(ItemBoxCommand* itemBoxCommand, CharacterModel* character) {
+void CharacterListItemView::Initialize(ItemBoxCommand* itemBoxCommand, CharacterModel* character, bool linksWhenShown) {
     command = itemBoxCommand;
     characterModel = character;
+    this->linksWhenShown = linksWhenShown;
     if (character == nullptr) return;
     CharacterListItemView* self = this;
     if (thumbnail) {
@@ -259,11 +261,67 @@ void CharacterListItemView::OnClickCharacter() {
 void CharacterListItemView::UpdateLinksGrid() {
     DestroyChildren(gridBgLink.Get());
     DestroyChildren(gridLink.Get());
+    linksPending = false;
     CharacterModel* c = characterModel.Get();
     if (c == nullptr) return;
     Model::CharacterLinkModel* link = c->get_CharacterLink();
     auto* linkedCharacters = link != nullptr ? link->get_LinkedCharacters() : nullptr;
     const int32_t linkedCount = linkedCharacters != nullptr ? linkedCharacters->Length() : 0;
+    if (linkedCount == 0) {
+        SetActive(linkAttention, true);
+        SetActive(linked, false);
+        SetActive(isLinkParent, false);
+        return;
+    }
+    if (c->get_LinkedParentCharacterId() <= 0) {
+        // A base of links: the rarity's slots, the linked ones first.
+        const int32_t quantity = command ? command->SlotQuantityOf(c->get_Rarity()) : -1;
+        for (int32_t i = 0; i < quantity && i < linkedCount; ++i) {
+            CharacterModel* shown = (*linkedCharacters)[i];
+            if (shown == nullptr || shown->get_Id() <= 0) continue;
+            SetActive(linkedArrow, true);
+            SetActive(linkAttention, true);
+            SetActive(isLinkParent, true);
+            SetActive(linkEmpty, false);
+            SetActive(linked, false);
+            break;
+        }
+    } else {
+        // Linked under another: the base it serves.
+        SetActive(linkAttention, true);
+        SetActive(linked, true);
+        SetActive(linkEmpty, false);
+        SetActive(isLinkParent, false);
+        if (linkedArrow) {
+            linkedArrow->SetActive(true);
+            Vector3 scale = linkedArrow->get_transform()->get_localScale();
+            scale.x = -std::fabs(scale.x);
+            linkedArrow->get_transform()->set_localScale(scale);
+        }
+        if (thumbnail) {
+            if (CharacterThumbnailView* thumb = thumbnail->get_Thumbnail()) thumb->VisibleLink(true);
+        }
+    }
+    if (linksWhenShown) {
+        linksPending = true;
+        return;
+    }
+    MakeLinkSlots();
+}
+
+void CharacterListItemView::ShowLinks() {
+    if (!linksPending) return;
+    linksPending = false;
+    MakeLinkSlots();
+}
+
+void CharacterListItemView::MakeLinkSlots() {
+    CharacterModel* c = characterModel.Get();
+    if (c == nullptr) return;
+    Model::CharacterLinkModel* link = c->get_CharacterLink();
+    auto* linkedCharacters = link != nullptr ? link->get_LinkedCharacters() : nullptr;
+    const int32_t linkedCount = linkedCharacters != nullptr ? linkedCharacters->Length() : 0;
+    if (linkedCount == 0) return;
     auto place = [this](GameObject* go) {
         if (go == nullptr) return;
         if (gridLink) go->get_transform()->SetParent(gridLink->get_transform(), false);
@@ -284,26 +342,14 @@ void CharacterListItemView::UpdateLinksGrid() {
         }
         return go;
     };
-    if (linkedCount == 0) {
-        SetActive(linkAttention, true);
-        SetActive(linked, false);
-        SetActive(isLinkParent, false);
-        return;
-    }
     if (c->get_LinkedParentCharacterId() <= 0) {
-        // A base of links: the rarity's slots, the linked ones first.
         const int32_t quantity = command ? command->SlotQuantityOf(c->get_Rarity()) : -1;
         for (int32_t i = 0; i < quantity; ++i) {
             if (GameObject* bg = Spawn(emptyBgPrefab.Get(), gridBgLink.Get()))
                 bg->set_name(String::New("charalinkBg_" + std::to_string(i)));
             CharacterModel* shown = i < linkedCount ? (*linkedCharacters)[i] : nullptr;
             if (shown != nullptr && shown->get_Id() > 0) {
-                SetActive(linkedArrow, true);
                 place(slotOf(shown));
-                SetActive(linkAttention, true);
-                SetActive(isLinkParent, true);
-                SetActive(linkEmpty, false);
-                SetActive(linked, false);
             } else {
                 place(Spawn(i < c->get_LinkSlotCount() ? emptyBgPrefab.Get() : lockPrefab.Get(), nullptr));
             }
@@ -311,20 +357,6 @@ void CharacterListItemView::UpdateLinksGrid() {
         if (gridLink) gridLink->Reposition();
         if (gridBgLink) gridBgLink->Reposition();
         return;
-    }
-    // Linked under another: the base it serves.
-    SetActive(linkAttention, true);
-    SetActive(linked, true);
-    SetActive(linkEmpty, false);
-    SetActive(isLinkParent, false);
-    if (linkedArrow) {
-        linkedArrow->SetActive(true);
-        Vector3 scale = linkedArrow->get_transform()->get_localScale();
-        scale.x = -std::fabs(scale.x);
-        linkedArrow->get_transform()->set_localScale(scale);
-    }
-    if (thumbnail) {
-        if (CharacterThumbnailView* thumb = thumbnail->get_Thumbnail()) thumb->VisibleLink(true);
     }
     CharacterModel* parent = c->get_LinkedParentCharacter();
     place(slotOf(parent != nullptr ? parent : CharacterModel::get_EmptyCharacter()));
@@ -493,16 +525,26 @@ void ItemBoxView::OnChangeCharacters(Pinwale::ListChangedEventArgs<CharacterMode
     UpdateCount();
     if (args == nullptr || args->get_Kind() != Pinwale::ListChangedEventKind::Edit) return;
     DestroyChildren(gridCharacter.Get());
+    // Under a clipping view a row's link slots (a base's backgrounds and slots, a linked thumbnail each) are made
+    // once the row comes within reach of the view: most of a long list is never scrolled to.
+    UIPanel* view = uiCharacterScrollView ? uiCharacterScrollView->get_panel() : nullptr;
+    const bool linksWhenShown = managed::IsAlive(view) && view->get_hasClipping();
+    rowsWithLinksPending = 0;
     for (CharacterModel* c : *characterList) {
         if (c == nullptr || !c->get_Visible()) continue;
         auto* go = Vantor::I18n::ResourcesLoad<GameObject>(MORVA_LITERAL(CharacterListItemPrefabPath));
         if (go == nullptr) continue;
         if (gridCharacter) go->get_transform()->SetParent(gridCharacter->get_transform(), false);
         go->get_transform()->set_localScale(Vector3{1, 1, 1});
-        if (auto* row = go->GetComponent<CharacterListItemView>()) row->Initialize(command.Get(), c);
+        if (auto* row = go->GetComponent<CharacterListItemView>()) {
+            row->Initialize(command.Get(), c, linksWhenShown);
+            if (row->get_LinksPending()) ++rowsWithLinksPending;
+        }
     }
     if (gridCharacter) gridCharacter->Reposition();
     if (uiCharacterScrollView) uiCharacterScrollView->ResetPosition();
+    linksChecked = false;
+    ShowLinksInView();
     // The state kept when the detail or a confirmation opened, restored once.
     Model::SceneParameter* box = SceneManager::get_Instance()->GetParameter(Scenes::ItemBox);
     const int32_t tabIndex = box->Get<int32_t>("tabIndex", 0);
@@ -517,6 +559,49 @@ void ItemBoxView::OnChangeCharacters(Pinwale::ListChangedEventArgs<CharacterMode
     if (tabIndex == 1 && tab) tab->SwitchTab(1, false);
     if (sortButton) sortButton->SetActive(tab && tab->GetCurrentTabIndex() == 1);
 }
+
+void ItemBoxView::ShowLinksInView() {
+    if (rowsWithLinksPending <= 0 || !gridCharacter || !uiCharacterScrollView) return;
+    UIPanel* view = uiCharacterScrollView->get_panel();
+    if (!managed::IsAlive(view) || !gridCharacter->get_gameObject()->get_activeInHierarchy()) return;
+    // Looked at again only once the view has moved (a drag, the list reset) or the rows have changed.
+    MorvaEngine::Transform* viewTransform = view->get_transform();
+    const Vector3 at = viewTransform->get_position();
+    const MorvaEngine::Vector4 clip = view->get_finalClipRegion();
+    if (linksChecked && at.x == linksCheckedAt.x && at.y == linksCheckedAt.y && at.z == linksCheckedAt.z &&
+        clip.x == linksCheckedClip.x && clip.y == linksCheckedClip.y && clip.z == linksCheckedClip.z &&
+        clip.w == linksCheckedClip.w)
+        return;
+    linksChecked = true;
+    linksCheckedAt = at;
+    linksCheckedClip = clip;
+    // A row counts as shown within one view's height above or below the view, so that a drag never brings in a
+    // row whose slots are still to come.
+    const Vector3 origin = viewTransform->TransformPoint(Vector3{0, 0, 0});
+    const Vector3 corner = viewTransform->TransformPoint(Vector3{clip.z, clip.w, 0});
+    const Vector3 reach{std::fabs(corner.x - origin.x), std::fabs(corner.y - origin.y), 0};
+    MorvaEngine::Transform* grid = gridCharacter->get_transform();
+    const float halfWidth = gridCharacter->cellWidth * 0.5f, halfHeight = gridCharacter->cellHeight * 0.5f;
+    int32_t waiting = 0;
+    for (int32_t i = 0; i < grid->get_childCount(); ++i) {
+        MorvaEngine::Transform* child = grid->GetChild(i);
+        auto* row = child->GetComponent<CharacterListItemView>();
+        if (row == nullptr || !row->get_LinksPending()) continue;
+        const Vector3 local = child->get_localPosition();
+        const Vector3 low = grid->TransformPoint(Vector3{local.x - halfWidth, local.y - halfHeight, local.z});
+        const Vector3 high = grid->TransformPoint(Vector3{local.x + halfWidth, local.y + halfHeight, local.z});
+        const Vector3 a{low.x - reach.x, low.y - reach.y, low.z}, b{low.x - reach.x, high.y + reach.y, low.z};
+        const Vector3 c{high.x + reach.x, high.y + reach.y, high.z}, d{high.x + reach.x, low.y - reach.y, high.z};
+        if (view->IsVisible(a, b, c, d)) {
+            row->ShowLinks();
+        } else {
+            ++waiting;
+        }
+    }
+    rowsWithLinksPending = waiting;
+}
+
+void ItemBoxView::LateUpdate() { ShowLinksInView(); }
 
 void ItemBoxView::OnchangeSelectedCharacters() {
     selectedCharacters->Clear();
@@ -836,6 +921,8 @@ MORVA_BIND(CharacterListItemView) {
     MORVA_FIELD(characterModel);
     MORVA_FIELD(checkedNumber);
     MORVA_FIELD(notSell);
+    MORVA_FIELD(linksWhenShown);
+    MORVA_FIELD(linksPending);
     MORVA_METHOD(OnClickSell);
     MORVA_METHOD(OnClickCharacter);
     MORVA_METHOD(ViewReInitializeCheck);
@@ -896,6 +983,7 @@ MORVA_BIND(ItemBoxView) {
     MORVA_METHOD(CharactersSellRequest);
     MORVA_METHOD(CallPlaySellSE);
     MORVA_METHOD(PlaySellSE);
+    MORVA_METHOD(LateUpdate);
 }
 
 MORVA_BIND(CharactersSellConfirmScene) {

@@ -4,6 +4,7 @@
 // both sell confirmations (the soul pieces' amount by buttons and slider, the refusals).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,13 @@
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 #include "ui-toolkit/interaction/UIGrid.h"
 #include "ui-toolkit/interaction/UIProgressBar.h"
+#include "ui-toolkit/interaction/UIScrollView.h"
 
 namespace itemboxtest {
 namespace {
@@ -317,6 +320,85 @@ TEST_F(ItemBoxViewTest, RowsShowLinkSlotsFilledOpenAndLockedAndALinkedCharacterI
     CharacterListItemView* plain = RowOf(4);
     EXPECT_TRUE(Active(plain->linkAttention));
     EXPECT_EQ(plain->gridLink->get_transform()->get_childCount(), 0);
+}
+
+TEST_F(ItemBoxViewTest, UnderAClippingViewARowsLinkSlotsAreMadeAsItComesNearTheViewAndMatchTheWholeListsBuild) {
+    // Fifteen bases of rarity 4 (two linked, one more open, one locked), each with its linked character below.
+    std::vector<CharacterModel*> owned;
+    for (int32_t k = 0; k < 15; ++k) {
+        const int32_t base = 2 * k + 1, under = base + 1;
+        owned.push_back(Chara(base, 4, 100,
+                              R"(,"link_slot_count":3,"character_link":{"id":)" + std::to_string(base) +
+                                  R"(,"linked_character_info":[{"id":)" + std::to_string(under) + "}]}"));
+        owned.push_back(Chara(under, 2, 100,
+                              R"(,"linked_character_id":)" + std::to_string(base) + R"(,"character_link":{"id":)" +
+                                  std::to_string(under) + R"(,"linked_character_info":[{"id":)" + std::to_string(base) +
+                                  "}]}"));
+    }
+    auto* list = managed::New<managed::List<CharacterModel*>>();
+    for (CharacterModel* c : owned) list->Add(c);
+    Vantor::Common::User::set_Characters(list);
+    ItemBoxView* view = MakeView();
+    view->gridCharacter->arrangement = UIGrid::Arrangement::Vertical;
+    view->gridCharacter->cellWidth = 520;
+    view->gridCharacter->cellHeight = 120;
+    UIPanel* panel = view->uiCharacterScrollView->get_panel();
+    ASSERT_NE(panel, nullptr);
+    // What each row's slots are, by character, when the whole list is built at once (a view that does not clip).
+    auto slotsOf = [](CharacterListItemView* row) {
+        std::string names;
+        for (UIGrid* grid : {row->gridLink.Get(), row->gridBgLink.Get()}) {
+            MorvaEngine::Transform* t = grid->get_transform();
+            for (int32_t i = 0; i < t->get_childCount(); ++i)
+                names += U(t->GetChild(i)->get_gameObject()->get_name()) + ",";
+            names += "|";
+        }
+        return names;
+    };
+    Open();
+    Frames(1);
+    std::map<int32_t, std::string> whole;
+    for (CharacterListItemView* row : Rows()) {
+        EXPECT_FALSE(row->get_LinksPending());
+        whole[row->get_Character()->get_Id()] = slotsOf(row);
+    }
+    ASSERT_EQ(whole.size(), 30u);
+    EXPECT_EQ(whole[1],
+              "CharaLinkSlot(Clone),EmptyBg(Clone),EmptyBg(Clone),Lock(Clone),|charalinkBg_0,charalinkBg_1,"
+              "charalinkBg_2,charalinkBg_3,|");
+    EXPECT_EQ(whole[2], "CharaLinkSlot(Clone),||");
+
+    // A view two rows high: the rows within its reach have their slots, those far below wait.
+    panel->set_clipping(UIPanel::Clipping::SoftClip);
+    panel->set_baseClipRegion(MorvaEngine::Vector4{0, -60, 520, 240});
+    command_->LoadItemBoxLists(nullptr);
+    Frames(1);
+    std::vector<CharacterListItemView*> rows = Rows();
+    ASSERT_EQ(rows.size(), 30u);
+    auto pending = [&] {
+        size_t n = 0;
+        for (CharacterListItemView* row : rows) n += row->get_LinksPending() ? 1 : 0;
+        return n;
+    };
+    EXPECT_FALSE(rows.front()->get_LinksPending());
+    EXPECT_EQ(slotsOf(rows.front()), whole[rows.front()->get_Character()->get_Id()]);
+    EXPECT_TRUE(rows.back()->get_LinksPending());
+    EXPECT_EQ(slotsOf(rows.back()), "||");
+    const size_t waitingAtFirst = pending();
+    EXPECT_GT(waitingAtFirst, 20u);
+    // The list dragged down by five rows: more rows have come within reach, the last still waits.
+    view->uiCharacterScrollView->MoveRelative(MorvaEngine::Vector3{0, 600, 0});
+    Frames(1);
+    EXPECT_LT(pending(), waitingAtFirst);
+    EXPECT_TRUE(rows.back()->get_LinksPending());
+    // To the end: every row has the slots the whole list's build gave it, in the same order.
+    for (int i = 0; i < 6; ++i) {
+        view->uiCharacterScrollView->MoveRelative(MorvaEngine::Vector3{0, 600, 0});
+        Frames(1);
+    }
+    EXPECT_EQ(pending(), 0u);
+    for (CharacterListItemView* row : rows)
+        EXPECT_EQ(slotsOf(row), whole[row->get_Character()->get_Id()]) << row->get_Character()->get_Id();
 }
 
 TEST_F(ItemBoxViewTest, SoulPieceRowsShowEachSizesAmountAndMaskAndOpenThePopupOfTheSize) {

@@ -13,6 +13,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
@@ -183,6 +184,8 @@ ItemBoxView* ItemBoxWorld::MakeView() {
     auto* view = root->AddComponent<ItemBoxView>();
     view->tab = tabs->AddComponent<Vantor::Common::UI::TabController>();
     GameObject* characters = Node(root, "CharacterScroll");
+    // The list's own panel, as the screen's scroll view has (a test may make it clip).
+    characters->AddComponent<UIPanel>();
     view->uiCharacterScrollView = characters->AddComponent<UIScrollView>();
     view->gridCharacter = Part<UIGrid>(characters, "Grid");
     GameObject* souls = Node(root, "SoulScroll");
