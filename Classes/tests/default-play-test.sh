@@ -52,6 +52,6 @@ grep -q '^battle: .*team.* \(won\|lost\)' "$work/run.txt" || { echo "the team ba
 # The co-op battle: its waiting room, the master's start and the battle, in this order.
 coop="$(grep '^battle: co-op battle' "$work/run.txt" | tr '\n' ';')"
 [[ "$coop" == 'battle: co-op battle: the waiting room;battle: co-op battle: the room'"'"'s master starts;battle: co-op battle starts;' ]] ||
-    { echo "the co-op battle did not start: $coop"; exit 1; }
+    { echo "the co-op battle did not start: $coop"; grep -e 'co-op master: ' -e 'rooms: ' "$work/server.txt"; exit 1; }
 grep -qE '^engine log: .* \(0 errors, [0-9]+ warnings(; .*)?\)$' "$work/run.txt" ||
     { echo "errors were logged:"; grep '^engine log: ' "$work/run.txt"; engine_log_lines "$work/engine.log"; exit 1; }

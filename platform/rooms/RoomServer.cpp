@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/rooms/RoomWire.h"
@@ -28,6 +29,7 @@ struct Connection {
     std::string outbox;
     bool connected = false;  // sent Connect
     bool closing = false;
+    std::string closeWhy;  // why it is closing, for the log
     std::string name;
     std::string room;  // empty: in the lobby
     int32_t playerId = 0;
@@ -80,8 +82,22 @@ struct RoomServer::State {
     std::thread thread;
     std::atomic<bool> running{false};
     std::function<bool()> dropAfterJoin;
+    std::function<void(const std::string&)> log;
+    std::set<std::string> said;  // the drop reasons logged
 
-    void Drop(std::string why) { dropped.push_back(std::move(why)); }
+    void Say(const std::string& line) {
+        if (log) log(line);
+    }
+
+    void Drop(std::string why) {
+        if (said.insert(why).second) Say("dropped: " + why);  // each reason once; Dropped keeps every one
+        dropped.push_back(std::move(why));
+    }
+
+    static void Close(Connection& c, std::string why) {
+        if (!c.closing) c.closeWhy = std::move(why);
+        c.closing = true;
+    }
 
     void Send(Connection& c, MessageKind kind, ValueList values) {
         if (c.closing) return;
@@ -99,7 +115,7 @@ struct RoomServer::State {
             } else if (n < 0 && errno == EINTR) {
                 continue;
             } else {
-                c.closing = true;
+                Close(c, n < 0 ? std::string("sending failed: ") + std::strerror(errno) : "sending took no bytes");
             }
         }
     }
@@ -116,11 +132,15 @@ struct RoomServer::State {
         if (!room) return;
         auto& m = room->members;
         m.erase(std::remove(m.begin(), m.end(), &c), m.end());
+        const std::string left = "player " + std::to_string(c.playerId) + " (\"" + c.name + "\") left the room \"" +
+                                 room->name + "\" (" + (c.closeWhy.empty() ? "its connection ended" : c.closeWhy) + ")";
         if (m.empty()) {
+            Say(left + "; the room is empty and gone");
             rooms.erase(room->name);
             return;
         }
         if (room->master == c.playerId) room->master = m.front()->playerId;
+        Say(left + "; master " + std::to_string(room->master) + ", " + std::to_string(m.size()) + " left in it");
         for (Connection* other : m)
             Send(*other, MessageKind::PlayerLeft, {Value::Int(c.playerId), Value::Int(room->master)});
     }
@@ -177,8 +197,11 @@ struct RoomServer::State {
                     if (m != &c)
                         Send(*m, MessageKind::PlayerJoined,
                              {Value::Int(c.playerId), Value::String(c.name), c.properties});
+                Say("player " + std::to_string(c.playerId) + " (\"" + c.name + "\") joined the room \"" + room.name +
+                    "\"; master " + std::to_string(room.master) + ", " + std::to_string(room.members.size()) +
+                    " in it");
                 // Closed with the others at the end of this round: they hear it leave.
-                if (dropAfter) c.closing = true;
+                if (dropAfter) Close(c, "dropped after its join, a fault on purpose");
                 return;
             }
             case MessageKind::SetProperties: {
@@ -257,7 +280,10 @@ struct RoomServer::State {
                     continue;
                 }
                 if (n < 0 && errno == EINTR) continue;
-                if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) c.closing = true;
+                if (n == 0)
+                    Close(c, "the peer closed the connection");
+                else if (errno != EAGAIN && errno != EWOULDBLOCK)
+                    Close(c, std::string("receiving failed: ") + std::strerror(errno));
                 break;
             }
             Message msg;
@@ -267,7 +293,7 @@ struct RoomServer::State {
                 if (status == FrameReader::Status::NeedMore) break;
                 if (status == FrameReader::Status::Bad) {
                     Drop("connection dropped: " + why);
-                    c.closing = true;
+                    Close(c, "a malformed frame: " + why);
                     break;
                 }
                 Handle(c, msg);
@@ -359,6 +385,11 @@ int RoomServer::MasterOf(std::string_view room) const {
     std::lock_guard lock(state_->mutex);
     auto it = state_->rooms.find(room);
     return it == state_->rooms.end() ? 0 : it->second.master;
+}
+
+void RoomServer::SetLog(std::function<void(const std::string&)> log) {
+    std::lock_guard lock(state_->mutex);
+    state_->log = std::move(log);
 }
 
 void RoomServer::SetDropAfterJoin(std::function<bool()> drop) {

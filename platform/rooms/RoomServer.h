@@ -41,6 +41,10 @@ class RoomServer {
     int MasterOf(std::string_view room) const;  // 0 when the room does not exist
     // Frames and messages dropped, one line each ("<reason>"), oldest first.
     std::vector<std::string> Dropped() const;
+    // Where the server says what ends a member's road silently otherwise: each join into a room, each member's
+    // leaving with the reason its connection ended, and each kind of dropped frame or message the first time
+    // (Dropped keeps them all). Called on the serving thread; none by default.
+    void SetLog(std::function<void(const std::string&)> log);
     // Asked after each join into a room is answered (on the serving thread): true drops that player at once,
     // as a lost connection would, so the others see it leave. For a server's faults on purpose; none by default.
     void SetDropAfterJoin(std::function<bool()> drop);

@@ -41,7 +41,9 @@ bool IsRpc(const Message& m, std::string_view method) {
 
 CoopMaster::~CoopMaster() { Stop(); }
 
-bool CoopMaster::Start(int port, const CoopMasterScript& script, std::string& error) {
+bool CoopMaster::Start(int port, const CoopMasterScript& script, std::string& error,
+                       std::function<void(const std::string&)> log) {
+    log_ = std::move(log);
     if (port <= 0) {
         error = "the co-op master needs the room server's port";
         return false;
@@ -65,9 +67,15 @@ void CoopMaster::Stop() {
     if (thread_.joinable()) thread_.join();
 }
 
+void CoopMaster::Say(const std::string& line) const {
+    if (log_) log_("co-op master: " + line);
+}
+
 void CoopMaster::Run(int port, CoopMasterScript script) {
     RoomKit::ScriptedPeer peer;
     if (!peer.Connect(port, script.name) || !peer.JoinRoom("test", 4)) {
+        Say("could not join the room \"test\"" +
+            (peer.Client().LastError().empty() ? std::string() : " (" + peer.Client().LastError() + ")"));
         joined_ = -1;
         return;
     }
@@ -76,8 +84,32 @@ void CoopMaster::Run(int port, CoopMasterScript script) {
                         {"mCharacterId", Value::Int(script.characterId)},
                         {"readyToStart", Value::Bool(false)}});
     joined_ = 1;
+    Say("in the room \"test\" as player " + std::to_string(room.LocalId()) + ", waiting for a client");
     enum class Step { WaitClient, WaitingRoom, WaitBinding, WaitReady, Playing } step = Step::WaitClient;
+    auto stepName = [&step] {
+        switch (step) {
+            case Step::WaitClient:
+                return "waiting for a client";
+            case Step::WaitingRoom:
+                return "in the waiting room";
+            case Step::WaitBinding:
+                return "waiting for the client's game after the start";
+            case Step::WaitReady:
+                return "waiting for the client's ready flag";
+            case Step::Playing:
+                return "playing";
+        }
+        return "?";
+    };
+    const auto player = [&](int32_t id) { return "player " + std::to_string(id); };
     auto clientSeen = std::chrono::steady_clock::now();
+    auto stepSince = clientSeen;  // when the step waiting on the client began
+    bool silenceSaid = false;
+    auto enter = [&](Step next) {
+        step = next;
+        stepSince = std::chrono::steady_clock::now();
+        silenceSaid = false;
+    };
     int32_t client = 0, characterView = 0, bossView = 0, hp = script.bossHp;
     auto lastPass = std::chrono::steady_clock::now();
     int pass = 0;
@@ -91,9 +123,10 @@ void CoopMaster::Run(int port, CoopMasterScript script) {
             const Message* m = &message;
             if (m->kind == MessageKind::PlayerLeft && m->values.size() == 2 && m->values[0].i == client) {
                 // The client left: its game is over; wait for the next one.
+                Say(player(client) + " left while the master was " + stepName() + "; waiting for the next client");
                 client = characterView = bossView = 0;
                 hp = script.bossHp;
-                step = Step::WaitClient;
+                enter(Step::WaitClient);
                 room.SetProperties({{"readyToStart", Value::Bool(false)}});
             } else if (IsRpc(*m, "NotifyDamage") && bossView != 0 && m->values[1].i == bossView &&
                        m->values[3].items->size() == 1 && (*m->values[3].items)[0].Is(ValueType::Int)) {
@@ -111,7 +144,9 @@ void CoopMaster::Run(int port, CoopMasterScript script) {
                 room.SendRpc(script.sceneViewId, "SetupOtherPlayablePhotonView", int32_t(RpcTarget::Others),
                              {Value::PlayerRef(room.LocalId()), Value::Int(characterView)});
                 room.SetProperties({{"readyToStart", Value::Bool(true)}});
-                step = Step::WaitReady;
+                Say(player(client) + " prepared its game: the master's character is view " +
+                    std::to_string(characterView) + ", ready");
+                enter(Step::WaitReady);
             }
         }
         if (step == Step::WaitClient) {
@@ -119,13 +154,15 @@ void CoopMaster::Run(int port, CoopMasterScript script) {
                 if (p.id != room.LocalId() && p.properties.Find("mCharacterId")) client = p.id;
             if (client != 0) {
                 clientSeen = std::chrono::steady_clock::now();
-                step = Step::WaitingRoom;
+                Say(player(client) + " arrived; the start follows in " + std::to_string(script.waitingRoomMs) + " ms");
+                enter(Step::WaitingRoom);
             }
         } else if (step == Step::WaitingRoom &&
                    std::chrono::steady_clock::now() - clientSeen >= std::chrono::milliseconds(script.waitingRoomMs)) {
             // The client has shown both characters in its waiting room for a while: the master starts.
             room.SendRpc(script.sceneViewId, "ChangeStateToResourceLoad", int32_t(RpcTarget::Others), {});
-            step = Step::WaitBinding;
+            Say("sent " + player(client) + " the start");
+            enter(Step::WaitBinding);
         } else if (step == Step::WaitReady) {
             const Value* ready = clientProperty("readyToStart");
             if (ready && ready->Is(ValueType::Bool) && ready->b) {
@@ -134,8 +171,15 @@ void CoopMaster::Run(int port, CoopMasterScript script) {
                 room.SendRpc(script.sceneViewId, "SpawnBoss", int32_t(RpcTarget::Others),
                              {Value::Int(bossView), Value::Int(script.bossId), Value::Int(script.bossAiId),
                               Value::Vector3(0, 0, 5)});
-                step = Step::Playing;
+                Say(player(client) + " is ready: play starts, the boss is view " + std::to_string(bossView));
+                enter(Step::Playing);
             }
+        }
+        if ((step == Step::WaitBinding || step == Step::WaitReady) && !silenceSaid &&
+            std::chrono::steady_clock::now() - stepSince >= std::chrono::milliseconds(script.answerMs)) {
+            silenceSaid = true;
+            Say(player(client) + " has not answered for " + std::to_string(script.answerMs) + " ms; the master is " +
+                stepName());
         }
         const auto now = std::chrono::steady_clock::now();
         if (step == Step::Playing && script.passesPerSecond > 0 &&
@@ -153,6 +197,13 @@ void CoopMaster::Run(int port, CoopMasterScript script) {
                  Value::CustomArray(kCommandTypeCode, {CommandRecord(type, x, z, yaw)}), Value::Vector3(x, 0, z),
                  Value::Vector3(-speed * std::sin(angle), 0, speed * std::cos(angle)), Value::Float(0.0f)});
         }
+    }
+    if (!running_) {
+        Say("stopped");
+    } else {
+        Say("the room connection ended while the master was " + std::string(stepName()) + " (" +
+            (room.LastError().empty() ? std::string("no reason given") : room.LastError()) +
+            "): the co-op battle has no scripted master until the server starts again");
     }
 }
 

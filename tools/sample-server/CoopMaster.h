@@ -5,6 +5,7 @@
 // spawns the boss and keeps its hit points, and streams a character that runs in a circle and attacks.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -20,6 +21,7 @@ struct CoopMasterScript {
     int32_t bossHp = 200;
     int32_t passesPerSecond = 10;
     int32_t waitingRoomMs = 2000;  // from the client's arrival to the start
+    int32_t answerMs = 15000;      // a client silent this long after a step is said to be (once a game)
 };
 
 class CoopMaster {
@@ -31,12 +33,17 @@ class CoopMaster {
 
     // Joins the room server on 127.0.0.1:`port` and plays the script on its own thread, game after game
     // (a client that leaves ends its game; the next one that joins starts another). Returns once the
-    // master is in the room, so it is always its first member; false when it could not join.
-    bool Start(int port, const CoopMasterScript& script, std::string& error);
+    // master is in the room, so it is always its first member; false when it could not join. `log`, when set,
+    // hears each step of a game (a client's arrival, the start, its binding, the play, its leaving), a client
+    // that does not answer a step, and why the master's road ends; it is called on the master's thread.
+    bool Start(int port, const CoopMasterScript& script, std::string& error,
+               std::function<void(const std::string&)> log = nullptr);
     void Stop();
 
   private:
     void Run(int port, CoopMasterScript script);
+    void Say(const std::string& line) const;
+    std::function<void(const std::string&)> log_;
     std::thread thread_;
     std::atomic<bool> running_{false};
     std::atomic<int> joined_{0};  // 1 in the room, -1 failed

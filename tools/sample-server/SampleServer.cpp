@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <thread>
 
 #include "platform/rooms/RoomServer.h"
@@ -158,11 +161,17 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
             if (rule.mode == FaultMode::DropAfter) return true;
         return false;
     });
+    // The co-op road's steps go to the server's log with its requests, and always with the scripted master: a
+    // co-op battle that stops says where.
+    std::function<void(const std::string&)> roomLog;
+    if (options.logRequests || options.coop)
+        roomLog = [](const std::string& line) { std::fprintf(stderr, "morva-sample-server: %s\n", line.c_str()); };
+    if (roomLog) parts->rooms.SetLog([roomLog](const std::string& line) { roomLog("rooms: " + line); });
     if (std::string why; !parts->rooms.Start(0, &why)) {
         error = "cannot start the room server: " + why;
         return false;
     }
-    if (options.coop && !parts->coopMaster.Start(parts->rooms.Port(), CoopMasterScript{}, error)) return false;
+    if (options.coop && !parts->coopMaster.Start(parts->rooms.Port(), CoopMasterScript{}, error, roomLog)) return false;
 
     if (!options.settingsPath.empty()) {
         DeploymentEndpoints endpoints;

@@ -192,6 +192,10 @@ managed::Enumerator PreparePhotonState::PreparePhoton() {
     if (!PhotonNetwork::get_isMasterClient()) WaitingRoomController::get_Instance()->InVisibleStartButton();
     FadeManager::get_Instance()->SlideIn(nullptr);
     Owner->StateMachine->ChangeState(StateType::WaitingRoom, false);
+    if (Owner->StartHeard) {
+        Owner->StartHeard = false;
+        WaitingRoomController::MoveToResourceLoadState();
+    }
 }
 
 void WaitingRoomState::Enter() {
@@ -379,6 +383,15 @@ void WaitingRoomController::OnClickGameStart() {
 }
 
 void WaitingRoomController::MoveToResourceLoadState() {
+    // A start heard while the scene still prepares would be undone by the preparation's own curtain and its move
+    // to the waiting room (the load's cover lifted, or the load left for the waiting room): the preparation acts
+    // on it once the waiting room stands.
+    Controller* controller = Controller::get_Instance();
+    if (controller != nullptr && controller->StateMachine && controller->StateMachine->CurrentState &&
+        controller->StateMachine->get_CurrentStateType() == StateType::PhotonPrepare) {
+        controller->StartHeard = true;
+        return;
+    }
     FadeManager::get_Instance()->SlideOut(FlowAct([] { ChangeScene(StateType::LoadResource); }));
 }
 

@@ -271,6 +271,9 @@ class Controller : public Vantor::Common::MonoSingleton<Controller> {
     managed::Ref<MorvaEngine::Camera> mainCamera;
     Pinwale::ILogger* Logger = nullptr;
     managed::Ptr<Scene::SceneStateMachine> StateMachine;
+    // The room's master started while the scene was still preparing (its start came with the room's join):
+    // acted on once the waiting room stands.
+    bool StartHeard = false;
 };
 
 class GameController : public Vantor::Common::MonoSingleton<GameController> {

@@ -2,6 +2,8 @@
 #include <sys/socket.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/rooms/RoomServer.h"
 #include "platform/rooms/ScriptedPeer.h"
@@ -123,6 +125,41 @@ TEST_F(RoomServerTest, AClientSendingGarbageIsDroppedAndTheRoomGoesOn) {
     a.Pump(20);
     EXPECT_EQ(server_.Dropped().back(), "Rpc: malformed");
     EXPECT_EQ(server_.PlayersIn("test"), 1);
+}
+
+// Where a member's road ends (its connection gone, or a frame the server refused) the log says so, with the room's
+// new master; each kind of dropped message is said once.
+TEST_F(RoomServerTest, TheLogSaysWhoJoinedWhoLeftAndWhyAndEachKindOfDropOnce) {
+    std::vector<std::string> said;
+    server_.SetLog([&said](const std::string& line) { said.push_back(line); });
+    ScriptedPeer& a = Join("Ren");
+    ScriptedPeer& b = Join("Aoi");
+    ScriptedPeer& c = Join("Kai");
+    for (int k = 0; k < 3; ++k) {
+        const std::string frame = EncodeFrame(Message{MessageKind::Rpc, {Value::Int(1)}});
+        ::send(c.Client().NativeHandle(), frame.data(), frame.size(), MSG_NOSIGNAL);
+        c.Pump(20);
+    }
+    a.Pump(20);  // everything read: the close is a clean end, not a reset
+    a.Client().Close();
+    ASSERT_NE(b.WaitForKind(MessageKind::PlayerLeft), nullptr);
+    ::send(c.Client().NativeHandle(), "\x10\x00\x00\x00", 4, MSG_NOSIGNAL);
+    ASSERT_NE(b.WaitForKind(MessageKind::PlayerLeft), nullptr);
+    b.Pump(20);
+    b.Client().Close();
+    for (int k = 0; k < 10 && server_.PlayersIn("test") > 0; ++k) server_.Step(20);
+    const std::vector<std::string> expected = {
+        "player 1 (\"Ren\") joined the room \"test\"; master 1, 1 in it",
+        "player 2 (\"Aoi\") joined the room \"test\"; master 1, 2 in it",
+        "player 3 (\"Kai\") joined the room \"test\"; master 1, 3 in it",
+        "dropped: Rpc: malformed",
+        "player 1 (\"Ren\") left the room \"test\" (the peer closed the connection); master 2, 2 left in it",
+        "dropped: connection dropped: bad frame length",
+        "player 3 (\"Kai\") left the room \"test\" (a malformed frame: bad frame length); master 2, 1 left in it",
+        "player 2 (\"Aoi\") left the room \"test\" (the peer closed the connection); the room is empty and gone",
+    };
+    EXPECT_EQ(said, expected);
+    EXPECT_EQ(server_.Dropped().size(), 4u);  // every drop is kept, each kind said once
 }
 
 }  // namespace

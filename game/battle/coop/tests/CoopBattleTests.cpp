@@ -408,6 +408,22 @@ TEST_F(CoopRoomTest, PlayFromTheMasterComesThroughTheServerAndResourceLoadGoesOn
     ASSERT_NE(master.WaitForRpc("ChangeStateToResourceLoad", 2000), nullptr);
 }
 
+// The master's start can reach this client before the scene has left its preparation (with the room's join, when a
+// client frame lasted the master's whole wait in its waiting room): the preparation's move to the waiting room came
+// after the start's and undid it, leaving the client in the waiting room for good. The start now waits for the room.
+TEST_F(CoopRoomTest, AStartHeardWhileTheScenePreparesIsActedOnOnceTheWaitingRoomStands) {
+    RoomKit::ScriptedPeer& master = Peer("master");
+    Join();
+    // The scene begins its preparation, which looks at the room again next frame; the start is read first.
+    master.Client().SendRpc(1, "ChangeStateToResourceLoad", int32_t(RoomKit::RpcTarget::Others), {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Managed([&] { controller_->StateMachine->Setup(core::Scene::StateType::PhotonPrepare); });
+    const auto sceneState = [&] { return controller_->StateMachine->get_CurrentStateType(); };
+    EXPECT_EQ(sceneState(), core::Scene::StateType::PhotonPrepare);
+    Settle(10);
+    EXPECT_EQ(sceneState(), core::Scene::StateType::LoadResource) << "the scene is in state " << int(sceneState());
+}
+
 TEST_F(CoopRoomTest, AloneTheMasterStartsAsSoonAsItsOwnViewExists) {
     Join();
     chara::Playable* mine = AddPlayable(PhotonNetwork::get_player());
