@@ -1,5 +1,5 @@
-# The present box over 10,000 presents: the list replacement that makes one inactive cell per present, and
-# receiving a page (50 presents and their cells removed), against instantiating and destroying as many
+# The present box over 10,000 presents: the list replacement that shows the first page, and receiving a page
+# (50 presents removed, the page's rows handed the next ones), against instantiating 10,000 and destroying 50
 # one-component objects.
 morva_benchmark(PresentBoxBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/presentbox/PresentBoxBench.cpp

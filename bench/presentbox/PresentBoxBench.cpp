@@ -1,7 +1,7 @@
-// A box of 10,000 presents: the tab's Edit (the container makes one inactive cell per present from the cell
-// prefab and shows the first page of 50) against instantiating 10,000 one-component objects; receiving a page
-// (one RemoveAll of the 50 presents on screen, their cells taken off the grid and destroyed, the next page
-// shown) against destroying 50 one-component objects.
+// A box of 10,000 presents: the tab's Edit (the container shows the first page of 50, making the page's cells
+// from the cell prefab) against instantiating 10,000 one-component objects, one inactive object per present;
+// receiving a page (one RemoveAll of the 50 presents on screen, the page's rows, already built as a player sees
+// them, handed the next 50 presents and built again) against destroying 50 one-component objects.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -24,6 +24,8 @@
 #include "testsupport/GameWorld.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
 #include "ui-toolkit/interaction/UIGrid.h"
 #include "ui-toolkit/interaction/UIScrollView.h"
 
@@ -43,7 +45,7 @@ GameObject* Child(const char* name, GameObject* parent) {
 }
 
 struct BoxWorld : gametest::GameWorldTest {
-    managed::Handle<GameObject> cellPrefab, plainPrefab, root;
+    managed::Handle<GameObject> cellPrefab, thumbPrefab, plainPrefab, root;
     managed::Handle<ContainerController> container;
     managed::Handle<TabViewModel> tab;
     managed::Handle<managed::List<Present*>> presents;
@@ -63,6 +65,17 @@ struct BoxWorld : gametest::GameWorldTest {
         controller->expiration = Child("Expiration", cell)->AddComponent<UILabel>();
         controller->thumbnail = Child("Thumbnail", cell)->AddComponent<Vantor::Common::CommonThumbnailHolder>();
         cellPrefab.Reset(cell);
+        // The common thumbnail a cell's holder loads when the row is built.
+        GameObject* thumb = Child("CommonThumbnail", nullptr);
+        thumb->SetActive(false);
+        auto* view = thumb->AddComponent<Vantor::Common::CommonThumbnailView>();
+        view->background = Child("Background", thumb)->AddComponent<UITexture>();
+        view->thumbnail = Child("Thumbnail", thumb)->AddComponent<UITexture>();
+        view->frame = Child("Frame", thumb)->AddComponent<UISprite>();
+        view->characterElement = Child("CharacterElement", thumb)->AddComponent<UISprite>();
+        view->characterElement->set_enabled(false);
+        thumbPrefab.Reset(thumb);
+        ServeResource("Default/Prefabs/Common/CommonThumbnail", thumb);
         Vantor::Common::SetScenePrefabForTests(String::New(ContainerController::PresentPrefabPath), cell);
         GameObject* plain = Child("Plain", nullptr);
         plain->SetActive(false);
@@ -101,6 +114,8 @@ struct BoxWorld : gametest::GameWorldTest {
         cells->Clear();
         Frames(1);
     }
+    // The page on screen is built (its rows' Start) before the player can receive it.
+    void BuildPage() { Frames(1); }
     void Fill() {
         auto* copy = managed::New<managed::List<Present*>>();
         copy->AddRange(presents.Get());
@@ -113,27 +128,40 @@ BoxWorld& World() {
     return world;
 }
 
-void BM_EditMakesOneCellPerPresent(benchmark::State& state) {
+// Each case's timed work sits in a function of its own, so its instructions can be counted alone (callgrind
+// --toggle-collect='*Timed*').
+[[gnu::noinline]] void TimedEdit(BoxWorld& world) { world.Fill(); }
+[[gnu::noinline]] void TimedInstantiate(BoxWorld& world, std::vector<managed::Handle<GameObject>>& made) {
+    for (int i = 0; i < kPresents; ++i) {
+        auto* copy = managed::As<GameObject*>(MorvaEngine::Object::Instantiate(world.plainPrefab.Get()));
+        copy->SetActive(false);
+        made[i].Reset(copy);
+    }
+}
+[[gnu::noinline]] void TimedReceive(BoxWorld& world, Pinwale::BindableList<Present*>::Match* match) {
+    world.tab->get_Presents()->RemoveAll(match);
+}
+[[gnu::noinline]] void TimedDestroy(std::vector<managed::Handle<GameObject>>& made) {
+    for (auto& object : made) MorvaEngine::Object::DestroyImmediate(object.Get());
+}
+
+void BM_EditShowsTheFirstPage(benchmark::State& state) {
     BoxWorld& world = World();
     for (auto _ : state) {
-        world.Fill();
+        TimedEdit(world);
         state.PauseTiming();
         world.ClearCells();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kPresents);
 }
-BENCHMARK(BM_EditMakesOneCellPerPresent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditShowsTheFirstPage)->Unit(benchmark::kMillisecond);
 
 void BM_InstantiateOneComponentObjects(benchmark::State& state) {
     BoxWorld& world = World();
     std::vector<managed::Handle<GameObject>> made(kPresents);
     for (auto _ : state) {
-        for (int i = 0; i < kPresents; ++i) {
-            auto* copy = managed::As<GameObject*>(MorvaEngine::Object::Instantiate(world.plainPrefab.Get()));
-            copy->SetActive(false);
-            made[i].Reset(copy);
-        }
+        TimedInstantiate(world, made);
         state.PauseTiming();
         for (auto& object : made) MorvaEngine::Object::DestroyImmediate(object.Get());
         state.ResumeTiming();
@@ -147,12 +175,13 @@ void BM_ReceiveAPage(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         world.Fill();
+        world.BuildPage();
         auto* received = managed::New<managed::List<int64_t>>();
         for (int i = 1; i <= kPage; ++i) received->Add(i);
         auto* match = managed::NewDelegate<Pinwale::BindableList<Present*>::Match>(
             [received](Present* p) { return p->get_Id() <= received->get_Count(); });
         state.ResumeTiming();
-        world.tab->get_Presents()->RemoveAll(match);
+        TimedReceive(world, match);
         state.PauseTiming();
         world.ClearCells();
         state.ResumeTiming();
@@ -168,7 +197,7 @@ void BM_DestroyOneComponentObjects(benchmark::State& state) {
         for (int i = 0; i < kPage; ++i)
             made[i].Reset(managed::As<GameObject*>(MorvaEngine::Object::Instantiate(world.plainPrefab.Get())));
         state.ResumeTiming();
-        for (auto& object : made) MorvaEngine::Object::DestroyImmediate(object.Get());
+        TimedDestroy(made);
     }
 }
 BENCHMARK(BM_DestroyOneComponentObjects)->Unit(benchmark::kMicrosecond);

@@ -57,6 +57,7 @@ void CommonThumbnailView::set_Things(Model::IObtainableThings* value) { Things =
 
 void CommonThumbnailView::Initialize(Model::IObtainableThings* things) {
     if (things == nullptr) return;
+    if (!restKept) KeepRestLook();
     set_Things(things);
     SetBackGround(things);
     SetThumbnail(things);
@@ -64,26 +65,63 @@ void CommonThumbnailView::Initialize(Model::IObtainableThings* things) {
     thumbnailCollider = get_gameObject()->GetComponent<MorvaEngine::BoxCollider>();
 }
 
+void CommonThumbnailView::KeepRestLook() {
+    restKept = true;
+    backgroundRest = background && background->get_enabled();
+    if (enemyElement) {
+        enemyElementRest = enemyElement->get_enabled();
+        enemyElementRestName = enemyElement->get_spriteName();
+    }
+    if (characterElement) {
+        characterElementRest = characterElement->get_enabled();
+        characterElementRestName = characterElement->get_spriteName();
+    }
+}
+
+void CommonThumbnailView::ClearForAnother() {
+    ++pictureLoads;
+    ++backgroundLoads;
+    if (thumbnail) thumbnail->set_mainTexture(nullptr);
+    if (!restKept) return;  // nothing shown yet
+    if (background) {
+        background->set_mainTexture(nullptr);
+        background->set_enabled(backgroundRest);
+    }
+    if (enemyElement) {
+        enemyElement->set_spriteName(enemyElementRestName.Get());
+        enemyElement->set_enabled(enemyElementRest);
+    }
+    if (characterElement) {
+        characterElement->set_spriteName(characterElementRestName.Get());
+        characterElement->set_enabled(characterElementRest);
+    }
+}
+
 void CommonThumbnailView::SetBackGround(Model::IObtainableThings* things) {
+    const int32_t ticket = ++backgroundLoads;
     System::String* name = things->get_BackgroundSpriteName();
     if (System::String::IsNullOrEmpty(name)) {
         background->set_enabled(false);
         return;
     }
     managed::Ref<UITexture> target = background;
-    RawImageLoader::LoadAsync(
-        System::String::Concat(MORVA_LITERAL("Thumbnail/"), name),
-        managed::NewDelegate<RawImageLoader::Callback>([target](System::String*, MorvaEngine::Texture2D* texture) {
-            if (!target || texture == nullptr) return;
-            target->set_enabled(true);
-            target->set_mainTexture(texture);
-        }));
+    managed::Ref<CommonThumbnailView> self(this);
+    RawImageLoader::LoadAsync(System::String::Concat(MORVA_LITERAL("Thumbnail/"), name),
+                              managed::NewDelegate<RawImageLoader::Callback>(
+                                  [target, self, ticket](System::String*, MorvaEngine::Texture2D* texture) {
+                                      if (!target || !self || self->backgroundLoads != ticket) return;
+                                      if (texture == nullptr) return;
+                                      target->set_enabled(true);
+                                      target->set_mainTexture(texture);
+                                  }));
 }
 
 void CommonThumbnailView::SetThumbnail(Model::IObtainableThings* things) {
     managed::Ref<UITexture> target = thumbnail;
-    auto put = [target](MorvaEngine::Texture* texture) {
-        if (target) target->set_mainTexture(texture);
+    managed::Ref<CommonThumbnailView> self(this);
+    const int32_t ticket = ++pictureLoads;
+    auto put = [target, self, ticket](MorvaEngine::Texture* texture) {
+        if (target && self && self->pictureLoads == ticket) target->set_mainTexture(texture);
     };
     switch (things->get_ObtainableThingsKind()) {
         case ObtainableThingsKind::Character:
@@ -95,9 +133,7 @@ void CommonThumbnailView::SetThumbnail(Model::IObtainableThings* things) {
             break;
         case ObtainableThingsKind::QuestEnemy:
             QuestEnemyImage::GetThumbnailAsync(things, managed::NewDelegate<QuestEnemyImage::Texture2DCallback>(
-                                                           [target](MorvaEngine::Texture2D* texture) {
-                                                               if (target) target->set_mainTexture(texture);
-                                                           }));
+                                                           [put](MorvaEngine::Texture2D* texture) { put(texture); }));
             break;
         case ObtainableThingsKind::DropCharacter:
             ItemImage::GetDropCharacterThumbnail(things, managed::NewDelegate<ItemImage::TextureCallback>(put));

@@ -56,6 +56,9 @@ class CommonThumbnailView : public MorvaEngine::MonoBehaviour {
     void SetQuestThumbnail();
     // Every widget below the view, inactive ones included, in hierarchy order: startDepth, startDepth + 1, ...
     void CorrectDepth(int32_t startDepth);
+    // Before the view shows another thing: no picture, the background and element icons as the prefab gave them,
+    // and a picture or background still loading for the last thing no longer lands here.
+    void ClearForAnother();
 
     Model::IObtainableThings* get_Things() const;
     void set_Things(Model::IObtainableThings* value);
@@ -74,8 +77,20 @@ class CommonThumbnailView : public MorvaEngine::MonoBehaviour {
     void SetElementIcon(Model::IObtainableThings* things);
     const char* SizeSuffix() const { return size == ThumbnailSize::Small ? "s" : "m"; }
 
+    void KeepRestLook();
+
     // The thing as the object it is part of, where the collector sees it.
     managed::Ptr<System::Object> Things;
+    // Each load asked for is numbered: only the latest of its kind is put in.
+    int32_t pictureLoads = 0;
+    int32_t backgroundLoads = 0;
+    // The parts' look before the first thing was shown.
+    bool restKept = false;
+    bool backgroundRest = false;
+    bool enemyElementRest = false;
+    bool characterElementRest = false;
+    managed::Ptr<System::String> enemyElementRestName;
+    managed::Ptr<System::String> characterElementRestName;
 };
 
 class CommonThumbnailHolder : public MorvaEngine::MonoBehaviour {

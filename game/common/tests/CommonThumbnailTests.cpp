@@ -16,6 +16,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Texture.h"
 #include "testsupport/ManagedText.h"
 #include "tools/sample-data/masterdb/MasterTables.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
@@ -153,6 +154,35 @@ TEST_F(CommonThumbnailTest, ItemsEnemiesAndDropsTakeTheirFramesAndAnEmptyBackgro
         EXPECT_FALSE(view->characterElement->get_enabled());  // not a master record: no element
         EXPECT_FALSE(view->enemyElement->get_enabled());
     }
+}
+
+TEST_F(CommonThumbnailTest, AViewClearedForAnotherThingShowsNothingOfTheLastOne) {
+    CommonThumbnailHolder* holder = Holder(CommonThumbnailHolder::ThumbnailSize::Small);
+    CommonThumbnailView* view = holder->get_Thumbnail();
+    // The first thing, a master character: its element shown, its picture and background arrived.
+    auto* master = Vantor::Model::Orvels::MCharacter::LoadFromPK(10001);
+    ASSERT_NE(master, nullptr);
+    holder->Initialize(master);
+    ASSERT_TRUE(view->characterElement->get_enabled());
+    auto* picture = managed::New<MorvaEngine::Texture2D>(4, 4);
+    managed::Handle<MorvaEngine::Texture2D> kept(picture);
+    view->thumbnail->set_mainTexture(picture);
+    view->background->set_mainTexture(picture);
+
+    view->ClearForAnother();
+    EXPECT_EQ(view->thumbnail->get_mainTexture(), nullptr);
+    EXPECT_EQ(view->background->get_mainTexture(), nullptr);
+    EXPECT_FALSE(view->characterElement->get_enabled());  // as the prefab has it
+    EXPECT_EQ(U(view->characterElement->get_spriteName()), "");
+    // Then an item without a background: the item's frame, no element, no background.
+    auto* item = managed::New<ThingDouble>();
+    item->background = S("");
+    item->resourceId = S("0002");
+    view->Initialize(item);
+    EXPECT_EQ(U(view->frame->get_spriteName()), "thum_frame_item_s");
+    EXPECT_FALSE(view->characterElement->get_enabled());
+    EXPECT_FALSE(view->background->get_enabled());
+    TakeLoggerLines();
 }
 
 TEST_F(CommonThumbnailTest, QuestLayoutAndDepthsInHierarchyOrder) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindableObject.h"
@@ -79,22 +78,11 @@ void ContainerController::Visible(bool on) {
 
 void ContainerController::OnEditted(System::Object*, ListArgs* e) {
     if (e->get_Kind() != Pinwale::ListChangedEventKind::Edit) return;
-    RemoveCellAll();
+    // The page's cells are kept for the new list's page; whatever else sits on the grid goes.
+    ParkCells();
     RemoveALL();
-    cells = managed::New<CellList>();
-    auto* presents = tabVM->get_Presents();
     // The cells name and picture their contents from the master rows: read for the whole tab at once.
-    Model::Present::LoadMasters(presents->AsList());
-    String* path = String::New(PresentPrefabPath);
-    for (int32_t i = 0; i < presents->get_Count(); ++i) {
-        MorvaEngine::GameObject* made = Vantor::Common::SpawnScenePrefab(path, nullptr, Pellings::LifeTimeEnum{0});
-        if (made == nullptr) continue;  // the load has reported it
-        CellController* cell = made->GetComponent<CellController>();
-        cell->command = command.Get();
-        cell->set_Present(presents->get_Item(i));
-        made->SetActive(false);
-        cells->Add(cell);
-    }
+    Model::Present::LoadMasters(tabVM->get_Presents()->AsList());
     prevPage = 0;
     UpdatePageInfo();
     UpdateCell();
@@ -102,26 +90,19 @@ void ContainerController::OnEditted(System::Object*, ListArgs* e) {
 
 void ContainerController::OnRemoved(System::Object*, ListArgs* e) {
     if (e->get_Kind() != Pinwale::ListChangedEventKind::Remove) return;
-    PresentList* old = e->get_OldValue();
-    auto* indexes = e->get_Indexes();
-    // Each removed present takes the first cell left with its id: the first that many cells of each id go, found in
-    // one pass that closes the list up once (a cell leaving on its own moved the rest of the list each time).
-    std::unordered_map<int64_t, int32_t> leaving;
-    for (int32_t k = 0; k < indexes->get_Count(); ++k) ++leaving[old->get_Item(indexes->get_Item(k))->get_Id()];
-    auto* gone = managed::New<CellList>(indexes->get_Count());
-    cells->RemoveAll([&leaving, gone](CellController* cell) {
-        const auto found = leaving.find(cell->get_Present()->get_Id());
-        if (found == leaving.end() || found->second == 0) return false;
-        --found->second;
-        gone->Add(cell);
-        return true;
-    });
-    for (int32_t i = 0; i < gone->get_Count(); ++i) gone->get_Item(i)->Discard();
-    const int32_t n = cells->get_Count();
+    // The page shows the list as it now stands: the presents after the removed ones move up into their rows.
+    const int32_t n = PresentCount();
     // This tab's own page: a tab cleared while another is on screen must not move that one's page.
     if (n <= (currentPage - 1) * MaxEachGridPage && currentPage >= 2) StepPage(-1);
     UpdatePageInfo();
     UpdateCell();
+}
+
+int32_t ContainerController::PresentCount() { return tabVM.Get() != nullptr ? tabVM->get_Presents()->get_Count() : 0; }
+
+void ContainerController::ParkCells() {
+    if (cells.Get() == nullptr) return;
+    for (int32_t i = 0; i < cells->get_Count(); ++i) cells->get_Item(i)->Park();
 }
 
 void ContainerController::StepPage(int32_t by) {
@@ -149,14 +130,38 @@ void ContainerController::OnPageTransition(System::Object*, PageArgs* e) {
 }
 
 void ContainerController::UpdateCell() {
-    const int32_t n = cells->get_Count();
-    if (prevPage != 0) {
-        for (int32_t i = (prevPage - 1) * MaxEachGridPage; i < std::min(prevPage * MaxEachGridPage, n); ++i)
-            cells->get_Item(i)->Invisible();
+    const int32_t n = PresentCount();
+    const int32_t first = std::max(0, (currentPage - 1) * MaxEachGridPage);
+    const int32_t shown = std::max(0, std::min(currentPage * MaxEachGridPage, n) - first);
+    // Cells exist for the rows of a page only: made the first time a page needs that many, then handed the
+    // presents of whichever page is on screen.
+    String* path = nullptr;
+    while (cells->get_Count() < shown) {
+        if (path == nullptr) path = String::New(PresentPrefabPath);
+        MorvaEngine::GameObject* made = Vantor::Common::SpawnScenePrefab(path, nullptr, Pellings::LifeTimeEnum{0});
+        if (made == nullptr) break;  // the load has reported it
+        CellController* cell = made->GetComponent<CellController>();
+        cell->command = command.Get();
+        made->SetActive(false);
+        cells->Add(cell);
     }
-    for (int32_t i = std::max(0, (currentPage - 1) * MaxEachGridPage); i < std::min(currentPage * MaxEachGridPage, n);
-         ++i)
-        cells->get_Item(i)->VisibleTo(grid.Get());
+    auto* presents = tabVM.Get() != nullptr ? tabVM->get_Presents() : nullptr;
+    MorvaEngine::Transform* onto = grid->get_transform();
+    for (int32_t i = 0; i < cells->get_Count(); ++i) {
+        CellController* cell = cells->get_Item(i);
+        if (i >= shown) {
+            cell->Park();
+            continue;
+        }
+        cell->Rebind(presents->get_Item(first + i));
+        // The rows on the grid are always the first cells in order, so a row joining goes after them.
+        MorvaEngine::Transform* row = cell->get_transform();
+        if (row->get_parent() != onto) {
+            row->set_parent(onto);
+            row->set_localScale(MorvaEngine::Vector3{1.0f, 1.0f, 1.0f});
+        }
+        if (!cell->get_gameObject()->get_activeSelf()) cell->get_gameObject()->SetActive(true);
+    }
     // The tab's number follows the first "_" of the container's name.
     const std::string name = get_gameObject()->get_name()->ToUTF8();
     const size_t mark = name.find('_');
@@ -173,7 +178,7 @@ void ContainerController::UpdateCell() {
 
 void ContainerController::UpdatePageInfo() {
     const int32_t pages = CalcPageSize();
-    const int32_t n = cells.Get() != nullptr ? cells->get_Count() : 0;
+    const int32_t n = PresentCount();
     if (pages < 2) {
         if (n == 0) {
             Widgets::Show(NoneItem.Get(), true);
@@ -235,7 +240,7 @@ bool ContainerController::CanTransitionNextPage(int32_t page) { return CalcPageS
 bool ContainerController::CanTransitionPrevPage(int32_t page) { return page > 0; }
 
 int32_t ContainerController::CalcPageSize() {
-    const int32_t n = cells.Get() != nullptr ? cells->get_Count() : 0;
+    const int32_t n = PresentCount();
     return std::max(static_cast<int32_t>(std::ceil(static_cast<double>(n) / MaxEachGridPage)), 1);
 }
 

@@ -2,7 +2,8 @@
 // The present-box screen: the scene and its set-up, the screen's own singleton (title, tab bar, page numbers),
 // the view's buttons, the tab bar and its buttons (badges by the count's digit class), and one container per tab
 // that turns the tab's list into pages of 50 cells, with the pager, the arrows and the rocking empty-state
-// picture. All cells of a tab exist while the screen does; only the page on screen is active and on the grid.
+// picture. A tab has cells for one page's rows only, made as a page first needs them and handed the presents of
+// the page on screen; those rows are active and on the grid, a row the page leaves empty is parked.
 #include <cstdint>
 
 #include "game/common/BaseScene.h"
@@ -79,9 +80,10 @@ class ContainerController : public MorvaEngine::MonoBehaviour {
 
     void Initialize(TabViewModel* tab, PresentBoxCommand* presentCommand);
     void Visible(bool on);
-    // The tab's list replaced: one inactive cell per present.
+    // The tab's list replaced: its page shown again from the new list.
     void OnEditted(System::Object* sender, ListArgs* e);
-    // Presents removed: their cells go; an emptied page that is not the first steps back.
+    // Presents removed: the page shows the list as it now stands; an emptied page that is not the first steps
+    // back.
     void OnRemoved(System::Object* sender, ListArgs* e);
     // The tab's page changed: a step past the last page or before the first is undone.
     void OnPageTransition(System::Object* sender, PageArgs* e);
@@ -105,6 +107,7 @@ class ContainerController : public MorvaEngine::MonoBehaviour {
     managed::Ref<MorvaEngine::GameObject> NoneItem;
     managed::Ref<UITexture> texture;
     managed::Ref<UITexture> shadowTexture;
+    // The page's cells in row order (at most a page of them); the first as many as the page has presents show.
     managed::Ptr<CellList> cells;
     managed::Ref<UIManager> uiManager;
     managed::Ptr<TabViewModel> tabVM;
@@ -113,6 +116,8 @@ class ContainerController : public MorvaEngine::MonoBehaviour {
     int32_t prevPage = 0;
 
   private:
+    int32_t PresentCount();
+    void ParkCells();
     void StepPage(int32_t by);
     void RockAgain(MorvaEngine::GameObject* obj, const char* next);
 };

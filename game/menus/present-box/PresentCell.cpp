@@ -14,6 +14,7 @@
 #include "game/model/PresentModels.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/CorlibErrors.h"
@@ -21,6 +22,7 @@
 #include "platform/managed/corlib/ManagedFormat.h"
 #include "platform/managed/corlib/StringOps.h"
 #include "platform/managed/json/Json.h"
+#include "scripting-api/logging/Debug.h"
 #include "scripting-api/math/ValueTypes.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
@@ -110,7 +112,40 @@ void CellController::Discard() {
     LiroTools::Destroy(get_gameObject());
 }
 
-void CellController::Start() {
+void CellController::Rebind(Model::Present* shown) {
+    if (present.Get() == shown) return;
+    present = shown;
+    if (!filled) return;
+    // As a failing Start would be: said in the log, the other rows still built.
+    CellController* self = this;
+    if (System::Exception* error = managed::CatchManaged([self] { self->Fill(); }))
+        MorvaEngine::Debug::LogException(error, this);
+}
+
+// The container lays its grid out once after parking, so the grid is not repositioned for each cell.
+void CellController::Park() {
+    get_gameObject()->SetActive(false);
+    get_transform()->set_parent(nullptr);
+}
+
+void CellController::Start() { Fill(); }
+
+void CellController::Fill() {
+    if (!filled) {
+        const MorvaEngine::Color rest = expiration->get_color();
+        restColor[0] = rest.r;
+        restColor[1] = rest.g;
+        restColor[2] = rest.b;
+        restColor[3] = rest.a;
+        restEffect = int32_t(expiration->get_effectStyle());
+    } else {
+        // Another present: the expiry line and the thumbnail start from the prefab's look, so nothing the last
+        // present showed (the red line, an element mark, a picture still loading) stays on this one.
+        expiration->set_color(MorvaEngine::Color{restColor[0], restColor[1], restColor[2], restColor[3]});
+        expiration->set_effectStyle(UILabel::Effect(restEffect));
+        if (Vantor::Common::CommonThumbnailView* view = thumbnail->get_Thumbnail()) view->ClearForAnother();
+    }
+    filled = true;
     description->set_text(TranslationDescriptonMessage(present->get_Description(), present->get_DescriptionParams()));
     if (contentTypes.Get() == nullptr) {
         auto* table = managed::New<CellTypeTable>();
@@ -258,6 +293,8 @@ MORVA_BIND(CellController) {
     MORVA_METHOD(Invisible);
     MORVA_METHOD(ReleaseGrid);
     MORVA_METHOD(RemovedFrom).Params("cells");
+    MORVA_METHOD(Rebind).Params("shown");
+    MORVA_METHOD(Park);
     MORVA_METHOD(Start);
     MORVA_METHOD(OnClickReceive);
     MORVA_METHOD(TranslationDescriptonMessage).Params("key, params");

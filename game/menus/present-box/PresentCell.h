@@ -1,7 +1,8 @@
 #pragma once
 // One row of the present box: the present's thumbnail, its title line (name, amount, unit), its description
 // (a message key whose arguments may be messages themselves), how long ago it arrived or, in red, how long it
-// has left, and its receive button. The texts are built the first time the row is shown.
+// has left, and its receive button. The texts are built the first time the row is shown, and built again when
+// the row is handed another present.
 #include <cstdint>
 
 #include "platform/managed/ManagedClass.h"
@@ -46,6 +47,11 @@ class CellController : public MorvaEngine::MonoBehaviour {
     void RemovedFrom(CellList* cells);
     // RemovedFrom for a cell its list has already let go: off its grid and destroyed.
     void Discard();
+    // The row shows another present: a row already built builds its texts and thumbnail again at once, one not
+    // yet built waits for its Start.
+    void Rebind(Model::Present* shown);
+    // Inactive and off its grid, whether or not its page is on screen.
+    void Park();
     void Start();
     void OnClickReceive();
 
@@ -66,7 +72,12 @@ class CellController : public MorvaEngine::MonoBehaviour {
 
   private:
     static System::String* Translate(System::String* key, Params* params, int32_t depth);
+    void Fill();
     managed::Ptr<Model::Present> present;
+    // The expiry line's look as the prefab gives it, kept at the first build so a later build starts from it.
+    float restColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    int32_t restEffect = 0;
+    bool filled = false;
     static managed::StaticRoot<System::Collections::Generic::Dictionary<System::String*, int32_t>> contentTypes;
 };
 

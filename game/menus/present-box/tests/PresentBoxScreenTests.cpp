@@ -5,6 +5,7 @@
 // page, and a tab cleared by a reload leaving the page of the tab on screen alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,10 +58,11 @@ const rewardstest::Texts kTexts = {
     {"item_two", "Gem"},
 };
 
-std::string PresentJson(int id, const char* type = "coin", int contentId = 0) {
+std::string PresentJson(int id, const char* type = "coin", int contentId = 0,
+                        const char* expiration = "2015-07-30 10:00:00") {
     return "{\"id\":" + std::to_string(id) + R"(,"player_id":1,"description":"d","description_params":{},)" +
            R"("content_type":")" + type + R"(","content_id":)" + std::to_string(contentId) +
-           R"(,"amount":1,"created":"2015-06-30 10:00:00","expiration":"2015-07-30 10:00:00"})";
+           R"(,"amount":1,"created":"2015-06-30 10:00:00","expiration":")" + expiration + "\"}";
 }
 // Ids first, first + 1, ... for each tab's count.
 std::string Box(int other, int ap, int friendPoint) {
@@ -205,11 +207,10 @@ TEST_F(PresentBoxScreenTest, TheSetUpShowsTheFirstPageOfTheFirstTabHoldingPresen
     EXPECT_FALSE(Shown(containers_[0]->LeftArrowBtn.Get()));
     EXPECT_EQ(U(ui_->CurrentPageLabel->get_text()), "1");
     EXPECT_EQ(U(ui_->PageSizeLabel->get_text()), "2");
-    // Cells off the page stay inactive and off the grid, their texts unbuilt.
-    EXPECT_EQ(containers_[0]->cells->get_Count(), 51);
-    CellController* last = containers_[0]->cells->get_Item(50);
-    EXPECT_FALSE(last->get_gameObject()->get_activeSelf());
-    EXPECT_EQ(U(last->title->get_text()), "");
+    // A tab has cells for its page's rows only: none for the presents off the page.
+    EXPECT_EQ(containers_[0]->cells->get_Count(), 50);
+    EXPECT_EQ(containers_[1]->cells->get_Count(), 9);
+    EXPECT_EQ(containers_[2]->cells->get_Count(), 10);
     EXPECT_EQ(Badge(0), "wide 51");
     EXPECT_EQ(Badge(1), "short 9");
     EXPECT_EQ(Badge(2), "wide 10");
@@ -296,21 +297,76 @@ TEST_F(PresentBoxScreenTest, ReceivedPresentsLeaveTheirPageDownToTheEmptyState) 
 
 TEST_F(PresentBoxScreenTest, PresentsReceivedAnywhereInTheTabLeaveTheOthersInOrder) {
     Open(Box(120, 0, 0));
-    std::vector<managed::Handle<CellController>> received, kept;
-    for (int id : {2, 60, 61, 119}) received.emplace_back(containers_[0]->cells->get_Item(id - 1));
-    for (int id : {1, 62, 120}) kept.emplace_back(containers_[0]->cells->get_Item(id - 1));
+    Frames(2);
+    std::vector<managed::Handle<CellController>> rows;
+    for (int32_t i = 0; i < containers_[0]->cells->get_Count(); ++i)
+        rows.emplace_back(containers_[0]->cells->get_Item(i));
     Received({2, 60, 61, 119});
-    std::vector<int64_t> expected, cells;
+    std::vector<int64_t> expected;
     for (int64_t id = 1; id <= 120; ++id)
         if (id != 2 && id != 60 && id != 61 && id != 119) expected.push_back(id);
-    for (int32_t i = 0; i < containers_[0]->cells->get_Count(); ++i)
-        cells.push_back(containers_[0]->cells->get_Item(i)->get_Present()->get_Id());
-    EXPECT_EQ(cells, expected);
-    EXPECT_EQ(OnGrid(0), std::vector<int64_t>(expected.begin(), expected.begin() + 50));
     EXPECT_EQ(Badge(0), "wide 116");
-    Frame();
-    for (auto& cell : received) EXPECT_FALSE(managed::IsAlive(cell.Get()));
-    for (auto& cell : kept) EXPECT_TRUE(managed::IsAlive(cell.Get()));
+    // Each page, turned to and back, shows its part of the list in order, and each row's texts its own present's.
+    const auto page = [&](int p) {
+        const auto from = expected.begin() + (p - 1) * 50;
+        return std::vector<int64_t>(from, std::min(from + 50, expected.end()));
+    };
+    for (int p : {1, 2, 3, 2, 1}) {
+        Tab("other")->get_CurrentPage()->set_Value(p);
+        Frames(2);
+        EXPECT_EQ(OnGrid(0), page(p)) << "page " << p;
+        for (int32_t i = 0; i < int32_t(OnGrid(0).size()); ++i) {
+            CellController* cell = containers_[0]->cells->get_Item(i);
+            EXPECT_EQ(cell->get_Present()->get_Id(), page(p)[i]);
+            EXPECT_EQ(U(cell->title->get_text()), "1Coins") << "page " << p << " row " << i;
+        }
+    }
+    // The rows are the same cells throughout: receiving and turning pages makes and destroys none.
+    EXPECT_EQ(containers_[0]->cells->get_Count(), 50);
+    for (int32_t i = 0; i < 50; ++i) {
+        EXPECT_TRUE(managed::IsAlive(rows[i].Get()));
+        EXPECT_EQ(containers_[0]->cells->get_Item(i), rows[i].Get());
+    }
+}
+
+TEST_F(PresentBoxScreenTest, ARowHandedAnotherPresentShowsNothingOfTheOneBefore) {
+    // Row 1 of page 1 is a character about to expire (its line red, its thumbnail with the element mark), row 1
+    // of page 2 an item with months left.
+    std::string box = R"({"presents":{"other":[)" + PresentJson(1, "character", 7, "2015-07-02 00:00:00");
+    for (int id = 2; id <= 50; ++id) box += "," + PresentJson(id);
+    box += "," + PresentJson(51, "item", 1, "2999-01-01 00:00:00") + "]}}";
+    Open(box);
+    Frames(2);
+    CellController* row = containers_[0]->cells->get_Item(0);
+    UILabel* restLine = cellPrefab_->GetComponent<CellController>()->expiration.Get();
+    const auto lineIsRed = [&] { return row->expiration->get_color() == MorvaEngine::Color::get_red(); };
+    managed::Handle<Vantor::Common::CommonThumbnailView> before(row->thumbnail->get_Thumbnail());
+    ASSERT_TRUE(before);
+    EXPECT_EQ(U(row->title->get_text()), "Seven ");
+    EXPECT_TRUE(lineIsRed());
+    EXPECT_TRUE(before->characterElement->get_enabled());
+
+    scene_->presentBoxView->OnClickRightAllow();
+    Frames(2);
+    ASSERT_EQ(OnGrid(0), std::vector<int64_t>{51});
+    EXPECT_EQ(containers_[0]->cells->get_Item(0), row);
+    EXPECT_EQ(U(row->title->get_text()), "Orb 1 pcs");
+    EXPECT_FALSE(lineIsRed());
+    EXPECT_EQ(row->expiration->get_color(), restLine->get_color());
+    EXPECT_EQ(row->expiration->get_effectStyle(), restLine->get_effectStyle());
+    // The same thumbnail, showing the item: no mark of the character's, its frame the item's.
+    ASSERT_EQ(row->thumbnail->get_Thumbnail(), before.Get());
+    EXPECT_FALSE(before->characterElement->get_enabled());
+    EXPECT_EQ(U(before->frame->get_spriteName()), "thum_frame_item_s");
+    EXPECT_EQ(row->thumbnail->get_transform()->get_childCount(), 1);
+
+    scene_->presentBoxView->OnClickLeftAllow();
+    Frames(2);
+    EXPECT_EQ(OnGrid(0).front(), 1);
+    EXPECT_EQ(U(row->title->get_text()), "Seven ");
+    EXPECT_TRUE(lineIsRed());
+    EXPECT_TRUE(row->thumbnail->get_Thumbnail()->characterElement->get_enabled());
+    TakeLoggerLines();
 }
 
 TEST_F(PresentBoxScreenTest, EachTabKeepsItsPageAndAReloadClearingAnotherTabLeavesItAlone) {
@@ -334,7 +390,8 @@ TEST_F(PresentBoxScreenTest, EachTabKeepsItsPageAndAReloadClearingAnotherTabLeav
     Pump([&] { return reloaded; });
     EXPECT_EQ(Page("other"), 2);
     EXPECT_EQ(Page("ap"), 1);
-    EXPECT_EQ(containers_[1]->cells->get_Count(), 0);
+    EXPECT_TRUE(OnGrid(1).empty());
+    EXPECT_TRUE(Shown(containers_[1]->NoneItem.Get()));
 }
 
 TEST_F(PresentBoxScreenTest, ATabsCellsNameTheirContentsFromOneReadOfTheMasterRows) {
@@ -357,7 +414,7 @@ TEST_F(PresentBoxScreenTest, ATabsCellsNameTheirContentsFromOneReadOfTheMasterRo
     const auto titles = [&](int from) {
         for (int id = from; id < from + int(OnGrid(0).size()); ++id) {
             const Content& c = contents[(id - 1) % std::size(contents)];
-            CellController* cell = containers_[0]->cells->get_Item(id - 1);
+            CellController* cell = containers_[0]->cells->get_Item(id - from);
             EXPECT_EQ(U(cell->title->get_text()), c.title) << "present " << id;
         }
     };
