@@ -15,6 +15,7 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/ReleasedInstanceIDs.h"
 #include "Runtime/Core/SceneGraph/ComponentListVersion.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/ScriptComponentHooks.h"
@@ -58,7 +59,7 @@ bool IsActiveGameObject(const Morva::MonoBehaviour& behaviour) {
 // Whether the object of selfID went during a call begun with `released` objects released: only a call
 // in which some object went can have taken it, so the lookup is left for those.
 bool WentDuringCall(int32_t selfID, uint64_t released) {
-    return GetReleasedInstanceIDCount() != released && FindObjectFromInstanceID(selfID) == nullptr;
+    return ReadReleasedInstanceIDCount() != released && FindObjectFromInstanceID(selfID) == nullptr;
 }
 
 void DelayedStartCall(Morva::Object* object, void*) {
@@ -587,11 +588,11 @@ void Morva::MonoBehaviour::AwakeAfterLoad(int awakeMode) {
         GetScriptKind() == kScriptKindScriptableObject || GetScriptKind() == kScriptKindOtherScriptableObject;
     if (!m_DidAwake && (active || scriptable)) {
         const int selfID = GetInstanceID();
-        uint64_t released = GetReleasedInstanceIDCount();
+        uint64_t released = ReadReleasedInstanceIDCount();
         CallAwake();
         if (WentDuringCall(selfID, released) || !IsInstanceAlive()) return;
         if (scriptable && GetMethod(kScriptOnEnable) != nullptr) {
-            released = GetReleasedInstanceIDCount();
+            released = ReadReleasedInstanceIDCount();
             CallMethod(GetMethod(kScriptOnEnable));
             if (WentDuringCall(selfID, released) || !IsInstanceAlive()) return;
         }
@@ -615,12 +616,12 @@ void Morva::MonoBehaviour::AddToManager() {
         CallDelayed(&DelayedStartCall, selfID, nullptr, nullptr, kStartCallModes, -10.0f, 0.0f);
     AddToUpdateLists();
     if (!m_DidAwake) {
-        const uint64_t released = GetReleasedInstanceIDCount();
+        const uint64_t released = ReadReleasedInstanceIDCount();
         CallAwake();
         if (WentDuringCall(selfID, released) || !IsInstanceAlive() || m_Enabled == 0) return;
     }
     if (GetMethod(kScriptOnEnable) != nullptr && IsActiveGameObject(*this)) {
-        const uint64_t released = GetReleasedInstanceIDCount();
+        const uint64_t released = ReadReleasedInstanceIDCount();
         CallMethod(GetMethod(kScriptOnEnable));
         if (WentDuringCall(selfID, released) || !IsInstanceAlive() || m_Enabled == 0) return;
     }
@@ -1392,11 +1393,11 @@ bool SendScriptMessageFrom(GameObject& gameObject, int start, std::string_view k
             else
                 found->complete = false;
         }
-        const uint64_t released = GetReleasedInstanceIDCount();
+        const uint64_t released = ReadReleasedInstanceIDCount();
         CallReceiver(*behaviour, method, use, argument);
         called = true;
         // Only a call in which some object went can have taken the game object with it.
-        if (GetReleasedInstanceIDCount() != released && FindObjectFromInstanceID(gameObjectID) == nullptr) {
+        if (ReadReleasedInstanceIDCount() != released && FindObjectFromInstanceID(gameObjectID) == nullptr) {
             if (found != nullptr) found->complete = false;
             return true;
         }
@@ -1619,10 +1620,10 @@ bool SendToKeptReceivers(GameObject& gameObject, const System::String* name, con
                                          nullptr) ||
                    called;
         }
-        const uint64_t released = GetReleasedInstanceIDCount();
+        const uint64_t released = ReadReleasedInstanceIDCount();
         CallKeptReceiver(r, argument);
         called = true;
-        if (GetReleasedInstanceIDCount() != released && FindObjectFromInstanceID(gameObjectID) == nullptr) return true;
+        if (ReadReleasedInstanceIDCount() != released && FindObjectFromInstanceID(gameObjectID) == nullptr) return true;
         if (GetComponentListVersion() != version) {
             const std::string key = name->ToUTF8();
             SendScriptMessageFrom(gameObject, r.index + 1, key, std::hash<std::string_view>()(key), argument, nullptr);

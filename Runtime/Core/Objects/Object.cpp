@@ -7,6 +7,7 @@
 
 #include "Runtime/Core/Managers/EventManager.h"
 #include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/ReleasedInstanceIDs.h"
 #include "Runtime/Core/SceneGraph/ComponentListVersion.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/Thread.h"
@@ -174,13 +175,11 @@ void Morva::Object::SetInstanceIDNotRegistered(int32_t instanceID) {
     UpdateCachedClassID();
 }
 
-namespace {
-std::atomic<uint64_t> s_ReleasedInstanceIDs{0};
-}
-uint64_t GetReleasedInstanceIDCount() { return s_ReleasedInstanceIDs.load(std::memory_order_relaxed); }
+std::atomic<uint64_t> g_ReleasedInstanceIDs{0};
+uint64_t GetReleasedInstanceIDCount() { return ReadReleasedInstanceIDCount(); }
 
 void Morva::Object::ReleaseInstanceID() {
-    s_ReleasedInstanceIDs.fetch_add(1, std::memory_order_relaxed);
+    g_ReleasedInstanceIDs.fetch_add(1, std::memory_order_relaxed);
     if (m_EventIndex != nullptr) {
         EventManager& events = GetEventManager();
         events.InvokeEvents(m_EventIndex, this, kObjectWillBeDestroyedEvent);
