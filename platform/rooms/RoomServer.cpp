@@ -61,6 +61,16 @@ void MergeInto(Value& table, const Value& changes) {
     }
 }
 
+// A name a client sent as the log shows it: quoted, cut at 40 bytes, its control characters shown as "?".
+std::string Quoted(const std::string& text) {
+    std::string shown = text.substr(0, 40);
+    for (char& ch : shown)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = '?';
+    return "\"" + shown + "\"";
+}
+
+std::string Named(const Connection& c) { return "player " + std::to_string(c.playerId) + " (" + Quoted(c.name) + ")"; }
+
 Value PlayerEntry(const Connection& c) {
     return Value::Array({Value::Int(c.playerId), Value::String(c.name), c.properties});
 }
@@ -69,7 +79,9 @@ Value PlayerEntry(const Connection& c) {
 
 using served::Connection;
 using served::MergeInto;
+using served::Named;
 using served::PlayerEntry;
+using served::Quoted;
 using served::Room;
 
 struct RoomServer::State {
@@ -132,8 +144,8 @@ struct RoomServer::State {
         if (!room) return;
         auto& m = room->members;
         m.erase(std::remove(m.begin(), m.end(), &c), m.end());
-        const std::string left = "player " + std::to_string(c.playerId) + " (\"" + c.name + "\") left the room \"" +
-                                 room->name + "\" (" + (c.closeWhy.empty() ? "its connection ended" : c.closeWhy) + ")";
+        const std::string left = Named(c) + " left the room " + Quoted(room->name) + " (" +
+                                 (c.closeWhy.empty() ? "its connection ended" : c.closeWhy) + ")";
         if (m.empty()) {
             Say(left + "; the room is empty and gone");
             rooms.erase(room->name);
@@ -197,9 +209,8 @@ struct RoomServer::State {
                     if (m != &c)
                         Send(*m, MessageKind::PlayerJoined,
                              {Value::Int(c.playerId), Value::String(c.name), c.properties});
-                Say("player " + std::to_string(c.playerId) + " (\"" + c.name + "\") joined the room \"" + room.name +
-                    "\"; master " + std::to_string(room.master) + ", " + std::to_string(room.members.size()) +
-                    " in it");
+                Say(Named(c) + " joined the room " + Quoted(room.name) + "; master " + std::to_string(room.master) +
+                    ", " + std::to_string(room.members.size()) + " in it");
                 // Closed with the others at the end of this round: they hear it leave.
                 if (dropAfter) Close(c, "dropped after its join, a fault on purpose");
                 return;

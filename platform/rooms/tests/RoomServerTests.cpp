@@ -134,7 +134,7 @@ TEST_F(RoomServerTest, TheLogSaysWhoJoinedWhoLeftAndWhyAndEachKindOfDropOnce) {
     server_.SetLog([&said](const std::string& line) { said.push_back(line); });
     ScriptedPeer& a = Join("Ren");
     ScriptedPeer& b = Join("Aoi");
-    ScriptedPeer& c = Join("Kai");
+    ScriptedPeer& c = Join("Kai\nplayer 9 left");  // a name cannot forge a line
     for (int k = 0; k < 3; ++k) {
         const std::string frame = EncodeFrame(Message{MessageKind::Rpc, {Value::Int(1)}});
         ::send(c.Client().NativeHandle(), frame.data(), frame.size(), MSG_NOSIGNAL);
@@ -151,11 +151,12 @@ TEST_F(RoomServerTest, TheLogSaysWhoJoinedWhoLeftAndWhyAndEachKindOfDropOnce) {
     const std::vector<std::string> expected = {
         "player 1 (\"Ren\") joined the room \"test\"; master 1, 1 in it",
         "player 2 (\"Aoi\") joined the room \"test\"; master 1, 2 in it",
-        "player 3 (\"Kai\") joined the room \"test\"; master 1, 3 in it",
+        "player 3 (\"Kai?player 9 left\") joined the room \"test\"; master 1, 3 in it",
         "dropped: Rpc: malformed",
         "player 1 (\"Ren\") left the room \"test\" (the peer closed the connection); master 2, 2 left in it",
         "dropped: connection dropped: bad frame length",
-        "player 3 (\"Kai\") left the room \"test\" (a malformed frame: bad frame length); master 2, 1 left in it",
+        "player 3 (\"Kai?player 9 left\") left the room \"test\" (a malformed frame: bad frame length); master 2, 1 "
+        "left in it",
         "player 2 (\"Aoi\") left the room \"test\" (the peer closed the connection); the room is empty and gone",
     };
     EXPECT_EQ(said, expected);
