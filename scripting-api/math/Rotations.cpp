@@ -4,6 +4,7 @@
 
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
+#include "scripting-api/math/QuaternionRotation.h"
 #include "scripting-api/math/ValueTypes.h"
 
 namespace MorvaEngine {
@@ -29,15 +30,7 @@ Quaternion operator*(Quaternion l, Quaternion r) {
         ((l.w * r.z + l.z * r.w) + l.x * r.y) - l.y * r.x, ((l.w * r.w - l.x * r.x) - l.y * r.y) - l.z * r.z};
 }
 
-Vector3 operator*(Quaternion q, Vector3 p) {
-    float X = q.x * 2.0f, Y = q.y * 2.0f, Z = q.z * 2.0f;
-    float xx = q.x * X, yy = q.y * Y, zz = q.z * Z;
-    float xy = q.x * Y, xz = q.x * Z, yz = q.y * Z;
-    float wx = q.w * X, wy = q.w * Y, wz = q.w * Z;
-    return Vector3{(1.0f - (yy + zz)) * p.x + (xy - wz) * p.y + (xz + wy) * p.z,
-                   (xy + wz) * p.x + (1.0f - (xx + zz)) * p.y + (yz - wx) * p.z,
-                   (xz - wy) * p.x + (yz + wx) * p.y + (1.0f - (xx + yy)) * p.z};
-}
+Vector3 operator*(Quaternion q, Vector3 p) { return RotateByQuaternion(q, p); }
 
 float Matrix4x4::get_Item(int32_t index) const {
     if (index < 0 || index >= 16) managed::ThrowNew<System::IndexOutOfRangeException>("Invalid matrix index!");

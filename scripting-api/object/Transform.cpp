@@ -6,6 +6,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/logging/Debug.h"
+#include "scripting-api/math/QuaternionRotation.h"
 
 namespace MorvaEngine {
 namespace {
@@ -15,17 +16,6 @@ constexpr float kDegToRad = 0.0174532924f;
 Quaternion Multiply(Quaternion a, Quaternion b) {
     return Quaternion{a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
                       a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-// Inlined: called out of line, passing the quaternion and vector through registers cost as much as the product.
-[[gnu::always_inline]] inline Vector3 Rotated(Quaternion q, Vector3 p) {
-    float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
-    float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
-    float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
-    float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
-    return Vector3{(1.0f - (yy + zz)) * p.x + (xy - wz) * p.y + (xz + wy) * p.z,
-                   (xy + wz) * p.x + (1.0f - (xx + zz)) * p.y + (yz - wx) * p.z,
-                   (xz - wy) * p.x + (yz + wx) * p.y + (1.0f - (xx + yy)) * p.z};
 }
 
 constexpr const char* kRectTransformParentWarning =
@@ -101,10 +91,10 @@ Matrix4x4 Transform::get_localToWorldMatrix() {
     return m;
 }
 
-Vector3 Transform::get_right() { return Rotated(get_rotation(), Vector3{1.0f, 0.0f, 0.0f}); }
+Vector3 Transform::get_right() { return RotateByQuaternion(get_rotation(), Vector3{1.0f, 0.0f, 0.0f}); }
 void Transform::set_right(Vector3 value) { set_rotation(Quaternion::FromToRotation(Vector3{1.0f, 0.0f, 0.0f}, value)); }
-Vector3 Transform::get_up() { return Rotated(get_rotation(), Vector3{0.0f, 1.0f, 0.0f}); }
-Vector3 Transform::get_forward() { return Rotated(get_rotation(), Vector3{0.0f, 0.0f, 1.0f}); }
+Vector3 Transform::get_up() { return RotateByQuaternion(get_rotation(), Vector3{0.0f, 1.0f, 0.0f}); }
+Vector3 Transform::get_forward() { return RotateByQuaternion(get_rotation(), Vector3{0.0f, 0.0f, 1.0f}); }
 void Transform::set_forward(Vector3 value) { set_rotation(Quaternion::LookRotation(value, Vector3{0.0f, 1.0f, 0.0f})); }
 
 void Transform::set_parent(Transform* value) {

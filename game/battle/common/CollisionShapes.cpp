@@ -7,6 +7,7 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/InterfaceCast.h"
 #include "scripting-api/math/Bounds.h"
+#include "scripting-api/math/QuaternionRotation.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 
@@ -18,7 +19,8 @@ float SquaredDistance(Vector3 a, Vector3 b) { return (a - b).get_sqrMagnitude();
 
 // The target's offset from the attacker in the attacker's axes, direction only (its scale does not count).
 [[gnu::always_inline]] inline Vector3 LocalOffset(Transform* my, Vector3 targetPos) {
-    return MorvaEngine::Quaternion::Inverse(my->get_rotation()) * (targetPos - my->get_position());
+    return MorvaEngine::RotateByQuaternion(MorvaEngine::Quaternion::Inverse(my->get_rotation()),
+                                           targetPos - my->get_position());
 }
 
 // Strictly inside the rectangle ahead (CheckBeltHitRect), inlined into the belt's test.
