@@ -104,17 +104,24 @@ constexpr std::size_t kGranuleBytes = 16;
 constexpr std::size_t kListedGranules = 16;  // objects up to 255 bytes
 thread_local void** t_smallLists = nullptr;
 
-void* TakeSmall(void** lists, std::size_t bytes) {
-    // The collector keeps one byte after every object (pointers just past its end); its lists are by that size.
-    const std::size_t granules = (bytes + kGranuleBytes) / kGranuleBytes;
+// The collector keeps one byte after every object (pointers just past its end); its lists are by that size.
+constexpr std::size_t ListedGranules(std::size_t bytes) { return (bytes + kGranuleBytes) / kGranuleBytes; }
+
+// The head of a list that holds one.
+[[gnu::always_inline]] inline void* PopListed(void** lists, std::size_t granules) {
     void* p = lists[granules];
-    if (__builtin_expect(p == nullptr, 0)) {
-        p = GC_malloc_many(granules * kGranuleBytes - 1);
-        if (p == nullptr) return nullptr;
-    }
     lists[granules] = GC_NEXT(p);
     GC_NEXT(p) = nullptr;
     return p;
+}
+
+void* TakeSmall(void** lists, std::size_t bytes) {
+    const std::size_t granules = ListedGranules(bytes);
+    if (lists[granules] == nullptr) {
+        lists[granules] = GC_malloc_many(granules * kGranuleBytes - 1);
+        if (lists[granules] == nullptr) return nullptr;
+    }
+    return PopListed(lists, granules);
 }
 }  // namespace
 
@@ -164,12 +171,10 @@ bool Initialize(const RuntimeOptions& options) {
 bool IsInitialized() { return g_initialized.load(std::memory_order_acquire); }
 const char* GetDomainName() { return g_domainName; }
 
-void* AllocObjectMemory(std::size_t bytes, bool pointerFree) {
-    uint32_t every = g_stressEvery.load(std::memory_order_relaxed);
-    if (every != 0 && ++t_stressCounter >= every) {
-        t_stressCounter = 0;
-        GC_gcollect();
-    }
+namespace {
+// Everything but a small scanned object whose list holds one: a refill, large and pointer-free objects, threads
+// without lists.
+[[gnu::noinline]] void* AllocObjectMemorySlow(std::size_t bytes, bool pointerFree) {
     ++t_allocations;
     void** lists = t_smallLists;
     void* p = pointerFree                                                   ? GC_MALLOC_ATOMIC(bytes)
@@ -181,6 +186,31 @@ void* AllocObjectMemory(std::size_t bytes, bool pointerFree) {
     }
     if (pointerFree) std::memset(p, 0, bytes);
     return p;
+}
+
+// The stress mode's count, then the general path.
+[[gnu::noinline]] void* AllocObjectMemoryStressed(std::size_t bytes, bool pointerFree, uint32_t every) {
+    if (++t_stressCounter >= every) {
+        t_stressCounter = 0;
+        GC_gcollect();
+    }
+    return AllocObjectMemorySlow(bytes, pointerFree);
+}
+}  // namespace
+
+// The common case takes a list's head with no frame of its own; every other case is a tail call.
+void* AllocObjectMemory(std::size_t bytes, bool pointerFree) {
+    const uint32_t every = g_stressEvery.load(std::memory_order_relaxed);
+    if (__builtin_expect(every != 0, 0)) return AllocObjectMemoryStressed(bytes, pointerFree, every);
+    void** lists = t_smallLists;
+    if (__builtin_expect(!pointerFree && lists != nullptr && bytes < kListedGranules * kGranuleBytes, 1)) {
+        const std::size_t granules = ListedGranules(bytes);
+        if (__builtin_expect(lists[granules] != nullptr, 1)) {
+            ++t_allocations;
+            return PopListed(lists, granules);
+        }
+    }
+    return AllocObjectMemorySlow(bytes, pointerFree);
 }
 
 void RegisterObjectFinalizer(void* obj, void (*fn)(void* obj)) {
