@@ -259,6 +259,10 @@ void AddButton(std::vector<ScreenItem>& items, const std::unordered_map<Transfor
     items.push_back(std::move(item));
 }
 
+bool SpriteIsFrame(UISprite* sprite) {
+    return managed::IsAlive(sprite) && sprite->get_type() == UIBasicSpriteType::Sliced && sprite->get_hasBorder();
+}
+
 // Read at a grid of points.
 bool PlainPicture(MorvaEngine::Texture* texture) {
     static std::unordered_map<int32_t, bool> known;
@@ -310,7 +314,7 @@ std::vector<ScreenItem> WalkScreen() {
                                captions.count(texture->get_mainTexture()->GetInstanceID()) != 0,
                 item.frame = PlainPicture(texture->get_mainTexture());
             else if (auto* sprite = managed::As<UISprite*>(widget))
-                item.kind = ScreenItem::Kind::Sprite, item.frame = sprite->get_type() == UIBasicSpriteType::Sliced;
+                item.kind = ScreenItem::Kind::Sprite, item.frame = SpriteIsFrame(sprite);
             else
                 continue;
             Transform* t = widget->get_cachedTransform();

@@ -16,6 +16,7 @@
 namespace MorvaEngine {
 class Texture;
 }
+class UISprite;
 
 namespace Sample {
 
@@ -30,6 +31,10 @@ void NoteCaptionPictures();
 // Whether a texture's picture is one plain colour (a fill stretched over a widget, with no picture a player reads;
 // none at all counts too): read once per texture. A picture the scripts cannot read counts as a picture.
 bool PlainPicture(MorvaEngine::Texture* texture);
+
+// Whether a sprite draws a frame rather than a picture: sliced, of a sprite with borders. A sliced widget whose
+// sprite has none (an attack's icon swapped into a framed button) draws the icon whole, as a simple one does.
+bool SpriteIsFrame(UISprite* sprite);
 
 // The screen's size and the names the loaded dictionary's formats fill in and its keys (read again when the
 // dictionary the game has loaded changes).

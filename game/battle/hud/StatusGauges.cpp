@@ -296,7 +296,10 @@ void BossGaugeUI::Initialize(CharacterStatus* status) {
         bars = count < maxGaugeNum ? count : maxGaugeNum;
     }
     splitHPNum = max / bars;
-    System::String* pattern = spriteNameBossGauge != nullptr ? spriteNameBossGauge : MORVA_LITERAL("gauge_boss{0}");
+    // The pattern is "gauge_boss{0}" when unset; a prefab that leaves it out reads it back empty, which names no
+    // sprite (the bar drew nothing, or the atlas's first sprite in white): the default then too.
+    System::String* pattern =
+        !System::String::IsNullOrEmpty(spriteNameBossGauge) ? spriteNameBossGauge : MORVA_LITERAL("gauge_boss{0}");
     gaugeList = managed::New<System::Collections::Generic::List<BossGauge*>>();
     for (int32_t i = 0; i < bars; ++i) {
         const int32_t top = i == bars - 1 ? max : (i + 1) * splitHPNum;

@@ -16,6 +16,9 @@
 #include "testsupport/GameWorld.h"
 #include "tools/sample-behaviours/FingerTools.h"
 #include "tools/sample-behaviours/ScreenWalk.h"
+#include "ui-toolkit/core/widgets/UIAtlas.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UISpriteData.h"
 
 namespace screenwalktest {
 namespace {
@@ -59,6 +62,37 @@ TEST_F(ScreenWalkTest, OnePlainColourIsNoPicture) {
     Texture2D* sealed = Picture(red, red);
     Texture2DFromScriptingWrapper(sealed)->SetIsReadable(false);
     EXPECT_FALSE(Sample::PlainPicture(sealed));
+}
+
+// A frame is a sliced sprite with borders: the same sprite drawn simple, or a borderless icon drawn sliced (an
+// attack's icon swapped into a framed button), draws a picture, which a button may show in place of a caption.
+TEST_F(ScreenWalkTest, ASlicedSpriteIsAFrameOnlyWithBorders) {
+    auto* atlas = Child(nullptr, "Atlas")->AddComponent<UIAtlas>();
+    auto* plate = managed::New<UISpriteData>();
+    plate->name = S("plate");
+    plate->SetRect(0, 0, 32, 32);
+    plate->borderLeft = plate->borderRight = plate->borderTop = plate->borderBottom = 8;
+    auto* icon = managed::New<UISpriteData>();
+    icon->name = S("icon");
+    icon->SetRect(32, 0, 32, 32);
+    atlas->get_spriteList()->Add(plate);
+    atlas->get_spriteList()->Add(icon);
+    const struct {
+        const char* sprite;
+        UIBasicSpriteType type;
+        bool frame;
+    } cases[] = {{"plate", UIBasicSpriteType::Sliced, true},
+                 {"plate", UIBasicSpriteType::Simple, false},
+                 {"icon", UIBasicSpriteType::Sliced, false},
+                 {"icon", UIBasicSpriteType::Simple, false}};
+    for (const auto& c : cases) {
+        auto* sprite = Child(nullptr, c.sprite)->AddComponent<UISprite>();
+        sprite->set_atlas(atlas);
+        sprite->set_spriteName(S(c.sprite));
+        sprite->set_type(c.type);
+        EXPECT_EQ(Sample::SpriteIsFrame(sprite), c.frame) << c.sprite << " " << int(c.type);
+    }
+    EXPECT_FALSE(Sample::SpriteIsFrame(nullptr));
 }
 
 // One namer for a whole look names every object as a play does, whatever order they are asked in: a row among shown

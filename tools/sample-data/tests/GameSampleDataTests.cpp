@@ -317,6 +317,23 @@ TEST(MasterTables, EveryKeyTheGameAsksForHasADictionaryText) {
     scan(descriptions, std::regex(R"re(LabelLocalization"\s*,\s*"fields"\s*:\s*\{\s*"key"\s*:\s*"([^"]+)")re"),
          ".json");
     EXPECT_GT(asked.size(), 300u);
+    // Master cells the game looks up as keys: a boss's name titles its gauge and the stage select's defeat line (a
+    // plain name there showed an empty gauge title).
+    const struct {
+        const char* table;
+        const char* column;
+    } keyColumns[] = {{"m_boss", "name"}, {"m_item", "name"}};
+    for (const auto& c : keyColumns)
+        for (const MasterTable& table : tables) {
+            if (table.name != c.table) continue;
+            size_t column = table.columns.size();
+            for (size_t i = 0; i < table.columns.size(); ++i)
+                if (table.columns[i].name == c.column) column = i;
+            ASSERT_LT(column, table.columns.size()) << c.table << "." << c.column;
+            ASSERT_FALSE(table.rows.empty()) << c.table;
+            for (const auto& row : table.rows)
+                asked.emplace(row[column].value_or(""), std::string(c.table) + "." + c.column);
+        }
     for (const auto& [key, where] : asked) EXPECT_TRUE(keys.count(key)) << key << " (" << where << ")";
 }
 
@@ -3934,6 +3951,64 @@ TEST(ScreenLevels, WindowsAreSlicedAndTheirTextsReadLight) {
     EXPECT_GE(texts, 1);
 }
 
+// A sprite whose atlas entry has nine-slice borders (a row's plate, a frame, a rounded button) keeps its rounded
+// corners and thin outline only when drawn sliced: stretched to a row 368 wide from its 32 pixels, the corners become
+// long ovals and the outline bands widen with it (the power-up link tab's candidates and slots, the home page's menu
+// buttons). Drawn larger than the sprite, such a widget is sliced, tiled or filled, never simple.
+TEST(ScreenLevels, BorderedSpritesDrawnLargerAreSliced) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const PackedSampleArt art = PackSampleArt(set);
+    int bordered = 0;
+    std::vector<std::string> stretched;
+    for (const std::vector<Description>* kind : {&set.levels, &set.prefabs})
+        for (const Description& d : *kind) {
+            std::function<void(const rapidjson::Value&, const std::string&)> walk = [&](const rapidjson::Value& object,
+                                                                                        const std::string& parent) {
+                if (!object.IsObject()) return;
+                const std::string path =
+                    parent + "/" +
+                    (object.HasMember("name") && object["name"].IsString() ? object["name"].GetString() : "");
+                const rapidjson::Value* fields = ScreenLevel::FieldsOf(object, "UISprite");
+                if (fields != nullptr && fields->HasMember("mAtlas") && (*fields)["mAtlas"].IsObject() &&
+                    (*fields)["mAtlas"].HasMember("ref") && fields->HasMember("mSpriteName")) {
+                    const auto atlas = art.atlases.find((*fields)["mAtlas"]["ref"].GetString());
+                    const PackedSprite* sprite = atlas == art.atlases.end()
+                                                     ? nullptr
+                                                     : SpriteNamed(atlas->second, (*fields)["mSpriteName"].GetString());
+                    if (sprite != nullptr &&
+                        sprite->borderLeft + sprite->borderRight + sprite->borderTop + sprite->borderBottom > 0) {
+                        ++bordered;
+                        const int width = fields->HasMember("mWidth") ? (*fields)["mWidth"].GetInt() : 100;
+                        const int height = fields->HasMember("mHeight") ? (*fields)["mHeight"].GetInt() : 100;
+                        const int type = fields->HasMember("mType") ? (*fields)["mType"].GetInt() : 0;
+                        const int spriteWidth = sprite->width + sprite->paddingLeft + sprite->paddingRight;
+                        const int spriteHeight = sprite->height + sprite->paddingTop + sprite->paddingBottom;
+                        // Sliced, a widget narrower than the two borders would grow to them: such a sliver stays
+                        // simple.
+                        const bool holdsBorders = width >= sprite->borderLeft + sprite->borderRight &&
+                                                  height >= sprite->borderTop + sprite->borderBottom;
+                        if (type == 0 && holdsBorders && (width > spriteWidth || height > spriteHeight))
+                            stretched.push_back(d.name + path + " (\"" + (*fields)["mSpriteName"].GetString() + "\" " +
+                                                std::to_string(width) + "x" + std::to_string(height) + ")");
+                    }
+                }
+                if (object.HasMember("children"))
+                    for (const rapidjson::Value& child : object["children"].GetArray()) walk(child, path);
+            };
+            const rapidjson::Value& root = d.Root();
+            if (root.HasMember("objects"))
+                for (const rapidjson::Value& object : root["objects"].GetArray()) walk(object, "");
+            else
+                walk(root, "");
+        }
+    EXPECT_GE(bordered, 100);
+    std::string list;
+    for (const std::string& s : stretched) list += "\n  " + s;
+    EXPECT_TRUE(stretched.empty()) << stretched.size() << " bordered sprites drawn stretched:" << list;
+}
+
 // The menu figures face +z and come to rest at rotation zero: the cameras that show them look along -z, so a
 // player sees their faces, and on the home page the leader's stand (the ellipse's front) is the nearest. The growth
 // board's figure keeps its world rotation (it showed its back to a camera on -z); it stands right of the board, in
@@ -5980,7 +6055,85 @@ TEST_F(EngineObjectsTest, TheStatusPagesCompletionRowsStandOnTheBackdrop) {
         EXPECT_LE(x + rate.x1, backdrop.x1 + 30) << grid << ": the rate's text is short";
         EXPECT_GT(y + chapter.y0, backdrop.y0) << grid;
         EXPECT_LT(y + chapter.y1, backdrop.y1) << grid;
+        // Each grid is headed by its caption in the device's language (the rows read "シーズン1 -" under nothing,
+        // the two grids alike): above the first row, clear of it, and on the backdrop too.
+        const std::string name = std::string(grid) + "Caption";
+        const rapidjson::Value* caption = status.At(name, profile);
+        ASSERT_NE(caption, nullptr) << name;
+        const rapidjson::Value* text = ScreenLevel::FieldsOf(*caption, "UILabel");
+        const rapidjson::Value* localization = ScreenLevel::FieldsOf(*caption, "Vantor.Common.UI.LabelLocalization");
+        ASSERT_NE(text, nullptr) << name;
+        ASSERT_NE(localization, nullptr) << name;
+        EXPECT_NE(std::string((*localization)["key"].GetString()), "") << name;
+        const float captionY = (*profile)["position"][1].GetFloat() + (*caption)["position"][1].GetFloat();
+        const float captionX = (*profile)["position"][0].GetFloat() + (*caption)["position"][0].GetFloat();
+        const float half = (*text)["mHeight"].GetFloat() / 2;
+        EXPECT_GE(captionY - half, y + chapter.y1) << name << " overlaps the first row";
+        EXPECT_LT(captionY + half, backdrop.y1) << name;
+        EXPECT_NEAR(captionX, x, 1.0f) << name << " heads its own grid";
     }
+}
+
+// The quest HUD's EX stock markers read as one thing: the bombs stood loose above the buttons with nothing saying
+// what they count. They stand on a sliced plate of the HUD atlas that holds all of them, under a caption in the
+// device's language that stands clear of the plate and over it.
+TEST(ScreenLevels, TheExStockMarkersStandOnACaptionedPlate) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const PackedSampleArt art = PackSampleArt(set);
+    ScreenLevel level;
+    ASSERT_TRUE(level.Read("QuestBattle", error)) << error;
+    const rapidjson::Value* attack = level.At("HUD/AttackUI");
+    ASSERT_NE(attack, nullptr);
+    const rapidjson::Value* view = ScreenLevel::FieldsOf(*attack, "Vantor.Games.QuestBattle.UI.AttackUI");
+    ASSERT_NE(view, nullptr);
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    auto box = [](const rapidjson::Value& object, const rapidjson::Value& fields) {
+        const float x = object.HasMember("position") ? object["position"][0].GetFloat() : 0;
+        const float y = object.HasMember("position") ? object["position"][1].GetFloat() : 0;
+        const float w = fields["mWidth"].GetFloat() / 2, h = fields["mHeight"].GetFloat() / 2;
+        return Box{x - w, y - h, x + w, y + h};
+    };
+    std::vector<Box> markers;
+    for (const rapidjson::Value& ref : (*view)["exBombs"].GetArray()) {
+        const std::string path = ref["ref"].GetString();
+        const rapidjson::Value* marker = level.At(path.substr(std::strlen("UI Root/")));
+        ASSERT_NE(marker, nullptr) << path;
+        markers.push_back(box(*marker, *ScreenLevel::FieldsOf(*marker, "UISprite")));
+    }
+    ASSERT_GE(markers.size(), 3u);
+    std::set<std::string> keys;
+    std::ifstream labels(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/resources/Default/I18n/labels.txt");
+    for (std::string line; std::getline(labels, line);)
+        if (std::count(line.begin(), line.end(), '\t') == 2) keys.insert(line.substr(0, line.find('\t')));
+    std::vector<Box> plates, captions;
+    for (const rapidjson::Value& child : (*attack)["children"].GetArray()) {
+        if (const rapidjson::Value* sprite = ScreenLevel::FieldsOf(child, "UISprite")) {
+            const auto atlas = art.atlases.find((*sprite)["mAtlas"]["ref"].GetString());
+            ASSERT_NE(atlas, art.atlases.end());
+            const PackedSprite* packed = SpriteNamed(atlas->second, (*sprite)["mSpriteName"].GetString());
+            ASSERT_NE(packed, nullptr) << (*sprite)["mSpriteName"].GetString();
+            const Box b = box(child, *sprite);
+            bool holdsAll = true;
+            for (const Box& m : markers)
+                holdsAll = holdsAll && b.x0 <= m.x0 && b.x1 >= m.x1 && b.y0 <= m.y0 && b.y1 >= m.y1;
+            if (holdsAll && packed->borderLeft > 0 && sprite->HasMember("mType") && (*sprite)["mType"].GetInt() == 1)
+                plates.push_back(b);
+        }
+        const rapidjson::Value* label = ScreenLevel::FieldsOf(child, "UILabel");
+        const rapidjson::Value* localization = ScreenLevel::FieldsOf(child, "Vantor.Common.UI.LabelLocalization");
+        if (label != nullptr && localization != nullptr && keys.count((*localization)["key"].GetString()))
+            captions.push_back(box(child, *label));
+    }
+    ASSERT_EQ(plates.size(), 1u) << "a sliced plate holding every marker";
+    const Box& plate = plates.front();
+    bool captioned = false;
+    for (const Box& c : captions)
+        captioned = captioned || (c.y0 >= plate.y1 && c.y0 - plate.y1 < 12 && c.x0 < plate.x1 && c.x1 > plate.x0);
+    EXPECT_TRUE(captioned) << "no localized caption just above the plate";
 }
 
 // The growth board is a level of its own: every reference of its view and scene names an object of the level (the

@@ -98,6 +98,20 @@ TEST_F(StatusGaugeTest, BossBarsSplitByTheConstantAndMoveOneBarPerUpdate) {
     EXPECT_FALSE(managed::IsAlive(gauge));  // a boss gauge ends itself at 0 HP
 }
 
+// A gauge made from a prefab that leaves the sprite pattern out holds an empty pattern, not none: its bars still take
+// the "gauge_boss{0}" sprites (an empty name drew no bar at all over the boss cut-in).
+TEST_F(StatusGaugeTest, AnEmptySpritePatternNamesTheDefaultBars) {
+    WriteMasterDatabase({Constants({{"boss_hp_gauge_split_num", "10000", ""}})});
+    BossGaugeUI* gauge = Boss();
+    gauge->spriteNameBossGauge = System::String::Empty();
+    gauge->StatusUpdated(Status(15000, 15000));
+    ASSERT_EQ(gauge->gaugeList->get_Count(), 2);
+    EXPECT_EQ(U(gauge->gaugeList->get_Item(0)->get_SpriteName()), "gauge_boss1");
+    EXPECT_EQ(U(gauge->gaugeForeground->get_spriteName()), "gauge_boss2");
+    EXPECT_EQ(U(gauge->GaugeBackGround->get_spriteName()), "gauge_boss1");
+    EXPECT_EQ(gauge->gaugeForeground->get_fillAmount(), 1.0f);
+}
+
 TEST_F(StatusGaugeTest, BossBarsAreCappedAtFive) {
     WriteMasterDatabase({Constants({{"boss_hp_gauge_split_num", "1000", ""}})});
     BossGaugeUI* gauge = Boss();
