@@ -14,11 +14,13 @@
 #include "framework/network/HTTPService.h"
 #include "framework/network/WWWWorker.h"
 #include "framework/network/WebClientWorker.h"
+#include "game/battle/hud/UIController.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/Application.h"
 #include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/ObjectGenerics.h"
 #include "tools/sample-behaviours/PlayDriver.h"
 
 namespace Sample {
@@ -114,7 +116,8 @@ PlayTimings::FrameSummary PlayTimings::Summary() const {
     walls.reserve(m_Frames.size());
     for (size_t i = 0; i < m_Frames.size(); ++i) {
         walls.push_back(m_Frames[i].wall);
-        if (m_Frames[i].wall > kSlowFrame && !m_Frames[i].loading) summary.slow.push_back(i);
+        const PlayFrame& f = m_Frames[i];
+        if (f.wall > kSlowFrame && !f.loading && !f.loadingScreen) summary.slow.push_back(i);
     }
     std::sort(walls.begin(), walls.end());
     const size_t n = walls.size();
@@ -215,12 +218,13 @@ ToolTime::Reading ToolTime::Turn(Reading now) {
 }
 
 std::string PlayTimings::FramesCsv() const {
-    std::string csv = "frame,screen,popup,wall_ms,cpu_ms,level_loading,server,download,play_cpu_ms\n";
+    std::string csv = "frame,screen,popup,wall_ms,cpu_ms,level_loading,server,download,play_cpu_ms,loading_screen\n";
     for (size_t i = 0; i < m_Frames.size(); ++i) {
         const PlayFrame& f = m_Frames[i];
         csv += std::to_string(i) + "," + CsvField(f.screen) + "," + CsvField(f.popup) + "," + Milliseconds(f.wall) +
                "," + Milliseconds(f.cpu) + "," + (f.loading ? "yes" : "no") + "," + (f.network ? "yes" : "no") + "," +
-               (f.download ? "yes" : "no") + "," + Milliseconds(f.toolCpu) + "\n";
+               (f.download ? "yes" : "no") + "," + Milliseconds(f.toolCpu) + "," + (f.loadingScreen ? "yes" : "no") +
+               "\n";
     }
     return csv;
 }
@@ -232,6 +236,7 @@ bool s_Started = false;
 std::chrono::steady_clock::time_point s_LastWall;
 double s_LastCpu = 0;
 LoadingFrames s_Loading;
+LoadingFrames s_LoadingScreen;
 ToolTime s_Tool;
 
 double ThreadCpuSeconds() {
@@ -277,6 +282,22 @@ void ReadNetwork(bool& network, bool& download, std::chrono::steady_clock::time_
     ReadPool(service->get_WebClientPool(), network, download);
 }
 
+// The battles' loading screen, found again at most once a second while none is alive (a scene of its own holds it).
+managed::Handle<Vantor::Games::QuestBattle::UI::LoadingUI> s_BattleLoadingScreen;
+std::chrono::steady_clock::time_point s_LastBattleLoadingLook;
+
+bool LoadingScreenShows(std::chrono::steady_clock::time_point now) {
+    Vantor::Games::QuestBattle::UI::LoadingUI* screen = s_BattleLoadingScreen.Get();
+    if (!managed::IsAlive(screen) && now - s_LastBattleLoadingLook > std::chrono::seconds(1)) {
+        PlayToolSection section;
+        s_LastBattleLoadingLook = now;
+        auto* found = MorvaEngine::Object::FindObjectsOfType<Vantor::Games::QuestBattle::UI::LoadingUI>();
+        screen = found != nullptr && found->Length() > 0 ? (*found)[0] : nullptr;
+        s_BattleLoadingScreen.Reset(screen);
+    }
+    return managed::IsAlive(screen) && screen->get_gameObject()->get_activeInHierarchy();
+}
+
 }  // namespace
 
 void PlayTimingsStepped(const std::string& step) { s_Timings.Stepped(step); }
@@ -304,6 +325,7 @@ void PlayTimingsTurn() {
         s_LastWall = wall;
         s_LastCpu = cpu;
         s_Loading.Turn(MorvaEngine::Application::get_isLoadingLevel());
+        s_LoadingScreen.Turn(LoadingScreenShows(wall));
         return;
     }
     PlayFrame frame;
@@ -316,6 +338,7 @@ void PlayTimingsTurn() {
     std::string message;
     if (PlayPopupShown(message)) frame.popup = message;
     frame.loading = s_Loading.Turn(MorvaEngine::Application::get_isLoadingLevel());
+    frame.loadingScreen = s_LoadingScreen.Turn(LoadingScreenShows(wall));
     frame.settled = PlayMoving().empty() && (frame.popup.empty() || PlayPopupOpened());
     ReadNetwork(frame.network, frame.download, wall);
     s_Timings.Frame(frame);

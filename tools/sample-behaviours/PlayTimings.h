@@ -19,9 +19,12 @@ struct PlayFrame {
     double cpu = 0;      // main-thread CPU seconds
     double toolCpu = 0;  // the play's own main-thread CPU seconds, left out of `cpu`
     std::string screen;
-    std::string popup;      // the common popup's message; empty while none shows
-    bool settled = false;   // no curtain, loading indicator, level load or moving popup screen
-    bool loading = false;   // a level loaded in this frame (or went on loading)
+    std::string popup;     // the common popup's message; empty while none shows
+    bool settled = false;  // no curtain, loading indicator, level load or moving popup screen
+    bool loading = false;  // a level loaded in this frame (or went on loading)
+    // A battle's loading screen covered the screen as the frame began: the battle's level load as a player sees
+    // it (its downloads, its caches and the field built and drawn once before the screen goes).
+    bool loadingScreen = false;
     bool network = false;   // a request to the server was in flight or queued
     bool download = false;  // a download was in flight
 };

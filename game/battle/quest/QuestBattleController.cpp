@@ -7,6 +7,7 @@
 #include "framework/core/logging/Logger.h"
 #include "game/api/QuestBattleApi.h"
 #include "game/battle/common/MotionSetting.h"
+#include "game/battle/common/RendererWarmUp.h"
 #include "game/battle/common/ResourceLoader.h"
 #include "game/battle/hud/DamageNumbers.h"
 #include "game/battle/hud/NavigatorArrow.h"
@@ -361,8 +362,12 @@ managed::Enumerator QuestBattleController::CacheAndStart() {
         if (screen) screen->SetText(text);
     }));
     co_yield StartCoroutine(loader->DownloadAndCache());
-    if (loading) loading->Hide();
+    // The field is built and drawn once off-screen while the loading screen still covers it, and the screen goes
+    // in that same frame: the driver's first draws of the field's, the party's and the enemies' shaders fall in
+    // the load instead of the battle's first frames.
     SetUpGameLogic();
+    WarmUpField();
+    if (loading) loading->Hide();
     if (questStage->get_HasTheaterBeforeAction() && !dontDisplayTheater && CurrentBlockIndex() == 0) co_return;
     QuestBattleController* self = this;
     Vantor::Common::UI::FadeManager::get_Instance()->SlideIn(Act([self] { self->StartGameLogic(); }));
@@ -473,6 +478,18 @@ void QuestBattleController::SetUpGameLogic() {
     if (get_IsTutorial())
         if (auto* tutorial = get_gameObject()->GetComponent<QuestBattleTutorial>())
             tutorial->Initialize(quest, questStage);
+}
+
+void QuestBattleController::WarmUpField() {
+    MorvaEngine::Camera* camera = mainCamera ? mainCamera.Get() : nullptr;
+    if (camera == nullptr && gameManager) camera = gameManager->get_MainCamera();
+    // The characters' layers are hidden from the camera while an opening theater plays.
+    int32_t hidden = 0;
+    for (const char* layer : {"Playable", "Enemy"}) {
+        const int32_t index = MorvaEngine::LayerMask::NameToLayer(String::New(layer));
+        if (index >= 0) hidden |= 1 << index;
+    }
+    Games::Common::WarmUpRenderers(camera, hidden);
 }
 
 void QuestBattleController::StartGameLogic() {

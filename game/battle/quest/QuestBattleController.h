@@ -131,6 +131,8 @@ class QuestBattleController : public MorvaEngine::MonoBehaviour {
     StringList* GetCharacterResource3dIds();
     StringList* GetRequiredMaps();
     void SetUpGameLogic();
+    // Draws the built field, the party and the enemies once off-screen (the loading screen still showing).
+    void WarmUpField();
     void StartGameLogic();
     void PlayStartCutin();
     void RestartBattle(bool isBossOmit);

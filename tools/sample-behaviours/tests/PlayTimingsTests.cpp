@@ -96,6 +96,28 @@ TEST(PlayTimingsTest, EachOpeningCountsTheFramesFromItsStepToSettled) {
     EXPECT_NE(csv.find("screen Home,\"tap \"\"Start\"\"\",1,5,yes,55.0,266.0,150.0,100.0\n"), std::string::npos) << csv;
 }
 
+// A frame that began under a battle's loading screen is the battle's load as a player sees it: not slow however long,
+// and marked so in the frame table beside the engine's level loads.
+TEST(PlayTimingsTest, FramesUnderABattlesLoadingScreenAreNoSlowFrames) {
+    PlayTimings t;
+    const struct {
+        double wall;
+        bool level, screen;
+    } frames[] = {{0.100, true, false}, {0.180, false, true}, {0.060, false, false}, {0.010, false, false}};
+    for (const auto& f : frames) {
+        PlayFrame frame = F("QuestBattle", f.wall, f.wall, false, "", false, false, f.level);
+        frame.loadingScreen = f.screen;
+        t.Frame(frame);
+    }
+    t.End();
+    EXPECT_EQ(t.Summary().slow, (std::vector<size_t>{2}));
+    const std::string csv = t.FramesCsv();
+    EXPECT_EQ(csv.substr(0, csv.find('\n')),
+              "frame,screen,popup,wall_ms,cpu_ms,level_loading,server,download,play_cpu_ms,loading_screen");
+    EXPECT_NE(csv.find("\n0,QuestBattle,,100.0,100.0,yes,no,no,0.0,no\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n1,QuestBattle,,180.0,180.0,no,no,no,0.0,yes\n"), std::string::npos) << csv;
+}
+
 // A screen replaced, or a popup gone, before it settled is counted up to its last frame and said never settled.
 // The play's own sections are taken out of the frame they fall in: closed ones, nested ones counted once, and one
 // still open at the turn, whose rest goes to the next frame.

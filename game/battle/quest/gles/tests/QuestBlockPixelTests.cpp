@@ -15,6 +15,8 @@
 
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "game/battle/common/RendererWarmUp.h"
 #include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/QuestMapComponents.h"
@@ -27,6 +29,7 @@
 #include "scripting-api/rendering/Light.h"
 #include "scripting-api/rendering/Mesh.h"
 #include "scripting-api/rendering/Renderer.h"
+#include "scripting-api/rendering/Texture.h"
 #include "testsupport/GlesTestSupport.h"
 #include "tools/sample-data/game/CharacterToonShader.h"
 #include "ui-toolkit/tests/LiroPixelFixture.h"
@@ -257,6 +260,78 @@ TEST_F(QuestBlockPixelTest, AFigureInTheToonShaderTakesTheBlocksDayOrNightLight)
             EXPECT_GT(pixels[2], pixels[0] + 40);
         }
     }
+}
+
+// The field drawn off-screen before the loading screen goes: every renderer of the camera's layers and of the
+// layers it hides for now is drawn, wherever it lies (one far outside the camera's view), one of another layer is
+// not, and the camera, the current target and the screen's pixels are left as they were.
+TEST_F(QuestBlockPixelTest, TheWarmUpDrawsTheFieldAndItsHiddenLayersOnceOffScreen) {
+    constexpr int kHiddenLayer = 23, kOtherLayer = 24;
+    plateShader = shaders.Add(kPlateShader);
+    UseScreen(32, 32);
+    GameObject* world = scene.Make("Block");
+    GameObject* cameraObject = scene.Child(world, "Main Camera");
+    cameraObject->get_transform()->set_position(Vector3{0, 6, -6});
+    cameraObject->get_transform()->set_rotation(MorvaEngine::Quaternion::Euler(45, 0, 0));
+    auto* battle = cameraObject->AddComponent<MorvaEngine::Camera>();
+    battle->set_nearClipPlane(0.3f);
+    battle->set_farClipPlane(40);
+    battle->set_cullingMask(1 << kFieldLayer);
+    battle->set_clearFlags(MorvaEngine::CameraClearFlags::SolidColor);
+    battle->set_backgroundColor(Color{0, 0, 0, 1});
+    const struct {
+        const char* name;
+        Vector3 at;
+        int layer;
+    } bodies[] = {{"InView", {0, 0, 0}, kFieldLayer},
+                  {"FarAway", {500, 0, 500}, kFieldLayer},
+                  {"Hidden", {1, 0, 0}, kHiddenLayer},
+                  {"Other", {-1, 0, 0}, kOtherLayer}};
+    for (const auto& b : bodies) {
+        GameObject* body = scene.Child(world, b.name);
+        body->get_transform()->set_position(b.at);
+        Plate(body, b.layer == kFieldLayer);
+        body->get_transform()->GetChild(0)->get_gameObject()->set_layer(b.layer);
+    }
+
+    Draw(battle);
+    const std::vector<uint8_t> before = ReadPixelsRGBA(0, 0, width, height);
+    ASSERT_GT(Find(2, width / 2.0, height / 2.0, 16).count, 0) << "the plate in view is not on the screen";
+    // Warmed inside a frame right after the battle's camera has drawn it: the screen keeps what it shows.
+    GfxDevice& device = GetGfxDevice();
+    int32_t framed = -1, calls = -1, targets = -1;
+    frames.Frame();
+    auto* under = static_cast<Morva::Camera*>(ScriptingWrapperToObject(battle, Morva::Camera::kClassID));
+    auto* over = static_cast<Morva::Camera*>(ScriptingWrapperToObject(camera, Morva::Camera::kClassID));
+    ASSERT_NE(under, nullptr);
+    ASSERT_NE(over, nullptr);
+    testsupport::RenderCameraFrame(*over, [&] {
+        under->StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
+        device.GetFrameStats().draw = GfxDeviceStats::DrawGroup();
+        device.GetFrameStats().renderTargetChanges = 0;
+        framed = Vantor::Games::Common::WarmUpRenderers(battle, 1 << kHiddenLayer);
+        calls = device.GetFrameStats().draw.calls;
+        targets = device.GetFrameStats().renderTargetChanges;
+    });
+    EXPECT_EQ(framed, 3);
+    // From the camera's place the two plates in view, from above all three.
+    EXPECT_EQ(calls, 5);
+    EXPECT_EQ(targets, 4) << "into a target of its own and back to the screen's, twice";
+    EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before) << "the warm-up drew on the screen";
+    EXPECT_EQ(battle->get_cullingMask(), 1 << kFieldLayer);
+    EXPECT_EQ(battle->get_targetTexture(), nullptr);
+    EXPECT_FALSE(battle->get_orthographic());
+    EXPECT_NEAR(cameraObject->get_transform()->get_position().y, 6.0f, 1e-5f);
+    // And the next frame is drawn as before.
+    Draw(battle);
+    EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before);
+
+    // Nothing on the camera's layers: nothing drawn, no target made.
+    device.GetFrameStats().draw = GfxDeviceStats::DrawGroup();
+    battle->set_cullingMask(1 << 25);
+    EXPECT_EQ(Vantor::Games::Common::WarmUpRenderers(battle, 0), 0);
+    EXPECT_EQ(device.GetFrameStats().draw.calls, 0);
+    EXPECT_EQ(Vantor::Games::Common::WarmUpRenderers(nullptr, 1 << kFieldLayer), 0);
 }
 
 }  // namespace
