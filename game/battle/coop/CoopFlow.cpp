@@ -389,6 +389,9 @@ void WaitingRoomController::MoveToResourceLoadState() {
     Controller* controller = Controller::get_Instance();
     if (controller != nullptr && controller->StateMachine && controller->StateMachine->CurrentState &&
         controller->StateMachine->get_CurrentStateType() == StateType::PhotonPrepare) {
+        if (!controller->StartHeard)
+            MorvaEngine::Debug::Log(MORVA_LITERAL(
+                "co-op: the room's master started while the scene prepared; the load follows the waiting room"));
         controller->StartHeard = true;
         return;
     }

@@ -640,8 +640,20 @@ void PhotonNetwork::Service() {
     if (!kit.client) return;
     const bool wasOpen = kit.client->IsOpen();
     for (const auto& m : kit.client->Poll(0)) {
-        if (logLevel == PhotonLogLevel::Full)
-            MorvaEngine::Debug::Log(System::String::New(std::string("rooms: ") + RoomKit::MessageKindName(m.kind)));
+        if (logLevel == PhotonLogLevel::Full) {
+            std::string line = std::string("rooms: ") + RoomKit::MessageKindName(m.kind);
+            // A remote call says what it asks: a road that stops shows which call came and which did not.
+            if (m.kind == RoomKit::MessageKind::RpcFrom && m.values.size() == 4 &&
+                m.values[0].Is(RoomKit::ValueType::Int) && m.values[1].Is(RoomKit::ValueType::Int) &&
+                m.values[2].Is(RoomKit::ValueType::String)) {
+                std::string method = m.values[2].s.substr(0, 64);  // a peer's text: no control character
+                for (char& ch : method)
+                    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = '?';
+                line += " \"" + method + "\" for view " + std::to_string(m.values[1].i) + " from player " +
+                        std::to_string(m.values[0].i);
+            }
+            MorvaEngine::Debug::Log(System::String::New(line));
+        }
         Deliver(m);
         if (!kit.client) return;  // a callback disconnected
     }
