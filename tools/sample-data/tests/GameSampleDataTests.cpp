@@ -1337,6 +1337,32 @@ TEST(ImagePacking, EverySampleCaptionIsLetteredInEachLanguage) {
     }
 }
 
+// A caption picture is lettering, on a plate of the button's colour at most: the button it lies on carries its own
+// marks, and a mark drawn into the caption as well stood twice on the league's battle button (a large star beside the
+// row's own).
+TEST(ImagePacking, ACaptionPictureIsItsLetteringOnAPlateAtMost) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    int captions = 0;
+    for (const Description& d : set.pictures) {
+        auto list = d.Root().FindMember("raw");
+        if (list == d.Root().MemberEnd()) continue;
+        for (const rapidjson::Value& raw : list->value.GetArray()) {
+            const std::string path = raw["path"].GetString();
+            if (!raw.HasMember("caption") && path.find("Localize/") == std::string::npos) continue;
+            const rapidjson::Value& shapes = raw.HasMember("shapes") ? raw["shapes"] : d.Root()["shapes"];
+            ++captions;
+            for (const rapidjson::Value& shape : shapes.GetArray()) {
+                const std::string kind = shape["shape"].GetString();
+                EXPECT_TRUE(kind == "text" || kind == "rect" || kind == "roundRect")
+                    << d.path << ": " << path << " draws a " << kind << " beside its lettering";
+            }
+        }
+    }
+    EXPECT_GT(captions, 60);
+}
+
 // An item thumbnail's sign sits in its upper half: the cells that show an item print its amount across the lower
 // corner, and both must read.
 TEST(ImagePacking, ItemThumbnailSignsKeepClearOfTheAmount) {
@@ -5051,6 +5077,217 @@ TEST(ScreenLevels, TheWorldSelectsCharacterIsAPictureBetweenTheTitleAndTheButton
     EXPECT_GE(y(*character) - half, y(*japan) + height(*japan, "UITexture") / 2);
 }
 
+// The home page's shop icon (swinging 20 degrees each way while the shop has a story waiting) is the shop clerk's
+// badge with its glow, over the gacha button that opens the shop and clear of it at either tilt: it was a grey
+// stand-in body at the screen's left edge, its glow a widget with nothing to draw.
+TEST(ScreenLevels, TheHomePagesShopIconIsTheClerksBadgeOverTheGachaButton) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    ScreenLevel level;
+    ASSERT_TRUE(level.Read("MyPage", error)) << error;
+    const rapidjson::Value* icon = level.At("ShopIcon");
+    const rapidjson::Value* glow = level.At("ShopIcon/Effect");
+    const rapidjson::Value* gacha = level.At("Buttons/Gacha");
+    ASSERT_TRUE(icon && glow && gacha);
+    auto pictureOf = [&](const rapidjson::Value& o) -> const Description* {
+        const rapidjson::Value* texture = ScreenLevel::FieldsOf(o, "UITexture");
+        if (texture == nullptr || !texture->HasMember("mTexture")) return nullptr;
+        const std::string asset = (*texture)["mTexture"]["asset"].GetString();
+        return asset.rfind("picture:", 0) == 0 ? set.Find(set.pictures, asset.substr(8)) : nullptr;
+    };
+    const Description* badge = pictureOf(*icon);
+    ASSERT_NE(badge, nullptr) << "the shop icon shows no picture";
+    bool clerk = false;
+    for (const rapidjson::Value& shape : badge->Root()["shapes"].GetArray())
+        clerk |= std::string(shape["shape"].GetString()) == "figure" &&
+                 std::string(shape["model"].GetString()) == "ch10002_base_00_mdl";
+    EXPECT_TRUE(clerk) << badge->path << " draws no shop clerk";
+    EXPECT_NE(pictureOf(*glow), nullptr) << "the glow has nothing to draw";
+    const rapidjson::Value& at = (*icon)["position"];
+    const rapidjson::Value& button = (*gacha)["position"];
+    const rapidjson::Value* sprite = ScreenLevel::FieldsOf(*gacha, "UISprite");
+    const rapidjson::Value* texture = ScreenLevel::FieldsOf(*icon, "UITexture");
+    const float half = (*texture)["mWidth"].GetFloat() / 2;
+    // The square's corners at 20 degrees reach this far from its middle.
+    const float reach = half * (std::cos(0.349f) + std::sin(0.349f));
+    EXPECT_NEAR(at[0].GetFloat(), button[0].GetFloat(), (*sprite)["mWidth"].GetFloat() / 2);
+    EXPECT_GE(at[1].GetFloat() - reach, button[1].GetFloat() + (*sprite)["mHeight"].GetFloat() / 2);
+}
+
+// The title's download tips are about characters (a tip's name, title and lines; the name again in large faint
+// letters), and a tip panel shows the tip's picture as the character's figure with its shadow: each tip's picture is
+// the figure of the character it names. They were the menu backgrounds (landscapes stretched to a standing figure's
+// shape) and a grey stand-in body.
+TEST(ScreenLevels, EachDownloadTipShowsTheCharacterItNames) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    std::map<std::string, std::set<std::string>> modelsByName;  // English name -> its characters' models
+    for (const MasterTable& table : set.tables) {
+        if (table.name != "m_character") continue;
+        size_t name = 0, model = 0;
+        for (size_t i = 0; i < table.columns.size(); ++i) {
+            if (table.columns[i].name == "name") name = i;
+            if (table.columns[i].name == "resource_3d_id") model = i;
+        }
+        ASSERT_TRUE(name > 0 && model > 0);
+        for (const auto& row : table.rows)
+            if (row[name] && row[model]) modelsByName[*row[name]].insert(*row[model] + "_mdl");
+    }
+    std::map<std::string, std::string> english;  // the dictionary's English texts by key
+    {
+        std::ifstream in(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/resources/Default/I18n/common.txt");
+        for (std::string line; std::getline(in, line);) {
+            const size_t a = line.find('\t'), b = line.find('\t', a + 1);
+            if (a != std::string::npos && b != std::string::npos) english[line.substr(0, a)] = line.substr(b + 1);
+        }
+    }
+    Description title;
+    ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/prefabs/TitleScreen.json", "prefabs",
+                                    title, error))
+        << error;
+    const rapidjson::Value* download = nullptr;
+    std::function<void(const rapidjson::Value&)> find = [&](const rapidjson::Value& o) {
+        if (const rapidjson::Value* fields = ScreenLevel::FieldsOf(o, "Vantor.Menus.Title.DownloadView"))
+            download = fields;
+        if (o.HasMember("children"))
+            for (const rapidjson::Value& child : o["children"].GetArray()) find(child);
+    };
+    find(*title.document);
+    ASSERT_NE(download, nullptr);
+    const rapidjson::Value& pictures = (*download)["bgTextures"];
+    ASSERT_EQ(pictures.Size(), 7u);
+    for (rapidjson::SizeType tip = 0; tip < pictures.Size(); ++tip) {
+        SCOPED_TRACE("tip " + std::to_string(tip));
+        char key[40];
+        std::snprintf(key, sizeof key, "ui_download_tips_name%02u", tip);
+        ASSERT_EQ(english.count(key), 1u) << key;
+        const std::set<std::string>& models = modelsByName[english[key]];
+        ASSERT_FALSE(models.empty()) << english[key] << " is no character";
+        const std::string asset = pictures[tip]["asset"].GetString();
+        ASSERT_EQ(asset.rfind("picture:", 0), 0u) << asset;
+        const Description* picture = set.Find(set.pictures, asset.substr(8));
+        ASSERT_NE(picture, nullptr) << asset;
+        bool figure = false;
+        for (const rapidjson::Value& shape : picture->Root()["shapes"].GetArray())
+            figure |= std::string(shape["shape"].GetString()) == "figure" &&
+                      models.count(shape["model"].GetString()) == 1 &&
+                      std::string(shape["framing"].GetString()) == "full";
+        EXPECT_TRUE(figure) << asset << " is not " << english[key] << "'s figure";
+    }
+}
+
+// The intro, the world choice and the co-op waiting room stand before a backdrop drawn for them, across the widest
+// screen, as the other screens do: they showed a plain colour (a camera's clear, a white picture tinted). Where the
+// screen's own camera draws figures or the game's name (the intro's, the waiting room's), the backdrop is on a layer
+// of its own that a camera drawing earlier shows, and the screen's camera clears depth only and leaves that layer out.
+TEST(ScreenLevels, TheIntroWorldChoiceAndWaitingRoomStandBeforeABackdropOfTheirOwn) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const struct {
+        const char* level;
+        const char* backdrop;  // under "UI Root"
+        const char* camera;    // the screen's own camera over the backdrop, by its path from the level's top
+    } cases[] = {{"Intro", "Backdrop/Picture", "Main Camera"},
+                 {"WorldSelect", "WorldSelect/Background", nullptr},
+                 {"CoQuestBattleCore", "WaitingRoomPanel/Backdrop/Picture", "WaitingRoom/Camera"}};
+    auto cameraFields = [](const rapidjson::Value& o) -> const rapidjson::Value* {
+        if (!o.HasMember("components")) return nullptr;
+        for (const rapidjson::Value& c : o["components"].GetArray())
+            if (c.HasMember("class") && std::string(c["class"].GetString()) == "Camera") return &c["fields"];
+        return nullptr;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        ScreenLevel level;
+        ASSERT_TRUE(level.Read(c.level, error)) << error;
+        const rapidjson::Value* backdrop = level.At(c.backdrop);
+        ASSERT_NE(backdrop, nullptr);
+        const rapidjson::Value* texture = ScreenLevel::FieldsOf(*backdrop, "UITexture");
+        ASSERT_NE(texture, nullptr);
+        EXPECT_GE((*texture)["mWidth"].GetInt(), 1136);
+        EXPECT_GE((*texture)["mHeight"].GetInt(), 640);
+        EXPECT_FALSE(texture->HasMember("mColor")) << "a tint would colour the picture";
+        const std::string asset = (*texture)["mTexture"]["asset"].GetString();
+        ASSERT_EQ(asset.rfind("picture:", 0), 0u) << asset;
+        const Description* picture = set.Find(set.pictures, asset.substr(8));
+        ASSERT_NE(picture, nullptr) << asset;
+        EXPECT_NE(asset, "picture:SceneWhite");
+        EXPECT_GE(picture->Root()["shapes"].Size(), 12u) << asset << " is next to plain";
+        if (c.camera == nullptr) continue;
+        const int layer = (*backdrop)["layer"].GetInt();
+        EXPECT_NE(layer, 5) << "the backdrop on the UI's layer would cover the screen's figures";
+        // The screen's camera, and the camera that shows the backdrop's layer.
+        const std::string path = c.camera;
+        const rapidjson::Value* own = level.Top(path.substr(0, path.find('/')).c_str());
+        if (own != nullptr && path.find('/') != std::string::npos) {
+            const rapidjson::Value* under = nullptr;
+            for (const rapidjson::Value& child : (*own)["children"].GetArray())
+                if (path.substr(path.find('/') + 1) == child["name"].GetString()) under = &child;
+            own = under;
+        }
+        ASSERT_NE(own, nullptr) << c.camera;
+        const rapidjson::Value* ownLens = cameraFields(*own);
+        ASSERT_NE(ownLens, nullptr);
+        EXPECT_EQ((*ownLens)["m_ClearFlags"].GetInt(), 3) << "the screen's camera clears the backdrop away";
+        EXPECT_EQ((*ownLens)["m_CullingMask"]["m_Bits"].GetUint() & (1u << layer), 0u);
+        const float ownDepth = ownLens->HasMember("m_Depth") ? (*ownLens)["m_Depth"].GetFloat() : 0.0f;
+        bool shown = false;
+        std::function<void(const rapidjson::Value&)> walk = [&](const rapidjson::Value& o) {
+            if (const rapidjson::Value* lens = cameraFields(o))
+                if (((*lens)["m_CullingMask"]["m_Bits"].GetUint() & (1u << layer)) != 0)
+                    shown = shown || (*lens)["m_Depth"].GetFloat() < ownDepth;
+            if (o.HasMember("children"))
+                for (const rapidjson::Value& child : o["children"].GetArray()) walk(child);
+        };
+        for (const char* top : {"UI Root", "WaitingRoom"})
+            if (const rapidjson::Value* o = level.Top(top)) walk(*o);
+        EXPECT_TRUE(shown) << "no camera draws the backdrop's layer before the screen's";
+    }
+}
+
+// The character detail's model stands in the left door's panel as tall as the panel lets it: the view puts its feet
+// at the model anchor, 10 units before the character camera, so the camera's field of view sizes it. At 30 degrees
+// every character stood under a quarter of the screen's height in the panel's upper half; it reaches from just above
+// the link row to under the menu header's bar (68 of the 640 units) whatever the character.
+TEST(ScreenLevels, TheCharacterDetailsModelStandsTheHeightOfItsPanel) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    std::vector<SampleFigure> figures;
+    ASSERT_TRUE(MakeSampleFigures(set, figures, error)) << error;
+    ScreenLevel level;
+    ASSERT_TRUE(level.Read("CharacterDetail", error)) << error;
+    const rapidjson::Value* camera = level.At("CharacterCamera");
+    const rapidjson::Value* screen = level.At("CharacterDetail");
+    const rapidjson::Value* anchor = level.At("CharacterDetail/ModelAnchor");
+    const rapidjson::Value* slots = level.At("CharacterDetail/Status/SlotBg");
+    ASSERT_TRUE(camera && screen && anchor && slots);
+    const rapidjson::Value* lens = nullptr;
+    for (const rapidjson::Value& c : (*camera)["components"].GetArray())
+        if (c.HasMember("class") && std::string(c["class"].GetString()) == "Camera") lens = &c["fields"];
+    ASSERT_NE(lens, nullptr);
+    const float fov = (*lens)["field of view"].GetFloat() * 3.14159265f / 180.0f;
+    const float unitsPerMetre = 640.0f / (2.0f * 10.0f * std::tan(fov / 2.0f));
+    const float scale = (*screen)["scale"][1].GetFloat();
+    const float feet = (*anchor)["position"][1].GetFloat() * scale;
+    const float slotsTop =
+        ((*slots)["position"][1].GetFloat() + (*ScreenLevel::FieldsOf(*slots, "UISprite"))["mHeight"].GetFloat() / 2) *
+        scale;
+    EXPECT_GE(feet, slotsTop) << "the feet stand in the link row";
+    int characters = 0;
+    for (const SampleFigure& figure : figures) {
+        if (figure.kind != "character") continue;
+        ++characters;
+        const float tall = figure.height * unitsPerMetre;
+        EXPECT_GE(tall, 0.4f * 640.0f) << figure.model << " stands " << tall << " of 640 units";
+        EXPECT_LE(feet + tall, 320.0f - 68.0f) << figure.model << "'s head under the header's bar";
+    }
+    EXPECT_GT(characters, 10);
+}
+
 // A friend row's plate (the quest preparation's, the friend screen's, a request's, the league top's player panel) lies
 // under the leader's thumbnail its holder builds, and the preparation's dimming mask over it: with the plate between
 // (the holder's depth moves only the thumbnail's root, which draws nothing), the thumbnail read as faded under it.
@@ -5195,6 +5432,33 @@ TEST(ScreenLevels, TheLinkTabLiesWithinA960WideScreen) {
     };
     walk(tab->Root(), 0);
     EXPECT_GE(held, 25);
+}
+
+// The growth board's experience node (the view's special node, which opens the exp-orb popup) shows no parameter under
+// it, so its icon ("bt_tree_" and its type, "exp") has to say what it is: a plain light-blue disc read as nothing.
+// Its middle shows a sign in a colour of its own over the disc's.
+TEST(ImagePacking, TheGrowthBoardsExpNodeWearsASign) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    ScreenLevel level;
+    ASSERT_TRUE(level.Read("SoulTree", error)) << error;
+    const rapidjson::Value* special = level.At("SoulTree/Tree/Special");
+    ASSERT_NE(special, nullptr);
+    const rapidjson::Value* node = ScreenLevel::FieldsOf(*special, "Vantor.Menus.SoulPiece.SoulPieceNode");
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE((*node)["isSpecialNode"].GetBool());
+    const PackedSampleArt art = PackSampleArt(set);
+    const PackedAtlas& ui = art.atlases.at("SampleUI Atlas");
+    const PackedSprite* icon = SpriteNamed(ui, "bt_tree_exp");
+    ASSERT_NE(icon, nullptr);
+    std::set<std::vector<uint8_t>> colours;
+    for (int y = icon->height / 3; y < icon->height * 2 / 3; ++y)
+        for (int x = icon->width / 3; x < icon->width * 2 / 3; ++x) {
+            const uint8_t* p = &ui.image.rgba[(size_t(icon->y + y) * size_t(ui.image.width) + size_t(icon->x + x)) * 4];
+            if (p[3] == 255) colours.insert({uint8_t(p[0] / 64), uint8_t(p[1] / 64), uint8_t(p[2] / 64)});
+        }
+    EXPECT_GE(colours.size(), 2u) << "the experience node's middle is one plain colour";
 }
 
 // The growth board's status panel names each stat as the board's nodes do (the dictionary's "common_" words) and
