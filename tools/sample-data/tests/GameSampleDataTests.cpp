@@ -6338,6 +6338,29 @@ TEST_F(EngineObjectsTest, TheStatusPagesCompletionRowsStandOnTheBackdrop) {
     }
 }
 
+// The result's reward cells show an appear effect as each thing comes in and another as a dropped character is
+// revealed: each plays once and fades to nothing, so the thing stays in sight (the effects' stars stayed over every
+// item and over the character's face for the rest of the screen).
+TEST(ScreenLevels, TheResultsRewardEffectsFadeAway) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const Description* result = set.Find(set.prefabs, "QuestResultViewsUI");
+    ASSERT_NE(result, nullptr);
+    for (const char* effect : {"GetFx", "OpenFx"}) {
+        PrefabWidget fx;
+        ASSERT_TRUE(
+            FindPrefabWidget(result->Root(), std::string("Phase2/ItemsWindow/itemBase/") + effect, "UISprite", fx))
+            << effect;
+        const rapidjson::Value* fade = ScreenLevel::FieldsOf(*fx.object, "TweenAlpha");
+        ASSERT_NE(fade, nullptr) << effect << " never fades";
+        EXPECT_EQ((*fade)["to"].GetFloat(), 0.0f) << effect;
+        EXPECT_FALSE(fade->HasMember("m_Enabled") && !(*fade)["m_Enabled"].GetBool())
+            << effect << " fades only if asked";
+        EXPECT_LE((*fade)["duration"].GetFloat(), 1.0f) << effect;
+    }
+}
+
 // The quest HUD's EX stock markers read as one thing: the bombs stood loose above the buttons with nothing saying
 // what they count. They stand on a sliced plate of the HUD atlas that holds all of them, under a caption in the
 // device's language that stands clear of the plate and over it.
