@@ -11,17 +11,19 @@
 #include "framework/core/logging/Logger.h"
 #include "game/common/CommonThumbnail.h"
 #include "game/common/ScenePrefabs.h"
+#include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/menus/present-box/PresentBoxCommand.h"
 #include "game/menus/present-box/PresentBoxScreen.h"
 #include "game/menus/present-box/PresentCell.h"
 #include "game/model/PresentModels.h"
+#include "game/model/tests/ModelTestWorld.h"
 #include "game/startup/GameRegistration.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
-#include "testsupport/GameWorld.h"
+#include "tools/sample-data/masterdb/MasterTables.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
@@ -44,7 +46,7 @@ GameObject* Child(const char* name, GameObject* parent) {
     return go;
 }
 
-struct BoxWorld : gametest::GameWorldTest {
+struct BoxWorld : masterdatatest::MasterGameWorldTest {
     managed::Handle<GameObject> cellPrefab, thumbPrefab, plainPrefab, root;
     managed::Handle<ContainerController> container;
     managed::Handle<TabViewModel> tab;
@@ -53,9 +55,15 @@ struct BoxWorld : gametest::GameWorldTest {
     void TestBody() override {}
 
     BoxWorld() {
-        // The world a player has: the whole game assembly, every engine manager, frames on a stepped clock.
-        GameWorldTest::SetUp();
+        // The world a player has: the whole game assembly, every engine manager, frames on a stepped clock, and
+        // the master database the rows' texts and their pictures' records come from (without one each text
+        // looks for the database file again).
+        MasterGameWorldTest::SetUp();
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
+        SampleData::MasterTable pictures = SampleData::RawImageTableColumns();
+        for (const char* path : {"Items/0001/thumb.pb", "Thumbnail/bg_coin.pb"})
+            pictures.rows.push_back({std::to_string(pictures.rows.size() + 1), "", path, "1", "100", ""});
+        WriteMasterDatabase({modeltest::SampleTable("m_dictionary"), modeltest::SampleTable("m_constant"), pictures});
         // The cell as its prefab has it: the row script and its four parts.
         GameObject* cell = Child("PresentListCell", nullptr);
         cell->SetActive(false);
