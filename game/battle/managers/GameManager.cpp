@@ -160,7 +160,10 @@ void GameManager::SetUpMapInstance(GameObject* instance, String* prefabPath, Mod
             MorvaEngine::Material* material = (*materials)[i];
             if (material == nullptr) continue;
             MorvaEngine::Shader* current = material->get_shader();
-            const bool plain = current != nullptr && Utf8(current->get_name()) == MapShaderName;
+            // The materials are the prefab's own, shared by its every instance: a map built again (the next block
+            // on the same map, the stage played again) finds its plain materials on the mobile shader already.
+            const std::string shaderName = current != nullptr ? Utf8(current->get_name()) : std::string();
+            const bool plain = shaderName == MapShaderName || shaderName == MobileMapShaderName;
             MorvaEngine::Shader* mobile =
                 MorvaEngine::Shader::Find(String::New(plain ? MobileMapShaderName : MobileMapTransparentShaderName));
             if (mobile != nullptr) material->set_shader(mobile);

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Runtime/Core/Managers/TagManager.h"
+#include "Runtime/Shaders/assets/ScriptMapper.h"
+#include "Runtime/Shaders/assets/Shader.h"
 #include "game/battle/managers/BossManager.h"
 #include "game/battle/managers/GameManager.h"
 #include "game/battle/quest/FollowPlayable.h"
@@ -25,6 +28,7 @@
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Light.h"
+#include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Renderer.h"
 
 namespace gamemanagertest {
@@ -181,6 +185,52 @@ TEST_F(GameManagerTest, LightsByDayAndNightOnTheInnerChild) {
         manager_->ClearMap();
         Frame();
         EXPECT_FALSE(managed::IsAlive(m.inner));
+    }
+}
+
+// The map's materials are the prefab's, shared by every instance: building the same map again (the next block on it,
+// the stage played again) keeps a plain material on the opaque mobile shader, as the first build put it; any other
+// material goes to the see-through one each time.
+TEST_F(GameManagerTest, AMapBuiltAgainKeepsItsPlainMaterialsOpaque) {
+    ScriptMapper* mapper = GetScriptMapperPtr();
+    const bool ownMapper = mapper == nullptr;
+    if (ownMapper) {
+        mapper = CreateObject<ScriptMapper>();
+        SetGlobalManagerAt(kScriptMapper, mapper);
+    }
+    std::vector<Morva::Shader*> made;
+    auto shader = [&](const char* name) {
+        Morva::Shader* s = CreateObject<Morva::Shader>();
+        EXPECT_TRUE(s->SetScriptText(std::string("Shader \"") + name + "\" { SubShader { Pass { } } }"));
+        mapper->GetShaders().Add(s->GetInstanceID(), s->GetName());
+        made.push_back(s);
+        return static_cast<MorvaEngine::Shader*>(GetScriptingWrapper(s));
+    };
+    MorvaEngine::Shader* bundle = shader(GameManager::MapShaderName);
+    shader(GameManager::MobileMapShaderName);
+    shader(GameManager::MobileMapTransparentShaderName);
+    MorvaEngine::Shader* water = shader("Test/Map Water");
+    auto* ground = managed::New<MorvaEngine::Material>(bundle);
+    auto* river = managed::New<MorvaEngine::Material>(water);
+    for (int build = 0; build < 3; ++build) {
+        SCOPED_TRACE("build " + std::to_string(build + 1));
+        Map m = MakeMap(true, false);
+        auto* materials = managed::Array<MorvaEngine::Material*>::New(2);
+        (*materials)[0] = ground;
+        (*materials)[1] = river;
+        m.map->GetComponent<MorvaEngine::Renderer>()->set_sharedMaterials(materials);
+        EXPECT_EQ(masterdatatest::Thrown(
+                      [&] { manager_->SetUpMapInstance(m.clone, S("Maps/MAP_T/MAP_T_pfb"), Block(1001)); }),
+                  "");
+        EXPECT_EQ(ground->get_shader()->get_name()->ToUTF8(), GameManager::MobileMapShaderName);
+        EXPECT_EQ(river->get_shader()->get_name()->ToUTF8(), GameManager::MobileMapTransparentShaderName);
+        manager_->ClearMap();
+        Frame();
+    }
+    for (Morva::Shader* s : made) DestroySingleObject(s);
+    if (ownMapper) {
+        SetGlobalManagerAt(kScriptMapper, nullptr);
+        DestroySingleObject(mapper);
     }
 }
 
