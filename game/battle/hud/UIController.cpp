@@ -60,7 +60,9 @@ System::String* Grouped(int32_t value) { return managed::corlib::FormatString(u"
 // ---- AutoModeButtonUI ----
 
 void AutoModeButtonUI::Start() {
-    if (playingEffect) playingEffect->SetActive(false);
+    // Auto mode may already be on (the saved choice applied while the top bar was still hidden): the effect follows
+    // the state rather than the layout's default.
+    if (playingEffect) playingEffect->SetActive(isAutoMode);
 }
 
 void AutoModeButtonUI::set_IsAutoMode(bool value) {

@@ -268,6 +268,26 @@ TEST_F(HudTest, AutoPlayTimeCountsWhileTheButtonIsOnAndTheTutorialsStandInStarts
     EXPECT_NEAR(QuestRecords::get_Instance()->get_CountAutoTime(), 0.5f, 0.02f);
 }
 
+TEST_F(HudTest, TheAutoButtonShowsAStateSetWhileItWasHiddenOnceItIsShown) {
+    // The controller applies the saved auto choice while the top bar is still hidden under the start cut-in; the
+    // button's first frame comes only when the bar is shown, and must leave the state's effect in place.
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        auto* root = managed::New<GameObject>(S("Root"));
+        qui::OptionsUI* bar = TopBar(root);
+        qui::AutoModeButtonUI* button = bar->AutoModeButton.Get();
+        button->playingEffect->SetActive(!on);  // the opposite of the state, whatever the scene left
+        bar->Hide();
+        button->set_IsAutoMode(on);
+        Frame();
+        bar->Show();
+        Frame();
+        EXPECT_EQ(button->get_IsAutoMode(), on);
+        EXPECT_EQ(U(button->autoplayButton->get_spriteName()), on ? "bt_auto_on" : "bt_auto_off");
+        EXPECT_EQ(button->playingEffect->get_activeSelf(), on);
+    }
+}
+
 TEST_F(HudTest, TheChatButtonIsHiddenInStoreReviewAndLeftAsTheSceneSetItOtherwise) {
     for (bool review : {true, false}) {
         SCOPED_TRACE(review);
