@@ -53,6 +53,7 @@
 #include "game/battle/quest/characters/Playable.h"
 #include "game/common/AnimationSound.h"
 #include "game/common/CharacterMenu.h"
+#include "game/common/CommonThumbnail.h"
 #include "game/common/Config.h"
 #include "game/common/ObjectImages.h"
 #include "game/common/RawImageLoader.h"
@@ -839,6 +840,60 @@ TEST_F(DownloadedContentTest, PicturesOfThingsArriveOnDemandAsRawImages) {
     EXPECT_EQ(backgroundPath, "Thumbnail/ch_frame_bg5");
     EXPECT_EQ(background->get_height(), 64);
     EXPECT_EQ(item->get_height(), 64);
+}
+
+// A thumbnail view cleared and given another thing while the last one's picture is still on its way: the late
+// picture is not put in over the new thing's (a list that hands its rows other entries as it scrolls).
+TEST_F(DownloadedContentTest, AThumbnailsLatePictureForTheThingBeforeDoesNotLandOnTheNextOne) {
+    StartServerAndClient();
+    Bridge::Activate();
+    auto pump = [this](auto done) {
+        for (int i = 0; i < 3000 && !done(); ++i) {
+            PreloadQueueInstance().WaitForAllOperations();
+            UpdateWebRequests();
+            FrameAfterPause();
+        }
+        return done();
+    };
+    // The item's picture is at hand already; the character's has to come from the host.
+    auto* orb = Vantor::Model::Orvels::MItem::LoadFromPK(1);
+    auto* hero = Vantor::Model::Orvels::MCharacter::LoadFromPK(10001);
+    ASSERT_NE(orb, nullptr);
+    ASSERT_NE(hero, nullptr);
+    MorvaEngine::Texture* item = nullptr;
+    Vantor::Common::ItemImage::GetThumbnail(orb, managed::NewDelegate<Vantor::Common::ItemImage::TextureCallback>(
+                                                     [&item](MorvaEngine::Texture* texture) { item = texture; }));
+    ASSERT_TRUE(pump([&] { return item != nullptr; }));
+    managed::Handle<MorvaEngine::Texture> itemPicture(item);
+
+    auto* root = managed::New<MorvaEngine::GameObject>(S("Thumbnail"));
+    managed::Handle<MorvaEngine::GameObject> kept(root);
+    auto* view = root->AddComponent<Vantor::Common::CommonThumbnailView>();
+    const auto part = [root](const char* name) {
+        auto* child = managed::New<MorvaEngine::GameObject>(S(name));
+        child->get_transform()->SetParent(root->get_transform(), false);
+        return child;
+    };
+    view->background = part("Background")->AddComponent<UITexture>();
+    view->thumbnail = part("Picture")->AddComponent<UITexture>();
+    view->frame = part("Frame")->AddComponent<UISprite>();
+    view->enemyElement = part("EnemyElement")->AddComponent<UISprite>();
+    view->characterElement = part("CharacterElement")->AddComponent<UISprite>();
+    view->Initialize(hero);
+    view->ClearForAnother();
+    view->Initialize(orb);
+    // The character's picture arrives for anyone who asks after it.
+    MorvaEngine::Texture* heroPicture = nullptr;
+    Vantor::Common::CharacterImage::GetThumbnail(
+        hero, managed::NewDelegate<Vantor::Common::CharacterImage::TextureCallback>(
+                  [&heroPicture](MorvaEngine::Texture* texture) { heroPicture = texture; }));
+    ASSERT_TRUE(pump([&] { return heroPicture != nullptr; }));
+    pump([] { return false; });
+    ASSERT_NE(heroPicture, item);
+    EXPECT_EQ(view->thumbnail->get_mainTexture(), item);
+    EXPECT_FALSE(view->characterElement->get_enabled() &&
+                 gametest::U(view->characterElement->get_spriteName()).rfind("ch_element_", 0) == 0);
+    MorvaEngine::Object::DestroyImmediate(root);
 }
 
 // What the asset host is asked for: each picture under its stored name (the path with ".pb"), also for a
