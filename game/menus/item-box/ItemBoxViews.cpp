@@ -89,6 +89,14 @@ GameObject* Spawn(GameObject* prefab, UIGrid* parent) {
     return go;
 }
 
+// The panel a list's scroll view moves. The scroll view finds it when it wakes, which a list under a tab not yet
+// shown has not done; the panel is on the scroll view's own object.
+UIPanel* ListPanel(UIScrollView* scroll) {
+    if (!managed::IsAlive(scroll)) return nullptr;
+    if (UIPanel* panel = scroll->get_panel(); managed::IsAlive(panel)) return panel;
+    return scroll->GetComponent<UIPanel>();
+}
+
 int32_t ConstantInt(const char* id) {
     int32_t value = 0;
     Model::Orvels::MConstant* row = Model::Orvels::MConstant::LoadById(id);
@@ -527,7 +535,7 @@ void ItemBoxView::OnChangeCharacters(Pinwale::ListChangedEventArgs<CharacterMode
     DestroyChildren(gridCharacter.Get());
     // Under a clipping view a row's link slots (a base's backgrounds and slots, a linked thumbnail each) are made
     // once the row comes within reach of the view: most of a long list is never scrolled to.
-    UIPanel* view = uiCharacterScrollView ? uiCharacterScrollView->get_panel() : nullptr;
+    UIPanel* view = ListPanel(uiCharacterScrollView.Get());
     const bool linksWhenShown = managed::IsAlive(view) && view->get_hasClipping();
     rowsWithLinksPending = 0;
     for (CharacterModel* c : *characterList) {
@@ -562,7 +570,7 @@ void ItemBoxView::OnChangeCharacters(Pinwale::ListChangedEventArgs<CharacterMode
 
 void ItemBoxView::ShowLinksInView() {
     if (rowsWithLinksPending <= 0 || !gridCharacter || !uiCharacterScrollView) return;
-    UIPanel* view = uiCharacterScrollView->get_panel();
+    UIPanel* view = ListPanel(uiCharacterScrollView.Get());
     if (!managed::IsAlive(view) || !gridCharacter->get_gameObject()->get_activeInHierarchy()) return;
     // Looked at again only once the view has moved (a drag, the list reset) or the rows have changed.
     MorvaEngine::Transform* viewTransform = view->get_transform();

@@ -368,9 +368,18 @@ TEST_F(ItemBoxViewTest, UnderAClippingViewARowsLinkSlotsAreMadeAsItComesNearTheV
               "charalinkBg_2,charalinkBg_3,|");
     EXPECT_EQ(whole[2], "CharaLinkSlot(Clone),||");
 
-    // A view two rows high: the rows within its reach have their slots, those far below wait.
-    panel->set_clipping(UIPanel::Clipping::SoftClip);
-    panel->set_baseClipRegion(MorvaEngine::Vector4{0, -60, 520, 240});
+    // The screen's list: a view two rows high under a tab not shown yet, so its scroll view has never woken.
+    GameObject* tab = characterdetailtest::Node(view->get_gameObject(), "Container_1");
+    tab->SetActive(false);
+    GameObject* scroll = characterdetailtest::Node(tab, "Scroll");
+    UIPanel* clip = scroll->AddComponent<UIPanel>();
+    clip->set_clipping(UIPanel::Clipping::SoftClip);
+    clip->set_baseClipRegion(MorvaEngine::Vector4{0, -60, 520, 240});
+    view->uiCharacterScrollView = scroll->AddComponent<UIScrollView>();
+    view->gridCharacter = characterdetailtest::Node(scroll, "Grid")->AddComponent<UIGrid>();
+    view->gridCharacter->arrangement = UIGrid::Arrangement::Vertical;
+    view->gridCharacter->cellWidth = 520;
+    view->gridCharacter->cellHeight = 120;
     command_->LoadItemBoxLists(nullptr);
     Frames(1);
     std::vector<CharacterListItemView*> rows = Rows();
@@ -380,6 +389,12 @@ TEST_F(ItemBoxViewTest, UnderAClippingViewARowsLinkSlotsAreMadeAsItComesNearTheV
         for (CharacterListItemView* row : rows) n += row->get_LinksPending() ? 1 : 0;
         return n;
     };
+    // Nothing of the hidden list is shown: every row's slots wait, its marks are set.
+    EXPECT_EQ(pending(), 30u);
+    EXPECT_TRUE(Active(rows.front()->linkAttention));
+    // The tab shown: the rows within the view's reach have their slots, those far below wait.
+    tab->SetActive(true);
+    Frames(1);
     EXPECT_FALSE(rows.front()->get_LinksPending());
     EXPECT_EQ(slotsOf(rows.front()), whole[rows.front()->get_Character()->get_Id()]);
     EXPECT_TRUE(rows.back()->get_LinksPending());
