@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/managed/Array.h"
+#include "platform/managed/Ref.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/Application.h"
 #include "scripting-api/math/Bounds.h"
