@@ -1164,6 +1164,38 @@ Morva::Mesh* MakeFieldGoalArrow(const char* name) {
     return MakeSampleMesh(name, positions, normals, uvs, indices);
 }
 
+Morva::Mesh* MakeFieldFootRing(const char* name) {
+    constexpr int kSegments = 48;
+    constexpr float kOuter = 0.5f, kInner = 0.42f;
+    std::vector<Vector3f> positions;
+    std::vector<Vector3f> normals;
+    std::vector<Vector2f> uvs;
+    // One ring of vertices a side, each side with its own normal, so its light is the same seen from above or below.
+    for (const float side : {-1.0f, 1.0f})
+        for (int i = 0; i < kSegments; ++i) {
+            const float angle = 2.0f * 3.14159265f * float(i) / float(kSegments);
+            const float c = std::cos(angle), s = std::sin(angle);
+            for (const float r : {kOuter, kInner}) {
+                positions.emplace_back(c * r, s * r, 0.0f);
+                normals.emplace_back(0.0f, 0.0f, side);
+                uvs.emplace_back(c * r + 0.5f, s * r + 0.5f);
+            }
+        }
+    std::vector<uint32_t> indices;
+    for (uint32_t sideIndex = 0; sideIndex < 2; ++sideIndex) {
+        const uint32_t first = sideIndex * kSegments * 2;
+        for (uint32_t i = 0; i < uint32_t(kSegments); ++i) {
+            const uint32_t o0 = first + i * 2, i0 = o0 + 1;
+            const uint32_t o1 = first + ((i + 1) % kSegments) * 2, i1 = o1 + 1;
+            if (sideIndex == 0)
+                indices.insert(indices.end(), {o0, o1, i1, o0, i1, i0});
+            else
+                indices.insert(indices.end(), {o0, i1, o1, o0, i0, i1});
+        }
+    }
+    return MakeSampleMesh(name, positions, normals, uvs, indices);
+}
+
 namespace {
 // A square picture of SIZE pixels whose every pixel PIXEL writes (its four bytes), given the pixel's offsets
 // from the centre (-1 to 1 across) and its distance from it.

@@ -92,6 +92,9 @@ Morva::AnimationClip* MakeFieldBoxBrokeClip(const std::string& name);
 // The goal arrow under the controlled character: a flat arrow lying on its object's ground plane (y = 0) and pointing
 // along +z, its shaft behind the origin and its head ahead of it, seen from above and below alike.
 Morva::Mesh* MakeFieldGoalArrow(const char* name);
+// The ring under a league fighter's feet: a flat band 0.08 wide inside a circle of radius 0.5 in the mesh's x-y
+// plane (the fighter's ring turns it onto the ground), its middle open so the feet show, drawn from both sides.
+Morva::Mesh* MakeFieldFootRing(const char* name);
 
 std::string FieldGroundShaderText(const char* name, bool transparent);
 std::string FieldPropShaderText(const char* name);

@@ -1378,7 +1378,7 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     assets.Add("mesh:SampleWoodBox", MakeSampleBox("SampleWoodBox", Vector3f(1.0f, 1.0f, 1.0f), 1.0f));
     // The foot ring's plate stands in its x-y plane: the ring's spin turns it 90 degrees about x every frame, which
     // lays it flat (a plate lying in x-z stood upright through the fighter).
-    assets.Add("mesh:SampleFootRing", MakeSampleBox("SampleFootRing", Vector3f(1.0f, 1.0f, 0.02f), 1.0f));
+    assets.Add("mesh:SampleFootRing", MakeFieldFootRing("SampleFootRing"));
     for (size_t i = 0; i < uiShaders.size(); ++i) {
         if (uiShaderNames[i] != "Unlit/Transparent Colored") continue;
         Morva::Material* body = Morva::Material::CreateMaterialWithShader(uiShaders[i].shader, 0);

@@ -240,6 +240,36 @@ TEST(BattleField, TheGoalArrowIsAFlatArrowPointingAhead) {
     DestroySingleObject(mesh);
 }
 
+// A league fighter's foot ring is a ring: a flat band round an open middle, whole round the circle, seen from both
+// sides (a flat square plate stood under each fighter, its corners sweeping as it turned).
+TEST(BattleField, TheFootRingIsAFlatBandRoundAnOpenMiddle) {
+    ASSERT_TRUE(StartSampleDataEngine());
+    Morva::Mesh* mesh = MakeFieldFootRing("FootRing");
+    ASSERT_NE(mesh, nullptr);
+    const AABB bounds = mesh->GetBounds();
+    EXPECT_LT(bounds.GetExtent().z, 0.01f);
+    EXPECT_NEAR(bounds.GetExtent().x, 0.5f, 0.01f);
+    EXPECT_NEAR(bounds.GetExtent().y, 0.5f, 0.01f);
+    const StrideIterator<Vector3f> points = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kVertexChannelPosition);
+    const StrideIterator<Vector3f> normals = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kVertexChannelNormal);
+    ASSERT_FALSE(points.IsNull());
+    ASSERT_FALSE(normals.IsNull());
+    int up = 0, down = 0;
+    float nearest = 1;
+    for (uint32_t v = 0; v < mesh->GetVertexCount(); ++v) {
+        const Vector3f p = points[v];
+        const float r = std::sqrt(p.x * p.x + p.y * p.y);
+        nearest = std::min(nearest, r);
+        EXPECT_LE(r, 0.501f);
+        up += normals[v].z > 0.9f ? 1 : 0;
+        down += normals[v].z < -0.9f ? 1 : 0;
+    }
+    EXPECT_GT(nearest, 0.35f) << "the middle is filled";
+    EXPECT_EQ(up, down);
+    EXPECT_GT(up, 48);
+    DestroySingleObject(mesh);
+}
+
 }  // namespace
 
 namespace {
