@@ -2,6 +2,7 @@
 // failing work, a failing completion (run once, the rest next frame) and the component's life.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -76,7 +77,11 @@ TEST_F(SimpleThreadTest, ItemsWithoutWorkOrWithoutCompletionAndFailingWork) {
                        Note("after failure"));
     ASSERT_TRUE(FramesUntil([&] { return DeliveredAll(); }));
     EXPECT_TRUE(ran.load());
-    EXPECT_EQ(log_, (Lines{"no work", "after failure"}));  // the completion runs though the work failed
+    // The pool's threads finish the items in any order and a frame delivers those finished by then, so a loaded
+    // machine can deliver the failed item before the one without work: only which completions ran is fixed here
+    // (the order of items finished by one frame is the test above's).
+    std::sort(log_.begin(), log_.end());
+    EXPECT_EQ(log_, (Lines{"after failure", "no work"}));  // the completion runs though the work failed
     EXPECT_TRUE(TakeLoggerLines("Error").empty());         // the game's debug log writes nothing
 }
 
