@@ -5178,6 +5178,71 @@ TEST(ScreenLevels, EachDownloadTipShowsTheCharacterItNames) {
     }
 }
 
+// The tutorial's guide arrow swings between points the tutorial manager sets well off the element it points at (the
+// home page's gacha arrow 85 to 127 units up and right of its anchor, turned to point down-left), so a head centred on
+// the arrow's origin pointed at the button from across the screen: the head reaches ahead of the origin, at least 40
+// units, its shaft behind it.
+TEST(ScreenLevels, TheGuideArrowsHeadReachesAheadOfItsOrigin) {
+    Description arrow;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/prefabs/MenuGuideArrow.json",
+                                    "prefabs", arrow, error))
+        << error;
+    float tip = 0, tail = 0;
+    for (const rapidjson::Value& child : (*arrow.document)["children"].GetArray()) {
+        const rapidjson::Value* sprite = ScreenLevel::FieldsOf(child, "UISprite");
+        ASSERT_NE(sprite, nullptr);
+        const float y = child.HasMember("position") ? child["position"][1].GetFloat() : 0.0f;
+        const float half = (*sprite)["mHeight"].GetFloat() / 2;
+        if (std::string((*sprite)["mSpriteName"].GetString()) == "arrow_down") tip = y - half;
+        tail = std::max(tail, y + half);
+    }
+    EXPECT_LE(tip, -40.0f) << "the head's point stands " << -tip << " ahead of the origin";
+    EXPECT_GT(tail, 0.0f) << "no shaft behind the head";
+}
+
+// The stage detail popup covers the stage select with its own panel, which hides the screen under it (at 0.94 the
+// stage select's labels read through the popup's text), and keeps what it shows at least 12 units inside a 960-wide
+// screen: its close button's right edge stood on the screen's edge.
+TEST(ScreenLevels, TheStageDetailPopupHidesTheScreenUnderItAndStaysInsideA960WideScreen) {
+    Description popup;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/prefabs/QuestStageDetail.json",
+                                    "prefabs", popup, error))
+        << error;
+    int widgets = 0;
+    bool panel = false;
+    std::function<void(const rapidjson::Value&, float, const std::string&)> walk =
+        [&](const rapidjson::Value& o, float parentX, const std::string& path) {
+            const float x = parentX + (o.HasMember("position") ? o["position"][0].GetFloat() : 0.0f);
+            const std::string at = path + "/" + o["name"].GetString();
+            if (o.HasMember("components"))
+                for (const rapidjson::Value& c : o["components"].GetArray()) {
+                    if (!c.HasMember("fields")) continue;
+                    const rapidjson::Value& f = c["fields"];
+                    float width = -1;
+                    if (f.HasMember("mWidth")) width = f["mWidth"].GetFloat();
+                    if (f.HasMember("m_Size")) width = f["m_Size"][0].GetFloat();
+                    if (width < 0) continue;
+                    if (width >= 960) {
+                        // The panel across the screen: opaque.
+                        if (f.HasMember("mColor")) {
+                            panel = true;
+                            EXPECT_EQ(f["mColor"][3].GetFloat(), 1.0f) << at << " lets the screen under it through";
+                        }
+                        continue;
+                    }
+                    ++widgets;
+                    EXPECT_LE(std::fabs(x) + width / 2, 480.0f - 12.0f) << at << " reaches the screen's edge at 960";
+                }
+            if (o.HasMember("children"))
+                for (const rapidjson::Value& child : o["children"].GetArray()) walk(child, x, at);
+        };
+    walk(*popup.document, 0.0f, "");
+    EXPECT_TRUE(panel);
+    EXPECT_GT(widgets, 20);
+}
+
 // The intro, the world choice and the co-op waiting room stand before a backdrop drawn for them, across the widest
 // screen, as the other screens do: they showed a plain colour (a camera's clear, a white picture tinted). Where the
 // screen's own camera draws figures or the game's name (the intro's, the waiting room's), the backdrop is on a layer
