@@ -10,6 +10,7 @@
 
 #include "game/api/tests/ApiTestWorld.h"
 #include "game/common/AppTime.h"
+#include "game/common/I18n.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
@@ -68,12 +69,13 @@ class PresentCellTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest> 
   protected:
     void SetUp() override {
         UserWorldTestOf::SetUp();
-        WriteMaster(rewardstest::RewardsMaster(kTexts));
+        WriteMaster(MasterTables());
         ServeResource("Default/Prefabs/Common/CommonThumbnail", rewardstest::ThumbnailPrefab());
         root_.Reset(Child(nullptr, "Container"));
         grid_.Reset(Part<UIGrid>(root_.Get(), "Grid"));
         now_ = DateTime::Parse(Vantor::Common::AppTime::get_LocalTimeNow().ToString(u"yyyy-MM-dd HH:mm:ss"));
     }
+    virtual std::vector<SampleData::MasterTable> MasterTables() const { return rewardstest::RewardsMaster(kTexts); }
     void TearDown() override {
         MorvaEngine::Object::DestroyImmediate(root_.Get());
         UserWorldTestOf::TearDown();
@@ -193,6 +195,57 @@ TEST_F(PresentCellTest, TheTimeLineShowsTimeLeftInRedWithinFourDaysAndTheArrival
         const MorvaEngine::Color color = cell->expiration->get_color();
         EXPECT_EQ(color.g == 0.0f && color.b == 0.0f, c.red);
         EXPECT_EQ(cell->expiration->get_effectStyle() == UILabel::Effect::Shadow, c.red);
+    }
+}
+
+// The same rows over the sample's own dictionary, in both languages.
+class PresentCellSampleTextsTest : public PresentCellTest {
+  protected:
+    std::vector<SampleData::MasterTable> MasterTables() const override {
+        std::vector<SampleData::MasterTable> tables = rewardstest::RewardsMaster(kTexts), sample;
+        std::string error;
+        EXPECT_TRUE(SampleData::ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, sample, error)) << error;
+        for (SampleData::MasterTable& table : tables)
+            for (const SampleData::MasterTable& own : sample)
+                if (table.name == "m_dictionary" && own.name == table.name) table = own;
+        return tables;
+    }
+    void TearDown() override {
+        Vantor::I18n::set_CurrentLanguage(-1);
+        PresentCellTest::TearDown();
+    }
+};
+
+// An arrival reads as a time ago and an expiry as a time left, whatever the unit: the days' text said "days left",
+// so a present of two days before read "2 days left ago".
+TEST_F(PresentCellSampleTextsTest, TheTimeLineReadsAsATimeAgoOrATimeLeftInBothLanguages) {
+    struct Case {
+        const char* name;
+        TimeSpan age, left;
+        const char* ja;
+        const char* en;
+    };
+    const Case cases[] = {
+        {"arrived just now", TimeSpan(), TimeSpan::FromDays(20), "0分前", "0 min ago"},
+        {"arrived 5 hours ago", TimeSpan::FromHours(5), TimeSpan::FromDays(20), "5時間前", "5 h ago"},
+        {"arrived 2 days ago", TimeSpan::FromDays(2), TimeSpan::FromDays(20), "2日前", "2 d ago"},
+        {"2 days left", TimeSpan::FromDays(1), TimeSpan::FromDays(2) + TimeSpan::FromMinutes(1), "あと2日", "In 2 d"},
+        {"5 hours left", TimeSpan::FromDays(1), TimeSpan::FromHours(5) + TimeSpan::FromMinutes(1), "あと5時間",
+         "In 5 h"},
+    };
+    // Spaces at a text's end, or doubled where two texts meet, are nothing a player reads.
+    const auto words = [](std::string text) {
+        for (size_t at = text.find("  "); at != std::string::npos; at = text.find("  ")) text.erase(at, 1);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
+    };
+    for (const int language : {int(Vantor::I18n::LanguageCode::Ja), int(Vantor::I18n::LanguageCode::En)}) {
+        Vantor::I18n::set_CurrentLanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (language == 0 ? " (ja)" : " (en)"));
+            CellController* cell = Shown(MakePresent("coin", 0, 1, c.age, c.left));
+            EXPECT_EQ(words(U(cell->expiration->get_text())), language == 0 ? c.ja : c.en);
+        }
     }
 }
 
