@@ -251,7 +251,11 @@ TEST_F(WebClientTransportTest, ProgressRunsFromZeroToAHundred) {
 
 TEST_F(WebClientTransportTest, ADisconnectInTheCompletingFrameWins) {
     LogCapture log;
-    server_.Script("/quick", LoopbackReply{200, {}, "done"});
+    // The answer waits a little: the worker's first poll runs inside Send, and a loaded machine could otherwise
+    // finish the whole loopback exchange before it, delivering the answer before the cancel is asked for.
+    LoopbackReply quick{200, {}, "done"};
+    quick.stallMilliseconds = 50;
+    server_.Script("/quick", quick);
     Outcome outcome;
     N::HTTPRequest* request = NewRequest(server_.Url("/quick"), HTTPMethod::Get, HTTPRequestType::Text, &outcome);
     request->Send();
@@ -259,7 +263,7 @@ TEST_F(WebClientTransportTest, ADisconnectInTheCompletingFrameWins) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (server_.Requests().empty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     request->Cancel();
     frames_.Frame(0.1);
     EXPECT_FALSE(outcome.Done());
