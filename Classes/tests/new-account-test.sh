@@ -28,10 +28,16 @@ for attempt in 1 2 3; do
             { echo "the run failed"; grep -v "^frame \|^rigidbody \|^animator " "$work/run.txt" | tail -40; exit 1; }
         break
     fi
-    # Not finished: the route out of its frames says so on its last line; any other end is a failure.
-    [[ "$status" == 0 ]] || tail -1 "$work/run.txt" | grep -q '^run failed: route: newaccount did not finish' ||
-        { echo "the run failed"; grep -v "^frame \|^rigidbody \|^animator " "$work/run.txt" | tail -40; exit 1; }
-    [[ "$attempt" != 3 ]] && echo "run $attempt's finger did not finish the tutorial's battle; once more"
+    # Not finished: the route out of its frames says so (on the console, before the log's summary, as the run has no
+    # log file of its own), with the finger's last line; any other end is a failure.
+    stuck="$(grep -m 1 '^route: newaccount did not finish within its 40000 frames' "$work/run.txt" || true)"
+    [[ "$status" != 0 && -n "$stuck" ]] || {
+        echo "the run failed (status $status)"
+        grep -v "^frame \|^rigidbody \|^animator " "$work/run.txt" | tail -40
+        exit 1
+    }
+    echo "run $attempt's finger did not finish the tutorial's battle: $stuck"
+    [[ "$attempt" == 3 ]] && { echo "no run of three finished the tutorial's battle"; exit 1; }
     kill -TERM "$server_pid" 2>/dev/null || true
     wait "$server_pid" 2>/dev/null || true
     server_pid=""
