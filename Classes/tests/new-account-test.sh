@@ -9,10 +9,11 @@ generator="$1"; player="$2"; server="$3"
 . "$(dirname "$0")/sample-game.sh"
 export MORVA_USER_DEFAULTS="$work/UserDefaults.prefs" MORVA_KEY_STORE="$work/KeyStore.items"
 generate_game_sample "$generator"
-# The stand-in finger plays the tutorial's battle by a heuristic that can get caught dashing against the boss's wall
-# (about one run in sixteen); new devices and accounts get two more tries (everything below is checked on the run
-# that finished).
-for attempt in 1 2 3; do
+# The stand-in finger plays the tutorial's battle by a heuristic that can get caught against a wall: at the boss's, or
+# after its heavy attack on the first block's enemies, at the arena's corner with one of them left beside it (about one
+# run in four); new devices and accounts get four more tries (everything below is checked on the run that finished).
+tries=5
+for attempt in $(seq 1 "$tries"); do
     rm -rf "$MORVA_USER_DEFAULTS" "$MORVA_KEY_STORE" "$work/state.sqlite" "$work/DeviceIdentity.prefs" \
         "$work/StoreQueue.json" "$work/run-bundle"
     start_sample_server "$server" --account new --log-requests
@@ -37,7 +38,7 @@ for attempt in 1 2 3; do
         exit 1
     }
     echo "run $attempt's finger did not finish the tutorial's battle: $stuck"
-    [[ "$attempt" == 3 ]] && { echo "no run of three finished the tutorial's battle"; exit 1; }
+    [[ "$attempt" == "$tries" ]] && { echo "no run of $tries finished the tutorial's battle"; exit 1; }
     kill -TERM "$server_pid" 2>/dev/null || true
     wait "$server_pid" 2>/dev/null || true
     server_pid=""
