@@ -5313,6 +5313,43 @@ TEST(ScreenLevels, TheIntroWorldChoiceAndWaitingRoomStandBeforeABackdropOfTheirO
     }
 }
 
+// The home page's mission button lights up while a mission reward waits: its light is a soft glow round the button,
+// reaching out above and below it and clear of the buttons either side. It was a flat square box a little larger than
+// the rounded button, a frame rather than a light.
+TEST(ScreenLevels, TheMissionButtonsLightGlowsRoundIt) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    ScreenLevel level;
+    ASSERT_TRUE(level.Read("MyPage", error)) << error;
+    const rapidjson::Value* mission = level.At("Buttons/Mission");
+    const rapidjson::Value* light = level.At("Buttons/Mission/Light");
+    ASSERT_TRUE(mission && light);
+    const rapidjson::Value* button = ScreenLevel::FieldsOf(*mission, "UISprite");
+    const rapidjson::Value* glow = ScreenLevel::FieldsOf(*light, "UISprite");
+    ASSERT_TRUE(button && glow);
+    const std::string name = (*glow)["mSpriteName"].GetString();
+    const Description* atlas = set.Find(set.atlases, "sample_ui");
+    ASSERT_NE(atlas, nullptr);
+    std::string shape;
+    for (const rapidjson::Value& sprite : atlas->Root()["sprites"].GetArray())
+        if (sprite.HasMember("shape") && name == sprite["name"].GetString()) shape = sprite["shape"].GetString();
+    EXPECT_EQ(shape, "glow") << "the light shows \"" << name << "\"";
+    EXPECT_GE((*glow)["mHeight"].GetFloat(), (*button)["mHeight"].GetFloat() + 24)
+        << "the glow hides behind the button";
+    // The next buttons' near edges.
+    const float x = (*mission)["position"][0].GetFloat();
+    float room = 1e9f;
+    for (const rapidjson::Value& other : level.At("Buttons")->operator[]("children").GetArray()) {
+        if (&other == mission || !other.HasMember("position")) continue;
+        const rapidjson::Value* sprite = ScreenLevel::FieldsOf(other, "UISprite");
+        if (sprite == nullptr || std::fabs(other["position"][1].GetFloat() - (*mission)["position"][1].GetFloat()) > 1)
+            continue;
+        room = std::min(room, std::fabs(other["position"][0].GetFloat() - x) - (*sprite)["mWidth"].GetFloat() / 2);
+    }
+    EXPECT_LT((*glow)["mWidth"].GetFloat() / 2, room) << "the glow reaches the next button";
+}
+
 // The character detail's model stands in the left door's panel as tall as the panel lets it: the view puts its feet
 // at the model anchor, 10 units before the character camera, so the camera's field of view sizes it. At 30 degrees
 // every character stood under a quarter of the screen's height in the panel's upper half; it reaches from just above
