@@ -14,6 +14,7 @@
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
+#include "game/menus/other-menu-status/OtherMenuStatus.h"
 #include "game/menus/present-box/PresentBoxCommand.h"
 #include "game/menus/present-box/PresentCell.h"
 #include "game/menus/receive-confirm/tests/RewardsTestWorld.h"
@@ -226,25 +227,59 @@ TEST_F(PresentCellSampleTextsTest, TheTimeLineReadsAsATimeAgoOrATimeLeftInBothLa
         const char* en;
     };
     const Case cases[] = {
-        {"arrived just now", TimeSpan(), TimeSpan::FromDays(20), "0分前", "0 min ago"},
-        {"arrived 5 hours ago", TimeSpan::FromHours(5), TimeSpan::FromDays(20), "5時間前", "5 h ago"},
-        {"arrived 2 days ago", TimeSpan::FromDays(2), TimeSpan::FromDays(20), "2日前", "2 d ago"},
-        {"2 days left", TimeSpan::FromDays(1), TimeSpan::FromDays(2) + TimeSpan::FromMinutes(1), "あと2日", "In 2 d"},
+        {"arrived just now", TimeSpan(), TimeSpan::FromDays(20), "0分前", "0min ago"},
+        {"arrived 5 hours ago", TimeSpan::FromHours(5), TimeSpan::FromDays(20), "5時間前", "5h ago"},
+        {"arrived 2 days ago", TimeSpan::FromDays(2), TimeSpan::FromDays(20), "2日前", "2d ago"},
+        {"2 days left", TimeSpan::FromDays(1), TimeSpan::FromDays(2) + TimeSpan::FromMinutes(1), "あと2日", "In 2d"},
         {"5 hours left", TimeSpan::FromDays(1), TimeSpan::FromHours(5) + TimeSpan::FromMinutes(1), "あと5時間",
-         "In 5 h"},
+         "In 5h"},
     };
-    // Spaces at a text's end, or doubled where two texts meet, are nothing a player reads.
-    const auto words = [](std::string text) {
-        for (size_t at = text.find("  "); at != std::string::npos; at = text.find("  ")) text.erase(at, 1);
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
-    };
+    // Exact texts: a space left at a unit's end read "5 h  ago".
     for (const int language : {int(Vantor::I18n::LanguageCode::Ja), int(Vantor::I18n::LanguageCode::En)}) {
         Vantor::I18n::set_CurrentLanguage(language);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (language == 0 ? " (ja)" : " (en)"));
             CellController* cell = Shown(MakePresent("coin", 0, 1, c.age, c.left));
-            EXPECT_EQ(words(U(cell->expiration->get_text())), language == 0 ? c.ja : c.en);
+            EXPECT_EQ(U(cell->expiration->get_text()), language == 0 ? c.ja : c.en);
+        }
+    }
+}
+
+// The other screens that put these units side by side read right too: the status view's last login puts the days
+// straight before the hours ago ("2 d3 h ago"), the time boosts put the hours straight before the minutes.
+TEST_F(PresentCellSampleTextsTest, UnitsJoinedByOtherScreensReadInBothLanguages) {
+    const auto joined = [](const char* first, const char* firstName, const char* second, const char* secondName) {
+        auto* one = managed::New<managed::Dictionary<System::String*, System::String*>>();
+        one->set_Item(System::String::New(firstName), System::String::New("2"));
+        auto* two = managed::New<managed::Dictionary<System::String*, System::String*>>();
+        two->set_Item(System::String::New(secondName), System::String::New("30"));
+        return U(System::String::Concat(Vantor::I18n::GetMessage(System::String::New(first), one),
+                                        Vantor::I18n::GetMessage(System::String::New(second), two)));
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* ja;
+        const char* en;
+    };
+    for (const int language : {int(Vantor::I18n::LanguageCode::Ja), int(Vantor::I18n::LanguageCode::En)}) {
+        Vantor::I18n::set_CurrentLanguage(language);
+        const Case cases[] = {
+            {"last login of 2 days 3 hours",
+             U(Vantor::Menus::OtherMenuStatus::OtherMenuStatusView::FormatLastLoginDate(2 * 86400 + 3 * 3600)),
+             "2日3時間前", "2d3h ago"},
+            {"last login of 3 hours",
+             U(Vantor::Menus::OtherMenuStatus::OtherMenuStatusView::FormatLastLoginDate(3 * 3600 + 60)), "3時間前",
+             "3h ago"},
+            {"a boost of 2 hours 30 minutes", joined("ui_hours", "hour", "ui_minutes", "minute"), "2時間30分",
+             "2h30min"},
+            {"a time of 5 hours ago", U(Vantor::Common::AppTime::GetBeforeTimeString(5 * 3600)), "5時間前", "5h ago"},
+            {"a time of 59 minutes ago", U(Vantor::Common::AppTime::GetBeforeTimeString(59 * 60)), "59分前",
+             "59min ago"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (language == 0 ? " (ja)" : " (en)"));
+            EXPECT_EQ(c.text, language == 0 ? c.ja : c.en);
         }
     }
 }
