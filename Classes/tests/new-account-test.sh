@@ -9,9 +9,8 @@ generator="$1"; player="$2"; server="$3"
 . "$(dirname "$0")/sample-game.sh"
 export MORVA_USER_DEFAULTS="$work/UserDefaults.prefs" MORVA_KEY_STORE="$work/KeyStore.items"
 generate_game_sample "$generator"
-# The stand-in finger plays the tutorial's battle by a heuristic that can get caught against a wall: at the boss's, or
-# after its heavy attack on the first block's enemies, at the arena's corner with one of them left beside it (about one
-# run in four); new devices and accounts get four more tries (everything below is checked on the run that finished).
+# The stand-in finger plays the tutorial's battle by a heuristic that can get caught against a wall by the boss; new
+# devices and accounts get four more tries (everything below is checked on the run that finished).
 tries=5
 for attempt in $(seq 1 "$tries"); do
     rm -rf "$MORVA_USER_DEFAULTS" "$MORVA_KEY_STORE" "$work/state.sqlite" "$work/DeviceIdentity.prefs" \

@@ -170,9 +170,15 @@ void SignupFinger::WatchHands() {
     }
 }
 
+void SignupFinger::Touch(float x, float y, int32_t phase) {
+    touchX_ = x;
+    touchY_ = y;
+    TouchAt(x, y, phase);
+}
+
 void SignupFinger::Lift() {
     if (hand_ == Hand::Off) return;
-    TouchAt(-1, -1, ios::kTouchEnded);
+    TouchAt(touchX_, touchY_, ios::kTouchEnded);
     hand_ = Hand::Off;
     held_ = 0;
 }
@@ -239,14 +245,16 @@ void SignupFinger::Fight() {
     UI::AttackUI* attackUi = managed::IsAlive(hud) ? hud->AttackUI.Get() : nullptr;
     UI::ChargeButton* charge = attackUi != nullptr ? attackUi->heavyAttack1ChargeButton.Get() : nullptr;
     UISprite* heavy = attackUi != nullptr ? attackUi->get_HeavyAttack1Button() : nullptr;
-    if (strike && blocked && hand_ == Hand::Off && Shown(heavy) && managed::IsAlive(charge) &&
+    if (!blocked) heavyTried_ = false;
+    if (strike && blocked && !heavyTried_ && hand_ == Hand::Off && Shown(heavy) && managed::IsAlive(charge) &&
         charge->get_AttackCT() != nullptr && charge->get_AttackCT()->get_IsClickable()) {
         const Vector3 button = input->cameraUI->WorldToScreenPoint(heavy->get_transform()->get_position());
         if (!heavyTapped_)
             SayProgress("Sign-up: the finger taps the heavy attack, " + std::to_string(int(distance + 0.5f)) +
                         " from " + managed::ToUTF8(goal->get_name()));
         heavyTapped_ = true;
-        TouchAt(button.x, button.y, ios::kTouchBegan);
+        heavyTried_ = true;
+        Touch(button.x, button.y, ios::kTouchBegan);
         hand_ = Hand::Heavy;
         return;
     }
@@ -260,7 +268,7 @@ void SignupFinger::Fight() {
             return;
         }
         const Vector3 button = input->cameraUI->WorldToScreenPoint(input->attackButton->get_position());
-        TouchAt(button.x, button.y, ios::kTouchBegan);
+        Touch(button.x, button.y, ios::kTouchBegan);
         hand_ = Hand::Attack;
         held_ = 0;
         return;
@@ -285,7 +293,7 @@ void SignupFinger::Fight() {
                 continue;
             padAt_ = place;
             padSince_ = MorvaEngine::Time::get_time();
-            TouchAt(place.x, place.y, ios::kTouchBegan);
+            Touch(place.x, place.y, ios::kTouchBegan);
             hand_ = Hand::Pad;
             return;
         }
@@ -297,7 +305,7 @@ void SignupFinger::Fight() {
     // The pad reads the drag mirrored: a world direction D is a drag of -D on the view.
     // The thumb rests a moment, then leans over: a quick slide at once would be a flick, which dashes.
     const float lean = std::clamp((MorvaEngine::Time::get_time() - padSince_ - kPadRest) / kPadRest, 0.0f, 1.0f);
-    TouchAt(x - heading.x * kPadReach * lean, y - heading.z * kPadReach * lean, ios::kTouchMoved);
+    Touch(x - heading.x * kPadReach * lean, y - heading.z * kPadReach * lean, ios::kTouchMoved);
     if (input->virtualPadFingerID != -1) held_ = 0;
 }
 

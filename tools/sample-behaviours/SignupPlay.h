@@ -32,6 +32,9 @@ class SignupFinger : public MorvaEngine::MonoBehaviour {
     void Fight();
     // The person's hands in the tutorial's battle, said once each.
     void WatchHands();
+    // The finger goes down, moves or comes up at X, Y, which it keeps: a lift comes up where the finger is, as a
+    // person's does (a lift elsewhere slides across the view within a frame, which the battle reads as a flick).
+    void Touch(float x, float y, int32_t phase);
     // Lifts the finger when it is down.
     void Lift();
     Stage stage_ = Stage::Type;
@@ -40,6 +43,8 @@ class SignupFinger : public MorvaEngine::MonoBehaviour {
     int32_t held_ = 0;  // frames the finger has been down
     int32_t block_ = -1;
     bool heavyTapped_ = false;  // reported once
+    bool heavyTried_ = false;   // tapped in this spell of being blocked (once: a refused tap would be tapped forever)
+    float touchX_ = -1, touchY_ = -1;  // where the finger is down
     // Where the controlled character stood when it last came nearer to its goal, and the frames since.
     MorvaEngine::Vector3 lastPlace_{0, 0, 0};
     MorvaEngine::Vector3 padAt_{0, 0, 0};  // where the thumb planted the pad
