@@ -5390,6 +5390,30 @@ TEST(ScreenLevels, TheCharacterDetailsModelStandsTheHeightOfItsPanel) {
     EXPECT_GT(characters, 10);
 }
 
+// The detail's model casts its shadow to the left of its feet; its camera must see the feet from under their ground,
+// where the shadow's fade hides it: from a hair above (the anchor low in a narrow view of a level camera), the shadow
+// showed in full, laid almost edge-on, as a long thin line left of the feet.
+TEST(ScreenLevels, TheCharacterDetailsCameraSeesTheFeetFromUnderTheirGround) {
+    ScreenLevel level;
+    std::string error;
+    ASSERT_TRUE(level.Read("CharacterDetail", error)) << error;
+    const rapidjson::Value* camera = level.At("CharacterCamera");
+    const rapidjson::Value* screen = level.At("CharacterDetail");
+    const rapidjson::Value* anchor = level.At("CharacterDetail/ModelAnchor");
+    ASSERT_TRUE(camera && screen && anchor);
+    const rapidjson::Value* lens = nullptr;
+    for (const rapidjson::Value& c : (*camera)["components"].GetArray())
+        if (c.HasMember("class") && std::string(c["class"].GetString()) == "Camera") lens = &c["fields"];
+    ASSERT_NE(lens, nullptr);
+    const float degree = 3.14159265f / 180.0f;
+    const float fov = (*lens)["field of view"].GetFloat() * degree;
+    const float pitch = camera->HasMember("rotation") ? (*camera)["rotation"][0].GetFloat() * degree : 0.0f;
+    // The feet's height on the 640-unit screen, from its middle; a pitch above 0 looks down.
+    const float feet = (*anchor)["position"][1].GetFloat() * (*screen)["scale"][1].GetFloat();
+    const float rise = std::atan(feet / 320.0f * std::tan(fov / 2.0f)) - pitch;
+    EXPECT_GT(rise / degree, 0.5f) << "the camera looks down onto the feet's ground";
+}
+
 // A friend row's plate (the quest preparation's, the friend screen's, a request's, the league top's player panel) lies
 // under the leader's thumbnail its holder builds, and the preparation's dimming mask over it: with the plate between
 // (the holder's depth moves only the thumbnail's root, which draws nothing), the thumbnail read as faded under it.
