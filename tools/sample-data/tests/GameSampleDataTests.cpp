@@ -4904,9 +4904,11 @@ TEST(ScreenLevels, TheLeagueBattleHudAnimatesItsPanelsAndKeepsItsDebugPanelOff) 
     }
 }
 
-// The league battle's camera draws the field, the fighters' sides, their rings, effects and name labels, but
-// neither the UI (its own camera's) nor the menu background's layer: the background's panel stays in the scene
-// under the battle (its camera switched off), and the battle camera drew it as a grey pane at the field's middle.
+// The league battle's camera draws the field, the fighters' sides, their rings and effects, but neither the UI (its
+// own camera's) nor the menu background's layer nor the mission banner's: the background's panel stays in the scene
+// under the battle (its camera switched off), and the battle camera drew it as a grey pane at the field's middle; the
+// banner, kept across levels with its own camera, it drew as a small dark strip with its title and message on the
+// field beside the left team panel.
 TEST(ScreenLevels, TheLeagueBattleCameraLeavesOutTheUiAndTheMenuBackground) {
     ScreenLevel level;
     std::string error;
@@ -4923,9 +4925,14 @@ TEST(ScreenLevels, TheLeagueBattleCameraLeavesOutTheUiAndTheMenuBackground) {
                                     background, error))
         << error;
     const int backgroundLayer = (*background.document)["layer"].GetInt();
-    for (const int hidden : {5, backgroundLayer}) EXPECT_EQ(mask & (uint64_t(1) << hidden), 0u) << hidden;
-    // The field and its objects, the two sides (29, 30) and the name labels (8).
-    for (const int shown : {0, 8, 20, 29, 30}) EXPECT_NE(mask & (uint64_t(1) << shown), 0u) << shown;
+    Description banner;
+    ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/prefabs/MissionBanner.json", "prefabs",
+                                    banner, error))
+        << error;
+    const int bannerLayer = (*banner.document)["layer"].GetInt();
+    for (const int hidden : {5, backgroundLayer, bannerLayer}) EXPECT_EQ(mask & (uint64_t(1) << hidden), 0u) << hidden;
+    // The field and its objects and the two sides (29, 30).
+    for (const int shown : {0, 20, 29, 30}) EXPECT_NE(mask & (uint64_t(1) << shown), 0u) << shown;
 }
 
 // The power-up screen's link tab at 960x640 (the UI 960 wide: the screen's height is its 640): the tab bar shows
