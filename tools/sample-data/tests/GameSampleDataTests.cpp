@@ -2432,6 +2432,9 @@ TEST(ImagePacking, TheLeagueBattleHudsSpritesAreInTheirAtlases) {
             ++sockets;
             for (const char* lit : {"skill_empty", "skill_on1", "skill_on2", "skill_on3"}) names.push_back(lit);
         }
+        // The tactics panels' plate is named by the side's order when the battle sets up.
+        if (path.find("Tactics/Bg") != std::string::npos)
+            for (const char* lit : {"seat_atk2", "seat_hp2", "seat_crt2"}) names.push_back(lit);
         for (const std::string& name : names) {
             const PackedSprite* sprite = SpriteNamed(atlas, name);
             EXPECT_NE(sprite, nullptr) << path << " shows \"" << name << "\", which " << atlasName << " lacks";
