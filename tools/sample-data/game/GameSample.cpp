@@ -1280,6 +1280,7 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
                 bool scale;
                 float finishedAt;
             };
+            // A tactics panel (300 wide) stands between its team's panel (140 wide at x 400) and the middle.
             const float kSlide = 2.5f, kReport = 2.4f;
             auto slide = [&](float out, float in) {
                 return std::vector<SampleUiKey>{{0, out, 0}, {0.3f, in, 0}, {2.1f, in, 0}, {kSlide, out, 0}};
@@ -1296,10 +1297,10 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
                   {"CompleteTeamUi", {{0, 400, 0}}, false, -1}}},
                 {"TeamBattleTactics",
                  {{"EnhanceHide", {{0, -720, 0}}, false, -1},
-                  {"TacticsSlideInOut", slide(-720, -240), false, kReport}}},
+                  {"TacticsSlideInOut", slide(-720, -175), false, kReport}}},
                 {"TeamBattleTacticsRev",
                  {{"EnhanceHide", {{0, 720, 0}}, false, -1},
-                  {"TacticsSlideInOutRev", slide(720, 240), false, kReport}}},
+                  {"TacticsSlideInOutRev", slide(720, 175), false, kReport}}},
                 {"TeamBattleTeamEffects",
                  {{"EnhanceHide", {{0, 0, 0}}, true, -1},
                   {"TeamEffectsSlideInOut", grow, true, kReport},
