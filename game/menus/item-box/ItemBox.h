@@ -36,6 +36,7 @@ class GameObject;
 namespace Vantor::Common {
 class ButtonController;
 class CharacterThumbnailHolder;
+class CharacterThumbnailView;
 class CommonThumbnailHolder;
 class SortCharacterCondition;
 class SortCharacterPanel;
@@ -168,16 +169,17 @@ class CharacterListItemView : public MorvaEngine::MonoBehaviour {
     static constexpr const char* baseButtonSpriteName = "base_bt";
     static constexpr const char* SelectChrModel = "select_chr_model";
 
-    // `linksWhenShown`: the link slots' objects wait until ShowLinks (a list builds them for the rows it shows).
-    void Initialize(ItemBoxCommand* itemBoxCommand, CharacterModel* character, bool linksWhenShown = false);
+    // `whenShown`: the thumbnail and the link slots' objects wait until ShowWaitingParts (a list makes them for the
+    // rows it shows); the row's texts, marks and buttons are set at once.
+    void Initialize(ItemBoxCommand* itemBoxCommand, CharacterModel* character, bool whenShown = false);
     void OnClickSell();
     void OnClickCharacter();
     void ViewReInitializeCheck();
     void UpdateCheckedNum();
     void UpdateLinksGrid();
-    // Builds the link slots a row made with `linksWhenShown` has waiting; nothing when none wait.
-    void ShowLinks();
-    bool get_LinksPending() const { return linksPending; }
+    // Makes what a row made with `whenShown` has waiting, as the row would have shown it made at once.
+    void ShowWaitingParts();
+    bool get_PartsPending() const { return linksPending || thumbnailPending; }
     CharacterModel* get_Character() const { return characterModel.Get(); }
     int32_t get_CheckedNumber() const { return checkedNumber; }
 
@@ -211,13 +213,22 @@ class CharacterListItemView : public MorvaEngine::MonoBehaviour {
     void ShowSelected(bool selected);
     void SetLoupe(bool visible);
     void MakeLinkSlots();
+    // Makes the thumbnail's view and gives it the character and what the row has set on it.
+    void DressThumbnail();
+    // The thumbnail's view once made; null while it waits.
+    Vantor::Common::CharacterThumbnailView* ShownThumbnail() const;
 
     managed::Ptr<ItemBoxCommand> command;
     managed::Ptr<CharacterModel> characterModel;
     int32_t checkedNumber = 0;
     bool notSell = false;
-    bool linksWhenShown = false;
+    bool partsWhenShown = false;
     bool linksPending = false;
+    bool thumbnailPending = false;
+    // What the thumbnail shows beside its character, kept for a thumbnail still to be made.
+    bool loupeShown = false;
+    bool inCurrentTeam = false;
+    bool linkMarkShown = false;
 };
 
 class SoulPieceListItemView : public MorvaEngine::MonoBehaviour {
@@ -289,8 +300,8 @@ class ItemBoxView : public MorvaEngine::MonoBehaviour {
   private:
     void UpdateCount();
     void WarmThumbnails();
-    // Builds the link slots of the character rows within a clip's height of the list's view.
-    void ShowLinksInView();
+    // Makes what the character rows within a clip's height of the list's view have waiting.
+    void ShowRowsInView();
 
     managed::Ptr<ItemBoxCommand> command;
     managed::Ptr<ItemBoxViewModel> viewModel;
@@ -300,8 +311,9 @@ class ItemBoxView : public MorvaEngine::MonoBehaviour {
     managed::Ptr<CategoryGroups> soulPieceList;
     Pinwale::ILogger* logger = nullptr;
     int32_t maxCharacterStorageSize = 0;
-    // Rows whose link slots wait to be shown, and where the list's view stood when they were last looked at.
-    int32_t rowsWithLinksPending = 0;
+    // Rows whose thumbnail or link slots wait to be shown, and where the list's view stood when they were last
+    // looked at.
+    int32_t rowsWaiting = 0;
     MorvaEngine::Vector3 linksCheckedAt{};
     MorvaEngine::Vector4 linksCheckedClip{};
     bool linksChecked = false;

@@ -141,22 +141,34 @@ bool CharacterListItemView::Fixed() const {
 }
 
 void CharacterListItemView::SetLoupe(bool visible) {
-    if (!thumbnail) return;
-    if (CharacterThumbnailView* thumb = thumbnail->get_Thumbnail()) thumb->VisibleLoupe(visible);
+    loupeShown = visible;
+    if (CharacterThumbnailView* thumb = ShownThumbnail()) thumb->VisibleLoupe(visible);
 }
 
-void CharacterListItemView::Initialize(ItemBoxCommand* itemBoxCommand, CharacterModel* character, bool linksWhenShown) {
+void CharacterListItemView::Initialize(ItemBoxCommand* itemBoxCommand, CharacterModel* character, bool whenShown) {
     command = itemBoxCommand;
     characterModel = character;
-    this->linksWhenShown = linksWhenShown;
+    partsWhenShown = whenShown;
     if (character == nullptr) return;
-    CharacterListItemView* self = this;
+    loupeShown = true;
+    inCurrentTeam = false;
+    linkMarkShown = false;
+    if (character->get_IsInTeam()) {
+        if (Model::TeamModel* team = Vantor::Common::User::get_CurrentTeam()) {
+            if (auto* members = team->get_Characters()) {
+                for (CharacterModel* m : *members) {
+                    if (m != nullptr && m->get_Id() == character->get_Id()) inCurrentTeam = true;
+                }
+            }
+        }
+    }
     if (thumbnail) {
-        thumbnail->Initialize(character, managed::NewDelegate<CharacterThumbnailView::ClickCallback>(
-                                             [self](CharacterModel*) { self->OnClickCharacter(); }));
-        if (CharacterThumbnailView* thumb = thumbnail->get_Thumbnail()) {
-            thumb->VisibleLoupe(true);
-            thumb->CorrectDepth(10);
+        if (whenShown) {
+            // Kept inactive until shown, so that the holder does not make its view at its start.
+            thumbnailPending = true;
+            thumbnail->get_gameObject()->SetActive(false);
+        } else {
+            DressThumbnail();
         }
     }
     SetActive(checkedButtonSprite, true);
@@ -180,24 +192,32 @@ void CharacterListItemView::Initialize(ItemBoxCommand* itemBoxCommand, Character
         SetActive(sellbuttonMask, true);
         if (selectButtonLabel) selectButtonLabel->get_gameObject()->SetActive(false);
         if (selectButtonSprite) selectButtonSprite->set_spriteName(MORVA_LITERAL(baseButtonSpriteName));
-        if (thumbnail) {
-            if (CharacterThumbnailView* thumb = thumbnail->get_Thumbnail()) {
-                bool current = false;
-                if (Model::TeamModel* team = Vantor::Common::User::get_CurrentTeam()) {
-                    if (auto* members = team->get_Characters()) {
-                        for (CharacterModel* m : *members) {
-                            if (m != nullptr && m->get_Id() == character->get_Id()) current = true;
-                        }
-                    }
-                }
-                thumb->VisibleInTeamIcon(current);
-                if (current) thumb->SetInTeamIcon(true, true);
-            }
-        }
     }
     UpdateLinksGrid();
     ViewReInitializeCheck();
     notSell = false;
+}
+
+CharacterThumbnailView* CharacterListItemView::ShownThumbnail() const {
+    return thumbnail && !thumbnailPending ? thumbnail->get_Thumbnail() : nullptr;
+}
+
+void CharacterListItemView::DressThumbnail() {
+    CharacterModel* character = characterModel.Get();
+    if (!thumbnail || character == nullptr) return;
+    thumbnailPending = false;
+    CharacterListItemView* self = this;
+    thumbnail->Initialize(character, managed::NewDelegate<CharacterThumbnailView::ClickCallback>(
+                                         [self](CharacterModel*) { self->OnClickCharacter(); }));
+    CharacterThumbnailView* thumb = thumbnail->get_Thumbnail();
+    if (thumb == nullptr) return;
+    thumb->VisibleLoupe(loupeShown);
+    thumb->CorrectDepth(10);
+    if (character->get_IsInTeam()) {
+        thumb->VisibleInTeamIcon(inCurrentTeam);
+        if (inCurrentTeam) thumb->SetInTeamIcon(true, true);
+    }
+    if (linkMarkShown) thumb->VisibleLink(true);
 }
 
 void CharacterListItemView::ShowSelected(bool selected) {
@@ -306,21 +326,25 @@ void CharacterListItemView::UpdateLinksGrid() {
             scale.x = -std::fabs(scale.x);
             linkedArrow->get_transform()->set_localScale(scale);
         }
-        if (thumbnail) {
-            if (CharacterThumbnailView* thumb = thumbnail->get_Thumbnail()) thumb->VisibleLink(true);
-        }
+        linkMarkShown = true;
+        if (CharacterThumbnailView* thumb = ShownThumbnail()) thumb->VisibleLink(true);
     }
-    if (linksWhenShown) {
+    if (partsWhenShown) {
         linksPending = true;
         return;
     }
     MakeLinkSlots();
 }
 
-void CharacterListItemView::ShowLinks() {
-    if (!linksPending) return;
-    linksPending = false;
-    MakeLinkSlots();
+void CharacterListItemView::ShowWaitingParts() {
+    if (thumbnailPending) {
+        if (thumbnail) thumbnail->get_gameObject()->SetActive(true);
+        DressThumbnail();
+    }
+    if (linksPending) {
+        linksPending = false;
+        MakeLinkSlots();
+    }
 }
 
 void CharacterListItemView::MakeLinkSlots() {
@@ -533,11 +557,11 @@ void ItemBoxView::OnChangeCharacters(Pinwale::ListChangedEventArgs<CharacterMode
     UpdateCount();
     if (args == nullptr || args->get_Kind() != Pinwale::ListChangedEventKind::Edit) return;
     DestroyChildren(gridCharacter.Get());
-    // Under a clipping view a row's link slots (a base's backgrounds and slots, a linked thumbnail each) are made
-    // once the row comes within reach of the view: most of a long list is never scrolled to.
+    // Under a clipping view a row's thumbnail and link slots (a base's backgrounds and slots, a linked thumbnail
+    // each) are made once the row comes within reach of the view: most of a long list is never scrolled to.
     UIPanel* view = ListPanel(uiCharacterScrollView.Get());
-    const bool linksWhenShown = managed::IsAlive(view) && view->get_hasClipping();
-    rowsWithLinksPending = 0;
+    const bool whenShown = managed::IsAlive(view) && view->get_hasClipping();
+    rowsWaiting = 0;
     for (CharacterModel* c : *characterList) {
         if (c == nullptr || !c->get_Visible()) continue;
         auto* go = Vantor::I18n::ResourcesLoad<GameObject>(MORVA_LITERAL(CharacterListItemPrefabPath));
@@ -545,14 +569,12 @@ void ItemBoxView::OnChangeCharacters(Pinwale::ListChangedEventArgs<CharacterMode
         if (gridCharacter) go->get_transform()->SetParent(gridCharacter->get_transform(), false);
         go->get_transform()->set_localScale(Vector3{1, 1, 1});
         if (auto* row = go->GetComponent<CharacterListItemView>()) {
-            row->Initialize(command.Get(), c, linksWhenShown);
-            if (row->get_LinksPending()) ++rowsWithLinksPending;
+            row->Initialize(command.Get(), c, whenShown);
+            if (row->get_PartsPending()) ++rowsWaiting;
         }
     }
     if (gridCharacter) gridCharacter->Reposition();
     if (uiCharacterScrollView) uiCharacterScrollView->ResetPosition();
-    linksChecked = false;
-    ShowLinksInView();
     // The state kept when the detail or a confirmation opened, restored once.
     Model::SceneParameter* box = SceneManager::get_Instance()->GetParameter(Scenes::ItemBox);
     const int32_t tabIndex = box->Get<int32_t>("tabIndex", 0);
@@ -566,10 +588,12 @@ void ItemBoxView::OnChangeCharacters(Pinwale::ListChangedEventArgs<CharacterMode
     box->Remove(MORVA_LITERAL("selectedCharacters"));
     if (tabIndex == 1 && tab) tab->SwitchTab(1, false);
     if (sortButton) sortButton->SetActive(tab && tab->GetCurrentTabIndex() == 1);
+    linksChecked = false;
+    ShowRowsInView();
 }
 
-void ItemBoxView::ShowLinksInView() {
-    if (rowsWithLinksPending <= 0 || !gridCharacter || !uiCharacterScrollView) return;
+void ItemBoxView::ShowRowsInView() {
+    if (rowsWaiting <= 0 || !gridCharacter || !uiCharacterScrollView) return;
     UIPanel* view = ListPanel(uiCharacterScrollView.Get());
     if (!managed::IsAlive(view) || !gridCharacter->get_gameObject()->get_activeInHierarchy()) return;
     // Looked at again only once the view has moved (a drag, the list reset) or the rows have changed.
@@ -594,22 +618,22 @@ void ItemBoxView::ShowLinksInView() {
     for (int32_t i = 0; i < grid->get_childCount(); ++i) {
         MorvaEngine::Transform* child = grid->GetChild(i);
         auto* row = child->GetComponent<CharacterListItemView>();
-        if (row == nullptr || !row->get_LinksPending()) continue;
+        if (row == nullptr || !row->get_PartsPending()) continue;
         const Vector3 local = child->get_localPosition();
         const Vector3 low = grid->TransformPoint(Vector3{local.x - halfWidth, local.y - halfHeight, local.z});
         const Vector3 high = grid->TransformPoint(Vector3{local.x + halfWidth, local.y + halfHeight, local.z});
         const Vector3 a{low.x - reach.x, low.y - reach.y, low.z}, b{low.x - reach.x, high.y + reach.y, low.z};
         const Vector3 c{high.x + reach.x, high.y + reach.y, high.z}, d{high.x + reach.x, low.y - reach.y, high.z};
         if (view->IsVisible(a, b, c, d)) {
-            row->ShowLinks();
+            row->ShowWaitingParts();
         } else {
             ++waiting;
         }
     }
-    rowsWithLinksPending = waiting;
+    rowsWaiting = waiting;
 }
 
-void ItemBoxView::LateUpdate() { ShowLinksInView(); }
+void ItemBoxView::LateUpdate() { ShowRowsInView(); }
 
 void ItemBoxView::OnchangeSelectedCharacters() {
     selectedCharacters->Clear();
@@ -639,6 +663,8 @@ void ItemBoxView::OnClickTab(int32_t index) {
     if (index == 1) {
         if (sortButton) sortButton->SetActive(true);
         if (uiCharacterScrollView) uiCharacterScrollView->ResetPosition();
+        // The rows in view are made in the frame of the tap, not a frame after it.
+        ShowRowsInView();
     } else if (sortButton) {
         sortButton->SetActive(false);
     }
@@ -929,8 +955,12 @@ MORVA_BIND(CharacterListItemView) {
     MORVA_FIELD(characterModel);
     MORVA_FIELD(checkedNumber);
     MORVA_FIELD(notSell);
-    MORVA_FIELD(linksWhenShown);
+    MORVA_FIELD(partsWhenShown);
     MORVA_FIELD(linksPending);
+    MORVA_FIELD(thumbnailPending);
+    MORVA_FIELD(loupeShown);
+    MORVA_FIELD(inCurrentTeam);
+    MORVA_FIELD(linkMarkShown);
     MORVA_METHOD(OnClickSell);
     MORVA_METHOD(OnClickCharacter);
     MORVA_METHOD(ViewReInitializeCheck);

@@ -21,6 +21,8 @@
 #include "game/menus/item-box/ItemBox.h"
 #include "game/menus/item-box/tests/ItemBoxWorld.h"
 #include "game/model/CharacterModel.h"
+#include "game/model/TeamModel.h"
+#include "platform/managed/Array.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
@@ -29,6 +31,7 @@
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 #include "ui-toolkit/interaction/UIGrid.h"
 #include "ui-toolkit/interaction/UIProgressBar.h"
@@ -322,14 +325,20 @@ TEST_F(ItemBoxViewTest, RowsShowLinkSlotsFilledOpenAndLockedAndALinkedCharacterI
     EXPECT_EQ(plain->gridLink->get_transform()->get_childCount(), 0);
 }
 
-TEST_F(ItemBoxViewTest, UnderAClippingViewARowsLinkSlotsAreMadeAsItComesNearTheViewAndMatchTheWholeListsBuild) {
-    // Fifteen bases of rarity 4 (two linked, one more open, one locked), each with its linked character below.
+TEST_F(ItemBoxViewTest, UnderAClippingViewARowsThumbnailAndLinkSlotsAreMadeAsItComesNearTheViewAsTheWholeBuildHasThem) {
+    // Fifteen bases of rarity 4 (two linked, one more open, one locked), each with its linked character below;
+    // every third base in a team, two of those in the main one; limit breaks of 0 to 3.
     std::vector<CharacterModel*> owned;
+    auto* mainMembers = managed::New<System::Collections::Generic::List<CharacterModel*>>();
     for (int32_t k = 0; k < 15; ++k) {
         const int32_t base = 2 * k + 1, under = base + 1;
+        const std::string team = k % 3 == 0 ? R"(,"is_in_team":true)" : "";
         owned.push_back(Chara(base, 4, 100,
-                              R"(,"link_slot_count":3,"character_link":{"id":)" + std::to_string(base) +
+                              team + R"(,"level":)" + std::to_string(k + 1) +
+                                  R"(,"max_level":40,"limit_break_level":)" + std::to_string(k % 4) +
+                                  R"(,"link_slot_count":3,"character_link":{"id":)" + std::to_string(base) +
                                   R"(,"linked_character_info":[{"id":)" + std::to_string(under) + "}]}"));
+        if (k % 6 == 0) mainMembers->Add(owned.back());
         owned.push_back(Chara(under, 2, 100,
                               R"(,"linked_character_id":)" + std::to_string(base) + R"(,"character_link":{"id":)" +
                                   std::to_string(under) + R"(,"linked_character_info":[{"id":)" + std::to_string(base) +
@@ -338,35 +347,78 @@ TEST_F(ItemBoxViewTest, UnderAClippingViewARowsLinkSlotsAreMadeAsItComesNearTheV
     auto* list = managed::New<managed::List<CharacterModel*>>();
     for (CharacterModel* c : owned) list->Add(c);
     Vantor::Common::User::set_Characters(list);
+    auto* mainTeam = managed::New<Vantor::Model::TeamModel>();
+    mainTeam->set_IsMain(true);
+    mainTeam->set_Characters(mainMembers);
+    auto* teams = managed::New<System::Collections::Generic::List<Vantor::Model::TeamModel*>>();
+    teams->Add(managed::New<Vantor::Model::TeamModel>());
+    teams->Add(mainTeam);
+    Vantor::Common::User::set_Teams(teams);
+    // Eleven linked characters chosen, more than ten: the rows not chosen hide their thumbnail's loupe. Chosen after
+    // each build, so the rows waiting for their thumbnail hear it before they have one.
+    auto choose = [&] {
+        auto* chosen = managed::New<CharacterList>();
+        for (int32_t k = 0; k < 11; ++k) chosen->Add(owned[size_t(2 * k + 1)]);
+        model_->SelectedCharacter->Edit(chosen);
+    };
     ItemBoxView* view = MakeView();
     view->gridCharacter->arrangement = UIGrid::Arrangement::Vertical;
     view->gridCharacter->cellWidth = 520;
     view->gridCharacter->cellHeight = 120;
     UIPanel* panel = view->uiCharacterScrollView->get_panel();
     ASSERT_NE(panel, nullptr);
-    // What each row's slots are, by character, when the whole list is built at once (a view that does not clip).
-    auto slotsOf = [](CharacterListItemView* row) {
-        std::string names;
+    // What a row shows of its link slots and its thumbnail: the slots' names; the thumbnail's character, which of
+    // its parts show, their sprites and depths, and whether a tap on it answers.
+    auto lookOf = [](CharacterListItemView* row) {
+        std::string look;
         for (UIGrid* grid : {row->gridLink.Get(), row->gridBgLink.Get()}) {
             MorvaEngine::Transform* t = grid->get_transform();
             for (int32_t i = 0; i < t->get_childCount(); ++i)
-                names += U(t->GetChild(i)->get_gameObject()->get_name()) + ",";
-            names += "|";
+                look += U(t->GetChild(i)->get_gameObject()->get_name()) + ",";
+            look += "|";
         }
-        return names;
+        look += row->thumbnail->get_gameObject()->get_activeSelf() ? "shown " : "hidden ";
+        Vantor::Common::CharacterThumbnailView* thumb = row->thumbnail->get_Thumbnail();
+        if (thumb == nullptr) return look + "no thumbnail";
+        look += std::to_string(thumb->get_Character() != nullptr ? thumb->get_Character()->get_Id() : -1) + " ";
+        const std::pair<const char*, MorvaEngine::Component*> parts[] = {
+            {"level", thumb->level.Get()},  {"loupe", thumb->loupe.Get()},     {"limit", thumb->limitBreakLevel.Get()},
+            {"link", thumb->link.Get()},    {"team", thumb->inTeamIcon.Get()}, {"element", thumb->element.Get()},
+            {"max", thumb->maxLevel.Get()}, {"picture", thumb->thumb.Get()}};
+        for (auto [name, part] : parts)
+            look += std::string(name) + (part->get_gameObject()->get_activeSelf() ? "+ " : "- ");
+        for (GameObject* part : {thumb->content.Get(), thumb->mask.Get(), thumb->focus.Get(), thumb->select.Get()})
+            look += part->get_activeSelf() ? "1" : "0";
+        for (UISprite* sprite : {thumb->inTeamIcon.Get(), thumb->frame.Get(), thumb->element.Get()})
+            look += " " + U(sprite->get_spriteName());
+        look += " " + U(thumb->level->get_text()) + " " + U(thumb->limitBreakLevel->get_text()) + " depths";
+        managed::Array<UIWidget*>* widgets = thumb->get_gameObject()->GetComponentsInChildren<UIWidget>(true);
+        for (int32_t i = 0; i < widgets->Length(); ++i) look += " " + std::to_string((*widgets)[i]->get_depth());
+        return look + (thumb->get_ClickAction() != nullptr ? " taps" : " no taps");
     };
     Open();
     Frames(1);
+    choose();
     std::map<int32_t, std::string> whole;
     for (CharacterListItemView* row : Rows()) {
-        EXPECT_FALSE(row->get_LinksPending());
-        whole[row->get_Character()->get_Id()] = slotsOf(row);
+        EXPECT_FALSE(row->get_PartsPending());
+        whole[row->get_Character()->get_Id()] = lookOf(row);
     }
     ASSERT_EQ(whole.size(), 30u);
-    EXPECT_EQ(whole[1],
+    EXPECT_EQ(whole[1].substr(0, whole[1].find("shown")),
               "CharaLinkSlot(Clone),EmptyBg(Clone),EmptyBg(Clone),Lock(Clone),|charalinkBg_0,charalinkBg_1,"
               "charalinkBg_2,charalinkBg_3,|");
-    EXPECT_EQ(whole[2], "CharaLinkSlot(Clone),||");
+    EXPECT_EQ(whole[2].substr(0, whole[2].find("shown")), "CharaLinkSlot(Clone),||");
+    // The cases the comparison below stands on: a main team's member shows its mark, another team's does not, a
+    // linked character its link, a character not chosen among eleven chosen no loupe, a chosen one its loupe.
+    auto shows = [&](int32_t id, const char* part) { return whole[id].find(part) != std::string::npos; };
+    EXPECT_TRUE(shows(1, "team+")) << whole[1];   // in the main team
+    EXPECT_TRUE(shows(7, "team-")) << whole[7];   // in a team, not the main one
+    EXPECT_TRUE(shows(2, "link+")) << whole[2];   // linked under a base
+    EXPECT_TRUE(shows(2, "loupe+")) << whole[2];  // chosen
+    EXPECT_TRUE(shows(3, "loupe-")) << whole[3];  // not chosen
+    EXPECT_TRUE(shows(3, "limit+")) << whole[3];  // a limit break of 1
+    EXPECT_TRUE(shows(1, "limit-")) << whole[1];  // none
 
     // The screen's list: a view two rows high under a tab not shown yet, so its scroll view has never woken.
     GameObject* tab = characterdetailtest::Node(view->get_gameObject(), "Container_1");
@@ -382,38 +434,47 @@ TEST_F(ItemBoxViewTest, UnderAClippingViewARowsLinkSlotsAreMadeAsItComesNearTheV
     view->gridCharacter->cellHeight = 120;
     command_->LoadItemBoxLists(nullptr);
     Frames(1);
+    choose();
     std::vector<CharacterListItemView*> rows = Rows();
     ASSERT_EQ(rows.size(), 30u);
     auto pending = [&] {
         size_t n = 0;
-        for (CharacterListItemView* row : rows) n += row->get_LinksPending() ? 1 : 0;
+        for (CharacterListItemView* row : rows) n += row->get_PartsPending() ? 1 : 0;
         return n;
     };
-    // Nothing of the hidden list is shown: every row's slots wait, its marks are set.
+    // Nothing of the hidden list is made: every row's thumbnail and slots wait, its marks and texts are set.
     EXPECT_EQ(pending(), 30u);
     EXPECT_TRUE(Active(rows.front()->linkAttention));
-    // The tab shown: the rows within the view's reach have their slots, those far below wait.
+    EXPECT_EQ(U(RowOf(1)->characterLevel->get_text()), "Lv.1/40");
+    EXPECT_EQ(rows.front()->thumbnail->get_Thumbnail(), nullptr);
+    // The tab shown and tapped: the rows within the view's reach have their thumbnail and slots in the tap's own
+    // frame, those far below wait.
     tab->SetActive(true);
+    view->OnClickTab(1);
+    EXPECT_FALSE(rows.front()->get_PartsPending());
+    EXPECT_EQ(lookOf(rows.front()), whole[rows.front()->get_Character()->get_Id()]);
+    EXPECT_TRUE(rows.back()->get_PartsPending());
+    EXPECT_EQ(lookOf(rows.back()), "||hidden no thumbnail");
     Frames(1);
-    EXPECT_FALSE(rows.front()->get_LinksPending());
-    EXPECT_EQ(slotsOf(rows.front()), whole[rows.front()->get_Character()->get_Id()]);
-    EXPECT_TRUE(rows.back()->get_LinksPending());
-    EXPECT_EQ(slotsOf(rows.back()), "||");
     const size_t waitingAtFirst = pending();
     EXPECT_GT(waitingAtFirst, 20u);
     // The list dragged down by five rows: more rows have come within reach, the last still waits.
     view->uiCharacterScrollView->MoveRelative(MorvaEngine::Vector3{0, 600, 0});
     Frames(1);
     EXPECT_LT(pending(), waitingAtFirst);
-    EXPECT_TRUE(rows.back()->get_LinksPending());
-    // To the end: every row has the slots the whole list's build gave it, in the same order.
+    EXPECT_TRUE(rows.back()->get_PartsPending());
+    // To the end: every row shows what the whole list's build gave it.
     for (int i = 0; i < 6; ++i) {
         view->uiCharacterScrollView->MoveRelative(MorvaEngine::Vector3{0, 600, 0});
         Frames(1);
     }
     EXPECT_EQ(pending(), 0u);
     for (CharacterListItemView* row : rows)
-        EXPECT_EQ(slotsOf(row), whole[row->get_Character()->get_Id()]) << row->get_Character()->get_Id();
+        EXPECT_EQ(lookOf(row), whole[row->get_Character()->get_Id()]) << row->get_Character()->get_Id();
+    // A tap on a thumbnail made late opens its character's detail.
+    rows.back()->thumbnail->get_Thumbnail()->OnClickThumbnail();
+    EXPECT_EQ(Bag(Scenes::CharacterDetail)->Get<int32_t>("select_chr_model", 0),
+              rows.back()->get_Character()->get_Id());
 }
 
 TEST_F(ItemBoxViewTest, SoulPieceRowsShowEachSizesAmountAndMaskAndOpenThePopupOfTheSize) {

@@ -149,6 +149,7 @@ void ItemBoxWorld::TearDown() {
     command_.Reset(nullptr);
     model_.Reset(nullptr);
     Vantor::Common::User::set_Items(nullptr);
+    Vantor::Common::User::set_Teams(nullptr);
     ItemBoxCommand::ResetSortConditionForTests();
     CharacterDetailWorld::TearDown();
 }
