@@ -19,25 +19,40 @@ std::string Command(int i) {
     return c;
 }
 
-// Through the layer: one Serialize message per view, written as a frame and read back by the reader.
+// Through the layer, as the kit sends a pass and the room server relays it: per view the observed values
+// one by one (a rotation, the command records packed as each is serialized) in a SerializeFrom message
+// appended to the connection's send buffer; then the reader takes the frames off the stream and the
+// values are read back out (the rotation's floats, each record copied out).
 void BM_PassThroughWire(benchmark::State& state) {
     std::vector<std::string> commands;
     for (int i = 0; i < kCommands; ++i) commands.push_back(Command(i));
+    std::vector<std::string> readBack(kCommands);
     RoomKit::FrameReader reader;
     RoomKit::Message out;
+    std::string stream;
     for (auto _ : state) {
-        std::string stream;
+        stream.clear();
         for (int v = 0; v < kViews; ++v) {
-            RoomKit::Message m{RoomKit::MessageKind::SerializeFrom,
-                               {RoomKit::Value::Int(1), RoomKit::Value::Int(1001 + v),
-                                RoomKit::Value::Array({RoomKit::Value::Quaternion(0, 0.5f, 0, 0.8f),
-                                                       RoomKit::Value::CustomArray(67, commands)})}};
-            stream += RoomKit::EncodeFrame(m);
+            RoomKit::ValueList values;
+            values.reserve(2);
+            values.push_back(RoomKit::Value::Quaternion(0, 0.5f, 0, 0.8f));
+            RoomKit::Value records = RoomKit::Value::CustomArray(67, kCommands * 36);
+            for (const auto& c : commands) records.AddElement(c);
+            values.push_back(std::move(records));
+            RoomKit::AppendFrame(
+                stream, RoomKit::MessageKind::SerializeFrom,
+                {RoomKit::Value::Int(1), RoomKit::Value::Int(1001 + v), RoomKit::Value::Array(std::move(values))});
         }
         reader.Append(stream.data(), stream.size());
-        size_t read = 0;
-        while (reader.Next(out) == RoomKit::FrameReader::Status::Frame) read += out.values.size();
-        benchmark::DoNotOptimize(read);
+        float sum = 0;
+        while (reader.Next(out) == RoomKit::FrameReader::Status::Frame) {
+            const auto& values = *out.values[2].items;
+            for (float f : values[0].f) sum += f;
+            size_t k = 0;
+            for (std::string_view record : values[1].Elements()) readBack[k++].assign(record);
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(readBack.data());
     }
 }
 BENCHMARK(BM_PassThroughWire);
@@ -48,8 +63,9 @@ void BM_PassByHand(benchmark::State& state) {
     std::vector<std::string> commands;
     for (int i = 0; i < kCommands; ++i) commands.push_back(Command(i));
     std::vector<std::string> readBack(kCommands);
+    std::string buffer;
     for (auto _ : state) {
-        std::string buffer;
+        buffer.clear();
         for (int v = 0; v < kViews; ++v) {
             const int32_t id = 1001 + v;
             buffer.append(reinterpret_cast<const char*>(&id), 4);

@@ -52,9 +52,11 @@ void RoomClient::Close() {
     reader_ = FrameReader{};
 }
 
-void RoomClient::SendMessage(MessageKind kind, ValueList values) {
+void RoomClient::SendMessage(MessageKind kind, std::initializer_list<Value> values) {
     if (fd_ < 0) return;
-    const std::string frame = EncodeFrame(Message{kind, std::move(values)});
+    std::string& frame = sendBuffer_;
+    frame.clear();
+    AppendFrame(frame, kind, values);
     size_t sent = 0;
     while (sent < frame.size()) {
         const ssize_t n = ::send(fd_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);

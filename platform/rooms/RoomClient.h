@@ -4,6 +4,7 @@
 // thread: the kit polls on the main thread, so every callback it delivers runs there). It keeps the
 // room's player list and master as the server reports them.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,7 +63,7 @@ class RoomClient {
     int32_t AllocateViewId();
 
   private:
-    void SendMessage(MessageKind kind, ValueList values);
+    void SendMessage(MessageKind kind, std::initializer_list<Value> values);
     void Apply(const Message& m);
     void Drain(std::vector<Message>& out);
 
@@ -74,6 +75,7 @@ class RoomClient {
     int32_t nextView_ = 1;
     std::vector<RoomPlayer> players_;
     std::string lastError_;
+    std::string sendBuffer_;  // kept between frames
 };
 
 }  // namespace RoomKit

@@ -111,9 +111,9 @@ struct RoomServer::State {
         c.closing = true;
     }
 
-    void Send(Connection& c, MessageKind kind, ValueList values) {
+    void Send(Connection& c, MessageKind kind, const ValueList& values) {
         if (c.closing) return;
-        c.outbox += EncodeFrame(Message{kind, std::move(values)});
+        AppendFrame(c.outbox, kind, values);
         Flush(c);
     }
 

@@ -72,15 +72,33 @@ Value Value::MakeTable(Table v) {
     return r;
 }
 
-Value Value::CustomArray(uint8_t code, std::vector<std::string> elements) {
+Value Value::CustomArray(uint8_t code, const std::vector<std::string>& elements) {
+    size_t bytes = 0;
+    for (const auto& e : elements) bytes += 4 + e.size();
+    Value r = CustomArray(code, bytes);
+    for (const auto& e : elements) r.AddElement(e);
+    return r;
+}
+
+Value Value::CustomArray(uint8_t code, size_t reserveBytes) {
     Value r;
     r.type = ValueType::CustomArray;
     r.code = code;
-    ValueList items;
-    items.reserve(elements.size());
-    for (auto& e : elements) items.push_back(Bytes(std::move(e)));
-    r.items = std::make_shared<ValueList>(std::move(items));
+    r.s.reserve(reserveBytes);
     return r;
+}
+
+void Value::AddElement(std::string_view bytes) {
+    const auto n = uint32_t(bytes.size());
+    char piece[68] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
+    if (n <= sizeof piece - 4) {  // a short record goes in with its length in one append
+        std::memcpy(piece + 4, bytes.data(), n);
+        s.append(piece, 4 + n);
+    } else {
+        s.append(piece, 4);
+        s.append(bytes);
+    }
+    ++i;
 }
 
 const Value* Value::Find(std::string_view key) const {
@@ -112,8 +130,8 @@ bool operator==(const Value& a, const Value& b) {
         case ValueType::Custom:
             return a.code == b.code && a.s == b.s;
         case ValueType::CustomArray:
-            if (a.code != b.code) return false;
-            [[fallthrough]];
+            // The packed form is one to one with the element list.
+            return a.code == b.code && a.i == b.i && a.s == b.s;
         case ValueType::Array: {
             const size_t na = a.items ? a.items->size() : 0, nb = b.items ? b.items->size() : 0;
             if (na != nb) return false;
@@ -140,9 +158,7 @@ void PutU32(std::string& out, uint32_t v) {
     out.append(bytes, 4);
 }
 
-uint32_t GetU32(const unsigned char* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
+uint32_t GetU32(const unsigned char* p) { return GetU32BE(p); }
 
 void PutString(std::string& out, std::string_view s) {
     PutU32(out, uint32_t(s.size()));
@@ -178,6 +194,17 @@ class Cursor {
         at_ += len;
         return true;
     }
+    // Steps over `count` length-prefixed texts and gives the bytes they take, as they stand.
+    bool Texts(uint32_t count, std::string& packed) {
+        const size_t from = at_;
+        for (uint32_t k = 0; k < count; ++k) {
+            uint32_t len = 0;
+            if (!U32(len) || !Has(len)) return false;
+            at_ += len;
+        }
+        packed.assign(reinterpret_cast<const char*>(p_ + from), at_ - from);
+        return true;
+    }
 
   private:
     const unsigned char* p_;
@@ -185,17 +212,18 @@ class Cursor {
     size_t at_ = 0;
 };
 
+// Reads into a value as a fresh one (the callers' lists are made of them).
 bool ReadValue(Cursor& c, Value& v, int depth, std::string& error) {
     uint8_t tag = 0;
     if (!c.U8(tag)) return error = "truncated value", false;
-    v = Value{};
     switch (static_cast<ValueType>(tag)) {
         case ValueType::Null:
             return true;
         case ValueType::Bool: {
             uint8_t b = 0;
             if (!c.U8(b) || b > 1) return error = "bad bool", false;
-            v = Value::Bool(b != 0);
+            v.type = ValueType::Bool;
+            v.b = b != 0;
             return true;
         }
         case ValueType::Int:
@@ -229,10 +257,10 @@ bool ReadValue(Cursor& c, Value& v, int depth, std::string& error) {
             uint32_t count = 0;
             // Every value takes at least its tag byte, so a count beyond the bytes left is a lie.
             if (!c.U32(count) || count > c.Left()) return error = "bad array count", false;
-            ValueList items(count);
-            for (auto& item : items)
+            v.type = ValueType::Array;
+            v.items = std::make_shared<ValueList>(count);
+            for (auto& item : *v.items)
                 if (!ReadValue(c, item, depth + 1, error)) return false;
-            v = Value::Array(std::move(items));
             return true;
         }
         case ValueType::CustomArray: {
@@ -240,21 +268,21 @@ bool ReadValue(Cursor& c, Value& v, int depth, std::string& error) {
             uint32_t count = 0;
             // Each element takes at least its four length bytes.
             if (!c.U8(code) || !c.U32(count) || count > c.Left() / 4) return error = "bad custom array count", false;
-            std::vector<std::string> elements(count);
-            for (auto& e : elements)
-                if (!c.Str(e)) return error = "truncated custom value", false;
-            v = Value::CustomArray(code, std::move(elements));
+            v.type = ValueType::CustomArray;
+            v.code = code;
+            v.i = int32_t(count);
+            if (!c.Texts(count, v.s)) return error = "truncated custom value", false;
             return true;
         }
         case ValueType::Table: {
             if (depth >= kMaxValueDepth) return error = "values nest too deeply", false;
             uint32_t count = 0;
             if (!c.U32(count) || count > c.Left() / 5) return error = "bad table count", false;
-            Table entries(count);
-            for (auto& [key, value] : entries)
+            v.type = ValueType::Table;
+            v.table = std::make_shared<Table>(count);
+            for (auto& [key, value] : *v.table)
                 if (!c.Str(key) || !ReadValue(c, value, depth + 1, error))
                     return error.empty() ? (error = "truncated table", false) : false;
-            v = Value::MakeTable(std::move(entries));
             return true;
         }
     }
@@ -281,88 +309,172 @@ float GetFloatBE(const unsigned char* p) {
     return v;
 }
 
+namespace {
+
+// The tag and a value's fixed-size body in one piece: one append instead of one per field.
+struct Piece {
+    char bytes[18];
+    size_t n = 0;
+    void U8(uint8_t v) { bytes[n++] = char(v); }
+    void U32(uint32_t v) {
+        bytes[n] = char(v >> 24);
+        bytes[n + 1] = char(v >> 16);
+        bytes[n + 2] = char(v >> 8);
+        bytes[n + 3] = char(v);
+        n += 4;
+    }
+    void F32(float f) {
+        uint32_t u = 0;
+        std::memcpy(&u, &f, 4);
+        U32(u);
+    }
+};
+
+}  // namespace
+
 void AppendValue(std::string& out, const Value& v) {
-    out.push_back(char(v.type));
+    Piece p;
+    p.U8(uint8_t(v.type));
     switch (v.type) {
         case ValueType::Null:
             break;
         case ValueType::Bool:
-            out.push_back(v.b ? 1 : 0);
+            p.U8(v.b ? 1 : 0);
             break;
         case ValueType::Int:
         case ValueType::Player:
-            PutU32(out, uint32_t(v.i));
+            p.U32(uint32_t(v.i));
             break;
         case ValueType::Float:
-            PutFloatBE(out, v.f[0]);
+            p.F32(v.f[0]);
             break;
         case ValueType::Vector3:
-            for (int k = 0; k < 3; ++k) PutFloatBE(out, v.f[size_t(k)]);
+            for (int k = 0; k < 3; ++k) p.F32(v.f[size_t(k)]);
             break;
         case ValueType::Quaternion:
-            for (float c : v.f) PutFloatBE(out, c);
+            for (float c : v.f) p.F32(c);
             break;
         case ValueType::String:
         case ValueType::Bytes:
-            PutString(out, v.s);
-            break;
+            p.U32(uint32_t(v.s.size()));
+            out.append(p.bytes, p.n);
+            out.append(v.s);
+            return;
         case ValueType::Custom:
-            out.push_back(char(v.code));
-            PutString(out, v.s);
-            break;
+            p.U8(v.code);
+            p.U32(uint32_t(v.s.size()));
+            out.append(p.bytes, p.n);
+            out.append(v.s);
+            return;
+        case ValueType::CustomArray:
+            p.U8(v.code);
+            p.U32(uint32_t(v.i));
+            out.append(p.bytes, p.n);
+            out.append(v.s);
+            return;
         case ValueType::Array:
-            PutU32(out, v.items ? uint32_t(v.items->size()) : 0);
+            p.U32(v.items ? uint32_t(v.items->size()) : 0);
+            out.append(p.bytes, p.n);
             if (v.items)
                 for (const auto& item : *v.items) AppendValue(out, item);
-            break;
-        case ValueType::CustomArray:
-            out.push_back(char(v.code));
-            PutU32(out, v.items ? uint32_t(v.items->size()) : 0);
-            if (v.items)
-                for (const auto& item : *v.items) PutString(out, item.s);
-            break;
+            return;
         case ValueType::Table:
-            PutU32(out, v.table ? uint32_t(v.table->size()) : 0);
+            p.U32(v.table ? uint32_t(v.table->size()) : 0);
+            out.append(p.bytes, p.n);
             if (v.table)
                 for (const auto& [key, value] : *v.table) {
                     PutString(out, key);
                     AppendValue(out, value);
                 }
-            break;
+            return;
     }
+    out.append(p.bytes, p.n);
+}
+
+namespace {
+
+size_t EncodedSize(const Value& v) {
+    switch (v.type) {
+        case ValueType::Null:
+            return 1;
+        case ValueType::Bool:
+            return 2;
+        case ValueType::Int:
+        case ValueType::Player:
+        case ValueType::Float:
+            return 5;
+        case ValueType::Vector3:
+            return 13;
+        case ValueType::Quaternion:
+            return 17;
+        case ValueType::String:
+        case ValueType::Bytes:
+            return 5 + v.s.size();
+        case ValueType::Custom:
+            return 6 + v.s.size();
+        case ValueType::CustomArray:
+            return 6 + v.s.size();
+        case ValueType::Array: {
+            size_t n = 5;
+            if (v.items)
+                for (const auto& item : *v.items) n += EncodedSize(item);
+            return n;
+        }
+        case ValueType::Table: {
+            size_t n = 5;
+            if (v.table)
+                for (const auto& [key, value] : *v.table) n += 4 + key.size() + EncodedSize(value);
+            return n;
+        }
+    }
+    return 1;
+}
+
+bool DecodeInto(std::string_view payload, Message& m, std::string& why) {
+    Cursor c(payload);
+    uint8_t kind = 0;
+    uint32_t count = 0;
+    if (!c.U8(kind) || !KnownKind(kind)) return why = "unknown message kind", false;
+    if (!c.U32(count) || count > c.Left()) return why = "bad value count", false;
+    m.kind = static_cast<MessageKind>(kind);
+    m.values.clear();
+    m.values.resize(count);
+    for (auto& v : m.values)
+        if (!ReadValue(c, v, 0, why)) return false;
+    if (c.Left() != 0) return why = "bytes after the last value", false;
+    return true;
+}
+
+}  // namespace
+
+void AppendFrame(std::string& out, MessageKind kind, const Value* values, size_t count) {
+    const size_t start = out.size();
+    Piece head;
+    head.U32(0);  // the length, once known
+    head.U8(uint8_t(kind));
+    head.U32(uint32_t(count));
+    out.append(head.bytes, head.n);
+    for (size_t k = 0; k < count; ++k) AppendValue(out, values[k]);
+    const uint32_t len = uint32_t(out.size() - start - 4);
+    out[start] = char(len >> 24);
+    out[start + 1] = char(len >> 16);
+    out[start + 2] = char(len >> 8);
+    out[start + 3] = char(len);
 }
 
 std::string EncodeFrame(const Message& message) {
-    std::string out(4, '\0');
-    out.push_back(char(message.kind));
-    PutU32(out, uint32_t(message.values.size()));
-    for (const auto& v : message.values) AppendValue(out, v);
-    const uint32_t len = uint32_t(out.size() - 4);
-    out[0] = char(len >> 24);
-    out[1] = char(len >> 16);
-    out[2] = char(len >> 8);
-    out[3] = char(len);
+    size_t size = 9;
+    for (const auto& v : message.values) size += EncodedSize(v);
+    std::string out;
+    out.reserve(size);
+    AppendFrame(out, message);
     return out;
 }
 
 std::optional<Message> DecodePayload(std::string_view payload, std::string* error) {
     std::string why;
-    Cursor c(payload);
-    uint8_t kind = 0;
-    uint32_t count = 0;
     Message m;
-    if (!c.U8(kind) || !KnownKind(kind)) {
-        why = "unknown message kind";
-    } else if (!c.U32(count) || count > c.Left()) {
-        why = "bad value count";
-    } else {
-        m.kind = static_cast<MessageKind>(kind);
-        m.values.resize(count);
-        for (auto& v : m.values)
-            if (!ReadValue(c, v, 0, why)) break;
-        if (why.empty() && c.Left() != 0) why = "bytes after the last value";
-    }
-    if (!why.empty()) {
+    if (!DecodeInto(payload, m, why)) {
         if (error) *error = why;
         return std::nullopt;
     }
@@ -380,17 +492,23 @@ FrameReader::Status FrameReader::Next(Message& out, std::string* error) {
         return Status::Bad;
     }
     if (Buffered() - 4 < len) return Status::NeedMore;
-    auto decoded = DecodePayload(std::string_view(buffer_).substr(offset_ + 4, len), error);
+    std::string why;
+    const bool decoded = DecodeInto(std::string_view(buffer_).substr(offset_ + 4, len), scratch_, why);
     offset_ += 4 + len;
-    if (offset_ > 64 * 1024 && offset_ * 2 > buffer_.size()) {
+    if (offset_ == buffer_.size()) {
+        buffer_.clear();
+        offset_ = 0;
+    } else if (offset_ > 64 * 1024 && offset_ * 2 > buffer_.size()) {
         buffer_.erase(0, offset_);
         offset_ = 0;
     }
     if (!decoded) {
         bad_ = true;
+        scratch_.values.clear();
+        if (error) *error = why;
         return Status::Bad;
     }
-    out = std::move(*decoded);
+    std::swap(out, scratch_);
     return Status::Frame;
 }
 

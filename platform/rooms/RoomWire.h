@@ -4,6 +4,7 @@
 // what the frame still holds, nesting is bounded, and a bad frame is refused whole.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,14 +39,46 @@ struct Value;
 using ValueList = std::vector<Value>;
 using Table = std::vector<std::pair<std::string, Value>>;
 
+inline uint32_t GetU32BE(const unsigned char* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// The elements of a custom array, in order, each a view of its bytes inside the value.
+class CustomElements {
+  public:
+    class Iterator {
+      public:
+        explicit Iterator(const unsigned char* at) : at_(at) {}
+        std::string_view operator*() const { return {reinterpret_cast<const char*>(at_ + 4), GetU32BE(at_)}; }
+        Iterator& operator++() {
+            at_ += 4 + GetU32BE(at_);
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return at_ == other.at_; }
+        bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+      private:
+        const unsigned char* at_;
+    };
+    CustomElements(std::string_view packed, size_t count) : packed_(packed), count_(count) {}
+    Iterator begin() const { return Iterator(reinterpret_cast<const unsigned char*>(packed_.data())); }
+    Iterator end() const { return Iterator(reinterpret_cast<const unsigned char*>(packed_.data() + packed_.size())); }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+
+  private:
+    std::string_view packed_;
+    size_t count_;
+};
+
 struct Value {
     ValueType type = ValueType::Null;
     bool b = false;
-    int32_t i = 0;                     // Int, Player
-    uint8_t code = 0;                  // Custom
+    int32_t i = 0;                     // Int, Player; the element count of a CustomArray
+    uint8_t code = 0;                  // Custom, CustomArray
     std::array<float, 4> f{};          // Float (f[0]), Vector3 (f[0..2]), Quaternion (x, y, z, w)
-    std::string s;                     // String; the bytes of Bytes and Custom
-    std::shared_ptr<ValueList> items;  // Array; CustomArray (each element a Bytes value)
+    std::string s;                     // String; the bytes of Bytes and Custom; a CustomArray's elements
+    std::shared_ptr<ValueList> items;  // Array
     std::shared_ptr<Table> table;      // Table
 
     static Value Null() { return {}; }
@@ -60,7 +93,16 @@ struct Value {
     static Value PlayerRef(int32_t id);
     static Value Custom(uint8_t code, std::string bytes);
     static Value MakeTable(Table v);
-    static Value CustomArray(uint8_t code, std::vector<std::string> elements);
+    // A custom array's elements live in one buffer, each as the wire carries it (its 32-bit big-endian
+    // length, then its bytes), so a pass's records cost one allocation, not one each.
+    static Value CustomArray(uint8_t code, const std::vector<std::string>& elements);
+    // An empty custom array; `reserveBytes` sizes its buffer for the elements to come.
+    static Value CustomArray(uint8_t code, size_t reserveBytes = 0);
+    // Appends one element to a custom array.
+    void AddElement(std::string_view bytes);
+    CustomElements Elements() const {
+        return {type == ValueType::CustomArray ? std::string_view(s) : std::string_view(), size_t(i)};
+    }
 
     bool Is(ValueType t) const { return type == t; }
     // The entry of a table under `key`, or null when this is no table or the key is absent.
@@ -96,6 +138,15 @@ struct Message {
 
 // One frame: a big-endian 32-bit payload length, then the payload (kind byte, value count, values).
 std::string EncodeFrame(const Message& message);
+// The same frame appended to `out` (a send buffer kept between frames makes no allocation).
+void AppendFrame(std::string& out, MessageKind kind, const Value* values, size_t count);
+inline void AppendFrame(std::string& out, MessageKind kind, const ValueList& values) {
+    AppendFrame(out, kind, values.data(), values.size());
+}
+inline void AppendFrame(std::string& out, MessageKind kind, std::initializer_list<Value> values) {
+    AppendFrame(out, kind, values.begin(), values.size());
+}
+inline void AppendFrame(std::string& out, const Message& message) { AppendFrame(out, message.kind, message.values); }
 void AppendValue(std::string& out, const Value& value);
 
 // Reads frames off a byte stream as it arrives.
@@ -113,6 +164,8 @@ class FrameReader {
     std::string buffer_;
     size_t offset_ = 0;
     bool bad_ = false;
+    // Decoded into, then swapped with the caller's message: both keep their value lists' room.
+    Message scratch_;
 };
 
 // Decodes one payload (what follows the length prefix); nullopt and the reason when it is malformed.

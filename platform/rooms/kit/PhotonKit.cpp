@@ -80,12 +80,18 @@ std::string ClassName(System::Object* obj) {
 // Managed values to the wire and back. A value of a type the kit cannot carry raises ArgumentException.
 RoomKit::Value ToWire(System::Object* v, int depth = 0);
 
-std::string CustomBytes(uint8_t code, System::Object* v) {
+SerializeMethod* SerializerOf(uint8_t code) {
     SerializeMethod* serialize = nullptr;
     s_serializers.Get()->TryGetValue(code, &serialize);
+    return serialize;
+}
+
+// The bytes `serialize` makes of v (none without a serializer or when it gives null), in the managed array
+// it returned, which the caller's frame keeps alive.
+std::string_view CustomBytes(SerializeMethod* serialize, System::Object* v) {
     managed::Array<uint8_t>* bytes = serialize ? serialize->Invoke(v) : nullptr;
     if (!bytes) return {};
-    return std::string(reinterpret_cast<const char*>(bytes->Data()), size_t(bytes->Length()));
+    return {reinterpret_cast<const char*>(bytes->Data()), size_t(bytes->Length())};
 }
 
 RoomKit::Value ToWire(System::Object* v, int depth) {
@@ -118,7 +124,7 @@ RoomKit::Value ToWire(System::Object* v, int depth) {
     }
     auto& kit = Kit();
     if (auto it = kit.codeOfClass.find(k); it != kit.codeOfClass.end())
-        return Value::Custom(it->second, CustomBytes(it->second, v));
+        return Value::Custom(it->second, std::string(CustomBytes(SerializerOf(it->second), v)));
     if (k->IsArray()) {
         auto* array = static_cast<managed::ArrayBase*>(v);
         managed::Class* element = array->GetElementClass();
@@ -126,9 +132,11 @@ RoomKit::Value ToWire(System::Object* v, int depth) {
             return Value::Bytes(std::string(static_cast<const char*>(array->Data()), size_t(array->Length())));
         if (auto it = kit.codeOfClass.find(element); it != kit.codeOfClass.end()) {
             auto* items = static_cast<managed::Array<System::Object*>*>(v);
-            std::vector<std::string> elements;
-            for (int32_t i = 0; i < items->Length(); ++i) elements.push_back(CustomBytes(it->second, (*items)[i]));
-            return Value::CustomArray(it->second, std::move(elements));
+            SerializeMethod* serialize = SerializerOf(it->second);
+            // Room for records of up to 32 bytes, as the game's commands are; longer ones grow it.
+            Value packed = Value::CustomArray(it->second, size_t(items->Length()) * 36);
+            for (int32_t i = 0; i < items->Length(); ++i) packed.AddElement(CustomBytes(serialize, (*items)[i]));
+            return packed;
         }
         if (!element->IsValueType()) {
             auto* items = static_cast<managed::Array<System::Object*>*>(v);
@@ -140,19 +148,23 @@ RoomKit::Value ToWire(System::Object* v, int depth) {
     managed::ThrowNew<System::ArgumentException>("cannot send a value of type %s", ClassName(v).c_str());
 }
 
-managed::Array<uint8_t>* ByteArray(const std::string& s) {
+managed::Array<uint8_t>* ByteArray(std::string_view s) {
     auto* bytes = managed::Array<uint8_t>::New(int32_t(s.size()));
     if (!s.empty()) std::memcpy(bytes->Data(), s.data(), s.size());
     return bytes;
 }
 
-System::Object* CustomObject(uint8_t code, const std::string& bytes) {
+DeserializeMethod* DeserializerOf(uint8_t code) {
     DeserializeMethod* deserialize = nullptr;
     if (!s_deserializers.Get() || !s_deserializers.Get()->TryGetValue(code, &deserialize) || !deserialize) {
         Warn("received a custom value of unregistered type " + std::to_string(code));
         return nullptr;
     }
-    return deserialize->Invoke(ByteArray(bytes));
+    return deserialize;
+}
+
+System::Object* CustomObject(DeserializeMethod* deserialize, std::string_view bytes) {
+    return deserialize ? deserialize->Invoke(ByteArray(bytes)) : nullptr;
 }
 
 PhotonPlayer* PlayerOf(int32_t id);
@@ -179,7 +191,7 @@ System::Object* FromWire(const RoomKit::Value& v) {
         case ValueType::Player:
             return PlayerOf(v.i);
         case ValueType::Custom:
-            return CustomObject(v.code, v.s);
+            return CustomObject(DeserializerOf(v.code), v.s);
         case ValueType::Array: {
             auto* items = managed::Array<System::Object*>::New(int32_t(v.items->size()));
             for (size_t i = 0; i < v.items->size(); ++i) (*items)[int32_t(i)] = FromWire((*v.items)[i]);
@@ -191,9 +203,12 @@ System::Object* FromWire(const RoomKit::Value& v) {
                 Warn("received an array of unregistered custom type " + std::to_string(v.code));
                 return nullptr;
             }
+            const RoomKit::CustomElements elements = v.Elements();
             auto* items = static_cast<managed::Array<System::Object*>*>(
-                managed::NewArrayOfClass(managed::GetArrayClass(it->second, 1), int32_t(v.items->size())));
-            for (size_t i = 0; i < v.items->size(); ++i) (*items)[int32_t(i)] = CustomObject(v.code, (*v.items)[i].s);
+                managed::NewArrayOfClass(managed::GetArrayClass(it->second, 1), int32_t(elements.size())));
+            // Each element warns about a missing deserializer, as each element was asked for one.
+            int32_t at = 0;
+            for (std::string_view bytes : elements) (*items)[at++] = CustomObject(DeserializerOf(v.code), bytes);
             return items;
         }
         case ValueType::Table: {
@@ -399,6 +414,7 @@ void RunPasses() {
         auto* values = managed::New<ObjectList>();
         SerializeView(view, PhotonStream::Make(true, values), Local());
         RoomKit::ValueList wire;
+        wire.reserve(size_t(values->get_Count()));
         for (int32_t k = 0; k < values->get_Count(); ++k) wire.push_back(ToWire(values->get_Item(k)));
         kit.client->SendSerialize(view->get_viewID(), std::move(wire));
     }

@@ -212,7 +212,8 @@ TEST_F(SampleServerApi, TheCoopMasterLeadsAClientFromTheWaitingRoomToTheBoss) {
     EXPECT_EQ(values[0].type, RoomKit::ValueType::Quaternion);
     ASSERT_EQ(values[1].type, RoomKit::ValueType::CustomArray);
     EXPECT_EQ(values[1].code, 67);
-    EXPECT_EQ((*values[1].items)[0].s.size(), 29u);
+    ASSERT_EQ(values[1].Elements().size(), 1u);
+    EXPECT_EQ((*values[1].Elements().begin()).size(), 29u);
     EXPECT_EQ(values[2].type, RoomKit::ValueType::Vector3);
 }
 

@@ -299,8 +299,9 @@ TEST_F(PhotonKitTest, OwnedViewsWriteTheirPassesAndRemoteOnesReadThem) {
     EXPECT_TRUE(values[0] == Value::Quaternion(0, 0.5f, 0, 1));
     ASSERT_EQ(values[1].type, RoomKit::ValueType::CustomArray);
     EXPECT_EQ(values[1].code, 67);
-    ASSERT_EQ(values[1].items->size(), 2u);
-    EXPECT_EQ((*values[1].items)[1].s, std::string("\x02\x3f\xc0\x00\x00", 5));  // type 2, x 1.5
+    const auto records = values[1].Elements();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(*++records.begin(), std::string_view("\x02\x3f\xc0\x00\x00", 5));  // type 2, x 1.5
     EXPECT_TRUE(mine->readTypes.empty());
 
     // The peer's pass for its own view: read by the component the view observes, in order.
