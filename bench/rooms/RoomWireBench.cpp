@@ -19,11 +19,54 @@ std::string Command(int i) {
     return c;
 }
 
-// Through the layer, as the kit sends a pass and the room server relays it: per view the observed values
-// one by one (a rotation, the command records packed as each is serialized) in a SerializeFrom message
-// appended to the connection's send buffer; then the reader takes the frames off the stream and the
-// values are read back out (the rotation's floats, each record copied out).
+// Reads the stream's frames back out as a client of the pass takes them: the rotation's floats, each record
+// copied out.
+void ReadBack(RoomKit::FrameReader& reader, RoomKit::Message& out, std::vector<std::string>& readBack) {
+    float sum = 0;
+    while (reader.Next(out) == RoomKit::FrameReader::Status::Frame) {
+        const auto& values = *out.values[2].items;
+        for (float f : values[0].f) sum += f;
+        size_t k = 0;
+        for (std::string_view record : values[1].Elements()) readBack[k++].assign(record);
+    }
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(readBack.data());
+}
+
+// Through the layer as the kit sends a pass: per view a SerializeFrom frame whose values (a rotation, the
+// command records) are written one by one into the connection's send buffer as they are serialized; then
+// the reader takes the frames off the stream and the values are read back.
 void BM_PassThroughWire(benchmark::State& state) {
+    std::vector<std::string> commands;
+    for (int i = 0; i < kCommands; ++i) commands.push_back(Command(i));
+    std::vector<std::string> readBack(kCommands);
+    RoomKit::FrameReader reader;
+    RoomKit::Message out;
+    std::string stream;
+    for (auto _ : state) {
+        stream.clear();
+        RoomKit::ValueWriter writer(stream);
+        for (int v = 0; v < kViews; ++v) {
+            const size_t frame = writer.BeginFrame(RoomKit::MessageKind::SerializeFrom, 3);
+            writer.Int(1);
+            writer.Int(1001 + v);
+            const size_t values = writer.BeginArray();
+            writer.Quaternion(0, 0.5f, 0, 0.8f);
+            const size_t records = writer.BeginCustomArray(67);
+            for (const auto& c : commands) writer.Element(c);
+            writer.End(records, kCommands);
+            writer.End(values, 2);
+            writer.EndFrame(frame);
+        }
+        reader.Append(stream.data(), stream.size());
+        ReadBack(reader, out, readBack);
+    }
+}
+BENCHMARK(BM_PassThroughWire);
+
+// The same passes made as values first (as the room server relays a pass, and as scripted peers send),
+// then written as frames.
+void BM_PassThroughWireValues(benchmark::State& state) {
     std::vector<std::string> commands;
     for (int i = 0; i < kCommands; ++i) commands.push_back(Command(i));
     std::vector<std::string> readBack(kCommands);
@@ -44,18 +87,10 @@ void BM_PassThroughWire(benchmark::State& state) {
                 {RoomKit::Value::Int(1), RoomKit::Value::Int(1001 + v), RoomKit::Value::Array(std::move(values))});
         }
         reader.Append(stream.data(), stream.size());
-        float sum = 0;
-        while (reader.Next(out) == RoomKit::FrameReader::Status::Frame) {
-            const auto& values = *out.values[2].items;
-            for (float f : values[0].f) sum += f;
-            size_t k = 0;
-            for (std::string_view record : values[1].Elements()) readBack[k++].assign(record);
-        }
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(readBack.data());
+        ReadBack(reader, out, readBack);
     }
 }
-BENCHMARK(BM_PassThroughWire);
+BENCHMARK(BM_PassThroughWireValues);
 
 // By hand: the same fields packed into one buffer (view id, rotation, command count, records) and
 // copied back out.

@@ -54,9 +54,16 @@ void RoomClient::Close() {
 
 void RoomClient::SendMessage(MessageKind kind, std::initializer_list<Value> values) {
     if (fd_ < 0) return;
-    std::string& frame = sendBuffer_;
-    frame.clear();
-    AppendFrame(frame, kind, values);
+    sendBuffer_.clear();
+    AppendFrame(sendBuffer_, kind, values.begin(), values.size());
+    SendBytes(sendBuffer_);
+}
+
+void RoomClient::SendFrame(std::string_view frame) {
+    if (fd_ >= 0) SendBytes(frame);
+}
+
+void RoomClient::SendBytes(std::string_view frame) {
     size_t sent = 0;
     while (sent < frame.size()) {
         const ssize_t n = ::send(fd_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);

@@ -38,6 +38,8 @@ class RoomClient {
     void SetProperties(const Table& changes);
     void SendRpc(int32_t viewId, std::string_view method, int32_t target, ValueList arguments);
     void SendSerialize(int32_t viewId, ValueList values);
+    // Sends a whole frame written by the caller (a ValueWriter's frame).
+    void SendFrame(std::string_view frame);
 
     // Reads everything that has arrived, waiting at most `timeoutMs` for the first bytes, and returns the
     // messages in arrival order after applying them to the room state. A malformed frame closes the
@@ -64,6 +66,7 @@ class RoomClient {
 
   private:
     void SendMessage(MessageKind kind, std::initializer_list<Value> values);
+    void SendBytes(std::string_view bytes);
     void Apply(const Message& m);
     void Drain(std::vector<Message>& out);
 

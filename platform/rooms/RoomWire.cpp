@@ -89,15 +89,7 @@ Value Value::CustomArray(uint8_t code, size_t reserveBytes) {
 }
 
 void Value::AddElement(std::string_view bytes) {
-    const auto n = uint32_t(bytes.size());
-    char piece[68] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
-    if (n <= sizeof piece - 4) {  // a short record goes in with its length in one append
-        std::memcpy(piece + 4, bytes.data(), n);
-        s.append(piece, 4 + n);
-    } else {
-        s.append(piece, 4);
-        s.append(bytes);
-    }
+    ValueWriter(s).Element(bytes);
     ++i;
 }
 
@@ -196,13 +188,16 @@ class Cursor {
     }
     // Steps over `count` length-prefixed texts and gives the bytes they take, as they stand.
     bool Texts(uint32_t count, std::string& packed) {
-        const size_t from = at_;
+        size_t at = at_;
         for (uint32_t k = 0; k < count; ++k) {
-            uint32_t len = 0;
-            if (!U32(len) || !Has(len)) return false;
-            at_ += len;
+            if (n_ - at < 4) return false;
+            const uint32_t len = GetU32(p_ + at);
+            at += 4;
+            if (n_ - at < len) return false;
+            at += len;
         }
-        packed.assign(reinterpret_cast<const char*>(p_ + from), at_ - from);
+        packed.assign(reinterpret_cast<const char*>(p_ + at_), at - at_);
+        at_ = at;
         return true;
     }
 
@@ -212,17 +207,31 @@ class Cursor {
     size_t at_ = 0;
 };
 
-// Reads into a value as a fresh one (the callers' lists are made of them).
+// Makes `v` a fresh value of type `t`. It keeps the room of its text, and its list or table when `t` is of
+// that kind and nothing else shares it, so a message read over the one before costs no allocation.
+void Renew(Value& v, ValueType t) {
+    v.type = t;
+    v.b = false;
+    v.i = 0;
+    v.code = 0;
+    v.f = {};
+    v.s.clear();
+    if (t != ValueType::Array || v.items.use_count() != 1) v.items.reset();
+    if (t != ValueType::Table || v.table.use_count() != 1) v.table.reset();
+}
+
+// Reads a value over `v`, whatever it held.
 bool ReadValue(Cursor& c, Value& v, int depth, std::string& error) {
     uint8_t tag = 0;
     if (!c.U8(tag)) return error = "truncated value", false;
     switch (static_cast<ValueType>(tag)) {
         case ValueType::Null:
+            Renew(v, ValueType::Null);
             return true;
         case ValueType::Bool: {
             uint8_t b = 0;
             if (!c.U8(b) || b > 1) return error = "bad bool", false;
-            v.type = ValueType::Bool;
+            Renew(v, ValueType::Bool);
             v.b = b != 0;
             return true;
         }
@@ -230,7 +239,7 @@ bool ReadValue(Cursor& c, Value& v, int depth, std::string& error) {
         case ValueType::Player: {
             uint32_t u = 0;
             if (!c.U32(u)) return error = "truncated integer", false;
-            v.type = static_cast<ValueType>(tag);
+            Renew(v, static_cast<ValueType>(tag));
             v.i = static_cast<int32_t>(u);
             return true;
         }
@@ -238,18 +247,18 @@ bool ReadValue(Cursor& c, Value& v, int depth, std::string& error) {
         case ValueType::Vector3:
         case ValueType::Quaternion: {
             const int n = tag == uint8_t(ValueType::Float) ? 1 : tag == uint8_t(ValueType::Vector3) ? 3 : 4;
-            v.type = static_cast<ValueType>(tag);
+            Renew(v, static_cast<ValueType>(tag));
             for (int k = 0; k < n; ++k)
                 if (!c.F32(v.f[size_t(k)])) return error = "truncated float", false;
             return true;
         }
         case ValueType::String:
         case ValueType::Bytes:
-            v.type = static_cast<ValueType>(tag);
+            Renew(v, static_cast<ValueType>(tag));
             if (!c.Str(v.s)) return error = "truncated text", false;
             return true;
         case ValueType::Custom:
-            v.type = ValueType::Custom;
+            Renew(v, ValueType::Custom);
             if (!c.U8(v.code) || !c.Str(v.s)) return error = "truncated custom value", false;
             return true;
         case ValueType::Array: {
@@ -257,8 +266,11 @@ bool ReadValue(Cursor& c, Value& v, int depth, std::string& error) {
             uint32_t count = 0;
             // Every value takes at least its tag byte, so a count beyond the bytes left is a lie.
             if (!c.U32(count) || count > c.Left()) return error = "bad array count", false;
-            v.type = ValueType::Array;
-            v.items = std::make_shared<ValueList>(count);
+            Renew(v, ValueType::Array);
+            if (v.items)
+                v.items->resize(count);
+            else
+                v.items = std::make_shared<ValueList>(count);
             for (auto& item : *v.items)
                 if (!ReadValue(c, item, depth + 1, error)) return false;
             return true;
@@ -268,7 +280,7 @@ bool ReadValue(Cursor& c, Value& v, int depth, std::string& error) {
             uint32_t count = 0;
             // Each element takes at least its four length bytes.
             if (!c.U8(code) || !c.U32(count) || count > c.Left() / 4) return error = "bad custom array count", false;
-            v.type = ValueType::CustomArray;
+            Renew(v, ValueType::CustomArray);
             v.code = code;
             v.i = int32_t(count);
             if (!c.Texts(count, v.s)) return error = "truncated custom value", false;
@@ -278,8 +290,11 @@ bool ReadValue(Cursor& c, Value& v, int depth, std::string& error) {
             if (depth >= kMaxValueDepth) return error = "values nest too deeply", false;
             uint32_t count = 0;
             if (!c.U32(count) || count > c.Left() / 5) return error = "bad table count", false;
-            v.type = ValueType::Table;
-            v.table = std::make_shared<Table>(count);
+            Renew(v, ValueType::Table);
+            if (v.table)
+                v.table->resize(count);
+            else
+                v.table = std::make_shared<Table>(count);
             for (auto& [key, value] : *v.table)
                 if (!c.Str(key) || !ReadValue(c, value, depth + 1, error))
                     return error.empty() ? (error = "truncated table", false) : false;
@@ -315,6 +330,8 @@ namespace {
 struct Piece {
     char bytes[18];
     size_t n = 0;
+    Piece() = default;
+    explicit Piece(ValueType t) { U8(uint8_t(t)); }
     void U8(uint8_t v) { bytes[n++] = char(v); }
     void U32(uint32_t v) {
         bytes[n] = char(v >> 24);
@@ -328,68 +345,182 @@ struct Piece {
         std::memcpy(&u, &f, 4);
         U32(u);
     }
+    void To(std::string& out) const { out.append(bytes, n); }
 };
+
+void PatchU32(std::string& out, size_t at, uint32_t v) {
+    out[at] = char(v >> 24);
+    out[at + 1] = char(v >> 16);
+    out[at + 2] = char(v >> 8);
+    out[at + 3] = char(v);
+}
 
 }  // namespace
 
-void AppendValue(std::string& out, const Value& v) {
-    Piece p;
-    p.U8(uint8_t(v.type));
+size_t ValueWriter::BeginFrame(MessageKind kind, uint32_t count) {
+    const size_t at = out_->size();
+    Piece head;
+    head.U32(0);  // the length, once the values are written
+    head.U8(uint8_t(kind));
+    head.U32(count);
+    head.To(*out_);
+    return at;
+}
+
+void ValueWriter::EndFrame(size_t begun) { PatchU32(*out_, begun, uint32_t(out_->size() - begun - 4)); }
+
+void ValueWriter::Null() { out_->push_back(char(ValueType::Null)); }
+
+void ValueWriter::Bool(bool v) {
+    Piece p(ValueType::Bool);
+    p.U8(v ? 1 : 0);
+    p.To(*out_);
+}
+
+void ValueWriter::Int(int32_t v) {
+    Piece p(ValueType::Int);
+    p.U32(uint32_t(v));
+    p.To(*out_);
+}
+
+void ValueWriter::PlayerRef(int32_t id) {
+    Piece p(ValueType::Player);
+    p.U32(uint32_t(id));
+    p.To(*out_);
+}
+
+void ValueWriter::Float(float v) {
+    Piece p(ValueType::Float);
+    p.F32(v);
+    p.To(*out_);
+}
+
+void ValueWriter::Vector3(float x, float y, float z) {
+    Piece p(ValueType::Vector3);
+    p.F32(x);
+    p.F32(y);
+    p.F32(z);
+    p.To(*out_);
+}
+
+void ValueWriter::Quaternion(float x, float y, float z, float w) {
+    Piece p(ValueType::Quaternion);
+    p.F32(x);
+    p.F32(y);
+    p.F32(z);
+    p.F32(w);
+    p.To(*out_);
+}
+
+void ValueWriter::String(std::string_view v) {
+    Piece p(ValueType::String);
+    p.U32(uint32_t(v.size()));
+    p.To(*out_);
+    out_->append(v);
+}
+
+void ValueWriter::Bytes(std::string_view v) {
+    Piece p(ValueType::Bytes);
+    p.U32(uint32_t(v.size()));
+    p.To(*out_);
+    out_->append(v);
+}
+
+void ValueWriter::Custom(uint8_t code, std::string_view bytes) {
+    Piece p(ValueType::Custom);
+    p.U8(code);
+    p.U32(uint32_t(bytes.size()));
+    p.To(*out_);
+    out_->append(bytes);
+}
+
+size_t ValueWriter::BeginArray() {
+    Piece p(ValueType::Array);
+    p.U32(0);
+    p.To(*out_);
+    return out_->size() - 4;
+}
+
+size_t ValueWriter::BeginTable() {
+    Piece p(ValueType::Table);
+    p.U32(0);
+    p.To(*out_);
+    return out_->size() - 4;
+}
+
+void ValueWriter::Key(std::string_view key) { PutString(*out_, key); }
+
+size_t ValueWriter::BeginCustomArray(uint8_t code) {
+    Piece p(ValueType::CustomArray);
+    p.U8(code);
+    p.U32(0);
+    p.To(*out_);
+    return out_->size() - 4;
+}
+
+void ValueWriter::Element(std::string_view bytes) {
+    const auto n = uint32_t(bytes.size());
+    char piece[68];
+    piece[0] = char(n >> 24);
+    piece[1] = char(n >> 16);
+    piece[2] = char(n >> 8);
+    piece[3] = char(n);
+    if (n <= sizeof piece - 4) {  // a short record goes in with its length in one append
+        std::memcpy(piece + 4, bytes.data(), n);
+        out_->append(piece, 4 + n);
+    } else {
+        out_->append(piece, 4);
+        out_->append(bytes);
+    }
+}
+
+void ValueWriter::End(size_t begun, uint32_t count) { PatchU32(*out_, begun, count); }
+
+void ValueWriter::Add(const Value& v) {
     switch (v.type) {
         case ValueType::Null:
-            break;
+            return Null();
         case ValueType::Bool:
-            p.U8(v.b ? 1 : 0);
-            break;
+            return Bool(v.b);
         case ValueType::Int:
+            return Int(v.i);
         case ValueType::Player:
-            p.U32(uint32_t(v.i));
-            break;
+            return PlayerRef(v.i);
         case ValueType::Float:
-            p.F32(v.f[0]);
-            break;
+            return Float(v.f[0]);
         case ValueType::Vector3:
-            for (int k = 0; k < 3; ++k) p.F32(v.f[size_t(k)]);
-            break;
+            return Vector3(v.f[0], v.f[1], v.f[2]);
         case ValueType::Quaternion:
-            for (float c : v.f) p.F32(c);
-            break;
+            return Quaternion(v.f[0], v.f[1], v.f[2], v.f[3]);
         case ValueType::String:
+            return String(v.s);
         case ValueType::Bytes:
-            p.U32(uint32_t(v.s.size()));
-            out.append(p.bytes, p.n);
-            out.append(v.s);
-            return;
+            return Bytes(v.s);
         case ValueType::Custom:
-            p.U8(v.code);
-            p.U32(uint32_t(v.s.size()));
-            out.append(p.bytes, p.n);
-            out.append(v.s);
-            return;
+            return Custom(v.code, v.s);
         case ValueType::CustomArray:
-            p.U8(v.code);
-            p.U32(uint32_t(v.i));
-            out.append(p.bytes, p.n);
-            out.append(v.s);
+            End(BeginCustomArray(v.code), uint32_t(v.i));
+            out_->append(v.s);  // the records stand as the wire carries them
             return;
-        case ValueType::Array:
-            p.U32(v.items ? uint32_t(v.items->size()) : 0);
-            out.append(p.bytes, p.n);
-            if (v.items)
-                for (const auto& item : *v.items) AppendValue(out, item);
-            return;
-        case ValueType::Table:
-            p.U32(v.table ? uint32_t(v.table->size()) : 0);
-            out.append(p.bytes, p.n);
-            if (v.table)
-                for (const auto& [key, value] : *v.table) {
-                    PutString(out, key);
-                    AppendValue(out, value);
-                }
-            return;
+        case ValueType::Array: {
+            const size_t at = BeginArray();
+            if (!v.items) return;
+            for (const auto& item : *v.items) Add(item);
+            return End(at, uint32_t(v.items->size()));
+        }
+        case ValueType::Table: {
+            const size_t at = BeginTable();
+            if (!v.table) return;
+            for (const auto& [key, value] : *v.table) {
+                Key(key);
+                Add(value);
+            }
+            return End(at, uint32_t(v.table->size()));
+        }
     }
-    out.append(p.bytes, p.n);
 }
+
+void AppendValue(std::string& out, const Value& v) { ValueWriter(out).Add(v); }
 
 namespace {
 
@@ -437,7 +568,6 @@ bool DecodeInto(std::string_view payload, Message& m, std::string& why) {
     if (!c.U8(kind) || !KnownKind(kind)) return why = "unknown message kind", false;
     if (!c.U32(count) || count > c.Left()) return why = "bad value count", false;
     m.kind = static_cast<MessageKind>(kind);
-    m.values.clear();
     m.values.resize(count);
     for (auto& v : m.values)
         if (!ReadValue(c, v, 0, why)) return false;
@@ -448,18 +578,10 @@ bool DecodeInto(std::string_view payload, Message& m, std::string& why) {
 }  // namespace
 
 void AppendFrame(std::string& out, MessageKind kind, const Value* values, size_t count) {
-    const size_t start = out.size();
-    Piece head;
-    head.U32(0);  // the length, once known
-    head.U8(uint8_t(kind));
-    head.U32(uint32_t(count));
-    out.append(head.bytes, head.n);
-    for (size_t k = 0; k < count; ++k) AppendValue(out, values[k]);
-    const uint32_t len = uint32_t(out.size() - start - 4);
-    out[start] = char(len >> 24);
-    out[start + 1] = char(len >> 16);
-    out[start + 2] = char(len >> 8);
-    out[start + 3] = char(len);
+    ValueWriter writer(out);
+    const size_t frame = writer.BeginFrame(kind, uint32_t(count));
+    for (size_t k = 0; k < count; ++k) writer.Add(values[k]);
+    writer.EndFrame(frame);
 }
 
 std::string EncodeFrame(const Message& message) {
@@ -508,7 +630,8 @@ FrameReader::Status FrameReader::Next(Message& out, std::string* error) {
         if (error) *error = why;
         return Status::Bad;
     }
-    std::swap(out, scratch_);
+    std::swap(out.kind, scratch_.kind);
+    out.values.swap(scratch_.values);
     return Status::Frame;
 }
 

@@ -149,6 +149,41 @@ inline void AppendFrame(std::string& out, MessageKind kind, std::initializer_lis
 inline void AppendFrame(std::string& out, const Message& message) { AppendFrame(out, message.kind, message.values); }
 void AppendValue(std::string& out, const Value& value);
 
+// Writes a frame's values straight into its bytes, for a sender that makes them as it goes (a pass's
+// observed values, a call's arguments) without building values first. The bytes are those AppendFrame
+// writes for the same values. An array, table or custom array is begun, its entries written, and ended
+// with their count.
+class ValueWriter {
+  public:
+    explicit ValueWriter(std::string& out) : out_(&out) {}
+
+    // A frame of `count` values; EndFrame writes its length once they are written.
+    size_t BeginFrame(MessageKind kind, uint32_t count);
+    void EndFrame(size_t begun);
+
+    void Null();
+    void Bool(bool v);
+    void Int(int32_t v);
+    void Float(float v);
+    void String(std::string_view v);
+    void Bytes(std::string_view v);
+    void Vector3(float x, float y, float z);
+    void Quaternion(float x, float y, float z, float w);
+    void PlayerRef(int32_t id);
+    void Custom(uint8_t code, std::string_view bytes);
+    void Add(const Value& v);
+
+    size_t BeginArray();
+    size_t BeginTable();
+    void Key(std::string_view key);  // each table entry's key, before its value
+    size_t BeginCustomArray(uint8_t code);
+    void Element(std::string_view bytes);  // one record of a custom array
+    void End(size_t begun, uint32_t count);
+
+  private:
+    std::string* out_;
+};
+
 // Reads frames off a byte stream as it arrives.
 class FrameReader {
   public:
@@ -164,7 +199,8 @@ class FrameReader {
     std::string buffer_;
     size_t offset_ = 0;
     bool bad_ = false;
-    // Decoded into, then swapped with the caller's message: both keep their value lists' room.
+    // Decoded into, then swapped with the caller's message: the message the caller had is decoded over
+    // the next time, its lists and texts reused where nothing else shares them.
     Message scratch_;
 };
 

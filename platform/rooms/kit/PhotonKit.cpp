@@ -40,6 +40,7 @@ struct KitState {
     std::string version;
     bool connectedCallbackSent = false;
     double lastPass = -1.0;
+    std::string frame;  // a pass's frame, written in place and kept between passes
     std::unordered_map<const managed::Class*, uint8_t> codeOfClass;
     std::unordered_map<uint8_t, managed::Class*> classOfCode;
 };
@@ -77,8 +78,9 @@ std::string ClassName(System::Object* obj) {
     return k ? k->GetFullName() : "null";
 }
 
-// Managed values to the wire and back. A value of a type the kit cannot carry raises ArgumentException.
-RoomKit::Value ToWire(System::Object* v, int depth = 0);
+// Managed values to the wire and back. Values are written straight into the frame being sent; one of a type
+// the kit cannot carry raises ArgumentException (the frame is then not sent).
+void ToWire(System::Object* v, RoomKit::ValueWriter& out, int depth = 0);
 
 SerializeMethod* SerializerOf(uint8_t code) {
     SerializeMethod* serialize = nullptr;
@@ -94,55 +96,56 @@ std::string_view CustomBytes(SerializeMethod* serialize, System::Object* v) {
     return {reinterpret_cast<const char*>(bytes->Data()), size_t(bytes->Length())};
 }
 
-RoomKit::Value ToWire(System::Object* v, int depth) {
-    using RoomKit::Value;
-    if (!v) return Value::Null();
+void ToWire(System::Object* v, RoomKit::ValueWriter& out, int depth) {
+    if (!v) return out.Null();
     if (depth > RoomKit::kMaxValueDepth - 1) managed::ThrowNew<System::ArgumentException>("values nest too deeply");
     managed::Class* k = managed::GetObjectClass(v);
-    if (k == managed::ClassOf<int32_t>()) return Value::Int(managed::Unbox<int32_t>(v));
-    if (k == managed::ClassOf<bool>()) return Value::Bool(managed::Unbox<bool>(v));
-    if (k == managed::ClassOf<float>()) return Value::Float(managed::Unbox<float>(v));
-    if (k == managed::ClassOf<uint8_t>()) return Value::Int(managed::Unbox<uint8_t>(v));
+    if (k == managed::ClassOf<int32_t>()) return out.Int(managed::Unbox<int32_t>(v));
+    if (k == managed::ClassOf<bool>()) return out.Bool(managed::Unbox<bool>(v));
+    if (k == managed::ClassOf<float>()) return out.Float(managed::Unbox<float>(v));
+    if (k == managed::ClassOf<uint8_t>()) return out.Int(managed::Unbox<uint8_t>(v));
     if (k == managed::ClassOf<MorvaEngine::Vector3>()) {
         const auto p = managed::Unbox<MorvaEngine::Vector3>(v);
-        return Value::Vector3(p.x, p.y, p.z);
+        return out.Vector3(p.x, p.y, p.z);
     }
     if (k == managed::ClassOf<MorvaEngine::Quaternion>()) {
         const auto q = managed::Unbox<MorvaEngine::Quaternion>(v);
-        return Value::Quaternion(q.x, q.y, q.z, q.w);
+        return out.Quaternion(q.x, q.y, q.z, q.w);
     }
-    if (k == managed::ClassOf<System::String>()) return Value::String(static_cast<System::String*>(v)->ToUTF8());
-    if (k == managed::ClassOf<PhotonPlayer>()) return Value::PlayerRef(static_cast<PhotonPlayer*>(v)->get_ID());
+    if (k == managed::ClassOf<System::String>()) return out.String(static_cast<System::String*>(v)->ToUTF8());
+    if (k == managed::ClassOf<PhotonPlayer>()) return out.PlayerRef(static_cast<PhotonPlayer*>(v)->get_ID());
     if (k == managed::ClassOf<Hashtable>()) {
-        RoomKit::Table table;
+        const size_t table = out.BeginTable();
+        uint32_t count = 0;
         for (auto entry : *static_cast<Hashtable*>(v)) {
             if (!entry.key || managed::GetObjectClass(entry.key) != managed::ClassOf<System::String>())
                 managed::ThrowNew<System::ArgumentException>("property keys must be strings");
-            table.emplace_back(static_cast<System::String*>(entry.key)->ToUTF8(), ToWire(entry.value, depth + 1));
+            out.Key(static_cast<System::String*>(entry.key)->ToUTF8());
+            ToWire(entry.value, out, depth + 1);
+            ++count;
         }
-        return Value::MakeTable(std::move(table));
+        return out.End(table, count);
     }
     auto& kit = Kit();
     if (auto it = kit.codeOfClass.find(k); it != kit.codeOfClass.end())
-        return Value::Custom(it->second, std::string(CustomBytes(SerializerOf(it->second), v)));
+        return out.Custom(it->second, CustomBytes(SerializerOf(it->second), v));
     if (k->IsArray()) {
         auto* array = static_cast<managed::ArrayBase*>(v);
         managed::Class* element = array->GetElementClass();
         if (element == managed::ClassOf<uint8_t>())
-            return Value::Bytes(std::string(static_cast<const char*>(array->Data()), size_t(array->Length())));
+            return out.Bytes(std::string_view(static_cast<const char*>(array->Data()), size_t(array->Length())));
         if (auto it = kit.codeOfClass.find(element); it != kit.codeOfClass.end()) {
             auto* items = static_cast<managed::Array<System::Object*>*>(v);
             SerializeMethod* serialize = SerializerOf(it->second);
-            // Room for records of up to 32 bytes, as the game's commands are; longer ones grow it.
-            Value packed = Value::CustomArray(it->second, size_t(items->Length()) * 36);
-            for (int32_t i = 0; i < items->Length(); ++i) packed.AddElement(CustomBytes(serialize, (*items)[i]));
-            return packed;
+            const size_t records = out.BeginCustomArray(it->second);
+            for (int32_t i = 0; i < items->Length(); ++i) out.Element(CustomBytes(serialize, (*items)[i]));
+            return out.End(records, uint32_t(items->Length()));
         }
         if (!element->IsValueType()) {
             auto* items = static_cast<managed::Array<System::Object*>*>(v);
-            RoomKit::ValueList list;
-            for (int32_t i = 0; i < items->Length(); ++i) list.push_back(ToWire((*items)[i], depth + 1));
-            return Value::Array(std::move(list));
+            const size_t list = out.BeginArray();
+            for (int32_t i = 0; i < items->Length(); ++i) ToWire((*items)[i], out, depth + 1);
+            return out.End(list, uint32_t(items->Length()));
         }
     }
     managed::ThrowNew<System::ArgumentException>("cannot send a value of type %s", ClassName(v).c_str());
@@ -413,10 +416,16 @@ void RunPasses() {
             continue;
         auto* values = managed::New<ObjectList>();
         SerializeView(view, PhotonStream::Make(true, values), Local());
-        RoomKit::ValueList wire;
-        wire.reserve(size_t(values->get_Count()));
-        for (int32_t k = 0; k < values->get_Count(); ++k) wire.push_back(ToWire(values->get_Item(k)));
-        kit.client->SendSerialize(view->get_viewID(), std::move(wire));
+        // A Serialize message: the view id and the observed values, written as they are read off the stream.
+        kit.frame.clear();
+        RoomKit::ValueWriter out(kit.frame);
+        const size_t frame = out.BeginFrame(RoomKit::MessageKind::Serialize, 2);
+        out.Int(view->get_viewID());
+        const size_t list = out.BeginArray();
+        for (int32_t k = 0; k < values->get_Count(); ++k) ToWire(values->get_Item(k), out);
+        out.End(list, uint32_t(values->get_Count()));
+        out.EndFrame(frame);
+        kit.client->SendFrame(kit.frame);
     }
 }
 
@@ -458,7 +467,12 @@ void PhotonPlayer::set_name(System::String* name) {
 
 void PhotonPlayer::SetCustomProperties(Hashtable* properties) {
     if (!isLocal_ || !properties) return;
-    const RoomKit::Value changes = ToWire(properties);
+    // Written first: a table the kit cannot carry changes nothing here either.
+    std::string change;
+    RoomKit::ValueWriter out(change);
+    const size_t frame = out.BeginFrame(RoomKit::MessageKind::SetProperties, 1);
+    ToWire(properties, out);
+    out.EndFrame(frame);
     for (auto entry : *properties) {
         if (entry.value)
             customProperties_->set_Item(entry.key, entry.value);
@@ -466,7 +480,7 @@ void PhotonPlayer::SetCustomProperties(Hashtable* properties) {
             customProperties_->Remove(entry.key);
     }
     auto& kit = Kit();
-    if (kit.client && kit.client->IsOpen()) kit.client->SetProperties(*changes.table);
+    if (kit.client && kit.client->IsOpen()) kit.client->SendFrame(change);
 }
 
 PhotonStream* PhotonStream::Make(bool writing, ObjectList* values) {
@@ -531,14 +545,25 @@ void PhotonView::RPC(System::String* methodName, PhotonTargets target, managed::
         Warn("buffered remote calls are not carried; \"" + method + "\" is not sent");
         return;
     }
-    RoomKit::ValueList args;
-    if (parameters)
-        for (int32_t i = 0; i < parameters->Length(); ++i) args.push_back(ToWire((*parameters)[i]));
+    // Written before anything runs here: arguments the kit cannot carry stop the call everywhere. A call run
+    // here may send frames of its own, so this one is written into a buffer of its own.
+    std::string call;
+    RoomKit::ValueWriter out(call);
+    const size_t frame = out.BeginFrame(RoomKit::MessageKind::Rpc, 4);
+    out.Int(viewID_);
+    out.String(method);
+    out.Int(int32_t(target));
+    const size_t args = out.BeginArray();
+    const int32_t given = parameters ? parameters->Length() : 0;
+    for (int32_t i = 0; i < given; ++i) ToWire((*parameters)[i], out);
+    out.End(args, uint32_t(given));
+    out.EndFrame(frame);
     // Calls that include this client and need no round trip run here at once.
-    if (target == PhotonTargets::All || (target == PhotonTargets::MasterClient && kit.client->IsMasterClient()))
-        Dispatch(this, method, parameters, Local());
-    if (target == PhotonTargets::MasterClient && kit.client->IsMasterClient()) return;
-    kit.client->SendRpc(viewID_, method, int32_t(target), std::move(args));
+    const bool here = target == PhotonTargets::MasterClient && kit.client->IsMasterClient();
+    if (target == PhotonTargets::All || here) Dispatch(this, method, parameters, Local());
+    // A call run here may have disconnected the kit.
+    if (here || !kit.client) return;
+    kit.client->SendFrame(call);
 }
 
 // ---- PhotonPeer, Protocol ----

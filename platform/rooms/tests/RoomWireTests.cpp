@@ -165,6 +165,56 @@ TEST(RoomWire, PassesCallsAndRoomsAreWrittenAsBeforeAndReadBackToTheSameValues) 
     EXPECT_TRUE(Value::CustomArray(67, {"ab", ""}) == Value::CustomArray(67, {"ab", ""}));
 }
 
+// True when a value holds nothing but what its type reads: no text, list or table left from a value read before.
+bool HoldsOnlyItsType(const Value& v) {
+    const bool text =
+        v.Is(ValueType::String) || v.Is(ValueType::Bytes) || v.Is(ValueType::Custom) || v.Is(ValueType::CustomArray);
+    if (!text && !v.s.empty()) return false;
+    if (v.Is(ValueType::Array) != (v.items != nullptr) || v.Is(ValueType::Table) != (v.table != nullptr)) return false;
+    if (v.items)
+        for (const auto& item : *v.items)
+            if (!HoldsOnlyItsType(item)) return false;
+    if (v.table)
+        for (const auto& entry : *v.table)
+            if (!HoldsOnlyItsType(entry.second)) return false;
+    return true;
+}
+
+// The reader decodes each frame over the message it gave before: each message holds exactly what its frame says
+// whatever stood in its places, and a value the caller kept from an earlier message is not touched.
+TEST(RoomWire, AMessageReadOverTheOneBeforeHoldsOnlyWhatItsFrameSays) {
+    const Message frames[] = {
+        {MessageKind::RpcFrom,
+         {Value::Array({Value::Int(1), Value::String("a text longer than a short one"),
+                        Value::MakeTable({{"entry", Value::Array({Value::Int(2), Value::Float(0.5f)})}})}),
+          Value::CustomArray(67, {"abc", "de"}), Value::String("x"), Value::Quaternion(1, 2, 3, 4)}},
+        {MessageKind::RpcFrom, {Value::Int(5), Value::Array({Value::Null()}), Value::Null(), Value::Bool(true)}},
+        {MessageKind::SerializeFrom,
+         {Value::Array({Value::Bool(false), Value::Array({}), Value::MakeTable({})}), Value::Custom(3, "q"),
+          Value::Array({Value::Int(1), Value::Int(2), Value::Int(3)})}},
+        {MessageKind::SerializeFrom,
+         {Value::Array({Value::PlayerRef(4)}), Value::MakeTable({{"k", Value::String("v")}}), Value::Vector3(1, 0, 0)}},
+        {MessageKind::Connected, {}},
+        {MessageKind::RpcFrom, {Value::MakeTable({{"a", Value::Int(1)}, {"b", Value::CustomArray(9, {""})}})}},
+    };
+    FrameReader reader;
+    Message out;
+    Value kept;
+    for (const auto& frame : frames) {
+        const std::string bytes = EncodeFrame(frame);
+        reader.Append(bytes.data(), bytes.size());
+        ASSERT_EQ(reader.Next(out), FrameReader::Status::Frame);
+        EXPECT_EQ(out.kind, frame.kind);
+        ASSERT_EQ(out.values.size(), frame.values.size());
+        for (size_t k = 0; k < out.values.size(); ++k) {
+            EXPECT_TRUE(out.values[k] == frame.values[k]) << int(frame.kind) << " value " << k;
+            EXPECT_TRUE(HoldsOnlyItsType(out.values[k])) << int(frame.kind) << " value " << k;
+        }
+        if (&frame == &frames[0]) kept = out.values[0];  // shares its list with the message
+    }
+    EXPECT_TRUE(kept == frames[0].values[0]);
+}
+
 TEST(RoomWire, HostileFramesAreRefusedWhole) {
     auto frame = [](std::string payload) {
         const uint32_t n = uint32_t(payload.size());

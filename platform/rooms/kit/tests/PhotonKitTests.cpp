@@ -82,6 +82,10 @@ class ViewProbe : public MorvaEngine::MonoBehaviour {
         bound.push_back(std::to_string(player ? player->get_ID() : -1) + ":" + std::to_string(viewId));
     }
     void ChangeStateToPlay(PhotonMessageInfo* info) { plays.push_back(info->sender ? info->sender->get_ID() : -1); }
+    void LeaveBattle() {
+        PhotonNetwork::Disconnect();
+        ++leavings;
+    }
     void OnPhotonSerializeView(PhotonStream* stream, PhotonMessageInfo*) {
         if (stream->get_isWriting()) {
             stream->SendNext(managed::Box(MorvaEngine::Quaternion{0, 0.5f, 0, 1}));
@@ -106,8 +110,10 @@ class ViewProbe : public MorvaEngine::MonoBehaviour {
     std::vector<int32_t> damages, plays, readTypes;
     std::vector<float> readW;
     std::vector<std::string> bound;
+    int leavings = 0;
 };
 MORVA_BIND(ViewProbe) {
+    MORVA_METHOD(LeaveBattle);
     MORVA_METHOD(NotifyDamage);
     MORVA_METHOD(SetupOtherPlayablePhotonView);
     MORVA_METHOD(ChangeStateToPlay);
@@ -278,6 +284,10 @@ TEST_F(PhotonKitTest, RemoteCallsReachTheViewsBehavioursAndMisfitArgumentsAreDro
     EXPECT_EQ(peer.WaitForRpc("NotifyDamage", 100), nullptr);
     for (int i = 0; i < 5; ++i) frames_.Frame(0.02);
     EXPECT_EQ(probe->plays.size(), 2u);
+    // A call to everyone whose method, run here first, disconnects: run once, nothing left to send it with.
+    view->RPC(System::String::New("LeaveBattle"), PhotonTargets::All, managed::Array<System::Object*>::New(0));
+    EXPECT_EQ(probe->leavings, 1);
+    EXPECT_FALSE(PhotonNetwork::get_connected());
 }
 
 TEST_F(PhotonKitTest, OwnedViewsWriteTheirPassesAndRemoteOnesReadThem) {
