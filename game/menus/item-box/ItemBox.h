@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/common/BaseScene.h"
+#include "game/common/ListReach.h"
 #include "platform/managed/Enumerator.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
@@ -314,9 +315,7 @@ class ItemBoxView : public MorvaEngine::MonoBehaviour {
     // Rows whose thumbnail or link slots wait to be shown, and where the list's view stood when they were last
     // looked at.
     int32_t rowsWaiting = 0;
-    MorvaEngine::Vector3 linksCheckedAt{};
-    MorvaEngine::Vector4 linksCheckedClip{};
-    bool linksChecked = false;
+    Vantor::Common::ListReach reach;
 };
 
 class CharactersSellConfirmScene : public Vantor::Common::BasePopupScene {

@@ -11,6 +11,7 @@
 #include "game/common/CommonThumbnail.h"
 #include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
+#include "game/common/ListReach.h"
 #include "game/common/ObjectImages.h"
 #include "game/common/PopupButton.h"
 #include "game/common/SceneManager.h"
@@ -87,14 +88,6 @@ GameObject* Spawn(GameObject* prefab, UIGrid* parent) {
     go->get_transform()->set_localScale(Vector3{1, 1, 1});
     go->SetActive(true);
     return go;
-}
-
-// The panel a list's scroll view moves. The scroll view finds it when it wakes, which a list under a tab not yet
-// shown has not done; the panel is on the scroll view's own object.
-UIPanel* ListPanel(UIScrollView* scroll) {
-    if (!managed::IsAlive(scroll)) return nullptr;
-    if (UIPanel* panel = scroll->get_panel(); managed::IsAlive(panel)) return panel;
-    return scroll->GetComponent<UIPanel>();
 }
 
 int32_t ConstantInt(const char* id) {
@@ -559,8 +552,7 @@ void ItemBoxView::OnChangeCharacters(Pinwale::ListChangedEventArgs<CharacterMode
     DestroyChildren(gridCharacter.Get());
     // Under a clipping view a row's thumbnail and link slots (a base's backgrounds and slots, a linked thumbnail
     // each) are made once the row comes within reach of the view: most of a long list is never scrolled to.
-    UIPanel* view = ListPanel(uiCharacterScrollView.Get());
-    const bool whenShown = managed::IsAlive(view) && view->get_hasClipping();
+    const bool whenShown = Vantor::Common::ListClips(uiCharacterScrollView.Get());
     rowsWaiting = 0;
     for (CharacterModel* c : *characterList) {
         if (c == nullptr || !c->get_Visible()) continue;
@@ -588,30 +580,15 @@ void ItemBoxView::OnChangeCharacters(Pinwale::ListChangedEventArgs<CharacterMode
     box->Remove(MORVA_LITERAL("selectedCharacters"));
     if (tabIndex == 1 && tab) tab->SwitchTab(1, false);
     if (sortButton) sortButton->SetActive(tab && tab->GetCurrentTabIndex() == 1);
-    linksChecked = false;
+    reach.Forget();
     ShowRowsInView();
 }
 
 void ItemBoxView::ShowRowsInView() {
     if (rowsWaiting <= 0 || !gridCharacter || !uiCharacterScrollView) return;
-    UIPanel* view = ListPanel(uiCharacterScrollView.Get());
-    if (!managed::IsAlive(view) || !gridCharacter->get_gameObject()->get_activeInHierarchy()) return;
-    // Looked at again only once the view has moved (a drag, the list reset) or the rows have changed.
-    MorvaEngine::Transform* viewTransform = view->get_transform();
-    const Vector3 at = viewTransform->get_position();
-    const MorvaEngine::Vector4 clip = view->get_finalClipRegion();
-    if (linksChecked && at.x == linksCheckedAt.x && at.y == linksCheckedAt.y && at.z == linksCheckedAt.z &&
-        clip.x == linksCheckedClip.x && clip.y == linksCheckedClip.y && clip.z == linksCheckedClip.z &&
-        clip.w == linksCheckedClip.w)
+    UIPanel* view = Vantor::Common::ListPanel(uiCharacterScrollView.Get());
+    if (!managed::IsAlive(view) || !gridCharacter->get_gameObject()->get_activeInHierarchy() || !reach.Begin(view))
         return;
-    linksChecked = true;
-    linksCheckedAt = at;
-    linksCheckedClip = clip;
-    // A row counts as shown within one view's height above or below the view, so that a drag never brings in a
-    // row whose slots are still to come.
-    const Vector3 origin = viewTransform->TransformPoint(Vector3{0, 0, 0});
-    const Vector3 corner = viewTransform->TransformPoint(Vector3{clip.z, clip.w, 0});
-    const Vector3 reach{std::fabs(corner.x - origin.x), std::fabs(corner.y - origin.y), 0};
     MorvaEngine::Transform* grid = gridCharacter->get_transform();
     const float halfWidth = gridCharacter->cellWidth * 0.5f, halfHeight = gridCharacter->cellHeight * 0.5f;
     int32_t waiting = 0;
@@ -619,12 +596,7 @@ void ItemBoxView::ShowRowsInView() {
         MorvaEngine::Transform* child = grid->GetChild(i);
         auto* row = child->GetComponent<CharacterListItemView>();
         if (row == nullptr || !row->get_PartsPending()) continue;
-        const Vector3 local = child->get_localPosition();
-        const Vector3 low = grid->TransformPoint(Vector3{local.x - halfWidth, local.y - halfHeight, local.z});
-        const Vector3 high = grid->TransformPoint(Vector3{local.x + halfWidth, local.y + halfHeight, local.z});
-        const Vector3 a{low.x - reach.x, low.y - reach.y, low.z}, b{low.x - reach.x, high.y + reach.y, low.z};
-        const Vector3 c{high.x + reach.x, high.y + reach.y, high.z}, d{high.x + reach.x, low.y - reach.y, high.z};
-        if (view->IsVisible(a, b, c, d)) {
+        if (reach.Near(view, grid, child->get_localPosition(), halfWidth, halfHeight)) {
             row->ShowWaitingParts();
         } else {
             ++waiting;

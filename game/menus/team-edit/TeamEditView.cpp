@@ -1,5 +1,6 @@
 #include "game/menus/team-edit/TeamEditView.h"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/bindings/BindableList.h"
@@ -12,6 +13,7 @@
 #include "game/common/ConstantValues.h"
 #include "game/common/GridChildren.h"
 #include "game/common/I18n.h"
+#include "game/common/ListReach.h"
 #include "game/common/ObjectImages.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
@@ -45,8 +47,10 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UIWidget.h"
 #include "ui-toolkit/interaction/UIGrid.h"
 #include "ui-toolkit/interaction/UIScrollView.h"
 
@@ -91,11 +95,20 @@ bool SameIdentity(CharacterModel* a, CharacterModel* b) {
 }  // namespace
 
 TeamEditView::TeamEditView()
-    : teamEffectViews(managed::New<EffectViewList>()), characterThumbs(managed::New<ThumbList>()) {}
+    : teamEffectViews(managed::New<EffectViewList>()),
+      characterThumbs(managed::New<ThumbList>()),
+      waitingCells(managed::New<CellList>()),
+      waitingCharacters(managed::New<CharacterList>()) {}
+
+void TeamEditView::MakeLists() {
+    // Components are made without running the constructor; the lists start empty here instead.
+    if (!characterThumbs) characterThumbs = managed::New<ThumbList>();
+    if (!waitingCells) waitingCells = managed::New<CellList>();
+    if (!waitingCharacters) waitingCharacters = managed::New<CharacterList>();
+}
 
 void TeamEditView::Awake() {
-    // Components are made without running the constructor; the list starts empty here instead.
-    if (!characterThumbs) characterThumbs = managed::New<ThumbList>();
+    MakeLists();
     if (charactersGrid) {
         if (Transform* parent = charactersGrid->get_transform()->get_parent())
             charactersScrollView = parent->GetComponent<UIScrollView>();
@@ -117,16 +130,18 @@ void TeamEditView::Start() {
 }
 
 void TeamEditView::LateUpdate() {
-    if (!requireResetPosition) return;
-    requireResetPosition = false;
-    if (charactersGrid) charactersGrid->Reposition();
-    if (charactersScrollView) charactersScrollView->ResetPosition();
+    if (requireResetPosition) {
+        requireResetPosition = false;
+        if (charactersGrid) charactersGrid->Reposition();
+        if (charactersScrollView) charactersScrollView->ResetPosition();
+    }
+    ShowCellsInView();
 }
 
 void TeamEditView::Initialize(TeamEditViewModel* model, TeamEditCommand* teamEditCommand) {
     viewModel = model;
     command = teamEditCommand;
-    if (!characterThumbs) characterThumbs = managed::New<ThumbList>();
+    MakeLists();
     TeamEditView* self = this;
     using TeamArgs = TeamEditViewModel::TeamBindableList::Args;
     using CharacterArgs = TeamEditViewModel::CharacterBindableList::Args;
@@ -280,29 +295,62 @@ void TeamEditView::OnChangeCharacters(System::Object*, Pinwale::ListChangedEvent
     UpdateCharactersNumLabel();
 }
 
+CharacterThumbnailView* TeamEditView::MakeListThumbnail(CharacterModel* character) {
+    Transform* grid = charactersGrid->get_transform();
+    auto* go = Vantor::I18n::ResourcesLoad<GameObject>(MORVA_LITERAL(CharacterThumbnailPrefabPath), grid);
+    CharacterThumbnailView* thumb = ThumbOf(go);
+    if (thumb == nullptr) return nullptr;
+    go->get_transform()->set_localPosition(Vector3{0, 0, 0});
+    TeamEditView* self = this;
+    thumb->Initialize(character, managed::NewDelegate<CharacterThumbnailView::ClickCallback>([self](CharacterModel* c) {
+                          self->OnClickListCharacterThumbnail(c);
+                      }),
+                      AbstractDragDropItem::ItemType::ItemInList);
+    ThumbnailActions(thumb);
+    thumb->VisibleMaxLevel(true);
+    thumb->VisibleLimitBreakLevel(true);
+    return thumb;
+}
+
 void TeamEditView::CreateCharactersView() {
     if (!charactersGrid) return;
     Transform* grid = charactersGrid->get_transform();
     ClearChildren(grid);
     characterThumbs->Clear();
-    TeamEditView* self = this;
+    waitingCells->Clear();
+    waitingCharacters->Clear();
+    // Under a clipping view only the first thumbnail is made at once; every other character has a cell of the
+    // thumbnail's size that waits until it comes within reach of the view (ShowCellsInView), so that the grid and
+    // the scroll view's bounds are those of the whole list.
+    const bool whenShown = Vantor::Common::ListClips(charactersScrollView.Get());
+    UIWidget* shape = nullptr;
+    int32_t listed = 0;
     for (int32_t i = 0; i < viewModel->Characters->get_Count(); ++i) {
         CharacterModel* character = viewModel->Characters->get_Item(i);
         if (character == nullptr || !character->get_Visible()) continue;
-        auto* go = Vantor::I18n::ResourcesLoad<GameObject>(MORVA_LITERAL(CharacterThumbnailPrefabPath), grid);
-        CharacterThumbnailView* thumb = ThumbOf(go);
+        if (shape != nullptr) {
+            auto* cell = managed::New<GameObject>(MORVA_LITERAL(WaitingCellName));
+            cell->set_layer(grid->get_gameObject()->get_layer());
+            cell->get_transform()->SetParent(grid, false);
+            auto* widget = cell->AddComponent<UIWidget>();
+            widget->set_pivot(shape->get_pivot());
+            widget->set_width(shape->get_width());
+            widget->set_height(shape->get_height());
+            waitingCells->Add(cell);
+            waitingCharacters->Add(character);
+            ++listed;
+            continue;
+        }
+        CharacterThumbnailView* thumb = MakeListThumbnail(character);
         if (thumb == nullptr) continue;
-        go->get_transform()->set_localPosition(Vector3{0, 0, 0});
-        thumb->Initialize(character,
-                          managed::NewDelegate<CharacterThumbnailView::ClickCallback>(
-                              [self](CharacterModel* c) { self->OnClickListCharacterThumbnail(c); }),
-                          AbstractDragDropItem::ItemType::ItemInList);
-        ThumbnailActions(thumb);
-        thumb->VisibleMaxLevel(true);
-        thumb->VisibleLimitBreakLevel(true);
         characterThumbs->Add(thumb);
+        ++listed;
+        if (whenShown) {
+            shape = thumb->GetComponent<UIWidget>();
+            if (!managed::IsAlive(shape)) shape = nullptr;
+        }
     }
-    const int32_t remainder = characterThumbs->Count() % kListRow;
+    const int32_t remainder = listed % kListRow;
     for (int32_t i = 0; remainder != 0 && i < kListRow - remainder; ++i) {
         auto* filler = Vantor::I18n::ResourcesLoad<GameObject>(MORVA_LITERAL(CharacterThumbnailEmptyPrefabPath), grid);
         if (filler == nullptr) continue;
@@ -312,31 +360,84 @@ void TeamEditView::CreateCharactersView() {
     }
     requireResetPosition = true;
     UpdateCharactersIcon();
+    if (waitingCells->Count() > 0) {
+        // Laid out now, so that the cells in view are made in this frame.
+        charactersGrid->Reposition();
+        reach.Forget();
+        ShowCellsInView();
+    }
+}
+
+void TeamEditView::ShowCellsInView() {
+    if (waitingCells->Count() == 0 || !charactersGrid) return;
+    UIPanel* view = Vantor::Common::ListPanel(charactersScrollView.Get());
+    if (!managed::IsAlive(view) || !charactersGrid->get_gameObject()->get_activeInHierarchy() || !reach.Begin(view))
+        return;
+    Transform* grid = charactersGrid->get_transform();
+    const float halfWidth = charactersGrid->cellWidth * 0.5f, halfHeight = charactersGrid->cellHeight * 0.5f;
+    for (int32_t i = 0; i < waitingCells->Count();) {
+        GameObject* cell = (*waitingCells)[i];
+        Transform* at = managed::IsAlive(cell) ? cell->get_transform() : nullptr;
+        if (at != nullptr && !reach.Near(view, grid, at->get_localPosition(), halfWidth, halfHeight)) {
+            ++i;
+            continue;
+        }
+        CharacterModel* character = (*waitingCharacters)[i];
+        waitingCells->RemoveAt(i);
+        waitingCharacters->RemoveAt(i);
+        if (at == nullptr) continue;
+        // The thumbnail takes the cell's place in the grid and in the list of thumbnails.
+        int32_t index = 0;
+        while (index < grid->get_childCount() && grid->GetChild(index) != at) ++index;
+        const Vector3 place = at->get_localPosition();
+        at->SetParent(nullptr, false);
+        MorvaEngine::Object::Destroy(cell);
+        CharacterThumbnailView* thumb = MakeListThumbnail(character);
+        if (thumb == nullptr) continue;
+        Transform* made = thumb->get_transform();
+        made->SetSiblingIndex(index);
+        made->set_localPosition(place);
+        // The cells before it are thumbnails but for the i waiting ones still before it.
+        characterThumbs->Insert(std::min(std::max(index - i, 0), characterThumbs->Count()), thumb);
+        if (fixedInTutorial && character != nullptr &&
+            String::Equals(String::New(std::to_string(character->get_MCharacterId())), fixedInTutorial.Get()))
+            thumb->set_DragDropEnable(false);
+        UpdateCharacterIcon(thumb);
+    }
+}
+
+void TeamEditView::MarkTeams(CharacterModel* character) {
+    const int32_t mainIndex = command->GetMainTeamIndex();
+    character->set_IsInTeam(false);
+    character->set_IsMainTeam(false);
+    for (int32_t t = 0; t < viewModel->Teams->get_Count(); ++t) {
+        TeamModel* team = viewModel->Teams->get_Item(t);
+        if (team == nullptr || team->get_Characters() == nullptr) continue;
+        for (CharacterModel* member : *team->get_Characters()) {
+            if (member == nullptr || member->get_Id() != character->get_Id()) continue;
+            character->set_IsInTeam(true);
+            if (t == mainIndex) character->set_IsMainTeam(true);
+        }
+    }
+}
+
+void TeamEditView::UpdateCharacterIcon(CharacterThumbnailView* thumb) {
+    CharacterModel* character = thumb != nullptr ? thumb->get_Character() : nullptr;
+    if (character == nullptr) return;
+    MarkTeams(character);
+    thumb->SetInTeamIcon(character->get_IsInTeam(), character->get_IsMainTeam());
+    thumb->VisibleLink(character->get_LinkedParentCharacter() != nullptr && !character->get_IsInTeam());
+    for (TeamEditNotDragView* notDrag : *thumb->GetComponentsInChildren<TeamEditNotDragView>(true))
+        if (notDrag != nullptr) MorvaEngine::Object::Destroy(notDrag->get_gameObject());
 }
 
 void TeamEditView::UpdateCharactersIcon() {
     if (!charactersGrid) return;
-    const int32_t mainIndex = command->GetMainTeamIndex();
     auto* thumbs = charactersGrid->GetComponentsInChildren<CharacterThumbnailView>(true);
-    for (CharacterThumbnailView* thumb : *thumbs) {
-        CharacterModel* character = thumb != nullptr ? thumb->get_Character() : nullptr;
-        if (character == nullptr) continue;
-        character->set_IsInTeam(false);
-        character->set_IsMainTeam(false);
-        for (int32_t t = 0; t < viewModel->Teams->get_Count(); ++t) {
-            TeamModel* team = viewModel->Teams->get_Item(t);
-            if (team == nullptr || team->get_Characters() == nullptr) continue;
-            for (CharacterModel* member : *team->get_Characters()) {
-                if (member == nullptr || member->get_Id() != character->get_Id()) continue;
-                character->set_IsInTeam(true);
-                if (t == mainIndex) character->set_IsMainTeam(true);
-            }
-        }
-        thumb->SetInTeamIcon(character->get_IsInTeam(), character->get_IsMainTeam());
-        thumb->VisibleLink(character->get_LinkedParentCharacter() != nullptr && !character->get_IsInTeam());
-        for (TeamEditNotDragView* notDrag : *thumb->GetComponentsInChildren<TeamEditNotDragView>(true))
-            if (notDrag != nullptr) MorvaEngine::Object::Destroy(notDrag->get_gameObject());
-    }
+    for (CharacterThumbnailView* thumb : *thumbs) UpdateCharacterIcon(thumb);
+    // The characters whose thumbnails wait keep their team marks too: the rules and other screens read them.
+    for (CharacterModel* character : *waitingCharacters)
+        if (character != nullptr) MarkTeams(character);
 }
 
 void TeamEditView::OnChangeMaxCharacter() { UpdateCharactersNumLabel(); }
@@ -590,6 +691,7 @@ void TeamEditView::StartTutorial() {
     SetCollider(backButton.Get(), false);
     if (Model::Orvels::MConstant* initial = Model::Orvels::MConstant::LoadFromPK(MORVA_LITERAL("init.characters"))) {
         String* id = initial->get_Value();
+        fixedInTutorial = id;
         for (CharacterThumbnailView* thumb : *characterThumbs) {
             CharacterModel* c = thumb->get_Character();
             if (c != nullptr && String::Equals(String::New(std::to_string(c->get_MCharacterId())), id))
@@ -644,6 +746,9 @@ MORVA_BIND(TeamEditView) {
     MORVA_FIELD(viewModel, managed::FieldAttr::Private);
     MORVA_FIELD(command, managed::FieldAttr::Private);
     MORVA_FIELD(characterThumbs, managed::FieldAttr::Private);
+    MORVA_FIELD(waitingCells, managed::FieldAttr::Private);
+    MORVA_FIELD(waitingCharacters, managed::FieldAttr::Private);
+    MORVA_FIELD(fixedInTutorial, managed::FieldAttr::Private);
     MORVA_FIELD(nextScene, managed::FieldAttr::Private);
     MORVA_FIELD(maxCharacterStorageSize, managed::FieldAttr::Private);
     MORVA_FIELD(requireResetPosition, managed::FieldAttr::Private);

@@ -5,6 +5,7 @@
 // (or, without edits, signals the leave at once). During the first-play tutorial it runs a guided variant.
 #include <cstdint>
 
+#include "game/common/ListReach.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Ref.h"
 #include "scripting-api/behaviours/Behaviour.h"
@@ -61,8 +62,12 @@ class TeamEditView : public MorvaEngine::MonoBehaviour {
     static constexpr const char* TeamEffectContainerPrefabPath = "Default/Prefabs/Menus/TeamEdit/TeamEffectContainer";
     static constexpr const char* NotDragMaskPrefabPath = "Default/Prefabs/Menus/TeamEdit/TeamEditNotDrag";
     static constexpr const char* CharactersBgName = "CharactersBg";
+    // A list cell whose thumbnail waits until the cell comes near the list's view.
+    static constexpr const char* WaitingCellName = "CharacterWaiting";
 
     using ThumbList = System::Collections::Generic::List<Vantor::Common::CharacterThumbnailView*>;
+    using CellList = System::Collections::Generic::List<MorvaEngine::GameObject*>;
+    using CharacterList = System::Collections::Generic::List<Model::CharacterModel*>;
     using EffectViewList = System::Collections::Generic::List<TeamEffectView*>;
 
     TeamEditView();
@@ -96,7 +101,10 @@ class TeamEditView : public MorvaEngine::MonoBehaviour {
     void UpdateTabLock();
 
     NextScene get_NextSceneValue() const { return nextScene; }
+    // The list's thumbnails made so far, in the list's order (under a clipping view, those that have come near it).
     ThumbList* get_CharacterThumbs() const { return characterThumbs.Get(); }
+    // The characters whose thumbnails wait, in the list's order.
+    CharacterList* get_WaitingCharacters() const { return waitingCharacters.Get(); }
     bool get_RequireResetPosition() const { return requireResetPosition; }
 
     managed::Ref<UIGrid> teamCharactersGrid;
@@ -122,6 +130,15 @@ class TeamEditView : public MorvaEngine::MonoBehaviour {
     void SaveOrLeave();
     void ResetDropStatus();
     void ThumbnailActions(Vantor::Common::CharacterThumbnailView* thumb);
+    void MakeLists();
+    // A list thumbnail of the character at the grid's end, with its click and drag actions.
+    Vantor::Common::CharacterThumbnailView* MakeListThumbnail(Model::CharacterModel* character);
+    // Makes the thumbnails of the waiting cells within reach of the list's view.
+    void ShowCellsInView();
+    // The character's team marks from the teams being edited.
+    void MarkTeams(Model::CharacterModel* character);
+    // Its marks, and the thumbnail's team and link icons from them.
+    void UpdateCharacterIcon(Vantor::Common::CharacterThumbnailView* thumb);
     bool Join(Vantor::Common::CharacterThumbnailView* dragged, Model::CharacterModel* target);
     void StartTutorial();
     void OnTutorialBack();
@@ -133,6 +150,11 @@ class TeamEditView : public MorvaEngine::MonoBehaviour {
     managed::Ptr<TeamEditViewModel> viewModel;
     managed::Ptr<TeamEditCommand> command;
     managed::Ptr<ThumbList> characterThumbs;
+    managed::Ptr<CellList> waitingCells;
+    managed::Ptr<CharacterList> waitingCharacters;
+    // The character the tutorial keeps from being dragged (its master id), for thumbnails made later.
+    managed::Ptr<System::String> fixedInTutorial;
+    Vantor::Common::ListReach reach;
     Pinwale::ILogger* logger = nullptr;
     NextScene nextScene = NextScene::None;
     int32_t maxCharacterStorageSize = 0;

@@ -30,8 +30,10 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/interaction/UIGrid.h"
+#include "ui-toolkit/interaction/UIScrollView.h"
 
 namespace teamedittutorialtest {
 namespace {
@@ -86,13 +88,26 @@ class TeamEditTutorialTest : public theatertest::TheaterStageTest {
         AbstractDragDropItem::isBusy = false;
         TheaterStageTest::TearDown();
     }
-    // The tutorial's team: the first character (master 101) alone in the main team, two more in the list.
-    void Open() {
+    // The tutorial's team: the first character (master 101) alone in the main team, two more in the list; `more`
+    // characters besides, listed before the first, under a view of two lines of four that clips when `clipped`.
+    void Open(int32_t more = 0, bool clipped = false) {
         root = Node(uiRoot_.Get(), "TeamEdit");
         root->SetActive(false);
         view = root->AddComponent<TeamEditView>();
         view->teamCharactersGrid = Part<UIGrid>(root.Get(), "TeamGrid");
-        view->charactersGrid = Part<UIGrid>(Node(root.Get(), "Scroll"), "CharactersGrid");
+        GameObject* scroll = Node(root.Get(), "Scroll");
+        if (clipped) {
+            UIPanel* clip = scroll->AddComponent<UIPanel>();
+            clip->set_clipping(UIPanel::Clipping::SoftClip);
+            clip->set_baseClipRegion(MorvaEngine::Vector4{0, 0, 500, 250});
+            scroll->AddComponent<UIScrollView>()->movement = UIScrollView::Movement::Vertical;
+        }
+        view->charactersGrid = Part<UIGrid>(scroll, "CharactersGrid");
+        if (clipped) {
+            view->charactersGrid->cellWidth = 125;
+            view->charactersGrid->cellHeight = 125;
+            view->charactersGrid->maxPerLine = 4;
+        }
         view->dropAreaMask = Node(root.Get(), "DropMask");
         view->tutorialUI = Node(root.Get(), "Tutorial");
         Part<Vantor::Games::QuestBattle::UI::FingerDashUI>(view->tutorialUI.Get(), "FingerDash")->fingerSprite =
@@ -123,6 +138,11 @@ class TeamEditTutorialTest : public theatertest::TheaterStageTest {
         for (auto [id, identity] : {std::pair{2, "haru"}, std::pair{3, "riku"}}) {
             CharacterModel* c = Character(id, identity);
             c->set_MCharacterId(100 + id);
+            owned->Add(c);
+        }
+        for (int32_t id = 10; id < 10 + more; ++id) {
+            CharacterModel* c = Character(id, "extra");
+            c->set_MCharacterId(200 + id);
             owned->Add(c);
         }
         User::set_Teams(teams);
@@ -205,6 +225,27 @@ TEST_F(TeamEditTutorialTest, TheGuidedEditLocksTheFirstCharacterRefusesTheFirstS
     // A thumbnail tapped during the tutorial opens nothing.
     view->OnClickTeamCharacterThumbnail(Slots()[0]->get_Character());
     EXPECT_EQ(view->get_NextSceneValue(), TeamEditView::NextScene::None);
+}
+
+// Under a clipping view the first character's thumbnail, listed last, is made once the list is dragged to it: the
+// tutorial keeps it fixed as it keeps the one made at once.
+TEST_F(TeamEditTutorialTest, TheFirstCharactersThumbnailMadeLateIsFixedToo) {
+    Open(24, true);
+    ASSERT_EQ(Listed(1), nullptr);
+    auto waits = [this] {
+        for (CharacterModel* c : *view->get_WaitingCharacters())
+            if (c->get_Id() == 1) return true;
+        return false;
+    };
+    ASSERT_TRUE(waits());
+    UIScrollView* scroll = view->charactersGrid->get_transform()->get_parent()->GetComponent<UIScrollView>();
+    for (int i = 0; i < 8 && waits(); ++i) {
+        scroll->MoveRelative(MorvaEngine::Vector3{0, 250, 0});
+        Frames(1);
+    }
+    ASSERT_NE(Listed(1), nullptr);
+    EXPECT_FALSE(Listed(1)->get_DragDropEnable());
+    EXPECT_TRUE(Listed(2)->get_DragDropEnable());
 }
 
 }  // namespace

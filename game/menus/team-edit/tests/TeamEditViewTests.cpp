@@ -31,11 +31,13 @@
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 #include "ui-toolkit/interaction/UIGrid.h"
+#include "ui-toolkit/interaction/UIScrollView.h"
 
 namespace teameditviewtest {
 namespace {
@@ -136,6 +138,30 @@ class TeamEditViewTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest>
                 if (e->get_Kind() == Pinwale::ListChangedEventKind::Edit) v->OnChangeTab(c->GetMainTeamIndex());
             }));
         view->OnChangeTab(main);
+    }
+    // The screen's list: a view of two lines of four under a vertical scroll view that clips, over a grid of
+    // 125-unit cells, four a line; the view, its model and command made anew.
+    void ClipTheList() {
+        MorvaEngine::Object::DestroyImmediate(root.Get());
+        root.Reset(Node(nullptr, "TeamEdit"));
+        root->SetActive(false);
+        view = root->AddComponent<TeamEditView>();
+        view->teamCharactersGrid = Part<UIGrid>(root.Get(), "TeamGrid");
+        GameObject* scroll = Node(root.Get(), "Scroll");
+        UIPanel* clip = scroll->AddComponent<UIPanel>();
+        clip->set_clipping(UIPanel::Clipping::SoftClip);
+        clip->set_baseClipRegion(MorvaEngine::Vector4{0, 0, 500, 250});
+        scroll->AddComponent<UIScrollView>()->movement = UIScrollView::Movement::Vertical;
+        view->charactersGrid = Part<UIGrid>(scroll, "CharactersGrid");
+        view->charactersGrid->get_transform()->set_localPosition(MorvaEngine::Vector3{-190, 60, 0});
+        view->charactersGrid->cellWidth = 125;
+        view->charactersGrid->cellHeight = 125;
+        view->charactersGrid->maxPerLine = 4;
+        view->charactersNum = Part<UILabel>(root.Get(), "Num");
+        view->dropAreaMask = Node(root.Get(), "DropMask");
+        root->SetActive(true);
+        model = managed::New<TeamEditViewModel>();
+        command = managed::New<TeamEditCommand>(model);
     }
     // "1*:101,102 2:201": each team's members, the main one starred.
     std::string Layout() {
@@ -401,6 +427,128 @@ TEST_F(TeamEditViewTest, TheListMarksOnlyMainTeamMembers) {
     EXPECT_FALSE(Listed(201)->inTeamIcon->get_gameObject()->get_activeSelf());
     EXPECT_TRUE(Listed(201)->get_Character()->get_IsInTeam());
     EXPECT_FALSE(Listed(201)->get_Character()->get_IsMainTeam());
+}
+
+// Under the screen's clipping view a list thumbnail is made as its cell comes near the view; until then the cell is
+// a bare widget of the thumbnail's size and the character keeps its team marks. What each thumbnail shows once made,
+// where it stands and the list's order are the whole list's; drops work on thumbnails made late, and a thumbnail
+// made after a drop changed the team shows the team as it is then.
+TEST_F(TeamEditViewTest, UnderAClippingViewListThumbnailsAreMadeNearTheViewAsTheWholeListHasThem) {
+    // Team 1 (main): 101, 102, 140; team 2: 201; thirty-six more, some at their maximum level or limit broken, one
+    // linked under 101.
+    const std::vector<std::vector<Member>> teams = {{{101, "a"}, {102, "b"}, {140, "z"}}, {{201, "d"}}};
+    std::vector<Member> extra;
+    for (int32_t i = 0; i < 36; ++i) extra.push_back({300 + i, "x"});
+    auto dress = [] {
+        for (CharacterModel* c : *User::get_Characters()) {
+            c->set_LimitBreakLevel(c->get_Id() % 3);
+            c->set_IsLevelMaxInSpec(c->get_Id() % 4 == 0);
+            if (c->get_Id() == 305) c->set_LinkedParentCharacterId(101);
+        }
+    };
+    // A thumbnail's look: its character and marks, the icons shown, whether it drags, and where it stands.
+    auto lookOf = [](CharacterThumbnailView* t) {
+        CharacterModel* c = t->get_Character();
+        std::string look =
+            std::to_string(c->get_Id()) + (c->get_IsInTeam() ? " team" : "") + (c->get_IsMainTeam() ? " main" : "");
+        const std::pair<const char*, UIWidget*> parts[] = {{"icon", t->inTeamIcon.Get()},
+                                                           {"link", t->link.Get()},
+                                                           {"max", t->maxLevel.Get()},
+                                                           {"limit", t->limitBreakLevel.Get()},
+                                                           {"level", t->level.Get()}};
+        for (auto [name, part] : parts)
+            look += std::string(" ") + name + (part->get_gameObject()->get_activeSelf() ? "+" : "-");
+        const MorvaEngine::Vector3 at = t->get_transform()->get_localPosition();
+        return look + (t->get_DragDropEnable() ? " drags" : " fixed") + " at " + std::to_string(int(at.x)) + "," +
+               std::to_string(int(at.y));
+    };
+    // The whole list: the same grid without a view that clips.
+    view->charactersGrid->cellWidth = 125;
+    view->charactersGrid->cellHeight = 125;
+    view->charactersGrid->maxPerLine = 4;
+    Open(teams, extra);
+    dress();
+    view->CreateCharactersView();
+    Settle(2);
+    std::vector<std::string> whole;
+    for (CharacterThumbnailView* t : *view->get_CharacterThumbs()) whole.push_back(lookOf(t));
+    ASSERT_EQ(whole.size(), 40u);
+
+    TearDown();
+    SetUp();
+    ClipTheList();
+    Open(teams, extra);
+    dress();
+    view->CreateCharactersView();
+    // Only the cells near the view have thumbnails: the first lines of four and a view's height below them.
+    const int32_t madeAtOnce = view->get_CharacterThumbs()->Count();
+    EXPECT_GE(madeAtOnce, 8);
+    EXPECT_LE(madeAtOnce, 20);
+    EXPECT_EQ(view->get_WaitingCharacters()->Count(), 40 - madeAtOnce);
+    for (int32_t i = 0; i < madeAtOnce; ++i)
+        EXPECT_EQ(lookOf(view->get_CharacterThumbs()->get_Item(i)), whole[size_t(i)]) << i;
+    // The grid holds a cell for every character and the fillers; a waiting cell is the thumbnail's size.
+    MorvaEngine::Transform* grid = view->charactersGrid->get_transform();
+    EXPECT_EQ(grid->get_childCount(), 40);
+    GameObject* waiting = grid->GetChild(39)->get_gameObject();
+    EXPECT_EQ(waiting->get_name()->ToUTF8(), TeamEditView::WaitingCellName);
+    EXPECT_EQ(waiting->GetComponent<UIWidget>()->get_width(), grid->GetChild(0)->GetComponent<UIWidget>()->get_width());
+    // The characters still waiting carry their team marks.
+    auto waitingOne = [&](int32_t id) -> CharacterModel* {
+        for (CharacterModel* c : *view->get_WaitingCharacters())
+            if (c->get_Id() == id) return c;
+        return nullptr;
+    };
+    ASSERT_NE(waitingOne(140), nullptr);
+    EXPECT_TRUE(waitingOne(140)->get_IsMainTeam());
+
+    // A visible list character joins the main team over 140's slot while 140's thumbnail waits.
+    Settle(2);
+    CharacterThumbnailView* joining = nullptr;
+    for (CharacterThumbnailView* t : *view->get_CharacterThumbs())
+        if (!t->get_Character()->get_IsInTeam() && t->get_Character()->get_LinkedParentCharacterId() <= 0) joining = t;
+    ASSERT_NE(joining, nullptr);
+    const int32_t joinedId = joining->get_Character()->get_Id();
+    ASSERT_TRUE(Drop(joining, Slots()[2]->get_gameObject()));
+    EXPECT_EQ(Layout(), "1*:101,102," + std::to_string(joinedId) + " 2:201");
+    ASSERT_NE(waitingOne(140), nullptr);
+    EXPECT_FALSE(waitingOne(140)->get_IsInTeam());
+
+    UIScrollView* scroll = grid->get_parent()->GetComponent<UIScrollView>();
+    ASSERT_NE(scroll, nullptr);
+    // Dragged to the end: every thumbnail is made, in the list's order and places; 140, out of the team now, shows
+    // no team mark, the one that joined shows it, the rest look as the whole list's did.
+    for (int i = 0; i < 6; ++i) {
+        scroll->MoveRelative(MorvaEngine::Vector3{0, 250, 0});
+        Settle(1);
+    }
+    EXPECT_EQ(view->get_WaitingCharacters()->Count(), 0);
+    ASSERT_EQ(view->get_CharacterThumbs()->Count(), 40);
+    for (int32_t i = 0; i < 40; ++i) {
+        CharacterThumbnailView* t = view->get_CharacterThumbs()->get_Item(i);
+        EXPECT_EQ(grid->GetChild(i)->get_gameObject(), t->get_gameObject()) << i;
+        const int32_t id = t->get_Character()->get_Id();
+        if (id == 140) {
+            EXPECT_FALSE(t->inTeamIcon->get_gameObject()->get_activeSelf());
+            EXPECT_FALSE(t->get_Character()->get_IsInTeam());
+        } else if (id == joinedId) {
+            EXPECT_TRUE(t->inTeamIcon->get_gameObject()->get_activeSelf());
+        } else {
+            EXPECT_EQ(lookOf(t), whole[size_t(i)]) << i;
+        }
+    }
+    // A thumbnail made late drags as any other: the last in no team joins the team over the first slot.
+    CharacterThumbnailView* last = nullptr;
+    for (int32_t i = 39; i >= 0 && last == nullptr; --i) {
+        CharacterThumbnailView* t = view->get_CharacterThumbs()->get_Item(i);
+        if (!t->get_Character()->get_IsInTeam() && t->get_Character()->get_LinkedParentCharacterId() <= 0) last = t;
+    }
+    ASSERT_NE(last, nullptr);
+    ASSERT_GE(view->get_CharacterThumbs()->IndexOf(last), madeAtOnce);
+    const std::string lastId = std::to_string(last->get_Character()->get_Id());
+    ASSERT_TRUE(Drop(last, Slots()[0]->get_gameObject()));
+    EXPECT_EQ(Layout().substr(0, 3 + lastId.size()), "1*:" + lastId);
+    EXPECT_TRUE(last->inTeamIcon->get_gameObject()->get_activeSelf());
 }
 
 TEST_F(TeamEditViewTest, LeavingWithoutEditsSendsNothingAndGoesHome) {
