@@ -198,9 +198,9 @@ std::vector<std::string> TakeOpenedURLs() {
     return urls;
 }
 
-int32_t NetworkReachState() {
-    const int32_t set = s_ReachState.load();
-    if (set >= 0) return set;
+namespace {
+
+int32_t ReadNetworkInterfaces() {
     struct ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) return 0;
     int32_t state = 0;
@@ -216,7 +216,50 @@ int32_t NetworkReachState() {
     return state;
 }
 
-void SetNetworkReachState(int32_t state) { s_ReachState.store(state < 0 ? -1 : (state > 2 ? 2 : state)); }
+// The interface check is a netlink exchange and a list the system allocates, and the chat asks for the
+// answer every frame: the answer is read again once it is a second old on the engine's clock.
+constexpr double kReachStateLifetime = 1.0;
+
+struct ReachCache {
+    std::mutex mutex;
+    NetworkInterfaceReader reader = &ReadNetworkInterfaces;
+    bool known = false;
+    double readAt = 0.0;
+    int32_t state = 0;
+};
+ReachCache& Reach() {
+    static ReachCache* s_Cache = new ReachCache();
+    return *s_Cache;
+}
+
+}  // namespace
+
+int32_t NetworkReachState() {
+    const int32_t set = s_ReachState.load();
+    if (set >= 0) return set;
+    ReachCache& cache = Reach();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    const double now = ::GetTimeSinceStartup();
+    // A clock installed since starts its time again: an answer from "the future" is read again too.
+    if (!cache.known || now < cache.readAt || now - cache.readAt >= kReachStateLifetime) {
+        cache.state = cache.reader();
+        cache.readAt = now;
+        cache.known = true;
+    }
+    return cache.state;
+}
+
+void SetNetworkReachState(int32_t state) {
+    s_ReachState.store(state < 0 ? -1 : (state > 2 ? 2 : state));
+    std::lock_guard<std::mutex> lock(Reach().mutex);
+    Reach().known = false;
+}
+
+void SetNetworkInterfaceReader(NetworkInterfaceReader reader) {
+    std::lock_guard<std::mutex> lock(Reach().mutex);
+    Reach().reader = reader != nullptr ? reader : &ReadNetworkInterfaces;
+    Reach().known = false;
+}
 
 // --- Library folder, time, versions -----------------------------------------------------------------
 

@@ -44,9 +44,13 @@ bool CanOpenURL(const std::string& url);
 void SetInstalledURLSchemes(const std::vector<std::string>& schemes);
 
 // 0 not reachable, 1 through the carrier data network, 2 through the local network. Headless the
-// answer comes from the machine's interfaces (a non-loopback interface up counts as 2) unless set.
+// answer comes from the machine's interfaces (a non-loopback interface up counts as 2) unless set; they
+// are read again once the last reading is a second old (GetTimeSinceStartup), not at every call.
 int32_t NetworkReachState();
-void SetNetworkReachState(int32_t state);  // -1 returns to the interface check
+void SetNetworkReachState(int32_t state);  // -1 returns to the interface check, read afresh
+// Replaces the interface check (tests); null restores it. The next call reads afresh.
+typedef int32_t (*NetworkInterfaceReader)();
+void SetNetworkInterfaceReader(NetworkInterfaceReader reader);
 
 // The application's library folder (the bundle download cache lives below it): SetLibraryFolder,
 // else MORVA_LIBRARY, else "$HOME/.local/share/morva". Not created here.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "platform/ios/DeviceInfo.h"
 #include "platform/ios/Screen.h"
 #include "platform/ios/SystemServices.h"
@@ -232,6 +233,61 @@ TEST(SystemServicesTest, ReachabilityCanBeSetAndReturnsToTheInterfaceCheck) {
     ios::SetNetworkReachState(-1);
     const int32_t state = ios::NetworkReachState();
     EXPECT_TRUE(state == 0 || state == 2);
+}
+
+namespace reach {
+uint64_t g_Nanoseconds = 0;
+uint64_t SteppedClock() { return g_Nanoseconds; }
+int g_Reads = 0;
+int32_t g_Interfaces = 2;
+int32_t CountedInterfaces() {
+    ++g_Reads;
+    return g_Interfaces;
+}
+}  // namespace reach
+
+// The chat asks every frame; the interfaces are read when the last reading is a second old, so a change shows
+// within a second and a frame's question costs no system call.
+TEST(SystemServicesTest, TheInterfacesAreReadAgainOnceTheirAnswerIsASecondOld) {
+    using namespace reach;
+    g_Nanoseconds = 0;
+    g_Reads = 0;
+    g_Interfaces = 2;
+    SetMonotonicClock(&SteppedClock);
+    ios::SetNetworkInterfaceReader(&CountedInterfaces);
+    ios::SetNetworkReachState(-1);
+    const uint64_t ms = 1000000;
+    struct Step {
+        uint64_t atMs;
+        int32_t interfaces;  // what the machine's interfaces say from then on
+        int32_t answer;
+        int reads;  // readings so far
+    } steps[] = {
+        {0, 2, 2, 1},    {16, 2, 2, 1},   {500, 0, 2, 1},  {990, 0, 2, 1},
+        {1010, 0, 0, 2}, {1026, 2, 0, 2}, {2020, 2, 2, 3}, {2100, 2, 2, 3},
+    };
+    for (const Step& step : steps) {
+        g_Nanoseconds = step.atMs * ms;
+        g_Interfaces = step.interfaces;
+        for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(ios::NetworkReachState(), step.answer) << step.atMs;
+        EXPECT_EQ(g_Reads, step.reads) << step.atMs;
+    }
+    // A set state answers without a reading; going back to the interfaces reads them afresh.
+    ios::SetNetworkReachState(1);
+    EXPECT_EQ(ios::NetworkReachState(), 1);
+    EXPECT_EQ(g_Reads, 3);
+    g_Interfaces = 0;
+    ios::SetNetworkReachState(-1);
+    EXPECT_EQ(ios::NetworkReachState(), 0);
+    EXPECT_EQ(g_Reads, 4);
+    // A clock installed since starts its time again: a reading stamped later than its time is read again.
+    SetMonotonicClock(&SteppedClock);
+    g_Interfaces = 2;
+    EXPECT_EQ(ios::NetworkReachState(), 2);
+    EXPECT_EQ(g_Reads, 5);
+    SetMonotonicClock(nullptr);
+    ios::SetNetworkInterfaceReader(nullptr);
+    ios::SetNetworkReachState(-1);
 }
 
 TEST(ScreenTest, CaptureRequestsClampTheSuperSizeAndRefuseEscapingNames) {
