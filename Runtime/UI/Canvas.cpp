@@ -10,6 +10,7 @@
 #include "Runtime/Core/Objects/HierarchyQueries.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/RectPlacementVersion.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Serialization/TransferFunctions.h"
@@ -573,6 +574,7 @@ void Canvas::NumberDepths(int32_t& counter) {
 void Canvas::AssignAbsoluteDepths() {
     int32_t counter = 0;
     GetSortingRoot()->NumberDepths(counter);
+    NoteRectPlacementChange();
 }
 
 bool Canvas::Prepare() {

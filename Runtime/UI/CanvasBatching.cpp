@@ -13,6 +13,7 @@
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/RectPlacementVersion.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/Meshes/Mesh.h"
@@ -26,11 +27,13 @@ namespace UI {
 void CanvasDrawList::Clear() {
     for (CanvasDrawSlot* slot : slots)
         if (slot != nullptr && slot->owner == this) slot->Reset();
+    NoteRectPlacementChange();  // the renderers' depths went with their links
     slots.clear();
     elements.clear();
 }
 
 void CanvasDrawList::LinkSlot(CanvasDrawSlot& slot) {
+    NoteRectPlacementChange();
     slot.owner = this;
     slot.elementIndex = int32_t(elements.size());
     slot.slotIndex = int32_t(slots.size());
@@ -48,6 +51,7 @@ void CanvasDrawList::UnlinkSlot(CanvasDrawSlot& slot) {
     if (slot.slotIndex >= 0 && size_t(slot.slotIndex) < slots.size() && slots[size_t(slot.slotIndex)] == &slot)
         slots[size_t(slot.slotIndex)] = nullptr;
     slot.Reset();
+    NoteRectPlacementChange();
     SetAllDirty();
 }
 

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
+#include "Runtime/Core/SceneGraph/RectPlacementVersion.h"
 #include "Runtime/Meshes/Sprites/Sprite.h"
 #include "Runtime/Meshes/Sprites/SpriteRenderer.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -171,6 +172,7 @@ int RectTransform::RecalculateRect() {
     Rectf localRect(parentSpace.x - pivot.x, parentSpace.y - pivot.y, parentSpace.width, parentSpace.height);
     if (localRect != m_Rect) {
         m_Rect = localRect;
+        NoteRectPlacementChange();
         bits |= kRectChangedRect;
     }
     return bits;

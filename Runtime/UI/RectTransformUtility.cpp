@@ -131,49 +131,82 @@ struct PixelSnap {
 
 }  // namespace
 
-bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& screenPoint, Morva::Object* camera) {
-    if (rect == nullptr) return true;
+namespace {
+
+// A rectangle's corners as screen positions with no camera, and their bounding box.
+struct ScreenCorners {
+    __m128 c01, c23;   // (x, y) of corners 0 and 1, then of 2 and 3
+    __m128 low, high;  // the box, in lanes 0 and 1
+};
+
+// The screen test needs x and y only: MultiplyPoint3's first two rows with z = 0, two corners a
+// register, each lane summed in MultiplyPoint3's order. Corners: (x0, y0), (x0, y1), (x1, y1),
+// (x1, y0). The cached local-to-world matrix is read in place: one lookup instead of a hierarchy
+// walk per corner, and neither the matrix nor the corners pass through a copy on the stack read
+// back at another width (every test stalled on a failed store forward).
+inline ScreenCorners CornersOnScreen(RectTransform* rect) {
     const Rectf r = rect->GetRect();
     const float x0 = r.x, x1 = r.x + r.width, y0 = r.y, y1 = r.y + r.height;
-    // The cached local-to-world matrix, in place: one lookup instead of a hierarchy walk per corner.
-    // Neither the matrix nor the corners pass through a copy on the stack read back at another
-    // width (every test stalled on a failed store forward).
-    const Matrix4x4f& toWorld = rect->GetCachedLocalToWorldMatrix();
+    const float* m = rect->GetCachedLocalToWorldMatrix().m_Data;
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 column0 = TwoFloatsTwice(m);
+    const __m128 column1 = TwoFloatsTwice(m + 4);
+    const __m128 zTerm = _mm_mul_ps(TwoFloatsTwice(m + 8), zero);
+    const __m128 column3 = TwoFloatsTwice(m + 12);
+    ScreenCorners out;
+    out.c01 = _mm_add_ps(
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(column0, _mm_set1_ps(x0)), _mm_mul_ps(column1, _mm_setr_ps(y0, y0, y1, y1))),
+                   zTerm),
+        column3);
+    out.c23 = _mm_add_ps(
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(column0, _mm_set1_ps(x1)), _mm_mul_ps(column1, _mm_setr_ps(y1, y1, y0, y0))),
+                   zTerm),
+        column3);
+    // The lanes take the minimum and maximum in corner order, as std::min and std::max would one
+    // corner after another.
+    const __m128 c1 = _mm_movehl_ps(out.c01, out.c01), c3 = _mm_movehl_ps(out.c23, out.c23);
+    out.low = _mm_min_ps(c3, _mm_min_ps(out.c23, _mm_min_ps(c1, out.c01)));
+    out.high = _mm_max_ps(c3, _mm_max_ps(out.c23, _mm_max_ps(c1, out.c01)));
+    return out;
+}
+
+}  // namespace
+
+bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& screenPoint, Morva::Object* camera) {
+    if (rect == nullptr) return true;
     if (camera == nullptr) {
-        // The screen test needs x and y only: MultiplyPoint3's first two rows with z = 0, two corners
-        // a register ((x, y) of corners 0 and 1, then of 2 and 3), each lane summed in MultiplyPoint3's
-        // order. Corners: (x0, y0), (x0, y1), (x1, y1), (x1, y0).
-        const float* m = toWorld.m_Data;
-        const __m128 zero = _mm_setzero_ps();
-        const __m128 column0 = TwoFloatsTwice(m);
-        const __m128 column1 = TwoFloatsTwice(m + 4);
-        const __m128 zTerm = _mm_mul_ps(TwoFloatsTwice(m + 8), zero);
-        const __m128 column3 = TwoFloatsTwice(m + 12);
-        const __m128 c01 = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(column0, _mm_set1_ps(x0)),
-                                                            _mm_mul_ps(column1, _mm_setr_ps(y0, y0, y1, y1))),
-                                                 zTerm),
-                                      column3);
-        const __m128 c23 = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(column0, _mm_set1_ps(x1)),
-                                                            _mm_mul_ps(column1, _mm_setr_ps(y1, y1, y0, y0))),
-                                                 zTerm),
-                                      column3);
+        const ScreenCorners corners = CornersOnScreen(rect);
         // Outside the corners' bounding box the point is neither inside nor on an edge; most
-        // rectangles a pointer is tested against are rejected here. The lanes take the minimum and
-        // maximum in corner order, as std::min and std::max would one corner after another.
-        const __m128 c1 = _mm_movehl_ps(c01, c01), c3 = _mm_movehl_ps(c23, c23);
-        const __m128 low = _mm_min_ps(c3, _mm_min_ps(c23, _mm_min_ps(c1, c01)));
-        const __m128 high = _mm_max_ps(c3, _mm_max_ps(c23, _mm_max_ps(c1, c01)));
+        // rectangles a pointer is tested against are rejected here.
         const __m128 point = TwoFloats(&screenPoint.x);
-        const __m128 outside = _mm_or_ps(_mm_cmplt_ps(point, low), _mm_cmpgt_ps(point, high));
+        const __m128 outside = _mm_or_ps(_mm_cmplt_ps(point, corners.low), _mm_cmpgt_ps(point, corners.high));
         if ((_mm_movemask_ps(outside) & 3) != 0) return false;
-        alignas(16) float corners[8];
-        _mm_store_ps(corners, c01);
-        _mm_store_ps(corners + 4, c23);
-        const float wx[4] = {corners[0], corners[2], corners[4], corners[6]};
-        const float wy[4] = {corners[1], corners[3], corners[5], corners[7]};
+        alignas(16) float c[8];
+        _mm_store_ps(c, corners.c01);
+        _mm_store_ps(c + 4, corners.c23);
+        const float wx[4] = {c[0], c[2], c[4], c[6]};
+        const float wy[4] = {c[1], c[3], c[5], c[7]};
         return QuadContainsScreenPoint(wx, wy, screenPoint);
     }
-    return CornersHitByCameraRay(toWorld, x0, x1, y0, y1, screenPoint, camera);
+    const Rectf r = rect->GetRect();
+    return CornersHitByCameraRay(rect->GetCachedLocalToWorldMatrix(), r.x, r.x + r.width, r.y, r.y + r.height,
+                                 screenPoint, camera);
+}
+
+void RectangleScreenBounds(RectTransform* rect, float bounds[4]) {
+    if (rect == nullptr) {
+        bounds[0] = bounds[1] = -HUGE_VALF;
+        bounds[2] = bounds[3] = HUGE_VALF;
+        return;
+    }
+    const ScreenCorners corners = CornersOnScreen(rect);
+    alignas(16) float low[4], high[4];
+    _mm_store_ps(low, corners.low);
+    _mm_store_ps(high, corners.high);
+    bounds[0] = low[0];
+    bounds[1] = low[1];
+    bounds[2] = high[0];
+    bounds[3] = high[1];
 }
 
 Vector2f PixelAdjustPoint(const Vector2f& point, Morva::Transform* transform, Canvas* canvas) {

@@ -16,6 +16,7 @@
 #include "Runtime/UI/UIVertex.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/List.h"
+#include "scripting-api/bindings/CanvasNativeReads.h"
 #include "scripting-api/bindings/EngineObjectDereference.h"
 #include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/bindings/SceneObjectBindings.h"
@@ -176,6 +177,10 @@ MorvaEngine::Rect RectTransformUtility_PixelAdjustRect(MorvaEngine::RectTransfor
 }
 
 }  // namespace
+
+void RectTransformScreenBounds(MorvaEngine::RectTransform* rect, float bounds[4]) {
+    UI::RectangleScreenBounds(CanvasArg<UI::RectTransform>(rect), bounds);
+}
 
 void RegisterCanvasBindings() {
     RegisterICall<ICall::Canvas_get_renderMode>(&Canvas_get_renderMode);

@@ -10,12 +10,21 @@
 #include "Runtime/Core/Objects/OutsideCallCount.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
+#include "Runtime/Core/SceneGraph/RectPlacementVersion.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
 using Morva::GameObject;
 
+std::atomic<uint32_t> g_RectPlacementVersion{0};
+
 namespace {
+
+// A rect transform's place may have changed (anything but a plain transform: one whose class is
+// not yet cached counts too).
+inline void NoteIfRectPlacement(const Morva::Transform* transform) {
+    if (transform->GetCachedClassID() != Morva::Transform::kClassID) NoteRectPlacementChange();
+}
 
 constexpr float kTypeEpsilon = 1e-4f;
 constexpr float kNormalizeEpsilon = 1e-5f;
@@ -76,7 +85,10 @@ Morva::Transform::Transform(MemoryLabel label, int creationMode)
       m_InDownwardWalk(0),
       m_Children(MemoryLabel::DynamicArray) {}
 
-Morva::Transform::~Transform() { m_Children.clear(); }
+Morva::Transform::~Transform() {
+    NoteIfRectPlacement(this);
+    m_Children.clear();
+}
 
 MORVA_IMPLEMENT_OBJECT_CLASS(Morva::Transform)
 
@@ -95,6 +107,7 @@ void Morva::Transform::Reset() {
     m_LocalScale = Vector3f(1.0f, 1.0f, 1.0f);
     RecalculateTransformType();
     m_HasCachedMatrix = 0;
+    NoteIfRectPlacement(this);
     m_HasChanged = 1;
     if (GetGameObjectPtr() != nullptr) SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
 }
@@ -571,6 +584,7 @@ void Morva::Transform::SendTransformChanged(uint32_t mask) {
     uint32_t own = pending != 0 ? (combined & ~uint32_t(kChangedByAncestor)) : combined;
     uint32_t childMask = combined | kPositionChanged | kChangedByAncestor;
     m_HasCachedMatrix = 0;
+    NoteIfRectPlacement(this);
     m_HasChanged = 1;
     uint64_t childCover = 0;
     if (m_SupportsTransformChanged != 0 || (own & kParentingChanged) != 0) {
@@ -602,6 +616,7 @@ void Morva::Transform::SendTransformChanged(uint32_t mask) {
 
 void Morva::Transform::MarkMatricesDirty() {
     m_HasCachedMatrix = 0;
+    NoteIfRectPlacement(this);
     m_HasChanged = 1;
     if (m_InDownwardWalk != 0) return;
     m_InDownwardWalk = 1;

@@ -2,11 +2,13 @@
 
 #include <limits>
 
+#include "Runtime/Core/SceneGraph/RectPlacementVersion.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/StaticRoot.h"
 #include "scripting-api/application/Application.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
+#include "scripting-api/bindings/CanvasNativeReads.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
@@ -29,6 +31,25 @@ managed::List<Graphic*>* SortedGraphics() {
 }
 
 float RaycasterDot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// Whether the graphic takes the pointer: drawn (depth -1: not yet placed by its canvas), the point in
+// its rectangle and its own filters passed.
+bool GraphicTakesPointer(Graphic* graphic, Vector2 pointerPosition, MorvaEngine::Camera* eventCamera) {
+    if (graphic->get_depth() == -1) return false;
+    if (!RectTransformUtility::RectangleContainsScreenPoint(graphic->get_rectTransform(), pointerPosition,
+                                                            eventCamera)) {
+        return false;
+    }
+    return graphic->Raycast(pointerPosition, eventCamera);
+}
+
+void AppendFrontFirst(managed::List<Graphic*>* sorted, managed::List<Graphic*>* results) {
+    sorted->Sort([](Graphic* g1, Graphic* g2) {
+        int32_t d1 = g1->get_depth(), d2 = g2->get_depth();
+        return d2 < d1 ? -1 : (d2 > d1 ? 1 : 0);
+    });
+    for (int32_t i = 0; i < sorted->Count(); ++i) results->Add((*sorted)[i]);
+}
 }  // namespace
 
 MorvaEngine::Canvas* GraphicRaycaster::get_canvas() {
@@ -98,7 +119,7 @@ void GraphicRaycaster::Raycast(PointerEventData* eventData, managed::List<Raycas
     }
 
     m_RaycastResults->Clear();
-    Raycast(c, camera, position, m_RaycastResults);
+    RaycastKept(c, camera, position, m_RaycastResults);
     for (int32_t index = 0; index < m_RaycastResults->Count(); ++index) {
         Graphic* graphic = (*m_RaycastResults)[index];
         MorvaEngine::GameObject* go = graphic->get_gameObject();
@@ -139,19 +160,60 @@ void GraphicRaycaster::Raycast(MorvaEngine::Canvas* canvas, MorvaEngine::Camera*
     sorted->Clear();
     for (int32_t i = 0; i < foundGraphics->Count(); ++i) {
         Graphic* graphic = (*foundGraphics)[i];
-        // Depth -1: not yet placed by its canvas, so not drawn.
-        if (graphic->get_depth() == -1) continue;
-        if (!RectTransformUtility::RectangleContainsScreenPoint(graphic->get_rectTransform(), pointerPosition,
-                                                                eventCamera)) {
-            continue;
-        }
-        if (graphic->Raycast(pointerPosition, eventCamera)) sorted->Add(graphic);
+        if (GraphicTakesPointer(graphic, pointerPosition, eventCamera)) sorted->Add(graphic);
     }
-    sorted->Sort([](Graphic* g1, Graphic* g2) {
-        int32_t d1 = g1->get_depth(), d2 = g2->get_depth();
-        return d2 < d1 ? -1 : (d2 > d1 ? 1 : 0);
-    });
-    for (int32_t i = 0; i < sorted->Count(); ++i) results->Add((*sorted)[i]);
+    AppendFrontFirst(sorted, results);
+}
+
+void GraphicRaycaster::KeepBoxes(managed::List<Graphic*>* graphics) {
+    // Taken before the reads: a rectangle computed for the first time may move others, and then the
+    // next raycast reads them again.
+    const uint32_t placement = GetRectPlacementVersion();
+    m_KeptBoxes.clear();
+    for (int32_t i = 0; i < graphics->Count(); ++i) {
+        Graphic* graphic = (*graphics)[i];
+        if (graphic->get_depth() == -1) continue;
+        float box[4];
+        RectTransformScreenBounds(graphic->get_rectTransform(), box);
+        m_KeptBoxes.push_back(KeptBox{box[0], box[1], box[2], box[3], i});
+    }
+    m_KeptList = graphics;
+    m_KeptListVersion = graphics->_version;
+    m_KeptPlacement = placement;
+}
+
+void GraphicRaycaster::RaycastKept(MorvaEngine::Canvas* canvas, MorvaEngine::Camera* eventCamera,
+                                   Vector2 pointerPosition, managed::List<Graphic*>* results) {
+    if (eventCamera != nullptr) {
+        Raycast(canvas, eventCamera, pointerPosition, results);
+        return;
+    }
+    managed::List<Graphic*>* foundGraphics = GraphicRegistry::GetGraphicsForCanvas(canvas);
+    if (foundGraphics != m_KeptList || foundGraphics->_version != m_KeptListVersion ||
+        GetRectPlacementVersion() != m_KeptPlacement) {
+        KeepBoxes(foundGraphics);
+    }
+    managed::List<Graphic*>* sorted = SortedGraphics();
+    sorted->Clear();
+    const float x = pointerPosition.x, y = pointerPosition.y;
+    for (size_t k = 0; k < m_KeptBoxes.size(); ++k) {
+        const KeptBox& box = m_KeptBoxes[k];
+        if (x < box.x0 || x > box.x1 || y < box.y0 || y > box.y1) continue;
+        const int32_t index = box.index;
+        Graphic* graphic = (*foundGraphics)[index];
+        if (GraphicTakesPointer(graphic, pointerPosition, nullptr)) sorted->Add(graphic);
+        // A filter (or a rectangle computed for the first time) that changed the list or moved
+        // something: the graphics after it are tested one by one, as the plain loop would.
+        if (foundGraphics->_version != m_KeptListVersion || GetRectPlacementVersion() != m_KeptPlacement) {
+            m_KeptList = nullptr;
+            for (int32_t i = index + 1; i < foundGraphics->Count(); ++i) {
+                Graphic* rest = (*foundGraphics)[i];
+                if (GraphicTakesPointer(rest, pointerPosition, nullptr)) sorted->Add(rest);
+            }
+            break;
+        }
+    }
+    AppendFrontFirst(sorted, results);
 }
 
 MORVA_BIND(GraphicRaycaster) {

@@ -4,6 +4,7 @@
 // facing away or behind blocking physics objects, and appends one result per graphic.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/managed/List.h"
 #include "platform/managed/ManagedClass.h"
@@ -35,6 +36,10 @@ class GraphicRaycaster : public EventSystems::BaseRaycaster {
     // The graphics of `canvas` under the pointer, front first (highest depth first).
     static void Raycast(MorvaEngine::Canvas* canvas, MorvaEngine::Camera* eventCamera, Vector2 pointerPosition,
                         managed::List<Graphic*>* results);
+    // The same answer, found through the screen boxes this raycaster keeps for a canvas seen through
+    // no camera (with a camera, as above).
+    void RaycastKept(MorvaEngine::Canvas* canvas, MorvaEngine::Camera* eventCamera, Vector2 pointerPosition,
+                     managed::List<Graphic*>* results);
 
     bool m_IgnoreReversedGraphics = true;
     BlockingObjects m_BlockingObjects = BlockingObjects::None;
@@ -44,6 +49,19 @@ class GraphicRaycaster : public EventSystems::BaseRaycaster {
 
   private:
     MorvaEngine::Canvas* get_canvas();
+    void KeepBoxes(managed::List<Graphic*>* graphics);
+
+    // A drawn graphic's screen box and its place in the registry's list the boxes were made from.
+    // They hold while that list and every rect transform's place and renderer's depth stay as they
+    // were (RectPlacementVersion.h); the point test runs only inside a box.
+    struct KeptBox {
+        float x0, y0, x1, y1;
+        int32_t index;
+    };
+    std::vector<KeptBox> m_KeptBoxes;
+    managed::List<Graphic*>* m_KeptList = nullptr;
+    int32_t m_KeptListVersion = 0;
+    uint32_t m_KeptPlacement = 0;
 };
 
 }  // namespace MorvaEngine::UI

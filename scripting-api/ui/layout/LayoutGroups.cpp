@@ -25,11 +25,10 @@ void GroupSetAxis(Vector2& v, int32_t axis, float value) { (axis == 0 ? v.x : v.
 // The first component of the object implementing I, enabled or not.
 template <class I>
 I* FirstLayoutComponent(MorvaEngine::Component* on) {
-    managed::List<MorvaEngine::Component*>* list = ComponentListPool::Get();
-    GetLayoutComponents<I>(on, list);
-    I* found = list->Count() > 0 ? AsLayoutInterface<I>((*list)[0]) : nullptr;
-    ComponentListPool::Release(list);
-    return found;
+    const ComponentsOf components(on);
+    for (int32_t i = 0, count = components.Count(); i < count; ++i)
+        if (I* found = AsLayoutInterface<I>(components[i])) return found;
+    return nullptr;
 }
 
 int32_t GroupClampInt(int32_t value, int32_t min, int32_t max) {
@@ -135,9 +134,7 @@ void LayoutGroup::OnRectTransformDimensionsChange() {
 
 void HorizontalOrVerticalLayoutGroup::ChildSizes(MorvaEngine::RectTransform* child, int32_t axis, float& min,
                                                  float& preferred, float& flexible) {
-    min = LayoutUtility::GetMinSize(child, axis);
-    preferred = LayoutUtility::GetPreferredSize(child, axis);
-    flexible = LayoutUtility::GetFlexibleSize(child, axis);
+    LayoutUtility::GetSizes(child, axis, min, preferred, flexible);
     const bool forceExpand = axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight;
     if (forceExpand && flexible < 1) flexible = 1;
 }

@@ -55,12 +55,46 @@ MorvaEngine::RectTransform* LayoutChildRect(MorvaEngine::RectTransform* rect, in
     return managed::As<MorvaEngine::RectTransform*>(rect->GetChild(i));
 }
 
-// Fills the list with the rect's components implementing I, then strips disabled behaviours.
+bool DisabledLayoutBehaviour(MorvaEngine::Component* c);
+
+// The rect's components implementing I without the disabled behaviours, in component order (what
+// the interface's list with the disabled ones stripped holds), from the kept answer. Held for one
+// pass as a borrowed list would hold them: the common few on the stack (the collector scans it), more
+// in a list borrowed from the pool and returned at the end.
 template <class I>
-void CollectLayoutComponents(MorvaEngine::RectTransform* rect, managed::List<MorvaEngine::Component*>* list) {
-    GetLayoutComponents<I>(rect, list);
-    LayoutRebuilder::StripDisabledBehavioursFromList(list);
-}
+class EnabledLayoutComponents {
+  public:
+    explicit EnabledLayoutComponents(MorvaEngine::RectTransform* rect) {
+        const ComponentsOf components(rect);
+        const int32_t all = components.Count();
+        if (all > kOnStack) list_ = ComponentListPool::Get();
+        for (int32_t i = 0; i < all; ++i) {
+            MorvaEngine::Component* component = components[i];
+            if (AsLayoutInterface<I>(component) == nullptr || DisabledLayoutBehaviour(component)) continue;
+            if (list_ != nullptr) {
+                list_->Add(component);
+            } else {
+                onStack_[count_] = component;
+            }
+            ++count_;
+        }
+        if (list_ != nullptr && count_ > 0) items_ = list_->_items->Get();
+    }
+    ~EnabledLayoutComponents() {
+        if (list_ != nullptr) ComponentListPool::Release(list_);
+    }
+    EnabledLayoutComponents(const EnabledLayoutComponents&) = delete;
+    EnabledLayoutComponents& operator=(const EnabledLayoutComponents&) = delete;
+    int32_t Count() const { return count_; }
+    MorvaEngine::Component* operator[](int32_t i) const { return items_[i]; }
+
+  private:
+    static constexpr int32_t kOnStack = 16;
+    MorvaEngine::Component* onStack_[kOnStack];
+    int32_t count_ = 0;
+    MorvaEngine::Component** items_ = onStack_;
+    managed::List<MorvaEngine::Component*>* list_ = nullptr;
+};
 
 // Not enabled, or not isActiveAndEnabled: the second alone says both (it holds only when enabled).
 // Whether a class is a Behaviour is fixed, so the answer for the class asked last is kept (every layout
@@ -132,20 +166,12 @@ void LayoutRebuilder::MarkLayoutRootForRebuild(MorvaEngine::RectTransform* contr
 
 bool LayoutRebuilder::ValidLayoutGroup(MorvaEngine::RectTransform* parent) {
     if (!Live(parent)) return false;
-    managed::List<MorvaEngine::Component*>* list = ComponentListPool::Get();
-    CollectLayoutComponents<ILayoutGroup>(parent, list);
-    const bool valid = list->Count() > 0;
-    ComponentListPool::Release(list);
-    return valid;
+    return EnabledLayoutComponents<ILayoutGroup>(parent).Count() > 0;
 }
 
 bool LayoutRebuilder::ValidController(MorvaEngine::RectTransform* layoutRoot) {
     if (!Live(layoutRoot)) return false;
-    managed::List<MorvaEngine::Component*>* list = ComponentListPool::Get();
-    CollectLayoutComponents<ILayoutController>(layoutRoot, list);
-    const bool valid = list->Count() > 0;
-    ComponentListPool::Release(list);
-    return valid;
+    return EnabledLayoutComponents<ILayoutController>(layoutRoot).Count() > 0;
 }
 
 void LayoutRebuilder::Rebuild(CanvasUpdate executing) {
@@ -158,34 +184,30 @@ void LayoutRebuilder::Rebuild(CanvasUpdate executing) {
 
 void LayoutRebuilder::PerformLayoutCalculation(MorvaEngine::RectTransform* rect, ComponentAction action) {
     if (!Live(rect)) return;
-    managed::List<MorvaEngine::Component*>* list = ComponentListPool::Get();
-    CollectLayoutComponents<ILayoutElement>(rect, list);
+    const EnabledLayoutComponents<ILayoutElement> list(rect);
     // A rectangle without enabled layout elements ends the descent: children are sized first.
-    if (list->Count() > 0) {
+    if (list.Count() > 0) {
         const int32_t children = rect->get_childCount();
         for (int32_t i = 0; i < children; ++i) PerformLayoutCalculation(LayoutChildRect(rect, i), action);
-        for (int32_t i = 0; i < list->Count(); ++i) action((*list)[i]);
+        for (int32_t i = 0; i < list.Count(); ++i) action(list[i]);
     }
-    ComponentListPool::Release(list);
 }
 
 void LayoutRebuilder::PerformLayoutControl(MorvaEngine::RectTransform* rect, ComponentAction action) {
     if (!Live(rect)) return;
-    managed::List<MorvaEngine::Component*>* list = ComponentListPool::Get();
-    CollectLayoutComponents<ILayoutController>(rect, list);
+    const EnabledLayoutComponents<ILayoutController> list(rect);
     // Self controllers settle the rectangle's own size before its groups place the children;
     // parents are placed before children.
-    if (list->Count() > 0) {
-        for (int32_t i = 0; i < list->Count(); ++i) {
-            if (AsLayoutInterface<ILayoutSelfController>((*list)[i]) != nullptr) action((*list)[i]);
+    if (list.Count() > 0) {
+        for (int32_t i = 0; i < list.Count(); ++i) {
+            if (AsLayoutInterface<ILayoutSelfController>(list[i]) != nullptr) action(list[i]);
         }
-        for (int32_t i = 0; i < list->Count(); ++i) {
-            if (AsLayoutInterface<ILayoutSelfController>((*list)[i]) == nullptr) action((*list)[i]);
+        for (int32_t i = 0; i < list.Count(); ++i) {
+            if (AsLayoutInterface<ILayoutSelfController>(list[i]) == nullptr) action(list[i]);
         }
         const int32_t children = rect->get_childCount();
         for (int32_t i = 0; i < children; ++i) PerformLayoutControl(LayoutChildRect(rect, i), action);
     }
-    ComponentListPool::Release(list);
 }
 
 MorvaEngine::Transform* LayoutRebuilder::get_transform() { return m_ToRebuild; }
@@ -234,6 +256,49 @@ float LayoutUtility::GetPreferredHeight(MorvaEngine::RectTransform* rect) {
 }
 float LayoutUtility::GetFlexibleHeight(MorvaEngine::RectTransform* rect) {
     return GetLayoutProperty(rect, &SelectFlexibleHeight, 0);
+}
+
+namespace {
+// One size's choice as GetLayoutProperty makes it, fed one layout element at a time.
+struct SizeChoice {
+    float best = 0;
+    int32_t bestPriority = std::numeric_limits<int32_t>::min();
+    template <class Read>
+    void Offer(int32_t priority, Read read) {
+        if (priority < bestPriority) return;
+        const float value = read();
+        if (value < 0) return;
+        if (priority > bestPriority) {
+            best = value;
+            bestPriority = priority;
+        } else if (value > best) {
+            best = value;
+        }
+    }
+};
+}  // namespace
+
+void LayoutUtility::GetSizes(MorvaEngine::RectTransform* rect, int32_t axis, float& min, float& preferred,
+                             float& flexible) {
+    min = preferred = flexible = 0;
+    if (!Live(rect)) return;
+    SizeChoice minimum, preferredChoice, flexibleChoice;
+    const bool width = axis == 0;
+    const ComponentsOf components(rect);
+    for (int32_t i = 0, count = components.Count(); i < count; ++i) {
+        MorvaEngine::Component* component = components[i];
+        ILayoutElement* element = AsLayoutInterface<ILayoutElement>(component);
+        if (element == nullptr || DisabledLayoutBehaviour(component)) continue;
+        const int32_t priority = element->get_layoutPriority();
+        minimum.Offer(priority, [&] { return width ? element->get_minWidth() : element->get_minHeight(); });
+        preferredChoice.Offer(priority,
+                              [&] { return width ? element->get_preferredWidth() : element->get_preferredHeight(); });
+        flexibleChoice.Offer(priority,
+                             [&] { return width ? element->get_flexibleWidth() : element->get_flexibleHeight(); });
+    }
+    min = minimum.best;
+    preferred = preferredChoice.best > minimum.best ? preferredChoice.best : minimum.best;
+    flexible = flexibleChoice.best;
 }
 
 float LayoutUtility::GetLayoutProperty(MorvaEngine::RectTransform* rect, LayoutProperty property, float defaultValue) {

@@ -77,6 +77,10 @@ class LayoutUtility : public System::Object {
     static float GetLayoutProperty(MorvaEngine::RectTransform* rect, LayoutProperty property, float defaultValue);
     static float GetLayoutProperty(MorvaEngine::RectTransform* rect, LayoutProperty property, float defaultValue,
                                    ILayoutElement** source);
+    // GetMinSize, GetPreferredSize and GetFlexibleSize of one axis together, in one walk over the
+    // rectangle's components (what a group asks of each child); each size is chosen as its own
+    // query would choose it.
+    static void GetSizes(MorvaEngine::RectTransform* rect, int32_t axis, float& min, float& preferred, float& flexible);
 };
 
 class LayoutElement : public EventSystems::UIBehaviour, public ILayoutElement, public ILayoutIgnorer {

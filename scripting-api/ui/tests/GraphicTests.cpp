@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -349,6 +350,118 @@ TEST_F(GraphicTest, GraphicRaycasterOrdersByDepthAndSkipsUnplacedAndReversedGrap
     results->Clear();
     raycaster->Raycast(data, results);
     EXPECT_EQ(results->Count(), 0);
+}
+
+// The raycaster's kept screen boxes answer as the plain loop over the registry does, in hits and
+// their order, after each change that moves a rectangle, its depth or the list, before and after the
+// canvases place their elements again.
+TEST_F(GraphicTest, GraphicRaycasterKeptBoxesAnswerAsThePlainLoop) {
+    MorvaEngine::Canvas* canvas = MakeCanvas("canvas");
+    auto* raycaster = canvasGo_->AddComponent<GraphicRaycaster>();
+    MGameObject* panel = UiGo("panel", canvasGo_);
+    auto* panelRect = static_cast<MorvaEngine::RectTransform*>(panel->get_transform());
+    panelRect->set_sizeDelta(Vector2{300, 200});
+    MGameObject* other = UiGo("other", canvasGo_);
+    static_cast<MorvaEngine::RectTransform*>(other->get_transform())->set_anchoredPosition(Vector2{-250, -150});
+    QuadGraphic* a = MakeGraphic("a", 350, 300, panel);
+    QuadGraphic* b = MakeGraphic("b", 400, 320, panel);
+    QuadGraphic* fill = MakeGraphic("fill", 400, 300, panel);
+    auto* fillRect = fill->get_rectTransform();
+    fillRect->set_anchorMin(Vector2{0, 0});
+    fillRect->set_anchorMax(Vector2{1, 1});
+    fillRect->set_sizeDelta(Vector2{-20, -20});
+    fillRect->set_anchoredPosition(Vector2{0, 0});
+    QuadGraphic* c = MakeGraphic("c", 200, 150);
+    QuadGraphic* d = MakeGraphic("d", 600, 450);
+    QuadGraphic* child = MakeGraphic("child", 620, 470, d->get_gameObject());
+    UpdateCanvases();
+
+    std::vector<Vector2> points;
+    for (float y = 0; y <= 600; y += 20)
+        for (float x = 0; x <= 800; x += 20) points.push_back(Vector2{x, y});
+    for (float e : {249.0f, 250.0f, 251.0f, 399.5f, 400.0f, 549.0f, 550.0f, 551.0f}) {
+        points.push_back(Vector2{e, 300});
+        points.push_back(Vector2{e, 200});
+        points.push_back(Vector2{400, e - 100});
+    }
+    auto* kept = managed::New<managed::List<Graphic*>>();
+    auto* plain = managed::New<managed::List<Graphic*>>();
+    auto compare = [&](const std::string& what) {
+        int64_t hits = 0;
+        for (const Vector2& p : points) {
+            kept->Clear();
+            plain->Clear();
+            raycaster->RaycastKept(canvas, nullptr, p, kept);
+            GraphicRaycaster::Raycast(canvas, nullptr, p, plain);
+            hits += plain->Count();
+            bool same = kept->Count() == plain->Count();
+            for (int32_t i = 0; same && i < kept->Count(); ++i) same = (*kept)[i] == (*plain)[i];
+            if (!same) {
+                ADD_FAILURE() << what << ": " << kept->Count() << " kept hits, " << plain->Count() << " plain ones at ("
+                              << p.x << ", " << p.y << ")";
+                return int64_t{-1};
+            }
+        }
+        return hits;
+    };
+    auto spin = [](QuadGraphic* g, float degrees) {
+        g->get_transform()->set_localEulerAngles(MorvaEngine::Vector3{0, 0, degrees});
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing changed", [] {}},
+        {"a graphic moved",
+         [&] {
+             a->get_rectTransform()->set_anchoredPosition(Vector2{-120, 40});
+         }},
+        {"its parent moved",
+         [&] {
+             panelRect->set_anchoredPosition(Vector2{60, -30});
+         }},
+        {"a graphic turned", [&] { spin(b, 45); }},
+        {"its parent turned and scaled",
+         [&] {
+             panel->get_transform()->set_localEulerAngles(MorvaEngine::Vector3{0, 0, 30});
+             panel->get_transform()->set_localScale(MorvaEngine::Vector3{1.5f, 0.75f, 1});
+         }},
+        {"the parent resized (the stretched child follows)",
+         [&] {
+             panelRect->set_sizeDelta(Vector2{200, 320});
+         }},
+        {"a graphic resized",
+         [&] {
+             c->get_rectTransform()->set_sizeDelta(Vector2{260, 30});
+         }},
+        {"a graphic disabled", [&] { b->set_enabled(false); }},
+        {"a graphic enabled again", [&] { b->set_enabled(true); }},
+        {"a parent deactivated", [&] { d->get_gameObject()->SetActive(false); }},
+        {"a parent activated again", [&] { d->get_gameObject()->SetActive(true); }},
+        {"drawing order changed", [&] { fill->get_transform()->SetAsFirstSibling(); }},
+        {"a graphic re-parented", [&] { a->get_transform()->SetParent(other->get_transform(), false); }},
+        {"a graphic re-parented keeping its place",
+         [&] { child->get_transform()->SetParent(panel->get_transform(), true); }},
+        {"a graphic added", [&] { MakeGraphic("late", 300, 250, other); }},
+        {"a graphic destroyed", [&] { MorvaEngine::Object::DestroyImmediate(c->get_gameObject()); }},
+        {"a parent destroyed", [&] { MorvaEngine::Object::DestroyImmediate(d->get_gameObject()); }},
+        {"the canvas moved",
+         [&] {
+             canvasGo_->get_transform()->set_localScale(MorvaEngine::Vector3{0.5f, 0.5f, 1});
+         }},
+    };
+    int64_t total = 0;
+    for (const Change& change : changes) {
+        compare(std::string(change.what) + " (warm)");
+        change.apply();
+        const int64_t before = compare(std::string(change.what) + ", before placing");
+        UpdateCanvases();
+        const int64_t after = compare(std::string(change.what) + ", after placing");
+        if (before < 0 || after < 0) return;
+        total += after;
+    }
+    EXPECT_GT(total, 0);
 }
 
 TEST_F(GraphicTest, GraphicRaycasterSeesWorldCanvasesThroughTheMainCamera) {

@@ -242,6 +242,80 @@ TEST_F(LayoutTest, QueriesOfManyObjectsSeeEveryObjectChanged) {
     expectAll(0);
 }
 
+// A group asks each child for its three sizes of an axis in one walk; every size must be the one its
+// own query gives, over priorities, unset and NaN values, disabled elements, inactive objects and more
+// components than a walk keeps on the stack.
+TEST_F(LayoutTest, GroupSizesOfAChildAreTheSizesItsOwnQueriesGive) {
+    const float nan = std::nanf("");
+    struct Element {
+        float minW, prefW, flexW, minH, prefH, flexH;
+        int32_t priority;
+        bool enabled;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Element> elements;
+        bool active;
+        int extraUnset;  // further elements with nothing set
+    };
+    const Case cases[] = {
+        {"no layout element", {}, true, 0},
+        {"nothing set", {{-1, -1, -1, -1, -1, -1, 0, true}}, true, 0},
+        {"minimum only", {{30, -1, -1, 12, -1, -1, 0, true}}, true, 0},
+        {"preferred below the minimum", {{30, 20, 1, 40, 10, 2, 0, true}}, true, 0},
+        {"equal priorities: the larger values",
+         {{10, 50, 1, 5, 60, 3, 0, true}, {20, 40, 2, 6, 70, 1, 0, true}},
+         true,
+         0},
+        {"a higher priority without values gives way",
+         {{10, 50, 1, 5, 60, 3, 0, true}, {-1, -1, -1, -1, -1, -1, 2, true}},
+         true,
+         0},
+        {"a higher priority wins with smaller values",
+         {{10, 50, 1, 5, 60, 3, 0, true}, {1, 2, 0.5f, 1, 2, 0.25f, 2, true}},
+         true,
+         0},
+        {"mixed: priority per size", {{10, -1, 1, -1, 60, -1, 0, true}, {-1, 40, -1, 6, -1, 2, 3, true}}, true, 0},
+        {"a disabled element does not count",
+         {{10, 50, 1, 5, 60, 3, 0, true}, {90, 90, 9, 90, 90, 9, 5, false}},
+         true,
+         0},
+        {"NaN values", {{nan, 20, nan, 10, nan, 1, 0, true}, {5, nan, 2, nan, 15, nan, 0, true}}, true, 0},
+        {"an inactive object", {{10, 50, 1, 5, 60, 3, 0, true}}, false, 0},
+        {"more components than the stack keeps",
+         {{10, 50, 1, 5, 60, 3, 0, true}, {70, 80, 2, 1, 1, 1, 1, true}},
+         true,
+         20},
+    };
+    auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    for (const Case& c : cases) {
+        MGameObject* go = Box(c.what, 10, 10);
+        for (const Element& e : c.elements) {
+            FixedLayoutElement* f = go->AddComponent<FixedLayoutElement>();
+            f->minWidth = e.minW;
+            f->preferredWidth = e.prefW;
+            f->flexibleWidth = e.flexW;
+            f->minHeight = e.minH;
+            f->preferredHeight = e.prefH;
+            f->flexibleHeight = e.flexH;
+            f->priority = e.priority;
+            f->set_enabled(e.enabled);
+        }
+        for (int i = 0; i < c.extraUnset; ++i) go->AddComponent<FixedLayoutElement>();
+        go->SetActive(c.active);
+        for (int32_t axis = 0; axis < 2; ++axis) {
+            float min = -7, preferred = -7, flexible = -7;
+            LayoutUtility::GetSizes(Rt(go), axis, min, preferred, flexible);
+            EXPECT_TRUE(same(min, LayoutUtility::GetMinSize(Rt(go), axis))) << c.what << " axis " << axis;
+            EXPECT_TRUE(same(preferred, LayoutUtility::GetPreferredSize(Rt(go), axis))) << c.what << " axis " << axis;
+            EXPECT_TRUE(same(flexible, LayoutUtility::GetFlexibleSize(Rt(go), axis))) << c.what << " axis " << axis;
+        }
+    }
+    float min = -7, preferred = -7, flexible = -7;
+    LayoutUtility::GetSizes(nullptr, 0, min, preferred, flexible);
+    EXPECT_EQ(min + preferred + flexible, 0);
+}
+
 // --- groups --------------------------------------------------------------------------------------
 
 struct RowCase {
