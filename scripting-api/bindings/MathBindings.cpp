@@ -11,6 +11,7 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/bindings/ScriptingBindings.h"
+#include "scripting-api/math/QuaternionRotation.h"
 
 static_assert(sizeof(MorvaEngine::Vector3) == sizeof(Vector3f));
 static_assert(sizeof(MorvaEngine::Quaternion) == sizeof(Quaternionf));
@@ -73,7 +74,7 @@ Quaternion Quaternion_Lerp(Quaternion* from, Quaternion* to, float t) {
     return Quaternion{r[0] / n, r[1] / n, r[2] / n, r[3] / n};
 }
 
-Quaternion Quaternion_Inverse(Quaternion* q) { return Quaternion{-q->x, -q->y, -q->z, q->w}; }
+Quaternion Quaternion_Inverse(Quaternion* q) { return InverseOfUnitRotation(*q); }
 
 Vector3 Quaternion_ToEulerRad(Quaternion* rotation) {
     Quaternionf q = In(rotation);

@@ -17,4 +17,10 @@ namespace MorvaEngine {
                    (xz - wy) * p.x + (yz + wx) * p.y + (1.0f - (xx + yy)) * p.z};
 }
 
+// The inverse of a rotation as Quaternion::Inverse gives it (the conjugate, exact for unit quaternions), for hot
+// callers that would otherwise pay an internal call to negate three numbers.
+[[gnu::always_inline]] inline Quaternion InverseOfUnitRotation(Quaternion q) {
+    return Quaternion{-q.x, -q.y, -q.z, q.w};
+}
+
 }  // namespace MorvaEngine

@@ -19,7 +19,7 @@ float SquaredDistance(Vector3 a, Vector3 b) { return (a - b).get_sqrMagnitude();
 
 // The target's offset from the attacker in the attacker's axes, direction only (its scale does not count).
 [[gnu::always_inline]] inline Vector3 LocalOffset(Transform* my, Vector3 targetPos) {
-    return MorvaEngine::RotateByQuaternion(MorvaEngine::Quaternion::Inverse(my->get_rotation()),
+    return MorvaEngine::RotateByQuaternion(MorvaEngine::InverseOfUnitRotation(my->get_rotation()),
                                            targetPos - my->get_position());
 }
 

@@ -92,6 +92,13 @@ float ElementRate(bool critical, Vantor::Common::CharacterElementType attacker,
 }
 
 int32_t AtLeastOne(float v) {
+    // Every damage ends here, at the end of the formula's chain of dependent steps: for 0 < v < 2^23 the
+    // truncation is the floor, one step up where it fell short is the exact ceiling (at least 1), and the
+    // number is an integer already, in half the steps of rounding as a float and converting that.
+    if (__builtin_expect(v > 0.0f && v < 8388608.0f, 1)) {
+        const int32_t t = int32_t(v);
+        return float(t) < v ? t + 1 : t;
+    }
     const float damage = std::ceil(v);
     return damage < 1.0f ? 1 : int32_t(damage);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <string>
 
@@ -111,6 +112,36 @@ TEST_F(GameCalculationTest, EnemyDamageFollowsTheFormula) {
         EXPECT_FLOAT_EQ(d->ElemRate, 1.0f);
     }
     EXPECT_EQ(rangeDraws, 9);
+}
+
+// The last rounding is the ceiling with a floor of 1 across the whole range: fractions just over and under an
+// integer, the integers, the edge where floats stop holding fractions (2^23) and beyond, zero and negatives.
+TEST_F(GameCalculationTest, TheDamageIsTheCeilingOfTheFormulaAndAtLeastOne) {
+    const struct {
+        float v;
+        int32_t expected;
+    } cases[] = {{0.25f, 1},
+                 {0.99999994f, 1},
+                 {1.0f, 1},
+                 {1.0000001f, 2},
+                 {2.5f, 3},
+                 {41.0f, 41},
+                 {41.000004f, 42},
+                 {8388607.5f, 8388608},
+                 {8388608.0f, 8388608},
+                 {8388610.0f, 8388610},
+                 {1.0e9f, 1000000000},
+                 {0.0f, 1},
+                 {-0.5f, 1},
+                 {-7.0f, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.v);
+        CharacterStatus* attacker = Status(1, 0);  // attack 1 against defence 0: the formula is its rates
+        attacker->AtkAdjustRate = c.v;
+        DamageInfoDetail* d = GameCalculation::GetCalculationEnemy(Hit(AttackButtonType::Normal, 1.0f), attacker,
+                                                                   Status(0, 0), 0, E::None, E::None, false, false);
+        EXPECT_EQ(d->LastDamage, c.expected);
+    }
 }
 
 TEST_F(GameCalculationTest, BuffsRatesAndSoulTreeApplyToEnemyDamage) {
@@ -358,6 +389,93 @@ TEST_F(DamageTableTest, PairsGiveTheSameHitsDamageAndDraws) {
     }
     // The same number of draws: the generator stands where it stood.
     EXPECT_EQ(MorvaEngine::RandomNextUInt(), 3984661246u);
+}
+
+// The same over many seeds and every shape, both formulas, all buttons, elements, guard and team battle: each
+// seed's outcomes (hit, damage, critical, element rate, guard) are folded into one number recorded from the
+// plain road, so a faster road that moves any damage, draw or hit under any seed fails here.
+TEST_F(DamageTableTest, ManySeedsGiveTheRecordedOutcomes) {
+    using namespace Vantor::Games::Common::Character::Attack;
+    using MorvaEngine::Quaternion;
+    using MorvaEngine::Vector3;
+    using Vantor::Model::Orvels::FightingAttackCollision;
+    using Vantor::Model::Orvels::ShapeType;
+    CollisionShape* shapes[4] = {
+        managed::New<CollisionShapeFanFactory>()->Create(
+            managed::New<FightingAttackCollision>(ShapeType::Fan, 3.0f, 120, 0.0f, 0.0f, 0.0f)),
+        managed::New<CollisionShapeBeltFactory>()->Create(
+            managed::New<FightingAttackCollision>(ShapeType::Belt, 0.0f, 0, 2.5f, 4.0f, 0.0f)),
+        managed::New<CollisionShapeCircleFactory>()->Create(
+            managed::New<FightingAttackCollision>(ShapeType::Circle, 1.75f, 0, 0.0f, 0.0f, 1.5f)),
+        managed::New<CollisionShapeTailFactory>()->Create(
+            managed::New<FightingAttackCollision>(ShapeType::Tail, 0.0f, 0, 2.0f, 3.5f, 0.0f))};
+    auto* parent = managed::New<MorvaEngine::GameObject>(gametest::S("Parent"))->get_transform();
+    parent->set_position(Vector3{-0.75f, 0.25f, 0.5f});
+    parent->set_rotation(Quaternion::Euler(0, -50, 0));
+    parent->set_localScale(Vector3{1.25f, 0.8f, 1.25f});
+    auto* attacker = managed::New<MorvaEngine::GameObject>(gametest::S("Attacker"))->get_transform();
+    auto* target = managed::New<MorvaEngine::GameObject>(gametest::S("Target"))->get_transform();
+    const E elements[] = {E::None, E::Hp, E::Sp, E::Atk, E::Def, E::Crt};
+    // Recorded from the road before any of its fast paths; one per seed.
+    const struct {
+        uint32_t seed;
+        uint64_t outcomes;
+    } seeds[] = {{1u, 11631911895678106912u},         {7u, 11043767933498455093u},
+                 {20261231u, 8368515869259833130u},   {4000000007u, 4156252461602190486u},
+                 {123456789u, 15620577225116512347u}, {99u, 5713084273830755789u}};
+    constexpr int kPairs = 240;
+    int hits[4] = {}, criticals = 0;
+    for (const auto& s : seeds) {
+        SCOPED_TRACE("seed " + std::to_string(s.seed));
+        MorvaEngine::SetRandomState(MorvaEngine::MakeRandomState(s.seed));
+        uint64_t h = 1469598103934665603u;
+        auto fold = [&h](uint32_t v) { h = (h ^ v) * 1099511628211u; };
+        for (int i = 0; i < kPairs; ++i) {
+            const float angle = float(i) * 0.37f + float(s.seed % 11);
+            attacker->set_parent(i % 4 == 3 ? parent : nullptr);
+            attacker->set_position(Vector3{std::sin(angle) * 2.0f, 0.05f * float(i % 5), std::cos(angle * 1.1f)});
+            attacker->set_rotation(Quaternion::Euler(float(i % 3) * 5.0f, float(i * 53 % 360), 0));
+            target->set_position(attacker->get_position() +
+                                 Vector3{std::sin(angle * 1.7f) * 3.0f, 0.1f, std::cos(angle * 0.8f) * 3.0f});
+            auto* from = managed::New<CharacterStatus>();
+            from->Attack = 700 + i * 7 % 400;
+            from->Sp = 100 + i % 300;
+            from->AtkAdjustRate = 1.0f + 0.125f * float(i % 3);
+            from->IsBoss = i % 9 == 4;
+            from->IsPlayableCharacterModel = i % 2 == 0;
+            auto* to = managed::New<CharacterStatus>();
+            to->Defence = 150 + i * 13 % 120;
+            to->DefAdjustRate = 1.0f - 0.0625f * float(i % 4);
+            Battle::Attack attack{};
+            attack.AttackButtonType = static_cast<AttackButtonType>(i % 6);
+            attack.Magnification = 1.0f + 0.07f * float(i % 5);
+            attack.Critical = 50 + i % 4 * 100;
+            const bool hit = shapes[i % 4]->CheckHit(attacker, target);
+            hits[i % 4] += hit ? 1 : 0;
+            fold(hit ? 1u : 0u);
+            const E a = elements[i % 6], d = elements[(i / 6) % 6];
+            DamageInfoDetail* detail = i % 5 == 4 ? GameCalculation::GetCalculationCharacter(attack, from, to, a, d)
+                                                  : GameCalculation::GetCalculationEnemy(attack, from, to, i * 7 % 130,
+                                                                                         a, d, i % 6 == 5, i % 7 == 6);
+            criticals += detail->IsCritical ? 1 : 0;
+            fold(uint32_t(detail->LastDamage));
+            fold((detail->IsCritical ? 1u : 0u) | (detail->IsGuard ? 2u : 0u) |
+                 (detail->IsPlayerSideAttacker ? 4u : 0u));
+            uint32_t rate;
+            std::memcpy(&rate, &detail->ElemRate, sizeof rate);
+            fold(rate);
+        }
+        fold(MorvaEngine::RandomNextUInt());
+        EXPECT_EQ(h, s.outcomes);
+    }
+    // The table reaches both sides of every test: each shape hits and misses, some hits are critical.
+    constexpr int kAll = kPairs * int(sizeof seeds / sizeof seeds[0]);
+    for (int shape = 0; shape < 4; ++shape) {
+        EXPECT_GT(hits[shape], kAll / 80) << "shape " << shape;
+        EXPECT_LT(hits[shape], kAll / 4 - kAll / 80) << "shape " << shape;
+    }
+    EXPECT_GT(criticals, kAll / 20);
+    EXPECT_LT(criticals, kAll / 2);
 }
 }  // namespace
 }  // namespace battlegamecalculationtest
