@@ -175,7 +175,14 @@ constexpr int32_t kAnswerSets = 1024;
 constexpr int32_t kAnswerSlots = kAnswerWays * kAnswerSets;
 constexpr int32_t kAnswerWords = 8;
 constexpr int32_t kAnswerInline = kAnswerWords - 2;
-int32_t s_AnswerCounts[kAnswerSlots];
+// Per entry its count and a word that one caller (the layout: its components' roles) fills from the
+// kept components, 0 until then and again when the entry is emptied or taken by another object. Side
+// by side, so a look-up reads one line for both.
+struct AnswerMeta {
+    uint64_t word;
+    int32_t count;
+};
+AnswerMeta s_AnswerMeta[kAnswerSlots];
 uint8_t s_AnswerNextWay[kAnswerSets];
 // The slots whose entries were filled since the table was last emptied, each once.
 int16_t s_FilledSlots[kAnswerSlots];
@@ -187,6 +194,7 @@ uint32_t s_AnswerVersion = 0;
 const Component* s_LastAnswerOn = nullptr;
 System::Object* const* s_LastAnswerItems = nullptr;
 int32_t s_LastAnswerCount = 0;
+int32_t s_LastAnswerSlot = 0;
 
 // The table for the current version: emptied first when the version moved since it was filled.
 inline System::Object** CurrentAnswerTable() {
@@ -201,6 +209,7 @@ inline System::Object** CurrentAnswerTable() {
         for (int32_t i = 0; i < s_FilledCount; ++i) {
             System::Object** entry = s_AnswerTable + kAnswerWords * s_FilledSlots[i];
             for (int32_t w = 0; w < kAnswerWords; ++w) entry[w] = nullptr;
+            s_AnswerMeta[s_FilledSlots[i]].word = 0;
         }
         s_FilledCount = 0;
         s_AnswerVersion = version;
@@ -224,20 +233,25 @@ inline System::Object* const* AnswerItems(System::Object** entry, int32_t count)
 
 // The kept answer for `on`: read from the table while current; otherwise asked of the engine into
 // `list` (a borrowed one when null; `asked` says the list holds the answer) and kept. The returned
-// items are the table's own (rewritten by a later miss), so callers copy them at once.
-System::Object* const* KeptComponentsOf(Component* on, managed::List<Component*>* list, int32_t& count, bool& asked) {
+// items are the table's own (rewritten by a later miss), so callers copy them at once; `slot` is the
+// entry's.
+System::Object* const* KeptComponentsOf(Component* on, managed::List<Component*>* list, int32_t& count, bool& asked,
+                                        int32_t& slotOut) {
     System::Object** table = CurrentAnswerTable();
     asked = false;
     if (on != nullptr && on == s_LastAnswerOn) {
         count = s_LastAnswerCount;
+        slotOut = s_LastAnswerSlot;
         return s_LastAnswerItems;
     }
     const int32_t first = AnswerSet(on);
     if (on != nullptr)
         for (int32_t slot = first; slot < first + kAnswerWays; ++slot)
             if (table[kAnswerWords * slot] == on) {
-                count = s_AnswerCounts[slot];
+                count = s_AnswerMeta[slot].count;
+                slotOut = slot;
                 s_LastAnswerOn = on;
+                s_LastAnswerSlot = slot;
                 s_LastAnswerCount = count;
                 s_LastAnswerItems = AnswerItems(table + kAnswerWords * slot, count);
                 return s_LastAnswerItems;
@@ -268,7 +282,9 @@ System::Object* const* KeptComponentsOf(Component* on, managed::List<Component*>
         for (int32_t i = 0; i < count; ++i) entry[1 + i] = (*into)[i];
     }
     entry[0] = on;
-    s_AnswerCounts[slot] = count;
+    s_AnswerMeta[slot].count = count;
+    s_AnswerMeta[slot].word = 0;
+    slotOut = slot;
     if (list == nullptr) ComponentListPool::Release(into);
     asked = list != nullptr;
     return AnswerItems(entry, count);
@@ -276,19 +292,20 @@ System::Object* const* KeptComponentsOf(Component* on, managed::List<Component*>
 }  // namespace
 
 void GetComponentsOf(Component* on, managed::List<Component*>* list) {
-    int32_t count = 0;
+    int32_t count = 0, slot = 0;
     bool asked = false;
-    System::Object* const* items = KeptComponentsOf(on, list, count, asked);
+    System::Object* const* items = KeptComponentsOf(on, list, count, asked, slot);
     if (asked) return;
     list->Clear();
     for (int32_t i = 0; i < count; ++i) list->Add(static_cast<Component*>(items[i]));
 }
 
-int32_t CopyComponentsOf(Component* on, Component** out, int32_t capacity) {
-    int32_t count = 0;
+int32_t CopyComponentsOf(Component* on, Component** out, int32_t capacity, uint64_t** keptWord) {
+    int32_t count = 0, slot = 0;
     bool asked = false;
-    System::Object* const* items = KeptComponentsOf(on, nullptr, count, asked);
+    System::Object* const* items = KeptComponentsOf(on, nullptr, count, asked, slot);
     for (int32_t i = 0; i < count && i < capacity; ++i) out[i] = static_cast<Component*>(items[i]);
+    if (keptWord != nullptr) *keptWord = &s_AnswerMeta[slot].word;
     return count;
 }
 }  // namespace MorvaEngine::UI

@@ -26,8 +26,9 @@ void GroupSetAxis(Vector2& v, int32_t axis, float value) { (axis == 0 ? v.x : v.
 template <class I>
 I* FirstLayoutComponent(MorvaEngine::Component* on) {
     const ComponentsOf components(on);
+    const uint64_t roles = KeptLayoutRoles(components);
     for (int32_t i = 0, count = components.Count(); i < count; ++i)
-        if (I* found = AsLayoutInterface<I>(components[i])) return found;
+        if (I* found = LayoutInterfaceAt<I>(components, roles, i)) return found;
     return nullptr;
 }
 

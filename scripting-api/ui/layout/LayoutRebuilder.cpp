@@ -57,6 +57,14 @@ MorvaEngine::RectTransform* LayoutChildRect(MorvaEngine::RectTransform* rect, in
 
 bool DisabledLayoutBehaviour(MorvaEngine::Component* c);
 
+// Component i is a behaviour that is not enabled or not active and enabled (as
+// DisabledLayoutBehaviour), by the kept roles when there are any.
+bool DisabledAt(const ComponentsOf& components, uint64_t roles, int32_t i) {
+    if (roles == 0) return DisabledLayoutBehaviour(components[i]);
+    if ((uint8_t(roles >> (8 * i)) & kLayoutBehaviourRole) == 0) return false;
+    return !static_cast<MorvaEngine::Behaviour*>(components[i])->get_isActiveAndEnabled();
+}
+
 // The rect's components implementing I without the disabled behaviours, in component order (what
 // the interface's list with the disabled ones stripped holds), from the kept answer. Held for one
 // pass as a borrowed list would hold them: the common few on the stack (the collector scans it), more
@@ -66,11 +74,12 @@ class EnabledLayoutComponents {
   public:
     explicit EnabledLayoutComponents(MorvaEngine::RectTransform* rect) {
         const ComponentsOf components(rect);
+        const uint64_t roles = KeptLayoutRoles(components);
         const int32_t all = components.Count();
         if (all > kOnStack) list_ = ComponentListPool::Get();
         for (int32_t i = 0; i < all; ++i) {
             MorvaEngine::Component* component = components[i];
-            if (AsLayoutInterface<I>(component) == nullptr || DisabledLayoutBehaviour(component)) continue;
+            if (LayoutInterfaceAt<I>(components, roles, i) == nullptr || DisabledAt(components, roles, i)) continue;
             if (list_ != nullptr) {
                 list_->Add(component);
             } else {
@@ -110,6 +119,31 @@ bool DisabledLayoutBehaviour(MorvaEngine::Component* c) {
     return s_LastIsBehaviour && !static_cast<MorvaEngine::Behaviour*>(c)->get_isActiveAndEnabled();
 }
 
+constexpr int32_t kRoleComponents = 7;
+constexpr uint64_t kRolesMade = uint64_t{1} << 63;
+}  // namespace
+
+uint64_t KeptLayoutRoles(const ComponentsOf& components) {
+    uint64_t& kept = components.KeptWord();
+    if (kept != 0 || components.Count() > kRoleComponents) return kept;
+    uint64_t roles = kRolesMade;
+    for (int32_t i = 0; i < components.Count(); ++i) {
+        MorvaEngine::Component* c = components[i];
+        if (c == nullptr) continue;
+        uint64_t role = 0;
+        if (AsLayoutInterface<ILayoutElement>(c) != nullptr) role |= kLayoutElementRole;
+        if (AsLayoutInterface<ILayoutController>(c) != nullptr) role |= kLayoutControllerRole;
+        if (AsLayoutInterface<ILayoutSelfController>(c) != nullptr) role |= kLayoutSelfControllerRole;
+        if (AsLayoutInterface<ILayoutGroup>(c) != nullptr) role |= kLayoutGroupRole;
+        if (AsLayoutInterface<ILayoutIgnorer>(c) != nullptr) role |= kLayoutIgnorerRole;
+        if (managed::Is<MorvaEngine::Behaviour*>(c)) role |= kLayoutBehaviourRole;
+        roles |= role << (8 * i);
+    }
+    kept = roles;
+    return roles;
+}
+
+namespace {
 void PassCalculateHorizontal(MorvaEngine::Component* e) {
     AsLayoutInterface<ILayoutElement>(e)->CalculateLayoutInputHorizontal();
 }
@@ -285,10 +319,10 @@ void LayoutUtility::GetSizes(MorvaEngine::RectTransform* rect, int32_t axis, flo
     SizeChoice minimum, preferredChoice, flexibleChoice;
     const bool width = axis == 0;
     const ComponentsOf components(rect);
+    const uint64_t roles = KeptLayoutRoles(components);
     for (int32_t i = 0, count = components.Count(); i < count; ++i) {
-        MorvaEngine::Component* component = components[i];
-        ILayoutElement* element = AsLayoutInterface<ILayoutElement>(component);
-        if (element == nullptr || DisabledLayoutBehaviour(component)) continue;
+        ILayoutElement* element = LayoutInterfaceAt<ILayoutElement>(components, roles, i);
+        if (element == nullptr || DisabledAt(components, roles, i)) continue;
         const int32_t priority = element->get_layoutPriority();
         minimum.Offer(priority, [&] { return width ? element->get_minWidth() : element->get_minHeight(); });
         preferredChoice.Offer(priority,

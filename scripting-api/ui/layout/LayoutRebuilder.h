@@ -6,6 +6,7 @@
 // layout phase. LayoutUtility combines the layout elements of a rectangle by priority.
 
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/managed/InterfaceCast.h"
 #include "platform/managed/List.h"
@@ -126,6 +127,35 @@ class LayoutElement : public EventSystems::UIBehaviour, public ILayoutElement, p
 template <class I>
 I* AsLayoutInterface(MorvaEngine::Component* component) {
     return managed::InterfaceCast<I>(component);
+}
+
+// What an object's components are to the layout, a byte of these bits per component, for its first
+// seven components (the top byte marks the word as made). Fixed by the components' classes, so the
+// word is kept beside the component answer while that is kept; 0 for more components than it holds,
+// and then each component is asked.
+enum LayoutRole : uint8_t {
+    kLayoutElementRole = 1,
+    kLayoutControllerRole = 2,
+    kLayoutSelfControllerRole = 4,
+    kLayoutGroupRole = 8,
+    kLayoutIgnorerRole = 16,
+    kLayoutBehaviourRole = 32,
+};
+uint64_t KeptLayoutRoles(const ComponentsOf& components);
+template <class I>
+constexpr uint8_t LayoutRoleOf() {
+    if constexpr (std::is_same_v<I, ILayoutElement>) return kLayoutElementRole;
+    if constexpr (std::is_same_v<I, ILayoutController>) return kLayoutControllerRole;
+    if constexpr (std::is_same_v<I, ILayoutSelfController>) return kLayoutSelfControllerRole;
+    if constexpr (std::is_same_v<I, ILayoutGroup>) return kLayoutGroupRole;
+    if constexpr (std::is_same_v<I, ILayoutIgnorer>) return kLayoutIgnorerRole;
+    return 0;
+}
+// Component i as I (null when it is not one), by the kept roles when there are any.
+template <class I>
+I* LayoutInterfaceAt(const ComponentsOf& components, uint64_t roles, int32_t i) {
+    if (roles != 0 && (uint8_t(roles >> (8 * i)) & LayoutRoleOf<I>()) == 0) return nullptr;
+    return AsLayoutInterface<I>(components[i]);
 }
 // The components of `on`'s game object implementing I, in component order. The C++ interface
 // decides, as every cast in the library does, so a script whose class was listed without the

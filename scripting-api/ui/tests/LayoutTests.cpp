@@ -316,6 +316,38 @@ TEST_F(LayoutTest, GroupSizesOfAChildAreTheSizesItsOwnQueriesGive) {
     EXPECT_EQ(min + preferred + flexible, 0);
 }
 
+// What each component is to the layout is kept beside the kept component answer: a component of
+// another kind in the same place is seen as what it is.
+TEST_F(LayoutTest, QueriesSeeAComponentReplacedByOneOfAnotherKind) {
+    MGameObject* go = Box("swapped", 10, 10);
+    FixedLayoutElement* element = Fixed(go, 5, 10, 1);
+    MGameObject* child = Box("child", 10, 10, go);
+    float min = 0, preferred = 0, flexible = 0;
+    LayoutUtility::GetSizes(Rt(go), 0, min, preferred, flexible);
+    EXPECT_EQ(preferred, 10);
+    Frame();
+    LayoutRebuilder::MarkLayoutForRebuild(Rt(child));
+    EXPECT_EQ(QueuedLayout(), 0);  // no group above the child, and the child controls nothing
+
+    MorvaEngine::Object::DestroyImmediate(element);
+    ProbeGroupController* group = go->AddComponent<ProbeGroupController>();
+    LayoutUtility::GetSizes(Rt(go), 0, min, preferred, flexible);
+    EXPECT_EQ(min + preferred + flexible, 0);
+    LayoutRebuilder::MarkLayoutForRebuild(Rt(child));
+    ASSERT_EQ(QueuedLayout(), 1);  // the group above the child is the root
+    EXPECT_EQ(CanvasUpdateRegistry::get_instance()->m_LayoutRebuildQueue->get_Item(0)->get_transform(),
+              go->get_transform());
+    Frame();
+
+    MorvaEngine::Object::DestroyImmediate(group);
+    Fixed(go, 7, 20, 2);
+    LayoutUtility::GetSizes(Rt(go), 1, min, preferred, flexible);
+    EXPECT_EQ(preferred, 20);
+    EXPECT_EQ(flexible, 2);
+    LayoutRebuilder::MarkLayoutForRebuild(Rt(child));
+    EXPECT_EQ(QueuedLayout(), 0);
+}
+
 // --- groups --------------------------------------------------------------------------------------
 
 struct RowCase {
