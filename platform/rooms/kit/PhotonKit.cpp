@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/managed/Binding.h"
@@ -41,6 +42,7 @@ struct KitState {
     bool connectedCallbackSent = false;
     double lastPass = -1.0;
     std::string frame;  // a pass's frame, written in place and kept between passes
+    std::unordered_set<int32_t> passesLogged;  // views whose first pass the Full level has said
     std::unordered_map<const managed::Class*, uint8_t> codeOfClass;
     std::unordered_map<uint8_t, managed::Class*> classOfCode;
 };
@@ -429,6 +431,29 @@ void RunPasses() {
     }
 }
 
+// What arrived, at the Full level. A remote call says what it asks: a road that stops shows which call came and
+// which did not. A view's passes come several times a second for as long as it lives: its first is said, with
+// who sends it, and the rest are not (each line is a log entry with its script stack, written out at once).
+void LogArrival(const RoomKit::Message& m) {
+    using RoomKit::MessageKind;
+    using RoomKit::ValueType;
+    const auto& v = m.values;
+    std::string line = std::string("rooms: ") + RoomKit::MessageKindName(m.kind);
+    if (m.kind == MessageKind::RpcFrom && v.size() == 4 && v[0].Is(ValueType::Int) && v[1].Is(ValueType::Int) &&
+        v[2].Is(ValueType::String)) {
+        std::string method = v[2].s.substr(0, 64);  // a peer's text: no control character
+        for (char& ch : method)
+            if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = '?';
+        line += " \"" + method + "\" for view " + std::to_string(v[1].i) + " from player " + std::to_string(v[0].i);
+    } else if (m.kind == MessageKind::SerializeFrom && v.size() == 3 && v[0].Is(ValueType::Int) &&
+               v[1].Is(ValueType::Int)) {
+        if (!Kit().passesLogged.insert(v[1].i).second) return;
+        line += " for view " + std::to_string(v[1].i) + " from player " + std::to_string(v[0].i) +
+                " (its later passes are not logged)";
+    }
+    MorvaEngine::Debug::Log(System::String::New(line));
+}
+
 void EnsureHandler() {
     if (managed::IsAlive(s_handler.Get())) return;
     auto* go = managed::New<MorvaEngine::GameObject>(System::String::New("PhotonMono"));
@@ -629,6 +654,7 @@ void PhotonNetwork::Disconnect() {
     kit.client.reset();
     kit.connectedCallbackSent = false;
     kit.lastPass = -1.0;
+    kit.passesLogged.clear();
     Players()->Clear();
     Local()->SetId(-1);
 }
@@ -681,20 +707,7 @@ void PhotonNetwork::Service() {
     if (!kit.client) return;
     const bool wasOpen = kit.client->IsOpen();
     for (const auto& m : kit.client->Poll(0)) {
-        if (logLevel == PhotonLogLevel::Full) {
-            std::string line = std::string("rooms: ") + RoomKit::MessageKindName(m.kind);
-            // A remote call says what it asks: a road that stops shows which call came and which did not.
-            if (m.kind == RoomKit::MessageKind::RpcFrom && m.values.size() == 4 &&
-                m.values[0].Is(RoomKit::ValueType::Int) && m.values[1].Is(RoomKit::ValueType::Int) &&
-                m.values[2].Is(RoomKit::ValueType::String)) {
-                std::string method = m.values[2].s.substr(0, 64);  // a peer's text: no control character
-                for (char& ch : method)
-                    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = '?';
-                line += " \"" + method + "\" for view " + std::to_string(m.values[1].i) + " from player " +
-                        std::to_string(m.values[0].i);
-            }
-            MorvaEngine::Debug::Log(System::String::New(line));
-        }
+        if (logLevel == PhotonLogLevel::Full) LogArrival(m);
         Deliver(m);
         if (!kit.client) return;  // a callback disconnected
     }

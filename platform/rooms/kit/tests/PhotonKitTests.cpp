@@ -3,9 +3,13 @@
 // method name in both directions with their targets, and serialization passes of owned and remote views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -323,6 +327,55 @@ TEST_F(PhotonKitTest, OwnedViewsWriteTheirPassesAndRemoteOnesReadThem) {
     // A pass for a view nobody bound here is dropped.
     peer.Client().SendSerialize(3001, {Value::Bool(true)});
     for (int i = 0; i < 5; ++i) frames_.Frame(0.02);
+}
+
+// The console's lines while a test runs (the Full level's log).
+std::mutex g_ConsoleMutex;
+std::vector<std::string> g_Console;
+int CaptureConsole(int, const char* format, va_list args) {
+    char text[2048];
+    std::vsnprintf(text, sizeof text, format, args);
+    std::lock_guard<std::mutex> lock(g_ConsoleMutex);
+    g_Console.emplace_back(text);
+    return 0;
+}
+size_t ConsoleLinesWith(const std::string& part) {
+    std::lock_guard<std::mutex> lock(g_ConsoleMutex);
+    return size_t(std::count_if(g_Console.begin(), g_Console.end(),
+                                [&](const std::string& line) { return line.find(part) != std::string::npos; }));
+}
+
+TEST_F(PhotonKitTest, AtTheFullLevelAViewsFirstPassIsLoggedAndEveryRemoteCall) {
+    ConnectAndJoin();
+    RoomKit::ScriptedPeer peer;
+    ASSERT_TRUE(peer.Connect(server_.Port(), "guest"));
+    ASSERT_TRUE(peer.JoinRoom("test", 4));
+    ViewProbe* theirs = nullptr;
+    MakeView(2001, &theirs);
+    ViewProbe* other = nullptr;
+    MakeView(2002, &other);
+    ASSERT_TRUE(RunUntil([&] { return PhotonNetwork::get_otherPlayers()->Length() == 1; }));
+    {
+        std::lock_guard<std::mutex> lock(g_ConsoleMutex);
+        g_Console.clear();
+    }
+    SetConsoleFilterCallback(&CaptureConsole);
+    PhotonNetwork::logLevel = PhotonLogLevel::Full;
+    const std::string record("\x05\0\0\0\0", 5);
+    for (int pass = 0; pass < 4; ++pass) {
+        peer.Client().SendSerialize(2001, {Value::Quaternion(0, 0, 0, 1), Value::CustomArray(67, {record})});
+        peer.Client().SendRpc(2001, "NotifyDamage", int32_t(PhotonTargets::Others), {Value::Int(pass)});
+    }
+    peer.Client().SendSerialize(2002, {Value::Quaternion(0, 0, 0, 1), Value::CustomArray(67, {record})});
+    const bool arrived = RunUntil([&] { return theirs->damages.size() == 4 && !other->readTypes.empty(); });
+    PhotonNetwork::logLevel = PhotonLogLevel::ErrorsOnly;
+    SetConsoleFilterCallback(nullptr);
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(theirs->readTypes.size(), 4u);  // every pass read, one said
+    EXPECT_EQ(ConsoleLinesWith("rooms: SerializeFrom for view 2001 from player 2"), 1u);
+    EXPECT_EQ(ConsoleLinesWith("rooms: SerializeFrom for view 2002 from player 2"), 1u);
+    EXPECT_EQ(ConsoleLinesWith("rooms: SerializeFrom"), 2u);
+    EXPECT_EQ(ConsoleLinesWith("rooms: RpcFrom \"NotifyDamage\" for view 2001 from player 2"), 4u);
 }
 
 TEST_F(PhotonKitTest, TransformControlsCarryTheOwnersValuesAndMoveTheCopyTowardsThem) {
