@@ -41,7 +41,7 @@ struct KitState {
     std::string version;
     bool connectedCallbackSent = false;
     double lastPass = -1.0;
-    std::string frame;  // a pass's frame, written in place and kept between passes
+    std::string frame;                         // a pass's frame, written in place and kept between passes
     std::unordered_set<int32_t> passesLogged;  // views whose first pass the Full level has said
     std::unordered_map<const managed::Class*, uint8_t> codeOfClass;
     std::unordered_map<uint8_t, managed::Class*> classOfCode;
