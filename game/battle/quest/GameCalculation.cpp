@@ -65,15 +65,19 @@ std::function<float(float, float)>& TestDraw() {
     static std::function<float(float, float)> draw;
     return draw;
 }
-// Every damage draws twice: a plain flag spares the function's guard and test on that path.
+// Every damage draws twice: a plain flag spares the function's guard and test on that path, and the draws are
+// inlined into the formulas (a call of their own was about a tenth of a draw).
 constinit bool s_hasTestDraw = false;
 
-float DrawValue() {
-    if (__builtin_expect(s_hasTestDraw, 0)) return TestDraw()(0.0f, 1.0f);
+[[gnu::noinline, gnu::cold]] float TestValue() { return TestDraw()(0.0f, 1.0f); }
+[[gnu::noinline, gnu::cold]] float TestRange(float min, float max) { return TestDraw()(min, max); }
+
+[[gnu::always_inline]] inline float DrawValue() {
+    if (__builtin_expect(s_hasTestDraw, 0)) return TestValue();
     return MorvaEngine::Random::get_value();
 }
-float DrawRange(float min, float max) {
-    if (__builtin_expect(s_hasTestDraw, 0)) return TestDraw()(min, max);
+[[gnu::always_inline]] inline float DrawRange(float min, float max) {
+    if (__builtin_expect(s_hasTestDraw, 0)) return TestRange(min, max);
     return MorvaEngine::Random::Range(min, max);
 }
 
