@@ -301,6 +301,20 @@ void GetComponentsOf(Component* on, managed::List<Component*>* list) {
 }
 
 int32_t CopyComponentsOf(Component* on, Component** out, int32_t capacity, uint64_t** keptWord) {
+    // The common case first, without the general road's bookkeeping: the table is current and holds
+    // the object's few components in its entry.
+    if (s_AnswerTable != nullptr && on != nullptr && GetComponentListVersion() == s_AnswerVersion) {
+        const int32_t first = AnswerSet(on);
+        System::Object* const* entry = s_AnswerTable + kAnswerWords * first;
+        for (int32_t way = 0; way < kAnswerWays; ++way, entry += kAnswerWords) {
+            if (entry[0] != on) continue;
+            const AnswerMeta& meta = s_AnswerMeta[first + way];
+            if (meta.count > kAnswerInline) break;
+            for (int32_t i = 0; i < meta.count && i < capacity; ++i) out[i] = static_cast<Component*>(entry[1 + i]);
+            if (keptWord != nullptr) *keptWord = &s_AnswerMeta[first + way].word;
+            return meta.count;
+        }
+    }
     int32_t count = 0, slot = 0;
     bool asked = false;
     System::Object* const* items = KeptComponentsOf(on, nullptr, count, asked, slot);

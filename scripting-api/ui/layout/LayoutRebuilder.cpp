@@ -123,7 +123,7 @@ constexpr int32_t kRoleComponents = 7;
 constexpr uint64_t kRolesMade = uint64_t{1} << 63;
 }  // namespace
 
-uint64_t KeptLayoutRoles(const ComponentsOf& components) {
+uint64_t MakeLayoutRoles(const ComponentsOf& components) {
     uint64_t& kept = components.KeptWord();
     if (kept != 0 || components.Count() > kRoleComponents) return kept;
     uint64_t roles = kRolesMade;

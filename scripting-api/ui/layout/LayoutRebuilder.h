@@ -141,7 +141,11 @@ enum LayoutRole : uint8_t {
     kLayoutIgnorerRole = 16,
     kLayoutBehaviourRole = 32,
 };
-uint64_t KeptLayoutRoles(const ComponentsOf& components);
+uint64_t MakeLayoutRoles(const ComponentsOf& components);
+inline uint64_t KeptLayoutRoles(const ComponentsOf& components) {
+    const uint64_t kept = components.KeptWord();
+    return kept != 0 ? kept : MakeLayoutRoles(components);
+}
 template <class I>
 constexpr uint8_t LayoutRoleOf() {
     if constexpr (std::is_same_v<I, ILayoutElement>) return kLayoutElementRole;
