@@ -9,6 +9,7 @@
 #include "platform/audio/SoundEngine.h"
 #include "platform/audio/binding/SoundKit.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/Transform.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
@@ -33,15 +34,16 @@ void TheaterTest::SetUp() {
     soundengine::SoundBankData bank;
     bank.name = "SE_STORY";
     auto* map = managed::New<SoundManager::SoundBankInfoMap>();
-    std::vector<System::String*> events;
+    // A managed list, which the collector sees into, as a vector's storage it does not.
+    auto* events = managed::New<System::Collections::Generic::List<System::String*>>();
     for (SeEvent effect :
          {SeEvent::StoryTap, SeEvent::Skip, SeEvent::PromotionRankUp, SeEvent::PromotionStarHigh,
           SeEvent::PromotionStarMiddle, SeEvent::SceneKakusei, SeEvent::EmoBikkuri, SeEvent::EmoJoyStar,
           SeEvent::EmoAngry, SeEvent::EmoSweat, SeEvent::EmoTrouble, SeEvent::EmoQuestion, SeEvent::EmoQuestion2,
           SeEvent::EmoFun, SeEvent::EmoShock, SeEvent::ScenePunch, SeEvent::StarLong})
-        events.push_back(SoundManager::GetSeEventName(effect));
-    for (const char* name : {kTestSe, kTestBgm}) events.push_back(S(name));
-    for (System::String* event : events) {
+        events->Add(SoundManager::GetSeEventName(effect));
+    for (const char* name : {kTestSe, kTestBgm}) events->Add(S(name));
+    for (System::String* event : *events) {
         bank.events.push_back(soundengine::BankEvent{U(event), {}});
         auto* info = managed::New<Vantor::Model::SoundBankInfo>();
         info->EventName = event;

@@ -328,25 +328,24 @@ TEST_F(ItemBoxViewTest, RowsShowLinkSlotsFilledOpenAndLockedAndALinkedCharacterI
 TEST_F(ItemBoxViewTest, UnderAClippingViewARowsThumbnailAndLinkSlotsAreMadeAsItComesNearTheViewAsTheWholeBuildHasThem) {
     // Fifteen bases of rarity 4 (two linked, one more open, one locked), each with its linked character below;
     // every third base in a team, two of those in the main one; limit breaks of 0 to 3.
-    std::vector<CharacterModel*> owned;
+    // Held by a managed list from the start: the collector does not see into a vector's storage.
+    auto* owned = managed::New<managed::List<CharacterModel*>>();
     auto* mainMembers = managed::New<System::Collections::Generic::List<CharacterModel*>>();
     for (int32_t k = 0; k < 15; ++k) {
         const int32_t base = 2 * k + 1, under = base + 1;
         const std::string team = k % 3 == 0 ? R"(,"is_in_team":true)" : "";
-        owned.push_back(Chara(base, 4, 100,
-                              team + R"(,"level":)" + std::to_string(k + 1) +
-                                  R"(,"max_level":40,"limit_break_level":)" + std::to_string(k % 4) +
-                                  R"(,"link_slot_count":3,"character_link":{"id":)" + std::to_string(base) +
-                                  R"(,"linked_character_info":[{"id":)" + std::to_string(under) + "}]}"));
-        if (k % 6 == 0) mainMembers->Add(owned.back());
-        owned.push_back(Chara(under, 2, 100,
-                              R"(,"linked_character_id":)" + std::to_string(base) + R"(,"character_link":{"id":)" +
-                                  std::to_string(under) + R"(,"linked_character_info":[{"id":)" + std::to_string(base) +
-                                  "}]}"));
+        owned->Add(Chara(base, 4, 100,
+                         team + R"(,"level":)" + std::to_string(k + 1) + R"(,"max_level":40,"limit_break_level":)" +
+                             std::to_string(k % 4) + R"(,"link_slot_count":3,"character_link":{"id":)" +
+                             std::to_string(base) + R"(,"linked_character_info":[{"id":)" + std::to_string(under) +
+                             "}]}"));
+        if (k % 6 == 0) mainMembers->Add((*owned)[owned->Count() - 1]);
+        owned->Add(Chara(under, 2, 100,
+                         R"(,"linked_character_id":)" + std::to_string(base) + R"(,"character_link":{"id":)" +
+                             std::to_string(under) + R"(,"linked_character_info":[{"id":)" + std::to_string(base) +
+                             "}]}"));
     }
-    auto* list = managed::New<managed::List<CharacterModel*>>();
-    for (CharacterModel* c : owned) list->Add(c);
-    Vantor::Common::User::set_Characters(list);
+    Vantor::Common::User::set_Characters(owned);
     auto* mainTeam = managed::New<Vantor::Model::TeamModel>();
     mainTeam->set_IsMain(true);
     mainTeam->set_Characters(mainMembers);
@@ -358,7 +357,7 @@ TEST_F(ItemBoxViewTest, UnderAClippingViewARowsThumbnailAndLinkSlotsAreMadeAsItC
     // each build, so the rows waiting for their thumbnail hear it before they have one.
     auto choose = [&] {
         auto* chosen = managed::New<CharacterList>();
-        for (int32_t k = 0; k < 11; ++k) chosen->Add(owned[size_t(2 * k + 1)]);
+        for (int32_t k = 0; k < 11; ++k) chosen->Add((*owned)[2 * k + 1]);
         model_->SelectedCharacter->Edit(chosen);
     };
     ItemBoxView* view = MakeView();

@@ -26,6 +26,7 @@
 #include "game/model/CharacterModel.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/TeamModel.h"
+#include "platform/managed/GCHandle.h"
 #include "platform/managed/List.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
@@ -149,6 +150,8 @@ class TeamEditTutorialTest : public theatertest::TheaterStageTest {
         User::set_Characters(owned);
         model = managed::New<TeamEditViewModel>();
         command = managed::New<TeamEditCommand>(model);
+        kept.Reset(model);
+        keptCommand.Reset(command);
         view->Initialize(model, command);
     }
     std::vector<CharacterThumbnailView*> Slots() {
@@ -177,6 +180,9 @@ class TeamEditTutorialTest : public theatertest::TheaterStageTest {
     TeamEditView* view = nullptr;
     TeamEditViewModel* model = nullptr;
     TeamEditCommand* command = nullptr;
+    // The two held for the collector until the view holds them.
+    managed::Handle<TeamEditViewModel> kept;
+    managed::Handle<TeamEditCommand> keptCommand;
     Vantor::Common::ButtonController* backButton = nullptr;
     MorvaEngine::BoxCollider* other = nullptr;
 };

@@ -27,6 +27,7 @@
 #include "game/model/TeamModel.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/GCHandle.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
@@ -100,6 +101,8 @@ class TeamEditViewTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest>
         root->SetActive(true);
         model = managed::New<TeamEditViewModel>();
         command = managed::New<TeamEditCommand>(model);
+        kept.Reset(model);
+        keptCommand.Reset(command);
     }
     void TearDown() override {
         MorvaEngine::Object::DestroyImmediate(root.Get());
@@ -162,6 +165,8 @@ class TeamEditViewTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest>
         root->SetActive(true);
         model = managed::New<TeamEditViewModel>();
         command = managed::New<TeamEditCommand>(model);
+        kept.Reset(model);
+        keptCommand.Reset(command);
     }
     // "1*:101,102 2:201": each team's members, the main one starred.
     std::string Layout() {
@@ -221,6 +226,9 @@ class TeamEditViewTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest>
     TeamEditView* view = nullptr;
     TeamEditViewModel* model = nullptr;
     TeamEditCommand* command = nullptr;
+    // The two held for the collector until the view holds them.
+    managed::Handle<TeamEditViewModel> kept;
+    managed::Handle<TeamEditCommand> keptCommand;
 };
 
 TEST_F(TeamEditViewTest, EachDropMovesTheTeamAsTheRulesSay) {
