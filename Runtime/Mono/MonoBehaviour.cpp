@@ -1597,6 +1597,14 @@ void CallKeptReceiver(const FoundReceiver& r, MessageArgument& argument) {
     if (result != nullptr) r.behaviour->StartCoroutineIfEnumerator(r.method, result);
 }
 
+// The walk over an object's components from `index` on, by the name's text: where a kept receiver turned out not to
+// be what the walk saw, or its call changed the component lists.
+__attribute__((noinline)) bool SendOnFrom(GameObject& gameObject, int32_t index, const System::String* name,
+                                          MessageArgument& argument) {
+    const std::string key = name->ToUTF8();
+    return SendScriptMessageFrom(gameObject, index, key, std::hash<std::string_view>()(key), argument, nullptr);
+}
+
 // The kept receivers, each checked against its component as it is now; a list that changes during a call hands
 // the rest of the walk back to the components as they then stand, from the next place on.
 bool SendToKeptReceivers(GameObject& gameObject, const System::String* name, const FoundReceivers& receivers,
@@ -1615,18 +1623,14 @@ bool SendToKeptReceivers(GameObject& gameObject, const System::String* name, con
         const FoundReceiver& r = found.receivers[k];
         if (r.behaviour->GetInstance() != r.instance || r.behaviour->GetClass() != r.klass) {
             // Not what the walk saw after all: walk the components again from this place.
-            const std::string key = name->ToUTF8();
-            return SendScriptMessageFrom(gameObject, r.index, key, std::hash<std::string_view>()(key), argument,
-                                         nullptr) ||
-                   called;
+            return SendOnFrom(gameObject, r.index, name, argument) || called;
         }
         const uint64_t released = ReadReleasedInstanceIDCount();
         CallKeptReceiver(r, argument);
         called = true;
         if (ReadReleasedInstanceIDCount() != released && FindObjectFromInstanceID(gameObjectID) == nullptr) return true;
         if (GetComponentListVersion() != version) {
-            const std::string key = name->ToUTF8();
-            SendScriptMessageFrom(gameObject, r.index + 1, key, std::hash<std::string_view>()(key), argument, nullptr);
+            SendOnFrom(gameObject, r.index + 1, name, argument);
             return true;
         }
     }
@@ -1719,8 +1723,31 @@ bool SendAgain(const System::Object* receiver, const System::String* name, Messa
 
 bool SendScriptMessageAgain(const System::Object* receiver, const System::String* name, float argument,
                             KeptScriptMessage& kept) {
+    if (name == nullptr || kept.name != name || kept.receiver != receiver || kept.version != GetComponentListVersion())
+        return false;
+    GameObject& gameObject = *kept.gameObject;
+    if (!gameObject.IsActiveInHierarchy()) return true;
     MessageArgument message{nullptr, argument, true};
-    return SendAgain(receiver, name, message, kept);
+    const FoundReceiver& only = kept.found.receivers[0];
+    if (kept.found.count == 1 && only.use == FloatUse::Taken &&
+        only.method->GetInvoker() == managed::kFloatMemberInvoker && only.klass == only.method->GetClass() &&
+        only.behaviour->GetInstance() == only.instance && only.behaviour->GetClass() == only.klass) {
+        // The commonest record: one receiver, a member of its instance's own class taking the float, its instance
+        // just checked against its component. Called as the walk over kept receivers calls it, with the same
+        // checks after the call; what it needs afterwards is copied first, as the call may refill the record.
+        System::Object* instance = only.instance;
+        const int32_t next = only.index + 1;
+        const int32_t gameObjectID = gameObject.GetInstanceID();
+        const uint32_t version = kept.version;
+        const uint64_t released = ReadReleasedInstanceIDCount();
+        if (ScriptingException* thrown = managed::InvokeFloatMember(only.method, instance, argument))
+            LogScriptingException(thrown, GetInstanceIDFromScriptingWrapper(instance), nullptr);
+        if (ReadReleasedInstanceIDCount() != released && FindObjectFromInstanceID(gameObjectID) == nullptr) return true;
+        if (GetComponentListVersion() != version) SendOnFrom(gameObject, next, name, message);
+        return true;
+    }
+    SendToKeptReceivers(gameObject, name, kept.found, message);
+    return true;
 }
 
 bool SendScriptMessageAgain(const System::Object* receiver, const System::String* name, ScriptingObject* argument,

@@ -102,6 +102,7 @@ void TimeManager::RestartClocks() {
     m_UnscaledTime = 0;
     m_UnscaledDeltaTime = 0;
     m_LevelLoadOffset = 0;
+    m_FrameRealtimeFrame = -1;
 }
 
 // Steps 2-4 of setting the frame time: inverse, smoothing and the visible copy.

@@ -46,6 +46,16 @@ class TimeManager : public GlobalGameManager {
     // Refuses (and reports) values outside 0 to 100 and NaN.
     void SetTimeScale(float scale);
     double GetRealtimeSinceStartup() const;
+    // The real time since start-up as this frame first read it: every later read in the same frame gets that
+    // reading again, so a reader that asks once for each of many objects a frame reads the clock once and every
+    // object sees the same instant. A new frame (Update) or restarted clocks read afresh.
+    double GetFrameRealtimeSinceStartup() {
+        if (m_FrameRealtimeFrame != m_FrameCount) {
+            m_FrameRealtime = GetRealtimeSinceStartup();
+            m_FrameRealtimeFrame = m_FrameCount;
+        }
+        return m_FrameRealtime;
+    }
 
     // What the scripting API reads.
     float GetCurTime() const { return float(m_VisibleClock.time); }
@@ -86,6 +96,8 @@ class TimeManager : public GlobalGameManager {
     double m_LevelLoadOffset;
     double m_UnscaledTime;
     double m_UnscaledDeltaTime;
+    double m_FrameRealtime = 0;
+    int32_t m_FrameRealtimeFrame = -1;  // the frame m_FrameRealtime was read in; -1: none
     bool m_InFixedStep;
     float m_TimeScale;
     float m_MaximumAllowedTimestep;

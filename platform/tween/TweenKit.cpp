@@ -1,9 +1,11 @@
 #include "platform/tween/TweenKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
 
+#include "Runtime/Time/TimeManager.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
@@ -23,6 +25,10 @@ using System::Collections::Hashtable;
 // Clock readings are floats: a delay or duration counts as reached within this much, so a tween of
 // 0.1 s started at 100 s ends in the frame at 100.1 s, not one frame later.
 constexpr double kTimeSlack = 1e-4;
+
+// A step's real time: the frame's one reading of the real-time clock, as the scripting API gives it (a float).
+// Every tween stepped in a frame stands at the same instant, and a frame of many tweens reads the clock once.
+double StepRealTime() { return double(float(GetTimeManager().GetFrameRealtimeSinceStartup())); }
 
 enum class Key {
     Unknown,
@@ -370,10 +376,13 @@ void TweenRunner::Update() {
     if (ended_) return;
     double elapsed;
     if (settings_.ignoreTimeScale) {
-        elapsed = double(MorvaEngine::Time::get_realtimeSinceStartup()) - createdRealTime_;
+        // A tween made after this frame's reading and stepped in the same frame has had no time yet.
+        elapsed = std::max(StepRealTime() - createdRealTime_, 0.0);
     } else {
-        // The frame that made the tween ran before it: its time is not the tween's.
-        if (MorvaEngine::Time::get_frameCount() != createdFrame_) gameElapsed_ += MorvaEngine::Time::get_deltaTime();
+        // The frame that made the tween ran before it: its time is not the tween's. Read from the time manager as
+        // the scripting API reads them.
+        const TimeManager& time = GetTimeManager();
+        if (time.GetFrameCount() != createdFrame_) gameElapsed_ += time.GetDeltaTime();
         elapsed = gameElapsed_;
     }
     if (!started_) {

@@ -104,10 +104,42 @@ class TweenThrower : public MorvaEngine::MonoBehaviour {
 };
 MORVA_BIND(TweenThrower) { MORVA_METHOD(OnStep); }
 
+// Acts on its object or its tween from inside the update handler, at the second step it hears (the first fills the
+// tween's record of its receivers).
+enum class MidStep { AddListener, RemoveItself, DestroyItsObject, StopTheTween };
+int g_actorSteps = 0, g_actorDone = 0;
+class TweenStepActor : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("TweenKitTests", TweenStepActor, MorvaEngine::MonoBehaviour)
+  public:
+    void OnStep(float) {
+        if (++g_actorSteps != 2) return;
+        switch (act) {
+            case MidStep::AddListener:
+                get_gameObject()->AddComponent<TweenStepCounter>();
+                break;
+            case MidStep::RemoveItself:
+                MorvaEngine::Object::DestroyImmediate(this);
+                break;
+            case MidStep::DestroyItsObject:
+                MorvaEngine::Object::DestroyImmediate(get_gameObject());
+                break;
+            case MidStep::StopTheTween:
+                Tween::Stop(get_gameObject());
+                break;
+        }
+    }
+    void OnDone() { ++g_actorDone; }
+    MidStep act = MidStep::AddListener;
+};
+MORVA_BIND(TweenStepActor) {
+    MORVA_METHOD(OnStep);
+    MORVA_METHOD(OnDone);
+}
+
 void RegisterTweenWorld() {
     TweenKit::TweenKitClasses::Register(managed::GetGameImage());
-    managed::ClassList<TweenProbe, TweenProbeTwin, TweenStepCounter, TweenStepHeir, TweenThrower>::Register(
-        managed::GetGameImage());
+    managed::ClassList<TweenProbe, TweenProbeTwin, TweenStepCounter, TweenStepHeir, TweenThrower,
+                       TweenStepActor>::Register(managed::GetGameImage());
 }
 
 // The instance IDs of the script exceptions reported while it is installed (each still goes to the log).
@@ -593,6 +625,65 @@ TEST_F(TweenKitTest, AThrowingUpdateReceiverIsReportedAtEachStepAndTheOthersStil
     EXPECT_EQ(g_exceptionInstances, std::vector<int>(5, thrower->GetInstanceID()));
     errors_ += 5;  // the five reported exceptions are this test's
     Tween::Stop(go);
+}
+
+// What an update handler does to its own object or tween takes effect within the step it does it in: a component
+// it adds with the handler hears that same step, a handler it removes hears no more, and a tween whose object is
+// destroyed or which is stopped from its own handler steps and completes no more, quietly.
+TEST_F(TweenKitTest, WhatAnUpdateHandlerDoesToItsObjectOrTweenCountsFromThatStep) {
+    struct Case {
+        const char* name;
+        MidStep act;
+        int actorSteps, joinedSteps;
+        bool tweenedAlive;
+    };
+    const Case cases[] = {
+        {"a listener joins", MidStep::AddListener, 4, 3, true},
+        {"the handler removes itself", MidStep::RemoveItself, 2, 0, true},
+        {"the handler destroys the tweened object", MidStep::DestroyItsObject, 2, 0, false},
+        {"the handler stops its tween", MidStep::StopTheTween, 2, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_actorSteps = 0;
+        g_actorDone = 0;
+        GameObject* go = Make("Tweened");
+        auto* actor = go->AddComponent<TweenStepActor>();
+        actor->act = c.act;
+        Tween::ValueTo(go,
+                       MakeHash("time", 0.1f, "onupdate", "OnStep", "oncomplete", "OnDone", "ignoretimescale", true));
+        for (int i = 0; i < 4; ++i) frames_.Frame(0.025);  // the fourth step is the last
+        EXPECT_EQ(g_actorSteps, c.actorSteps);
+        EXPECT_EQ(managed::IsAlive(go), c.tweenedAlive);
+        if (!managed::IsAlive(go)) continue;
+        auto* joined = go->GetComponent<TweenStepCounter>();
+        EXPECT_EQ(joined != nullptr ? joined->steps : 0, c.joinedSteps);
+        EXPECT_EQ(g_actorDone, c.act == MidStep::AddListener ? 1 : 0);
+        EXPECT_EQ(Tween::Count(go), 0);
+    }
+}
+
+// Real-time tweens stepped in one frame all read the same instant: a clock that moves while the frame runs (here
+// by a millisecond at every reading) leaves two like tweens started together exactly in step.
+double g_creepingReads = 0.0;
+const testsupport::EngineFrames* g_creepingFrames = nullptr;
+double CreepingClock(void*) { return g_creepingFrames->Now() + 0.001 * g_creepingReads++; }
+
+TEST_F(TweenKitTest, RealTimeTweensSteppedInOneFrameStandAtTheSameInstant) {
+    GameObject* first = Make("First");
+    GameObject* second = Make("Second");
+    for (GameObject* go : {first, second})
+        Tween::ScaleTo(go, MakeHash("x", 2.0f, "time", 1.0f, "easetype", EaseType::linear, "ignoretimescale", true));
+    g_creepingFrames = &frames_;
+    g_creepingReads = 0.0;
+    SetTimeManagerClock(&CreepingClock, nullptr);
+    for (int i = 0; i < 5; ++i) {
+        frames_.Frame(0.05);
+        EXPECT_GT(first->get_transform()->get_localScale().x, 1.0f);
+        EXPECT_EQ(first->get_transform()->get_localScale().x, second->get_transform()->get_localScale().x);
+    }
+    Tween::Stop(first);
+    Tween::Stop(second);
 }
 
 // --- Ending ---
