@@ -1,7 +1,8 @@
 // The team-edit character list of 200 characters: the view's rebuild (every thumbnail made, initialised and
 // given its drag actions, the fillers, then the team marks, which a drop runs a second time) with the frame
 // that destroys the old cells; against instantiating the same 200 thumbnail prefabs into a grid and destroying
-// them in the same frame (what the toolkit alone spends on the objects).
+// them in the same frame (what the toolkit alone spends on the objects). The rebuild again under the screen's
+// clipping view, which makes the thumbnails near the view and a bare cell for each of the others.
 #include <benchmark/benchmark.h>
 
 #include <cstdarg>
@@ -36,6 +37,7 @@
 #include "ui-toolkit/core/widgets/UITexture.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 #include "ui-toolkit/interaction/UIGrid.h"
+#include "ui-toolkit/interaction/UIScrollView.h"
 
 namespace {
 using gametest::S;
@@ -107,6 +109,10 @@ struct TeamEditWorld : masterdatatest::MasterGameWorldTest {
     managed::Handle<GameObject> root;
     managed::Handle<Vantor::Menus::TeamEdit::TeamEditView> view;
     managed::Handle<GameObject> grid;
+    // The same list under the screen's view: a vertical scroll view clipping 520 x 380 over cells of 125, four a
+    // line, which makes only the thumbnails near the view.
+    managed::Handle<GameObject> clippedRoot;
+    managed::Handle<Vantor::Menus::TeamEdit::TeamEditView> clippedView;
 
     void TestBody() override {}
     void Step() { Frame(); }
@@ -165,6 +171,27 @@ struct TeamEditWorld : masterdatatest::MasterGameWorldTest {
         auto* model = managed::New<Vantor::Menus::TeamEdit::TeamEditViewModel>();
         auto* command = managed::New<Vantor::Menus::TeamEdit::TeamEditCommand>(model);
         v->Initialize(model, command);
+
+        clippedRoot.Reset(Node(nullptr, "ClippedTeamEdit"));
+        clippedRoot->AddComponent<UIPanel>();
+        clippedRoot->SetActive(false);
+        auto* c = clippedRoot->AddComponent<Vantor::Menus::TeamEdit::TeamEditView>();
+        c->teamCharactersGrid = Part<UIGrid>(clippedRoot.Get(), "TeamGrid");
+        GameObject* list = Node(clippedRoot.Get(), "List");
+        auto* clip = list->AddComponent<UIPanel>();
+        clip->set_depth(2);
+        clip->set_clipping(UIPanel::Clipping::SoftClip);
+        clip->set_baseClipRegion(MorvaEngine::Vector4{0, 0, 520, 380});
+        list->AddComponent<UIScrollView>()->movement = UIScrollView::Movement::Vertical;
+        c->charactersGrid = Part<UIGrid>(list, "CharactersGrid");
+        c->charactersGrid->get_transform()->set_localPosition(MorvaEngine::Vector3{-190, 130, 0});
+        c->charactersGrid->cellWidth = 125;
+        c->charactersGrid->cellHeight = 125;
+        c->charactersGrid->maxPerLine = 4;
+        clippedRoot->SetActive(true);
+        clippedView.Reset(c);
+        auto* clippedModel = managed::New<Vantor::Menus::TeamEdit::TeamEditViewModel>();
+        c->Initialize(clippedModel, managed::New<Vantor::Menus::TeamEdit::TeamEditCommand>(clippedModel));
     }
 };
 
@@ -188,6 +215,18 @@ void BM_TeamEdit_RebuildList(benchmark::State& state) {
     state.counters["thumbs"] = double(w.view->get_CharacterThumbs()->Count());
 }
 BENCHMARK(BM_TeamEdit_RebuildList)->Unit(benchmark::kMillisecond);
+
+void BM_TeamEdit_RebuildListUnderTheScreensView(benchmark::State& state) {
+    TeamEditWorld& w = World();
+    for (auto _ : state) {
+        w.clippedView->CreateCharactersView();
+        w.clippedView->UpdateCharactersIcon();
+        w.Step();
+    }
+    state.SetItemsProcessed(state.iterations() * kCharacters);
+    state.counters["thumbs"] = double(w.clippedView->get_CharacterThumbs()->Count());
+}
+BENCHMARK(BM_TeamEdit_RebuildListUnderTheScreensView)->Unit(benchmark::kMillisecond);
 
 void BM_TeamEdit_InstantiateGrid(benchmark::State& state) {
     TeamEditWorld& w = World();
