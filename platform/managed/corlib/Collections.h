@@ -30,14 +30,32 @@ struct KeyValuePair {
 template <class T>
 class Queue : public Object {
   public:
+    // Makes the `count` elements of a queue handed out before they exist, oldest first, from its context and the
+    // place in it that the queue was given (see Deferred).
+    using MakeElements = managed::Array<T>* (*)(System::Object* context, int32_t from, int32_t count);
+
     Queue() = default;
     explicit Queue(int32_t capacity) {
         if (capacity < 0) managed::ThrowArgumentOutOfRange("capacity");
         if (capacity > 0) _array = managed::Array<T>::New(capacity);
     }
+    // A queue of `count` elements that `make` makes from `context` (at `from` in it) the first time anything reads
+    // or changes the queue; until then only its count is known. Each element is made once, so the queue reads as if
+    // it had been filled at once. For queues of many elements of which most are never read, or read much later.
+    static Queue* Deferred(int32_t count, MakeElements make, System::Object* context, int32_t from = 0) {
+        if (count < 0) managed::ThrowArgumentOutOfRange("count");
+        auto* queue = managed::New<Queue>();
+        if (count == 0) return queue;
+        queue->_size = count;
+        queue->_make = make;
+        queue->_makeContext = context;
+        queue->_makeFrom = from;
+        return queue;
+    }
     int32_t get_Count() const { return _size; }
     int32_t Count() const { return _size; }
     void Enqueue(const T& v) {
+        Made();
         if (_array == nullptr || _size == _array->Length()) SetCapacity(_size < 4 ? 4 : _size * 2);
         _array->Get()[_tail] = v;
         _tail = (_tail + 1) % _array->Length();
@@ -46,6 +64,7 @@ class Queue : public Object {
     }
     T Dequeue() {
         if (_size == 0) managed::ThrowEmptyCollection("Queue empty.");
+        Made();
         T v = _array->Get()[_head];
         _array->Get()[_head] = T{};
         _head = (_head + 1) % _array->Length();
@@ -55,20 +74,28 @@ class Queue : public Object {
     }
     T Peek() const {
         if (_size == 0) managed::ThrowEmptyCollection("Queue empty.");
+        Made();
         return _array->Get()[_head];
     }
     bool Contains(const T& v) const {
+        Made();
         for (int32_t i = 0; i < _size; ++i) {
             if (managed::EqualityTraits<T>::Equal(At(i), v)) return true;
         }
         return false;
     }
     void Clear() {
-        for (int32_t i = 0; i < _size; ++i) At(i) = T{};
+        if (_make != nullptr) {
+            _make = nullptr;  // nothing was made: nothing to make now
+            _makeContext = nullptr;
+        } else {
+            for (int32_t i = 0; i < _size; ++i) At(i) = T{};
+        }
         _head = _tail = _size = 0;
         ++_version;
     }
     managed::Array<T>* ToArray() const {
+        Made();
         auto* a = managed::Array<T>::New(_size);
         for (int32_t i = 0; i < _size; ++i) a->Get()[i] = At(i);
         return a;
@@ -92,10 +119,30 @@ class Queue : public Object {
         Queue* q_;
         int32_t i_, version_;
     };
-    Enumerator begin() { return Enumerator(this, 0); }
+    Enumerator begin() {
+        Made();
+        return Enumerator(this, 0);
+    }
     Enumerator end() { return Enumerator(this, _size); }
 
   private:
+    // Makes a deferred queue's elements, once; a maker giving another number of them leaves the queue empty.
+    void Made() const {
+        if (_make != nullptr) [[unlikely]]
+            const_cast<Queue*>(this)->MakeNow();
+    }
+    void MakeNow() {
+        managed::Array<T>* made = _make(_makeContext, _makeFrom, _size);  // a maker that throws leaves it deferred
+        _make = nullptr;
+        _makeContext = nullptr;
+        if (made == nullptr || made->Length() != _size) {
+            _size = 0;
+            managed::ThrowEmptyCollection("Queue elements were not made.");
+        }
+        _array = made;
+        _head = 0;
+        _tail = 0;  // full: the next element goes round to the start, after a growth
+    }
     T& At(int32_t i) const { return _array->Get()[(_head + i) % _array->Length()]; }
     void SetCapacity(int32_t capacity) {
         auto* a = managed::Array<T>::New(capacity);
@@ -106,6 +153,9 @@ class Queue : public Object {
     }
     managed::Array<T>* _array = nullptr;
     int32_t _head = 0, _tail = 0, _size = 0, _version = 0;
+    int32_t _makeFrom = 0;
+    MakeElements _make = nullptr;
+    System::Object* _makeContext = nullptr;
 };
 
 // Last in, first out; enumerates from the top.

@@ -1,5 +1,8 @@
 #include "game/menus/character-theater/text/TheaterText.h"
 
+#include <algorithm>
+#include <bit>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -282,31 +285,43 @@ String* WrapWithLabel(void* context, String* plain) {
 // later break at its place.
 constexpr int32_t kAddedBreak = -1;
 
-template <class CharAt>
-void CutOrder(CharAt&& charAt, int32_t begin, int32_t end, std::u16string_view w, std::vector<int32_t>& order) {
-    order.clear();
-    order.reserve(static_cast<size_t>(end - begin) + 8);
+// Walks a page's entries begin..end against the page's wrapped text `w`, writing the page's cut order to `out`:
+// `cellOf(k)` for the entry of index k, `added` where the wrap added a break. `out` has room for (end - begin) +
+// w.size() cells (each step takes an entry or a character of `w`); returns how many it wrote.
+template <class CharAt, class CellOf>
+int32_t WalkCut(CharAt&& charAt, CellOf&& cellOf, int32_t added, int32_t begin, int32_t end, std::u16string_view w,
+                int32_t* out) {
+    int32_t* const first = out;
     int32_t next = begin;  // the first entry of the page not yet taken
     for (size_t i = 0; i < w.size(); ++i) {
         const char16_t have = next < end ? charAt(next) : char16_t(0);
         if (next < end && have == w[i]) {
-            order.push_back(next++);
+            *out++ = cellOf(next++);
             continue;
         }
         if (w[i] != u'\n') {
             // A character the wrap left out: it stays in the page.
             if (next < end) {
-                order.push_back(next++);
+                *out++ = cellOf(next++);
                 --i;
             }
             continue;
         }
         const bool atSpace = next < end && LiroText::IsSpace(have);
         const bool realigns = i + 1 >= w.size() || next + 1 >= end || charAt(next + 1) == w[i + 1];
-        order.push_back(kAddedBreak);
+        *out++ = added;
         if (atSpace && realigns) ++next;  // the break takes the space's place
     }
-    for (; next < end; ++next) order.push_back(next);
+    for (; next < end; ++next) *out++ = cellOf(next);
+    return static_cast<int32_t>(out - first);
+}
+
+// The page's order: each entry's index, or kAddedBreak for a break the wrap added.
+template <class CharAt>
+void CutOrder(CharAt&& charAt, int32_t begin, int32_t end, std::u16string_view w, std::vector<int32_t>& order) {
+    order.resize(static_cast<size_t>(end - begin) + w.size());
+    const auto index = [](int32_t k) { return k; };
+    order.resize(static_cast<size_t>(WalkCut(charAt, index, kAddedBreak, begin, end, w, order.data())));
 }
 
 void CutOrder(TheaterTextList* entries, int32_t begin, int32_t end, std::u16string_view w,
@@ -337,11 +352,51 @@ TheaterTextPage* LinesOf(int32_t count, IsBreak&& isBreakAt, At&& at) {
 // The text's entries before they become objects: each one's character and look (the generator that makes it and
 // with what), in the parse's order. The parse and the cut work on these; the entries are made once, together, as
 // the lines take them.
-enum class Look : uint8_t { Text, Red, Green, Blue, PageBreak };
+enum class Look : uint8_t { Text, Red, Green, Blue, PageBreak, AddedBreak };
 struct Spec {
     char16_t character;
     Look look;
 };
+
+// A line's entries are made when the line is first read (the window reads a line as its reveal reaches it), from
+// its page's cells, kept until then: the three colours the table gave red, green and blue when the text was cut
+// (four components each, as their bits), then one cell a character of the cut page, its code and its look.
+constexpr int32_t kLineCellsStart = 12;
+
+int32_t LineCell(Look look, char16_t character) {
+    return static_cast<int32_t>((static_cast<uint32_t>(look) << 16) | character);
+}
+
+managed::Array<TheaterTextCharacter*>* MakeLineEntries(System::Object* context, int32_t from, int32_t count) {
+    auto* page = static_cast<managed::Array<int32_t>*>(context);
+    if (from < kLineCellsStart || count > page->Length() - from) managed::ThrowArgumentOutOfRange("from");
+    const int32_t* cell = page->Get();
+    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    Color looks[4] = {white, white, white, white};
+    for (int32_t look = 1; look < 4; ++look) {
+        float components[4];
+        for (float& component : components) component = std::bit_cast<float>(*cell++);
+        looks[look] = Color{components[0], components[1], components[2], components[3]};
+    }
+    String* tags[] = {MORVA_LITERAL("text"), MORVA_LITERAL("red"), MORVA_LITERAL("green"), MORVA_LITERAL("blue")};
+    String* empty = String::Empty();
+    auto* line = managed::Array<TheaterTextCharacter*>::New(count);
+    TheaterTextCharacter** slot = line->Get();
+    managed::ObjectBlock<TheaterTextCharacter> entries(static_cast<size_t>(count));
+    cell = page->Get() + from;
+    for (int32_t k = 0; k < count; ++k) {
+        const auto value = static_cast<uint32_t>(cell[k]);
+        const auto look = static_cast<Look>(value >> 16);
+        const auto character = static_cast<char16_t>(value & 0xFFFF);
+        if (look == Look::AddedBreak) {
+            slot[k] = entries.Make(empty, true, u'\n', white);
+        } else {
+            const auto index = static_cast<size_t>(look);
+            slot[k] = entries.Make(tags[index], true, character, looks[index]);
+        }
+    }
+    return line;
+}
 
 // The look the tag table's generator for a tag gives: any tag outside the table fails as the table's lookup does.
 Look LookOfTag(std::u16string_view tag) {
@@ -386,7 +441,7 @@ void ParseSpecs(std::u16string_view view, std::vector<Spec>& specs) {
 }
 
 // Cuts the specs into pages of lines as CutPage cuts a parsed list: a page per page break, the wrap's breaks put
-// in, the lines. Every entry of the result is made here, all in one block.
+// in, the lines. Each line's entries are made, together, when the line is first read.
 TheaterTextPages* CutSpecs(const std::vector<Spec>& specs, TextProcessor::WrapFunction wrap, void* context) {
     const Spec* spec = specs.data();
     const auto count = static_cast<int32_t>(specs.size());
@@ -402,55 +457,52 @@ TheaterTextPages* CutSpecs(const std::vector<Spec>& specs, TextProcessor::WrapFu
     }
     pageEnds.push_back(count);
 
-    struct PageCut {
-        std::vector<int32_t> order;     // CutOrder's order of the page
-        std::vector<int32_t> lineEnds;  // the places in it of the breaks that end lines
-    };
-    std::vector<PageCut> cuts(pageEnds.size());
-    size_t total = 0;
+    // The colours the table gives the looks now, which every line's entries take when they are made.
+    TheaterColorTextGenerator::ColorTable* colors = TheaterColorTextGenerator::get_colors();
+    const Color colored[] = {colors->get_Item(MORVA_LITERAL("red")), colors->get_Item(MORVA_LITERAL("green")),
+                             colors->get_Item(MORVA_LITERAL("blue"))};
+    int32_t colorCells[kLineCellsStart];
+    for (int32_t look = 0; look < 3; ++look) {
+        const Color& color = colored[look];
+        const float components[] = {color.r, color.g, color.b, color.a};
+        for (int32_t c = 0; c < 4; ++c) colorCells[4 * look + c] = std::bit_cast<int32_t>(components[c]);
+    }
+
+    auto* pages = managed::New<TheaterTextPages>(static_cast<int32_t>(pageEnds.size()));
+    std::unique_ptr<int32_t[]> cells;
+    size_t cellRoom = 0;
+    std::vector<int32_t> lineEnds;
     const auto charAt = [spec](int32_t k) { return spec[k].character; };
+    const auto cellOf = [spec](int32_t k) { return LineCell(spec[k].look, spec[k].character); };
     for (size_t p = 0; p < pageEnds.size(); ++p) {
         // The entries before a page break (or the end) make one page; the break itself is not kept.
         const int32_t begin = p == 0 ? 0 : pageEnds[p - 1] + 1;
         const int32_t end = pageEnds[p];
         const std::u16string_view page = std::u16string_view(plain).substr(begin - p, static_cast<size_t>(end - begin));
         String* wrapped = wrap(context, String::NewUtf16(page));
-        std::vector<int32_t>& order = cuts[p].order;
-        CutOrder(charAt, begin, end, wrapped != nullptr ? wrapped->View() : std::u16string_view(), order);
-        const int32_t* at = order.data();
-        for (int32_t k = 0, n = static_cast<int32_t>(order.size()); k < n; ++k)
-            if (at[k] == kAddedBreak || spec[at[k]].character == u'\n') cuts[p].lineEnds.push_back(k);
-        total += order.size();
-    }
+        const std::u16string_view w = wrapped != nullptr ? wrapped->View() : std::u16string_view();
+        // The page's cells in its cut order, and the breaks among them that end lines.
+        const size_t room = static_cast<size_t>(end - begin) + w.size();
+        if (room > cellRoom) {
+            cellRoom = room;
+            cells.reset(new int32_t[room]);
+        }
+        const int32_t n = WalkCut(charAt, cellOf, LineCell(Look::AddedBreak, u'\n'), begin, end, w, cells.get());
+        lineEnds.clear();
+        for (int32_t k = 0; k < n; ++k)
+            if (static_cast<char16_t>(cells[k] & 0xFFFF) == u'\n') lineEnds.push_back(k);
 
-    String* tags[] = {MORVA_LITERAL("text"), MORVA_LITERAL("red"), MORVA_LITERAL("green"), MORVA_LITERAL("blue")};
-    TheaterColorTextGenerator::ColorTable* colors = TheaterColorTextGenerator::get_colors();
-    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
-    const Color looks[] = {white, colors->get_Item(tags[1]), colors->get_Item(tags[2]), colors->get_Item(tags[3])};
-    String* empty = String::Empty();
-    managed::ObjectBlock<TheaterTextCharacter> entries(total);
-    auto* pages = managed::New<TheaterTextPages>(static_cast<int32_t>(cuts.size()));
-    for (const PageCut& cut : cuts) {
-        const int32_t* at = cut.order.data();
-        const auto n = static_cast<int32_t>(cut.order.size());
+        auto* pageCells = managed::Array<int32_t>::New(kLineCellsStart + n);
+        std::copy(colorCells, colorCells + kLineCellsStart, pageCells->Get());
+        std::copy(cells.get(), cells.get() + n, pageCells->Get() + kLineCellsStart);
         auto* lines = managed::New<TheaterTextPage>();
         // A line ends after its break; the page's last break closes its line without joining it, and what follows
         // the last break is a line only when it holds something (as LinesOf cuts).
         const auto addLine = [&](int32_t from, int32_t to) {
-            auto* line = managed::New<TheaterTextLine>(to - from);
-            for (int32_t k = from; k < to; ++k) {
-                const int32_t index = at[k];
-                if (index == kAddedBreak) {
-                    line->Enqueue(entries.Make(empty, true, u'\n', white));
-                } else {
-                    const auto look = static_cast<size_t>(spec[index].look);
-                    line->Enqueue(entries.Make(tags[look], true, spec[index].character, looks[look]));
-                }
-            }
-            lines->Enqueue(line);
+            lines->Enqueue(TheaterTextLine::Deferred(to - from, &MakeLineEntries, pageCells, kLineCellsStart + from));
         };
         int32_t start = 0;
-        for (int32_t k : cut.lineEnds) {
+        for (int32_t k : lineEnds) {
             addLine(start, k != n - 1 ? k + 1 : k);
             start = k + 1;
         }

@@ -123,8 +123,8 @@ class TheaterNewPageGenerator : public TextParser::TheaterTextCharacterGenerator
 class TextProcessor : public System::Object {
     MORVA_CLASS("Vantor.Menus.CharacterTheater", TextProcessor, System::Object)
   public:
-    // The text's pages, each a queue of lines wrapped for the label's width. Fails as Parse fails; a null label
-    // or text raises ArgumentNullException.
+    // The text's pages, each a queue of lines wrapped for the label's width; a line makes its entries when it is
+    // first read. Fails as Parse fails; a null label or text raises ArgumentNullException.
     static TheaterTextPages* NormalizeText(UILabel* label, System::String* text);
     // The text shown as it stands, markup included, on one page with its line feeds kept: what a window shows
     // of a text that does not parse.

@@ -1,10 +1,12 @@
 // Collections: the reference exceptions, versioned enumeration, ordering and the untyped table.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/managed/Exception.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Collections.h"
 #include "platform/managed/corlib/TypeInfo.h"
@@ -244,6 +246,83 @@ TEST(Collections, QueueStackAndSet) {
     EXPECT_EQ(set->Count(), 1);
     EXPECT_EQ(ClassOf<HashSet<String*>>()->GetName(), "HashSet`1");
     EXPECT_EQ(ClassOf<Queue<int32_t>>()->GetGenericArguments()[0], ClassOf<int32_t>());
+}
+
+// A deferred queue of strings "from".."from+n-1", made from a context the collector must keep: the count of makes is
+// kept in a static so the maker needs nothing else.
+int g_makes = 0;
+Array<String*>* MakeNumbers(System::Object* context, int32_t from, int32_t count) {
+    ++g_makes;
+    const std::string prefix = static_cast<String*>(context)->ToUTF8();
+    if (prefix == "throw") ThrowNew<System::InvalidOperationException>("maker failed");
+    const int32_t made = prefix == "short" ? count - 1 : count;
+    auto* a = Array<String*>::New(made);
+    for (int32_t i = 0; i < made; ++i) a->Get()[i] = String::New(std::to_string(from + i));
+    return a;
+}
+
+TEST(Collections, ADeferredQueueMakesItsElementsOnceAtItsFirstReadOrChange) {
+    // Every read or change of a deferred queue sees what a queue filled with the same elements sees, and the maker
+    // runs once, at the first of them; the count alone makes nothing.
+    using Q = Queue<String*>;
+    struct Case {
+        const char* name;
+        std::function<std::string(Q*)> use;
+    };
+    const auto joined = [](Q* q) {
+        std::string out;
+        for (String* s : *q) out += s->ToUTF8() + ",";
+        return out;
+    };
+    const std::vector<Case> cases = {
+        {"dequeue", [&](Q* q) { return q->Dequeue()->ToUTF8() + "|" + joined(q); }},
+        {"peek", [&](Q* q) { return q->Peek()->ToUTF8() + "|" + joined(q); }},
+        {"contains", [&](Q* q) { return std::to_string(q->Contains(nullptr)) + "|" + joined(q); }},
+        {"to array", [&](Q* q) { return std::to_string(q->ToArray()->Length()) + "|" + joined(q); }},
+        {"enumerate", [&](Q* q) { return joined(q); }},
+        {"enqueue past the made ones",
+         [&](Q* q) {
+             q->Enqueue(String::New("x"));
+             q->Dequeue();
+             q->Enqueue(String::New("y"));
+             return joined(q);
+         }},
+        {"clear", [&](Q* q) {
+             q->Clear();
+             q->Enqueue(String::New("z"));
+             return std::to_string(q->Count()) + "|" + joined(q);
+         }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* filled = New<Q>();
+        for (int32_t i = 0; i < 5; ++i) filled->Enqueue(String::New(std::to_string(7 + i)));
+        g_makes = 0;
+        Q* deferred = Q::Deferred(5, &MakeNumbers, String::New("numbers"), 7);
+        Collect();  // the context lives with the queue
+        EXPECT_EQ(deferred->Count(), 5);
+        EXPECT_EQ(g_makes, 0);
+        EXPECT_EQ(c.use(deferred), c.use(filled));
+        EXPECT_EQ(deferred->Count(), filled->Count());
+        EXPECT_EQ(g_makes, std::string(c.name) == "clear" ? 0 : 1);
+    }
+
+    // A maker that throws leaves the queue as it was, to be made at the next read; one that makes another number of
+    // elements fails the read and leaves the queue empty; a deferred queue of none is a plain empty queue.
+    g_makes = 0;
+    Q* throwing = Q::Deferred(3, &MakeNumbers, String::New("throw"));
+    EXPECT_EQ(Failure([&] { throwing->Peek(); }), "System.InvalidOperationException: maker failed");
+    EXPECT_EQ(Failure([&] { throwing->Peek(); }), "System.InvalidOperationException: maker failed");
+    EXPECT_EQ(g_makes, 2);
+    EXPECT_EQ(throwing->Count(), 3);
+    Q* shortOne = Q::Deferred(3, &MakeNumbers, String::New("short"));
+    EXPECT_EQ(Failure([&] { shortOne->ToArray(); }), "System.InvalidOperationException: Queue elements were not made.");
+    EXPECT_EQ(shortOne->Count(), 0);
+    EXPECT_EQ(Failure([&] { shortOne->Dequeue(); }), "System.InvalidOperationException: Queue empty.");
+    Q* none = Q::Deferred(0, &MakeNumbers, nullptr);
+    EXPECT_EQ(none->Count(), 0);
+    EXPECT_EQ(none->ToArray()->Length(), 0);
+    EXPECT_EQ(Failure([&] { Q::Deferred(-1, &MakeNumbers, nullptr); }).rfind("System.ArgumentOutOfRangeException", 0),
+              0u);
 }
 
 TEST(Collections, HashtableOfBoxedValues) {
