@@ -1628,7 +1628,7 @@ bool SendToKeptReceivers(GameObject& gameObject, const System::String* name, con
         const uint64_t released = ReadReleasedInstanceIDCount();
         CallKeptReceiver(r, argument);
         called = true;
-        if (ReadReleasedInstanceIDCount() != released && FindObjectFromInstanceID(gameObjectID) == nullptr) return true;
+        if (WentDuringCall(gameObjectID, released)) return true;
         if (GetComponentListVersion() != version) {
             SendOnFrom(gameObject, r.index + 1, name, argument);
             return true;
@@ -1742,7 +1742,7 @@ bool SendScriptMessageAgain(const System::Object* receiver, const System::String
         const uint64_t released = ReadReleasedInstanceIDCount();
         if (ScriptingException* thrown = managed::InvokeFloatMember(only.method, instance, argument))
             LogScriptingException(thrown, GetInstanceIDFromScriptingWrapper(instance), nullptr);
-        if (ReadReleasedInstanceIDCount() != released && FindObjectFromInstanceID(gameObjectID) == nullptr) return true;
+        if (WentDuringCall(gameObjectID, released)) return true;
         if (GetComponentListVersion() != version) SendOnFrom(gameObject, next, name, message);
         return true;
     }
