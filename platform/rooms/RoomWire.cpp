@@ -466,7 +466,7 @@ void ValueWriter::Element(std::string_view bytes) {
     piece[2] = char(n >> 8);
     piece[3] = char(n);
     if (n <= sizeof piece - 4) {  // a short record goes in with its length in one append
-        std::memcpy(piece + 4, bytes.data(), n);
+        if (n > 0) std::memcpy(piece + 4, bytes.data(), n);
         out_->append(piece, 4 + n);
     } else {
         out_->append(piece, 4);

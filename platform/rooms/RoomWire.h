@@ -100,8 +100,10 @@ struct Value {
     static Value CustomArray(uint8_t code, size_t reserveBytes = 0);
     // Appends one element to a custom array.
     void AddElement(std::string_view bytes);
+    // The records of a custom array (none for another value).
     CustomElements Elements() const {
-        return {type == ValueType::CustomArray ? std::string_view(s) : std::string_view(), size_t(i)};
+        if (type != ValueType::CustomArray) return {std::string_view(), 0};
+        return {s, size_t(i)};
     }
 
     bool Is(ValueType t) const { return type == t; }
