@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "framework/core/lang/Callables.h"
+#include "game/battle/common/RendererWarmUp.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/I18n.h"
 #include "game/common/PopupButton.h"
@@ -17,6 +18,7 @@
 #include "scripting-api/application/Application.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "ui-toolkit/core/panels/UIWarmUp.h"
 
 namespace Vantor::Common {
 
@@ -36,6 +38,10 @@ void ReturnToTitleAfterFailure() {
 // --- full screens ---------------------------------------------------------------------------------------
 
 void BaseScene::Start() {
+    // The screen's widgets and meshes, hidden ones too, drawn once off-screen while its level loads: a panel,
+    // tab, scroll view or model shown later would otherwise build its driver code in the frame it first shows.
+    UIWarmUp::WarmUpLoadedWidgets();
+    Games::Common::WarmUpUnseenRenderers();
     RegisterdTaskEnabled = true;
     RegisteringTaskPhase();
     registeredTask = true;

@@ -1,16 +1,21 @@
 #include "game/battle/common/RendererWarmUp.h"
 
 #include <algorithm>
+#include <set>
+#include <vector>
 
 #include "platform/managed/Array.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/Application.h"
+#include "scripting-api/assets/Assets.h"
 #include "scripting-api/math/Bounds.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/Material.h"
+#include "scripting-api/rendering/Mesh.h"
 #include "scripting-api/rendering/Renderer.h"
 #include "scripting-api/rendering/Texture.h"
 
@@ -24,13 +29,85 @@ using MorvaEngine::Vector3;
 constexpr int32_t kTargetDepthBits = 24;
 constexpr MorvaEngine::RenderTextureFormat kTargetFormat = MorvaEngine::RenderTextureFormat::ARGB32;
 constexpr float kMargin = 1.0f;
+// The stand-ins' layer: only the warm-up's own camera looks at it, and they live only for its draw.
+constexpr int32_t kStandInLayer = 31;
+// The target of the stand-ins' draws: the driver's code does not depend on the target's size.
+constexpr int32_t kStandInTargetSize = 16;
+
+bool DeviceDrawsOffScreen() {
+    return MorvaEngine::SystemInfo::get_supportsRenderTextures() &&
+           MorvaEngine::SystemInfo::SupportsRenderTextureFormat(kTargetFormat);
+}
+
+// The mesh a mesh renderer draws, from its filter (null for other renderers).
+MorvaEngine::Mesh* MeshOf(MorvaEngine::Renderer* renderer) {
+    if (managed::As<MorvaEngine::MeshRenderer*>(renderer) == nullptr) return nullptr;
+    auto* filter = renderer->get_gameObject()->GetComponent<MorvaEngine::MeshFilter>();
+    return managed::IsAlive(filter) ? filter->get_sharedMesh() : nullptr;
+}
+
+std::set<int32_t>& DrawnMaterials() {
+    static std::set<int32_t> drawn;
+    return drawn;
+}
+
+// One stand-in for each renderer of `camera`'s layers whose materials are not all drawn yet, rendered with a copy
+// of the camera into `target`.
+int32_t WarmUpUnseenFor(MorvaEngine::Camera* camera, managed::Array<MorvaEngine::Renderer*>* renderers,
+                        MorvaEngine::RenderTexture* target) {
+    const int32_t mask = camera->get_cullingMask();
+    auto* holder = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("RendererWarmUp"));
+    holder->set_layer(kStandInLayer);
+    int32_t made = 0;
+    MorvaEngine::Transform* eye = camera->get_transform();
+    const float depth = camera->get_orthographic()
+                            ? 0.5f * (camera->get_nearClipPlane() + camera->get_farClipPlane())
+                            : std::min(camera->get_nearClipPlane() + 2.0f * kMargin, camera->get_farClipPlane());
+    const Vector3 middle = eye->get_position() + eye->get_forward() * depth;
+    for (int32_t i = 0; renderers != nullptr && i < renderers->Length(); ++i) {
+        MorvaEngine::Renderer* renderer = (*renderers)[i];
+        if (!managed::IsAlive(renderer)) continue;
+        MorvaEngine::GameObject* owner = renderer->get_gameObject();
+        if (owner->get_layer() == kStandInLayer || (mask & (1 << owner->get_layer())) == 0) continue;
+        MorvaEngine::Mesh* mesh = MeshOf(renderer);
+        managed::Array<MorvaEngine::Material*>* materials = renderer->get_sharedMaterials();
+        if (!managed::IsAlive(mesh) || materials == nullptr || materials->Length() == 0) continue;
+        bool fresh = false;
+        for (int32_t m = 0; m < materials->Length(); ++m)
+            if (MorvaEngine::Material* material = (*materials)[m]; managed::IsAlive(material))
+                fresh = DrawnMaterials().insert(material->GetInstanceID()).second || fresh;
+        if (!fresh) continue;
+        auto* standIn = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("RendererWarmUpStandIn"));
+        standIn->set_layer(kStandInLayer);
+        MorvaEngine::Transform* placement = standIn->get_transform();
+        placement->set_parent(holder->get_transform());
+        placement->set_position(middle);
+        placement->set_rotation(owner->get_transform()->get_rotation());
+        placement->set_localScale(owner->get_transform()->get_lossyScale());
+        standIn->AddComponent<MorvaEngine::MeshFilter>()->set_mesh(mesh);
+        standIn->AddComponent<MorvaEngine::MeshRenderer>()->set_sharedMaterials(materials);
+        ++made;
+    }
+    if (made != 0) {
+        // On an object of its own: the copy takes the camera's place, which would move the stand-ins with it.
+        auto* eyeCopy = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("RendererWarmUpCamera"));
+        auto* view = eyeCopy->AddComponent<MorvaEngine::Camera>();
+        view->CopyFrom(camera);
+        view->set_enabled(false);
+        view->set_cullingMask(1 << kStandInLayer);
+        view->set_targetTexture(target);
+        view->Render();
+        view->set_targetTexture(nullptr);
+        MorvaEngine::Object::DestroyImmediate(eyeCopy);
+    }
+    MorvaEngine::Object::DestroyImmediate(holder);
+    return made;
+}
 }  // namespace
 
 int32_t WarmUpRenderers(MorvaEngine::Camera* camera, int32_t extraLayers) {
     // A device without render textures (the null device) has no driver code to build.
-    if (!managed::IsAlive(camera) || !MorvaEngine::SystemInfo::get_supportsRenderTextures() ||
-        !MorvaEngine::SystemInfo::SupportsRenderTextureFormat(kTargetFormat))
-        return 0;
+    if (!managed::IsAlive(camera) || !DeviceDrawsOffScreen()) return 0;
     const int32_t mask = camera->get_cullingMask() | extraLayers;
     managed::Array<MorvaEngine::Renderer*>* renderers = MorvaEngine::Object::FindObjectsOfType<MorvaEngine::Renderer>();
     MorvaEngine::Bounds frame{};
@@ -77,6 +154,28 @@ int32_t WarmUpRenderers(MorvaEngine::Camera* camera, int32_t extraLayers) {
     MorvaEngine::RenderTexture::ReleaseTemporary(target);
     MorvaEngine::Object::DestroyImmediate(holder);
     return framed;
+}
+
+int32_t WarmUpUnseenRenderers() {
+    if (!DeviceDrawsOffScreen()) return 0;
+    const int32_t count = MorvaEngine::Camera::get_allCamerasCount();
+    if (count <= 0) return 0;
+    auto* cameras = managed::Array<MorvaEngine::Camera*>::New(count);
+    const int32_t found = MorvaEngine::Camera::GetAllCameras(cameras);
+    managed::Array<MorvaEngine::Renderer*>* renderers = MorvaEngine::Resources::ConvertObjects<MorvaEngine::Renderer>(
+        MorvaEngine::Resources::FindObjectsOfTypeAll(managed::TypeOf<MorvaEngine::Renderer>()));
+    MorvaEngine::RenderTexture* target = nullptr;
+    int32_t drawn = 0;
+    for (int32_t i = 0; i < found && i < count; ++i) {
+        MorvaEngine::Camera* camera = (*cameras)[i];
+        if (!managed::IsAlive(camera) || managed::IsAlive(camera->get_targetTexture())) continue;
+        if (target == nullptr)
+            target = MorvaEngine::RenderTexture::GetTemporary(kStandInTargetSize, kStandInTargetSize, kTargetDepthBits,
+                                                              kTargetFormat);
+        drawn += WarmUpUnseenFor(camera, renderers, target);
+    }
+    if (target != nullptr) MorvaEngine::RenderTexture::ReleaseTemporary(target);
+    return drawn;
 }
 
 }  // namespace Vantor::Games::Common

@@ -19,4 +19,11 @@ namespace Vantor::Games::Common {
 // camera is not changed.
 int32_t WarmUpRenderers(MorvaEngine::Camera* camera, int32_t extraLayers);
 
+// Renders off-screen, as each enabled camera of the scene would, a stand-in for every mesh renderer of that
+// camera's layers that it does not draw now (hidden, or outside its view: a pad that comes into view at the first
+// touch, a panel's model shown later): the renderer's mesh and materials, placed in the middle of the camera's
+// view. Materials drawn so by an earlier call are not drawn again. Returns the number of stand-ins drawn (0 on a
+// device without render textures). Nothing on screen and no renderer or camera is changed.
+int32_t WarmUpUnseenRenderers();
+
 }  // namespace Vantor::Games::Common

@@ -490,6 +490,8 @@ void QuestBattleController::WarmUpField() {
         if (index >= 0) hidden |= 1 << index;
     }
     Games::Common::WarmUpRenderers(camera, hidden);
+    // And what the HUD's cameras show later: the pad comes into their view at the first touch.
+    Games::Common::WarmUpUnseenRenderers();
 }
 
 void QuestBattleController::StartGameLogic() {

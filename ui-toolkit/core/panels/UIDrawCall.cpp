@@ -127,56 +127,65 @@ System::String* UIDrawCall::NormalizeShaderName(System::String* name) {
     return Text(s);
 }
 
+MorvaEngine::Shader* UIDrawCall::ShaderForClipping(System::String* baseName, int32_t clipCount, bool textureMask,
+                                                   bool* legacy) {
+    if (legacy != nullptr) *legacy = false;
+    std::string name =
+        NormalizeShaderName(baseName != nullptr ? baseName : MORVA_LITERAL("Unlit/Transparent Colored"))->ToUTF8();
+    std::string count = std::to_string(clipCount);
+    Shader* shader = nullptr;
+    if (textureMask) {
+        shader = FindShader("Hidden/" + name + " (TextureClip)");
+    } else if (clipCount != 0) {
+        shader = FindShader("Hidden/" + name + " " + count);
+        if (!managed::IsAlive(shader)) shader = FindShader(name + " " + count);
+        if (!managed::IsAlive(shader) && clipCount == 1) {
+            if (legacy != nullptr) *legacy = true;
+            shader = FindShader(name + " (SoftClip)");
+        }
+    } else {
+        shader = FindShader(name);
+    }
+    if (!managed::IsAlive(shader)) shader = FindShader("Unlit/Transparent Colored");
+    return managed::IsAlive(shader) ? shader : nullptr;
+}
+
 void UIDrawCall::CreateMaterial() {
-    mTextureClip = false;
     mLegacyShader = false;
     mClipCount = panel ? panel->get_clipCount() : 0;
+    mTextureClip = panel && panel->get_clipping() == Clipping::TextureMask;
 
     System::String* baseName = nullptr;
     if (mShader)
         baseName = mShader->get_name();
     else if (mMaterial && managed::IsAlive(mMaterial->get_shader()))
         baseName = mMaterial->get_shader()->get_name();
-    else
-        baseName = MORVA_LITERAL("Unlit/Transparent Colored");
-    std::string name = NormalizeShaderName(baseName)->ToUTF8();
-    std::string count = std::to_string(mClipCount);
+    const std::string name =
+        NormalizeShaderName(baseName != nullptr ? baseName : MORVA_LITERAL("Unlit/Transparent Colored"))->ToUTF8();
+    const std::string count = std::to_string(mClipCount);
+    set_shader(ShaderForClipping(baseName, mClipCount, mTextureClip, &mLegacyShader));
 
-    if (panel && panel->get_clipping() == Clipping::TextureMask) {
-        mTextureClip = true;
-        set_shader(FindShader("Hidden/" + name + " (TextureClip)"));
-    } else if (mClipCount != 0) {
-        set_shader(FindShader("Hidden/" + name + " " + count));
-        if (!mShader) set_shader(FindShader(name + " " + count));
-        if (!mShader && mClipCount == 1) {
-            mLegacyShader = true;
-            set_shader(FindShader(name + " (SoftClip)"));
-        }
-    } else {
-        set_shader(FindShader(name));
-    }
-    if (!mShader) set_shader(FindShader("Unlit/Transparent Colored"));
+    mDynamicMat = MakeMaterial(mMaterial.Get(), mShader.Get());
+    if (mMaterial && !mShader && mClipCount != 0)
+        Debug::LogError(Text(name + " shader doesn't have a clipped shader version for " + count + " clip regions"));
+}
 
-    if (mMaterial) {
-        mDynamicMat = managed::New<Material>(mMaterial.Get());
-        mDynamicMat->set_name(Text("[Liro] " + mMaterial->get_name()->ToUTF8()));
-        mDynamicMat->set_hideFlags(static_cast<MorvaEngine::HideFlags>(12));
-        mDynamicMat->CopyPropertiesFromMaterial(mMaterial.Get());
-        if (managed::Array<System::String*>* keywords = mMaterial->get_shaderKeywords())
-            for (System::String* keyword : *keywords) mDynamicMat->EnableKeyword(keyword);
-        if (mShader) {
-            mDynamicMat->set_shader(mShader.Get());
-        } else if (mClipCount != 0) {
-            Debug::LogError(
-                Text(name + " shader doesn't have a clipped shader version for " + count + " clip regions"));
-        }
-    } else if (mShader) {
-        mDynamicMat = managed::New<Material>(mShader.Get());
-        mDynamicMat->set_name(Text("[Liro] " + mShader->get_name()->ToUTF8()));
-        mDynamicMat->set_hideFlags(static_cast<MorvaEngine::HideFlags>(12));
-    } else {
-        mDynamicMat = nullptr;  // not even the default shader exists: nothing to draw with
+MorvaEngine::Material* UIDrawCall::MakeMaterial(Material* base, Shader* shader) {
+    Material* made = nullptr;
+    if (managed::IsAlive(base)) {
+        made = managed::New<Material>(base);
+        made->set_name(Text("[Liro] " + base->get_name()->ToUTF8()));
+        made->set_hideFlags(static_cast<MorvaEngine::HideFlags>(12));
+        made->CopyPropertiesFromMaterial(base);
+        if (managed::Array<System::String*>* keywords = base->get_shaderKeywords())
+            for (System::String* keyword : *keywords) made->EnableKeyword(keyword);
+        if (managed::IsAlive(shader)) made->set_shader(shader);
+    } else if (managed::IsAlive(shader)) {
+        made = managed::New<Material>(shader);
+        made->set_name(Text("[Liro] " + shader->get_name()->ToUTF8()));
+        made->set_hideFlags(static_cast<MorvaEngine::HideFlags>(12));
     }
+    return made;  // null: not even the default shader exists, nothing to draw with
 }
 
 MorvaEngine::Material* UIDrawCall::RebuildMaterial() {

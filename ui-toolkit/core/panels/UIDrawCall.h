@@ -109,6 +109,13 @@ class UIDrawCall : public MorvaEngine::MonoBehaviour {
     // The shader name the dynamic material starts from ("GUI/Text Shader" becomes "Unlit/Text", a
     // numbered, hidden, soft-clip or texture-clip variant its base).
     static System::String* NormalizeShaderName(System::String* name);
+    // The shader a draw call of widgets drawn with `baseName` (null: the default widget shader) takes under
+    // `clipCount` clipping panels, or a texture mask: its clipped version, the legacy soft-clip one (`legacy` set)
+    // or, failing both, the default widget shader; null when not even that exists.
+    static Shader* ShaderForClipping(System::String* baseName, int32_t clipCount, bool textureMask, bool* legacy);
+    // A draw call's own material: a copy of `base` (its properties and keywords) drawn with `shader` when there is
+    // one, or, without a base, a new material over `shader`; null when there is neither.
+    static Material* MakeMaterial(Material* base, Shader* shader);
 
   private:
     static BetterList<UIDrawCall*>* ActiveList();

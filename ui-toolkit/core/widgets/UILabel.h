@@ -9,6 +9,7 @@
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/StaticRoot.h"
+#include "platform/managed/String.h"
 #include "scripting-api/gui/GUIStyle.h"
 #include "scripting-api/input/KeyCode.h"
 #include "ui-toolkit/core/text/LiroText.h"

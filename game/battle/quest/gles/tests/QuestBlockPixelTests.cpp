@@ -334,5 +334,67 @@ TEST_F(QuestBlockPixelTest, TheWarmUpDrawsTheFieldAndItsHiddenLayersOnceOffScree
     EXPECT_EQ(Vantor::Games::Common::WarmUpRenderers(nullptr, 1 << kFieldLayer), 0);
 }
 
+// What each camera will show later drawn off-screen now: a mesh outside the UI camera's view and a hidden one of
+// the battle camera's layers are drawn once each, as one in view is; one of a layer no camera shows is not; the
+// screen, the renderers and the cameras are left as they were, and a second call draws nothing again.
+TEST_F(QuestBlockPixelTest, TheUnseenWarmUpDrawsEachCamerasHiddenAndOutOfViewMeshesOnceOffScreen) {
+    constexpr int kOtherLayer = 24;
+    plateShader = shaders.Add(kPlateShader);
+    UseScreen(32, 32);
+    GameObject* world = scene.Make("Block");
+    GameObject* cameraObject = scene.Child(world, "Main Camera");
+    cameraObject->get_transform()->set_position(Vector3{0, 6, -6});
+    cameraObject->get_transform()->set_rotation(MorvaEngine::Quaternion::Euler(45, 0, 0));
+    auto* battle = cameraObject->AddComponent<MorvaEngine::Camera>();
+    battle->set_nearClipPlane(0.3f);
+    battle->set_farClipPlane(40);
+    battle->set_cullingMask(1 << kFieldLayer);
+    battle->set_clearFlags(MorvaEngine::CameraClearFlags::SolidColor);
+    battle->set_backgroundColor(Color{0, 0, 0, 1});
+    const struct {
+        const char* name;
+        Vector3 at;
+        int layer;
+        bool active;
+    } bodies[] = {{"InView", {0, 0, 0}, kFieldLayer, true},
+                  {"Hidden", {1, 0, 0}, kFieldLayer, false},
+                  {"PadOutOfView", {500, 0, 0}, 5, true},
+                  {"Other", {-1, 0, 0}, kOtherLayer, true}};
+    for (const auto& b : bodies) {
+        GameObject* body = scene.Child(world, b.name);
+        body->get_transform()->set_position(b.at);
+        Plate(body, b.layer == kFieldLayer);
+        body->get_transform()->GetChild(0)->get_gameObject()->set_layer(b.layer);
+        body->SetActive(b.active);
+    }
+
+    Draw(battle);
+    const std::vector<uint8_t> before = ReadPixelsRGBA(0, 0, width, height);
+    GfxDevice& device = GetGfxDevice();
+    int32_t drawn = -1, calls = -1;
+    frames.Frame();
+    auto* under = static_cast<Morva::Camera*>(ScriptingWrapperToObject(battle, Morva::Camera::kClassID));
+    auto* over = static_cast<Morva::Camera*>(ScriptingWrapperToObject(camera, Morva::Camera::kClassID));
+    ASSERT_NE(under, nullptr);
+    ASSERT_NE(over, nullptr);
+    testsupport::RenderCameraFrame(*over, [&] {
+        under->StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
+        device.GetFrameStats().draw = GfxDeviceStats::DrawGroup();
+        drawn = Vantor::Games::Common::WarmUpUnseenRenderers();
+        calls = device.GetFrameStats().draw.calls;
+    });
+    EXPECT_EQ(drawn, 3) << "in view, hidden and out of view; not the one no camera shows";
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before) << "the warm-up drew on the screen";
+    EXPECT_EQ(battle->get_cullingMask(), 1 << kFieldLayer);
+    EXPECT_EQ(camera->get_cullingMask(), 1 << 5);
+    EXPECT_EQ(battle->get_targetTexture(), nullptr);
+    EXPECT_NEAR(world->get_transform()->Find(MORVA_LITERAL("PadOutOfView"))->get_position().x, 500.0f, 1e-5f);
+    EXPECT_FALSE(world->get_transform()->Find(MORVA_LITERAL("Hidden"))->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Vantor::Games::Common::WarmUpUnseenRenderers(), 0) << "each material is drawn once";
+    Draw(battle);
+    EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before);
+}
+
 }  // namespace
 }  // namespace questblockpixeltest

@@ -3,6 +3,11 @@
 // quads land, soft-clip edges (hard at softness 0, ramping at 8), nested clips, a mask texture and the
 // order of overlapping panels. The ES 2 process runs one clip case.
 
+#include <set>
+#include <utility>
+
+#include "Runtime/GfxDevice/gles/GlesEntryPoints.h"
+#include "ui-toolkit/core/panels/UIWarmUp.h"
 #include "ui-toolkit/tests/LiroPixelFixture.h"
 
 namespace liropixeltest {
@@ -82,6 +87,79 @@ TEST_F(LiroPanelPixelTest, OverlappingPanelsDrawInRenderQueueOrder) {
     a->set_depth(3);
     Draw();
     EXPECT_EQ(At(32, 32), kRed);
+}
+
+// Each draw's program and the textures on its first two units, as the driver sees them.
+using DrawnWith = std::pair<GLint, std::pair<GLint, GLint>>;
+std::set<DrawnWith>* s_Drawn = nullptr;
+decltype(gGL.glDrawElements) s_RealDrawElements = nullptr;
+
+void RecordDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    GLint program = 0, unit = 0, first = 0, second = 0;
+    gGL.glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    gGL.glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    gGL.glActiveTexture(GL_TEXTURE0);
+    gGL.glGetIntegerv(GL_TEXTURE_BINDING_2D, &first);
+    gGL.glActiveTexture(GL_TEXTURE1);
+    gGL.glGetIntegerv(GL_TEXTURE_BINDING_2D, &second);
+    gGL.glActiveTexture(GLenum(unit));
+    if (s_Drawn != nullptr) s_Drawn->insert({program, {first, second}});
+    s_RealDrawElements(mode, count, type, indices);
+}
+
+// What the draws in `body` were drawn with.
+template <class Body>
+std::set<DrawnWith> DrawsOf(Body body) {
+    std::set<DrawnWith> drawn;
+    s_Drawn = &drawn;
+    s_RealDrawElements = gGL.glDrawElements;
+    gGL.glDrawElements = RecordDrawElements;
+    body();
+    gGL.glDrawElements = s_RealDrawElements;
+    s_Drawn = nullptr;
+    return drawn;
+}
+
+// Hidden widgets of two textures under no clipping, one clipping panel, two nested ones and a texture mask: the
+// warm-up draws each widget's shader and texture under each of those clippings, so that what they, and a widget
+// made later under one of those panels, first show with was drawn before; it leaves the screen as it was and
+// draws nothing again the second time.
+TEST_F(LiroPanelPixelTest, TheWarmUpDrawsWhatHiddenAndLaterWidgetsFirstShowWithAndLeavesTheScreenAlone) {
+    MorvaEngine::Texture2D* other =
+        Texture(2, 2, {Color{1, 0, 0, 1}, Color{1, 0, 0, 1}, Color{1, 0, 0, 1}, Color{1, 0, 0, 1}});
+    other->set_wrapMode(MorvaEngine::TextureWrapMode::Repeat);
+    auto* otherMaterial = managed::New<MorvaEngine::Material>(shaders.Find("Unlit/Transparent Colored"));
+    otherMaterial->set_mainTexture(other);
+    scene.TrackObject(otherMaterial);
+
+    GameObject* hidden = scene.Child(root, "Hidden");
+    UIPanel* outer = ClipPanel(hidden, Vector4{-16, 0, 32, 64}, Vector2{0, 0});
+    UIPanel* inner = ClipPanel(outer->get_gameObject(), Vector4{-16, 0, 16, 64}, Vector2{0, 0}, 2);
+    UIPanel* masked = ClipPanel(hidden, Vector4{16, 0, 32, 64}, Vector2{0, 0}, 3);
+    masked->set_clipping(UIDrawCallClipping::TextureMask);
+    masked->set_clipTexture(Texture(1, 1, {Color{1, 1, 1, 1}}));
+    Quad(hidden, 0, 24, 8, 8, Color{1, 1, 1, 1});
+    Quad(outer->get_gameObject(), -20, 0, 8, 8, Color{1, 1, 1, 1});
+    Quad(inner->get_gameObject(), -12, 0, 8, 8, Color{1, 1, 1, 1})->mat = otherMaterial;
+    Quad(masked->get_gameObject(), 16, 8, 8, 8, Color{1, 1, 1, 1});
+    hidden->SetActive(false);
+    Draw();
+    ExpectRectangle(0, 0, 0, 0, kBlack, "nothing shown yet");
+
+    int32_t warmed = 0;
+    const std::set<DrawnWith> warm = DrawsOf([&] { warmed = UIWarmUp::WarmUpLoadedWidgets(); });
+    EXPECT_EQ(warmed, 8) << "two textures under four clippings";
+    EXPECT_EQ(warm.size(), 8u);
+    ExpectRectangle(0, 0, 0, 0, kBlack, "the warm-up draws off the screen");
+
+    hidden->SetActive(true);
+    Quad(masked->get_gameObject(), 16, -8, 8, 8, Color{1, 1, 1, 1})->mat = otherMaterial;
+    const std::set<DrawnWith> shown = DrawsOf([&] { Draw(); });
+    EXPECT_EQ(shown.size(), 5u);
+    for (const DrawnWith& draw : shown)
+        EXPECT_EQ(warm.count(draw), 1u) << "program " << draw.first << ", textures " << draw.second.first << " and "
+                                        << draw.second.second << " were not warmed";
+    EXPECT_EQ(UIWarmUp::WarmUpLoadedWidgets(), 0);
 }
 
 #endif

@@ -1,0 +1,21 @@
+#pragma once
+// Widgets drawn once before anyone sees them. The GL driver builds a program's code for each new pairing of a
+// shader with the kind of texture it reads (the texture's format, whether its sides are powers of two, its
+// filtering and wrapping) and the target's formats, at that pairing's first draw; on a software rasterizer that
+// takes tens of milliseconds a time. A screen whose scroll view, tab or hidden panel first shows a clipped widget,
+// or a widget of an atlas of another kind, stalls in that frame. WarmUpLoadedWidgets draws one quad for each pairing
+// that loaded widgets would be drawn with, shown or hidden, with the shader their panels' clipping gives them,
+// into a small target of the screen's formats, so that those first draws happen where the caller chooses.
+#include <cstdint>
+
+namespace UIWarmUp {
+
+// Draws, off-screen, the shader and texture of every widget loaded now (in the level, hidden ones included, and in
+// loaded prefabs) under every clipping a loaded panel gives, and under none, one and two clipping panels: what those
+// widgets, and widgets made later under those panels with those textures or textures of the same kind, will be
+// drawn with. Pairings an earlier call drew are not drawn again. Returns the number of pairings drawn (0 on a
+// device without render textures, where there is no driver code to build). Nothing on screen changes and no
+// widget or panel is touched.
+int32_t WarmUpLoadedWidgets();
+
+}  // namespace UIWarmUp
