@@ -12,4 +12,8 @@
 extern std::atomic<uint32_t> g_RectPlacementVersion;
 
 inline uint32_t GetRectPlacementVersion() { return g_RectPlacementVersion.load(std::memory_order_relaxed); }
-inline void NoteRectPlacementChange() { g_RectPlacementVersion.fetch_add(1, std::memory_order_relaxed); }
+// A plain load and store, not a locked add: every transform change of a rect transform passes here,
+// and the changes that matter come from the main thread; two racing notes still move the value.
+inline void NoteRectPlacementChange() {
+    g_RectPlacementVersion.store(g_RectPlacementVersion.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
