@@ -8,6 +8,7 @@
 #include "game/common/SoundManager.h"
 #include "game/masterdata/records/MCharacterVisual.h"
 #include "game/menus/character-theater/tests/TheaterTestWorld.h"
+#include "game/menus/character-theater/text/TheaterText.h"
 #include "game/menus/character-theater/views/FadableView.h"
 #include "game/menus/character-theater/views/WindowView.h"
 #include "platform/managed/Exception.h"
@@ -259,6 +260,90 @@ TEST_F(WindowTest, EachRevealStepReadsAsTheTypedTextWrappedAnew) {
         }
         EXPECT_TRUE(view_->get_Done()) << c.text;
         EXPECT_GT(shortcuts, 0) << c.text;
+    }
+}
+
+// The text's pages on the old road: the parse's list of every entry made at once, a page per page break, each
+// page cut against the label's wrap of its characters.
+TheaterTextPages* PagesMadeAtOnce(UILabel* label, const char* text) {
+    std::u16string withFeed(S(text)->View());
+    if (withFeed.empty() || withFeed.back() != u'\n') withFeed.push_back(u'\n');
+    TheaterTextList* entries = TextParser::Parse(System::String::NewUtf16(withFeed));
+    auto* pages = managed::New<TheaterTextPages>();
+    auto* page = managed::New<TheaterTextList>();
+    const auto cut = [&] {
+        std::u16string plain;
+        for (int32_t k = 0; k < page->get_Count(); ++k) plain.push_back(page->get_Item(k)->get_Character());
+        System::String* wrapped = nullptr;
+        label->Wrap(System::String::NewUtf16(plain), wrapped);
+        pages->Add(TextProcessor::CutPage(page, wrapped));
+        page = managed::New<TheaterTextList>();
+    };
+    for (int32_t i = 0; i < entries->get_Count(); ++i) {
+        if (entries->get_Item(i)->get_IsPrintable()) {
+            page->Add(entries->get_Item(i));
+        } else {
+            cut();
+        }
+    }
+    cut();
+    return pages;
+}
+
+TEST_F(WindowTest, EachFrameOfTheRevealShowsWhatTheTextMadeAtOnceShows) {
+    // The window types lines whose entries are made as it reaches them; revealing the same text from its pages
+    // made at once, by the window's own steps (one character a Next, a stop at the window's last line or the page's
+    // end, a tap clearing the window unless the text is done), must show the same text at every step.
+    const struct {
+        const char* text;
+        TextSize size;
+    } cases[] = {
+        {"abcd", TextSize::Default},
+        {"[red]Al[-]ice and [blue]Bob[-] talk\nfor a [green]long[-] while, on and on, past the window's width", TextSize::Default},
+        {"one\ntwo\nthree\nfour\nfive[p]six [red]seven[-]\n\n", TextSize::Default},
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbb cccccccccccccccccccccccccccccccc dd e\nf[p][p]g", TextSize::Big},
+        {"[red]a[p]b[-] [x y] [-] [", TextSize::Default},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        view_->SetText(Nobody(), S(c.text), c.size);
+        const int32_t maxLine = view_->get_MaxLine();
+        TheaterTextPages* made = PagesMadeAtOnce(text_.Get(), c.text);
+        auto* pages = managed::New<TheaterTextPages>();  // the pages with lines, where the collector sees them
+        for (int32_t p = 0; p < made->get_Count(); ++p)
+            if (made->get_Item(p)->get_Count() > 0) pages->Add(made->get_Item(p));
+        int32_t page = 0;
+        int32_t shownLine = 0;
+        bool waiting = false, done = false;
+        std::u16string expected;
+        int step = 0;
+        for (; step < 2000 && !view_->get_Done(); ++step) {
+            if (view_->get_IsWaitingTap()) {
+                view_->OnTapped();
+                waiting = false;
+                done = page == pages->get_Count();
+                shownLine = 0;
+                if (!done) expected.clear();
+            } else {
+                view_->Next();
+                TheaterTextPage* lines = pages->get_Item(page);
+                TheaterTextLine* line = lines->Peek();
+                if (line->get_Count() > 0) expected += line->Dequeue()->ToString()->View();
+                if (line->get_Count() == 0) {
+                    ++shownLine;
+                    lines->Dequeue();
+                }
+                if (shownLine == maxLine || lines->get_Count() == 0) {
+                    if (lines->get_Count() == 0) ++page;
+                    waiting = true;
+                }
+            }
+            ASSERT_EQ(Shown(), U(System::String::NewUtf16(expected))) << "step " << step;
+            ASSERT_EQ(view_->get_IsWaitingTap(), waiting) << "step " << step;
+            ASSERT_EQ(view_->get_Done(), done) << "step " << step;
+        }
+        EXPECT_TRUE(view_->get_Done());
+        EXPECT_EQ(page, pages->get_Count());
     }
 }
 
