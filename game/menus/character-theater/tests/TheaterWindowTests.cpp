@@ -299,9 +299,11 @@ TEST_F(WindowTest, EachFrameOfTheRevealShowsWhatTheTextMadeAtOnceShows) {
         TextSize size;
     } cases[] = {
         {"abcd", TextSize::Default},
-        {"[red]Al[-]ice and [blue]Bob[-] talk\nfor a [green]long[-] while, on and on, past the window's width", TextSize::Default},
+        {"[red]Al[-]ice and [blue]Bob[-] talk\nfor a [green]long[-] while, on and on, past the window's width",
+         TextSize::Default},
         {"one\ntwo\nthree\nfour\nfive[p]six [red]seven[-]\n\n", TextSize::Default},
-        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbb cccccccccccccccccccccccccccccccc dd e\nf[p][p]g", TextSize::Big},
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbb cccccccccccccccccccccccccccccccc dd e\nf[p][p]g",
+         TextSize::Big},
         {"[red]a[p]b[-] [x y] [-] [", TextSize::Default},
     };
     for (const auto& c : cases) {
