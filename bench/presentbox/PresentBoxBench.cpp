@@ -1,9 +1,13 @@
 // A box of 10,000 presents: the tab's Edit (the container shows the first page of 50, making the page's cells
 // from the cell prefab) against instantiating 10,000 one-component objects, one inactive object per present;
-// receiving a page (one RemoveAll of the 50 presents on screen, the page's rows, already built as a player sees
-// them, handed the next 50 presents and built again) against destroying 50 one-component objects.
+// receiving a page (the received ids' one removal as the command makes it, the page's rows, already built as a
+// player sees them, handed the next 50 presents and built again) against destroying 50 one-component objects,
+// and against that with the direct work of showing the next page: 50 rows' three texts and a picture set.
+// Receiving is measured over a box of alike presents (one kind, one amount: the rows' texts stay) and over one
+// whose every present has an amount of its own (each row's title line changes).
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "framework/bindings/BindableList.h"
@@ -23,6 +27,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Texture.h"
 #include "tools/sample-data/masterdb/MasterTables.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
@@ -50,7 +55,11 @@ struct BoxWorld : masterdatatest::MasterGameWorldTest {
     managed::Handle<GameObject> cellPrefab, thumbPrefab, plainPrefab, root;
     managed::Handle<ContainerController> container;
     managed::Handle<TabViewModel> tab;
-    managed::Handle<managed::List<Present*>> presents;
+    managed::Handle<managed::List<Present*>> presents, distinct;
+    // The direct work's rows (three labels and a picture each), their two sets of texts and two pictures.
+    managed::Handle<managed::List<GameObject*>> rows;
+    managed::Handle<managed::List<String*>> texts[2];
+    managed::Handle<MorvaEngine::Texture2D> images[2];
 
     void TestBody() override {}
 
@@ -107,11 +116,43 @@ struct BoxWorld : masterdatatest::MasterGameWorldTest {
         tab->get_Presents()->Bind(managed::NewDelegate<ListHandler>(
             [target](System::Object* s, ContainerController::ListArgs* e) { target->OnRemoved(s, e); }));
         presents.Reset(managed::New<managed::List<Present*>>());
+        distinct.Reset(managed::New<managed::List<Present*>>());
         for (int i = 0; i < kPresents; ++i) {
             auto* present = managed::New<Present>();
             present->set_Id(i + 1);
             present->set_ContentType(MORVA_LITERAL("coin"));
             presents->Add(present);
+            // Coins of amounts 1 to 10,000 arrived a month ago, a message of the dictionary their description.
+            auto* own = managed::New<Present>();
+            own->set_Id(i + 1);
+            own->set_ContentType(MORVA_LITERAL("coin"));
+            own->set_Amount(i + 1);
+            own->set_Description(MORVA_LITERAL("common_present"));
+            own->set_Created(MORVA_LITERAL("2026-12-01 10:00:00"));
+            own->set_Expiration(MORVA_LITERAL("2027-06-30 10:00:00"));
+            distinct->Add(own);
+        }
+        rows.Reset(managed::New<managed::List<GameObject*>>());
+        // Under a panel, as the box's rows are.
+        GameObject* page = Child("Page", nullptr);
+        page->AddComponent<UIPanel>();
+        for (int i = 0; i < kPage; ++i) {
+            GameObject* row = Child("Row", page);
+            Child("Title", row)->AddComponent<UILabel>();
+            Child("Description", row)->AddComponent<UILabel>();
+            Child("Expiration", row)->AddComponent<UILabel>();
+            Child("Picture", row)->AddComponent<UITexture>();
+            rows->Add(row);
+        }
+        for (int set = 0; set < 2; ++set) {
+            texts[set].Reset(managed::New<managed::List<String*>>());
+            for (int i = 0; i < kPage; ++i) {
+                const std::string amount = std::to_string(set * kPage + i + 1);
+                texts[set]->Add(String::New(amount + " coins"));
+                texts[set]->Add(String::New("A present for you " + amount));
+                texts[set]->Add(String::New(std::to_string(set + 1) + " days ago"));
+            }
+            images[set].Reset(managed::New<MorvaEngine::Texture2D>(4, 4, MorvaEngine::TextureFormat::RGBA32, false));
         }
     }
     // The container's cells go, outside the timing.
@@ -124,9 +165,9 @@ struct BoxWorld : masterdatatest::MasterGameWorldTest {
     }
     // The page on screen is built (its rows' Start) before the player can receive it.
     void BuildPage() { Frames(1); }
-    void Fill() {
+    void Fill(bool own = false) {
         auto* copy = managed::New<managed::List<Present*>>();
-        copy->AddRange(presents.Get());
+        copy->AddRange(own ? distinct.Get() : presents.Get());
         tab->get_Presents()->Edit(copy);
     }
 };
@@ -146,11 +187,25 @@ BoxWorld& World() {
         made[i].Reset(copy);
     }
 }
-[[gnu::noinline]] void TimedReceive(BoxWorld& world, Pinwale::BindableList<Present*>::Match* match) {
-    world.tab->get_Presents()->RemoveAll(match);
+[[gnu::noinline]] void TimedReceive(BoxWorld& world, PresentBoxCommand::IdList* received) {
+    PresentBoxCommand::RemoveReceived(world.tab.Get(), received);
 }
 [[gnu::noinline]] void TimedDestroy(std::vector<managed::Handle<GameObject>>& made) {
     for (auto& object : made) MorvaEngine::Object::DestroyImmediate(object.Get());
+}
+// The 50 destroys, then each row's three texts and its picture set from what is at hand.
+[[gnu::noinline]] void TimedDestroyAndSetRows(std::vector<managed::Handle<GameObject>>& made, BoxWorld& world,
+                                              int set) {
+    for (auto& object : made) MorvaEngine::Object::DestroyImmediate(object.Get());
+    managed::List<String*>* texts = world.texts[set].Get();
+    MorvaEngine::Texture2D* picture = world.images[set].Get();
+    for (int i = 0; i < kPage; ++i) {
+        MorvaEngine::Transform* row = world.rows->get_Item(i)->get_transform();
+        row->GetChild(0)->GetComponent<UILabel>()->set_text(texts->get_Item(3 * i));
+        row->GetChild(1)->GetComponent<UILabel>()->set_text(texts->get_Item(3 * i + 1));
+        row->GetChild(2)->GetComponent<UILabel>()->set_text(texts->get_Item(3 * i + 2));
+        row->GetChild(3)->GetComponent<UITexture>()->set_mainTexture(picture);
+    }
 }
 
 void BM_EditShowsTheFirstPage(benchmark::State& state) {
@@ -178,24 +233,26 @@ void BM_InstantiateOneComponentObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateOneComponentObjects)->Unit(benchmark::kMillisecond);
 
-void BM_ReceiveAPage(benchmark::State& state) {
+// The page on screen received: the ids of its 50 presents, as the receive's answer names them.
+void ReceiveAPage(benchmark::State& state, bool own) {
     BoxWorld& world = World();
     for (auto _ : state) {
         state.PauseTiming();
-        world.Fill();
+        world.Fill(own);
         world.BuildPage();
-        auto* received = managed::New<managed::List<int64_t>>();
+        auto* received = managed::New<PresentBoxCommand::IdList>();
         for (int i = 1; i <= kPage; ++i) received->Add(i);
-        auto* match = managed::NewDelegate<Pinwale::BindableList<Present*>::Match>(
-            [received](Present* p) { return p->get_Id() <= received->get_Count(); });
         state.ResumeTiming();
-        TimedReceive(world, match);
+        TimedReceive(world, received);
         state.PauseTiming();
         world.ClearCells();
         state.ResumeTiming();
     }
 }
+void BM_ReceiveAPage(benchmark::State& state) { ReceiveAPage(state, false); }
 BENCHMARK(BM_ReceiveAPage)->Unit(benchmark::kMicrosecond);
+void BM_ReceiveAPageOfPresentsOfTheirOwn(benchmark::State& state) { ReceiveAPage(state, true); }
+BENCHMARK(BM_ReceiveAPageOfPresentsOfTheirOwn)->Unit(benchmark::kMicrosecond);
 
 void BM_DestroyOneComponentObjects(benchmark::State& state) {
     BoxWorld& world = World();
@@ -209,5 +266,20 @@ void BM_DestroyOneComponentObjects(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DestroyOneComponentObjects)->Unit(benchmark::kMicrosecond);
+
+void BM_DestroyAndSetFiftyRows(benchmark::State& state) {
+    BoxWorld& world = World();
+    std::vector<managed::Handle<GameObject>> made(kPage);
+    int set = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < kPage; ++i)
+            made[i].Reset(managed::As<GameObject*>(MorvaEngine::Object::Instantiate(world.plainPrefab.Get())));
+        set = 1 - set;  // every text and the picture differ from the ones before
+        state.ResumeTiming();
+        TimedDestroyAndSetRows(made, world, set);
+    }
+}
+BENCHMARK(BM_DestroyAndSetFiftyRows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

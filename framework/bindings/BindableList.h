@@ -487,22 +487,63 @@ class BindableList : public detail::BindableListCore {
     // Removes by position, highest first, so the reported positions are the removed ones even
     // when equal items appear elsewhere in the list.
     void RemoveAll(Match* match) {
+        if (match == nullptr) {
+            CheckChange();
+            detail::ThrowArgumentNull("match");
+        }
+        RemoveAllWhere([match](const T& v) { return match->Invoke(v); });
+    }
+    // RemoveAll with a predicate of the program's own, called once an item in order and with no managed
+    // call of its own: the same positions, event and old list.
+    template <class P>
+    void RemoveAllWhere(P&& match) {
         CheckChange();
-        if (match == nullptr) detail::ThrowArgumentNull("match");
-        Items* old = ResolveOldValueIfNeeded();
+        // The list as it was is the backing list itself, handed over untouched (no copy), unless its items
+        // are cloned for it.
+        const bool handOver = WantsOldValue() && !ItemsClone(items_);
+        Items* old = handOver ? nullptr : ResolveOldValueIfNeeded();
         Indexes* positions = nullptr;
         bool changed = EditSection(EditType::Remove, [&] {
-            positions = AllMatches(match);
-            // One pass over the list (removing each position alone moved the whole tail once a position).
-            int32_t position = 0;
-            int32_t next = 0;
-            items_->RemoveAll([&](const T&) {
-                const bool gone = next < positions->Count() && (*positions)[next] == position;
-                if (gone) ++next;
-                ++position;
-                return gone;
-            });
-            return positions->Count() > 0;
+            positions = managed::New<Indexes>();
+            const int32_t n = items_->Count();
+            if (handOver) {
+                // The kept items go to a new list in the same pass; the list itself is not touched until the
+                // predicate has seen every item.
+                auto* kept = managed::New<Items>(n);
+                const T* from = n > 0 ? items_->_items->Get() : nullptr;
+                T* to = n > 0 ? kept->_items->Get() : nullptr;
+                int32_t k = 0;
+                for (int32_t i = 0; i < n; ++i) {
+                    if (match(from[i])) {
+                        positions->Add(i);
+                    } else {
+                        to[k++] = from[i];
+                    }
+                }
+                if (positions->Count() == 0) return false;
+                kept->_size = k;
+                old = items_;
+                items_ = kept;
+                ++old->_version;  // an enumeration of the list fails at its next step, as after any change
+                return true;
+            }
+            const T* from = n > 0 ? items_->_items->Get() : nullptr;
+            for (int32_t i = 0; i < n; ++i) {
+                if (match(from[i])) positions->Add(i);
+            }
+            if (positions->Count() == 0) return false;
+            {
+                // One pass over the list (removing each position alone moved the whole tail once a position).
+                int32_t position = 0;
+                int32_t next = 0;
+                items_->RemoveAll([&](const T&) {
+                    const bool gone = next < positions->Count() && (*positions)[next] == position;
+                    if (gone) ++next;
+                    ++position;
+                    return gone;
+                });
+            }
+            return true;
         });
         DispatchChange(ListChangedEventKind::Remove, positions, old, changed);
     }
@@ -618,14 +659,20 @@ class BindableList : public detail::BindableListCore {
             return i < 0 ? T{} : (*items_)[i];
         }
     }
+    bool WantsOldValue() const { return IsDispatchable() && oldValueEnabled_; }
+    // The old list holds clones when its first item can clone itself (CloneAll).
+    static bool ItemsClone(Items* source) {
+        if constexpr (detail::kIsManagedPointer<T>) {
+            return source->Count() > 0 &&
+                   dynamic_cast<System::ICloneable*>(static_cast<System::Object*>((*source)[0])) != nullptr;
+        } else {
+            return false;
+        }
+    }
     // The items themselves, or clones of all when the first can clone itself.
     static Items* CloneAll(Items* source) {
         auto* copy = managed::New<Items>(source->Count());
-        bool clone = false;
-        if constexpr (detail::kIsManagedPointer<T>) {
-            clone =
-                source->Count() > 0 && dynamic_cast<System::ICloneable*>(static_cast<System::Object*>((*source)[0]));
-        }
+        [[maybe_unused]] const bool clone = ItemsClone(source);
         for (int32_t i = 0; i < source->Count(); ++i) {
             T v = (*source)[i];
             if constexpr (detail::kIsManagedPointer<T>) {

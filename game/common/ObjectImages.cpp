@@ -187,14 +187,16 @@ String* ItemImage::GetFriendPointResource2DId() { return ConstantValue("default_
 String* ItemImage::GetApResource2DId() { return ConstantValue("default_resource2did_soulticket"); }
 String* ItemImage::GetBpResource2DId() { return ConstantValue("default_resource2did_battleticket"); }
 
-String* ItemImage::GetCoinResource2DId(int32_t amount) {
+int32_t ItemImage::GetCoinPictureNumber(int32_t amount) {
     static constexpr struct {
         int32_t key, number;
     } kCoins[] = {{500, 1}, {5000, 1}, {10000, 2}, {20000, 3}, {50000, 4}, {100000, 5}, {2147483647, 6}};
     for (const auto& entry : kCoins)
-        if (amount < entry.key) return Str(FourDigits(entry.number));
-    return Str(FourDigits(1));
+        if (amount < entry.key) return entry.number;
+    return 1;
 }
+
+String* ItemImage::GetCoinResource2DId(int32_t amount) { return Str(FourDigits(GetCoinPictureNumber(amount))); }
 
 String* ItemImage::GetGoldResource2DId(int32_t amount) {
     static constexpr struct {

@@ -89,6 +89,8 @@ class ItemImage : public System::Object {
     static System::String* GetApResource2DId();
     static System::String* GetBpResource2DId();
     static System::String* GetCoinResource2DId(int32_t amount);
+    // The number of that picture (GetCoinResource2DId is its four digits).
+    static int32_t GetCoinPictureNumber(int32_t amount);
     // An amount outside the table gives the smallest amount's picture.
     static System::String* GetGoldResource2DId(int32_t amount);
     // An amount outside the table gives the picture of amount 1.

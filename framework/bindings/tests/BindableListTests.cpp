@@ -116,6 +116,71 @@ TEST_F(BindableListTest, RemoveAllReportsRemovedPositionsAndOldValues) {
     for (int32_t i = 0; i < longList->get_Count(); ++i) EXPECT_EQ(longList->get_Item(i), kept[size_t(i)]) << i;
 }
 
+// The plain-predicate removal gives the event the list as it was without copying it (the old backing list is
+// handed over): the old list and the list now must stay apart, an enumeration in progress must still fail, and
+// items that clone themselves still reach the event as clones.
+TEST_F(BindableListTest, RemoveAllWhereGivesTheListAsItWasApartFromTheListNow) {
+    struct Case {
+        const char* name;
+        bool oldValueEnabled;
+        std::initializer_list<int32_t> items;
+        const char* left;
+        const char* positions;
+    };
+    const Case cases[] = {
+        {"old value, scattered", true, {1, 2, 3, 4, 5, 6}, "1,3,5", "1,3,5"},
+        {"old value, all of it", true, {2, 4}, "", "0,1"},
+        {"no old value", false, {2, 3, 4}, "3", "0,2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Events()->Clear();
+        IntList* l = Make(c.items, c.oldValueEnabled);
+        const std::string before = Text(l);
+        auto it = l->begin();
+        l->RemoveAllWhere([](int32_t v) { return v % 2 == 0; });
+        EXPECT_EQ(Text(l), c.left);
+        ASSERT_EQ(Events()->Count(), 1);
+        IntArgs* e = (*Events())[0];
+        EXPECT_EQ(Text(e->get_Indexes()), c.positions);
+        EXPECT_THROW(++it, managed::ManagedException);  // the list changed under its enumeration
+        if (!c.oldValueEnabled) continue;
+        Ints* old = e->get_OldValue();
+        EXPECT_EQ(Text(old), before);
+        // A later change of either leaves the other as it is.
+        l->Add(99);
+        EXPECT_EQ(Text(old), before);
+        old->Add(77);
+        EXPECT_EQ(Text(l), std::string(c.left) + (*c.left ? "," : "") + "99");
+    }
+    // Nothing matched: no event, the list as it was.
+    Events()->Clear();
+    IntList* same = Make({1, 3}, true);
+    same->RemoveAllWhere([](int32_t v) { return v > 10; });
+    EXPECT_EQ(Events()->Count(), 0);
+    EXPECT_EQ(Text(same), "1,3");
+
+    // Items that clone themselves: the old list holds clones, as every other change gives them.
+    auto* items = managed::New<BindableList<Item*>>(true);
+    for (int32_t n : {1, 2, 3}) {
+        auto* item = managed::New<Item>();
+        item->n = n;
+        items->Add(item);
+    }
+    Item* kept = items->get_Item(0);
+    auto* seen = managed::New<managed::List<ListChangedEventArgs<Item*>*>>();
+    items->Bind(managed::NewDelegate<EventHandler<ListChangedEventArgs<Item*>>>(
+        [seen](System::Object*, ListChangedEventArgs<Item*>* e) { seen->Add(e); }));
+    items->RemoveAllWhere([](Item* item) { return item->n == 2; });
+    ASSERT_EQ(seen->Count(), 1);
+    managed::List<Item*>* old = (*seen)[0]->get_OldValue();
+    ASSERT_EQ(old->Count(), 3);
+    EXPECT_EQ((*old)[1]->n, 2);
+    EXPECT_NE((*old)[0], kept);
+    EXPECT_EQ(items->get_Count(), 2);
+    EXPECT_EQ(items->get_Item(0), kept);
+}
+
 TEST_F(BindableListTest, AddAndInsertPositions) {
     auto* l = Make({}, false);
     l->Add(1, {2, 3});

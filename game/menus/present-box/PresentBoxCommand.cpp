@@ -1,6 +1,8 @@
 #include "game/menus/present-box/PresentBoxCommand.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindableObject.h"
@@ -182,13 +184,24 @@ void PresentBoxCommand::ReloadGetList(System::Action* callback) {
 void PresentBoxCommand::OnCompleteConfirmPopup(Model::SceneParameter*) {
     TabViewModel* tab = CurrentTab();
     if (tab == nullptr || resp.Get() == nullptr || resp->ReceivedIds == nullptr) return;
-    PresentReceiveBulkResponse::IdList* received = resp->ReceivedIds;
-    // Received ids are 32-bit: a present id beyond that range never matches one.
-    tab->get_Presents()->RemoveAll(managed::NewDelegate<Pinwale::BindableList<Present*>::Match>([received](Present* p) {
-        for (int32_t i = 0; i < received->get_Count(); ++i)
-            if (static_cast<int64_t>(received->get_Item(i)) == p->get_Id()) return true;
-        return false;
-    }));
+    RemoveReceived(tab, resp->ReceivedIds);
+}
+
+void PresentBoxCommand::RemoveReceived(TabViewModel* tab, IdList* received) {
+    if (tab == nullptr || received == nullptr) return;
+    // Received ids are 32-bit: a present id beyond that range never matches one. The ids are looked up
+    // sorted, a present outside their span turned away at once: a page's ids against a box of thousands.
+    std::vector<int64_t> ids;
+    ids.reserve(static_cast<size_t>(received->get_Count()));
+    for (int32_t i = 0; i < received->get_Count(); ++i) ids.push_back(received->get_Item(i));
+    std::sort(ids.begin(), ids.end());
+    if (ids.empty()) return;
+    const int64_t lowest = ids.front();
+    const int64_t highest = ids.back();
+    tab->get_Presents()->RemoveAllWhere([&ids, lowest, highest](Present* p) {
+        const int64_t id = p->get_Id();
+        return id >= lowest && id <= highest && std::binary_search(ids.begin(), ids.end(), id);
+    });
 }
 
 MORVA_BIND(TabViewModel) {

@@ -68,6 +68,7 @@ class PresentBoxCommand : public System::Object {
     using PresentList = System::Collections::Generic::List<Model::Present*>;
     using PresentTable = System::Collections::Generic::Dictionary<System::String*, PresentList*>;
     using TabTable = System::Collections::Generic::Dictionary<System::String*, TabViewModel*>;
+    using IdList = System::Collections::Generic::List<int32_t>;
 
     PresentBoxCommand(PresentBoxViewModel* viewModel, TabTable* tabs);
     explicit PresentBoxCommand(managed::NoConstructorTag) {}
@@ -89,6 +90,8 @@ class PresentBoxCommand : public System::Object {
     void ReloadGetList(System::Action* callback);
     // Drops the received ids from the tab on screen.
     void OnCompleteConfirmPopup(Model::SceneParameter* parameter);
+    // Drops the presents of those ids from the tab in one removal (one change event).
+    static void RemoveReceived(TabViewModel* tab, IdList* received);
 
     managed::Ptr<PresentBoxViewModel> presentBoxVM;
     managed::Ptr<TabTable> tabViewModels;

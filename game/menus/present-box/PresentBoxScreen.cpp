@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "framework/bindings/BindableList.h"
@@ -29,6 +30,7 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Texture.h"
 #include "ui-toolkit/core/anim/EventDelegate.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/util/LiroTools.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
@@ -147,20 +149,29 @@ void ContainerController::UpdateCell() {
     }
     auto* presents = tabVM.Get() != nullptr ? tabVM->get_Presents() : nullptr;
     MorvaEngine::Transform* onto = grid->get_transform();
+    // The rows rebuilt together share their texts' look-ups.
+    CellTextPass texts;
+    bool moved = false;     // a row joined the grid or left it
+    bool reshaped = false;  // a row's outline changed with its present
     for (int32_t i = 0; i < cells->get_Count(); ++i) {
         CellController* cell = cells->get_Item(i);
         if (i >= shown) {
+            if (cell->get_transform()->get_parent() == onto) moved = true;
             cell->Park();
             continue;
         }
-        cell->Rebind(presents->get_Item(first + i));
+        if (cell->Rebind(presents->get_Item(first + i))) reshaped = true;
         // The rows on the grid are always the first cells in order, so a row joining goes after them.
         MorvaEngine::Transform* row = cell->get_transform();
         if (row->get_parent() != onto) {
             row->set_parent(onto);
             row->set_localScale(MorvaEngine::Vector3{1.0f, 1.0f, 1.0f});
+            moved = true;
         }
-        if (!cell->get_gameObject()->get_activeSelf()) cell->get_gameObject()->SetActive(true);
+        if (!cell->get_gameObject()->get_activeSelf()) {
+            cell->get_gameObject()->SetActive(true);
+            moved = true;
+        }
     }
     // The tab's number follows the first "_" of the container's name.
     const std::string name = get_gameObject()->get_name()->ToUTF8();
@@ -172,8 +183,44 @@ void ContainerController::UpdateCell() {
             button->SetBadgeLabel(n);
         }
     }
-    grid->Reposition();
-    scrollView->ResetPosition();
+    // The grid places its rows by their order alone: laid out again when the rows on it changed.
+    if (moved || laidOutRows != shown || onto->get_childCount() != shown) {
+        grid->Reposition();
+        laidOutRows = shown;
+    }
+    // The view returns to its start, unless it is there already over rows that neither moved nor changed
+    // their outline (the same bounds would put it where it is).
+    if (moved || reshaped || !ViewWhereLastReset()) {
+        scrollView->ResetPosition();
+        KeepViewPlace();
+    }
+}
+
+bool ContainerController::ViewWhereLastReset() {
+    if (!viewPlace.kept || !scrollView || !LiroTools::GetActive(scrollView.Get())) return false;
+    UIPanel* panel = scrollView->get_panel();
+    if (!managed::IsAlive(panel)) return false;
+    const MorvaEngine::Vector3 at = scrollView->get_transform()->get_localPosition();
+    const MorvaEngine::Vector2 offset = panel->get_clipOffset();
+    const MorvaEngine::Vector4 clip = panel->get_baseClipRegion();
+    const MorvaEngine::Vector2 soft = panel->get_clipSoftness();
+    const float now[] = {at.x, at.y, at.z, offset.x, offset.y, clip.x, clip.y, clip.z, clip.w, soft.x, soft.y};
+    return std::equal(std::begin(now), std::end(now), std::begin(viewPlace.place));
+}
+
+void ContainerController::KeepViewPlace() {
+    viewPlace.kept = false;
+    // An inactive view was not reset: the next update resets it.
+    if (!scrollView || !LiroTools::GetActive(scrollView.Get())) return;
+    UIPanel* panel = scrollView->get_panel();
+    if (!managed::IsAlive(panel)) return;
+    const MorvaEngine::Vector3 at = scrollView->get_transform()->get_localPosition();
+    const MorvaEngine::Vector2 offset = panel->get_clipOffset();
+    const MorvaEngine::Vector4 clip = panel->get_baseClipRegion();
+    const MorvaEngine::Vector2 soft = panel->get_clipSoftness();
+    const float now[] = {at.x, at.y, at.z, offset.x, offset.y, clip.x, clip.y, clip.z, clip.w, soft.x, soft.y};
+    std::copy(std::begin(now), std::end(now), std::begin(viewPlace.place));
+    viewPlace.kept = true;
 }
 
 void ContainerController::UpdatePageInfo() {

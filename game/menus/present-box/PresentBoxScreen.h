@@ -116,7 +116,17 @@ class ContainerController : public MorvaEngine::MonoBehaviour {
     int32_t prevPage = 0;
 
   private:
+    // The rows the grid last laid out, and where the last reset left the scroll view (its place, its panel's
+    // clip offset, region and softness).
+    int32_t laidOutRows = -1;
+    struct {
+        bool kept = false;
+        float place[11] = {};
+    } viewPlace;
+
     int32_t PresentCount();
+    bool ViewWhereLastReset();
+    void KeepViewPlace();
     void ParkCells();
     void StepPage(int32_t by);
     void RockAgain(MorvaEngine::GameObject* obj, const char* next);

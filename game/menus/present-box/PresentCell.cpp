@@ -1,10 +1,13 @@
 #include "game/menus/present-box/PresentCell.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "game/common/AppTime.h"
 #include "game/common/CommonThumbnail.h"
 #include "game/common/I18n.h"
+#include "game/common/ObjectImages.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
@@ -28,6 +31,7 @@
 #include "scripting-api/object/Transform.h"
 #include "ui-toolkit/core/util/LiroTools.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/core/widgets/UIWidget.h"
 #include "ui-toolkit/interaction/UIGrid.h"
 
 namespace Vantor::Menus::PresentBox {
@@ -41,10 +45,64 @@ using CellTypeTable = System::Collections::Generic::Dictionary<String*, int32_t>
 // The content types' numbers; anything else takes the item branch.
 enum class CellContent : int32_t { Character = 0, Coin = 1, CommonGold = 2, FriendPoint = 3, Ap = 4, Item = -1 };
 
-String* CellMessage(const char* key, const char* name, String* value) {
+// The open text pass's texts: by key (no arguments), and the time line's words by their one argument.
+enum class CellWord : int32_t { Days, Hours, Minutes, Earlier, Count };
+constexpr struct {
+    const char* key;
+    const char* name;
+} kCellWords[] = {{"friend_day", "day"}, {"ui_hours", "hour"}, {"ui_minutes", "minute"}, {"ui_earlier", "time"}};
+static_assert(std::size(kCellWords) == size_t(CellWord::Count));
+managed::StaticRoot<CellArguments> passTexts{managed::StaticImage::Game};
+managed::StaticRoot<CellArguments> passWords[size_t(CellWord::Count)];
+int32_t passDepth = 0;
+bool passNowRead = false;
+DateTime passNow;
+
+// The text of key (no arguments), looked up once a pass.
+String* CellText(String* key) {
+    if (key == nullptr || passTexts.Get() == nullptr) return I18n::GetMessage(key, nullptr);
+    String* text = nullptr;
+    if (passTexts->TryGetValue(key, &text)) return text;
+    text = I18n::GetMessage(key, nullptr);
+    passTexts->set_Item(key, text);
+    return text;
+}
+
+// The word's message with value as its argument, looked up once a pass for each value.
+String* CellMessage(CellWord word, String* value) {
+    CellArguments* memo = passTexts.Get() != nullptr && value != nullptr ? passWords[size_t(word)].Get() : nullptr;
+    String* text = nullptr;
+    if (memo != nullptr && memo->TryGetValue(value, &text)) return text;
     auto* arguments = managed::New<CellArguments>();
-    arguments->set_Item(String::New(name), value);
-    return I18n::GetMessage(String::New(key), arguments);
+    arguments->set_Item(String::New(kCellWords[size_t(word)].name), value);
+    text = I18n::GetMessage(String::New(kCellWords[size_t(word)].key), arguments);
+    if (memo != nullptr) memo->set_Item(value, text);
+    return text;
+}
+
+// The title line's message with its places numbered for the format: item {0}, amount {1}, unit {2}.
+managed::StaticRoot<String> passTitleFormat{managed::StaticImage::Game};
+String* CellTitleFormat() {
+    if (passTexts.Get() != nullptr && passTitleFormat.Get() != nullptr) return passTitleFormat.Get();
+    auto* places = managed::New<CellArguments>();
+    places->set_Item(MORVA_LITERAL("item"), MORVA_LITERAL("{0}"));
+    places->set_Item(MORVA_LITERAL("amount"), MORVA_LITERAL("{1}"));
+    places->set_Item(MORVA_LITERAL("figures"), MORVA_LITERAL("{2}"));
+    String* format = I18n::GetMessage(MORVA_LITERAL("present_description_message"), places);
+    if (passTexts.Get() != nullptr) passTitleFormat = format;
+    return format;
+}
+
+// Now in whole seconds and no zone, as the server's texts are; read once a pass.
+DateTime CellNow() {
+    if (passTexts.Get() != nullptr && passNowRead) return passNow;
+    const std::u16string nowText = Vantor::Common::AppTime::get_LocalTimeNow().ToString(u"yyyy-MM-dd HH:mm:ss");
+    const DateTime now = DateTime::Parse(nowText);
+    if (passTexts.Get() != nullptr) {
+        passNow = now;
+        passNowRead = true;
+    }
+    return now;
 }
 
 String* CellDecimal(int32_t value) { return String::New(std::to_string(value)); }
@@ -53,9 +111,9 @@ String* CellOrEmpty(String* text) { return text != nullptr ? text : String::Empt
 
 // Days when at least one, else hours when at least one, else the minutes component.
 String* CellSpan(TimeSpan span) {
-    if (span.Days() >= 1) return CellMessage("friend_day", "day", CellDecimal(span.Days()));
-    if (span.Hours() >= 1) return CellMessage("ui_hours", "hour", CellDecimal(span.Hours()));
-    return CellMessage("ui_minutes", "minute", CellDecimal(span.Minutes()));
+    if (span.Days() >= 1) return CellMessage(CellWord::Days, CellDecimal(span.Days()));
+    if (span.Hours() >= 1) return CellMessage(CellWord::Hours, CellDecimal(span.Hours()));
+    return CellMessage(CellWord::Minutes, CellDecimal(span.Minutes()));
 }
 
 // False (reported once) for a text that does not read.
@@ -71,11 +129,37 @@ bool CellReadTime(String* text, DateTime& out) {
     return false;
 }
 
+// Whether b's thumbnail is a's: the same content, and for coins the same picture of their amount.
+bool CellSamePicture(Model::Present* a, Model::Present* b) {
+    if (a == nullptr || b == nullptr) return false;
+    if (!String::Equals(a->get_ContentType(), b->get_ContentType()) || a->get_ContentId() != b->get_ContentId())
+        return false;
+    if (a->get_ContentType() == nullptr || !a->get_ContentType()->EqualsText(u"coin")) return true;
+    return a->get_Amount() == b->get_Amount() || Vantor::Common::ItemImage::GetCoinPictureNumber(a->get_Amount()) ==
+                                                     Vantor::Common::ItemImage::GetCoinPictureNumber(b->get_Amount());
+}
+
 bool CellIsBraced(String* name) {
     const std::u16string_view text = name != nullptr ? name->View() : std::u16string_view();
     return text.size() >= 2 && text.front() == u'{' && text.back() == u'}';
 }
 }  // namespace
+
+CellTextPass::CellTextPass() {
+    if (passDepth++ > 0) return;
+    passTexts = managed::New<CellArguments>();
+    for (auto& words : passWords) words = managed::New<CellArguments>();
+    passTitleFormat = nullptr;
+    passNowRead = false;
+}
+
+CellTextPass::~CellTextPass() {
+    if (--passDepth > 0) return;
+    passTexts = nullptr;
+    for (auto& words : passWords) words = nullptr;
+    passTitleFormat = nullptr;
+    passNowRead = false;
+}
 
 managed::StaticRoot<CellTypeTable> CellController::contentTypes{managed::StaticImage::Game};
 
@@ -112,14 +196,48 @@ void CellController::Discard() {
     LiroTools::Destroy(get_gameObject());
 }
 
-void CellController::Rebind(Model::Present* shown) {
-    if (present.Get() == shown) return;
+bool CellController::Rebind(Model::Present* shown) {
+    if (present.Get() == shown) return false;
     present = shown;
-    if (!filled) return;
+    if (!filled) return false;  // its Start builds it, before the frame is drawn
+    // The row is rebuilt on the main thread, one at a time: the outlines' buffers are kept.
+    static std::vector<int32_t> before;
+    static std::vector<int32_t> after;
+    before.clear();
+    after.clear();
+    Outline(before);
     // As a failing Start would be: said in the log, the other rows still built.
     CellController* self = this;
-    if (System::Exception* error = managed::CatchManaged([self] { self->Fill(); }))
+    if (System::Exception* error = managed::CatchManaged([self] { self->Fill(); })) {
         MorvaEngine::Debug::LogException(error, this);
+        return true;
+    }
+    Outline(after);
+    return before != after;
+}
+
+void CellController::TakeParts() {
+    parts = get_gameObject()->GetComponentsInChildren<UIWidget>(true);
+    partsView = thumbnail->get_Thumbnail();
+}
+
+void CellController::Outline(std::vector<int32_t>& out) {
+    if (parts.Get() == nullptr || partsView.Get() != thumbnail->get_Thumbnail()) {
+        if (parts.Get() != nullptr) out.push_back(-1);  // another thumbnail's parts: unlike the outline before
+        TakeParts();
+    }
+    out.reserve(out.size() + static_cast<size_t>(parts->Length()) * 4);
+    for (int32_t i = 0; i < parts->Length(); ++i) {
+        UIWidget* widget = (*parts)[i];
+        if (!managed::IsAlive(widget)) {
+            out.push_back(-2);
+            continue;
+        }
+        out.push_back(widget->get_enabled() ? 1 : 0);
+        out.push_back(widget->get_width());
+        out.push_back(widget->get_height());
+        out.push_back(static_cast<int32_t>(widget->get_pivot()));
+    }
 }
 
 // The container lays its grid out once after parking, so the grid is not repositioned for each cell.
@@ -138,12 +256,19 @@ void CellController::Fill() {
         restColor[2] = rest.b;
         restColor[3] = rest.a;
         restEffect = int32_t(expiration->get_effectStyle());
-    } else {
-        // Another present: the expiry line and the thumbnail start from the prefab's look, so nothing the last
-        // present showed (the red line, an element mark, a picture still loading) stays on this one.
+    }
+    // Another present showing the same picture keeps the thumbnail as it is (its pictures loaded or on their
+    // way); any other starts from the prefab's look, so nothing the last present showed (an element mark, a
+    // picture still loading) stays on this one.
+    Vantor::Common::CommonThumbnailView* kept =
+        filled && CellSamePicture(pictured.Get(), present.Get()) ? thumbnail->get_Thumbnail() : nullptr;
+    if (filled) {
+        // The expiry line starts from the prefab's look too (not the last present's red line).
         expiration->set_color(MorvaEngine::Color{restColor[0], restColor[1], restColor[2], restColor[3]});
         expiration->set_effectStyle(UILabel::Effect(restEffect));
-        if (Vantor::Common::CommonThumbnailView* view = thumbnail->get_Thumbnail()) view->ClearForAnother();
+        if (kept == nullptr) {
+            if (Vantor::Common::CommonThumbnailView* view = thumbnail->get_Thumbnail()) view->ClearForAnother();
+        }
     }
     filled = true;
     description->set_text(TranslationDescriptonMessage(present->get_Description(), present->get_DescriptionParams()));
@@ -167,37 +292,46 @@ void CellController::Fill() {
         case CellContent::Character: {
             // A character without its master row has no name to show.
             Model::Orvels::MCharacter* character = present->get_MasterCharacter();
-            if (character != nullptr) name = I18n::GetMessage(character->get_Name(), nullptr);
+            if (character != nullptr) name = CellText(character->get_Name());
             break;
         }
         case CellContent::Coin:
-            name = I18n::GetMessage("common_unit_coin");
-            unit = I18n::GetMessage("common_unit_coin");
+            name = CellText(MORVA_LITERAL("common_unit_coin"));
+            unit = name;
             break;
         case CellContent::CommonGold:
-            name = I18n::GetMessage("common_gold");
-            unit = I18n::GetMessage("common_unit_item");
+            name = CellText(MORVA_LITERAL("common_gold"));
+            unit = CellText(MORVA_LITERAL("common_unit_item"));
             break;
         case CellContent::FriendPoint:
-            name = I18n::GetMessage("common_friendpoint_full");
-            unit = I18n::GetMessage("common_unit_friend_point");
+            name = CellText(MORVA_LITERAL("common_friendpoint_full"));
+            unit = CellText(MORVA_LITERAL("common_unit_friend_point"));
             break;
         case CellContent::Ap:
-            name = I18n::GetMessage("shop_productname_soulticket");
-            unit = I18n::GetMessage("common_unit_ticket");
+            name = CellText(MORVA_LITERAL("shop_productname_soulticket"));
+            unit = CellText(MORVA_LITERAL("common_unit_ticket"));
             break;
         default: {
             Model::Orvels::MItem* item = present->get_MasterItem();
-            if (item != nullptr) name = I18n::GetMessage(item->get_Name(), nullptr);
-            unit = I18n::GetMessage("common_unit_item");
+            if (item != nullptr) name = CellText(item->get_Name());
+            unit = CellText(MORVA_LITERAL("common_unit_item"));
             break;
         }
     }
     title->set_text(GetDescription(CellOrEmpty(name), CellOrEmpty(unit)));
     expiration->set_text(GetExpration());
     // The thumbnail last: a present whose content has no master row cannot be drawn, and its texts still show.
+    if (kept != nullptr) {
+        kept->set_Things(present.Get());
+        pictured = present.Get();
+        return;
+    }
+    pictured = nullptr;
     thumbnail->Initialize(present.Get());
     if (Vantor::Common::CommonThumbnailView* view = thumbnail->get_Thumbnail()) view->CorrectDepth(10);
+    pictured = present.Get();
+    // The parts whose outline a later build compares, taken once the thumbnail is made.
+    if (parts.Get() == nullptr) TakeParts();
 }
 
 String* CellController::GetDescription(String* name, String* unit) {
@@ -205,11 +339,7 @@ String* CellController::GetDescription(String* name, String* unit) {
         present->get_ContentType() != nullptr && present->get_ContentType()->EqualsText(u"friend_point");
     String* amount = friendPoint ? CellDecimal(present->get_Amount())
                                  : managed::corlib::FormatString(u"{0:#,0}", present->get_Amount());
-    auto* places = managed::New<CellArguments>();
-    places->set_Item(MORVA_LITERAL("item"), MORVA_LITERAL("{0}"));
-    places->set_Item(MORVA_LITERAL("amount"), MORVA_LITERAL("{1}"));
-    places->set_Item(MORVA_LITERAL("figures"), MORVA_LITERAL("{2}"));
-    String* format = I18n::GetMessage(MORVA_LITERAL("present_description_message"), places);
+    String* format = CellTitleFormat();
     if (present->get_ContentType() != nullptr && present->get_ContentType()->EqualsText(u"character"))
         amount = String::Empty();
     // Coins are named by their unit: the line says the word once, after the amount ("100コイン", not
@@ -225,19 +355,18 @@ String* CellController::GetExpration() {
     DateTime expires, created;
     if (!CellReadTime(present->get_Expiration(), expires) || !CellReadTime(present->get_Created(), created))
         return String::Empty();
-    // Whole seconds and no zone, as the server's texts are.
-    const std::u16string nowText = Vantor::Common::AppTime::get_LocalTimeNow().ToString(u"yyyy-MM-dd HH:mm:ss");
-    const DateTime now = DateTime::Parse(nowText);
+    const DateTime now = CellNow();
     // Compared on now's side: an expiry at the calendar's start has no four days before it.
     if (expires <= now + TimeSpan::FromDays(4)) {
         expiration->set_color(MorvaEngine::Color::get_red());
         expiration->set_effectStyle(UILabel::Effect::Shadow);
-        return String::Concat(I18n::GetMessage("ui_quest_prepare_canfollow_time_prefix"), CellSpan(expires - now));
+        return String::Concat(CellText(MORVA_LITERAL("ui_quest_prepare_canfollow_time_prefix")),
+                              CellSpan(expires - now));
     }
     // A present stamped ahead of the device's corrected clock (the server's clock moved back since) arrived
     // just now, not a negative time ago.
     const TimeSpan age = created <= now ? now - created : TimeSpan();
-    return CellMessage("ui_earlier", "time", CellSpan(age));
+    return CellMessage(CellWord::Earlier, CellSpan(age));
 }
 
 void CellController::OnClickReceive() {
@@ -253,7 +382,7 @@ String* CellController::TranslationDescriptonMessage(String* key, Params* params
 
 // Descriptions come from the server: nesting is followed to a fixed depth, so no answer can recurse without end.
 String* CellController::Translate(String* key, Params* params, int32_t depth) {
-    if (params == nullptr || params->get_Count() == 0) return I18n::GetMessage(key, nullptr);
+    if (params == nullptr || params->get_Count() == 0) return CellText(key);
     auto* arguments = managed::New<CellArguments>();
     for (auto& entry : *params) {
         String* name = entry.key;

@@ -4,7 +4,9 @@
 // has left, and its receive button. The texts are built the first time the row is shown, and built again when
 // the row is handed another present.
 #include <cstdint>
+#include <vector>
 
+#include "platform/managed/Array.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/StaticRoot.h"
@@ -24,10 +26,22 @@ class Present;
 }
 class UIGrid;
 class UILabel;
+class UIWidget;
 
 namespace Vantor::Menus::PresentBox {
 
 class PresentBoxCommand;
+
+// While one is open, the rows built share what does not depend on their present (the title line's format,
+// the content names and units, the time line's words, the clock's reading): each looked up once for all of
+// them. A container opens one for the rows it rebuilds together; passes may nest.
+class CellTextPass {
+  public:
+    CellTextPass();
+    ~CellTextPass();
+    CellTextPass(const CellTextPass&) = delete;
+    CellTextPass& operator=(const CellTextPass&) = delete;
+};
 
 class CellController : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Vantor.Menus.PresentBox", CellController, MorvaEngine::MonoBehaviour)
@@ -48,8 +62,9 @@ class CellController : public MorvaEngine::MonoBehaviour {
     // RemovedFrom for a cell its list has already let go: off its grid and destroyed.
     void Discard();
     // The row shows another present: a row already built builds its texts and thumbnail again at once, one not
-    // yet built waits for its Start.
-    void Rebind(Model::Present* shown);
+    // yet built waits for its Start. True when the row's outline may have changed (a widget's size, pivot or
+    // switch differs from before), which a view laid out over the rows must measure again.
+    bool Rebind(Model::Present* shown);
     // Inactive and off its grid, whether or not its page is on screen.
     void Park();
     void Start();
@@ -74,6 +89,13 @@ class CellController : public MorvaEngine::MonoBehaviour {
     static System::String* Translate(System::String* key, Params* params, int32_t depth);
     void Fill();
     managed::Ptr<Model::Present> present;
+    // The present whose picture the thumbnail shows (null while none was drawn in full).
+    managed::Ptr<Model::Present> pictured;
+    // The row's widgets, inactive ones included, taken once its thumbnail is made (that view's).
+    managed::Ptr<managed::Array<UIWidget*>> parts;
+    managed::Ptr<Vantor::Common::CommonThumbnailView> partsView;
+    void TakeParts();
+    void Outline(std::vector<int32_t>& out);
     // The expiry line's look as the prefab gives it, kept at the first build so a later build starts from it.
     float restColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     int32_t restEffect = 0;

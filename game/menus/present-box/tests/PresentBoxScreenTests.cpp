@@ -2,7 +2,9 @@
 // first tab holding presents shown, the set-up ending), 50 cells to a page with the pager and arrows, page
 // steps past either end undone, badges by digit class, receive-all sending the page on screen, received
 // presents leaving their page (back to page 1, the empty state with its rocking picture), each tab keeping its
-// page, and a tab cleared by a reload leaving the page of the tab on screen alone.
+// page, a tab cleared by a reload leaving the page of the tab on screen alone, and a receive's rebuild: rows of
+// the same picture keep their thumbnails, the list stands at its start, rows rebuilt together read as rows
+// built alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include "platform/tween/TweenKit.h"
 #include "scripting-api/math/ValueTypes.h"
 #include "scripting-api/object/ObjectGenerics.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
@@ -132,8 +135,16 @@ class PresentBoxScreenTest : public usertest::UserWorldTestOf<apitest::ApiWorldT
             GameObject* object = Child(root_.Get(), ("Container_" + std::to_string(i)).c_str());
             auto* container = object->AddComponent<ContainerController>();
             GameObject* scroll = Child(object, "Scroll");
+            // The list scrolls the clipping panel it sits on, as the screen's layout has it.
+            auto* panel = scroll->AddComponent<UIPanel>();
+            panel->set_clipping(UIDrawCallClipping::SoftClip);
+            panel->set_baseClipRegion(MorvaEngine::Vector4{0.0f, 0.0f, 800.0f, 400.0f});
+            panel->set_clipSoftness(MorvaEngine::Vector2{4.0f, 4.0f});
             container->scrollView = scroll->AddComponent<UIScrollView>();
             container->grid = Part<UIGrid>(scroll, "Grid");
+            container->grid->arrangement = UIGrid::Arrangement::Vertical;
+            container->grid->cellWidth = 780.0f;
+            container->grid->cellHeight = 110.0f;
             container->pager = Child(object, "Pager");
             container->LeftArrowBtn = Child(container->pager.Get(), "Left");
             container->RightArrowBtn = Child(container->pager.Get(), "Right");
@@ -366,6 +377,111 @@ TEST_F(PresentBoxScreenTest, ARowHandedAnotherPresentShowsNothingOfTheOneBefore)
     EXPECT_EQ(U(row->title->get_text()), "Seven ");
     EXPECT_TRUE(lineIsRed());
     EXPECT_TRUE(row->thumbnail->get_Thumbnail()->characterElement->get_enabled());
+    TakeLoggerLines();
+}
+
+TEST_F(PresentBoxScreenTest, AReceiveOfAlikePresentsKeepsTheRowsPicturesAndShowsEachRowsOwnTitle) {
+    // 120 coins of amounts 1 to 120: every row's picture is the same coin, every title its own.
+    std::string box = R"({"presents":{"other":[)";
+    for (int id = 1; id <= 120; ++id) {
+        std::string present = PresentJson(id);
+        present.replace(present.find("\"amount\":1"), 10, "\"amount\":" + std::to_string(id));
+        box += (id > 1 ? "," : "") + present;
+    }
+    Open(box + "]}}");
+    Frames(2);
+    std::vector<managed::Handle<Vantor::Common::CommonThumbnailView>> views;
+    for (int32_t i = 0; i < 50; ++i) views.emplace_back(containers_[0]->cells->get_Item(i)->thumbnail->get_Thumbnail());
+    std::vector<int> page;
+    for (int id = 1; id <= 50; ++id) page.push_back(id);
+    // A row handed a present of the same picture asks nothing for it (a thumbnail rebuilt reads two picture
+    // records: 100 for the page).
+    const int64_t before = ::Sqlite::OpenedConnectionTotal();
+    Received(page);
+    EXPECT_EQ(::Sqlite::OpenedConnectionTotal() - before, 0);
+    ASSERT_EQ(OnGrid(0).size(), 50u);
+    for (int32_t i = 0; i < 50; ++i) {
+        CellController* cell = containers_[0]->cells->get_Item(i);
+        EXPECT_EQ(cell->get_Present()->get_Id(), 51 + i);
+        EXPECT_EQ(U(cell->title->get_text()), std::to_string(51 + i) + "Coins") << "row " << i;
+        EXPECT_EQ(cell->thumbnail->get_Thumbnail(), views[i].Get());
+        EXPECT_EQ(views[i]->get_Things(), static_cast<Vantor::Model::IObtainableThings*>(cell->get_Present()));
+    }
+    TakeLoggerLines();
+}
+
+TEST_F(PresentBoxScreenTest, AfterAReceiveTheListStandsAtItsStartWhereverThePlayerHadMovedIt) {
+    Open(Box(160, 0, 0));
+    Frames(2);
+    UIScrollView* view = containers_[0]->scrollView.Get();
+    ASSERT_NE(view->get_panel(), nullptr);
+    const auto place = [&] {
+        const MorvaEngine::Vector3 at = view->get_transform()->get_localPosition();
+        const MorvaEngine::Vector2 offset = view->get_panel()->get_clipOffset();
+        return std::vector<float>{at.x, at.y, at.z, offset.x, offset.y};
+    };
+    // The list moves up and down, as the screen's layout has it (a scroll view's waking takes its movement
+    // from its old-style scale, which the layout zeroes).
+    view->movement = UIScrollView::Movement::Vertical;
+    Received({});
+    view->ResetPosition();
+    const std::vector<float> start = place();
+    struct Case {
+        const char* name;
+        float moved;  // how far the player moved the list before the receive
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {"left where it was", 0.0f, {1, 2, 3}},
+        {"moved down the page", 180.0f, {4, 5}},
+        {"moved, the next rows alike", 60.0f, {6}},
+        {"moved, down to one page", 240.0f, {}},
+    };
+    int next = 7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> ids = c.ids;
+        if (ids.empty())  // down to one page of 50
+            while (next <= 110) ids.push_back(next++);
+        if (c.moved != 0.0f) view->MoveRelative(MorvaEngine::Vector3{0.0f, c.moved, 0.0f});
+        EXPECT_EQ(place() != start, c.moved != 0.0f);
+        Received(ids);
+        EXPECT_EQ(place(), start);
+    }
+    EXPECT_EQ(OnGrid(0).size(), 50u);
+}
+
+TEST_F(PresentBoxScreenTest, RowsRebuiltTogetherShowTheTextsOfRowsBuiltAlone) {
+    // Mixed contents, and times left of one to three days, hours and minutes, some shared between rows.
+    const char* const expirations[] = {"2015-07-02 10:00:00", "2015-07-03 10:00:00", "2015-07-01 12:00:00",
+                                       "2015-07-02 10:00:00", "2999-01-01 00:00:00", "2015-07-01 10:30:00"};
+    const char* const types[] = {"coin", "character", "item", "coin", "character", "item", "coin"};
+    const int ids[] = {0, 7, 1, 0, 8, 2, 0};
+    std::string box = R"({"presents":{"other":[)";
+    for (int id = 1; id <= 60; ++id)
+        box += (id > 1 ? "," : "") + PresentJson(id, types[(id - 1) % std::size(types)], ids[(id - 1) % std::size(ids)],
+                                                 expirations[(id - 1) % std::size(expirations)]);
+    Open(box + "]}}");
+    Frames(2);
+    // Page 1's rows as each built itself at its start; then as they are built again together.
+    const auto texts = [&] {
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < int32_t(OnGrid(0).size()); ++i) {
+            CellController* cell = containers_[0]->cells->get_Item(i);
+            const bool red = cell->expiration->get_color() == MorvaEngine::Color::get_red();
+            out.push_back(U(cell->title->get_text()) + "|" + U(cell->description->get_text()) + "|" +
+                          U(cell->expiration->get_text()) + (red ? "|red" : ""));
+        }
+        return out;
+    };
+    const std::vector<std::string> alone = texts();
+    ASSERT_EQ(alone.size(), 50u);
+    EXPECT_NE(alone[0], alone[1]);
+    scene_->presentBoxView->OnClickRightAllow();
+    Frames(2);
+    scene_->presentBoxView->OnClickLeftAllow();
+    Frames(2);
+    EXPECT_EQ(texts(), alone);
     TakeLoggerLines();
 }
 
