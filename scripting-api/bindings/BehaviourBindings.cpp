@@ -16,6 +16,7 @@
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/behaviours/ScriptableObject.h"
 #include "scripting-api/behaviours/YieldInstructions.h"
+#include "scripting-api/bindings/BehaviourNativeReads.h"
 #include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/bindings/ScriptingBindings.h"
 #include "scripting-api/bindings/ScriptingObjectDereference.h"
@@ -139,6 +140,10 @@ MorvaEngine::ScriptableObject* ScriptableObject_CreateInstanceFromType(System::T
 }
 
 }  // namespace
+
+bool BehaviourIsActiveAndEnabled(MorvaEngine::Behaviour* behaviour) {
+    return Behaviour_get_isActiveAndEnabled(behaviour) != 0;
+}
 
 void RegisterBehaviourBindings() {
     RegisterICall<ICall::Behaviour_get_enabled>(&Behaviour_get_enabled);

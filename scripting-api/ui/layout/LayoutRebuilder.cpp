@@ -9,6 +9,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
 #include "scripting-api/behaviours/Behaviour.h"
+#include "scripting-api/bindings/BehaviourNativeReads.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/ui/ComponentListPool.h"
 #include "scripting-api/ui/SetPropertyUtility.h"
@@ -62,7 +63,7 @@ bool DisabledLayoutBehaviour(MorvaEngine::Component* c);
 bool DisabledAt(const ComponentsOf& components, uint64_t roles, int32_t i) {
     if (roles == 0) return DisabledLayoutBehaviour(components[i]);
     if ((uint8_t(roles >> (8 * i)) & kLayoutBehaviourRole) == 0) return false;
-    return !static_cast<MorvaEngine::Behaviour*>(components[i])->get_isActiveAndEnabled();
+    return !BehaviourIsActiveAndEnabled(static_cast<MorvaEngine::Behaviour*>(components[i]));
 }
 
 // The rect's components implementing I without the disabled behaviours, in component order (what
@@ -116,7 +117,7 @@ bool DisabledLayoutBehaviour(MorvaEngine::Component* c) {
         s_LastIsBehaviour = managed::Is<MorvaEngine::Behaviour*>(c);
         s_LastClass = c->GetClass();
     }
-    return s_LastIsBehaviour && !static_cast<MorvaEngine::Behaviour*>(c)->get_isActiveAndEnabled();
+    return s_LastIsBehaviour && !BehaviourIsActiveAndEnabled(static_cast<MorvaEngine::Behaviour*>(c));
 }
 
 constexpr int32_t kRoleComponents = 7;
