@@ -106,7 +106,13 @@ MorvaEngine::Canvas* Graphic::get_canvas() {
     return m_Canvas;
 }
 
-int32_t Graphic::get_depth() { return get_canvasRenderer()->get_absoluteDepth(); }
+// Without a renderer (destroyed beside the graphic) there is no depth: the NullReferenceException a
+// member call on none raises, not a call through a null pointer.
+int32_t Graphic::get_depth() {
+    MorvaEngine::CanvasRenderer* renderer = get_canvasRenderer();
+    if (renderer == nullptr) managed::ThrowNullReference();
+    return renderer->get_absoluteDepth();
+}
 
 void Graphic::SetAllDirty() {
     SetLayoutDirty();

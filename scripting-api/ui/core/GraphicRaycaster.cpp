@@ -169,6 +169,7 @@ void GraphicRaycaster::KeepBoxes(managed::List<Graphic*>* graphics) {
     // Taken before the reads: a rectangle computed for the first time may move others, and then the
     // next raycast reads them again.
     const uint32_t placement = GetRectPlacementVersion();
+    m_KeptList = nullptr;  // a read that raises leaves no boxes that pass for complete
     m_KeptBoxes.clear();
     for (int32_t i = 0; i < graphics->Count(); ++i) {
         Graphic* graphic = (*graphics)[i];

@@ -464,6 +464,30 @@ TEST_F(GraphicTest, GraphicRaycasterKeptBoxesAnswerAsThePlainLoop) {
     EXPECT_GT(total, 0);
 }
 
+// A graphic whose renderer was destroyed has no depth to read: both roads raise, every time, and
+// agree again once the graphic is off the canvas.
+TEST_F(GraphicTest, GraphicRaycasterRaisesForAGraphicWithoutRendererOnBothRoads) {
+    MorvaEngine::Canvas* canvas = MakeCanvas("canvas");
+    auto* raycaster = canvasGo_->AddComponent<GraphicRaycaster>();
+    QuadGraphic* kept = MakeGraphic("kept", 400, 300);
+    QuadGraphic* broken = MakeGraphic("broken", 200, 300);
+    UpdateCanvases();
+    auto* kepts = managed::New<managed::List<Graphic*>>();
+    raycaster->RaycastKept(canvas, nullptr, Vector2{400, 300}, kepts);
+    ASSERT_EQ(kepts->Count(), 1);
+    MorvaEngine::Object::DestroyImmediate(broken->get_gameObject()->GetComponent<MorvaEngine::CanvasRenderer>());
+    for (int i = 0; i < 2; ++i) {
+        kepts->Clear();
+        EXPECT_THROW(raycaster->RaycastKept(canvas, nullptr, Vector2{400, 300}, kepts), managed::ManagedException);
+        EXPECT_THROW(GraphicRaycaster::Raycast(canvas, nullptr, Vector2{400, 300}, kepts), managed::ManagedException);
+    }
+    broken->set_enabled(false);
+    kepts->Clear();
+    raycaster->RaycastKept(canvas, nullptr, Vector2{400, 300}, kepts);
+    ASSERT_EQ(kepts->Count(), 1);
+    EXPECT_EQ((*kepts)[0], kept);
+}
+
 TEST_F(GraphicTest, GraphicRaycasterSeesWorldCanvasesThroughTheMainCamera) {
     MorvaEngine::Canvas* canvas = MakeCanvas("canvas");
     auto* raycaster = canvasGo_->AddComponent<GraphicRaycaster>();
