@@ -175,7 +175,8 @@ class Cursor {
     }
     bool F32(float& v) {
         if (!Has(4)) return false;
-        v = GetFloatBE(p_ + at_);
+        const uint32_t u = GetU32(p_ + at_);
+        std::memcpy(&v, &u, 4);
         at_ += 4;
         return true;
     }
@@ -215,9 +216,9 @@ void Renew(Value& v, ValueType t) {
     v.i = 0;
     v.code = 0;
     v.f = {};
-    v.s.clear();
-    if (t != ValueType::Array || v.items.use_count() != 1) v.items.reset();
-    if (t != ValueType::Table || v.table.use_count() != 1) v.table.reset();
+    if (!v.s.empty()) v.s.clear();
+    if (v.items && (t != ValueType::Array || v.items.use_count() != 1)) v.items.reset();
+    if (v.table && (t != ValueType::Table || v.table.use_count() != 1)) v.table.reset();
 }
 
 // Reads a value over `v`, whatever it held.
