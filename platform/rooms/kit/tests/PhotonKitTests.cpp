@@ -329,6 +329,69 @@ TEST_F(PhotonKitTest, OwnedViewsWriteTheirPassesAndRemoteOnesReadThem) {
     for (int i = 0; i < 5; ++i) frames_.Frame(0.02);
 }
 
+// A value the kit cannot carry is refused while its frame is written: the call or change is not sent, nothing runs
+// or changes here, and what the peer reads next is the next whole frame.
+TEST_F(PhotonKitTest, AValueTheKitCannotCarryStopsItsSendAndLeavesTheStreamWhole) {
+    ConnectAndJoin();
+    RoomKit::ScriptedPeer peer;
+    ASSERT_TRUE(peer.Connect(server_.Port(), "guest"));
+    ASSERT_TRUE(peer.JoinRoom("test", 4));
+    ViewProbe* probe = nullptr;
+    PhotonView* view = MakeView(1, &probe);
+    ASSERT_TRUE(RunUntil([&] { return PhotonNetwork::get_otherPlayers()->Length() == 1; }));
+
+    auto* intKeys = managed::New<System::Collections::Hashtable>();
+    intKeys->set_Item(managed::Box(int32_t(1)), managed::Box(int32_t(2)));
+    System::Object* deep = managed::Box(int32_t(0));
+    for (int k = 0; k < RoomKit::kMaxValueDepth + 1; ++k) {
+        auto* outer = managed::Array<System::Object*>::New(1);
+        (*outer)[0] = deep;
+        deep = outer;
+    }
+    // The local player's properties as earlier tests left them.
+    auto* mine = PhotonNetwork::get_player()->get_customProperties();
+    const int32_t kept = mine->get_Count();
+    const bool hadRefused = mine->ContainsKey(System::String::New("refused"));
+    struct Case {
+        const char* name;
+        System::Object* value;
+    } cases[] = {
+        {"a value of a type the kit does not carry", managed::Box(1.5)},
+        {"a table with a key other than a text", intKeys},
+        {"arrays nested past the limit", deep},
+    };
+    for (const Case& c : cases) {
+        auto* args = managed::Array<System::Object*>::New(2);
+        (*args)[0] = managed::Box(int32_t(5));  // written before the refused one
+        (*args)[1] = c.value;
+        EXPECT_THROW(view->RPC(System::String::New("NotifyDamage"), PhotonTargets::All, args),
+                     managed::ManagedException)
+            << c.name;
+        auto* change = managed::New<System::Collections::Hashtable>();
+        change->set_Item(System::String::New("mCharacterId"), managed::Box(int32_t(10001)));
+        change->set_Item(System::String::New("refused"), c.value);
+        EXPECT_THROW(PhotonNetwork::get_player()->SetCustomProperties(change), managed::ManagedException) << c.name;
+    }
+    EXPECT_TRUE(probe->damages.empty());  // nothing ran here
+    EXPECT_EQ(mine->get_Count(), kept);
+    EXPECT_EQ(mine->ContainsKey(System::String::New("refused")), hadRefused);
+
+    auto* good = managed::Array<System::Object*>::New(1);
+    (*good)[0] = managed::Box(int32_t(9));
+    view->RPC(System::String::New("NotifyDamage"), PhotonTargets::Others, good);
+    const RoomKit::Message* call = peer.WaitForRpc("NotifyDamage");
+    ASSERT_NE(call, nullptr);
+    ASSERT_EQ(call->values.size(), 4u);
+    ASSERT_TRUE(call->values[3].Is(RoomKit::ValueType::Array));
+    ASSERT_EQ(call->values[3].items->size(), 1u);
+    EXPECT_EQ((*call->values[3].items)[0].i, 9);
+    EXPECT_TRUE(peer.Client().IsOpen());
+    EXPECT_EQ(server_.Dropped().size(), 0u);
+    const RoomKit::RoomPlayer* host = peer.Client().FindPlayer(1);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->properties.Find("refused"), nullptr);
+}
+
 // The console's lines while a test runs (the Full level's log).
 std::mutex g_ConsoleMutex;
 std::vector<std::string> g_Console;
