@@ -43,6 +43,7 @@
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/DeviceInfo.h"
 #include "platform/ios/KeyStore.h"
+#include "platform/ios/SystemServices.h"
 #include "platform/ios/UserDefaults.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/GCHandle.h"
@@ -85,6 +86,7 @@ class GameWorldLoggerRecorder : public Pinwale::ILoggerHandler {
 
 // The recorder, held so that each test can put it back after a suite that reset the loggers.
 uint32_t g_loggerRecorder = 0;
+std::string g_home;  // the suite's own home, made once per process
 
 void CaptureEngineLog(const std::string& message, const std::string&, LogType) {
     std::lock_guard<std::mutex> lock(g_logMutex);
@@ -159,6 +161,7 @@ void EnsureGameWorld() {
         // own stores (left by a sample run or a hand-run fuzz input) must not reach the suites.
         std::string home = (std::filesystem::temp_directory_path() / "morva-game-home-XXXXXX").string();
         if (::mkdtemp(home.data()) != nullptr) {
+            g_home = home;
             ios::SetHomeDirectory(home);
             ios::SetStandardUserDefaultsPath(std::string(home) + "/UserDefaults.prefs");
             ios::SetDefaultKeyStorePath(std::string(home) + "/KeyStore.items");
@@ -172,6 +175,10 @@ void EnsureGameWorld() {
 
 void GameWorldTest::SetUp() {
     EnsureGameWorld();
+    // The documents folder (the persistent data path, the sound banks below it) follows $HOME, not the
+    // home above: without this every suite process on the machine would write and read the same files.
+    // Set at each test, so one that returned it to the default leaves no shared folder to the next.
+    if (!g_home.empty()) ios::SetDocumentsFolder(g_home + "/Documents");
     std::string pattern = (std::filesystem::temp_directory_path() / "morva-game-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;

@@ -19,12 +19,14 @@
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/SoundEngine.h"
 #include "platform/audio/binding/SoundKit.h"
+#include "platform/ios/Application.h"
 #include "platform/ios/MoviePlayer.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "scripting-api/application/Application.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "testsupport/GameWorld.h"
@@ -90,6 +92,15 @@ class SoundManagerTest : public gametest::GameWorldTest {
     }
     SoundManager* Manager() { return SoundManager::get_Instance(); }
 };
+
+// The fixture rewrites the bank files at each test: they sit in the process's own home, so another suite process
+// (a parallel run, another checkout's) never truncates a bank this one is reading.
+TEST_F(SoundManagerTest, TheBankFolderIsInTheProcesssOwnHome) {
+    const std::string home = ios::HomeDirectory() + "/";
+    const std::string folder = U(SoundEngine::GetBankFolderPath());
+    EXPECT_EQ(folder.rfind(home, 0), 0u) << folder << " is not below " << home;
+    EXPECT_EQ(U(MorvaEngine::Application::get_persistentDataPath()).rfind(home, 0), 0u);
+}
 
 TEST_F(SoundManagerTest, StartUpAppliesTheStoredVolumesClampedAndWritesThemBack) {
     PlayerPrefsManager::SetFloat(S(PlayerPrefsManager::PrefsOptionBgmVolume), 250.0f);
