@@ -196,8 +196,8 @@ void ContainerController::UpdateCell() {
     }
 }
 
-bool ContainerController::ViewWhereLastReset() {
-    if (!viewPlace.kept || !scrollView || !LiroTools::GetActive(scrollView.Get())) return false;
+bool ContainerController::ReadViewPlace(float (&place)[11]) {
+    if (!scrollView || !LiroTools::GetActive(scrollView.Get())) return false;
     UIPanel* panel = scrollView->get_panel();
     if (!managed::IsAlive(panel)) return false;
     const MorvaEngine::Vector3 at = scrollView->get_transform()->get_localPosition();
@@ -205,23 +205,18 @@ bool ContainerController::ViewWhereLastReset() {
     const MorvaEngine::Vector4 clip = panel->get_baseClipRegion();
     const MorvaEngine::Vector2 soft = panel->get_clipSoftness();
     const float now[] = {at.x, at.y, at.z, offset.x, offset.y, clip.x, clip.y, clip.z, clip.w, soft.x, soft.y};
-    return std::equal(std::begin(now), std::end(now), std::begin(viewPlace.place));
+    std::copy(std::begin(now), std::end(now), std::begin(place));
+    return true;
 }
 
-void ContainerController::KeepViewPlace() {
-    viewPlace.kept = false;
-    // An inactive view was not reset: the next update resets it.
-    if (!scrollView || !LiroTools::GetActive(scrollView.Get())) return;
-    UIPanel* panel = scrollView->get_panel();
-    if (!managed::IsAlive(panel)) return;
-    const MorvaEngine::Vector3 at = scrollView->get_transform()->get_localPosition();
-    const MorvaEngine::Vector2 offset = panel->get_clipOffset();
-    const MorvaEngine::Vector4 clip = panel->get_baseClipRegion();
-    const MorvaEngine::Vector2 soft = panel->get_clipSoftness();
-    const float now[] = {at.x, at.y, at.z, offset.x, offset.y, clip.x, clip.y, clip.z, clip.w, soft.x, soft.y};
-    std::copy(std::begin(now), std::end(now), std::begin(viewPlace.place));
-    viewPlace.kept = true;
+bool ContainerController::ViewWhereLastReset() {
+    float now[11];
+    return viewPlace.kept && ReadViewPlace(now) &&
+           std::equal(std::begin(now), std::end(now), std::begin(viewPlace.place));
 }
+
+// An inactive view was not reset: the next update resets it.
+void ContainerController::KeepViewPlace() { viewPlace.kept = ReadViewPlace(viewPlace.place); }
 
 void ContainerController::UpdatePageInfo() {
     const int32_t pages = CalcPageSize();
@@ -244,6 +239,7 @@ void ContainerController::UpdatePageInfo() {
             Widgets::Show(NoneItem.Get(), false);
         }
         Widgets::Show(pager.Get(), false);
+        ShowPageNumbers(pages);
         return;
     }
     Widgets::Show(NoneItem.Get(), false);
@@ -255,10 +251,20 @@ void ContainerController::UpdatePageInfo() {
         Widgets::Show(RightArrowBtn.Get(), true);
         Widgets::Show(LeftArrowBtn.Get(), currentPage != 1);
     }
-    if (uiManager) {
-        if (uiManager->CurrentPageLabel) uiManager->CurrentPageLabel->set_text(ScreenDecimal(currentPage));
-        if (uiManager->PageSizeLabel) uiManager->PageSizeLabel->set_text(ScreenDecimal(pages));
-    }
+    ShowPageNumbers(pages);
+}
+
+// The page numbers are the screen's, one pair for all tabs: the tab on screen writes them, and they show with its
+// pager (a tab of one page showed the last tab's or its own earlier "1 / 2"; a tab cleared or filled off screen
+// wrote its numbers over those of the tab on screen).
+void ContainerController::ShowPageNumbers(int32_t pages) {
+    if (!uiManager || !get_gameObject()->get_activeInHierarchy()) return;
+    const bool shown = pages >= 2;
+    ShowPart(uiManager->CurrentPageLabel.Get(), shown);
+    ShowPart(uiManager->PageSizeLabel.Get(), shown);
+    if (!shown) return;
+    if (uiManager->CurrentPageLabel) uiManager->CurrentPageLabel->set_text(ScreenDecimal(currentPage));
+    if (uiManager->PageSizeLabel) uiManager->PageSizeLabel->set_text(ScreenDecimal(pages));
 }
 
 void ContainerController::UpdateUI() {

@@ -125,7 +125,9 @@ class ContainerController : public MorvaEngine::MonoBehaviour {
     } viewPlace;
 
     int32_t PresentCount();
+    bool ReadViewPlace(float (&place)[11]);
     bool ViewWhereLastReset();
+    void ShowPageNumbers(int32_t pages);
     void KeepViewPlace();
     void ParkCells();
     void StepPage(int32_t by);

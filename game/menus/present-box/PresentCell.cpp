@@ -334,11 +334,27 @@ void CellController::Fill() {
     if (parts.Get() == nullptr) TakeParts();
 }
 
+String* CellController::GroupedAmount(int32_t amount) {
+    // As "{0:#,0}" writes it: the digits in threes from the right, "-" before a negative amount.
+    char16_t text[16];
+    char16_t* end = text + std::size(text);
+    char16_t* at = end;
+    uint32_t rest = amount < 0 ? 0u - static_cast<uint32_t>(amount) : static_cast<uint32_t>(amount);
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0) *--at = u',';
+        *--at = static_cast<char16_t>(u'0' + rest % 10);
+        rest /= 10;
+        ++digits;
+    } while (rest != 0);
+    if (amount < 0) *--at = u'-';
+    return String::NewUtf16(std::u16string_view(at, static_cast<size_t>(end - at)));
+}
+
 String* CellController::GetDescription(String* name, String* unit) {
     const bool friendPoint =
         present->get_ContentType() != nullptr && present->get_ContentType()->EqualsText(u"friend_point");
-    String* amount = friendPoint ? CellDecimal(present->get_Amount())
-                                 : managed::corlib::FormatString(u"{0:#,0}", present->get_Amount());
+    String* amount = friendPoint ? CellDecimal(present->get_Amount()) : GroupedAmount(present->get_Amount());
     String* format = CellTitleFormat();
     if (present->get_ContentType() != nullptr && present->get_ContentType()->EqualsText(u"character"))
         amount = String::Empty();

@@ -74,6 +74,8 @@ class CellController : public MorvaEngine::MonoBehaviour {
     // object with "key" (and optionally "params", read by the same rule) whose message is the argument.
     static System::String* TranslationDescriptonMessage(System::String* key, Params* params);
     System::String* GetDescription(System::String* name, System::String* unit);
+    // The amount with its thousands grouped ("12,345"), as the title line shows it.
+    static System::String* GroupedAmount(int32_t amount);
     System::String* GetExpration();
 
     Model::Present* get_Present() const { return present.Get(); }

@@ -485,6 +485,29 @@ TEST_F(PresentBoxScreenTest, RowsRebuiltTogetherShowTheTextsOfRowsBuiltAlone) {
     TakeLoggerLines();
 }
 
+TEST_F(PresentBoxScreenTest, ThePageNumbersShowWithMoreThanOnePageAndAreTheTabOnScreens) {
+    const auto numbers = [&] {
+        if (!Shown(ui_->CurrentPageLabel.Get()) && !Shown(ui_->PageSizeLabel.Get())) return std::string("hidden");
+        return U(ui_->CurrentPageLabel->get_text()) + " / " + U(ui_->PageSizeLabel->get_text());
+    };
+    Open(Box(51, 0, 0));
+    EXPECT_EQ(numbers(), "1 / 2");
+    Received({51});
+    EXPECT_EQ(numbers(), "hidden");
+    // A reload filling the tab off screen with three pages leaves the numbers to the tab on screen.
+    Server().Answer("present/get_list", gameapitest::SignedBody(Box(51, 120, 0)));
+    bool reloaded = false;
+    Command()->ReloadGetList(managed::NewDelegate<System::Action>([&reloaded] { reloaded = true; }));
+    Pump([&] { return reloaded; });
+    EXPECT_EQ(numbers(), "1 / 2");
+    tabBar_->OnReleaseTab(buttons_[1]->get_gameObject());
+    EXPECT_EQ(numbers(), "1 / 3");
+    scene_->presentBoxView->OnClickRightAllow();
+    EXPECT_EQ(numbers(), "2 / 3");
+    tabBar_->OnReleaseTab(buttons_[0]->get_gameObject());
+    EXPECT_EQ(numbers(), "1 / 2");
+}
+
 TEST_F(PresentBoxScreenTest, EachTabKeepsItsPageAndAReloadClearingAnotherTabLeavesItAlone) {
     Open(Box(60, 60, 0));
     scene_->presentBoxView->OnClickRightAllow();

@@ -25,6 +25,7 @@
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/DateTime.h"
+#include "platform/managed/corlib/ManagedFormat.h"
 #include "platform/managed/json/Json.h"
 #include "scripting-api/math/ValueTypes.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
@@ -167,6 +168,14 @@ TEST_F(PresentCellTest, TheTitleLineNamesTheContentWithItsAmountAndUnit) {
         EXPECT_EQ(U(cell->title->get_text()), c.title);
     }
     TakeLoggerLines();
+}
+
+TEST_F(PresentCellTest, TheTitleLinesAmountIsGroupedAsTheGroupedNumberFormatWritesIt) {
+    for (int32_t amount : {0, 7, 999, 1000, 12345, 999999, 1000000, 2147483647, -1, -1000, -1234567,
+                           static_cast<int32_t>(-2147483647 - 1)}) {
+        SCOPED_TRACE(amount);
+        EXPECT_EQ(U(CellController::GroupedAmount(amount)), U(managed::corlib::FormatString(u"{0:#,0}", amount)));
+    }
 }
 
 TEST_F(PresentCellTest, TheTimeLineShowsTimeLeftInRedWithinFourDaysAndTheArrivalOtherwise) {
