@@ -202,6 +202,12 @@ class PhotonKitTest : public ::testing::Test {
         ASSERT_TRUE(PhotonNetwork::ConnectUsingSettings(System::String::New("v0.0")));
         ASSERT_TRUE(RunUntil([&] { return PhotonNetwork::get_inRoom(); }));
     }
+    // This kit in the room "test" as "host", and `peer` beside it as "guest".
+    void JoinWithGuest(RoomKit::ScriptedPeer& peer) {
+        ASSERT_NO_FATAL_FAILURE(ConnectAndJoin());
+        ASSERT_TRUE(peer.Connect(server_.Port(), "guest"));
+        ASSERT_TRUE(peer.JoinRoom("test", 4));
+    }
     PhotonView* MakeView(int32_t id, ViewProbe** probe) {
         auto* go = managed::New<GameObject>(System::String::New("Character"));
         made_.push_back(go);
@@ -256,10 +262,8 @@ TEST_F(PhotonKitTest, ConnectingJoinsTheLobbyThenTheRoomAndPublishesThePropertie
 }
 
 TEST_F(PhotonKitTest, RemoteCallsReachTheViewsBehavioursAndMisfitArgumentsAreDropped) {
-    ConnectAndJoin();
     RoomKit::ScriptedPeer peer;
-    ASSERT_TRUE(peer.Connect(server_.Port(), "guest"));
-    ASSERT_TRUE(peer.JoinRoom("test", 4));
+    ASSERT_NO_FATAL_FAILURE(JoinWithGuest(peer));
     ViewProbe* probe = nullptr;
     PhotonView* view = MakeView(1, &probe);
     ASSERT_TRUE(RunUntil([&] { return PhotonNetwork::get_otherPlayers()->Length() == 1; }));
@@ -295,10 +299,8 @@ TEST_F(PhotonKitTest, RemoteCallsReachTheViewsBehavioursAndMisfitArgumentsAreDro
 }
 
 TEST_F(PhotonKitTest, OwnedViewsWriteTheirPassesAndRemoteOnesReadThem) {
-    ConnectAndJoin();
     RoomKit::ScriptedPeer peer;
-    ASSERT_TRUE(peer.Connect(server_.Port(), "guest"));
-    ASSERT_TRUE(peer.JoinRoom("test", 4));
+    ASSERT_NO_FATAL_FAILURE(JoinWithGuest(peer));
     ViewProbe* mine = nullptr;
     ViewProbe* theirs = nullptr;
     MakeView(PhotonNetwork::AllocateViewID(), &mine);
@@ -332,10 +334,8 @@ TEST_F(PhotonKitTest, OwnedViewsWriteTheirPassesAndRemoteOnesReadThem) {
 // A value the kit cannot carry is refused while its frame is written: the call or change is not sent, nothing runs
 // or changes here, and what the peer reads next is the next whole frame.
 TEST_F(PhotonKitTest, AValueTheKitCannotCarryStopsItsSendAndLeavesTheStreamWhole) {
-    ConnectAndJoin();
     RoomKit::ScriptedPeer peer;
-    ASSERT_TRUE(peer.Connect(server_.Port(), "guest"));
-    ASSERT_TRUE(peer.JoinRoom("test", 4));
+    ASSERT_NO_FATAL_FAILURE(JoinWithGuest(peer));
     ViewProbe* probe = nullptr;
     PhotonView* view = MakeView(1, &probe);
     ASSERT_TRUE(RunUntil([&] { return PhotonNetwork::get_otherPlayers()->Length() == 1; }));
@@ -409,10 +409,8 @@ size_t ConsoleLinesWith(const std::string& part) {
 }
 
 TEST_F(PhotonKitTest, AtTheFullLevelAViewsFirstPassIsLoggedAndEveryRemoteCall) {
-    ConnectAndJoin();
     RoomKit::ScriptedPeer peer;
-    ASSERT_TRUE(peer.Connect(server_.Port(), "guest"));
-    ASSERT_TRUE(peer.JoinRoom("test", 4));
+    ASSERT_NO_FATAL_FAILURE(JoinWithGuest(peer));
     ViewProbe* theirs = nullptr;
     MakeView(2001, &theirs);
     ViewProbe* other = nullptr;
