@@ -21,6 +21,7 @@
 #include "game/model/TeamBattleLeagueRecords.h"
 #include "game/model/TeamModel.h"
 #include "platform/managed/Delegate.h"
+#include "platform/managed/GCHandle.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 
@@ -91,6 +92,8 @@ class TeamEditRulesTest : public MasterGameWorldTest {
         MasterGameWorldTest::SetUp();
         model = managed::New<TeamEditViewModel>();
         command = managed::New<TeamEditCommand>(model);
+        kept.Reset(model);
+        keptCommand.Reset(command);
         model->Teams->Bind(managed::NewDelegate<TeamEditViewModel::TeamBindableList::Handler>(
             [this](System::Object*, TeamEditViewModel::TeamBindableList::Args*) { ++teamEvents; }));
     }
@@ -108,6 +111,9 @@ class TeamEditRulesTest : public MasterGameWorldTest {
 
     TeamEditViewModel* model = nullptr;
     TeamEditCommand* command = nullptr;
+    // The fixture is on the heap, where the collector does not look: the two are held by handles.
+    managed::Handle<TeamEditViewModel> kept;
+    managed::Handle<TeamEditCommand> keptCommand;
     int teamEvents = 0;
 };
 
