@@ -113,19 +113,20 @@ TEST_F(ItemBoxCommandTest, CharactersFollowTheStoredOrderStablyAndTheFilterOnlyH
 }
 
 TEST_F(ItemBoxCommandTest, TheSelectionTakesTenAndCountsTheNumberTheNextWouldGet) {
-    std::vector<CharacterModel*> characters;
-    for (int32_t i = 1; i <= 11; ++i) characters.push_back(Chara(i, 2));
+    // A managed list, which the collector sees into, as a vector's storage it does not.
+    auto* characters = managed::New<managed::List<CharacterModel*>>();
+    for (int32_t i = 1; i <= 11; ++i) characters->Add(Chara(i, 2));
     Open();
     EXPECT_EQ(command_->GetSelectedCharacterCount(), 1);
-    for (CharacterModel* c : characters) command_->AddSelectedCharacter(c);
+    for (CharacterModel* c : *characters) command_->AddSelectedCharacter(c);
     EXPECT_EQ(model_->SelectedCharacter->get_Count(), 10);
-    EXPECT_TRUE(command_->IsSelectedCharacter(characters[9]));
-    EXPECT_FALSE(command_->IsSelectedCharacter(characters[10]));
+    EXPECT_TRUE(command_->IsSelectedCharacter((*characters)[9]));
+    EXPECT_FALSE(command_->IsSelectedCharacter((*characters)[10]));
     EXPECT_EQ(command_->GetSelectedCharacterCount(), 11);
-    EXPECT_EQ(command_->GetSelectedCharacterIndex(characters[3]), 3);
-    EXPECT_EQ(command_->GetSelectedCharacterIndex(characters[10]), -1);
-    command_->RemoveSelectedCharacter(characters[0]);
-    EXPECT_EQ(command_->GetSelectedCharacterIndex(characters[3]), 2);
+    EXPECT_EQ(command_->GetSelectedCharacterIndex((*characters)[3]), 3);
+    EXPECT_EQ(command_->GetSelectedCharacterIndex((*characters)[10]), -1);
+    command_->RemoveSelectedCharacter((*characters)[0]);
+    EXPECT_EQ(command_->GetSelectedCharacterIndex((*characters)[3]), 2);
     auto* bag = SceneManager::get_Instance()->GetParameter(Scenes::ItemBox);
     command_->SetSelectedCharacter(bag);
     EXPECT_EQ(bag->Get<CharacterList*>("selectedCharacters", nullptr)->Count(), 9);
