@@ -143,13 +143,23 @@ TEST_F(GestureTest, TheDragsDirectionFollowsItsAngleToUpAndTheEndMessageAlwaysFo
 
 class MouseSwipeTest : public gametest::GameWorldTest {
   protected:
+    // The input manager is made once the world is up: made with the fixture, before its set-up, a suite run on its
+    // own crashed at the first pointer frame.
+    void SetUp() override {
+        GameWorldTest::SetUp();
+        pointer_ = std::make_unique<PointerInput>();
+    }
+    void TearDown() override {
+        pointer_.reset();
+        GameWorldTest::TearDown();
+    }
     MouseSwipe* Make(MouseSwipeCameraMode mode, bool smooth) {
         auto* swipe = managed::New<GameObject>(S("Swipe"))->AddComponent<MouseSwipe>();
         swipe->CameraSwipeMode = mode;
         swipe->UseSmooth = smooth;
         return swipe;
     }
-    PointerInput pointer_;
+    std::unique_ptr<PointerInput> pointer_;
 };
 
 TEST_F(MouseSwipeTest, PressMoveAndReleaseInScreenPixels) {
@@ -157,7 +167,7 @@ TEST_F(MouseSwipeTest, PressMoveAndReleaseInScreenPixels) {
     std::vector<MouseSwipe*> released;
     swipe->OnMouseUp = managed::NewDelegate<MouseSwipe::ReleaseAction>([&](MouseSwipe* s) { released.push_back(s); });
 
-    pointer_.Set(100, 200, /*press=*/true);
+    pointer_->Set(100, 200, /*press=*/true);
     swipe->Update();
     EXPECT_EQ(swipe->State, MouseSwipeState::Dragging);
     EXPECT_TRUE(swipe->IsMouseDown);
@@ -165,7 +175,7 @@ TEST_F(MouseSwipeTest, PressMoveAndReleaseInScreenPixels) {
     EXPECT_FALSE(swipe->IsMoving);
     EXPECT_EQ(swipe->MovementX, 0.0f);
 
-    pointer_.Set(110, 195);
+    pointer_->Set(110, 195);
     swipe->Update();
     EXPECT_EQ(swipe->MovementX, 10.0f);
     EXPECT_EQ(swipe->MovementY, -5.0f);
@@ -173,14 +183,14 @@ TEST_F(MouseSwipeTest, PressMoveAndReleaseInScreenPixels) {
     EXPECT_TRUE(swipe->HasBeenMoved);
     EXPECT_TRUE(swipe->IsMoving);
 
-    pointer_.Set(110, 195);  // held still: no movement, but it has moved
+    pointer_->Set(110, 195);  // held still: no movement, but it has moved
     swipe->Update();
     EXPECT_FALSE(swipe->IsMoving);
     EXPECT_TRUE(swipe->HasBeenMoved);
     EXPECT_EQ(swipe->DistanceXFromOrigin, 10.0f);
     EXPECT_EQ(swipe->DistanceYFromOrigin, -5.0f);
 
-    pointer_.Set(140, 195, false, /*release=*/true);
+    pointer_->Set(140, 195, false, /*release=*/true);
     swipe->Update();
     EXPECT_EQ(swipe->State, MouseSwipeState::Default);
     EXPECT_FALSE(swipe->IsMouseDown);
@@ -189,7 +199,7 @@ TEST_F(MouseSwipeTest, PressMoveAndReleaseInScreenPixels) {
     ASSERT_EQ(released.size(), 1u);
     EXPECT_EQ(released[0], swipe);
 
-    pointer_.Set(300, 300);  // a pointer that moves unpressed is not followed
+    pointer_->Set(300, 300);  // a pointer that moves unpressed is not followed
     swipe->Update();
     EXPECT_EQ(swipe->MovementX, 0.0f);
     EXPECT_EQ(released.size(), 1u);
@@ -197,15 +207,15 @@ TEST_F(MouseSwipeTest, PressMoveAndReleaseInScreenPixels) {
 
 TEST_F(MouseSwipeTest, ASmoothReleaseGlidesWithAPerFrameDecayUntilStopped) {
     MouseSwipe* swipe = Make(MouseSwipeCameraMode::Raw, true);
-    pointer_.Set(0, 0, true);
+    pointer_->Set(0, 0, true);
     swipe->Update();
-    pointer_.Set(10, 20);
+    pointer_->Set(10, 20);
     swipe->Update();
-    pointer_.Set(20, 20, false, true);  // the release frame already decays
+    pointer_->Set(20, 20, false, true);  // the release frame already decays
     swipe->Update();
     EXPECT_FLOAT_EQ(swipe->MovementX, 9.4f);
     EXPECT_FLOAT_EQ(swipe->MovementY, 18.8f);
-    pointer_.Set(20, 20);
+    pointer_->Set(20, 20);
     swipe->Update();
     EXPECT_NEAR(swipe->MovementX, 8.836f, 1e-4);
     EXPECT_TRUE(swipe->IsMoving);
@@ -224,9 +234,9 @@ TEST_F(MouseSwipeTest, WorldModeMeasuresThroughTheCamera) {
     camera->set_orthographicSize(2.0f);
     MouseSwipe* swipe = Make(MouseSwipeCameraMode::ScreenToWorldPoint, false);
     swipe->Camera = camera;
-    pointer_.Set(100, 100, true);
+    pointer_->Set(100, 100, true);
     swipe->Update();
-    pointer_.Set(300, 100);
+    pointer_->Set(300, 100);
     swipe->Update();
     const float expected =
         camera->ScreenToWorldPoint(Vector3{300, 100, 0}).x - camera->ScreenToWorldPoint(Vector3{100, 100, 0}).x;
