@@ -236,6 +236,8 @@ void MyPageScene::LoadCharacterModelAssetBundle() {
             names->get_Item(i), Pellings::LifeTimeEnum::OnLevelChange,
             managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheCallback>([self, members, pending](
                                                                                        String* name, bool) {
+                // The page may have gone before the answer: a model made now would stand on the next screen.
+                if (!managed::IsAlive(self)) return;
                 for (int32_t index = 0; index < members->get_Count(); ++index) {
                     Model::CharacterModel* member = members->get_Item(index);
                     String* id = member != nullptr ? member->get_Resource3dId() : nullptr;

@@ -59,6 +59,7 @@
 #include "game/common/RawImageLoader.h"
 #include "game/common/RenderComponents.h"
 #include "game/common/Scenes.h"
+#include "game/common/User.h"
 #include "game/common/menus/MenuBgController.h"
 #include "game/masterdata/records/MAssetBundle.h"
 #include "game/masterdata/records/MCharacter.h"
@@ -77,6 +78,8 @@
 #include "game/menus/character-theater/views/FullScreenViews.h"
 #include "game/menus/character-theater/views/TapDispatcherView.h"
 #include "game/menus/character-theater/views/WindowView.h"
+#include "game/menus/my-page/MyPageScene.h"
+#include "game/menus/my-page/MyPageWidgets.h"
 #include "game/menus/shop/ShopCommand.h"
 #include "game/menus/shop/ShopViewModels.h"
 #include "game/menus/shop/ShopViews.h"
@@ -87,6 +90,7 @@
 #include "game/model/PreDrawnDrops.h"
 #include "game/model/QuestStage.h"
 #include "game/model/RewardContent.h"
+#include "game/model/TeamModel.h"
 #include "game/resources/assetbundle/AssetBundleFamily.h"
 #include "game/resources/assetbundle/ResourceManagerExtAssetBundle.h"
 #include "game/resources/bridge/AssetBundleLoader.h"
@@ -1514,6 +1518,59 @@ TEST_F(DownloadedContentTest, TheShopCachesItsFeaturedCharactersSettingsAsTexts)
         ASSERT_NE(setting, nullptr) << i;
         EXPECT_EQ(gametest::U(setting->get_CharacterAssetBundlePath()), figures[i]);
     }
+}
+
+// The home page leaves before its team's settings arrive: the late answer makes no model or name plate on the screen
+// that follows, and throws nothing.
+TEST_F(DownloadedContentTest, TheHomePagesLateBundleAnswerMakesNothingOnceThePageIsGone) {
+    StartServerAndClient();
+    Bridge::Activate();
+    SoundKit::SoundEngine::SetManualRenderForTests(true);
+    ASSERT_EQ(SoundKit::SoundEngine::Init(), SoundKit::SoundResult::Success);
+    bool done = false;
+    Vantor::Common::AssetBundleLoader::DownloadAssetBundleByTag(
+        S("TOP_DL"), managed::NewDelegate<System::Action>([&done] { done = true; }), nullptr,
+        managed::NewDelegate<System::Action>([] { ADD_FAILURE() << "the download failed"; }));
+    for (int i = 0; i < 3000 && !done; ++i) FrameAfterPause();
+    ASSERT_TRUE(done);
+    auto* character = managed::New<Vantor::Model::CharacterModel>(Vantor::Model::Orvels::MCharacter::LoadFromPK(10001));
+    ASSERT_NE(character->get_Resource3dId(), nullptr);
+    auto* members = managed::New<Vantor::Model::TeamModel::CharacterList>();
+    members->Add(character);
+    auto* team = managed::New<Vantor::Model::TeamModel>();
+    team->set_IsMain(true);
+    team->set_Characters(members);
+    auto* teams = managed::New<Vantor::Common::User::TeamList>();
+    teams->Add(team);
+    Vantor::Common::User::set_Teams(teams);
+    auto* settings = S("_Settings/ch10001_base_00");
+    ASSERT_FALSE(Vantor::Common::AssetBundleLoader::IsCachedAssetbundle<System::String>(settings));
+
+    auto* root = managed::New<MorvaEngine::GameObject>(S("MyPage"));
+    root->AddComponent<Vantor::Menus::MyPage::MyPageScene>();
+    Pellings::ResourceManagerImpl* rmi = Pellings::ResourceManagerImpl::get_Instance();
+    ASSERT_TRUE(managed::IsAlive(rmi));
+    // The page's first task asks for the settings; the page goes while they are on their way.
+    const int32_t queued = rmi->scheduler->asyncQueue->Count();
+    for (int i = 0; i < 20 && rmi->scheduler->asyncQueue->Count() == queued; ++i) FrameAfterPause();
+    ASSERT_GT(rmi->scheduler->asyncQueue->Count(), queued);
+    ASSERT_FALSE(Vantor::Common::AssetBundleLoader::IsCachedAssetbundle<System::String>(settings));
+    MorvaEngine::Object::DestroyImmediate(root, false);
+    for (int i = 0; i < 3000 && !Vantor::Common::AssetBundleLoader::IsCachedAssetbundle<System::String>(settings);
+         ++i) {
+        PreloadQueueInstance().WaitForAllOperations();
+        UpdateWebRequests();
+        FrameAfterPause();
+    }
+    ASSERT_TRUE(Vantor::Common::AssetBundleLoader::IsCachedAssetbundle<System::String>(settings));
+    for (int i = 0; i < 5; ++i) FrameAfterPause();
+    ASSERT_NE(character->get_MotionSetting(), nullptr);  // the page's model could have been made
+    EXPECT_EQ(MorvaEngine::Object::FindObjectsOfType<Vantor::Common::CharacterMenuController>()->Length(), 0);
+    EXPECT_EQ(MorvaEngine::Object::FindObjectsOfType<Vantor::Menus::MyPage::NamePlateView>()->Length(), 0);
+    for (const std::string& line : TakeEngineLog()) EXPECT_EQ(line.find("Exception"), std::string::npos) << line;
+    TakeLoggerLines();
+    Vantor::Common::User::set_Teams(nullptr);
+    SoundKit::SoundEngine::Term();
 }
 
 // The league battle's foot ring as the sample's built-in resources hold it ("CharacterCircle"): its plate stands in
