@@ -328,7 +328,11 @@ TEST_F(LoginBonusMonthTest, TheBeginnerCalendarIsCompleteOnlyAtAWholeNumberOfDay
     TakeLoggerLines();
 }
 
-TEST(LoginBonusTexts, AmountsAndTheaterTextsByContentType) {
+// The texts' suite makes managed models too, so it has the world's set-up of its own: run on its own, without a
+// world made by a suite before it, the models' classes were not yet registered.
+class LoginBonusTexts : public apitest::ApiWorldTest {};
+
+TEST_F(LoginBonusTexts, AmountsAndTheaterTextsByContentType) {
     const struct {
         const char* type;
         int amount;
@@ -367,7 +371,7 @@ TEST(LoginBonusTexts, AmountsAndTheaterTextsByContentType) {
     EXPECT_EQ(GroupedAmount(-1000), "-1,000");
 }
 
-TEST(LoginBonusTexts, RewardsForTheTheaterCarryTheirKindAndNameKey) {
+TEST_F(LoginBonusTexts, RewardsForTheTheaterCarryTheirKindAndNameKey) {
     using Vantor::Model::RewardContentType;
     const struct {
         const char* type;
