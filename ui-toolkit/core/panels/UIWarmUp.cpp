@@ -1,5 +1,8 @@
 #include "ui-toolkit/core/panels/UIWarmUp.h"
 
+#include <gc/gc_allocator.h>
+
+#include <functional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -64,6 +67,10 @@ struct Clip {
     }
 };
 
+// The plans and clippings hold managed pointers: their containers live where the collector looks.
+using ClipSet = std::set<Clip, std::less<Clip>, gc_allocator<Clip>>;
+using PlanList = std::vector<Planned, gc_allocator<Planned>>;
+
 Clip ClipOf(UIPanel* panel) {
     Clip clip;
     clip.textureMask = panel->get_clipping() == UIDrawCallClipping::TextureMask;
@@ -117,7 +124,7 @@ int32_t WarmUpLoadedWidgets() {
         return 0;
     // Each clipping a loaded panel gives, none (a widget outside any panel, or a panel not clipping), and one or
     // two clipping panels, which a popup or list row made later brings as often as not.
-    std::set<Clip> clips{Clip{}, Clip{1, false, nullptr}, Clip{2, false, nullptr}};
+    ClipSet clips{Clip{}, Clip{1, false, nullptr}, Clip{2, false, nullptr}};
     managed::Array<UIPanel*>* panels = MorvaEngine::Resources::ConvertObjects<UIPanel>(
         MorvaEngine::Resources::FindObjectsOfTypeAll(managed::TypeOf<UIPanel>()));
     for (int32_t i = 0; panels != nullptr && i < panels->Length(); ++i)
@@ -128,7 +135,7 @@ int32_t WarmUpLoadedWidgets() {
     managed::Array<UIWidget*>* widgets = MorvaEngine::Resources::ConvertObjects<UIWidget>(
         MorvaEngine::Resources::FindObjectsOfTypeAll(managed::TypeOf<UIWidget>()));
     std::set<std::tuple<int32_t, int32_t, int32_t>> kinds;
-    std::vector<Planned> plans;
+    PlanList plans;
     for (int32_t i = 0; widgets != nullptr && i < widgets->Length(); ++i) {
         UIWidget* widget = (*widgets)[i];
         if (!managed::IsAlive(widget)) continue;
@@ -157,7 +164,7 @@ int32_t WarmUpLoadedWidgets() {
     view->set_cullingMask(1 << kLayer);
     view->set_clearFlags(MorvaEngine::CameraClearFlags::SolidColor);
     MorvaEngine::Mesh* quad = MakeQuad();
-    std::vector<Material*> made;
+    std::vector<Material*, gc_allocator<Material*>> made;
     for (const Planned& plan : plans) {
         Material* material = UIDrawCall::MakeMaterial(plan.base, plan.shader);
         if (material == nullptr) continue;
