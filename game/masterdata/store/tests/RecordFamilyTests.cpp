@@ -229,10 +229,15 @@ TEST_F(RecordFamilyTest, MaxCacheNumReadsTheConstantAndLogsOnceWhenItIsUnusable)
 TEST_F(RecordFamilyTest, ACacheFilledOnAWorkerWhileTheMainThreadUsesItStaysWhole) {
     constexpr int kKeys = 400;
     constexpr int kRounds = 20;
-    std::vector<System::String*> keys;
-    for (int i = 0; i < kKeys; ++i) keys.push_back(S(("k" + std::to_string(i)).c_str()));
+    // The vector is malloc'd memory the collector does not scan: each key goes into the managed list as it
+    // is made, so a collection while the later keys are made keeps the earlier ones.
     auto* keysRoot = managed::New<managed::List<System::String*>>();
-    for (System::String* key : keys) keysRoot->Add(key);
+    std::vector<System::String*> keys;
+    for (int i = 0; i < kKeys; ++i) {
+        System::String* key = S(("k" + std::to_string(i)).c_str());
+        keysRoot->Add(key);
+        keys.push_back(key);
+    }
     std::atomic<bool> go{false};
     std::thread filler([&] {
         managed::ThreadAttachScope attached;
