@@ -20,6 +20,7 @@ class List;
 }  // namespace System::Collections::Generic
 namespace Vantor::Common {
 class CommonThumbnailHolder;
+class CommonThumbnailView;
 }
 namespace Vantor::Model {
 class Present;
