@@ -21,7 +21,7 @@ class List;
 namespace Vantor::Common {
 class CommonThumbnailHolder;
 class CommonThumbnailView;
-}
+}  // namespace Vantor::Common
 namespace Vantor::Model {
 class Present;
 }
