@@ -40,6 +40,7 @@ void ReturnToTitleAfterFailure() {
 void BaseScene::Start() {
     // The screen's widgets and meshes, hidden ones too, drawn once off-screen while its level loads: a panel,
     // tab, scroll view or model shown later would otherwise build its driver code in the frame it first shows.
+    LoadBeforeWarmUp();
     UIWarmUp::WarmUpLoadedWidgets();
     Games::Common::WarmUpUnseenRenderers();
     RegisterdTaskEnabled = true;
@@ -129,6 +130,7 @@ MORVA_BIND(BaseScene) {
     using namespace managed;
     constexpr uint32_t kProtectedVirtual = MethodAttr::Private | MethodAttr::Virtual;
     MORVA_METHOD(PlayBGM, kProtectedVirtual);
+    MORVA_METHOD(LoadBeforeWarmUp, kProtectedVirtual);
     MORVA_METHOD(OnCompletedTasks, kProtectedVirtual).Params("success");
     MORVA_METHOD(RegisterCompletedAction).Params("completedAction");
     MORVA_METHOD(Start, MethodAttr::Private);

@@ -29,6 +29,9 @@ class BaseScene : public BaseSceneInitializer {
   protected:
     // The screen's music: by default every bank but the default one unloaded and the default music played.
     virtual void PlayBGM();
+    // What the screen loads with its level before the level's warm-up (by default nothing): the prefabs of the
+    // popups it opens, whose widgets and meshes would otherwise build driver code in their opening frame.
+    virtual void LoadBeforeWarmUp() {}
     void OnCompletedTasks(bool success) override;
 
   private:

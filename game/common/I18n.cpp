@@ -240,6 +240,13 @@ System::Object* I18n::ResourcesLoadObject(System::String* path, System::Type* ty
     return result->Count() > 0 ? (*result)[result->Count() - 1] : nullptr;
 }
 
+void I18n::ResourcesLoadPrefab(System::String* path, Pellings::LifeTimeEnum lifeTime) {
+    Common::ResourceManagerBridge::Activate();
+    System::String* resolved = ResolveResourcesPath(path, Common::ResourceManagerBridge::get_GameObjectType());
+    Pellings::ResourceManager::AddLoadRequest(Pellings::ResourceManager::OnePath(resolved),
+                                              Pellings::PriorityEnum::Synchronous, lifeTime);
+}
+
 void I18n::LoadAssetBundleObject(System::String* path, System::Type* type, AssetBundleCompletion* onCompleted,
                                  AssetBundleOption* option) {
     using Pellings::CategoryEnum;

@@ -79,6 +79,10 @@ class I18n : public System::Object {
     }
     static System::Object* ResourcesLoadObject(System::String* path, System::Type* type, MorvaEngine::Transform* parent,
                                                Pellings::CategoryEnum category, Pellings::LifeTimeEnum lifeTime);
+    // The prefab at `path` loaded as ResourcesLoad loads it, at once, and kept for `lifeTime`, without a copy
+    // made: a later ResourcesLoad of it finds it loaded. A failed load is logged by the resource manager; a path
+    // that cannot be resolved raises.
+    static void ResourcesLoadPrefab(System::String* path, Pellings::LifeTimeEnum lifeTime);
 
     // How LoadAssetBundle asks the asset-bundle loader; null: no parent, the default category, an
     // asynchronous request and the immediate lifetime.

@@ -101,6 +101,10 @@ bool IsSlideInScene(Scenes scene) { return scene == Scenes::QuestBattle || scene
 
 System::String* SceneName(Scenes scene) { return managed::Box(scene)->ToString(); }
 
+System::String* PopupScenePath(Scenes scene) {
+    return System::String::New(std::string(SceneManager::PopupScenePrefabPath) + SceneName(scene)->ToUTF8());
+}
+
 PopupSceneTransition* TransitionOf(MorvaEngine::GameObject* popup) {
     return managed::Ref<MorvaEngine::GameObject>(popup)->GetComponent<PopupSceneTransition>();
 }
@@ -298,6 +302,10 @@ void SceneManager::PopupSceneWorkClear() {
     popupContainerObj = nullptr;
 }
 
+void SceneManager::LoadPopupScenePrefab(Scenes scene) {
+    LoadScenePrefab(PopupScenePath(scene), Pellings::LifeTimeEnum::OnLevelChange);
+}
+
 void SceneManager::CreatePopupSceneContainer() {
     MorvaEngine::GameObject* container =
         SpawnScenePrefab(MORVA_LITERAL(PopupSceneContainerPrefabPath), nullptr, Pellings::LifeTimeEnum::Immediate);
@@ -313,7 +321,7 @@ void SceneManager::CreatePopupSceneContainer() {
 }
 
 void SceneManager::NextPopupSceneCreate() {
-    System::String* path = System::String::New(std::string(PopupScenePrefabPath) + SceneName(currentScene)->ToUTF8());
+    System::String* path = PopupScenePath(currentScene);
     MorvaEngine::Transform* parent = popupContainerObj ? popupContainerObj->get_transform() : nullptr;
     MorvaEngine::GameObject* popup = SpawnScenePrefab(path, parent, Pellings::LifeTimeEnum::Immediate);
     currentPopupObj = popup;

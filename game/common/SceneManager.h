@@ -64,6 +64,9 @@ class SceneManager : public System::Object {
     void NextScene(Scenes scene, SceneParameter* parameter, ParameterAction* actionCompletePopupScene, bool addStack);
     // Closes the top popup, or returns to the previous full screen (nothing on an empty back stack).
     void BackScene();
+    // Loads the popup screen's prefab now, kept until the level changes, as its opening loads it: a screen that
+    // opens the popup calls this with its level, so the level's warm-up draws the popup's widgets and meshes.
+    static void LoadPopupScenePrefab(Scenes scene);
 
     SceneParameter* GetParameter(Scenes scene);
     void StoreParameter(Scenes scene, SceneParameter* parameter);

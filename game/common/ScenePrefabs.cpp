@@ -39,4 +39,10 @@ MorvaEngine::GameObject* SpawnScenePrefab(System::String* path, MorvaEngine::Tra
     return I18n::ResourcesLoad<MorvaEngine::GameObject>(path, parent, Pellings::CategoryEnum::Default, lifeTime);
 }
 
+void LoadScenePrefab(System::String* path, Pellings::LifeTimeEnum lifeTime) {
+    MorvaEngine::GameObject* prefab = nullptr;
+    if (s_testPrefabs.Get() != nullptr && s_testPrefabs->TryGetValue(path, &prefab) && managed::IsAlive(prefab)) return;
+    I18n::ResourcesLoadPrefab(path, lifeTime);
+}
+
 }  // namespace Vantor::Common

@@ -20,6 +20,10 @@ namespace Vantor::Common {
 MorvaEngine::GameObject* SpawnScenePrefab(System::String* path, MorvaEngine::Transform* parent,
                                           Pellings::LifeTimeEnum lifeTime);
 
+// The prefab at `path` loaded as SpawnScenePrefab loads it and kept for `lifeTime`, no copy made: a screen loads
+// the popups it opens with its level, so the level's warm-up draws their widgets and meshes once.
+void LoadScenePrefab(System::String* path, Pellings::LifeTimeEnum lifeTime);
+
 // Tests: the path instantiates this object instead (a copy, made active); null forgets every such object.
 void SetScenePrefabForTests(System::String* path, MorvaEngine::GameObject* prefab);
 

@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "game/common/I18n.h"
+#include "game/common/SceneManager.h"
+#include "game/common/Scenes.h"
 #include "game/resources/core/Database.h"
+#include "game/resources/core/ResourceManager.h"
 #include "game/resources/core/ResourceManagerImpl.h"
 #include "game/resources/core/ResourceTypes.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/InterfaceCast.h"
 #include "platform/managed/String.h"
+#include "scripting-api/assets/Assets.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Texture.h"
@@ -42,6 +46,9 @@ class LocalizedResourceTest : public gametest::GameWorldTest {
         auto* timed =
             item != nullptr ? managed::InterfaceCast<Pellings::ILifeTimed>(Pellings::ItemObject(item)) : nullptr;
         return timed != nullptr ? timed->get_LifeTime() : LifeTimeEnum(-1);
+    }
+    static int32_t ObjectCount() {
+        return MorvaEngine::Resources::FindObjectsOfTypeAll(managed::TypeOf<GameObject>())->Length();
     }
     static std::string Failure(System::Exception* e) { return e != nullptr ? U(e->get_Message()) : "<none>"; }
 };
@@ -109,6 +116,24 @@ TEST_F(LocalizedResourceTest, APrefabIsSpawnedActiveUnderItsParentAndItsLoadKept
     GameObject* second = I18n::ResourcesLoad<GameObject>(S("Fx/hit"));
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, spawned);
+}
+
+TEST_F(LocalizedResourceTest, APopupScreensPrefabLoadedAheadIsKeptUntilTheLevelChangesAndMadeOnlyWhenOpened) {
+    GameObject* prefab = ServePrefab("Default/Prefabs/PopupScenes/QuestWorldMapPopup");
+    Pellings::ResourceManager::EnsureCreation();  // the manager's own object, made by the first load
+    const int32_t objects = ObjectCount();
+    Vantor::Common::SceneManager::LoadPopupScenePrefab(Vantor::Common::Scenes::QuestWorldMapPopup);
+    EXPECT_EQ(StoredLifeTime("Default/Prefabs/PopupScenes/QuestWorldMapPopup"), LifeTimeEnum::OnLevelChange);
+    EXPECT_EQ(ObjectCount(), objects);  // loaded, no copy made
+    EXPECT_FALSE(prefab->get_activeSelf());
+
+    // The popup's opening finds it loaded: a copy of that prefab, its load then kept as the opening keeps it.
+    GameObject* opened = I18n::ResourcesLoad<GameObject>(S("PopupScenes/QuestWorldMapPopup"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(opened, prefab);
+    EXPECT_EQ(opened->get_transform()->get_childCount(), 1);
+    EXPECT_EQ(ObjectCount(), objects + 2);  // the copy and its child
+    EXPECT_EQ(StoredLifeTime("Default/Prefabs/PopupScenes/QuestWorldMapPopup"), LifeTimeEnum::Medium);
 }
 
 TEST_F(LocalizedResourceTest, TextsAndBytesComeFromTheTextAssetOtherTypesAsLoaded) {

@@ -992,6 +992,10 @@ void QuestStageSelectView::SetPresentBoxBadge(int32_t count) {
 
 // --- QuestStageSelectScene ---
 
+// The world map popup opens from here: with its prefab loaded with the level, the warm-up draws its memory
+// picture and widgets, which would otherwise build their driver code in the popup's opening frame.
+void QuestStageSelectScene::LoadBeforeWarmUp() { SceneManager::LoadPopupScenePrefab(Scenes::QuestWorldMapPopup); }
+
 void QuestStageSelectScene::RegisteringTaskPhase() {
     QuestStageSelectScene* self = this;
     RegisterTask(managed::NewDelegate<System::Action>([self] { self->Initialize(); }));
@@ -1184,6 +1188,7 @@ MORVA_BIND(QuestStageSelectScene) {
     MORVA_FIELD(viewModel);
     MORVA_FIELD(command);
     MORVA_FIELD(loadingList);
+    MORVA_METHOD(LoadBeforeWarmUp, kProtectedVirtual);
     MORVA_METHOD(RegisteringTaskPhase, kProtectedVirtual);
     MORVA_METHOD(Initialize);
     MORVA_METHOD(LoadEndCallback).Params("name");

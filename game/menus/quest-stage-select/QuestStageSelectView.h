@@ -239,6 +239,7 @@ class QuestStageSelectScene : public Vantor::Common::BaseScene {
     managed::Ptr<StringList> loadingList;
 
   protected:
+    void LoadBeforeWarmUp() override;
     void RegisteringTaskPhase() override;
 
   private:
