@@ -57,6 +57,19 @@ class QuestBlockPixelTest : public liropixeltest::LiroPixelTest {
         GetRenderManager().SetWindowRect(Rectf(0, 0, float(w), float(h)));
         camera->set_clearFlags(MorvaEngine::CameraClearFlags::Depth);
     }
+    // The block's battle camera: 6 up and 6 back, looking down at 45 degrees over the field's layer, on black.
+    MorvaEngine::Camera* BattleCamera(GameObject* world) {
+        GameObject* cameraObject = scene.Child(world, "Main Camera");
+        cameraObject->get_transform()->set_position(Vector3{0, 6, -6});
+        cameraObject->get_transform()->set_rotation(MorvaEngine::Quaternion::Euler(45, 0, 0));
+        auto* battle = cameraObject->AddComponent<MorvaEngine::Camera>();
+        battle->set_nearClipPlane(0.3f);
+        battle->set_farClipPlane(40);
+        battle->set_cullingMask(1 << kFieldLayer);
+        battle->set_clearFlags(MorvaEngine::CameraClearFlags::SolidColor);
+        battle->set_backgroundColor(Color{0, 0, 0, 1});
+        return battle;
+    }
     // A body's flat plate, 0.8 across, lying on the ground under the object.
     void Plate(GameObject* body, bool party) {
         GameObject* go = scene.Child(body, "Plate");
@@ -270,15 +283,7 @@ TEST_F(QuestBlockPixelTest, TheWarmUpDrawsTheFieldAndItsHiddenLayersOnceOffScree
     plateShader = shaders.Add(kPlateShader);
     UseScreen(32, 32);
     GameObject* world = scene.Make("Block");
-    GameObject* cameraObject = scene.Child(world, "Main Camera");
-    cameraObject->get_transform()->set_position(Vector3{0, 6, -6});
-    cameraObject->get_transform()->set_rotation(MorvaEngine::Quaternion::Euler(45, 0, 0));
-    auto* battle = cameraObject->AddComponent<MorvaEngine::Camera>();
-    battle->set_nearClipPlane(0.3f);
-    battle->set_farClipPlane(40);
-    battle->set_cullingMask(1 << kFieldLayer);
-    battle->set_clearFlags(MorvaEngine::CameraClearFlags::SolidColor);
-    battle->set_backgroundColor(Color{0, 0, 0, 1});
+    MorvaEngine::Camera* battle = BattleCamera(world);
     const struct {
         const char* name;
         Vector3 at;
@@ -321,7 +326,7 @@ TEST_F(QuestBlockPixelTest, TheWarmUpDrawsTheFieldAndItsHiddenLayersOnceOffScree
     EXPECT_EQ(battle->get_cullingMask(), 1 << kFieldLayer);
     EXPECT_EQ(battle->get_targetTexture(), nullptr);
     EXPECT_FALSE(battle->get_orthographic());
-    EXPECT_NEAR(cameraObject->get_transform()->get_position().y, 6.0f, 1e-5f);
+    EXPECT_NEAR(battle->get_transform()->get_position().y, 6.0f, 1e-5f);
     // And the next frame is drawn as before.
     Draw(battle);
     EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before);
@@ -342,15 +347,7 @@ TEST_F(QuestBlockPixelTest, TheUnseenWarmUpDrawsEachCamerasHiddenAndOutOfViewMes
     plateShader = shaders.Add(kPlateShader);
     UseScreen(32, 32);
     GameObject* world = scene.Make("Block");
-    GameObject* cameraObject = scene.Child(world, "Main Camera");
-    cameraObject->get_transform()->set_position(Vector3{0, 6, -6});
-    cameraObject->get_transform()->set_rotation(MorvaEngine::Quaternion::Euler(45, 0, 0));
-    auto* battle = cameraObject->AddComponent<MorvaEngine::Camera>();
-    battle->set_nearClipPlane(0.3f);
-    battle->set_farClipPlane(40);
-    battle->set_cullingMask(1 << kFieldLayer);
-    battle->set_clearFlags(MorvaEngine::CameraClearFlags::SolidColor);
-    battle->set_backgroundColor(Color{0, 0, 0, 1});
+    MorvaEngine::Camera* battle = BattleCamera(world);
     const struct {
         const char* name;
         Vector3 at;
