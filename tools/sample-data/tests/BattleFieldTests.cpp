@@ -25,10 +25,12 @@
 #include "tools/sample-data/game/GameDescriptions.h"
 #include "tools/sample-data/game/ImagePacking.h"
 #include "tools/sample-data/game/ObjectBuilder.h"
+#include "tools/sample-data/tests/SampleDataTestSupport.h"
 
 namespace {
 
 using namespace SampleData;
+using namespace SampleDataTest;
 
 struct Stats {
     double mean[3] = {0, 0, 0};
@@ -285,9 +287,8 @@ TEST(BattleField, ANightBlockIsDrawnInItsMapsNightLight) {
         ASSERT_NE(lit, std::string::npos) << text;
         EXPECT_NE(text.find("texture2D(morva_Lightmap, vec2(0.5)).rgb * ", lit), std::string::npos) << text;
     }
-    DescriptionSet set;
+    const DescriptionSet& set = SampleDescriptions();
     std::string error;
-    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
     for (const auto& [day, night] : {std::pair<const char*, const char*>{"QuestMap001Day", "QuestMap001Night"},
                                      {"QuestMap002Day", "QuestMap002Night"},
                                      {"TeamBattleLightmapDay", "TeamBattleLightmapNight"}}) {
@@ -308,21 +309,14 @@ TEST(BattleField, ANightBlockIsDrawnInItsMapsNightLight) {
         const Description* d = set.Find(set.prefabs, name);
         ASSERT_NE(d, nullptr) << name;
         int renderers = 0;
-        std::function<void(const rapidjson::Value&)> walk = [&](const rapidjson::Value& object) {
-            if (object.HasMember("components"))
-                for (const rapidjson::Value& c : object["components"].GetArray()) {
-                    if (!c.HasMember("class") || std::string(c["class"].GetString()) != "MeshRenderer") continue;
-                    const std::string material = c["fields"]["m_Materials"][0]["asset"].GetString();
-                    if (material.rfind("material:FieldGround", 0) == 0) continue;  // the battle sets the ground's
-                    ++renderers;
-                    EXPECT_TRUE(c["fields"].HasMember("m_LightmapIndex") &&
-                                c["fields"]["m_LightmapIndex"].GetInt() == 0)
-                        << name << ": " << material;
-                }
-            if (object.HasMember("children"))
-                for (const rapidjson::Value& child : object["children"].GetArray()) walk(child);
-        };
-        walk(d->Root());
+        ForEachComponent(d->Root(), [&](const rapidjson::Value& c, const rapidjson::Value&, const std::string&) {
+            if (!c.HasMember("class") || std::string(c["class"].GetString()) != "MeshRenderer") return;
+            const std::string material = c["fields"]["m_Materials"][0]["asset"].GetString();
+            if (material.rfind("material:FieldGround", 0) == 0) return;  // the battle sets the ground's
+            ++renderers;
+            EXPECT_TRUE(c["fields"].HasMember("m_LightmapIndex") && c["fields"]["m_LightmapIndex"].GetInt() == 0)
+                << name << ": " << material;
+        });
         EXPECT_GE(renderers, 1) << name;
     }
 }
@@ -335,9 +329,8 @@ TEST(BattleField, ANightBlockIsDrawnInItsMapsNightLight) {
 // night keeps enough light for its tiles, and its fighters are lit by a moonlit white at the day light's strength,
 // as the co-op arena's are.
 TEST(BattleField, TheLeagueArenasNightShowsItsTilesAndLightsItsFighters) {
-    DescriptionSet set;
+    const DescriptionSet& set = SampleDescriptions();
     std::string error;
-    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
     const Description* lightmap = set.Find(set.pictures, "TeamBattleLightmapNight");
     ASSERT_NE(lightmap, nullptr);
     PackedPicture night;
@@ -361,9 +354,7 @@ TEST(BattleField, TheLeagueArenasNightShowsItsTilesAndLightsItsFighters) {
 }
 
 TEST_F(BattleFieldAssets, TheDropsAreTexturedCoinsAndChestsInTheirMetals) {
-    DescriptionSet set;
-    std::string error;
-    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const DescriptionSet& set = SampleDescriptions();
     const std::pair<const char*, const char*> drops[] = {
         {"BattleBoundCoin", "mesh:FieldCoin"},   {"ItemBoxGold", "mesh:FieldBoxChest"},
         {"ItemBoxSilver", "mesh:FieldBoxChest"}, {"ItemBoxBronze", "mesh:FieldBoxChest"},
@@ -376,28 +367,21 @@ TEST_F(BattleFieldAssets, TheDropsAreTexturedCoinsAndChestsInTheirMetals) {
         const Description* d = set.Find(set.prefabs, name);
         ASSERT_NE(d, nullptr);
         int renderers = 0;
-        std::function<void(const rapidjson::Value&)> walk = [&](const rapidjson::Value& object) {
-            if (object.HasMember("components"))
-                for (const rapidjson::Value& c : object["components"].GetArray()) {
-                    if (!c.HasMember("class")) continue;
-                    const std::string kind = c["class"].GetString();
-                    if (kind == "MeshFilter") {
-                        EXPECT_EQ(std::string(c["fields"]["m_Mesh"]["asset"].GetString()), mesh);
-                    }
-                    if (kind != "MeshRenderer") continue;
-                    ++renderers;
-                    const std::string asset = c["fields"]["m_Materials"][0]["asset"].GetString();
-                    Morva::Material* material = dynamic_cast<Morva::Material*>(assets.Find(asset));
-                    ASSERT_NE(material, nullptr) << asset << " is no field material";
-                    EXPECT_NE(TextureOf(material, "_MainTex"), 0) << asset;
-                    const ColorRGBAf c0 =
-                        material->GetSavedProperties().GetOrAddColor(FastPropertyName("_Color").index);
-                    colours.insert({c0.r, c0.g, c0.b});
-                }
-            if (object.HasMember("children"))
-                for (const rapidjson::Value& child : object["children"].GetArray()) walk(child);
-        };
-        walk(d->Root());
+        ForEachComponent(d->Root(), [&](const rapidjson::Value& c, const rapidjson::Value&, const std::string&) {
+            if (!c.HasMember("class")) return;
+            const std::string kind = c["class"].GetString();
+            if (kind == "MeshFilter") {
+                EXPECT_EQ(std::string(c["fields"]["m_Mesh"]["asset"].GetString()), mesh);
+            }
+            if (kind != "MeshRenderer") return;
+            ++renderers;
+            const std::string asset = c["fields"]["m_Materials"][0]["asset"].GetString();
+            Morva::Material* material = dynamic_cast<Morva::Material*>(assets.Find(asset));
+            ASSERT_NE(material, nullptr) << asset << " is no field material";
+            EXPECT_NE(TextureOf(material, "_MainTex"), 0) << asset;
+            const ColorRGBAf c0 = material->GetSavedProperties().GetOrAddColor(FastPropertyName("_Color").index);
+            colours.insert({c0.r, c0.g, c0.b});
+        });
         EXPECT_EQ(renderers, 1);
     }
     // The drops' flights leave a spark's trail fading to nothing, not a plain white band.
@@ -423,30 +407,21 @@ TEST_F(BattleFieldAssets, TheDropsAreTexturedCoinsAndChestsInTheirMetals) {
 // barricade's wall, the drops' sparkles and their flight's trail, the team battle's appearing, the EX cut-in) draw
 // the effects' soft spark; in the tap flash's plain white they were flat squares over the field.
 TEST(BattleField, TheBattlesBurstsDrawTheEffectsSpark) {
-    DescriptionSet set;
-    std::string error;
-    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const DescriptionSet& set = SampleDescriptions();
     for (const char* name : {"BattleBall", "FX_CMN_008", "FX_ITM_019", "FX_ITM_020", "FX_ITM_021", "FX_ITM_022",
                              "FX_ITM_023", "FX_MAP_002", "FX_ITM_001", "ItemBoxGold", "ItemBoxSilver", "ItemBoxBronze",
                              "ItemBoxWhite", "BattleSoulPiece", "TeamBattleAppearFx", "BattleSkillCutin"}) {
         const Description* d = set.Find(set.prefabs, name);
         ASSERT_NE(d, nullptr) << name;
         int renderers = 0;
-        std::function<void(const rapidjson::Value&)> walk = [&](const rapidjson::Value& object) {
-            if (object.HasMember("components"))
-                for (const rapidjson::Value& c : object["components"].GetArray()) {
-                    if (!c.HasMember("class")) continue;
-                    if (const std::string kind = c["class"].GetString();
-                        kind != "ParticleSystemRenderer" && kind != "TrailRenderer")
-                        continue;
-                    ++renderers;
-                    EXPECT_EQ(std::string(c["fields"]["m_Materials"][0]["asset"].GetString()), "material:FieldSpark")
-                        << name;
-                }
-            if (object.HasMember("children"))
-                for (const rapidjson::Value& child : object["children"].GetArray()) walk(child);
-        };
-        walk(d->Root());
+        ForEachComponent(d->Root(), [&](const rapidjson::Value& c, const rapidjson::Value&, const std::string&) {
+            if (!c.HasMember("class")) return;
+            if (const std::string kind = c["class"].GetString();
+                kind != "ParticleSystemRenderer" && kind != "TrailRenderer")
+                return;
+            ++renderers;
+            EXPECT_EQ(std::string(c["fields"]["m_Materials"][0]["asset"].GetString()), "material:FieldSpark") << name;
+        });
         EXPECT_GE(renderers, 1) << name;
     }
 }
@@ -455,9 +430,7 @@ TEST(BattleField, TheBattlesBurstsDrawTheEffectsSpark) {
 // platform) draw pictures of their own: in the tap flash's plain white they were flat squares over the screens. Only
 // the tap effects themselves keep the tap flash.
 TEST(BattleField, MenuParticlesDrawTheirOwnPicturesAndOnlyTapEffectsTheTapFlash) {
-    DescriptionSet set;
-    std::string error;
-    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const DescriptionSet& set = SampleDescriptions();
     std::map<std::string, std::set<std::string>> menuMaterials;
     for (const std::vector<Description>* kind : {&set.prefabs, &set.levels})
         for (const Description& d : *kind) {
