@@ -36,12 +36,17 @@
 // sync where the display has it), the pointer, a touchscreen, the keyboard and game controllers are the device's,
 // and the run lasts until the window is closed (or --frames); without a display it ends at once with status 1.
 // --mute keeps a window run silent (headless runs never open an output device).
+// One player plays on a device at a time: the player holds the device's lock (player.lock in its preferences folder,
+// $HOME/.morva or MORVA_USER_DEFAULTS's) while it runs, and a second player on that device ends at once with status 1,
+// naming the device. A frame that takes over 10 s of wall time (MORVA_LONG_FRAME_SECONDS) is said ("long frame: ...").
 // Exit status 1 when the bundle is missing or cannot be read, and when an exception escaped the game's code.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -864,6 +869,68 @@ std::string BundleDisplayName() {
     return "morva-player";
 }
 
+// The device's folder: where its preferences live ($HOME/.morva, or MORVA_USER_DEFAULTS's folder), and the name a
+// person knows it by (the home folder, or that folder).
+struct DeviceFolder {
+    std::string folder, name;
+};
+DeviceFolder PlayerDeviceFolder() {
+    if (const char* prefs = std::getenv("MORVA_USER_DEFAULTS"); prefs != nullptr && *prefs != '\0') {
+        std::string folder = std::filesystem::path(prefs).parent_path().string();
+        if (folder.empty()) folder = ".";
+        return {folder, folder};
+    }
+    const char* home = std::getenv("HOME");
+    const std::string name = home != nullptr && *home != '\0' ? home : "/tmp";
+    return {name + "/.morva", name};
+}
+
+// One player per device: two at once would spoil each other's session (one's sign-in replaces the other's, both
+// resume one quest). The lock is held until the process ends; its file names the holder's process.
+bool TakeDeviceLock() {
+    const DeviceFolder device = PlayerDeviceFolder();
+    std::error_code error;
+    std::filesystem::create_directories(device.folder, error);
+    const std::string path = device.folder + "/player.lock";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        std::fprintf(stderr, "morva-player: the device %s cannot be locked (%s: %s)\n", device.name.c_str(),
+                     path.c_str(), std::strerror(errno));
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        char holder[32] = {};
+        const ssize_t read = ::pread(fd, holder, sizeof(holder) - 1, 0);
+        std::string pid(holder, read > 0 ? size_t(read) : 0);
+        pid.erase(std::remove_if(pid.begin(), pid.end(), [](char c) { return !std::isdigit(uint8_t(c)); }), pid.end());
+        std::fprintf(stderr,
+                     "morva-player: the device %s is in use by another player%s; one player plays on a device at a "
+                     "time\n",
+                     device.name.c_str(), pid.empty() ? "" : (" (process " + pid + ")").c_str());
+        ::close(fd);
+        return false;
+    }
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    // The holder's number is for the message only: the lock holds without it.
+    const bool named = ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) == ssize_t(pid.size());
+    static_cast<void>(named);
+    return true;  // the descriptor stays open: the lock is the process's
+}
+
+// A frame longer than this in wall time is said: a player sees the game frozen.
+double LongFrameSeconds() {
+    const char* text = std::getenv("MORVA_LONG_FRAME_SECONDS");
+    char* end = nullptr;
+    const double seconds = text != nullptr ? std::strtod(text, &end) : 0;
+    return text != nullptr && end != text && *end == '\0' && seconds > 0 ? seconds : 10.0;
+}
+
+double MainThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // The game's controller with the player's output: a line per frame, the level switch, the end after the
 // frames asked for.
 class HeadlessAppController final : public VantorAppController {
@@ -881,6 +948,7 @@ class HeadlessAppController final : public VantorAppController {
     }
 
     void repaint() override {
+        NoteFrameWall();
         if (m_Frame + 1 == s_Options.switchFrame && !MorvaIsPaused()) {
             std::printf("switching to level %d\n", s_Options.switchLevel);
             if (!Sample::LoadSampleLevelNow(s_Options.switchLevel)) FailLevelLoad(s_Options.switchLevel);
@@ -1057,6 +1125,25 @@ class HeadlessAppController final : public VantorAppController {
         }
     }
 
+    // The wall time since the last repaint: the frame a player saw last stood that long.
+    void NoteFrameWall() {
+        const auto now = std::chrono::steady_clock::now();
+        const double cpu = MainThreadCpuSeconds();
+        if (m_LastRepaint) {
+            const double wall = std::chrono::duration<double>(now - *m_LastRepaint).count();
+            if (wall > m_LongFrameSeconds) {
+                char line[200];
+                std::snprintf(line, sizeof(line),
+                              "long frame: frame %d took %.1f s of wall time, %.0f ms of it the main thread's CPU",
+                              m_Frame, wall, 1000 * (cpu - m_LastRepaintCpu));
+                const std::string& last = Sample::LastProgressLine();
+                Say(line + (last.empty() ? std::string() : "; the last line before it: \"" + last + "\""));
+            }
+        }
+        m_LastRepaint = now;
+        m_LastRepaintCpu = cpu;
+    }
+
     // The route's turn: its finger's end terminates the application, a finger that cannot go on with status 1.
     // True once the route has ended.
     bool RouteTurn() {
@@ -1092,6 +1179,9 @@ class HeadlessAppController final : public VantorAppController {
     }
 
     int m_Frame = 0;
+    std::optional<std::chrono::steady_clock::time_point> m_LastRepaint;
+    double m_LastRepaintCpu = 0;
+    const double m_LongFrameSeconds = LongFrameSeconds();
     double m_PlayClock = -1;
     double m_ScreenClock = -1;
     bool m_PlayEnded = false;
@@ -1166,6 +1256,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "The data folder %s does not exist\n", s_Options.data.c_str());
         return 1;
     }
+    if (!TakeDeviceLock()) return 1;
     ios::SetBundleFolder(bundle);
     SetBundlePath(bundle);
     if (!s_Options.systemFonts.empty()) {
