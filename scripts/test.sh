@@ -7,9 +7,10 @@
 # fuzz targets (the libraries they share are compiled once); it leaves out the client framework's
 # suites, whose template-heavy tests cost the most to compile and which run on the collector's
 # checked heap, and the game's screens and battles, which run in the optimised build and (the
-# battles) under the collector's stress mode. --full builds everything in a separate g++ sanitizer
-# build (build-asan) and plays the default play, the menus play and the large account's play with
-# the screen check strict at 960x640 and at 1136x640.
+# battles) under the collector's stress mode. CI and --full play the default play, the menus play and
+# the large account's play with the screen check strict at 960x640 and at 1136x640 (what a player
+# meets, each play's finding count in the summary); --full builds everything in a separate g++
+# sanitizer build (build-asan).
 # At the end it prints each step's wall and CPU time, the optimised build's CPU seconds per thousand
 # lines of code (the figure the rule of thumb in docs/build-cost.md is kept in) and the ten
 # dearest targets by compile time, read from Ninja's log.
@@ -19,7 +20,7 @@ cd "$here"
 start=$(date +%s)
 
 case "${1:-}" in
-  -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; echo "Usage: scripts/test.sh [--full]"; exit 0 ;;
+  -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; echo "Usage: scripts/test.sh [--full]"; exit 0 ;;
   ""|--full) ;;
   *) echo "test.sh: unknown option '$1' (scripts/test.sh --help)" >&2; exit 2 ;;
 esac
@@ -34,8 +35,9 @@ sanitize_targets="MorvaManagedTests MorvaCoreTests MorvaSerializationTests Morva
 MorvaScriptingTests MorvaIOSPlatformTests \
 PinwaleServicesTests PellingsResourcesTests VantorCommonTests VantorMasterDataTests VantorApiTests"
 if [ "${CI:-}" = "true" ]; then full=1; fi
-# --full (not CI) also plays the default, menus and large-account plays with the screen check strict at both sizes.
+# CI and --full also play the default, menus and large-account plays with the screen check strict at both sizes.
 full_plays=0
+if [ "${CI:-}" = "true" ]; then full_plays=1; fi
 if [ "${1:-}" = "--full" ]; then full=1; full_plays=1; sanitize_targets=""; fi
 # CI holds the tree at zero warnings: there a compiler warning fails the optimised build and the sanitizer build
 # (clang's, whose configuration the fuzz pass's harness then builds in too).
@@ -48,6 +50,8 @@ jobs=$(nproc)
 
 # Each step's wall and CPU time (user + system of everything it ran), printed together at the end.
 summary=()
+# The figures of what a player meets (the strict plays, the route soak, the sweeps), printed after the steps.
+player_lines=()
 build_cpu=0
 sanitize_cpu=0
 cpu_file=$(mktemp)
@@ -79,6 +83,10 @@ print_summary() {
   fi
   if [ "$build_cpu" -gt 0 ]; then dearest_targets build "$build_cpu"; fi
   if [ "$sanitize_cpu" -gt 0 ]; then dearest_targets "$sanitize_dir" "$sanitize_cpu"; fi
+  if [ ${#player_lines[@]} -gt 0 ]; then
+    echo "== what a player meets"
+    printf '%s\n' "${player_lines[@]}"
+  fi
   echo "test.sh: wall time $(($(date +%s) - start)) s"
 }
 # The ten targets that cost a build folder the most compile time, from Ninja's log (the latest entry of
@@ -197,14 +205,29 @@ large_play() {
   bash scripts/run.sh --headless --gfx null --strict-screens --account large --play bench/listscreens/large.play \
     --size "$1"
 }
+# What a player meets (CI and --full): the default play, the menus play and the large account's play with the screen
+# check strict at both sizes, on the null device (the check reads what the UI cameras lay out, so it finds on the null
+# device what ES 3 would draw; the three cost about 50 CPU s a size there, where the default play alone costs about
+# 950 on ES 3). Each play's screen-check line goes into the summary.
+player_line() { player_lines+=("  $1: $2"); }
+strict_run() {
+  local label="$1"; shift
+  local log rc=0
+  log=$(mktemp)
+  "$@" >"$log" 2>&1 || rc=$?
+  if [ "$rc" != 0 ]; then tail -40 "$log"; fi
+  player_line "$label" "$(grep -m1 '^screen check:' "$log" || echo "no screen check line (status $rc)")"
+  rm -f "$log"
+  return "$rc"
+}
 if [ "$full_plays" = 1 ]; then
   for size in 960x640 1136x640; do
     echo "== the default play, screen check strict, at $size"
-    step "default play strict ($size)" strict_play "$size"
+    step "default play strict ($size)" strict_run "default play strict ($size)" strict_play "$size"
     echo "== the menus play, screen check strict, at $size"
-    step "menus play strict ($size)" menus_play "$size"
+    step "menus play strict ($size)" strict_run "menus play strict ($size)" menus_play "$size"
     echo "== the large account's play, screen check strict, at $size"
-    step "large account play strict ($size)" large_play "$size"
+    step "large account play strict ($size)" strict_run "large account play strict ($size)" large_play "$size"
   done
 fi
 
