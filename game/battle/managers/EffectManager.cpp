@@ -410,11 +410,11 @@ void EffectManager::EmitFx_BlockStartHealing(Vector3 position) {
 void EffectManager::EmitFx_BlockStartHealingUI(Vector3 position) {
     EmitFromABForUI(MORVA_LITERAL("Effects/Game/Common/Battle/FX_SOE/FX_SOE_002"), position);
 }
-void EffectManager::EmitFx_DamageInvalid(Vector3 position) {
-    EmitFromAB(MORVA_LITERAL("Effects/Game/Common/Battle/FX_SOE/FX_SOE_003"), position);
+MorvaEngine::GameObject* EffectManager::EmitFx_DamageInvalid(Vector3 position) {
+    return EmitFromAB(MORVA_LITERAL("Effects/Game/Common/Battle/FX_SOE/FX_SOE_003"), position);
 }
-void EffectManager::EmitFx_DyingSurvival(Vector3 position) {
-    EmitFromAB(MORVA_LITERAL("Effects/Game/Common/Battle/FX_SOE/FX_SOE_004"), position);
+MorvaEngine::GameObject* EffectManager::EmitFx_DyingSurvival(Vector3 position) {
+    return EmitFromAB(MORVA_LITERAL("Effects/Game/Common/Battle/FX_SOE/FX_SOE_004"), position);
 }
 MorvaEngine::GameObject* EffectManager::EmitFx_BadStTime(Vector3 position) {
     return EmitFromAB(MORVA_LITERAL("Effects/Game/Common/Battle/FX_SOE/FX_SOE_005"), position);

@@ -135,8 +135,9 @@ class EffectManager : public MorvaEngine::MonoBehaviour {
     // Named effects.
     void EmitFx_BlockStartHealing(Vector3 position);
     void EmitFx_BlockStartHealingUI(Vector3 position);
-    void EmitFx_DamageInvalid(Vector3 position);
-    void EmitFx_DyingSurvival(Vector3 position);
+    // The caller parents these two to the character they belong to; null when not shown.
+    GameObject* EmitFx_DamageInvalid(Vector3 position);
+    GameObject* EmitFx_DyingSurvival(Vector3 position);
     GameObject* EmitFx_BadStTime(Vector3 position);
     void EmitDestroyedFx(Vector3 position);
     void EmitExCharaShiftFx(Vector3 position);

@@ -776,7 +776,12 @@ void Playable::GetDamage(Battle::Attack attack) {
     Transform* self = get_transform();
     auto* effects = Managers::EffectManager::get_Instance();
     if (!attack.get_IsExAttack() && enhance != nullptr && enhance->get_IsRcvDmgInvalidProb()) {
-        if (effects != nullptr) effects->EmitFx_DamageInvalid(get_NodeHead()->get_position());
+        // Shown at the head and carried with it, so a knock-back does not leave it behind.
+        Transform* head = get_NodeHead();
+        if (effects != nullptr) {
+            if (GameObject* fx = effects->EmitFx_DamageInvalid(head->get_position()))
+                fx->get_transform()->set_parent(head);
+        }
         Debug::Log(MORVA_LITERAL("受けるダメージを無効化しました。UIに表示します（無効化）"));
         PushEnhanceNotice(enhance->GetRcvDmgInvalidProb());
         Vantor::Common::SoundManager::get_Instance()->PlaySe(Vantor::Common::SeEvent::PlaySePercentInvalid,
@@ -803,7 +808,10 @@ void Playable::GetDamage(Battle::Attack attack) {
         camera->SetShakeVector(MorvaEngine::Vector2{0.75f * GameConstant::CameraShakePlayerDamage, 0}, 0.25f);
     if (CharacterStatus->get_HP() < 1 && enhance != nullptr && enhance->get_IsDyingSurvivalProb()) {
         CharacterStatus->set_HP(1);
-        if (effects != nullptr) effects->EmitFx_DyingSurvival(self->get_position());
+        if (effects != nullptr) {
+            if (GameObject* fx = effects->EmitFx_DyingSurvival(self->get_position()))
+                fx->get_transform()->set_parent(self);
+        }
         Vantor::Common::SoundManager::get_Instance()->PlaySe(Vantor::Common::SeEvent::PlaySePercentInfinite,
                                                              get_gameObject());
         PushEnhanceNotice(enhance->GetDyingSurvivalProb());

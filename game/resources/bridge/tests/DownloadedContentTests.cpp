@@ -31,6 +31,7 @@
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
 #include "game/battle/common/MotionSetting.h"
+#include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/managers/BossManager.h"
 #include "game/battle/managers/BoxManager.h"
 #include "game/battle/managers/EffectManager.h"
@@ -41,12 +42,15 @@
 #include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/BombStock.h"
+#include "game/battle/quest/CoolTime.h"
 #include "game/battle/quest/EffectLifeTime.h"
 #include "game/battle/quest/EnemyGroupController.h"
 #include "game/battle/quest/ExAnimTimeShifter.h"
 #include "game/battle/quest/FollowFriendInfo.h"
 #include "game/battle/quest/MapBox.h"
+#include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/QuestMapComponents.h"
+#include "game/battle/quest/SoulTreeEnhancement.h"
 #include "game/battle/quest/StatusEffects.h"
 #include "game/battle/quest/characters/Boss.h"
 #include "game/battle/quest/characters/CharaBase.h"
@@ -457,6 +461,86 @@ TEST_F(DownloadedContentTest, BattleEffectsLoadByThePathsTheEffectManagerNames) 
     }
     ASSERT_NE(broken, nullptr);
     EXPECT_EQ(broken->get_transform()->get_parent(), nullptr);
+}
+
+// The soul tree's two bonus effects belong to the character they saved: the nullification shows at the head and the
+// survival at the body, each carried along when the hit that follows knocks the character away.
+TEST_F(DownloadedContentTest, TheBonusEffectsFollowTheCharacterThroughAKnockBack) {
+    StartServerAndClient();
+    Bridge::Activate();
+    bool done = false;
+    Vantor::Common::AssetBundleLoader::DownloadAssetBundleByTag(
+        S("TOP_DL"), managed::NewDelegate<System::Action>([&done] { done = true; }), nullptr,
+        managed::NewDelegate<System::Action>([] { ADD_FAILURE() << "the download failed"; }));
+    for (int i = 0; i < 3000 && !done; ++i) FrameAfterPause();
+    ASSERT_TRUE(done);
+    for (const char* path :
+         {"Effects/Game/Common/Battle/FX_SOE/FX_SOE_003", "Effects/Game/Common/Battle/FX_SOE/FX_SOE_004"})
+        ASSERT_EQ(CacheGameObjectBundle(path), std::vector<std::string>{"true"}) << path;
+    using Vantor::Games::QuestBattle::Characters::Playable;
+    using Vantor::Model::Orvels::MCharacter;
+    managed::New<MorvaEngine::GameObject>(S("EffectManager"))->AddComponent<Vantor::Managers::EffectManager>();
+    auto* controller = managed::New<MorvaEngine::GameObject>(S("Controller"))
+                           ->AddComponent<Vantor::Games::QuestBattle::QuestBattleController>();
+    controller->set_enabled(false);  // only its controllable phase is asked
+    auto* body = managed::New<MorvaEngine::GameObject>(S("Chara"));
+    body->AddComponent<MorvaEngine::Rigidbody>();
+    auto* chara = body->AddComponent<Playable>();
+    chara->CharacterModel = managed::New<Vantor::Model::CharacterModel>(MCharacter::LoadFromPK(10001), 50);
+    chara->CharacterModel->set_CorrectionHp(1000);
+    chara->CoolTime = managed::New<Vantor::Games::QuestBattle::Battle::CoolTime>(chara->CharacterModel->get_Master());
+    chara->RegisterAllAttacks();
+    chara->SetCharacterStatus(0);
+    auto* head = managed::New<MorvaEngine::GameObject>(S("head"))->get_transform();
+    head->set_parent(body->get_transform());
+    head->set_localPosition(MorvaEngine::Vector3{0, 1.5f, 0});
+    chara->nodeHead = head;
+    Frame();
+    auto* foe = managed::New<MorvaEngine::GameObject>(S("Attacker"));
+    foe->get_transform()->set_position(MorvaEngine::Vector3{0, 0, 2});
+    auto* attacker = foe->AddComponent<Playable>();
+    attacker->CharacterModel = managed::New<Vantor::Model::CharacterModel>(MCharacter::LoadFromPK(10001), 1);
+    attacker->CharacterStatus = managed::New<Vantor::Games::QuestBattle::UI::CharacterStatus>();
+    attacker->CharacterStatus->Attack = 300;
+    Vantor::Games::QuestBattle::Battle::Attack hit{};
+    hit.Attacker = attacker;
+    hit.OwnerType = Vantor::Games::QuestBattle::Battle::CharacterType::Enemy;
+    hit.Power = 300;
+    hit.Magnification = 1;
+    hit.KnockBackWeight = 1;
+    auto shown = [] {
+        std::vector<MorvaEngine::GameObject*> out;
+        for (auto* life : *MorvaEngine::Object::FindObjectsOfType<Vantor::Games::QuestBattle::EffectLifeTime>())
+            if (life->get_gameObject()->get_activeSelf()) out.push_back(life->get_gameObject());
+        return out;
+    };
+    auto* enhance = chara->CharacterStatus->StEnhance.Get();
+    enhance->sum->rcvDmgInvalidProb = 1;
+    chara->GetDamage(hit);
+    enhance->sum->rcvDmgInvalidProb = 0;
+    std::vector<MorvaEngine::GameObject*> effects = shown();
+    ASSERT_EQ(effects.size(), 1u);
+    MorvaEngine::GameObject* invalid = effects[0];
+    EXPECT_EQ(invalid->get_transform()->get_parent(), head);
+    EXPECT_FLOAT_EQ(invalid->get_transform()->get_position().y, 1.5f);
+
+    enhance->sum->dyingSurvivalProb = 1;
+    chara->CharacterStatus->set_HP(1);
+    chara->GetDamage(hit);
+    ASSERT_EQ(chara->CharacterStatus->get_HP(), 1);
+    MorvaEngine::GameObject* survival = nullptr;
+    for (MorvaEngine::GameObject* fx : shown())
+        if (fx != invalid) survival = fx;
+    ASSERT_NE(survival, nullptr);
+    EXPECT_EQ(survival->get_transform()->get_parent(), body->get_transform());
+    // The knock-back carries the character away from the attacker; both effects go with it.
+    ASSERT_TRUE(chara->IsStunned);
+    ASSERT_LT(chara->velocityKnockback.z, 0.0f);
+    body->get_transform()->set_position(chara->velocityKnockback * 0.5f);
+    const MorvaEngine::Vector3 at = body->get_transform()->get_position();
+    EXPECT_FLOAT_EQ(survival->get_transform()->get_position().z, at.z);
+    EXPECT_FLOAT_EQ(invalid->get_transform()->get_position().z, at.z);
+    EXPECT_FLOAT_EQ(invalid->get_transform()->get_position().y, at.y + 1.5f);
 }
 
 // The bomb and heal balls carry their BombItem in the bundle: the effect manager takes it (one on the ball) and starts
