@@ -6,6 +6,7 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/UnloadUnusedAssets.h"
 
@@ -92,4 +93,6 @@ void InstallLoadingScriptingHooks() {
     hooks.walkBehaviour = &WalkBehaviour;
     hooks.endWalk = &EndWalk;
     hooks.disableForAssetUnload = &DisableForAssetUnload;
+    // What only the previous level's scripts held goes with the level, not at some later collection.
+    GetLevelLoadingHooks().collectScriptingGarbage = &CollectScriptingGarbage;
 }

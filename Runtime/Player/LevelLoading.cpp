@@ -19,6 +19,7 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/Core/Utilities/StringUtilities.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/UnloadUnusedAssets.h"
 #include "Runtime/Serialization/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/ObjectCopy.h"
@@ -208,7 +209,10 @@ void AwakeLevelObjects(const std::string& levelPath, AwakeAfterLoadQueue& queue)
 
 void AfterLevelLoaded() {
     UnloadUnusedAssets(true);
-    CallLevelLoadingHook(s_Hooks.afterLevelLoadedCaches);
+    // What the previous level left in the caches and the managed heap is handed back before the next
+    // screen settles.
+    s_Hooks.afterLevelLoadedCaches();
+    if (IsGfxDevice()) GetGfxDevice().InvalidateState();
     CallLevelLoadingHook(s_Hooks.collectScriptingGarbage);
     CallLevelLoadingHook(s_Hooks.updateParticles);
     AfterLoadCommon();
@@ -221,9 +225,6 @@ void LoadLevelAdditive(const std::string& levelPath, AwakeAfterLoadQueue& queue)
 }
 
 void LoadFirstLevelObjects(AwakeAfterLoadQueue& queue) {
-    // mainData is the build's level 0: scripts asking for the loaded level see its index and name.
-    s_LevelState.loadedLevelIndex = 0;
-    s_LevelState.streamedLevel = false;
     std::vector<int32_t> managers;
     CollectLevelManagerIDs(managers);
     for (int32_t id : managers)

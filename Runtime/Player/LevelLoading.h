@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Player/PlayerSeams.h"
+
 class AwakeAfterLoadQueue;
 namespace Morva {
 class Object;
@@ -44,13 +46,13 @@ void AfterLevelLoaded();
 // The loaded objects of the path are deleted without messages and the path forgets them.
 void DestroyObjectsOfFile(const std::string& path);
 
-// Services of modules the player does not link (graphics caches, particles, physics); each is
-// skipped while empty.
+// Services of modules the player does not link (graphics caches, particles, physics, the managed
+// heap); each is skipped while empty.
 struct LevelLoadingHooks {
     void (*hideKeyboard)() = nullptr;
     void (*pauseVideoTextures)() = nullptr;
-    void (*afterLevelLoadedCaches)() = nullptr;  // text meshes, render buffers, device state
-    void (*collectScriptingGarbage)() = nullptr;
+    PlayerSeamList<AfterLevelLoadedStep> afterLevelLoadedCaches;  // text meshes, render buffers
+    void (*collectScriptingGarbage)() = nullptr;                  // a full collection of the managed heap
     void (*updateParticles)() = nullptr;
     void (*reawakePhysics)() = nullptr;
     void (*mergeLightmapSettings)(AwakeAfterLoadQueue& queue) = nullptr;

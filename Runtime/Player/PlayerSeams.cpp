@@ -54,3 +54,14 @@ const char* GetPlayerSeamStepName(CleanupFrameCachesStep step) {
             return "";
     }
 }
+
+const char* GetPlayerSeamStepName(AfterLevelLoadedStep step) {
+    switch (step) {
+        case AfterLevelLoadedStep::kClearTextMeshGeneratorCache:
+            return "text meshes";
+        case AfterLevelLoadedStep::kReleaseUnusedRenderTextures:
+            return "render-texture pool";
+        default:
+            return "";
+    }
+}

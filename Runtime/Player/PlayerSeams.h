@@ -47,10 +47,18 @@ enum class CleanupFrameCachesStep : uint8_t {
     kCount
 };
 
+// The caches a level load empties once its objects are awake (the device's state is reset after them).
+enum class AfterLevelLoadedStep : uint8_t {
+    kClearTextMeshGeneratorCache,
+    kReleaseUnusedRenderTextures,  // every free temporary render texture, whatever its age
+    kCount
+};
+
 const char* GetPlayerSeamStepName(FinishParticlesStep step);
 const char* GetPlayerSeamStepName(ReleaseUnusedStep step);
 const char* GetPlayerSeamStepName(FrameEndCleanupStep step);
 const char* GetPlayerSeamStepName(CleanupFrameCachesStep step);
+const char* GetPlayerSeamStepName(AfterLevelLoadedStep step);
 
 // A seam several modules fill: one function per named step, run in the steps' order.
 template <class Step>

@@ -408,6 +408,8 @@ void UpdatePreloadingSeam() {
 
 // Level 0 is read from the main data file with its shared assets, through the queue, and waited for.
 bool LoadFirstLevelSeam() {
+    // mainData is the build's level 0: scripts asking for the loaded level see its index and name.
+    GetLevelState().Reset(0);
     PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel("mainData", "sharedassets0.assets", 0,
                                                                         PreloadLevelOperation::kLoadMainData, true);
     PreloadQueueInstance().WaitForAllOperations();

@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/Text/Font.h"
@@ -408,6 +409,8 @@ void InstallTextMeshGeneratorSeams() {
                                               &ExpireTextMeshGenerators);
     seams.cleanupFrameCaches.Install(CleanupFrameCachesStep::kClearTextMeshGeneratorCache,
                                      &ClearTextMeshGeneratorCache);
+    GetLevelLoadingHooks().afterLevelLoadedCaches.Install(AfterLevelLoadedStep::kClearTextMeshGeneratorCache,
+                                                          &ClearTextMeshGeneratorCache);
     // A level unload drops the layouts made for the level's texts (once, however often this runs).
     CallbackArray& afterUnload = GetGlobalCallbacks()[kAfterLevelUnloaded];
     afterUnload.Unregister(&ClearTextMeshGeneratorCache);

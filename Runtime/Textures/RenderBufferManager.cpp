@@ -26,14 +26,11 @@ Morva::RenderTexture* FindPooledRenderTexture(int32_t instanceID) {
 
 bool PooledSizeIsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
 
-void (*gPreviousAfterLevelLoadedCaches)() = nullptr;
-
 void RenderBufferReleaseUnusedPerFrame() {
     if (gRenderBufferManager != nullptr) gRenderBufferManager->ReleaseUnused(15);
 }
 
 void RenderBufferAfterLevelLoaded() {
-    if (gPreviousAfterLevelLoadedCaches != nullptr) gPreviousAfterLevelLoadedCaches();
     if (gRenderBufferManager != nullptr) gRenderBufferManager->ReleaseUnused(0);
 }
 
@@ -254,10 +251,6 @@ void InstallRenderBufferManagerSeams() {
     seams.releaseUnusedFrameResources.Install(ReleaseUnusedStep::kReleaseUnusedRenderTextures,
                                               &RenderBufferReleaseUnusedPerFrame);
     seams.cleanupFrameCaches.Install(CleanupFrameCachesStep::kReleaseRenderTexturePool, &RenderBufferCleanupCaches);
-    // The level-loaded hook is one pointer that several caches share: keep whatever was installed first.
-    LevelLoadingHooks& hooks = GetLevelLoadingHooks();
-    if (hooks.afterLevelLoadedCaches != &RenderBufferAfterLevelLoaded) {
-        gPreviousAfterLevelLoadedCaches = hooks.afterLevelLoadedCaches;
-        hooks.afterLevelLoadedCaches = &RenderBufferAfterLevelLoaded;
-    }
+    GetLevelLoadingHooks().afterLevelLoadedCaches.Install(AfterLevelLoadedStep::kReleaseUnusedRenderTextures,
+                                                          &RenderBufferAfterLevelLoaded);
 }

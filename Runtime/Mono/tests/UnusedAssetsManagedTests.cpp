@@ -11,10 +11,14 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptObjectCreation.h"
 #include "Runtime/Mono/tests/BridgeTestSupport.h"
+#include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/UnloadUnusedAssets.h"
+#include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Enumerator.h"
+#include "platform/managed/GCHandle.h"
 #include "platform/managed/Ref.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/StaticRoot.h"
 
 using namespace bridgetest;
@@ -53,14 +57,23 @@ class Settings : public MorvaEngine::ScriptableObject {
     }
 };
 
+// A level's script whose field is the only holder of what it keeps.
+class Keeper : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Unload", Keeper, MorvaEngine::MonoBehaviour)
+
+  public:
+    managed::Ptr<managed::Array<System::Object*>> kept;
+};
+
 MORVA_BIND(Holder) { MORVA_METHOD(Hold); }
 MORVA_BIND(Settings) { MORVA_METHOD(OnDisable); }
+MORVA_BIND(Keeper) { MORVA_FIELD(kept); }
 
 ScriptingClass* Class(const char* name) {
     static bool registered = false;
     if (!registered) {
         registered = true;
-        managed::ClassList<Holder, Settings>::Register(managed::GetGameImage());
+        managed::ClassList<Holder, Settings, Keeper>::Register(managed::GetGameImage());
     }
     ScriptingClass* klass = FindScriptingClass("", "Unload", name);
     if (Manager().FindScriptForClass(klass) == nullptr) CreateMonoScriptForClass(klass);
@@ -70,6 +83,47 @@ ScriptingClass* Class(const char* name) {
 }  // namespace Unload
 
 namespace {
+
+// Out of line, so no stack slot of the test keeps the objects the keeper is given.
+[[gnu::noinline]] void GiveKeeperObjects(Morva::MonoBehaviour* behaviour, int32_t n, std::vector<uint32_t>& weak) {
+    auto* keeper = static_cast<Unload::Keeper*>(behaviour->GetInstance());
+    keeper->kept = managed::Array<System::Object*>::New(n);
+    for (int32_t i = 0; i < n; ++i) {
+        (*keeper->kept)[i] = managed::New<System::Object>();
+        weak.push_back(managed::NewWeakGCHandle((*keeper->kept)[i]));
+    }
+}
+
+int LiveTargets(const std::vector<uint32_t>& weak) {
+    int live = 0;
+    for (uint32_t handle : weak) live += managed::GetGCHandleTarget(handle) != nullptr ? 1 : 0;
+    return live;
+}
+
+// A level load destroys the old level's scripts and collects the managed heap at once: what only they
+// held is gone when the new level starts, not at some later collection.
+TEST(UnusedAssetsManagedTest, ALevelLoadCollectsWhatOnlyTheOldLevelsScriptsHeld) {
+    EnsureBridge();
+    ScriptingClass* keeperClass = Unload::Class("Keeper");
+    Morva::GameObject* go = Morva::CreateGameObjectWithTransform("level script");
+    std::string error;
+    auto* behaviour = static_cast<Morva::MonoBehaviour*>(
+        AddComponentByClassID(*go, Morva::MonoBehaviour::kClassID, keeperClass, nullptr, &error));
+    ASSERT_NE(behaviour, nullptr) << error;
+    std::vector<uint32_t> weak;
+    GiveKeeperObjects(behaviour, 16, weak);
+    behaviour = nullptr;
+    go = nullptr;
+    managed::Collect();
+    ASSERT_EQ(LiveTargets(weak), 16) << "held by a live script";
+
+    // The two halves of a replacing load around the new level's objects (the manager table stays this world's).
+    UnloadLevel();
+    AfterLevelLoaded();
+    // The stack scan is conservative: one may be kept by a stale slot, never the lot.
+    EXPECT_LE(LiveTargets(weak), 1);
+    for (uint32_t handle : weak) managed::FreeGCHandle(handle);
+}
 
 managed::StaticRoot<MorvaEngine::Object> s_HeldAsset;
 

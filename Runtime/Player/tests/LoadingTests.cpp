@@ -20,6 +20,7 @@
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerSeams.h"
@@ -335,6 +336,48 @@ TEST_F(LoadingTest, ReplacingLoadKeepsObjectsMarkedToSurviveAndWhatTheyReference
     EXPECT_EQ(reports.Count("UnloadTime:"), 0u);  // a console line, not a report
     DestroyObjectImmediate(kept);
     DestroyObjectImmediate(gameDontSave);
+    GetLevelState().Reset(-1);
+}
+
+std::vector<std::string>& AfterLoadSteps() {
+    static std::vector<std::string> steps;
+    return steps;
+}
+
+// A finished load hands back what the old level left: the cache steps in their order whatever the
+// order they were installed in, then the device's state, then the managed heap; the first level's
+// load leaves the level state to the start-up's reset.
+TEST_F(LoadingTest, AFinishedLoadEmptiesTheCachesResetsTheDeviceAndCollectsInThatOrder) {
+    LevelLoadingHooks saved = GetLevelLoadingHooks();
+    LevelLoadingHooks& hooks = GetLevelLoadingHooks();
+    hooks = LevelLoadingHooks();
+    hooks.afterLevelLoadedCaches.Install(AfterLevelLoadedStep::kReleaseUnusedRenderTextures,
+                                         [] { AfterLoadSteps().push_back("render textures"); });
+    hooks.afterLevelLoadedCaches.Install(AfterLevelLoadedStep::kClearTextMeshGeneratorCache,
+                                         [] { AfterLoadSteps().push_back("text meshes"); });
+    hooks.collectScriptingGarbage = [] {
+        const bool invalidated = static_cast<NullGfxDevice&>(GetGfxDevice()).GetInvalidateCount() == 1;
+        AfterLoadSteps().push_back(invalidated ? "collect after the device" : "collect before the device");
+    };
+    auto* device = new NullGfxDevice();
+    SetGfxDevice(device);
+    AfterLoadSteps().clear();
+
+    AwakeAfterLoadQueue queue(MemoryLabel::BaseObject);
+    GetLevelState().LoadLevel(3, "level3", queue);
+    const std::vector<std::string> expected{"text meshes", "render textures", "collect after the device"};
+    EXPECT_EQ(AfterLoadSteps(), expected);
+    EXPECT_EQ(device->GetInvalidateCount(), 1);
+
+    GetLevelState().Reset(5);
+    AfterLoadSteps().clear();
+    AwakeAfterLoadQueue first(MemoryLabel::BaseObject);
+    LoadFirstLevelObjects(first);
+    EXPECT_EQ(AfterLoadSteps(), std::vector<std::string>{});  // the first level has no predecessor to hand back
+    EXPECT_EQ(GetLoadedLevelIndex(), 5);
+
+    DestroyGfxDevice();
+    hooks = saved;
     GetLevelState().Reset(-1);
 }
 

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextMeshGenerator.h"
@@ -123,6 +124,9 @@ TEST_F(TextMeshGeneratorCache, ExpiryAndClears) {
     Lookup("y");
     clear();
     EXPECT_EQ(0u, GetTextMeshGeneratorCount());
+    // A finished level load empties it through its cache list.
+    EXPECT_EQ(&ClearTextMeshGeneratorCache,
+              GetLevelLoadingHooks().afterLevelLoadedCaches.Get(AfterLevelLoadedStep::kClearTextMeshGeneratorCache));
     // A level unload empties the cache through the after-unload list, where it sits once.
     InstallTextMeshGeneratorSeams();
     Lookup("z");

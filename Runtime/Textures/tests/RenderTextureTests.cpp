@@ -501,8 +501,10 @@ TEST_F(RenderTextureTest, PoolReleaseUnusedZeroAndCleanupDestroyTheirTextures) {
     const int32_t keptID = kept->GetInstanceID(), freedID = freed->GetInstanceID();
     pool.ReleaseTempBuffer(freed);
     // A level was loaded: the loader's cache hook releases every free texture.
-    ASSERT_NE(GetLevelLoadingHooks().afterLevelLoadedCaches, nullptr);
-    GetLevelLoadingHooks().afterLevelLoadedCaches();
+    auto released =
+        GetLevelLoadingHooks().afterLevelLoadedCaches.Get(AfterLevelLoadedStep::kReleaseUnusedRenderTextures);
+    ASSERT_NE(released, nullptr);
+    released();
     EXPECT_EQ(FindObjectFromInstanceID(freedID), nullptr);
     EXPECT_NE(FindObjectFromInstanceID(keptID), nullptr);
     pool.Cleanup();
