@@ -133,7 +133,7 @@ void DestroyKinetraAnimation() {
 namespace kinetra {
 
 void* SkinningJob(void* data) {
-    SkinningJobData& job = *static_cast<SkinningJobData*>(data);
+    BoneJob& job = *static_cast<BoneJob*>(data);
     if (job.count <= 0 || job.pose == nullptr) return nullptr;
     KinetraPoseMatrices(*job.pose, job.nodeIndices, job.count, job.output);
     // output may not alias its inputs: multiply in place one matrix at a time.

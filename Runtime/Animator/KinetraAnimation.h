@@ -28,7 +28,7 @@ void CreateKinetraAnimation();
 void DestroyKinetraAnimation();
 
 namespace kinetra {
-// data is a SkinningJobData; returns null.
+// data is a BoneJob; returns null.
 void* SkinningJob(void* data);
 // The transform below (or at) root that best matches the skeleton; null when nothing matches.
 Morva::Transform* FindAvatarRoot(const Skeleton& skeleton, const uint32_t* nameIDs, Morva::Transform& root,

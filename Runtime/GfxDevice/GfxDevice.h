@@ -70,6 +70,8 @@ struct GfxDeviceStats {
     float clientFrameTime = 0.0f;
     float renderThreadFrameTime = 0.0f;
     bool insideFrame = false;
+    // Meshes the GPU skinned this frame and their vertices (the CPU's skinning draws nothing itself).
+    int32_t gpuSkinnedMeshes = 0, gpuSkinnedVerts = 0;
 
     // Zeroes the draw counters and groups, the batch time and the state counters.
     void ClearDrawStats();

@@ -101,6 +101,7 @@ void GfxDeviceStats::ClearDrawStats() {
     shadowCasters = 0;
     drawTime = 0;
     renderTargetChanges = 0;
+    gpuSkinnedMeshes = gpuSkinnedVerts = 0;
 }
 
 void GfxDeviceStats::ClearStateStats() {
@@ -118,6 +119,8 @@ void GfxDeviceStats::CopyDrawStats(const GfxDeviceStats& other) {
     shadowCasters = other.shadowCasters;
     drawTime = other.drawTime;
     renderThreadFrameTime = other.renderThreadFrameTime;
+    gpuSkinnedMeshes = other.gpuSkinnedMeshes;
+    gpuSkinnedVerts = other.gpuSkinnedVerts;
 }
 
 void GfxDeviceStats::CopyStateStats(const GfxDeviceStats& other) {

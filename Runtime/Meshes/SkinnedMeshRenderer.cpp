@@ -12,6 +12,7 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Threads/JobScheduler.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/StringUtilities.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
@@ -265,7 +266,7 @@ bool Morva::SkinnedMeshRenderer::GetSkinnedBoneMatrices(const Matrix4x4f& base, 
         if (animation != nullptr && m_BoundAnimator != nullptr && count >= 1 &&
             size_t(count) <= m_SkeletonIndices.size() && size_t(count) <= bindPoses.size()) {
             if (const kinetra::SkeletonPose* pose = animation->GetGlobalSpaceSkeletonPose(*m_BoundAnimator)) {
-                SkinningJobData job{pose, m_SkeletonIndices.data(), base, count, &bindPoses[0], out};
+                BoneJob job{pose, m_SkeletonIndices.data(), base, count, &bindPoses[0], out};
                 animation->GetSkinningJobFunction()(&job);
                 return true;
             }
@@ -509,8 +510,8 @@ bool Morva::SkinnedMeshRenderer::PrepareVBO(bool skin, bool blend, bool gpu) {
     return true;
 }
 
-bool Morva::SkinnedMeshRenderer::PrepareSkinCommon(uint32_t wantedChannels, int flags, SkinMeshInfo& record,
-                                                   bool& gpu) {
+bool Morva::SkinnedMeshRenderer::PrepareSkinCommon(uint32_t wantedChannels, int flags, SkinMeshInfo& record, bool& gpu,
+                                                   BoneJob* job) {
     m_SkinNeeded = false;
     Morva::Mesh* mesh = m_CachedMesh;
     if (mesh == nullptr || mesh->GetSubMeshCount() == 0) return false;
@@ -558,7 +559,27 @@ bool Morva::SkinnedMeshRenderer::PrepareSkinCommon(uint32_t wantedChannels, int 
             else
                 base = root->GetWorldToLocalMatrixNoScale();
         }
-        if (record.skin == nullptr || !GetSkinnedBoneMatrices(base, record.poseMatrices, boneCount)) {
+        if (record.skin == nullptr) {
+            record.Release();
+            return false;
+        }
+        bool byJob = false;
+        if (job != nullptr && UsesAnimatorSkeleton()) {
+            if (m_SkeletonIndices.empty() || m_BoundAnimator == nullptr) {
+                record.Release();
+                return false;
+            }
+            IAnimation* animation = GetIAnimation();
+            const kinetra::SkeletonPose* pose = animation != nullptr && size_t(boneCount) <= m_SkeletonIndices.size()
+                                                    ? animation->GetGlobalSpaceSkeletonPose(*m_BoundAnimator)
+                                                    : nullptr;
+            if (pose != nullptr) {
+                *job = BoneJob{pose,      m_SkeletonIndices.data(), base,
+                               boneCount, &mesh->GetBindPose()[0],  record.poseMatrices};
+                byJob = true;
+            }
+        }
+        if (!byJob && !GetSkinnedBoneMatrices(base, record.poseMatrices, boneCount)) {
             record.Release();
             return false;
         }
@@ -590,8 +611,9 @@ bool Morva::SkinnedMeshRenderer::PrepareSkinCommon(uint32_t wantedChannels, int 
     return true;
 }
 
-bool Morva::SkinnedMeshRenderer::PrepareSkinning(uint32_t wantedChannels, int flags, SkinMeshInfo& record, bool& gpu) {
-    if (!PrepareSkinCommon(wantedChannels, flags, record, gpu)) return false;
+bool Morva::SkinnedMeshRenderer::PrepareSkinning(uint32_t wantedChannels, int flags, SkinMeshInfo& record, bool& gpu,
+                                                 BoneJob* job) {
+    if (!PrepareSkinCommon(wantedChannels, flags, record, gpu, job)) return false;
     if (!gpu) return true;
     Morva::Mesh& mesh = *m_CachedMesh;
     if (m_GPUSkinning->GetDestVBO() == nullptr || m_MeshDirty) {
@@ -613,8 +635,12 @@ void Morva::SkinnedMeshRenderer::SkinOnDevice(SkinMeshInfo& record, bool gpu, bo
     GfxDevice& device = GetGfxDevice();
     if (gpu) {
         device.UpdateSkinBonePoses(m_GPUSkinning, record.boneCount, record.poseMatrices);
+        const int32_t vertices = record.vertexCount;
         record.Release();
         device.SkinOnGPU(m_GPUSkinning, lastGPU);
+        GfxDeviceStats& stats = device.GetFrameStats();
+        stats.gpuSkinnedMeshes += 1;
+        stats.gpuSkinnedVerts += vertices;
         return;
     }
     m_CachedMesh->SetRenderFence(fence);
@@ -628,7 +654,7 @@ bool Morva::SkinnedMeshRenderer::SkinImmediately(uint32_t channels) {
     device.BeginSkinning(1);
     SkinMeshInfo record{};
     bool gpu = false;
-    bool ok = PrepareSkinning(channels, 0, record, gpu);
+    bool ok = PrepareSkinning(channels, 0, record, gpu, nullptr);
     if (ok) SkinOnDevice(record, gpu, false, fence, 0);
     device.EndSkinning();
     device.InsertCPUFence();
@@ -638,21 +664,31 @@ bool Morva::SkinnedMeshRenderer::SkinImmediately(uint32_t channels) {
 void Morva::SkinnedMeshRenderer::UpdateAllSkinnedMeshes(int pass, std::vector<Morva::SkinnedMeshRenderer*>* output) {
     if (!IsGfxDevice()) return;
     const int flags = pass == 1 ? kSkinningAllowGPU : kSkinningKeepCopy | kSkinningWorldSpace;
+    const size_t visible = SkinnedVisibleList().Count();
     std::vector<Morva::SkinnedMeshRenderer*> renderers;
     std::vector<SkinMeshInfo> records;
     std::vector<char> onGPU;
+    std::vector<BoneJob> jobs(visible);
+    renderers.reserve(visible);
+    records.reserve(visible);
+    onGPU.reserve(visible);
+    size_t jobCount = 0;
     int lastGPU = -1;
     SkinnedVisibleList().ForEach([&](void* object) {
         auto* renderer = static_cast<Morva::SkinnedMeshRenderer*>(object);
         if ((renderer->m_AttachedCloth != nullptr) != (pass == 0)) return;
+        if (jobCount >= jobs.size()) return;
         SkinMeshInfo record{};
         bool gpu = false;
-        if (!renderer->PrepareSkinning(renderer->m_MeshChannels, flags, record, gpu)) return;
+        jobs[jobCount].pose = nullptr;
+        if (!renderer->PrepareSkinning(renderer->m_MeshChannels, flags, record, gpu, &jobs[jobCount])) return;
         if (gpu) lastGPU = int(records.size());
         renderers.push_back(renderer);
         records.push_back(record);
         onGPU.push_back(gpu ? 1 : 0);
+        if (jobs[jobCount].pose != nullptr) ++jobCount;
     });
+    RunBoneJobs(jobs.data(), jobCount);
     if (!renderers.empty()) {
         GfxDevice& device = GetGfxDevice();
         uint32_t fence = device.GetNextCPUFence();
@@ -665,6 +701,23 @@ void Morva::SkinnedMeshRenderer::UpdateAllSkinnedMeshes(int pass, std::vector<Mo
             for (size_t i = 0; i < renderers.size(); ++i) renderers[i]->HandOverToCloth(records[i]);
     }
     if (output != nullptr) *output = renderers;
+}
+
+// The animator-driven renderers' bone matrices, one job per renderer in one group; each job writes only its own
+// record's matrices and the poses stay as they are until the group is done.
+void Morva::SkinnedMeshRenderer::RunBoneJobs(BoneJob* jobs, size_t count) {
+    if (count == 0) return;
+    IAnimation* animation = GetIAnimation();
+    IAnimation::SkinningJobFunction function = animation != nullptr ? animation->GetSkinningJobFunction() : nullptr;
+    if (function == nullptr) return;
+    JobScheduler* scheduler = GetJobScheduler();
+    const int group = scheduler != nullptr ? scheduler->BeginGroup(int(count)) : -1;
+    if (group < 0) {
+        for (size_t i = 0; i < count; ++i) function(&jobs[i]);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) scheduler->SubmitJob(group, function, &jobs[i], nullptr);
+    scheduler->WaitForGroup(group);
 }
 
 // The cloth pass's copy goes to the attached cloth, which takes the pose and later writes the

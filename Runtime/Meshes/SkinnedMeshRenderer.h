@@ -17,6 +17,7 @@ class Mesh;
 }
 class VBO;
 struct MinMaxAABB;
+struct BoneJob;
 struct SkinMeshInfo;
 
 // Skinning flags of the preparation.
@@ -101,6 +102,8 @@ class SkinnedMeshRenderer : public Renderer {
     // --- Skinning (once per frame and on demand) ---
     // pass 1: the visible renderers without cloth; pass 0: those with a cloth, into their vertex copies.
     static void UpdateAllSkinnedMeshes(int pass, std::vector<SkinnedMeshRenderer*>* output);
+    // Runs the jobs as one group on the job scheduler (at once on this thread without one).
+    static void RunBoneJobs(BoneJob* jobs, size_t count);
     static void UploadCachedSkinnedVertices(const std::vector<SkinnedMeshRenderer*>& renderers);
     bool SkinImmediately(uint32_t channels);
     VBO* GetSkinnedVBO() const { return m_VBO; }
@@ -121,9 +124,11 @@ class SkinnedMeshRenderer : public Renderer {
 
   private:
     struct Prepared;
-    bool PrepareSkinCommon(uint32_t wantedChannels, int flags, SkinMeshInfo& record, bool& gpu);
+    // With a job, an animator-driven renderer leaves its bone matrices to the job (its pose set); without one, or
+    // for bones of transforms, they are computed here.
+    bool PrepareSkinCommon(uint32_t wantedChannels, int flags, SkinMeshInfo& record, bool& gpu, BoneJob* job);
     bool PrepareVBO(bool skin, bool blend, bool gpu);
-    bool PrepareSkinning(uint32_t wantedChannels, int flags, SkinMeshInfo& record, bool& gpu);
+    bool PrepareSkinning(uint32_t wantedChannels, int flags, SkinMeshInfo& record, bool& gpu, BoneJob* job);
     void SkinOnDevice(SkinMeshInfo& record, bool gpu, bool lastGPU, uint32_t fence, int flags);
     int BlendShapeWeightCount() const;
 

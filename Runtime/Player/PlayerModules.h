@@ -100,7 +100,7 @@ class IAudio {
 };
 
 // What one skinning job reads and writes: bone i gets base × TRS(pose[nodeIndices[i]]) × bindPoses[i].
-struct SkinningJobData {
+struct BoneJob {
     const kinetra::SkeletonPose* pose;
     const uint16_t* nodeIndices;
     Matrix4x4f baseMatrix;

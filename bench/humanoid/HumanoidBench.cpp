@@ -158,7 +158,7 @@ struct SkinningFixture {
 
 void BM_SkinningJob60(benchmark::State& state) {
     SkinningFixture f;
-    SkinningJobData job{f.pose, f.nodes.data(), f.base, kHumanoidNodes, f.bind.data(), f.out.data()};
+    BoneJob job{f.pose, f.nodes.data(), f.base, kHumanoidNodes, f.bind.data(), f.out.data()};
     for (auto _ : state) {
         SkinningJob(&job);
         benchmark::DoNotOptimize(f.out.data());

@@ -115,7 +115,7 @@ TEST(KinetraSkinningJobTest, EachBoneIsBaseTimesPoseTimesBindPose) {
     bind[0].SetTRS(Vector3f(0, 1, 0), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1));
     bind[1].SetTRS(Vector3f(0, 0, -2), Quaternionf(0, std::sin(0.3f), 0, std::cos(0.3f)), Vector3f(1, 1, 1));
     Matrix4x4f out[2];
-    SkinningJobData job{pose, nodes, Matrix4x4f(), 2, bind, out};
+    BoneJob job{pose, nodes, Matrix4x4f(), 2, bind, out};
     job.baseMatrix.SetTRS(Vector3f(5, 0, 0), Quaternionf(0, 0, 0, 1), Vector3f(0.5f, 0.5f, 0.5f));
     EXPECT_EQ(kinetra::SkinningJob(&job), nullptr);
     for (int i = 0; i < 2; ++i) {
@@ -375,7 +375,9 @@ TEST_F(KinetraAnimationTest, HumanAnimatorsOnJobWorkersWriteTheSameBonesAsOnTheM
 
 }  // namespace
 
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/SkinMeshInfo.h"
 #include "Runtime/Meshes/SkinnedMeshRenderer.h"
 
 namespace {
@@ -407,6 +409,99 @@ TEST_F(KinetraAnimationTest, SkinnedRendererWithoutBoneTransformsTakesTheAnimato
     EXPECT_TRUE(renderer->GetBoneMatrices(out, 2));
     DestroyObjectImmediate(renderer, false);
     DestroySingleObject(mesh);
+}
+
+// Keeps the bone matrices of every record the frame pass hands over, then skins it as any device does.
+class BoneMatrixDevice : public NullGfxDevice {
+  public:
+    bool SkinMesh(const SkinMeshInfo& skin, VBO* vbo) override {
+        matrices.emplace_back(skin.poseMatrices, skin.poseMatrices + skin.boneCount);
+        return NullGfxDevice::SkinMesh(skin, vbo);
+    }
+    std::vector<std::vector<Matrix4x4f>> matrices;
+};
+
+// Animated walkers at their own places and times: the frame pass computes their bones in one job group on the
+// scheduler's workers, and each renderer's matrices are what it computes alone.
+TEST_F(KinetraAnimationTest, TheFramePassBonesFromOneJobGroupEqualEachRenderersOwn) {
+    Avatar* human = MakeLeaningHumanAvatar();
+    Morva::AnimationClip* walk = MakeWalkingHumanClip();
+    AnimatorController* controller = MakeWalkController(walk);
+    // Each walker's mesh binds its bones at its own height, so a matrix written into another's record shows.
+    auto makeMesh = [](float height) {
+        Morva::Mesh* mesh = CreateObject<Morva::Mesh>();
+        const Vector3f corners[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+        mesh->SetVertices(corners, 4);
+        const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
+        mesh->SetTriangles(triangles, 6, 0);
+        mesh->GetSkin().resize(4);
+        for (int v = 0; v < 4; ++v) {
+            mesh->GetSkin()[size_t(v)].boneIndex[0] = v % 2;
+            mesh->GetSkin()[size_t(v)].weight[0] = 1.0f;
+        }
+        mesh->GetBindPose().resize(2);
+        mesh->GetBindPose()[0].SetTranslate(Vector3f(0, -1.5f - height, 0));
+        mesh->GetBindPose()[1].SetTranslate(Vector3f(0, -1 - height, 0));
+        mesh->GetBoneNameHashes().resize(2);
+        mesh->GetBoneNameHashes()[0] = testsupport::NameID("Hips/Spine");
+        mesh->GetBoneNameHashes()[1] = testsupport::NameID("Hips");
+        return mesh;
+    };
+    auto* device = new BoneMatrixDevice();
+    SetGfxDevice(device);
+    CreateJobScheduler();
+    ASSERT_NE(GetJobScheduler(), nullptr);
+
+    constexpr int kWalkers = 12;
+    std::vector<Morva::GameObject*> objects;
+    std::vector<Morva::SkinnedMeshRenderer*> renderers;
+    std::vector<Morva::Mesh*> meshes;
+    for (int i = 0; i < kWalkers; ++i) {
+        meshes.push_back(makeMesh(0.25f * float(i)));
+        Morva::GameObject* object = Morva::CreateGameObjectWithTransform("Walker");
+        object->GetTransform()->SetPosition(Vector3f(float(i), 0, float(-i)));
+        std::string error;
+        auto* walker = static_cast<Morva::Animator*>(
+            AddComponentByClassID(*object, Morva::Animator::kClassID, nullptr, nullptr, &error));
+        ASSERT_NE(walker, nullptr) << error;
+        walker->SetHasTransformHierarchy(false);
+        walker->SetAvatar(human);
+        walker->SetRuntimeAnimatorController(controller);
+        walker->Update(0.05f * float(i + 1));
+        auto* renderer = dynamic_object_cast<Morva::SkinnedMeshRenderer>(
+            AddComponentByClassID(*object, Morva::SkinnedMeshRenderer::kClassID, nullptr, nullptr, &error));
+        ASSERT_NE(renderer, nullptr) << error;
+        renderer->SetQuality(1);
+        renderer->SetSharedMesh(PPtr<Morva::Mesh>(meshes.back()));
+        renderer->BecameVisible();
+        ASSERT_NE(GetIAnimation()->GetGlobalSpaceSkeletonPose(*walker), nullptr) << i;
+        objects.push_back(object);
+        renderers.push_back(renderer);
+    }
+
+    std::vector<Morva::SkinnedMeshRenderer*> skinned;
+    Morva::SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, &skinned);
+    ASSERT_EQ(skinned, renderers);
+    ASSERT_EQ(device->matrices.size(), size_t(kWalkers));
+    for (int i = 0; i < kWalkers; ++i) {
+        Matrix4x4f own[2];
+        ASSERT_TRUE(renderers[size_t(i)]->GetSkinnedBoneMatrices(
+            objects[size_t(i)]->GetTransform()->GetWorldToLocalMatrixNoScale(), own, 2));
+        for (int b = 0; b < 2; ++b)
+            for (int e = 0; e < 16; ++e)
+                EXPECT_EQ(device->matrices[size_t(i)][size_t(b)][e], own[b][e]) << i << " " << b;
+    }
+    int differing = 0;
+    for (int e = 0; e < 16; ++e) differing += device->matrices[0][0][e] != device->matrices[kWalkers - 1][0][e];
+    EXPECT_GT(differing, 0);
+
+    DestroyJobScheduler();
+    for (Morva::GameObject* object : objects) DestroyObjectImmediate(object, false);
+    DestroyGfxDevice();
+    for (Morva::Mesh* mesh : meshes) DestroySingleObject(mesh);
+    DestroyObjectImmediate(controller, false);
+    DestroyObjectImmediate(walk, false);
+    DestroyObjectImmediate(human, false);
 }
 
 TEST_F(KinetraAnimationTest, ExposedChildrenFollowTheirSkeletonNodeOrTheirSkinsRootBone) {

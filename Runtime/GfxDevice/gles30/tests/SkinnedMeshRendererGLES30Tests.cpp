@@ -149,9 +149,13 @@ TEST_F(SkinnedRendererES3Test, CPUAndGPUSkinningOfATwoBoneMeshCoverTheSamePixels
     // The frame pass skins it on the GPU into the same place.
     const float black[4] = {0, 0, 0, 1};
     es3->Clear(1, black, 1.0f, 0);
+    es3->GetFrameStats().ClearDrawStats();
     Morva::SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
     EXPECT_FALSE(renderer.IsSkinNeeded());
     EXPECT_EQ(GetPendingSkinningCount(), 0u) << "the last GPU skin flushed the batch";
+    // The frame's statistics count the GPU's skin and its vertices (the CPU's skin above counted nothing).
+    EXPECT_EQ(es3->GetFrameStats().gpuSkinnedMeshes, 1);
+    EXPECT_EQ(es3->GetFrameStats().gpuSkinnedVerts, 8);
     vbo = static_cast<GLES3VBO*>(renderer.GetSkinnedVBO());
     ASSERT_NE(vbo, nullptr);
     EXPECT_EQ(vbo->GetCurrentBuffer(0)->GetKind(), kDataBufferTransformFeedback);
