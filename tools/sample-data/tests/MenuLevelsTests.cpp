@@ -98,19 +98,8 @@ TEST_F(EngineObjectsTest, TheFriendLevelIsWiredAndItsPicturesArePublished) {
     ASSERT_TRUE(
         ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/levels/Friend.json", "levels", level, error))
         << error;
-    auto named = [](const rapidjson::Value& list, const char* name) -> const rapidjson::Value* {
-        if (!list.IsArray()) return nullptr;
-        for (const rapidjson::Value& o : list.GetArray())
-            if (o.IsObject() && o.HasMember("name") && std::string(o["name"].GetString()) == name) return &o;
-        return nullptr;
-    };
-    auto path = [&](const rapidjson::Value* o, std::initializer_list<const char*> names) {
-        for (const char* name : names)
-            o = o != nullptr && o->HasMember("children") ? named((*o)["children"], name) : nullptr;
-        return o;
-    };
-    const rapidjson::Value* uiRoot = named((*level.document)["objects"], "UI Root");
-    const rapidjson::Value* screen = path(uiRoot, {"Friend"});
+    const rapidjson::Value* uiRoot = NamedIn((*level.document)["objects"], "UI Root");
+    const rapidjson::Value* screen = ChildAt(uiRoot, {"Friend"});
     ASSERT_NE(screen, nullptr);
     // The menu header leads back and to the other menu (the account-linking index popup among its pages).
     bool header = false;
@@ -168,23 +157,23 @@ TEST_F(EngineObjectsTest, TheFriendLevelIsWiredAndItsPicturesArePublished) {
         }
     }
     // The tab bar finds its buttons and containers by name; the social-network tab holds its invite button.
-    const rapidjson::Value* tabs = path(screen, {"Tabs"});
+    const rapidjson::Value* tabs = ChildAt(screen, {"Tabs"});
     ASSERT_NE(tabs, nullptr);
     EXPECT_NE(fieldsOf(*tabs, "Vantor.Common.UI.TabController"), nullptr);
     for (int tab = 0; tab < 4; ++tab) {
         SCOPED_TRACE(tab);
         const std::string button = "TabBtn_" + std::to_string(tab), container = "Container_" + std::to_string(tab);
-        const rapidjson::Value* b = path(tabs, {"TabBtnContainer", button.c_str()});
+        const rapidjson::Value* b = ChildAt(tabs, {"TabBtnContainer", button.c_str()});
         ASSERT_NE(b, nullptr);
         EXPECT_NE(fieldsOf(*b, "Vantor.Common.ButtonController"), nullptr);
-        EXPECT_NE(path(tabs, {container.c_str()}), nullptr);
+        EXPECT_NE(ChildAt(tabs, {container.c_str()}), nullptr);
     }
-    EXPECT_EQ(path(tabs, {"TabBtnContainer", "TabBtn_4"}), nullptr);
-    EXPECT_NE(path(tabs, {"Container_1", "InviteButton"}), nullptr);
+    EXPECT_EQ(ChildAt(tabs, {"TabBtnContainer", "TabBtn_4"}), nullptr);
+    EXPECT_NE(ChildAt(tabs, {"Container_1", "InviteButton"}), nullptr);
 
     // The search field's change reaches the view's filter: the view refers to the field and the field back to the
     // view, a circle the player's loading thread reads once.
-    const rapidjson::Value* input = path(tabs, {"Container_3", "Input"});
+    const rapidjson::Value* input = ChildAt(tabs, {"Container_3", "Input"});
     ASSERT_NE(input, nullptr);
     const rapidjson::Value* inputFields = fieldsOf(*input, "UIInput");
     ASSERT_NE(inputFields, nullptr);
@@ -1194,17 +1183,6 @@ TEST_F(EngineObjectsTest, TheStartScreensAreWiredAndTheSignupPicturesArePublishe
     EXPECT_EQ(named, (std::vector<std::string>{"signup.chara_background_raw_image_id bg/signup.pb",
                                                "signup.chara_raw_image_id Characters/signup/chara.pb"}));
 
-    auto named_ = [](const rapidjson::Value& list, const char* name) -> const rapidjson::Value* {
-        if (!list.IsArray()) return nullptr;
-        for (const rapidjson::Value& o : list.GetArray())
-            if (o.IsObject() && o.HasMember("name") && std::string(o["name"].GetString()) == name) return &o;
-        return nullptr;
-    };
-    auto child = [&](const rapidjson::Value* o, std::initializer_list<const char*> names) {
-        for (const char* name : names)
-            o = o != nullptr && o->HasMember("children") ? named_((*o)["children"], name) : nullptr;
-        return o;
-    };
     auto fieldsOf = [](const rapidjson::Value* o, const std::string& script) -> const rapidjson::Value* {
         if (o == nullptr) return nullptr;
         for (const rapidjson::Value& c : (*o)["components"].GetArray())
@@ -1255,10 +1233,10 @@ TEST_F(EngineObjectsTest, TheStartScreensAreWiredAndTheSignupPicturesArePublishe
                                         error))
             << error;
         const rapidjson::Value* root =
-            d.document->HasMember("objects") ? named_((*d.document)["objects"], "UI Root") : &*d.document;
+            d.document->HasMember("objects") ? NamedIn((*d.document)["objects"], "UI Root") : &*d.document;
         ASSERT_NE(root, nullptr);
         const rapidjson::Value* at = root;
-        for (const char* name : screen.path) at = child(at, {name});
+        for (const char* name : screen.path) at = ChildAt(at, {name});
         const rapidjson::Value* fields = fieldsOf(at, screen.script);
         ASSERT_NE(fields, nullptr);
         for (const char* name : screen.references)
@@ -1271,11 +1249,11 @@ TEST_F(EngineObjectsTest, TheStartScreensAreWiredAndTheSignupPicturesArePublishe
     ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/prefabs/TitleScreen.json", "prefabs",
                                     title, error))
         << error;
-    const rapidjson::Value* indicators = child(&*title.document, {"DownloadView", "Indicators"});
+    const rapidjson::Value* indicators = ChildAt(&*title.document, {"DownloadView", "Indicators"});
     ASSERT_NE(indicators, nullptr);
     EXPECT_EQ((*indicators)["children"].Size(), 5u);
     const rapidjson::Value* download =
-        fieldsOf(child(&*title.document, {"DownloadView"}), "Vantor.Menus.Title.DownloadView");
+        fieldsOf(ChildAt(&*title.document, {"DownloadView"}), "Vantor.Menus.Title.DownloadView");
     ASSERT_TRUE(download != nullptr && (*download)["bgTextures"].IsArray());
     EXPECT_EQ((*download)["bgTextures"].Size(), 7u);
     // The popup scales "Center", its scene script's sibling; each button calls one of the four handlers.
@@ -1285,7 +1263,7 @@ TEST_F(EngineObjectsTest, TheStartScreensAreWiredAndTheSignupPicturesArePublishe
         << error;
     std::set<std::string> handlers;
     for (const char* button : {"UserPolicy", "PrivacyPolicy", "Agree", "Disagree"}) {
-        const rapidjson::Value* fields = fieldsOf(child(&*popup.document, {"Center", button}), "UIButton");
+        const rapidjson::Value* fields = fieldsOf(ChildAt(&*popup.document, {"Center", button}), "UIButton");
         ASSERT_NE(fields, nullptr) << button;
         const rapidjson::Value& click = (*fields)["onClick"][0];
         EXPECT_EQ(std::string(click["mTarget"]["ref"].GetString()), "UserPolicyPopup/Scene") << button;
@@ -1299,7 +1277,7 @@ TEST_F(EngineObjectsTest, TheStartScreensAreWiredAndTheSignupPicturesArePublishe
         ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/levels/Signup.json", "levels", signup, error))
         << error;
     const rapidjson::Value* input =
-        fieldsOf(child(named_((*signup.document)["objects"], "UI Root"), {"Signup", "Input"}), "UIInput");
+        fieldsOf(ChildAt(NamedIn((*signup.document)["objects"], "UI Root"), {"Signup", "Input"}), "UIInput");
     ASSERT_NE(input, nullptr);
     for (const auto& [list, method] : {std::pair{"onChange", "OnInputChange"}, std::pair{"onSubmit", "OnSubmit"}}) {
         ASSERT_TRUE(input->HasMember(list)) << list;

@@ -309,34 +309,38 @@ void ForEachActiveObject(const rapidjson::Value& o, const std::string& path,
     });
 }
 
-namespace {
-
-const rapidjson::Value* Named(const rapidjson::Value& list, const char* name) {
+const rapidjson::Value* NamedIn(const rapidjson::Value& list, const char* name) {
     if (!list.IsArray()) return nullptr;
     for (const rapidjson::Value& o : list.GetArray())
         if (o.IsObject() && o.HasMember("name") && std::string(o["name"].GetString()) == name) return &o;
     return nullptr;
 }
 
-}  // namespace
+const rapidjson::Value* ChildAt(const rapidjson::Value* o, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        o = o != nullptr && o->HasMember("children") ? NamedIn((*o)["children"], name) : nullptr;
+    return o;
+}
 
 bool ScreenLevel::Read(const char* name, std::string& error) {
     return ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/levels/" + name + ".json", "levels", level_,
                                error) &&
-           (uiRoot_ = Named((*level_.document)["objects"], "UI Root")) != nullptr;
+           (uiRoot_ = NamedIn((*level_.document)["objects"], "UI Root")) != nullptr;
 }
 
 const rapidjson::Value* ScreenLevel::At(const std::string& at, const rapidjson::Value* from) const {
     const rapidjson::Value* o = from != nullptr ? from : uiRoot_;
     for (size_t start = 0; o != nullptr && start <= at.size();) {
         const size_t bar = std::min(at.find('/', start), at.size());
-        o = o->HasMember("children") ? Named((*o)["children"], at.substr(start, bar - start).c_str()) : nullptr;
+        o = o->HasMember("children") ? NamedIn((*o)["children"], at.substr(start, bar - start).c_str()) : nullptr;
         start = bar + 1;
     }
     return o;
 }
 
-const rapidjson::Value* ScreenLevel::Top(const char* name) const { return Named((*level_.document)["objects"], name); }
+const rapidjson::Value* ScreenLevel::Top(const char* name) const {
+    return NamedIn((*level_.document)["objects"], name);
+}
 
 int ScreenLevel::ExpectReferencesResolve(const rapidjson::Value& object, const std::string& script,
                                          bool outsideRoot) const {
@@ -350,7 +354,7 @@ int ScreenLevel::ExpectReferencesResolve(const rapidjson::Value& object, const s
         ++refs;
         const std::string to = value["ref"].GetString();
         if (outsideRoot && to.rfind("UI Root/", 0) != 0) {
-            EXPECT_NE(Named((*level_.document)["objects"], to.c_str()), nullptr)
+            EXPECT_NE(NamedIn((*level_.document)["objects"], to.c_str()), nullptr)
                 << script << "." << member << " -> " << to;
             return;
         }

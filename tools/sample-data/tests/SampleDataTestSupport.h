@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -55,6 +56,10 @@ void ForEachObject(const rapidjson::Value& node, const std::string& path, const 
 using ComponentVisit =
     std::function<void(const rapidjson::Value& component, const rapidjson::Value& object, const std::string& path)>;
 void ForEachComponent(const rapidjson::Value& node, const ComponentVisit& visit);
+// The object of a list (a description's "objects", an object's "children") by its name, or null.
+const rapidjson::Value* NamedIn(const rapidjson::Value& list, const char* name);
+// The object the names lead to from `o`, one child a name, or null.
+const rapidjson::Value* ChildAt(const rapidjson::Value* o, std::initializer_list<const char*> names);
 // The fields of the object's component with the script, or null.
 const rapidjson::Value* ScriptFields(const rapidjson::Value& object, const std::string& script);
 
