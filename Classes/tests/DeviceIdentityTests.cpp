@@ -6,23 +6,18 @@
 #include <string>
 
 #include "Classes/DeviceIdentity.h"
+#include "Classes/tests/ShellWorld.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "platform/ios/DeviceInfo.h"
 #include "platform/ios/Views.h"
-#include "testsupport/ScriptingSetup.h"
 
 namespace deviceidentity {
 namespace {
 
-class RenderingResolutionTest : public ::testing::Test {
+class RenderingResolutionTest : public testsupport::ShellWorldTest {
   protected:
-    static void SetUpTestSuite() {
-        testsupport::ScriptingSetup setup;
-        setup.assetClasses = true;
-        testsupport::StartScriptingWorld(setup);
-    }
     void SetUp() override {
         previous_ = GlobalManagerAt(kPlayerSettings);
         settings_ = CreateObject<PlayerSettings>();

@@ -15,6 +15,7 @@
 
 #include "Classes/DeviceIdentity.h"
 #include "Classes/HardwareStats.h"
+#include "Classes/tests/ShellWorld.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
@@ -24,7 +25,6 @@
 #include "platform/ios/PlayerPrefs.h"
 #include "platform/ios/UserDefaults.h"
 #include "platform/ios/WWW.h"
-#include "testsupport/ScriptingSetup.h"
 
 namespace hardwarestats {
 namespace {
@@ -149,13 +149,8 @@ TEST(HardwareStatsFormTest, BodyListsTheFieldsInOrderEscapingOnlyTheDescriptiveO
 
 // --- The report through the player's seams, received by a loopback service ------------------------
 
-class HardwareStatsServiceTest : public ::testing::Test {
+class HardwareStatsServiceTest : public testsupport::ShellWorldTest {
   protected:
-    static void SetUpTestSuite() {
-        testsupport::ScriptingSetup setup;
-        setup.assetClasses = true;
-        testsupport::StartScriptingWorld(setup);
-    }
     void SetUp() override {
         server_.Post("/HWStats.cgi", [this](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard<std::mutex> lock(mutex_);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Classes/MorvaEngineEntry.h"
+#include "Classes/tests/ShellWorld.h"
 #include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -18,7 +19,6 @@
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
-#include "testsupport/ScriptingSetup.h"
 
 using MGameObject = MorvaEngine::GameObject;
 
@@ -72,9 +72,7 @@ int CaptureConsole(int, const char* format, va_list args) {
 class PluginMessageTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        testsupport::ScriptingSetup setup;
-        setup.assetClasses = true;
-        testsupport::StartScriptingWorld(setup);
+        testsupport::StartShellWorld();
         static bool registered = false;
         if (registered) return;
         registered = true;

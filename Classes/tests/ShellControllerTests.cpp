@@ -7,6 +7,7 @@
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/MorvaShellHooks.h"
+#include "Classes/tests/ShellWorld.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Player/Player.h"
@@ -16,7 +17,6 @@
 #include "platform/ios/DeviceInfo.h"
 #include "platform/ios/NotificationStore.h"
 #include "platform/ios/Screen.h"
-#include "testsupport/ScriptingSetup.h"
 
 namespace ShellControllerSuite {
 
@@ -357,11 +357,7 @@ TEST_F(ShellControllerTest, TheRenderDelegateHearsOnlyTheSelectorsItImplements) 
 
 class RenderingAPIChoiceTest : public ShellControllerTest {
   protected:
-    static void SetUpTestSuite() {
-        testsupport::ScriptingSetup setup;
-        setup.assetClasses = true;
-        testsupport::StartScriptingWorld(setup);
-    }
+    static void SetUpTestSuite() { testsupport::StartShellWorld(); }
     void SetUp() override {
         ShellControllerTest::SetUp();
         previous_ = GlobalManagerAt(kPlayerSettings);

@@ -10,6 +10,7 @@
 #include "Classes/DisplayManager.h"
 #include "Classes/MorvaEngineDisplay.h"
 #include "Classes/MorvaShellHooks.h"
+#include "Classes/tests/ShellWorld.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/DisplayServices.h"
@@ -17,19 +18,11 @@
 #include "platform/ios/Screen.h"
 #include "platform/ios/Views.h"
 #include "scripting-api/rendering/Display.h"
-#include "testsupport/ScriptingSetup.h"
 
 namespace {
 
-class ShellDisplayListTest : public ::testing::Test {
+class ShellDisplayListTest : public testsupport::ShellWorldTest {
   protected:
-    // Every suite of the shell's binary starts the one world with the same classes, so whichever runs
-    // first, the settings classes the others make objects of are there.
-    static void SetUpTestSuite() {
-        testsupport::ScriptingSetup setup;
-        setup.assetClasses = true;
-        testsupport::StartScriptingWorld(setup);
-    }
     void TearDown() override {
         DisplayManager::Destroy();
         ios::ResetScreensForTests();

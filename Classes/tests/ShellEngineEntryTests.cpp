@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Classes/MorvaEngineEntry.h"
+#include "Classes/tests/ShellWorld.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/tests/ScopedClassFactory.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
@@ -19,7 +20,6 @@
 #include "platform/ios/PlayerPrefs.h"
 #include "platform/ios/Screen.h"
 #include "platform/ios/UserDefaults.h"
-#include "testsupport/ScriptingSetup.h"
 
 namespace ShellEngineEntrySuite {
 
@@ -34,13 +34,8 @@ int CaptureShellConsole(int, const char* format, va_list args) {
     return 0;
 }
 
-class ShellEngineEntryTest : public ::testing::Test {
+class ShellEngineEntryTest : public testsupport::ShellWorldTest {
   protected:
-    static void SetUpTestSuite() {
-        testsupport::ScriptingSetup setup;
-        setup.assetClasses = true;
-        testsupport::StartScriptingWorld(setup);
-    }
     void SetUp() override {
         s_Calls.clear();
         s_ExitStatuses.clear();

@@ -8,6 +8,7 @@
 #include "Classes/MorvaMovies.h"
 #include "Classes/MorvaShellHooks.h"
 #include "Classes/ViewControllerMethods.h"
+#include "Classes/tests/ShellWorld.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/tests/ScopedClassFactory.h"
 #include "Runtime/Core/Utilities/ApplicationFolders.h"
@@ -18,7 +19,6 @@
 #include "platform/ios/PlistValue.h"
 #include "platform/ios/TextInput.h"
 #include "platform/ios/Views.h"
-#include "testsupport/ScriptingSetup.h"
 
 namespace ShellMovieSuite {
 
@@ -26,13 +26,8 @@ enum { kFull = 0, kMinimal = 1, kCancelOnInput = 2, kHidden = 3 };
 
 // A key window whose root controller the movies are presented from, and build settings so the
 // player's pause state can change.
-class ShellMovieTest : public ::testing::Test {
+class ShellMovieTest : public testsupport::ShellWorldTest {
   protected:
-    static void SetUpTestSuite() {
-        testsupport::ScriptingSetup setup;
-        setup.assetClasses = true;
-        testsupport::StartScriptingWorld(setup);
-    }
     void SetUp() override {
         ios::Application::Shared().ResetForTests();
         ios::GetMainRunLoop().Reset();

@@ -11,6 +11,7 @@
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/MorvaSensors.h"
 #include "Classes/MorvaShellHooks.h"
+#include "Classes/tests/ShellWorld.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/tests/ScopedClassFactory.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -24,20 +25,14 @@
 #include "platform/ios/MotionManager.h"
 #include "platform/ios/SensorInput.h"
 #include "platform/ios/TouchInput.h"
-#include "testsupport/ScriptingSetup.h"
 
 namespace ShellSensorSuite {
 
 int s_ShellSensorOrientation = 1;
 int ShellSensorTestOrientation(void*) { return s_ShellSensorOrientation; }
 
-class ShellSensorTest : public ::testing::Test {
+class ShellSensorTest : public testsupport::ShellWorldTest {
   protected:
-    static void SetUpTestSuite() {
-        testsupport::ScriptingSetup setup;
-        setup.assetClasses = true;
-        testsupport::StartScriptingWorld(setup);
-    }
     void SetUp() override {
         savedHooks_ = GetMorvaShellHooks();
         factory_ = std::make_unique<ScopedClassFactory>(ScopedClassFactory::For<InputManager>());
