@@ -61,6 +61,8 @@
 #include <vector>
 
 #include "Classes/ContactSheet.h"
+#include "Classes/DeviceIdentity.h"
+#include "Classes/DisplayManager.h"
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaEngineDisplay.h"
 #include "Classes/MorvaEngineEntry.h"
@@ -457,6 +459,14 @@ int ParsePlayerOptions(int argc, char** argv, PlayerOptions& options) {
         std::fprintf(stderr, "morva-player: --window needs a GL device (--gfx gles3 or gles2)\n");
         return 2;
     }
+    if (options.window &&
+        (options.width < desktop::kSmallestWindowWidth || options.height < desktop::kSmallestWindowHeight)) {
+        std::fprintf(stderr,
+                     "morva-player: --window --size %dx%d is smaller than the game's layouts are made for; the "
+                     "window is at least %dx%d\n",
+                     options.width, options.height, desktop::kSmallestWindowWidth, desktop::kSmallestWindowHeight);
+        return 2;
+    }
     return 0;
 }
 
@@ -816,7 +826,8 @@ ios::View* RunningGameView() {
 }
 
 // The window changed size: the device's screen, its window and the game view follow, as on a rotation; the
-// next frame rebuilds the rendering surface at the new size.
+// rendering resolution is the new screen's, found as at the start, and the next frame rebuilds the rendering
+// surface at it.
 void ResizeScreenToWindow(float width, float height, float scale) {
     ios::Screen::Main().Set(width, height, scale, scale);
     auto* controller = dynamic_cast<MorvaAppController*>(ios::Application::Shared().GetDelegate());
@@ -824,11 +835,18 @@ void ResizeScreenToWindow(float width, float height, float scale) {
     const ios::Rect frame = ios::MakeRect(0, 0, width, height);
     if (auto* window = static_cast<ios::View*>(controller->window())) window->SetFrame(frame);
     if (auto* root = static_cast<ios::View*>(controller->rootView())) root->SetFrame(frame);
-    if (ios::View* view = RunningGameView()) {
+    ios::View* view = RunningGameView();
+    if (view != nullptr) {
         view->SetContentScaleFactor(scale);
         view->SetFrame(frame);
-        view->LayoutSubviews();
     }
+    // The rendering resolution asked for at the start was the old screen's: the new one's, found the same way.
+    if (DisplayManager::Exists())
+        if (DisplayConnection* main = DisplayManager::Instance().mainDisplay()) main->updateScreenSize();
+    unsigned renderW = 0, renderH = 0;
+    MorvaGetRenderingResolution(&renderW, &renderH);
+    if (renderW > 0 && renderH > 0) RequestMainScreenResolution(int32_t(renderW), int32_t(renderH));
+    if (view != nullptr) view->LayoutSubviews();
     Say("window: " + std::to_string(int(width)) + "x" + std::to_string(int(height)) + " points");
 }
 
@@ -849,10 +867,12 @@ void TakeScreenshot() {
 
 void SaveWindowPicture(const std::vector<uint8_t>& rgba, int width, int height) {
     const std::string path = ScreenshotPath("window");
-    // RGB without alpha, as the device's captures are.
+    // RGB without alpha, as the device's captures are, in the engine's image order: the bottom row first.
     std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
-    for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i)
-        std::copy_n(rgba.data() + i * 4, 3, rgb.data() + i * 3);
+    for (size_t y = 0; y < size_t(height); ++y)
+        for (size_t x = 0; x < size_t(width); ++x)
+            std::copy_n(rgba.data() + ((size_t(height) - 1 - y) * size_t(width) + x) * 4, 3,
+                        rgb.data() + (y * size_t(width) + x) * 3);
     const ImageReference image(width, height, width * 3, kTexFormatRGB24, rgb.data());
     if (WriteImageToPNGFile(image, path))
         Say("screenshot: " + path + " (and " + std::filesystem::path(ScreenshotPath("capture")).filename().string() +

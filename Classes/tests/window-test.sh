@@ -4,14 +4,17 @@
 # sample server making new accounts, the clicks go through the title, the terms, the server's warning and the game
 # service's questions to the sign-up screen, whose field takes the typed name (a typo taken back with Backspace) and
 # whose button signs the player up under it on the server; in the tutorial's battle that follows, the left button
-# holds the pad while the right button holds the attack. The window shows what the headless capture of the same
-# screen holds; a resize makes the game's screen the window's new size; the sound, written by OpenAL Soft's wave-file
+# holds the pad while the right button holds the attack. The X server's picture of the window (what the display
+# shows, read from outside the player) is the headless capture of the same screen, upright, unshifted and unstretched,
+# and a click where that picture shows the sign-up button presses it; a resize makes the game's screen the window's
+# new size (the X server's picture again the capture); a size below the layouts' smallest is refused; the sound,
+# written by OpenAL Soft's wave-file
 # output, is not silent; closing the window ends the run with status 0 after the life-cycle events in their order,
 # the preferences stored; all of it after the context was taken away as the opening movie played. An ES 2 window shows
 # its frames too, also after its context is taken away and after the
 # window is destroyed under it; an ES 3 window after its context is taken away.
 set -euo pipefail
-generator="$1"; player="$2"; server="$3"; close_window="$4"; diff_tool="$5"
+generator="$1"; player="$2"; server="$3"; close_window="$4"; diff_tool="$5"; picture_tool="$6"
 . "$(dirname "$0")/sample-game.sh"
 xvfb_pid=""
 player_pid=""
@@ -28,6 +31,14 @@ status=0
 env -u DISPLAY -u WAYLAND_DISPLAY "$player" --window --data "$work/bundle" >"$work/nodisplay.txt" 2>&1 || status=$?
 [[ "$status" == 1 ]] && grep -q "no display" "$work/nodisplay.txt" ||
     { echo "--window without a display ended with status $status:"; cat "$work/nodisplay.txt"; exit 1; }
+
+# A window smaller than the game's layouts are made for is refused, with the smallest size named.
+for size in 10x10 479x320 480x319; do
+    status=0
+    "$player" --window --size "$size" --data "$work/bundle" >"$work/small.txt" 2>&1 || status=$?
+    [[ "$status" == 2 ]] && grep -q "smaller than the game's layouts are made for; the window is at least 480x320" \
+        "$work/small.txt" || { echo "--window --size $size ended with status $status:"; cat "$work/small.txt"; exit 1; }
+done
 
 # A display of the test's own, on the first free number.
 for n in $(seq 91 140); do
@@ -128,8 +139,18 @@ wait_for '^screenshot: .*window-001\.png' 10
 for _ in $(seq 1 50); do [[ -s "$work/frames/capture-001.png" ]] && break; sleep 0.1; done
 "$diff_tool" "$work/frames/window-001.png" "$work/frames/capture-001.png" --tolerance 8 --max-differing 0.001 \
     >"$work/diff.txt" || { echo "the window's picture differs from the capture:"; cat "$work/diff.txt"; exit 1; }
+# What the display shows at the window (the X server's picture, no read-back of the player's own) is the capture: a
+# picture shown upside down, shifted or stretched differs from it.
+"$picture_tool" "$window" "$work/frames/x-001.png"
+"$diff_tool" "$work/frames/x-001.png" "$work/frames/capture-001.png" --tolerance 8 --max-differing 0.001 \
+    >"$work/diff.txt" || { echo "the X server's picture of the window differs from the capture:"; cat "$work/diff.txt"; exit 1; }
+# The sign-up button where the display shows it (its green), to be clicked there.
+read -r button_x button_y button_w button_h < <("$picture_tool" --find 33994c "$work/frames/x-001.png") ||
+    { echo "the X server's picture shows no sign-up button"; exit 1; }
 
-# A wider window: the game's screen follows it (no bars beside the picture), and back.
+# A wider window: the game's screen follows it (no bars beside the picture), and back. It is moved to the screen's
+# corner first, so all of it is on the screen.
+xdotool windowmove "$window" 0 0
 xdotool windowsize "$window" 1136 640
 wait_for '^window: 1136x640 points$' 20
 sleep 2
@@ -137,6 +158,9 @@ xdotool key --window "$window" F12
 wait_for '^screenshot: .*window-002\.png' 10
 size="$(file "$work/frames/window-002.png" | grep -o '[0-9]* x [0-9]*')"
 [[ "$size" == "1136 x 640" ]] || { echo "the wider window's picture is $size"; exit 1; }
+"$picture_tool" "$window" "$work/frames/x-002.png"
+"$diff_tool" "$work/frames/x-002.png" "$work/frames/capture-002.png" --tolerance 8 --max-differing 0.001 \
+    >"$work/diff.txt" || { echo "the X server's picture of the wider window differs from the capture:"; cat "$work/diff.txt"; exit 1; }
 for edge in "0 0 60 640" "1076 0 60 640"; do
     # shellcheck disable=SC2086
     black="$("$diff_tool" --count 000000 "$work/frames/window-002.png" --region $edge | cut -d' ' -f1)"
@@ -154,7 +178,8 @@ xdotool key --window "$window" BackSpace
 sleep 0.5
 xdotool key --window "$window" Return
 wait_for '/player/count_name -> 200' 20
-click_until 630 430 '/player/update_profile -> 200'
+# A click at the button's place in the X server's picture signs up.
+click_until $((button_x + button_w / 2)) $((button_y + button_h / 2)) '/player/update_profile -> 200'
 name="$(sqlite3 -cmd '.timeout 5000' "$work/state.sqlite" 'SELECT name FROM players' 2>&1 | tail -1 || true)"
 [[ "$name" == "Hana" ]] || { echo "the server's player is named \"$name\""; exit 1; }
 
@@ -218,6 +243,7 @@ sleep 2
 window="$(find_window '^Morva Sample$')"
 xdotool key --window "$window" F12
 wait_for '^screenshot: .*window-001\.png' 20
+"$picture_tool" "$window" "$work/es2/x-001.png"
 "$close_window" "$window"
 wait "$player_pid" || { echo "the ES 2 window run failed"; lines; exit 1; }
 player_pid=""
@@ -243,6 +269,7 @@ grep -q "context was lost; a new one shows the game" "$work/es3.log" || { echo "
 sleep 1
 xdotool key --window "$window" F12
 wait_for '^screenshot: .*window-001\.png' 20
+"$picture_tool" "$window" "$work/es3/x-001.png"
 "$close_window" "$window"
 wait "$player_pid" || { echo "the ES 3 run after a lost context failed"; lines; exit 1; }
 player_pid=""
@@ -260,12 +287,18 @@ player_pid=""
 # What stands still in the engine sample (the sky with its texts, the lit floor with the panel and the button) is the
 # same after a lost context as in the run that kept its context: textures, meshes, shaders and glyphs were all made
 # again.
+# The X server's picture, taken a moment after the capture, shows the same still parts upright: the ES 2 device's
+# quad and the ES 3 device's copy both keep the rows' order.
 for api in es2 es3; do
     for region in "0 0 960 150" "0 420 960 220"; do
         # shellcheck disable=SC2086
         "$diff_tool" "$work/kept/capture-001.png" "$work/$api/capture-001.png" --tolerance 8 --max-differing 0.001 \
             --region $region >"$work/diff.txt" ||
             { echo "after a lost $api context the picture ($region) differs:"; cat "$work/diff.txt"; exit 1; }
+        # shellcheck disable=SC2086
+        "$diff_tool" "$work/$api/x-001.png" "$work/$api/capture-001.png" --tolerance 8 --max-differing 0.001 \
+            --region $region >"$work/diff.txt" ||
+            { echo "the X server's picture of the $api window ($region) differs from its capture:"; cat "$work/diff.txt"; exit 1; }
     done
 done
 echo "window: title, sign-up, picture, resize, sound and close as a person plays them; lost contexts (ES 2, ES 3) and a lost ES 2 window made again"

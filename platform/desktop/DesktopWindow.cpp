@@ -140,11 +140,10 @@ bool MakeQuadPresenter(std::string* error) {
         return false;
     }
     w.quadEglContext = eglGetCurrentContext();
-    // The shell's surfaces hold the picture's top row first: the quad's top samples the texture's first row.
+    // The shell's surfaces are GL's own, bottom row first, as the window is: the quad keeps the rows' order.
     const GLuint vertex = CompileQuadShader(GL_VERTEX_SHADER,
                                             "attribute vec2 p; varying vec2 uv;\n"
-                                            "void main() { uv = vec2(p.x * 0.5 + 0.5, 0.5 - p.y * 0.5); "
-                                            "gl_Position = vec4(p, 0.0, 1.0); }\n");
+                                            "void main() { uv = p * 0.5 + 0.5; gl_Position = vec4(p, 0.0, 1.0); }\n");
     const GLuint fragment = CompileQuadShader(GL_FRAGMENT_SHADER,
                                               "precision mediump float; varying vec2 uv; uniform sampler2D t;\n"
                                               "void main() { gl_FragColor = texture2D(t, uv); }\n");
@@ -280,6 +279,7 @@ void RebuildLostWindow() {
     SDL_GetWindowSize(w.window, &width, &height);
     SDL_Window* made = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (made != nullptr) SDL_SetWindowMinimumSize(made, kSmallestWindowWidth, kSmallestWindowHeight);
     if (made == nullptr || SDL_GL_MakeCurrent(made, w.context) != 0) {
         if (made != nullptr) SDL_DestroyWindow(made);
         EndForLostGraphics("The desktop window was lost and cannot be made again; the application ends.");
@@ -388,8 +388,8 @@ void PresentToWindow(uint32_t renderbuffer, int width, int height) {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     const bool same = x1 - x0 == width && y1 - y0 == height;
-    // The shell's surfaces hold the picture's top row first; the window's bottom row comes first.
-    w.blit(0, 0, width, height, x0, y1, x1, y0, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    // The shell's surfaces and the window both hold the bottom row first: the copy keeps the rows' order.
+    w.blit(0, 0, width, height, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
     if (w.pictureWanted) {
         w.pictureWanted = false;
         ReadWindowPicture(drawableW, drawableH);
@@ -452,7 +452,9 @@ void Resized() {
     SDL_GetWindowSize(w.window, &windowW, &windowH);
     SDL_GL_GetDrawableSize(w.window, &drawableW, &drawableH);
     if (windowW <= 0 || windowH <= 0) return;
-    if (w.shell.resized) w.shell.resized(float(windowW), float(windowH), float(drawableW) / float(windowW));
+    // Without a window manager to hold the minimum, a smaller window shows the smallest screen scaled to fit.
+    const int screenW = std::max(windowW, kSmallestWindowWidth), screenH = std::max(windowH, kSmallestWindowHeight);
+    if (w.shell.resized) w.shell.resized(float(screenW), float(screenH), float(drawableW) / float(windowW));
 }
 
 // The keyboard's verbs run on the next turn, before the frame: they run the run loop's waiting calls
@@ -794,6 +796,7 @@ bool OpenWindow(const WindowOptions& options, WindowShell shell, std::string* er
         SDL_Quit();
         return fail("the window cannot be made");
     }
+    SDL_SetWindowMinimumSize(w.window, kSmallestWindowWidth, kSmallestWindowHeight);
     w.context = SDL_GL_CreateContext(w.window);
     if (w.context == nullptr || SDL_GL_MakeCurrent(w.window, w.context) != 0) {
         const bool ok = fail("the window's OpenGL ES context cannot be made");

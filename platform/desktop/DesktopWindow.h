@@ -18,6 +18,11 @@ class View;
 
 namespace desktop {
 
+// The smallest window the game's layouts are made for, in points: the smallest phone screen, landscape. A smaller
+// size is refused, and a window made smaller still gives the game this size, its picture scaled down to fit.
+constexpr int kSmallestWindowWidth = 480;
+constexpr int kSmallestWindowHeight = 320;
+
 struct WindowOptions {
     std::string title;
     int width = 960;  // points
