@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
         XCloseDisplay(display);
         return 1;
     }
-    XImage* image = XGetImage(display, root, x, y, unsigned(attributes.width), unsigned(attributes.height), AllPlanes,
-                              ZPixmap);
+    XImage* image =
+        XGetImage(display, root, x, y, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
     if (image == nullptr) {
         std::fprintf(stderr, "morva-window-picture: the display's picture at the window cannot be read\n");
         XCloseDisplay(display);
