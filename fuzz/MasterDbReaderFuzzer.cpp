@@ -27,6 +27,7 @@
 #include "game/masterdata/records/MissionInfo.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
+#include "game/masterdata/tests/RecordRefusals.h"
 #include "game/masterdata/tests/RecordWalk.h"
 #include "game/model/MissionItemModel.h"
 #include "game/model/QuestBlockObjects.h"
@@ -53,12 +54,11 @@ void StartWorld() {
 
 using fuzzsupport::IsMasterDatabaseRefusal;
 
-// A property that needs a text its row lacks (a map's prefab path without a path) raises
-// NullReferenceException: the answer of that class only.
+// Beside a damaged file's refusals, the records' own (game/masterdata/tests/RecordRefusals.h): a text that does
+// not read, and the getters whose raise is their contract (an unknown payment or content of a shop product, a
+// node's price without its piece items, a map's prefab path without a path).
 bool IsAnAnswerOf(const std::string& className, System::Exception* error) {
-    if (IsMasterDatabaseRefusal(error)) return true;
-    return className == "Vantor.Model.Orvels.MMapModel" &&
-           managed::GetObjectClass(error) == managed::ClassOf<System::NullReferenceException>();
+    return IsMasterDatabaseRefusal(error) || masterdatatest::IsRecordRefusal(className, error);
 }
 
 // The texts a row packs several values into (enemy lists, locations): a piece missing or out of range is an

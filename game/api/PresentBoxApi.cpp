@@ -149,7 +149,12 @@ PresentReceiveBulkResponse* PresentBoxApi::ParseReceiveBulk(JsonReader* reader) 
     for (int32_t i = 0; i < raw->Count(); ++i) {
         System::String* text = managed::json::TextForm((*raw)[i]);
         if (text == nullptr) managed::RaiseException("System", "FormatException", "Key \"received_ids\": a null");
-        ids->Add(managed::corlib::ParseInt32(text->View()));
+        // An id past 32 bits names no present the box holds: the answer is refused whole, as a malformed one.
+        int32_t id = 0;
+        if (!managed::corlib::TryParseInt32(text->View(), id))
+            managed::RaiseException("System", "FormatException", "Key \"received_ids\": \"%s\" is no 32-bit id",
+                                    text->ToUTF8().c_str());
+        ids->Add(id);
     }
     response->ReceivedIds = ids;
     response->set_IsOverflow(reader->GetInt(MORVA_LITERAL("over_flow"), 0) == 1);

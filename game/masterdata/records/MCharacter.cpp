@@ -187,13 +187,11 @@ int32_t MCharacter::get_MaxCrt() { return MaxOf(secondMaxCrt_, "crt"); }
 
 float MCharacter::Chart(int32_t maximum, const char* lowKey, const char* highKey) {
     auto bound = [](const char* key, float& value) {
+        // A missing row reads as an unreadable one: the screens that show the chart expect a number.
         MConstant* constant = MConstant::LoadById(key);
-        if (constant == nullptr) {
-            managed::ThrowNew<System::Collections::Generic::KeyNotFoundException>("No constant %s for the status chart",
-                                                                                  key);
-        }
-        return Vantor::Common::StoredValues::TryReadSingle(
-            constant->get_Value(), value, (std::string("the master constant ") + key).c_str(), "the chart shows 0");
+        return Vantor::Common::StoredValues::TryReadSingle(constant != nullptr ? constant->get_Value() : nullptr, value,
+                                                           (std::string("the master constant ") + key).c_str(),
+                                                           "the chart shows 0");
     };
     float low = 0.0f;
     float high = 0.0f;

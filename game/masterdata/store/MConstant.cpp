@@ -27,7 +27,15 @@ RecordCache* MConstant::Cache() {
 
 MConstant* MConstant::LoadById(System::String* id) {
     RecordCache* cache = GetCache<MConstant>();
-    if (cache->get_Count() == 0) cache = CacheAll();
+    // A table whose key repeats or is NULL caches nothing (said once by CacheAll): every constant then reads as
+    // missing, as without a database, rather than failing each screen that reads one.
+    if (cache->get_Count() == 0) {
+        System::Exception* refused = managed::CatchManaged([&cache] { cache = CacheAll(); });
+        if (refused != nullptr) {
+            if (!IsBrokenKeyRefusal(refused)) managed::Throw(refused);
+            return nullptr;
+        }
+    }
     return id != nullptr ? cache->Find<MConstant>(id) : nullptr;
 }
 

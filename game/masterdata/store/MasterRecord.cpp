@@ -2,9 +2,12 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 #include "framework/core/caching/Memory.h"
 #include "framework/core/logging/Logger.h"
+#include "game/common/StoredValues.h"
 #include "game/masterdata/store/MConstant.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "platform/managed/Binding.h"
@@ -77,6 +80,7 @@ bool RecordCache::ContainsKey(String* key) {
 }
 
 BaseMasterData* RecordCache::Find(String* key) {
+    if (key == nullptr) return nullptr;  // a NULL name column holds no record
     Guard guard;
     int32_t slot = -1;
     return index_->TryGetValue(key, &slot) ? values_->get_Item(slot) : nullptr;
@@ -241,6 +245,22 @@ int32_t BaseMasterData::get_MaxCacheNum() {
                           "record"));
     }
     return 0;
+}
+
+void ReportBrokenKey(const char* selectStatement, int32_t row, System::String* key) {
+    const std::string_view query(selectStatement);
+    const size_t from = query.find(" FROM ");
+    const size_t tableEnd = query.find(' ', from + 6);
+    const size_t columnEnd = query.find_first_of(", ", 7);
+    const std::string place = std::string(query.substr(from + 6, tableEnd - (from + 6))) + " row " +
+                              std::to_string(row) + ", column " + std::string(query.substr(7, columnEnd - 7));
+    Common::StoredValues::ReportUnreadable(key == nullptr ? "key (NULL)" : "key (repeated)", key, place.c_str(),
+                                           "the table is not cached");
+}
+
+bool IsBrokenKeyRefusal(System::Exception* error) {
+    managed::Class* k = managed::GetObjectClass(error);
+    return k == managed::ClassOf<System::ArgumentException>() || k == managed::ClassOf<System::ArgumentNullException>();
 }
 
 // --- MasterRecordSequence -------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 class Sqlite;
 namespace System {
+class Exception;
 class String;
 namespace Collections::Generic {
 template <class K, class V>
@@ -52,7 +53,7 @@ class RecordCache : public System::Object {
 
     int32_t get_Count();
     bool ContainsKey(System::String* key);
-    // Null when absent.
+    // Null when absent or for a null key.
     BaseMasterData* Find(System::String* key);
     template <class T>
     T* Find(System::String* key) {
@@ -131,6 +132,12 @@ class BaseMasterData : public System::Object {
     static RecordCache* SetCacheByKey(System::String* className, RecordCache* data, int32_t limit);
     static RecordCache* PutByKey(System::String* className, System::String* key, BaseMasterData* record, int32_t limit);
 };
+
+// "unreadable key in TABLE row N, column C" (the table and the key column read from the record's query),
+// once per place: a cached table's row whose key is NULL or repeats an earlier row's.
+void ReportBrokenKey(const char* selectStatement, int32_t row, System::String* key);
+// True for the record cache's refusal of such a key (a null or repeated key), which stores nothing.
+bool IsBrokenKeyRefusal(System::Exception* error);
 
 // The lazy result of LoadAll: nothing runs until the first step of an enumeration; each enumeration
 // runs the query anew on its own client, which it closes at the end, when disposed (a break out of

@@ -173,11 +173,17 @@ class Table {
 
     // The whole table into T's cache under keyOf(record), in table order; a repeated key fails before
     // anything is stored.
+    // The row that breaks the key is said once, by table, row and key column (the first of the query).
     template <class KeyOf>
     static RecordCache* CacheAll(KeyOf keyOf, int32_t limit) {
         auto* data = managed::New<RecordCache>();
-        managed::ForEach<T*>(LoadAll(std::string_view())->GetEnumerator(),
-                             [data, &keyOf](T* record) { data->Add(keyOf(record), record); });
+        int32_t row = 0;
+        managed::ForEach<T*>(LoadAll(std::string_view())->GetEnumerator(), [data, &keyOf, &row](T* record) {
+            ++row;
+            System::String* key = keyOf(record);
+            if (key == nullptr || data->ContainsKey(key)) ReportBrokenKey(T::SELECT_STMT, row, key);
+            data->Add(key, record);
+        });
         return BaseMasterData::SetCache<T>(data, limit);
     }
 

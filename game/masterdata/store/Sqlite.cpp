@@ -200,7 +200,14 @@ sqlite3_stmt* Sqlite::Prepare(System::String* query) {
     return Prepare(std::string_view(text));
 }
 
+namespace {
+thread_local Sqlite::QueryObserver t_queryObserver = nullptr;
+}
+
+void Sqlite::SetQueryObserver(QueryObserver observer) { t_queryObserver = observer; }
+
 sqlite3_stmt* Sqlite::Prepare(std::string_view query) {
+    if (t_queryObserver != nullptr) t_queryObserver(query);
     // The length in UTF-8 bytes, so a query with non-ASCII text is prepared whole; longer texts than an
     // int can count are refused by SQLite's own length limit.
     const int length = query.size() > size_t(kMaxQueryBytes) ? kMaxQueryBytes + 1 : int(query.size());

@@ -116,6 +116,9 @@ class Sqlite : public System::Object {
     // Fuzzing: connections opened from now on interrupt a statement after about this many virtual-machine
     // steps (the step then fails like any SQLite error); 0 for none.
     static void SetStepBudget(int32_t steps);
+    // Tests: every query text about to be prepared on this thread is handed to the observer (null: none).
+    using QueryObserver = void (*)(std::string_view query);
+    static void SetQueryObserver(QueryObserver observer);
 
     // Disposes while an exception is already on its way: a second one is logged and dropped.
     void DisposeQuietly() noexcept;

@@ -241,9 +241,13 @@ TEST_F(PresentAndMissionTest, ReceiveAnswersReadTheirIdsOverflowPlayerListsAndCo
 
     for (const char* overflow : {R"({"over_flow":2})", "{}", R"({"over_flow":"x"})"})
         EXPECT_FALSE(PresentBoxApi::ParseReceiveBulk(Reader(overflow))->get_IsOverflow()) << overflow;
-    for (const char* ids : {R"({"received_ids":["x"]})", R"({"received_ids":[1.5]})", R"({"received_ids":[null]})",
-                            R"({"received_ids":{}})"}) {
-        EXPECT_NE(managed::CatchManaged([&] { PresentBoxApi::ParseReceiveBulk(Reader(ids)); }), nullptr) << ids;
+    // Refused as malformed answers (the request layer's error popup), ids past 32 bits at either end included.
+    for (const char* ids :
+         {R"({"received_ids":["x"]})", R"({"received_ids":[1.5]})", R"({"received_ids":[null]})",
+          R"({"received_ids":{}})", R"({"received_ids":[9000000001]})", R"({"received_ids":["-2147483649"]})"}) {
+        System::Exception* refused = managed::CatchManaged([&] { PresentBoxApi::ParseReceiveBulk(Reader(ids)); });
+        ASSERT_NE(refused, nullptr) << ids;
+        EXPECT_EQ(managed::GetObjectClass(refused)->GetFullName(), "System.FormatException") << ids;
     }
 
     PresentReceiveResponse* single = PresentBoxApi::ParseReceive(Reader(R"({"characters":[{"id":1},{"id":2}]})"));

@@ -247,9 +247,15 @@ TEST_F(CharacterRecordTest, ChartsPlaceTheMaximumBetweenItsConstants) {
     TakeLoggerLines();
     EXPECT_EQ(character->get_ChartCrt(), 0.0f) << "equal constants";
     EXPECT_EQ(TakeLoggerLines("Error").size(), 1u);
-    EXPECT_EQ(Thrown([&] { character->get_ChartSp(); }),
-              "System.Collections.Generic.KeyNotFoundException: No constant character.chart_min_sp for the status "
-              "chart");
+    // A missing constant places nothing either, said once: the screens that show the chart expect a number.
+    float sp = -1.0f;
+    EXPECT_EQ(Thrown([&] { sp = character->get_ChartSp(); }), "");
+    EXPECT_EQ(sp, 0.0f);
+    const std::vector<std::string> warnings = TakeLoggerLines("Warn");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("in the master constant character.chart_min_sp: \"null\"; the chart shows 0"),
+              std::string::npos)
+        << warnings[0];
 }
 
 TEST_F(CharacterRecordTest, UnreadableChartConstantsPlaceNothingAndAreSaidOnce) {
