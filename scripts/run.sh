@@ -46,9 +46,10 @@ What runs
                             run ends when the road is done, with status 1 when it cannot go on
   --play FILE               carry out a play instead of the default play (tools/sample-data/plays/,
                             tools/sample-behaviours/PlayScript.h); status 1 when a step cannot be carried out
-  --window                  play in a desktop window (what a run with no options does where a display exists): by
-                            hand, or the route or play asked for; closing the window ends the run (docs/window.md)
-  --headless                no window, even with no options where a display exists
+  --window                  play in a desktop window (what every run does where a display exists, but on the null
+                            device): by hand, or the route or play asked for; closing the window ends the run
+                            (docs/window.md)
+  --headless                no window, even where a display exists
   --mute                    keep the window silent
   --account KIND            what a sign-up on the sample server makes: new (at the tutorial's start), ready (past the
                             tutorial; the default for --route and --play), veteran (main quests 1-12 cleared) or
@@ -124,8 +125,6 @@ reset=0
 route=""
 faults=()
 args=()
-no_options=0
-[ $# -eq 0 ] && no_options=1
 while [ $# -gt 0 ]; do
     option="$1"
     value=""
@@ -243,8 +242,9 @@ if [ "$window" = 1 ] && [ "$has_display" = 0 ]; then
     echo "run.sh: --window needs a display (neither DISPLAY nor WAYLAND_DISPLAY is set)" >&2
     exit 1
 fi
-# With no options at all the game is played where a person can: in a window where a display exists.
-[ -z "$window" ] && [ "$has_display" = 1 ] && [ "$no_options" = 1 ] && window=1
+# Where a display exists every run is played where a person sees it, in a window, unless --headless says otherwise
+# (or the null device, which draws nothing to show, is asked for).
+[ -z "$window" ] && [ "$has_display" = 1 ] && [[ " ${args[*]+"${args[*]}"} " != *" --gfx null "* ]] && window=1
 [ "$window" = 1 ] && args+=(--window)
 
 has_option() {

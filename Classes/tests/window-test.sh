@@ -14,7 +14,7 @@
 # its frames too, also after its context is taken away and after the
 # window is destroyed under it; an ES 3 window after its context is taken away.
 set -euo pipefail
-generator="$1"; player="$2"; server="$3"; close_window="$4"; diff_tool="$5"; picture_tool="$6"
+generator="$1"; player="$2"; server="$3"; close_window="$4"; diff_tool="$5"; picture_tool="$6"; run="$7"
 . "$(dirname "$0")/sample-game.sh"
 xvfb_pid=""
 player_pid=""
@@ -301,4 +301,40 @@ for api in es2 es3; do
             { echo "the X server's picture of the $api window ($region) differs from its capture:"; cat "$work/diff.txt"; exit 1; }
     done
 done
-echo "window: title, sign-up, picture, resize, sound and close as a person plays them; lost contexts (ES 2, ES 3) and a lost ES 2 window made again"
+
+# scripts/run.sh where a display exists: every run is in a window (an option such as --account never turns it off)
+# unless --headless asks for none. Its checkout has run.sh as it is, the set-up and the build as stand-ins and the
+# tools built, with a generator that hands over the sample already written.
+checkout="$work/checkout"
+mkdir -p "$checkout/scripts" "$checkout/build/tools"
+cp "$run" "$checkout/scripts/run.sh"
+printf '#!/bin/sh\nexit 0\n' >"$checkout/scripts/setup.sh"
+cp "$checkout/scripts/setup.sh" "$checkout/scripts/build.sh"
+ln -s "$player" "$checkout/build/tools/morva-player"
+ln -s "$server" "$checkout/build/tools/morva-sample-server"
+cat >"$checkout/build/tools/morva-sample-data" <<EOF
+#!/usr/bin/env bash
+set -e
+while [ \$# -gt 0 ]; do
+    case "\$1" in
+        --bundle | --server | --certs) mkdir -p "\$(dirname "\$2")"; cp -R "$work/\${1#--}" "\$2"; shift ;;
+    esac
+    shift
+done
+EOF
+chmod +x "$checkout/build/tools/morva-sample-data"
+printf 'wait 3 frames\n' >"$work/wait.play"
+while IFS='|' read -r options shown; do
+    status=0
+    # shellcheck disable=SC2086
+    bash "$checkout/scripts/run.sh" $options --play "$work/wait.play" --mute --capture-dir "$work/run-frames" \
+        >"$work/run.txt" 2>&1 || status=$?
+    [[ "$status" == 0 ]] || { echo "run.sh $options ended with status $status"; lines; exit 1; }
+    windows="$(grep -cE '^window: [0-9]+ frames shown' "$work/run.txt" || true)"
+    [[ "$windows" == "$shown" ]] ||
+        { echo "run.sh $options with a display: $windows window report lines, not $shown"; lines; exit 1; }
+done <<'CASES'
+--account ready|1
+--account ready --headless|0
+CASES
+echo "window: title, sign-up, picture, resize, sound and close as a person plays them; lost contexts (ES 2, ES 3) and a lost ES 2 window made again; run.sh in a window"
