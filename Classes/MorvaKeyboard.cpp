@@ -3,6 +3,7 @@
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaShellHooks.h"
 #include "Classes/MorvaView.h"
+#include "Classes/SystemViews.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Player/LevelLoading.h"
@@ -59,4 +60,6 @@ void InstallMorvaKeyboardHooks() {
     ios::SetKeyboardMainViewProvider(&KeyboardGameView);
     GetLevelLoadingHooks().hideKeyboard = &MorvaKeyboardHide;
     GetPlayerSeams().deliverPendingApplicationEvents = &DispatchPendingAppEvents;
+    // The keyboard's edit view (and the web views' pages) are drawn over the game.
+    shellviews::InstallSystemViewDrawing();
 }

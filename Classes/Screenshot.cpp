@@ -94,6 +94,7 @@ void RenderScreenshotPass() {
     GetRenderManager().RenderCameras();
     if (void (*repaint)() = GetPlayerSeams().guiRepaint) repaint();
     if (PlayerLoopFunction overlays = GetPlayerLoopCallbacks().CanvasRenderOverlays) overlays();
+    if (void (*systemViews)() = GetPlayerSeams().drawSystemViews) systemViews();
 }
 
 // Renders the n x n passes into result; false when a pass could not be read back (the result is then

@@ -361,7 +361,7 @@ set_property(TARGET MorvaPluginsIOS PROPERTY SOURCES ${_morva_plugins_sources})
 morva_library(MorvaShell
   DIRS Classes
   PUBLIC_LINKS MorvaMono MorvaGraphics MorvaIOSPlatform
-  PRIVATE_LINKS PNG::PNG Freetype::Freetype)
+  PRIVATE_LINKS PNG::PNG Freetype::Freetype MorvaText)
 get_target_property(_morva_shell_sources MorvaShell SOURCES)
 list(REMOVE_ITEM _morva_shell_sources ${CMAKE_SOURCE_DIR}/Classes/main.cpp)
 set_property(TARGET MorvaShell PROPERTY SOURCES ${_morva_shell_sources})

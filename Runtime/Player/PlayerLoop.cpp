@@ -94,6 +94,7 @@ void RenderPlayerFrame(bool present) {
     CallSeam(seams.renderCameras);
     Call(s_Callbacks.CanvasRenderOverlays);
     CallSeam(seams.guiRepaint);
+    CallSeam(seams.drawSystemViews);
     GetPlayerState().frameBegun = true;
     if (present) {
         device.EndFrame();

@@ -138,6 +138,8 @@ struct PlayerSeams {
     // Rendering.
     void (*renderCameras)() = nullptr;  // offscreen cameras, then the others
     void (*guiRepaint)() = nullptr;
+    // After the GUI: what the system shows over the game view (the keyboard's edit view, web pages).
+    void (*drawSystemViews)() = nullptr;
     void (*guiDispatchInputEvents)() = nullptr;
     void (*particlesBeginUpdate)() = nullptr;
     void (*particlesEndUpdate)() = nullptr;

@@ -190,7 +190,7 @@ void DesktopTextEntry::Compose(const std::string& text) {
         m_Committed = MorvaKeyboardGetText();
         m_Composing = true;
     }
-    KeyboardType(m_Committed + text);
+    KeyboardCompose(m_Committed, text);
     // Composition dropped: the field shows its committed text again.
     if (text.empty()) m_Composing = false;
 }

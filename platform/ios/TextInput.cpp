@@ -112,6 +112,7 @@ bool TextInputView::IsFirstResponder() const { return s_TextInput.firstResponder
 
 void TextInputView::SelectAllAndInsert(const std::string& text) {
     m_Text = text;
+    m_MarkedBytes = 0;
     ++m_Inserts;
 }
 
@@ -162,6 +163,13 @@ bool KeyboardType(const std::string& text) {
     TextInputView* input = ResponderAfterPendingTurns();
     if (input == nullptr) return false;
     input->SetText(text);
+    return true;
+}
+
+bool KeyboardCompose(const std::string& committed, const std::string& marked) {
+    TextInputView* input = ResponderAfterPendingTurns();
+    if (input == nullptr) return false;
+    input->SetMarkedText(committed, marked);
     return true;
 }
 

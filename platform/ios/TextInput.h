@@ -45,7 +45,19 @@ class TextInputView : public View {
     explicit TextInputView(const Rect& frame) : View(frame) {}
     ~TextInputView() override;
     const std::string& Text() const { return m_Text; }
-    void SetText(const std::string& text) { m_Text = text; }
+    // A new text ends any composition.
+    void SetText(const std::string& text) {
+        m_Text = text;
+        m_MarkedBytes = 0;
+    }
+    // The input method's marked text: the text becomes committed + marked, the marked part shown as being
+    // composed until the next SetText. The caret stands at the end of the text.
+    void SetMarkedText(const std::string& committed, const std::string& marked) {
+        m_Text = committed + marked;
+        m_MarkedBytes = marked.size();
+    }
+    // Bytes at the end of the text that are being composed (0: none).
+    size_t MarkedBytes() const { return m_MarkedBytes; }
     TextTraits& Traits() { return m_Traits; }
     const TextTraits& Traits() const { return m_Traits; }
     float FontSize() const { return m_FontSize; }
@@ -68,6 +80,7 @@ class TextInputView : public View {
 
   private:
     std::string m_Text;
+    size_t m_MarkedBytes = 0;
     TextTraits m_Traits;
     float m_FontSize = 17;
     View* m_Accessory = nullptr;
@@ -151,6 +164,8 @@ int AnimationTransactionCount();
 // blocks (the keyboard shows up one turn after it is asked for). Each acts only while a text input is
 // first responder and answers whether it did.
 bool KeyboardType(const std::string& text);  // the input's whole text becomes text
+// The input method composes: the text becomes committed + marked, marked shown as being composed.
+bool KeyboardCompose(const std::string& committed, const std::string& marked);
 bool KeyboardPressReturn();
 bool KeyboardPressDone();    // the toolbar's Done over the input
 bool KeyboardPressCancel();  // the toolbar's Cancel over the input

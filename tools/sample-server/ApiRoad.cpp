@@ -140,6 +140,11 @@ constexpr PageHeading kPageHeadings[] = {
     {"/medal_shop/", "メダル交換所", "Medal Exchange"},
 };
 
+// The pages' paper and ink: the web view is laid over the game without a background of its own, so a page sets
+// them to read the same over any screen.
+constexpr const char* kPagePaper = "#f7f4ec";
+constexpr const char* kPageInk = "#1f2937";
+
 // The page's language by the web view's "X-LANGUAGE" header, as the API's texts are chosen: English for "en",
 // else the game's own Japanese.
 bool EnglishPage(const httplib::Request& request) { return request.get_header_value("X-LANGUAGE") == "en"; }
@@ -161,7 +166,8 @@ std::string SampleWebPage(const std::string& path, bool english) {
     const char* close = english ? "Close" : "閉じる";
     const char* shop = english ? "Shop" : "ショップ";
     return "<!DOCTYPE html>\n<html lang=\"" + lang + "\"><head><meta charset=\"utf-8\"><title>" + heading +
-           "</title></head>\n<body><h1>" + heading + "</h1>\n<p>" + line +
+           "</title></head>\n<body bgcolor=\"" + std::string(kPagePaper) + "\" text=\"" + kPageInk + "\"><h1>" +
+           heading + "</h1>\n<p>" + line +
            "</p>\n<p><a href=\"#\" onclick=\"window.morva.send('command=close');return false;\">" + close +
            "</a></p>\n<p><a href=\"#\" onclick=\"window.morva.send('scene=Shop&amp;tab=2');return false;\">" + shop +
            "</a></p>\n<script>window.onMorvaReady=function(){window.morva.send('command=loaded');};</script></body>"

@@ -238,10 +238,13 @@ TEST(DesktopTextEntry, TypingComposingAndBackspaceReachTheKeyboardsField) {
     EXPECT_EQ(MorvaKeyboardGetText(), "Hanak");
     entry.Compose("か");
     EXPECT_EQ(MorvaKeyboardGetText(), "Hanaか");
+    // The field knows which part is being composed, so it can be shown as such.
+    EXPECT_EQ(KeyboardDelegate::Instance()->textField().MarkedBytes(), std::string("か").size());
     entry.Backspace();  // the input method's own
     EXPECT_EQ(MorvaKeyboardGetText(), "Hanaか");
     entry.Commit("花");
     EXPECT_EQ(MorvaKeyboardGetText(), "Hana花");
+    EXPECT_EQ(KeyboardDelegate::Instance()->textField().MarkedBytes(), 0u);
     entry.Backspace();
     EXPECT_EQ(MorvaKeyboardGetText(), "Hana");
     entry.Done();

@@ -1,0 +1,550 @@
+#include "Classes/SystemViews.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "Classes/MorvaAppController.h"
+#include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/GUIElements/GUITexture.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Player/PlayerSeams.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "platform/ios/Screen.h"
+#include "platform/ios/SystemFontFolders.h"
+#include "platform/ios/TextInput.h"
+#include "platform/ios/Views.h"
+#include "platform/ios/WebDocumentText.h"
+#include "platform/ios/WebView.h"
+
+namespace shellviews {
+namespace {
+
+// --- Pixels ---------------------------------------------------------------------------------------------------
+
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+    return PixelRect{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+// A rectangle in points, clipped to the picture.
+PixelRect ToPixels(const Picture& p, float x, float y, float w, float h) {
+    PixelRect r{int(std::lround(x * p.scale)), int(std::lround(y * p.scale)), int(std::lround((x + w) * p.scale)),
+                int(std::lround((y + h) * p.scale))};
+    return Intersect(r, PixelRect{0, 0, p.width, p.height});
+}
+
+// Straight alpha over straight alpha; coverage 0-255 scales the colour's own alpha.
+void Blend(Picture& p, int x, int y, uint32_t color, int coverage) {
+    const int a = int(color & 0xFF) * coverage / 255;
+    if (a <= 0) return;
+    uint8_t* d = &p.rgba[(size_t(y) * size_t(p.width) + size_t(x)) * 4];
+    const int sr = int(color >> 24), sg = int((color >> 16) & 0xFF), sb = int((color >> 8) & 0xFF);
+    const int da = d[3];
+    const int outA = a + da * (255 - a) / 255;
+    if (outA <= 0) return;
+    auto mix = [&](int s, int dc) { return uint8_t((s * a + dc * da * (255 - a) / 255) / outA); };
+    d[0] = mix(sr, d[0]);
+    d[1] = mix(sg, d[1]);
+    d[2] = mix(sb, d[2]);
+    d[3] = uint8_t(outA);
+}
+
+void Fill(Picture& p, const PixelRect& area, uint32_t color) {
+    for (int y = area.y0; y < area.y1; ++y)
+        for (int x = area.x0; x < area.x1; ++x) Blend(p, x, y, color, 255);
+}
+
+void FillPoints(Picture& p, float x, float y, float w, float h, uint32_t color, const PixelRect& clip) {
+    Fill(p, Intersect(ToPixels(p, x, y, w, h), clip), color);
+}
+
+// A rounded rectangle with a one-pixel border.
+void FillRoundedPoints(Picture& p, float x, float y, float w, float h, float radius, uint32_t fill, uint32_t border,
+                       const PixelRect& clip) {
+    const PixelRect r = ToPixels(p, x, y, w, h);
+    const PixelRect area = Intersect(r, clip);
+    const float rad = radius * p.scale;
+    for (int py = area.y0; py < area.y1; ++py) {
+        for (int px = area.x0; px < area.x1; ++px) {
+            // Distance outside the rounded corner's circle, for the pixels in a corner square.
+            const float cx = std::clamp(float(px) + 0.5f, float(r.x0) + rad, float(r.x1) - rad);
+            const float cy = std::clamp(float(py) + 0.5f, float(r.y0) + rad, float(r.y1) - rad);
+            const float d = std::hypot(float(px) + 0.5f - cx, float(py) + 0.5f - cy);
+            if (d > rad + 0.5f) continue;
+            const bool edge = d > rad - 0.5f || px == r.x0 || px == r.x1 - 1 || py == r.y0 || py == r.y1 - 1;
+            Blend(p, px, py, edge ? border : fill, 255);
+        }
+    }
+}
+
+// --- Fonts ----------------------------------------------------------------------------------------------------
+
+struct FontFaces {
+    FT_Library library = nullptr;
+    std::vector<FT_Face> faces;  // the one with Japanese first
+    std::vector<std::string> folders;
+    bool loaded = false;
+
+    ~FontFaces() { Close(); }
+    void Close() {
+        for (FT_Face face : faces) FT_Done_Face(face);
+        faces.clear();
+        if (library != nullptr) FT_Done_FreeType(library);
+        library = nullptr;
+        loaded = false;
+    }
+    void Load() {
+        const std::vector<std::string>& now = ios::GetSystemFontFolders();
+        if (loaded && now == folders) return;
+        Close();
+        folders = now;
+        loaded = true;
+        if (FT_Init_FreeType(&library) != 0) {
+            library = nullptr;
+            return;
+        }
+        std::vector<std::string> files;
+        for (const std::string& folder : folders) {
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+                std::string extension = entry.path().extension().string();
+                for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+                if (extension == ".ttf" || extension == ".otf" || extension == ".ttc") files.push_back(entry.path());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        for (const std::string& file : files) {
+            FT_Face face = nullptr;
+            if (FT_New_Face(library, file.c_str(), 0, &face) != 0 || face == nullptr) continue;
+            if (!FT_IS_SCALABLE(face)) {
+                FT_Done_Face(face);
+                continue;
+            }
+            faces.push_back(face);
+        }
+        // The face that has kana draws Latin too, so mixed names keep one look.
+        std::stable_partition(faces.begin(), faces.end(),
+                              [](FT_Face face) { return FT_Get_Char_Index(face, 0x3042) != 0; });
+    }
+    // The face for a character and its glyph index; null when no face has it.
+    FT_Face FaceFor(uint32_t code, FT_UInt& index) {
+        for (FT_Face face : faces) {
+            index = FT_Get_Char_Index(face, code);
+            if (index != 0) return face;
+        }
+        index = 0;
+        return faces.empty() ? nullptr : faces.front();
+    }
+};
+
+FontFaces& Fonts() {
+    static FontFaces* fonts = new FontFaces();  // lives with the process: FreeType's faces outlive the frames
+    return *fonts;
+}
+
+uint32_t NextCodePoint(const std::string& s, size_t& i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || i + size_t(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
+        ++i;
+        return 0xFFFD;
+    }
+    uint32_t code = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char n = static_cast<unsigned char>(s[i + size_t(k)]);
+        if ((n & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        code = (code << 6) | (n & 0x3F);
+    }
+    i += size_t(extra) + 1;
+    return code;
+}
+
+// One line of text from (x, top) in points; answers its width in points. Without a picture it only measures.
+float TextLine(Picture* p, const std::string& text, float x, float top, float size, uint32_t color,
+               const PixelRect& clip) {
+    FontFaces& fonts = Fonts();
+    fonts.Load();
+    const float scale = p != nullptr ? p->scale : 1.0f;
+    const FT_UInt pixels = FT_UInt(std::max(1.0f, std::round(size * scale)));
+    float pen = x * scale;
+    const float baseline = top * scale + float(pixels) * 0.86f;
+    for (size_t i = 0; i < text.size();) {
+        const uint32_t code = NextCodePoint(text, i);
+        FT_UInt index = 0;
+        FT_Face face = fonts.FaceFor(code, index);
+        if (face == nullptr) {
+            pen += float(pixels) * 0.5f;  // no font at all: the space a glyph would take
+            continue;
+        }
+        FT_Set_Pixel_Sizes(face, 0, pixels);
+        if (FT_Load_Glyph(face, index, p != nullptr ? FT_LOAD_RENDER : FT_LOAD_DEFAULT) != 0) continue;
+        const FT_GlyphSlot slot = face->glyph;
+        if (p != nullptr && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            const int gx = int(std::lround(pen)) + slot->bitmap_left;
+            const int gy = int(std::lround(baseline)) - slot->bitmap_top;
+            for (unsigned row = 0; row < slot->bitmap.rows; ++row) {
+                const int y = gy + int(row);
+                if (y < clip.y0 || y >= clip.y1) continue;
+                const unsigned char* src = slot->bitmap.buffer + ptrdiff_t(row) * slot->bitmap.pitch;
+                for (unsigned column = 0; column < slot->bitmap.width; ++column) {
+                    const int px = gx + int(column);
+                    if (px < clip.x0 || px >= clip.x1 || src[column] == 0) continue;
+                    Blend(*p, px, y, color, src[column]);
+                }
+            }
+        }
+        pen += float(slot->advance.x) / 64.0f;
+    }
+    return pen / scale - x;
+}
+
+float MeasureText(const std::string& text, float size) { return TextLine(nullptr, text, 0, 0, size, 0, PixelRect{}); }
+
+// --- What is painted ----------------------------------------------------------------------------------------
+
+std::vector<PaintedText>& Painted() {
+    static auto* texts = new std::vector<PaintedText>();
+    return *texts;
+}
+
+void PaintText(Picture& p, const std::string& text, float x, float top, float size, uint32_t color,
+               const PixelRect& clip) {
+    if (clip.Empty()) return;
+    const float width = TextLine(&p, text, x, top, size, color, clip);
+    Painted().push_back(PaintedText{text, x, top, width, size});
+}
+
+ios::Point OriginIn(const ios::View& root, const ios::View& view) {
+    ios::Point at{0, 0};
+    for (const ios::View* v = &view; v != nullptr && v != &root; v = v->Superview()) {
+        at.x += v->Frame().origin.x;
+        at.y += v->Frame().origin.y;
+    }
+    return at;
+}
+
+std::string Masked(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        NextCodePoint(text, i);
+        out += "\xE2\x97\x8F";  // a bullet per character
+    }
+    return out;
+}
+
+constexpr float kFieldFontSize = 20;
+constexpr float kTextViewFontSize = 18;
+constexpr float kButtonFontSize = 17;
+constexpr const char* kDoneTitle = "完了";
+constexpr const char* kCancelTitle = "キャンセル";
+
+// The text of an input with its composition underlined and the caret after it, scrolled so the caret shows.
+void PaintInputText(Picture& p, const ios::TextInputView& input, const std::string& placeholder, float x, float top,
+                    float width, float size, const PixelRect& clip, std::string& signature) {
+    const bool editing = input.IsFirstResponder();
+    const bool secure = input.Traits().secureTextEntry;
+    const std::string& text = input.Text();
+    const size_t marked = std::min(input.MarkedBytes(), text.size());
+    const std::string committed = text.substr(0, text.size() - marked);
+    const std::string composing = text.substr(text.size() - marked);
+    signature +=
+        "|" + std::to_string(editing) + std::to_string(secure) + "|" + committed + "|" + composing + "|" + placeholder;
+    if (p.width == 0) return;  // only described
+    const PixelRect inside = Intersect(clip, ToPixels(p, x, top - 4, width, size + 8));
+    if (text.empty()) {
+        if (!placeholder.empty()) PaintText(p, placeholder, x, top, size, kPlaceholderColor, inside);
+    }
+    const std::string shownCommitted = secure ? Masked(committed) : committed;
+    const std::string shownComposing = secure ? Masked(composing) : composing;
+    const float committedWidth = MeasureText(shownCommitted, size);
+    const float composingWidth = MeasureText(shownComposing, size);
+    const float caretRoom = 3;
+    const float shift = std::max(0.0f, committedWidth + composingWidth + caretRoom - width);
+    float pen = x - shift;
+    if (!shownCommitted.empty()) PaintText(p, shownCommitted, pen, top, size, kTextColor, inside);
+    pen += committedWidth;
+    if (!shownComposing.empty()) {
+        PaintText(p, shownComposing, pen, top, size, kTextColor, inside);
+        FillPoints(p, pen, top + size + 1, composingWidth, 2, kCompositionColor, inside);
+        pen += composingWidth;
+    }
+    if (editing) FillPoints(p, pen + 0.5f, top - 1, 2, size + 3, kCaretColor, inside);
+}
+
+void PaintButtons(Picture& p, float right, float top, float height, const PixelRect& clip) {
+    if (clip.Empty()) return;
+    // Cancel at the right edge, Done before it, within the 154 points the field leaves.
+    const float doneWidth = MeasureText(kDoneTitle, kButtonFontSize);
+    const float cancelWidth = MeasureText(kCancelTitle, kButtonFontSize);
+    const float textTop = top + (height - kButtonFontSize) * 0.5f;
+    const float cancelX = right - 10 - cancelWidth;
+    PaintText(p, kCancelTitle, cancelX, textTop, kButtonFontSize, kButtonTextColor, clip);
+    PaintText(p, kDoneTitle, cancelX - 14 - doneWidth, textTop, kButtonFontSize, kButtonTextColor, clip);
+}
+
+void PaintToolbar(Picture& p, const ios::View& root, ios::Toolbar& bar, std::string& signature) {
+    const ios::Point at = OriginIn(root, bar);
+    const ios::Size size = bar.Frame().size;
+    signature += "toolbar" + std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(size.width) +
+                 "," + std::to_string(size.height);
+    const PixelRect clip = ToPixels(p, at.x, at.y, size.width, size.height);
+    Fill(p, clip, kToolbarColor);
+    FillPoints(p, at.x, at.y, size.width, 1, kFieldBorderColor, clip);
+    for (const ios::BarButtonItem& item : bar.Items()) {
+        auto* field = dynamic_cast<ios::TextField*>(item.customView);
+        if (field == nullptr || field->IsHidden()) continue;
+        const float fieldH = field->Frame().size.height > 0 ? field->Frame().size.height : 30;
+        const float fieldW = std::max(0.0f, field->Frame().size.width);
+        const float fx = at.x + std::max(8.0f, field->Frame().origin.x);
+        const float fy = at.y + (size.height - fieldH) * 0.5f;
+        FillRoundedPoints(p, fx, fy, fieldW, fieldH, 6, kFieldColor, kFieldBorderColor, clip);
+        const float textSize = std::min(kFieldFontSize, fieldH - 6);
+        PaintInputText(p, *field, field->Placeholder(), fx + 7, fy + (fieldH - textSize) * 0.5f, fieldW - 14, textSize,
+                       clip, signature);
+    }
+    PaintButtons(p, at.x + size.width, at.y, size.height, clip);
+}
+
+void PaintTextView(Picture& p, const ios::View& root, ios::TextView& view, std::string& signature) {
+    const ios::Point at = OriginIn(root, view);
+    const ios::Size size = view.Frame().size;
+    signature += "textview" + std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(size.width) +
+                 "," + std::to_string(size.height);
+    const PixelRect clip = ToPixels(p, at.x, at.y, size.width, size.height);
+    Fill(p, clip, kToolbarColor);
+    const float buttons = 154;
+    FillRoundedPoints(p, at.x + 8, at.y + 6, std::max(0.0f, size.width - buttons - 16), size.height - 12, 6,
+                      kFieldColor, kFieldBorderColor, clip);
+    PaintInputText(p, view, std::string(), at.x + 15, at.y + 12, std::max(0.0f, size.width - buttons - 30),
+                   kTextViewFontSize, clip, signature);
+    PaintButtons(p, at.x + size.width, at.y, 48, clip);
+}
+
+// --- Web pages ----------------------------------------------------------------------------------------------
+
+uint32_t Opaque(uint32_t rgb) { return (rgb << 8) | 0xFF; }
+
+// Lines of text no wider than width: broken at a space where a line has one, else between characters.
+std::vector<std::string> WrapText(const std::string& text, float size, float width) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t newline = text.find('\n', start);
+        const std::string paragraph =
+            text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
+        std::string line;
+        size_t lastSpace = std::string::npos;
+        for (size_t i = 0; i < paragraph.size();) {
+            const size_t from = i;
+            NextCodePoint(paragraph, i);
+            const std::string glyph = paragraph.substr(from, i - from);
+            if (!line.empty() && MeasureText(line + glyph, size) > width) {
+                if (glyph != " " && lastSpace != std::string::npos && lastSpace > 0) {
+                    lines.push_back(line.substr(0, lastSpace));
+                    line = line.substr(lastSpace + 1);
+                } else {
+                    lines.push_back(line);
+                    line.clear();
+                }
+                lastSpace = std::string::npos;
+                if (glyph == " ") continue;
+            }
+            if (glyph == " ") lastSpace = line.size();
+            line += glyph;
+        }
+        lines.push_back(line);
+        if (newline == std::string::npos) break;
+        start = newline + 1;
+    }
+    return lines;
+}
+
+void PaintWebView(Picture& p, const ios::View& root, ios::WebView& view, std::string& signature) {
+    const ios::Point at = OriginIn(root, view);
+    const ios::Size size = view.Frame().size;
+    const std::string& document = view.Document();
+    signature += "web" + std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(size.width) + "," +
+                 std::to_string(size.height) + "," + std::to_string(document.size()) + "," +
+                 std::to_string(std::hash<std::string>()(document));
+    if (document.empty() || p.width == 0) return;
+    const ios::WebDocumentText page = ios::ReadWebDocumentText(document);
+    const PixelRect clip = ToPixels(p, at.x, at.y, size.width, size.height);
+    if (page.hasBackground) Fill(p, clip, Opaque(page.background));
+    const uint32_t color = Opaque(page.textColor);
+    const float margin = 16;
+    const float width = std::max(1.0f, size.width - 2 * margin);
+    float y = at.y + margin;
+    for (const ios::WebTextBlock& block : page.blocks) {
+        float fontSize = 16;
+        std::string text = block.text;
+        if (block.kind == ios::WebTextBlock::Kind::Heading)
+            fontSize = block.level <= 1 ? 26 : block.level == 2 ? 21 : 18;
+        if (block.kind == ios::WebTextBlock::Kind::ListItem) text = "・" + text;
+        for (const std::string& line : WrapText(text, fontSize, width)) {
+            if (y > at.y + size.height) return;  // the rest lies below the view
+            if (!line.empty()) PaintText(p, line, at.x + margin, y, fontSize, color, clip);
+            y += fontSize * 1.45f;
+        }
+        y += block.kind == ios::WebTextBlock::Kind::Heading ? fontSize * 0.5f : fontSize * 0.6f;
+    }
+}
+
+bool Shown(const ios::View& view) { return !view.IsHidden() && view.Frame().size.width > 0; }
+
+void PaintTree(Picture& p, const ios::View& root, ios::View& view, bool& any, std::string& signature) {
+    for (ios::View* child : view.Subviews()) {
+        if (child == nullptr || !Shown(*child)) continue;
+        if (auto* bar = dynamic_cast<ios::Toolbar*>(child)) {
+            PaintToolbar(p, root, *bar, signature);
+            any = true;
+            continue;  // its field is painted as its item
+        }
+        if (auto* textView = dynamic_cast<ios::TextView*>(child)) {
+            PaintTextView(p, root, *textView, signature);
+            any = true;
+            continue;
+        }
+        if (auto* web = dynamic_cast<ios::WebView*>(child)) {
+            PaintWebView(p, root, *web, signature);
+            any = any || !web->Document().empty();
+            continue;
+        }
+        PaintTree(p, root, *child, any, signature);
+    }
+}
+
+// --- On the screen --------------------------------------------------------------------------------------------
+
+struct Drawing {
+    Picture picture;
+    std::string signature;
+    bool any = false;
+    PPtr<Morva::Texture2D> texture;
+    int textureW = 0, textureH = 0;
+};
+Drawing& State() {
+    static auto* drawing = new Drawing();
+    return *drawing;
+}
+
+Morva::Texture2D* UploadPicture(Drawing& d) {
+    Morva::Texture2D* texture = d.texture.Get();
+    if (texture == nullptr || d.textureW != d.picture.width || d.textureH != d.picture.height) {
+        if (texture == nullptr) {
+            texture = CreateObject<Morva::Texture2D>(MemoryLabel::Texture);
+            if (texture == nullptr) return nullptr;
+            texture->Reset();
+            texture->AwakeAfterLoad(0);
+            texture->SetHideFlags(kHideAndDontSave);
+            texture->SetName("System views");
+            d.texture = texture;
+        }
+        if (!texture->InitTexture(d.picture.width, d.picture.height, kTexFormatRGBA32, 0, 1)) return nullptr;
+        texture->SetWrapMode(1);  // clamp
+        texture->SetFilterMode(0);
+        d.textureW = d.picture.width;
+        d.textureH = d.picture.height;
+    }
+    uint8_t* data = texture->GetRawImageData();
+    const size_t rowBytes = size_t(d.picture.width) * 4;
+    if (data == nullptr || texture->GetRawImageDataSize() < rowBytes * size_t(d.picture.height)) return nullptr;
+    // Drawn under the GUI's pixel matrix, the texture's first row shows at the top.
+    std::memcpy(data, d.picture.rgba.data(), rowBytes * size_t(d.picture.height));
+    texture->UpdateImageData();
+    return texture;
+}
+
+}  // namespace
+
+void Picture::Reset(int w, int h, float pixelsPerPoint) {
+    width = std::max(0, w);
+    height = std::max(0, h);
+    scale = pixelsPerPoint > 0 ? pixelsPerPoint : 1;
+    rgba.assign(size_t(width) * size_t(height) * 4, 0);
+}
+
+uint32_t Picture::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    const uint8_t* d = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    return (uint32_t(d[0]) << 24) | (uint32_t(d[1]) << 16) | (uint32_t(d[2]) << 8) | uint32_t(d[3]);
+}
+
+bool PaintSystemViews(ios::View& root, Picture& picture, std::string* signature) {
+    const bool painting = picture.width > 0 && picture.height > 0;
+    if (painting) Painted().clear();
+    std::string painted;
+    bool any = false;
+    PaintTree(picture, root, root, any, painted);
+    if (signature != nullptr) *signature = std::move(painted);
+    return any;
+}
+
+const std::vector<PaintedText>& LastPaintedTexts() { return Painted(); }
+
+bool SystemViewFontsAvailable() {
+    Fonts().Load();
+    return !Fonts().faces.empty();
+}
+
+void DrawSystemViews() {
+    if (!IsGfxDevice()) return;
+    auto* root = static_cast<ios::View*>(GetAppControllerView());
+    if (root == nullptr) return;
+    const int width = ios::GetScreenManager().GetWidth(), height = ios::GetScreenManager().GetHeight();
+    if (width <= 0 || height <= 0) return;
+    const float points = root->Bounds().size.width;
+    const float scale = points > 0 ? float(width) / points : 1.0f;
+
+    // The walk over a picture without pixels only describes what would show; the picture is painted and uploaded
+    // only when that changed.
+    Drawing& d = State();
+    Picture describe;
+    describe.scale = scale;
+    std::string now;
+    if (!PaintSystemViews(*root, describe, &now)) {
+        d.any = false;
+        d.signature.clear();
+        return;
+    }
+    const bool changed = !d.any || d.picture.width != width || d.picture.height != height || now != d.signature;
+    d.any = true;
+    d.signature = now;
+    Morva::Texture2D* texture = d.texture.Get();
+    if (changed || texture == nullptr) {
+        d.picture.Reset(width, height, scale);
+        PaintSystemViews(*root, d.picture);
+        texture = UploadPicture(d);
+    }
+    if (texture == nullptr) return;
+    GfxDevice& device = GetGfxDevice();
+    GUIDeviceMatricesGuard matrices;
+    device.SetViewport(0, 0, width, height);
+    LoadGUIPixelMatrix(float(width), float(height));
+    DrawGUITexture(Rectf(0, 0, float(width), float(height)), texture, ColorRGBA32(128, 128, 128, 128), nullptr);
+}
+
+void InstallSystemViewDrawing() { GetPlayerSeams().drawSystemViews = &DrawSystemViews; }
+
+void ReleaseSystemViewDrawing() {
+    Drawing& d = State();
+    if (Morva::Texture2D* texture = d.texture.Get()) DestroySingleObject(texture);
+    d = Drawing();
+}
+
+}  // namespace shellviews

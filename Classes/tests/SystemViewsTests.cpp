@@ -1,0 +1,200 @@
+// The system views painted over the game: the keyboard's edit view shows the text being typed, its composition and
+// caret as they are, the field's placeholder, a secure field's bullets, and nothing once the keyboard is done; a
+// web view shows its page's text inside its frame.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Classes/SystemViews.h"
+#include "platform/ios/Application.h"
+#include "platform/ios/OnScreenKeyboard.h"
+#include "platform/ios/SystemFontFolders.h"
+#include "platform/ios/TextInput.h"
+#include "platform/ios/WebView.h"
+
+namespace {
+
+const char* const kJapaneseFont = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+const char* const kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+ios::View* s_Root = nullptr;
+
+class SystemViewsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kJapaneseFont) || !std::filesystem::exists(kLatinFont))
+            GTEST_SKIP() << "needs fonts-ipafont-gothic and fonts-dejavu-core";
+        fonts_ = std::filesystem::temp_directory_path() / ("morva-system-views-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(fonts_);
+        std::filesystem::create_symlink(kJapaneseFont, fonts_ / "HiraginoKakuGothicW3.ttf");
+        std::filesystem::create_symlink(kLatinFont, fonts_ / "Helvetica.ttf");
+        savedFolders_ = ios::GetSystemFontFolders();
+        ios::SetSystemFontFolders({fonts_.string()});
+        ios::GetMainRunLoop().Reset();
+        ios::ResetKeyboard();
+        s_Root = &root_;
+        ios::SetKeyboardMainViewProvider([] { return s_Root; });
+        ios::SetSystemKeyboardFrame(ios::MakeRect(0, 424, 960, 216));
+        picture_.Reset(960, 640, 1);
+    }
+    void TearDown() override {
+        if (fonts_.empty()) return;
+        ios::ResetKeyboard();
+        ios::SetKeyboardMainViewProvider(nullptr);
+        ios::GetMainRunLoop().Reset();
+        ios::SetSystemFontFolders(savedFolders_);
+        std::filesystem::remove_all(fonts_);
+        s_Root = nullptr;
+    }
+
+    void Open(bool multiline, bool secure, const char* text, const char* placeholder) {
+        MorvaKeyboardShow(0, true, multiline, secure, false, text, placeholder);
+        ios::RunPendingMainThreadCalls();  // showUI, then the keyboard's arrival
+        ios::RunPendingMainThreadCalls();
+    }
+    bool Paint() {
+        picture_.Reset(960, 640, 1);
+        return shellviews::PaintSystemViews(root_, picture_);
+    }
+    const shellviews::PaintedText* Painted(const std::string& text) const {
+        for (const shellviews::PaintedText& painted : shellviews::LastPaintedTexts())
+            if (painted.text == text) return &painted;
+        return nullptr;
+    }
+    // Pixels of a colour (each channel within 40) in the point rectangle.
+    int Count(float x, float y, float w, float h, uint32_t rgb) const {
+        int n = 0;
+        for (int py = int(y); py < int(y + h); ++py)
+            for (int px = int(x); px < int(x + w); ++px) {
+                const uint32_t p = picture_.Pixel(px, py);
+                bool near = (p & 0xFF) > 200;
+                for (int shift : {24, 16, 8})
+                    near = near && std::abs(int((p >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) <= 40;
+                n += near ? 1 : 0;
+            }
+        return n;
+    }
+
+    std::filesystem::path fonts_;
+    std::vector<std::string> savedFolders_;
+    ios::View root_{ios::MakeRect(0, 0, 960, 640)};
+    shellviews::Picture picture_;
+};
+
+TEST_F(SystemViewsTest, TheFieldStripShowsWhatIsTypedItsCompositionAndCaretAboveTheKeyboard) {
+    ASSERT_TRUE(shellviews::SystemViewFontsAvailable());
+    Open(false, false, "", "名前");
+    ASSERT_TRUE(Paint());
+    // The strip stands on the keyboard: 48 points over its top edge, the width of the screen.
+    EXPECT_EQ(picture_.Pixel(5, 424 - 24), shellviews::kToolbarColor);
+    EXPECT_EQ(picture_.Pixel(5, 424 + 5), 0u) << "nothing is painted over the keyboard's own area";
+    EXPECT_EQ(picture_.Pixel(5, 376 - 5), 0u);
+    ASSERT_NE(Painted("名前"), nullptr) << "an empty field shows its placeholder";
+    ASSERT_NE(Painted("完了"), nullptr);
+    ASSERT_NE(Painted("キャンセル"), nullptr);
+
+    struct Step {
+        const char* committed;
+        const char* composing;
+        const char* seen;  // a text run painted
+    };
+    const Step steps[] = {{"Hana", "", "Hana"}, {"Hana", "はな", "はな"}, {"Hana花", "", "Hana花"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.seen);
+        if (*step.composing != 0)
+            ios::KeyboardCompose(step.committed, step.composing);
+        else
+            ios::KeyboardType(step.committed);
+        ASSERT_TRUE(Paint());
+        EXPECT_EQ(Painted("名前"), nullptr) << "the placeholder goes once there is text";
+        const shellviews::PaintedText* text = Painted(step.seen);
+        ASSERT_NE(text, nullptr);
+        EXPECT_GE(text->y, 376);
+        EXPECT_LE(text->y + text->height, 424);
+        EXPECT_GT(Count(text->x, text->y, text->width, text->height, 0x000000FF), 20) << "the text is black ink";
+        // The caret follows the last character; the composition is underlined.
+        EXPECT_GT(Count(text->x + text->width, text->y, 4, text->height, shellviews::kCaretColor), 10);
+        const int underline = Count(text->x, text->y + text->height, text->width, 4, shellviews::kCompositionColor);
+        if (*step.composing != 0)
+            EXPECT_GT(underline, int(text->width));
+        else
+            EXPECT_EQ(underline, 0);
+    }
+
+    // Done: the strip goes with the keyboard.
+    ios::KeyboardPressDone();
+    EXPECT_FALSE(Paint());
+    EXPECT_EQ(picture_.Pixel(5, 400), 0u);
+}
+
+TEST_F(SystemViewsTest, ALongTextScrollsToItsCaretASecureOneShowsBulletsAndAMultiLineOneItsView) {
+    ASSERT_TRUE(shellviews::SystemViewFontsAvailable());
+    Open(false, false, "", "");
+    std::string longText;
+    for (int i = 0; i < 12; ++i) longText += "とても長い名前";
+    ios::KeyboardType(longText);
+    ASSERT_TRUE(Paint());
+    const shellviews::PaintedText* text = Painted(longText);
+    ASSERT_NE(text, nullptr);
+    const float fieldRight = 8 + (960 - 154);
+    EXPECT_LT(text->x, 0) << "the start is scrolled out of the field";
+    EXPECT_LE(text->x + text->width, fieldRight) << "the end and the caret stay in it";
+    EXPECT_GT(Count(text->x + text->width, text->y, 4, text->height, shellviews::kCaretColor), 10);
+    EXPECT_EQ(Count(fieldRight + 2, 376, 10, 48, 0x000000FF), 0) << "nothing runs past the field";
+    ios::KeyboardPressCancel();
+
+    Open(false, true, "", "");
+    ios::KeyboardType("secret");
+    ASSERT_TRUE(Paint());
+    EXPECT_EQ(Painted("secret"), nullptr);
+    EXPECT_NE(Painted("●●●●●●"), nullptr);
+    ios::KeyboardPressDone();
+
+    Open(true, false, "line one", "");
+    ASSERT_TRUE(Paint());
+    const shellviews::PaintedText* line = Painted("line one");
+    ASSERT_NE(line, nullptr);
+    EXPECT_GE(line->y, 424 - 100);  // the 100-point text view over the keyboard
+    EXPECT_LE(line->y + line->height, 424);
+}
+
+TEST_F(SystemViewsTest, AWebViewShowsItsPagesTextInsideItsFrame) {
+    ASSERT_TRUE(shellviews::SystemViewFontsAvailable());
+    ios::SetWebViewLoading(ios::WebViewLoading::Driven);
+    ios::WebView web(ios::MakeRect(100, 50, 400, 300));
+    root_.AddSubview(&web);
+    EXPECT_FALSE(Paint()) << "a page still loading shows nothing of its own";
+
+    ios::URLRequest request;
+    request.url = "https://127.0.0.1/page/terms";
+    web.LoadRequest(request);
+    std::string paragraph;
+    for (int i = 0; i < 6; ++i) paragraph += "この規約は、本サービスの利用条件を定めるものです。";
+    web.FinishLoad(
+        "<html><head><title>利用規約</title><script>document.write('x')</script></head>"
+        "<body bgcolor=\"#f4f1ea\" text=\"#203040\"><h1>利用規約</h1><p>" +
+        paragraph + "</p><p><a href=\"#\">閉じる</a></p></body></html>");
+    ASSERT_TRUE(Paint());
+    EXPECT_EQ(picture_.Pixel(102, 52), 0xF4F1EAFFu) << "the page's background fills the view";
+    EXPECT_EQ(picture_.Pixel(98, 52), 0u) << "and nothing outside it";
+    ASSERT_NE(Painted("利用規約"), nullptr);
+    ASSERT_NE(Painted("閉じる"), nullptr);
+    EXPECT_EQ(Painted("x"), nullptr) << "scripts never show";
+    int lines = 0;
+    for (const shellviews::PaintedText& text : shellviews::LastPaintedTexts()) {
+        EXPECT_GE(text.x, 100);
+        EXPECT_LE(text.x + text.width, 500 + 0.5f) << text.text;
+        EXPECT_LE(text.y, 350);
+        lines += text.text.find("規約は") != std::string::npos || text.text.find("です") != std::string::npos;
+    }
+    EXPECT_GE(lines, 3) << "the paragraph is wrapped to the view's width";
+    const shellviews::PaintedText* heading = Painted("利用規約");
+    EXPECT_GT(Count(heading->x, heading->y, heading->width, heading->height, 0x203040FF), 30);
+    web.RemoveFromSuperview();
+    ios::SetWebViewLoading(ios::WebViewLoading::Fetch);
+}
+
+}  // namespace
