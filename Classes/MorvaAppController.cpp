@@ -18,6 +18,7 @@
 #include "Classes/MorvaShellHooks.h"
 #include "Classes/MorvaView.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Player/SeamLedger.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/DeviceInfo.h"
@@ -74,6 +75,43 @@ bool MorvaSystemLogIsStandardOutput() {
 MorvaShellHooks& GetMorvaShellHooks() {
     static MorvaShellHooks s_Hooks;
     return s_Hooks;
+}
+
+// A hook added to the record without its line here does not compile.
+static_assert(sizeof(MorvaShellHooks) == 28 * sizeof(void*));
+
+std::vector<SeamEntry> ListMorvaSeams() {
+    std::vector<SeamEntry> out = ListPlayerSeams();
+    const MorvaShellHooks& hooks = GetMorvaShellHooks();
+    out.push_back({"shell.initializeRenderingViewForAPI", hooks.initializeRenderingViewForAPI != nullptr});
+    out.push_back({"shell.createViewHierarchy", hooks.createViewHierarchy != nullptr});
+    out.push_back({"shell.releaseViewHierarchy", hooks.releaseViewHierarchy != nullptr});
+    out.push_back({"shell.showGameUI", hooks.showGameUI != nullptr});
+    out.push_back({"shell.updateOrientationFromSplash", hooks.updateOrientationFromSplash != nullptr});
+    out.push_back({"shell.checkOrientationRequest", hooks.checkOrientationRequest != nullptr});
+    out.push_back({"shell.recreateSurfaceIfNeeded", hooks.recreateSurfaceIfNeeded != nullptr});
+    out.push_back({"shell.recreateSurface", hooks.recreateSurface != nullptr});
+    out.push_back({"shell.contentOrientation", hooks.contentOrientation != nullptr});
+    out.push_back({"shell.initializeDisplayManager", hooks.initializeDisplayManager != nullptr});
+    out.push_back({"shell.updateDisplayListInMorva", hooks.updateDisplayListInMorva != nullptr});
+    out.push_back({"shell.prepareFrameRendering", hooks.prepareFrameRendering != nullptr});
+    out.push_back({"shell.teardownRendering", hooks.teardownRendering != nullptr});
+    out.push_back({"shell.presentDisplays", hooks.presentDisplays != nullptr});
+    out.push_back({"shell.initRenderingForAPI", hooks.initRenderingForAPI != nullptr});
+    out.push_back({"shell.mainDisplaySurface", hooks.mainDisplaySurface != nullptr});
+    out.push_back({"shell.recreateMainDisplaySurface", hooks.recreateMainDisplaySurface != nullptr});
+    out.push_back({"shell.allowScreenshot", hooks.allowScreenshot != nullptr});
+    out.push_back({"shell.initializeKeyboard", hooks.initializeKeyboard != nullptr});
+    out.push_back({"shell.keyboardStartReorientation", hooks.keyboardStartReorientation != nullptr});
+    out.push_back({"shell.keyboardFinishReorientation", hooks.keyboardFinishReorientation != nullptr});
+    out.push_back({"shell.stopPlayingMovie", hooks.stopPlayingMovie != nullptr});
+    out.push_back({"shell.loadGameControllerFramework", hooks.loadGameControllerFramework != nullptr});
+    out.push_back({"shell.startMotionSensors", hooks.startMotionSensors != nullptr});
+    out.push_back({"shell.stopMotionSensors", hooks.stopMotionSensors != nullptr});
+    out.push_back({"shell.initInputState", hooks.initInputState != nullptr});
+    out.push_back({"shell.readMotionSensors", hooks.readMotionSensors != nullptr});
+    out.push_back({"shell.advanceTouchFrame", hooks.advanceTouchFrame != nullptr});
+    return out;
 }
 
 bool IsMorvaEngineStarted() { return s_ShellState.engineStarted; }

@@ -25,6 +25,7 @@
 #include "platform/ios/SendMessageQueue.h"
 #include "platform/ios/TouchInput.h"
 #include "platform/ios/Views.h"
+#include "platform/ios/WWW.h"
 
 namespace {
 // A start-up failure: the message after three blanks, then the process ends with status 1.
@@ -220,6 +221,7 @@ void InstallMorvaShellSeams() {
     seams.playerPrefsSync = &MorvaPlayerPrefsSync;
     seams.deliverPluginMessages = &DeliverPluginMessages;
     seams.shutdownInputState = &ios::ShutdownInputState;
+    InstallWebRequestSeams();
     InstallScreenshotSeams();
     InstallHardwareStatsSeams();
     ios::CreateScreenManager();

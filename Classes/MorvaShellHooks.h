@@ -5,6 +5,8 @@
 // (InstallMorvaSensorHooks), the keyboard (InstallMorvaKeyboardHooks), the display manager
 // (InstallMorvaDisplayManager) and the movies (InstallMorvaMovieHooks) install theirs.
 
+#include <vector>
+
 class MorvaAppController;
 struct MorvaSurfaceParams;
 
@@ -54,6 +56,10 @@ struct MorvaShellHooks {
 };
 
 MorvaShellHooks& GetMorvaShellHooks();
+// The player's seams (Runtime/Player/SeamLedger.h) followed by these hooks ("shell.NAME"), each with whether it is
+// filled.
+struct SeamEntry;
+std::vector<SeamEntry> ListMorvaSeams();
 
 template <class... Args, class... Values>
 inline void CallMorvaShellHook(void (*hook)(Args...), Values&&... values) {

@@ -66,6 +66,7 @@
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaEngineDisplay.h"
 #include "Classes/MorvaEngineEntry.h"
+#include "Classes/MorvaShellHooks.h"
 #include "Classes/MorvaView.h"
 #include "Classes/Screenshot.h"
 #include "Runtime/Animator/Animator.h"
@@ -86,6 +87,7 @@
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/SeamLedger.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Textures/Image.h"
 #include "Runtime/Textures/ImageDecoding.h"
@@ -137,6 +139,7 @@ struct PlayerOptions {
     std::string captureDir;
     std::string systemFonts;  // the device's system font folder; empty: none
     bool logSummary = false;
+    bool listSeams = false;
     std::string log;             // the file the run's whole output goes to; empty: the output itself
     bool traceBodies = false;    // each animator's and rigid body's place after each frame line
     bool strictScreens = false;  // a screen check's finding fails the run
@@ -311,6 +314,7 @@ const char kPlayerUsage[] =
     "  --capture-dir DIR       where the pictures go (default build/frames)\n"
     "  --log FILE              the run's whole output into FILE; the console follows the run at the player's level\n"
     "  --log-summary           print how many errors, assertions, exceptions and warnings were logged\n"
+    "  --list-seams            at the end, each seam of the player and the shell: \"seam: NAME installed|empty\"\n"
     "  --trace-bodies          where each animator and rigid body left its object, after each frame line\n"
     "  --system-fonts DIR      the device's system font folder\n"
     "  --strict-screens        a screen check's finding (on a play's settled screens) fails the run\n"
@@ -379,6 +383,7 @@ int ParsePlayerOptions(int argc, char** argv, PlayerOptions& options) {
         }
         bool* flag = arg == "--real-time"         ? &options.realTime
                      : arg == "--log-summary"     ? &options.logSummary
+                     : arg == "--list-seams"      ? &options.listSeams
                      : arg == "--capture-screens" ? &options.captureScreens
                      : arg == "--trace-bodies"    ? &options.traceBodies
                      : arg == "--verbose"         ? &options.verbose
@@ -1047,6 +1052,10 @@ class HeadlessAppController final : public VantorAppController {
 
     // The engine's shutdown waits for the capture writer, so the files are complete when this prints.
     void WillTerminate(ios::Application& application) override {
+        // Before the shutdown, which empties some of them.
+        if (s_Options.listSeams)
+            for (const SeamEntry& seam : ListMorvaSeams())
+                Say("seam: " + seam.name + (seam.installed ? " installed" : " empty"));
         MorvaAppController::WillTerminate(application);
         if (!s_Options.captureFrames.empty() || s_Options.captureEvery > 0)
             Say("captured " + std::to_string(m_Captured) + " frames into " + s_Options.captureDir);

@@ -157,7 +157,6 @@ struct PlayerSeams {
     bool (*loadFirstLevel)() = nullptr;
     void (*stopPreloadManager)() = nullptr;
     void (*destroyPreloadManager)() = nullptr;
-    void (*loadBuiltinResourceFile)() = nullptr;
     // Textures read on the loading thread reach the device; run before each integration step.
     void (*uploadPendingTextures)() = nullptr;
     // The textures module's video textures, reached through the audio module's video-texture

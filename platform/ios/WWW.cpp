@@ -644,6 +644,8 @@ void ContinueCoroutineWhenWWWDone(WWW* request, void (*continuation)(Morva::Obje
 
 void UpdateWebRequests() { WebRequestEngine::Get().Pump(); }
 
+void InstallWebRequestSeams() { InstallWebRequestPump(); }
+
 void SetWebRequestTimeouts(double connectSeconds, double idleSeconds) {
     g_ConnectTimeout = connectSeconds;
     g_IdleTimeout = idleSeconds;

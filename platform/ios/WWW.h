@@ -109,6 +109,9 @@ void ContinueCoroutineWhenWWWDone(WWW* request, void (*continuation)(Morva::Obje
 // Advances every running transfer and delivers its callbacks. Main thread; the player loop calls
 // it once a frame, queries call it too.
 void UpdateWebRequests();
+// Puts UpdateWebRequests in the player loop's seam (the shell does it at start; the first request
+// also does, once).
+void InstallWebRequestSeams();
 // Timeouts of new requests, in seconds: connecting, and the longest pause without data.
 // Defaults 60 and 60.
 void SetWebRequestTimeouts(double connectSeconds, double idleSeconds);
