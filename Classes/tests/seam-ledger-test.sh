@@ -32,7 +32,8 @@ wired=(
     player.supportsLinearColorSpace player.checkGraphicsCapabilities player.updateWebRequests player.updateWebStreams
     "player.releaseUnusedFrameResources.invisible renderers" "player.releaseUnusedFrameResources.render-texture pool"
     "player.releaseUnusedFrameResources.text meshes" player.sendMouseEvents player.updateParticleEmitters
-    player.clearIntermediateRenderers player.renderCameras player.guiRepaint player.guiDispatchInputEvents
+    player.clearIntermediateRenderers player.renderCameras player.guiRepaint player.drawSystemViews
+    player.guiDispatchInputEvents
     player.particlesBeginUpdate player.particlesEndUpdate "player.finishParticlesAndUpdateRenderers.particle jobs"
     "player.finishParticlesAndUpdateRenderers.renderer updates" player.updateSkinnedMeshes
     "player.frameEndCleanup.glyph frame counter" "player.frameEndCleanup.failed shader programs"

@@ -15,7 +15,7 @@ void AddSteps(std::vector<SeamEntry>& out, const char* list, const PlayerSeamLis
 
 // A record that gains a member breaks these: its new seam gets its line below.
 static_assert(sizeof(PlayerLoopCallbacks) == 19 * sizeof(void*));
-static_assert(sizeof(PlayerSeams) == 44 * sizeof(void*) + 2 * sizeof(int) + sizeof(PlayerSeamList<ReleaseUnusedStep>) +
+static_assert(sizeof(PlayerSeams) == 45 * sizeof(void*) + 2 * sizeof(int) + sizeof(PlayerSeamList<ReleaseUnusedStep>) +
                                          sizeof(PlayerSeamList<FinishParticlesStep>) +
                                          sizeof(PlayerSeamList<FrameEndCleanupStep>) +
                                          sizeof(PlayerSeamList<CleanupFrameCachesStep>));
@@ -73,6 +73,7 @@ std::vector<SeamEntry> ListPlayerSeams() {
     out.push_back({"player.clearIntermediateRenderers", seams.clearIntermediateRenderers != nullptr});
     out.push_back({"player.renderCameras", seams.renderCameras != nullptr});
     out.push_back({"player.guiRepaint", seams.guiRepaint != nullptr});
+    out.push_back({"player.drawSystemViews", seams.drawSystemViews != nullptr});
     out.push_back({"player.guiDispatchInputEvents", seams.guiDispatchInputEvents != nullptr});
     out.push_back({"player.particlesBeginUpdate", seams.particlesBeginUpdate != nullptr});
     out.push_back({"player.particlesEndUpdate", seams.particlesEndUpdate != nullptr});
