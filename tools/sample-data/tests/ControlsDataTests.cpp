@@ -1,0 +1,231 @@
+// The controls a person meets in the sample's screens, read from their descriptions: every list scrolls the way
+// its screen lays it out (a wheel's drag moves it), the bulk receive grid's last row can be brought into view, and
+// the quest battle's top bar buttons call what they show.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/sample-data/game/GameDescriptions.h"
+
+namespace {
+
+using namespace SampleData;
+
+// One described scroll view: where it is and the movement its screen asks for and the one it ends up with.
+struct DescribedScroll {
+    std::string where;  // "levels/TeamEdit: UI Root/List"
+    int described = 0;  // the stored movement (0 horizontal, 1 vertical, 2 unrestricted, 3 custom)
+    int effective = 0;  // the movement once the scroll view has woken
+};
+
+const rapidjson::Value* Member(const rapidjson::Value& object, const char* name) {
+    if (!object.IsObject()) return nullptr;
+    auto it = object.FindMember(name);
+    return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+std::string Text(const rapidjson::Value& object, const char* name) {
+    const rapidjson::Value* value = Member(object, name);
+    return value != nullptr && value->IsString() ? value->GetString() : std::string();
+}
+
+// The component's script or engine class name.
+std::string KindOf(const rapidjson::Value& component) {
+    const std::string script = Text(component, "script");
+    return script.empty() ? Text(component, "class") : script;
+}
+
+// Every object of a description with its path of names from the root.
+void ForEachObject(const rapidjson::Value& object, const std::string& parent,
+                   const std::function<void(const rapidjson::Value&, const std::string&)>& each) {
+    if (!object.IsObject()) return;
+    const std::string name = Text(object, "name");
+    const std::string path = parent.empty() ? name : parent + "/" + name;
+    each(object, path);
+    if (const rapidjson::Value* children = Member(object, "children"); children != nullptr && children->IsArray())
+        for (const rapidjson::Value& child : children->GetArray()) ForEachObject(child, path, each);
+}
+
+void ForEachRoot(const Description& d, const std::function<void(const rapidjson::Value&, const std::string&)>& each) {
+    if (const rapidjson::Value* objects = Member(d.Root(), "objects"); objects != nullptr && objects->IsArray()) {
+        for (const rapidjson::Value& object : objects->GetArray()) ForEachObject(object, "", each);
+        return;
+    }
+    ForEachObject(d.Root(), "", each);
+}
+
+// The movement a scroll view has after waking: the toolkit converts a stored legacy scale that is not zero (its
+// default is (1, 0, 0)) into the movement it describes, over whatever movement was stored, unless that was custom.
+int EffectiveMovement(const rapidjson::Value& fields) {
+    const rapidjson::Value* movement = Member(fields, "movement");
+    const int described = movement != nullptr ? movement->GetInt() : 0;
+    float scale[3] = {1, 0, 0};
+    if (const rapidjson::Value* stored = Member(fields, "scale"); stored != nullptr && stored->IsArray())
+        for (rapidjson::SizeType i = 0; i < stored->Size() && i < 3; ++i) scale[i] = (*stored)[i].GetFloat();
+    if (described == 3 || scale[0] * scale[0] + scale[1] * scale[1] + scale[2] * scale[2] <= 0.001f) return described;
+    if (scale[0] == 1 && scale[1] == 0) return 0;
+    if (scale[0] == 0 && scale[1] == 1) return 1;
+    if (scale[0] == 1 && scale[1] == 1) return 2;
+    return 3;
+}
+
+std::vector<DescribedScroll> ScrollViews(const DescriptionSet& set) {
+    std::vector<DescribedScroll> out;
+    const auto collect = [&out](const char* kind, const Description& d) {
+        ForEachRoot(d, [&](const rapidjson::Value& object, const std::string& path) {
+            const rapidjson::Value* components = Member(object, "components");
+            if (components == nullptr || !components->IsArray()) return;
+            for (const rapidjson::Value& component : components->GetArray()) {
+                if (KindOf(component) != "UIScrollView") continue;
+                static const rapidjson::Value kNoFields(rapidjson::kObjectType);
+                const rapidjson::Value* fields = Member(component, "fields");
+                const rapidjson::Value& f = fields != nullptr ? *fields : kNoFields;
+                const rapidjson::Value* movement = Member(f, "movement");
+                out.push_back({std::string(kind) + "/" + d.name + ": " + path,
+                               movement != nullptr ? movement->GetInt() : 0, EffectiveMovement(f)});
+            }
+        });
+    };
+    for (const Description& d : set.levels) collect("levels", d);
+    for (const Description& d : set.prefabs) collect("prefabs", d);
+    return out;
+}
+
+class ScreenControls : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    }
+    // The object at a path of names in a description, or null.
+    const rapidjson::Value* Find(const Description& d, const std::string& wanted) {
+        const rapidjson::Value* found = nullptr;
+        ForEachRoot(d, [&](const rapidjson::Value& object, const std::string& path) {
+            if (path == wanted && found == nullptr) found = &object;
+        });
+        return found;
+    }
+    const rapidjson::Value* Component(const rapidjson::Value& object, const std::string& kind) {
+        const rapidjson::Value* components = Member(object, "components");
+        if (components == nullptr || !components->IsArray()) return nullptr;
+        for (const rapidjson::Value& component : components->GetArray())
+            if (KindOf(component) == kind) return &component;
+        return nullptr;
+    }
+    const rapidjson::Value& Fields(const rapidjson::Value& component) {
+        static const rapidjson::Value kNone(rapidjson::kObjectType);
+        const rapidjson::Value* fields = Member(component, "fields");
+        return fields != nullptr ? *fields : kNone;
+    }
+    DescriptionSet set;
+};
+
+// A wheel is a finger dragging the list under the pointer along its length. Screens laid out with a vertical list
+// kept the legacy scale's default and woke as horizontal lists, so the drag moved the team edit's list, the bulk
+// receive grid and ten more sideways by a few points and never along their rows.
+TEST_F(ScreenControls, EveryListScrollsTheWayItsScreenLaysItOut) {
+    const std::vector<DescribedScroll> scrolls = ScrollViews(set);
+    std::map<std::string, int> effective;
+    for (const DescribedScroll& s : scrolls) {
+        EXPECT_EQ(s.effective, s.described) << s.where << " wakes moving another way than its screen describes";
+        effective[s.where] = s.effective;
+    }
+    // The lists a person scrolls with the wheel in the default play's screens, each along its rows.
+    const struct {
+        const char* where;
+        int movement;
+    } kLists[] = {
+        {"levels/TeamEdit: UI Root/List", 1},
+        {"levels/PresentBox: UI Root/PresentBox/Container_0/Scroll", 1},
+        {"levels/PresentBox: UI Root/PresentBox/Container_1/Scroll", 1},
+        {"levels/PresentBox: UI Root/PresentBox/Container_2/Scroll", 1},
+        {"prefabs/ReceiveConfirmPopup: ReceiveConfirmPopup/Window/Scroll", 1},
+        {"levels/ItemBox: UI Root/ItemBox/Tabs/Container_0/Scroll", 1},
+        {"levels/Mission: UI Root/Mission/Tabs/Container_0/Scroll", 1},
+        {"prefabs/QuestWorldMapPopup: QuestWorldMapPopup/Main/Scroll", 0},
+    };
+    for (const auto& list : kLists) {
+        auto it = effective.find(list.where);
+        ASSERT_NE(it, effective.end()) << list.where << " has no scroll view";
+        EXPECT_EQ(it->second, list.movement) << list.where;
+    }
+}
+
+// The bulk receive grid shows six a row in a clip that holds two rows and a half: the third row was cut off. Dragged
+// to its end, a vertical list that stays within its panel brings its content's foot to the clip's foot, so every row
+// is reachable when the grid lies inside the scroll view, its rows are no taller than the clip and a row fits across.
+TEST_F(ScreenControls, TheBulkReceiveGridsLastRowCanBeDraggedIntoView) {
+    const Description* popup = set.Find(set.prefabs, "ReceiveConfirmPopup");
+    const Description* item = set.Find(set.prefabs, "ReceiveItem");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(item, nullptr);
+    const rapidjson::Value* scroll = Find(*popup, "ReceiveConfirmPopup/Window/Scroll");
+    const rapidjson::Value* grid = Find(*popup, "ReceiveConfirmPopup/Window/Scroll/Grid");
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_NE(grid, nullptr) << "the grid moves with the scroll view only inside it";
+    const rapidjson::Value* view = Component(*scroll, "UIScrollView");
+    const rapidjson::Value* panel = Component(*scroll, "UIPanel");
+    const rapidjson::Value* layout = Component(*grid, "UIGrid");
+    ASSERT_TRUE(view != nullptr && panel != nullptr && layout != nullptr);
+    EXPECT_EQ(EffectiveMovement(Fields(*view)), 1);
+    const rapidjson::Value* restrict = Member(Fields(*view), "restrictWithinPanel");
+    EXPECT_TRUE(restrict == nullptr || restrict->GetBool()) << "a list that may leave its panel stops anywhere";
+
+    const rapidjson::Value& clip = Fields(*panel)["mClipRange"];
+    const float clipWidth = clip[2].GetFloat(), clipHeight = clip[3].GetFloat();
+    const rapidjson::Value* softness = Member(Fields(*panel), "mClipSoftness");
+    const float soft = softness != nullptr ? (*softness)[1].GetFloat() : 0;
+    const rapidjson::Value& g = Fields(*layout);
+    const float cellWidth = g["cellWidth"].GetFloat(), cellHeight = g["cellHeight"].GetFloat();
+    const int perLine = g["maxPerLine"].GetInt();
+    // A cell's own extent: its collider, which its thumbnail, name and amount lie within.
+    const rapidjson::Value* collider = Component(item->Root(), "BoxCollider");
+    ASSERT_NE(collider, nullptr);
+    const float itemHeight = Fields(*collider)["m_Size"][1].GetFloat();
+    EXPECT_LE(itemHeight, cellHeight);
+    EXPECT_LE(cellHeight, clipHeight - 2 * soft) << "a row taller than the clip is never wholly in view";
+    EXPECT_LE(cellWidth * float(perLine), clipWidth) << "a row wider than the clip is cut at its sides";
+    // The three rows the sample's eighteen presents make overflow the clip: the list must move to show them.
+    EXPECT_GT(3 * cellHeight, clipHeight);
+}
+
+// The quest battle's top bar: each button a person sees takes a touch (its collider) and calls the top bar's
+// handler of that button. The pause button had a collider and an event trigger calling nothing, so it never opened
+// its popup; the chat button had neither.
+TEST_F(ScreenControls, TheQuestBattlesTopBarButtonsCallTheirHandlers) {
+    const Description* level = set.Find(set.levels, "QuestBattle");
+    ASSERT_NE(level, nullptr);
+    const struct {
+        const char* button;
+        const char* handler;
+    } kButtons[] = {
+        {"Pause", "PauseButtonPressed"},
+        {"Chat", "ChatButtonPressed"},
+        {"Auto", "AutoplayButtonPressed"},
+    };
+    for (const auto& b : kButtons) {
+        SCOPED_TRACE(b.button);
+        const rapidjson::Value* object = Find(*level, std::string("UI Root/HUD/OptionsUI/Right/") + b.button);
+        ASSERT_NE(object, nullptr);
+        const rapidjson::Value* collider = Component(*object, "BoxCollider");
+        ASSERT_NE(collider, nullptr) << "nothing takes the touch";
+        const rapidjson::Value& size = Fields(*collider)["m_Size"];
+        EXPECT_GE(size[0].GetFloat(), 40.0f);
+        EXPECT_GE(size[1].GetFloat(), 40.0f);
+        const rapidjson::Value* button = Component(*object, "UIButton");
+        ASSERT_NE(button, nullptr) << "nothing answers the tap";
+        const rapidjson::Value* clicks = Member(Fields(*button), "onClick");
+        ASSERT_TRUE(clicks != nullptr && clicks->IsArray() && clicks->Size() == 1);
+        const rapidjson::Value& call = (*clicks)[0];
+        EXPECT_EQ(Text(call, "mMethodName"), b.handler);
+        EXPECT_EQ(Text(call["mTarget"], "ref"), "UI Root/HUD/OptionsUI");
+        EXPECT_EQ(Text(call["mTarget"], "component"), "Vantor.Games.QuestBattle.UI.OptionsUI");
+    }
+}
+
+}  // namespace
