@@ -228,4 +228,46 @@ TEST_F(ScreenControls, TheQuestBattlesTopBarButtonsCallTheirHandlers) {
     }
 }
 
+// The goal arrow under the character points at the next goal. The quest controller turns the arrow's root to the yaw
+// that looks from the goal back to the character (the yaw of the look rotation of character - goal), and the arrow's
+// mesh points along its own +z (BattleField's goal arrow): so each arrow in the prefab must lie on the root's -z side
+// and be turned to point along -z. Laid out along +z, the arrow pointed away from every goal: up into the fence
+// behind the tutorial's start while its first group stood below.
+TEST_F(ScreenControls, TheGoalArrowPointsAtTheGoalFromTheCharacter) {
+    const Description* prefab = set.Find(set.prefabs, "QuestNavigatorArrow3D");
+    ASSERT_NE(prefab, nullptr);
+    const float kPi = 3.14159265f;
+    // Goals around the character at (0, 0): the tutorial's first group below it, its second group, the block's end
+    // and goals on every side.
+    const struct {
+        float x, z;
+    } kGoals[] = {{0, 12}, {-12, 19}, {0, 14}, {10, 0}, {-10, 0}, {0, -15}, {7, -7}, {-20, 20}};
+    for (const char* name : {"NavigatorArrow3D/Arrow", "NavigatorArrow3D/Arrow2"}) {
+        SCOPED_TRACE(name);
+        const rapidjson::Value* arrow = Find(*prefab, name);
+        ASSERT_NE(arrow, nullptr);
+        const rapidjson::Value* position = Member(*arrow, "position");
+        const rapidjson::Value* rotation = Member(*arrow, "rotation");
+        ASSERT_NE(position, nullptr);
+        const float px = (*position)[0].GetFloat(), pz = (*position)[2].GetFloat();
+        const float turn = rotation != nullptr ? (*rotation)[1].GetFloat() * kPi / 180 : 0.0f;
+        if (rotation != nullptr) {
+            EXPECT_EQ((*rotation)[0].GetFloat(), 0.0f) << "the arrow lies flat";
+            EXPECT_EQ((*rotation)[2].GetFloat(), 0.0f) << "the arrow lies flat";
+        }
+        for (const auto& goal : kGoals) {
+            SCOPED_TRACE(std::to_string(goal.x) + ", " + std::to_string(goal.z));
+            const float yaw = std::atan2(0 - goal.x, 0 - goal.z);
+            // The mesh's +z and the arrow's place, both turned by the arrow's own turn and then the root's.
+            const float tipYaw = yaw + turn;
+            const float tipX = std::sin(tipYaw), tipZ = std::cos(tipYaw);
+            const float atX = px * std::cos(yaw) + pz * std::sin(yaw), atZ = -px * std::sin(yaw) + pz * std::cos(yaw);
+            const float length = std::hypot(goal.x, goal.z);
+            const float toX = goal.x / length, toZ = goal.z / length;
+            EXPECT_GT(tipX * toX + tipZ * toZ, 0.999f) << "the arrow points elsewhere than at the goal";
+            EXPECT_GT(atX * toX + atZ * toZ, 1.0f) << "the arrow lies behind the character";
+        }
+    }
+}
+
 }  // namespace
