@@ -122,6 +122,7 @@ void QuestFinger::Update() {
                 // The stage lies in another chapter: the world map takes the finger there.
                 MorvaEngine::Transform* world = Pressable("OnWorldMapSelectButtonClicked");
                 worldMapTaken_ = true;
+                selectBeforeMap_ = select->GetInstanceID();
                 stage_ = world != nullptr && Tap(world, "the stage select's world map button") ? Stage::WorldMap
                                                                                                : Stage::Done;
                 return;
@@ -177,7 +178,10 @@ void QuestFinger::Update() {
         }
         case Stage::WorldMap: {
             // The chapter's card: the first tap brings it to the middle, a tap on the chosen card opens its stages.
-            if (FindScreen<QuestStageSelect::QuestStageSelectView>() != nullptr && CurrentChapter() == chapter) {
+            // The chapter's stage select, not the one under the map, which stays until its level has gone.
+            auto* select = FindScreen<QuestStageSelect::QuestStageSelectView>();
+            if (managed::IsAlive(select) && select->GetInstanceID() != selectBeforeMap_ &&
+                CurrentChapter() == chapter) {
                 SayProgress("Quest: the world map opens chapter " + std::to_string(chapter));
                 stage_ = Stage::Select;
                 return;

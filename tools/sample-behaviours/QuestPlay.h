@@ -90,6 +90,8 @@ class QuestFinger : public MorvaEngine::MonoBehaviour {
     bool resultSeen_ = false;
     bool worldMapTaken_ = false;
     int32_t cardTaps_ = 0;
+    // The stage select the world map was opened over: another chapter's stages come with a stage select of their own.
+    int32_t selectBeforeMap_ = 0;
     bool theaterPlayed_ = false;  // the all-clear theater has been seen playing
     int32_t walked_ = 0;          // frames the pad has been held forward; -1 once let go, below -1 waiting to try again
     int32_t padTries_ = 0;        // touches lifted again because the pad did not show
