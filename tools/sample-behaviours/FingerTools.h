@@ -72,7 +72,10 @@ MorvaEngine::Transform* ButtonCalling(const char* method);
 // The switched-on button whose click sends `method` (a menu button's action or a toolkit button's call), else null.
 MorvaEngine::Transform* Pressable(const char* method);
 
-// The screen keeps taps away: the loading indicator, a theater or the common popup shows.
+// A screen change's curtain is up: from its cover until the next screen has been uncovered, the screen under it
+// takes no taps a player could aim.
+bool CurtainUp();
+// The screen keeps taps away: a screen change's curtain, the loading indicator, a theater or the common popup shows.
 bool TapsHeldBack();
 
 // A line of a finger's progress ("Chat: Mira answers ..."): into the engine's log, and to the run's console through

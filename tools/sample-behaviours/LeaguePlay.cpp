@@ -92,10 +92,8 @@ void LeagueFinger::Update() {
     if (PlayDrives()) return;
     using namespace Vantor::Menus::TeamBattle;
     if (tapped_) return;
-    // The set-up's loading indicator, a theater or a popup keep the screen from taps.
-    if (Vantor::Common::Loading::get_Instance()->get_IsShowing() ||
-        Vantor::Menus::CharacterTheater::CharacterTheaterController::get_Playing() != nullptr ||
-        Vantor::Common::CommonPopup::get_Instance()->get_IsShowPopup()) {
+    // A curtain, the set-up's loading indicator, a theater or a popup keep the screen from taps.
+    if (TapsHeldBack()) {
         waited_ = 0;
         return;
     }

@@ -56,9 +56,9 @@
 namespace Sample {
 namespace {
 
-// The screen keeps taps away: the loading indicator or a popup shows.
+// The screen keeps taps away: a screen change's curtain, the loading indicator or a popup shows.
 bool PopupOrLoadingShows() {
-    return Vantor::Common::Loading::get_Instance()->get_IsShowing() ||
+    return CurtainUp() || Vantor::Common::Loading::get_Instance()->get_IsShowing() ||
            Vantor::Common::CommonPopup::get_Instance()->get_IsShowPopup();
 }
 }  // namespace

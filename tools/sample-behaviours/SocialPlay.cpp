@@ -65,8 +65,8 @@ bool TapButtonCalling(const char* method, const char* what) {
     return false;
 }
 
-// The screen is busy: the loading indicator shows or a level is on its way.
-bool LoadingShows() { return Vantor::Common::Loading::get_Instance()->get_IsShowing(); }
+// The screen is busy: the loading indicator shows or a screen change's curtain is up.
+bool LoadingShows() { return CurtainUp() || Vantor::Common::Loading::get_Instance()->get_IsShowing(); }
 
 // The common popup when one shows a button; its message logged under `who` and its right (else middle) button
 // tapped `interval` frames after it showed. True while a popup is handled.

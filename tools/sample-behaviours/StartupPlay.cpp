@@ -20,6 +20,7 @@
 #include "game/common/QuantityConfirmPopup.h"
 #include "game/common/SceneManager.h"
 #include "game/common/TutorialManager.h"
+#include "game/common/UI/FadeManager.h"
 #include "game/common/User.h"
 #include "game/common/WebViewPopup.h"
 #include "game/common/menus/MenuHeaderController.h"
@@ -261,8 +262,10 @@ MorvaEngine::Transform* Pressable(const char* method) {
     return ButtonCalling(method);
 }
 
+bool CurtainUp() { return Vantor::Common::UI::FadeManager::get_HasFadeObject(); }
+
 bool TapsHeldBack() {
-    return Vantor::Common::Loading::get_Instance()->get_IsShowing() ||
+    return CurtainUp() || Vantor::Common::Loading::get_Instance()->get_IsShowing() ||
            Vantor::Menus::CharacterTheater::CharacterTheaterController::get_Playing() != nullptr ||
            Vantor::Common::CommonPopup::get_Instance()->get_IsShowPopup();
 }

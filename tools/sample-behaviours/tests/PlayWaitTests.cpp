@@ -18,6 +18,7 @@
 #include "scripting-api/object/Transform.h"
 #include "testsupport/GameCurtain.h"
 #include "testsupport/GameWorld.h"
+#include "tools/sample-behaviours/FingerTools.h"
 #include "tools/sample-behaviours/PlayDriver.h"
 #include "tools/sample-behaviours/PlayScript.h"
 #include "ui-toolkit/core/anim/TweenAlpha.h"
@@ -106,6 +107,39 @@ TEST_F(PlayWaitTest, NoStepActsWhileTheScreensTransitionIsInProgress) {
         Sample::PlayDriver::Result result = Sample::PlayDriver::Result::Running;
         for (int i = 0; i < 90 && result == Sample::PlayDriver::Result::Running; ++i) result = Turn();
         EXPECT_EQ(result, Sample::PlayDriver::Result::Finished) << c.transition << " has ended";
+    }
+}
+
+// The stand-in fingers hold back as a play's steps do: a finger that tapped a button under a screen change's curtain
+// (the detail still covered while its character loads) started a screen change that the covered screen's own late
+// lift then cancelled, and the route stood still.
+TEST_F(PlayWaitTest, TheFingersHoldTheirTapsWhileTheScreensTransitionIsInProgress) {
+    struct Case {
+        const char* transition;
+        std::function<void()> begin, end;
+        bool lifts;  // it goes over some frames
+    };
+    const Case cases[] = {
+        {"a screen change's curtain", [] { FadeManager::get_Instance()->FadeOut(nullptr); },
+         [] { FadeManager::get_Instance()->FadeIn(nullptr); }, true},
+        {"a slide between a screen's states", [] { FadeManager::get_Instance()->SlideOut(nullptr); },
+         [] { FadeManager::get_Instance()->SlideIn(nullptr); }, true},
+        {"the loading indicator", [] { Loading::get_Instance()->Show(); }, [] { Loading::get_Instance()->Hide(); },
+         false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(Sample::TapsHeldBack()) << c.transition;
+        c.begin();
+        for (int i = 0; i < 90; ++i) {
+            ASSERT_TRUE(Sample::TapsHeldBack()) << c.transition << ", frame " << i;
+            Frame(1.0 / 60.0);
+        }
+        c.end();
+        // Held back until the lift has ended, half-way up included.
+        Frame(1.0 / 60.0);
+        EXPECT_EQ(Sample::TapsHeldBack(), c.lifts) << c.transition << " while it lifts";
+        for (int i = 0; i < 90 && Sample::TapsHeldBack(); ++i) Frame(1.0 / 60.0);
+        EXPECT_FALSE(Sample::TapsHeldBack()) << c.transition << " has ended";
     }
 }
 
