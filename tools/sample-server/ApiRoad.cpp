@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <fstream>
+#include <sstream>
 #include <string_view>
 #include <thread>
 
@@ -174,6 +176,25 @@ std::string SampleWebPage(const std::string& path, bool english) {
            "</html>\n";
 }
 
+// The page the sample data wrote for a path (descriptions/pages/: the terms, the privacy policy, the notices) in
+// the page's language, or empty when it wrote none. The road's pattern keeps the path to letters, digits and "_"
+// under one family; a notice's view takes its number from "id", digits only.
+std::string GeneratedWebPage(const std::string& dataDir, const httplib::Request& request, bool english) {
+    if (dataDir.empty()) return std::string();
+    std::string name = request.path.substr(1);
+    if (name == "news/view") {
+        const std::string id = request.get_param_value("id");
+        if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos)
+            return std::string();
+        name += "-" + std::to_string(std::stol(id));
+    }
+    std::ifstream in(dataDir + "/pages/" + name + (english ? ".en" : ".ja") + ".html", std::ios::binary);
+    if (!in) return std::string();
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // The head goes out, then the connection ends: the client receives no answer.
 void DropAnswer(httplib::Response& response) {
     response.body.clear();  // a body set would be written in place of the provider
@@ -195,7 +216,10 @@ void ApiRoad::Install(httplib::Server& server) {
     // small page each, the same bytes every time for a language.
     server.Get(R"(/(page|news|help|team_battle_reward|team_effect_information|medal_shop)/[A-Za-z0-9_]+)",
                [this](const httplib::Request& request, httplib::Response& response) {
-                   response.set_content(SampleWebPage(request.path, EnglishPage(request)), "text/html; charset=utf-8");
+                   const bool english = EnglishPage(request);
+                   std::string page = GeneratedWebPage(context_.dataDir, request, english);
+                   if (page.empty()) page = SampleWebPage(request.path, english);
+                   response.set_content(page, "text/html; charset=utf-8");
                    if (logRequests_) std::fprintf(stderr, "morva-sample-server: page %s\n", request.path.c_str());
                });
     auto answer = [this](const httplib::Request& request, httplib::Response& response) { Answer(request, response); };

@@ -53,6 +53,7 @@
 #include "tools/sample-data/game/SampleFigures.h"
 #include "tools/sample-data/game/SoulBoardClips.h"
 #include "tools/sample-data/game/SoundBanks.h"
+#include "tools/sample-data/game/WebPages.h"
 #include "tools/sample-data/game/WorldMapMemory.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
 #include "tools/sample-server/SampleCertificates.h"
@@ -906,6 +907,7 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         error = "could not make " + options.bundle + " and " + options.server;
         return false;
     }
+    if (!WriteWebPages(options.descriptions, options.server, error)) return false;
     if (!StartSampleDataEngine() || !CreateBuiltinShaders()) {
         error = "the generator's engine did not start";
         return false;

@@ -72,6 +72,7 @@
 #include "tools/sample-data/game/SampleCharacter.h"
 #include "tools/sample-data/game/SampleFigures.h"
 #include "tools/sample-data/game/SoundBanks.h"
+#include "tools/sample-data/game/WebPages.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
 #include "tools/sample-data/tests/SampleDataTestSupport.h"
 #include "ui-toolkit/core/panels/shaders/LiroShaders.h"
@@ -525,6 +526,52 @@ TEST(WhitelistDescriptions, CodePointsAreWrittenOnceInOrderAndMistakesNameTheirL
     for (uint32_t c : {0x30u, 0x5Au, 0x7Au, 0x3042u, 0x30A2u, 0x30FCu, 0x65E5u})
         EXPECT_TRUE(std::binary_search(list.begin() + 1, list.end(), c)) << std::hex << c;
     EXPECT_FALSE(std::binary_search(list.begin() + 1, list.end(), uint32_t('@')));
+}
+
+TEST(WebPageDescriptions, TheTermsAndNoticesAreWrittenAsPagesInBothLanguagesWithTheirCloseLink) {
+    const GameSampleOptions& sample = WrittenGameSample();
+    ASSERT_TRUE(WrittenGameSampleError().empty()) << WrittenGameSampleError();
+    struct Case {
+        const char* file;
+        const char* japanese;  // a text each language's page holds
+        const char* english;
+    };
+    const Case cases[] = {
+        {"page/terms", "<h1>利用規約</h1>", "<h1>Terms of Use</h1>"},
+        {"page/privacy", "<h1>プライバシーポリシー</h1>", "<h1>Privacy Policy</h1>"},
+        {"news/index", "<a href=\"view?id=1\">期間限定イベント", "<a href=\"view?id=1\">Limited event"},
+        {"news/view-1", "<h1>期間限定イベント「星降る夜の祭」開催！</h1>", "<h1>Limited event: the Festival"},
+        {"news/view-3", "ようこそ", "Welcome"},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [language, text, close] :
+             {std::tuple{"ja", c.japanese, "閉じる"}, std::tuple{"en", c.english, "Close"}}) {
+            std::string page;
+            const std::string path = sample.server + "/pages/" + c.file + "." + language + ".html";
+            ASSERT_TRUE(ReadWholeFile(path, page)) << path;
+            EXPECT_NE(page.find(text), std::string::npos) << path;
+            EXPECT_NE(page.find(std::string("window.morva.send('command=close');return false;\">") + close + "</a>"),
+                      std::string::npos)
+                << path;
+            EXPECT_NE(page.find("<body bgcolor=\"#f7f4ec\" text=\"#1f2937\">"), std::string::npos) << path;
+        }
+    }
+
+    // A description that would write outside the pages' folder, or that the road could not serve, is refused.
+    for (const char* bad : {R"({"path": "../page/terms", "title": ["a", "b"], "blocks": []})",
+                            R"({"path": "page/a/b", "title": ["a", "b"], "blocks": []})",
+                            R"({"path": "page/terms", "title": ["a", "b"], "blocks": [["script", "x", "y"]]})",
+                            R"({"path": "news/index", "title": ["a", "b"], "notices": [{"id": -1, "date": "d",
+                                "title": ["a", "b"], "blocks": []}]})"}) {
+        const std::string folder = TempFolder("web-pages");
+        std::filesystem::create_directories(folder + "/descriptions/pages");
+        std::ofstream(folder + "/descriptions/pages/bad.json") << bad;
+        std::string error;
+        EXPECT_FALSE(WriteWebPages(folder + "/descriptions", folder + "/server", error)) << bad;
+        EXPECT_NE(error.find("pages/bad.json"), std::string::npos) << error;
+        EXPECT_FALSE(std::filesystem::exists(folder + "/page")) << bad;
+        std::filesystem::remove_all(folder);
+    }
 }
 
 }  // namespace

@@ -597,4 +597,48 @@ TEST_F(SampleServerApi, TheGamesWebPagesAreSmallPagesUnderTheApiHostInTheDevices
     EXPECT_EQ(Https(server_.ApiHost() + "news", server_.CaFile(), {}, {}).Header("X-ERROR-CODE"), "1001");
 }
 
+TEST_F(SampleServerApi, ThePagesTheSampleDataWroteAreServedInTheDevicesLanguageAndNothingElseOfItsFolder) {
+    options_ = ServerOptionsIn(dir_);
+    const std::string pages = options_.dataDir + "/pages/";
+    WriteFileText(pages + "page/terms.ja.html", "<h1>利用規約</h1><p>第1条</p>");
+    WriteFileText(pages + "page/terms.en.html", "<h1>Terms of Use</h1><p>Article 1</p>");
+    WriteFileText(pages + "news/index.ja.html", "<h1>お知らせ</h1><p>一覧</p>");
+    WriteFileText(pages + "news/view-1.ja.html", "<h1>イベント開催</h1>");
+    WriteFileText(pages + "secret.ja.html", "secret");
+    WriteFileText(options_.dataDir + "/view-1.ja.html", "outside");
+    Start(server_, options_);
+    struct Case {
+        const char* path;
+        const char* language;
+        const char* body;  // the file's, or (nullptr) the stand-in page with this heading
+        const char* standInHeading;
+    };
+    const Case cases[] = {
+        {"page/terms", "ja", "<h1>利用規約</h1><p>第1条</p>", nullptr},
+        {"page/terms", "en", "<h1>Terms of Use</h1><p>Article 1</p>", nullptr},
+        {"news/index?id=1", "ja", "<h1>お知らせ</h1><p>一覧</p>", nullptr},
+        {"news/view?id=1", "ja", "<h1>イベント開催</h1>", nullptr},
+        {"news/view?id=0001", "ja", "<h1>イベント開催</h1>", nullptr},
+        {"news/view?id=1", "en", nullptr, "News"},  // no English file
+        {"news/view?id=2", "ja", nullptr, "お知らせ"},
+        {"news/view", "ja", nullptr, "お知らせ"},
+        {"news/view?id=-1", "ja", nullptr, "お知らせ"},
+        {"news/view?id=..%2F..%2Fview-1", "ja", nullptr, "お知らせ"},
+        {"news/view?id=1%2F..%2F..%2Fsecret", "ja", nullptr, "お知らせ"},
+        {"news/view?id=99999999999", "ja", nullptr, "お知らせ"},
+        {"page/privacy", "ja", nullptr, "プライバシーポリシー"},
+    };
+    for (const Case& c : cases) {
+        const HttpAnswer page =
+            Https(server_.ApiHost() + c.path, server_.CaFile(), {std::string("X-LANGUAGE: ") + c.language}, {});
+        const std::string what = std::string(c.path) + " in " + c.language;
+        EXPECT_EQ(page.status, 200) << what;
+        if (c.body != nullptr)
+            EXPECT_EQ(page.body, c.body) << what;
+        else
+            EXPECT_NE(page.body.find(std::string("<h1>") + c.standInHeading + "</h1>"), std::string::npos)
+                << what << ": " << page.body;
+    }
+}
+
 }  // namespace
