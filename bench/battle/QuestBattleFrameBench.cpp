@@ -42,6 +42,7 @@
 #include "game/resources/bridge/ResourceManagerBridge.h"
 #include "platform/audio/binding/SoundKit.h"
 #include "platform/ios/AppEnvironment.h"
+#include "platform/ios/SystemServices.h"
 #include "platform/ios/WWW.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Delegate.h"
@@ -162,6 +163,9 @@ struct QuestBattleWorld : masterdatatest::MasterGameWorldTest {
         Vantor::Model::Orvels::BaseMasterData::ClearCache();
         if (auto* device = dynamic_cast<ios::RecordingAppEnvironment*>(&ios::CurrentAppEnvironment()))
             device->SetFreeBytes(int64_t(8) << 30);
+        // The application's bundle is the generated one: its streaming assets hold the sound banks the level's
+        // music and effects load by name (without them every bank load is a failure the world reports).
+        ios::SetBundleFolder((sample / "bundle").string());
         SoundKit::SoundEngine::SetManualRenderForTests(true);
         if (SoundKit::SoundEngine::Init() != SoundKit::SoundResult::Success) Fail("the sound engine did not start");
         std::atexit([] { SoundKit::SoundEngine::Term(); });  // its audio device closed before the process ends
