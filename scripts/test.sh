@@ -39,6 +39,8 @@ if [ "${CI:-}" = "true" ]; then full=1; fi
 full_plays=0
 if [ "${CI:-}" = "true" ]; then full_plays=1; fi
 if [ "${1:-}" = "--full" ]; then full=1; full_plays=1; sanitize_targets=""; fi
+# The hostile-data sweeps (master database, server answers) run a fixed seed's sample; --full runs them whole.
+if [ "${1:-}" = "--full" ]; then export MORVA_SWEEP=full; fi
 # CI holds the tree at zero warnings: there a compiler warning fails the optimised build and the sanitizer build
 # (clang's, whose configuration the fuzz pass's harness then builds in too).
 werror=-DMORVA_WERROR=OFF

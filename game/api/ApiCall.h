@@ -1,8 +1,8 @@
 #pragma once
 // The calling pattern every feature request shares: a success delegate that returns at once without
-// the caller's callback, builds the answer record from a JsonReader inside a guard (a malformed answer
-// reaches onError as code 0 with nothing applied), applies the record's shared-state updates and calls
-// the caller last; and an error delegate that forwards to the caller's callback when there is one.
+// the caller's callback, builds the answer record from a JsonReader and applies the record's shared-state
+// updates inside a guard (a malformed answer, or one the shared state refuses, reaches onError as code 0),
+// and calls the caller last; and an error delegate that forwards to the caller's callback when there is one.
 #include "framework/core/lang/Callables.h"
 #include "game/api/BaseApiRequest.h"
 #include "platform/managed/Delegate.h"
@@ -27,18 +27,22 @@ template <class Record>
 BaseApiRequest::SuccessCallback* ApiSuccess(Pinwale::ILogger* logger, Pinwale::Action<Record*>* onSuccess,
                                             BaseApiRequest::ErrorCallback* onError, Record* (*build)(JsonReader*),
                                             void (*update)(Record*) = nullptr) {
-    return managed::NewDelegate<BaseApiRequest::SuccessCallback>([logger, onSuccess, onError, build,
-                                                                  update](System::String* text) {
-        if (onSuccess == nullptr) return;
-        Record* record = nullptr;
-        System::Exception* failure = managed::CatchManaged([&] { record = build(ApiCallDetail::ReaderOver(text)); });
-        if (failure != nullptr) {
-            ApiCallDetail::ReportInvalidResponse(logger, onError, failure);
-            return;
-        }
-        if (update != nullptr) update(record);
-        onSuccess->Invoke(record);
-    });
+    return managed::NewDelegate<BaseApiRequest::SuccessCallback>(
+        [logger, onSuccess, onError, build, update](System::String* text) {
+            if (onSuccess == nullptr) return;
+            Record* record = nullptr;
+            // Applying is guarded too: a record the shared state refuses (an answer without its player) is an
+            // invalid answer, never an exception out of the request.
+            System::Exception* failure = managed::CatchManaged([&] {
+                record = build(ApiCallDetail::ReaderOver(text));
+                if (update != nullptr) update(record);
+            });
+            if (failure != nullptr) {
+                ApiCallDetail::ReportInvalidResponse(logger, onError, failure);
+                return;
+            }
+            onSuccess->Invoke(record);
+        });
 }
 
 // The same for an answer that changes the shared state whether or not anyone listens (a purchase or a
@@ -47,17 +51,19 @@ template <class Record>
 BaseApiRequest::SuccessCallback* ApiSuccessApplied(Pinwale::ILogger* logger, Pinwale::Action<Record*>* onSuccess,
                                                    BaseApiRequest::ErrorCallback* onError,
                                                    Record* (*build)(JsonReader*), void (*update)(Record*)) {
-    return managed::NewDelegate<BaseApiRequest::SuccessCallback>([logger, onSuccess, onError, build,
-                                                                  update](System::String* text) {
-        Record* record = nullptr;
-        System::Exception* failure = managed::CatchManaged([&] { record = build(ApiCallDetail::ReaderOver(text)); });
-        if (failure != nullptr) {
-            ApiCallDetail::ReportInvalidResponse(logger, onError, failure);
-            return;
-        }
-        update(record);
-        if (onSuccess != nullptr) onSuccess->Invoke(record);
-    });
+    return managed::NewDelegate<BaseApiRequest::SuccessCallback>(
+        [logger, onSuccess, onError, build, update](System::String* text) {
+            Record* record = nullptr;
+            System::Exception* failure = managed::CatchManaged([&] {
+                record = build(ApiCallDetail::ReaderOver(text));
+                update(record);
+            });
+            if (failure != nullptr) {
+                ApiCallDetail::ReportInvalidResponse(logger, onError, failure);
+                return;
+            }
+            if (onSuccess != nullptr) onSuccess->Invoke(record);
+        });
 }
 
 inline BaseApiRequest::ErrorCallback* ApiError(BaseApiRequest::ErrorCallback* onError) {

@@ -54,6 +54,15 @@ void NoteTables(std::string_view query) {
     }
 }
 
+// The sample's size: the sanitizers' build runs a sixth of it (its pass is slower several times over).
+size_t SweepSample(size_t cases) {
+#if defined(MORVA_ADDRESS_SANITIZER)
+    return cases / 6;
+#else
+    return cases;
+#endif
+}
+
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
 struct SweepCase {
@@ -183,7 +192,7 @@ TEST_F(MasterDatabaseSweepTest, NoBentValueOfAnyTableEscapesAReaderOrLeavesAConn
     if (mode == nullptr || std::string(mode) != "full") {
         std::mt19937 random(214);
         std::shuffle(cases.begin(), cases.end(), random);
-        cases.resize(std::min<size_t>(cases.size(), 600));
+        cases.resize(std::min<size_t>(cases.size(), SweepSample(600)));
     }
     const auto started = std::chrono::steady_clock::now();
     int32_t refused = 0, escaped = 0, walks = 0;

@@ -1,0 +1,260 @@
+// Every answer the request layer reads, swept: each operation of the API table sent through the real request path
+// to the loopback game server, which answers with the operation's accepted answer bent at one place (a key
+// removed, its value null, of another JSON kind, a number past the 32-bit and 64-bit ranges, an array grown to
+// 2,000 elements). The screen's callbacks hear exactly one outcome: the record, or the error callback of a refused
+// answer; no exception leaves the reader and nothing is logged as escaping. A fixed seed's sample runs by default;
+// MORVA_SWEEP=full runs every case. The counts are printed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/api/TeamBattleApi.h"
+#include "game/api/tests/ApiTestWorld.h"
+#include "game/common/User.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/String.h"
+#include "testsupport/game-api/ApiTable.h"
+
+namespace apitest {
+namespace {
+
+// A JSON document as text pieces: enough to bend one value and write the rest back as it was.
+struct Json {
+    enum class Kind { Null, Bool, Number, String, Array, Object } kind = Kind::Null;
+    std::string text;                                                    // the scalar as written
+    std::vector<std::pair<std::string, std::unique_ptr<Json>>> members;  // key as written (quoted); arrays: no key
+};
+
+class JsonReaderForSweep {
+  public:
+    explicit JsonReaderForSweep(const std::string& text) : s_(text) {}
+    std::unique_ptr<Json> Read() {
+        Blank();
+        auto value = std::make_unique<Json>();
+        const char c = at_ < s_.size() ? s_[at_] : '\0';
+        if (c == '{' || c == '[') {
+            value->kind = c == '{' ? Json::Kind::Object : Json::Kind::Array;
+            ++at_;
+            Blank();
+            const char end = c == '{' ? '}' : ']';
+            while (at_ < s_.size() && s_[at_] != end) {
+                std::string key;
+                if (c == '{') {
+                    key = StringText();
+                    Blank();
+                    ++at_;  // ':'
+                }
+                value->members.emplace_back(key, Read());
+                Blank();
+                if (at_ < s_.size() && s_[at_] == ',') ++at_;
+                Blank();
+            }
+            ++at_;
+        } else if (c == '"') {
+            value->kind = Json::Kind::String;
+            value->text = StringText();
+        } else {
+            const size_t start = at_;
+            while (at_ < s_.size() && std::string(",]} \n\t\r").find(s_[at_]) == std::string::npos) ++at_;
+            value->text = s_.substr(start, at_ - start);
+            value->kind = value->text == "null"                             ? Json::Kind::Null
+                          : value->text == "true" || value->text == "false" ? Json::Kind::Bool
+                                                                            : Json::Kind::Number;
+        }
+        return value;
+    }
+
+  private:
+    void Blank() {
+        while (at_ < s_.size() && std::string(" \n\t\r").find(s_[at_]) != std::string::npos) ++at_;
+    }
+    std::string StringText() {
+        const size_t start = at_++;
+        while (at_ < s_.size() && s_[at_] != '"') at_ += s_[at_] == '\\' ? 2 : 1;
+        ++at_;
+        return s_.substr(start, at_ - start);
+    }
+    const std::string& s_;
+    size_t at_ = 0;
+};
+
+void Write(const Json& value, std::string& out) {
+    if (value.kind != Json::Kind::Object && value.kind != Json::Kind::Array) {
+        out += value.text;
+        return;
+    }
+    const bool object = value.kind == Json::Kind::Object;
+    out += object ? '{' : '[';
+    bool first = true;
+    for (const auto& [key, member] : value.members) {
+        if (member == nullptr) continue;  // removed
+        if (!first) out += ',';
+        first = false;
+        if (object) out += key + ":";
+        Write(*member, out);
+    }
+    out += object ? '}' : ']';
+}
+
+std::string Written(const Json& root) {
+    std::string out;
+    Write(root, out);
+    return out;
+}
+
+// The sample's size: the sanitizers' build runs a sixth of it (its pass is slower several times over).
+size_t SweepSample(size_t cases) {
+#if defined(MORVA_ADDRESS_SANITIZER)
+    return cases / 6;
+#else
+    return cases;
+#endif
+}
+
+struct AnswerCase {
+    size_t row;
+    std::string what;
+    std::string body;
+};
+
+// Every bend of every value below the root, each written as a whole answer.
+void BendAll(Json& root, Json& value, const std::string& path, size_t row, std::vector<AnswerCase>& cases) {
+    for (size_t i = 0; i < value.members.size(); ++i) {
+        auto& [key, member] = value.members[i];
+        const std::string at = path + "/" + (key.empty() ? std::to_string(i) : key);
+        Json saved = std::move(*member);
+        auto scalar = [&](const char* what, Json::Kind kind, const char* text) {
+            *member = Json{};
+            member->kind = kind;
+            member->text = text;
+            cases.push_back({row, at + ": " + what, Written(root)});
+        };
+        if (!key.empty()) {
+            std::unique_ptr<Json> kept = std::move(member);
+            cases.push_back({row, at + ": missing", Written(root)});
+            member = std::move(kept);
+        }
+        if (saved.kind != Json::Kind::Null) scalar("null", Json::Kind::Null, "null");
+        if (saved.kind == Json::Kind::String)
+            scalar("a number for a text", Json::Kind::Number, "12345");
+        else
+            scalar("a text for a value", Json::Kind::String, "\"not a number\"");
+        if (saved.kind != Json::Kind::Object) scalar("an object", Json::Kind::Number, "{}");
+        if (saved.kind != Json::Kind::Array) scalar("an array", Json::Kind::Number, "[1]");
+        if (saved.kind == Json::Kind::Number || saved.kind == Json::Kind::String) {
+            scalar("past 32 bits", Json::Kind::Number, "2147483648");
+            scalar("past 32 bits below", Json::Kind::Number, "-2147483649");
+            scalar("past 64 bits", Json::Kind::Number, "18446744073709551616");
+            scalar("a fraction", Json::Kind::Number, "1.5");
+            scalar("past the double range", Json::Kind::Number, "1e999");
+        }
+        *member = std::move(saved);
+        if (member->kind == Json::Kind::Array && !member->members.empty()) {
+            // Grown to 2,000 copies of its first element.
+            const std::string first = [&] {
+                std::string out;
+                Write(*member->members.front().second, out);
+                return out;
+            }();
+            std::string grown = "[";
+            for (int n = 0; n < 2000; ++n) grown += (n ? "," : "") + first;
+            grown += "]";
+            Json saved2 = std::move(*member);
+            *member = Json{};
+            member->kind = Json::Kind::Number;  // written as raw text
+            member->text = grown;
+            cases.push_back({row, at + ": 2,000 elements", Written(root)});
+            *member = std::move(saved2);
+        }
+        if (member->kind == Json::Kind::Object || member->kind == Json::Kind::Array)
+            BendAll(root, *member, at, row, cases);
+    }
+}
+
+class AnswerSweepTest : public ApiWorldTest {
+  protected:
+    void SetUp() override {
+        ApiWorldTest::SetUp();
+        Vantor::Common::Api::TeamBattleApi::SetTeamCharacterMaxForTests(3);  // this world has no master database
+    }
+    void TearDown() override {
+        Vantor::Common::Api::TeamBattleApi::SetTeamCharacterMaxForTests(0);
+        ForgetUserState();
+        ApiWorldTest::TearDown();
+    }
+    static void ForgetUserState() {
+        Vantor::Common::User::set_Player(nullptr);
+        Vantor::Common::User::set_Characters(nullptr);
+        Vantor::Common::User::set_Teams(nullptr);
+        Vantor::Common::User::set_Items(nullptr);
+    }
+};
+
+TEST_F(AnswerSweepTest, EveryBentAnswerReachesTheScreenAsOneOutcomeAndNoExceptionEscapesItsReader) {
+    const auto rows = gameapitest::ApiTable();
+    std::vector<AnswerCase> cases;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const std::string answer = rows[r].answer();
+        std::unique_ptr<Json> root = JsonReaderForSweep(answer).Read();
+        ASSERT_EQ(Written(*root).size() > 0, true);
+        cases.push_back({r, "as accepted", Written(*root)});
+        BendAll(*root, *root, "", r, cases);
+    }
+    const size_t all = cases.size();
+    const char* mode = std::getenv("MORVA_SWEEP");
+    if (mode == nullptr || std::string(mode) != "full") {
+        std::mt19937 random(214);
+        std::shuffle(cases.begin(), cases.end(), random);
+        cases.resize(std::min<size_t>(cases.size(), SweepSample(400)));
+    }
+    const auto started = std::chrono::steady_clock::now();
+    int32_t read = 0, refused = 0, escaped = 0;
+    TakeEngineLog();
+    for (const AnswerCase& c : cases) {
+        const gameapitest::ApiRow& row = rows[c.row];
+        const std::string name = std::string(row.className) + "." + row.operation + " " + c.what;
+        ClearPopups();
+        ForgetUserState();
+        TakeLoggerLines();
+        Server().Answer(row.path, gameapitest::SignedBody(c.body));
+        gameapitest::ApiOutcome outcome;
+        if (System::Exception* thrown = managed::CatchManaged([&] { row.send(&outcome); })) {
+            ++escaped;
+            ADD_FAILURE() << name << ": " << thrown->ToString()->ToUTF8();
+            continue;
+        }
+        const bool done = FramesUntil([&] { return outcome.Done(); }, 600);
+        Settle(2);
+        std::vector<std::string> escapes;
+        for (const std::string& line : TakeEngineLog())
+            if (line.find("Exception") != std::string::npos) escapes.push_back(line);
+        // An operation without an error callback (the special soul pieces) refuses by its log line alone.
+        bool saidInvalid = false;
+        for (const std::string& line : TakeLoggerLines("Error"))
+            saidInvalid = saidInvalid || line.find("invalid response: ") != std::string::npos;
+        const int heard = outcome.successes + int(outcome.errorCodes.size());
+        const bool one = (done && heard == 1) || (heard == 0 && saidInvalid);
+        if (!one || !escapes.empty()) {
+            ++escaped;
+            ADD_FAILURE() << name << ": " << outcome.successes << " successes, " << outcome.errorCodes.size()
+                          << " errors" << (escapes.empty() ? std::string() : ", logged: " + escapes.front());
+            continue;
+        }
+        (outcome.successes == 1 && !saidInvalid ? read : refused) += 1;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("answer sweep: %zu cases of %zu over %zu operations, %d read, %d refused, %d escaped, %.1f s\n",
+                cases.size(), all, rows.size(), read, refused, escaped, seconds);
+    EXPECT_EQ(escaped, 0);
+}
+
+}  // namespace
+}  // namespace apitest
