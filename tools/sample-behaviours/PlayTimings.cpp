@@ -158,13 +158,31 @@ std::vector<std::string> PlayTimings::Table() const {
     std::snprintf(line, sizeof(line), "timings: %-40s %8s %9s %9s %9s  %s", "opened (to settled)", "cpu ms", "wall ms",
                   "server ms", "downl. ms", "after the step");
     lines.push_back(line);
+    // An opening's goal is main-thread CPU from its step to settled: the title and the first home page have more,
+    // as they follow the start-up's and the sign-in's loads.
+    bool titleSeen = false, homeSeen = false;
+    size_t over = 0;
     for (const Opening& o : m_Openings) {
-        std::snprintf(line, sizeof(line), "timings: %-40s %8s %9s %9s %9s  %s%s", Clipped(o.what, 40).c_str(),
+        double goal = kOpeningGoal;
+        if (o.what == "screen Title" && !titleSeen) {
+            titleSeen = true;
+            goal = kFirstOpeningGoal;
+        } else if (o.what == "screen MyPage" && !homeSeen) {
+            homeSeen = true;
+            goal = kFirstOpeningGoal;
+        }
+        const bool late = o.cpu > goal;
+        over += late ? 1 : 0;
+        std::snprintf(line, sizeof(line), "timings: %-40s %8s %9s %9s %9s  %s%s%s", Clipped(o.what, 40).c_str(),
                       Milliseconds(o.cpu).c_str(), Milliseconds(o.wall).c_str(), Milliseconds(o.network).c_str(),
                       Milliseconds(o.download).c_str(), Clipped(o.step, 60).c_str(),
-                      o.settled ? "" : " (never settled)");
+                      o.settled ? "" : " (never settled)",
+                      late ? (" (over its goal of " + Milliseconds(goal) + " ms)").c_str() : "");
         lines.push_back(line);
     }
+    lines.push_back("timings: " + std::to_string(over) + " of " + std::to_string(m_Openings.size()) +
+                    " openings over their goal (" + Milliseconds(kOpeningGoal) + " ms of main-thread CPU; the title " +
+                    "and the first home page " + Milliseconds(kFirstOpeningGoal) + " ms)");
     const FrameSummary summary = Summary();
     std::string frames = "timings: " + std::to_string(summary.frames) + " frames: median " +
                          Milliseconds(summary.median) + " ms, 99th percentile " + Milliseconds(summary.p99) +

@@ -88,6 +88,9 @@ class PlayTimings {
         std::vector<size_t> slow;               // frames over 33 ms outside level loads
     };
     static constexpr double kSlowFrame = 0.033;
+    // The openings' goals, main-thread CPU seconds from the step to settled (Table marks an opening over its goal).
+    static constexpr double kOpeningGoal = 0.100;
+    static constexpr double kFirstOpeningGoal = 0.150;  // the title and the first home page
 
     const std::vector<Opening>& Openings() const { return m_Openings; }
     const std::vector<PlayFrame>& Frames() const { return m_Frames; }

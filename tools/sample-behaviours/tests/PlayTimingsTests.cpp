@@ -87,11 +87,12 @@ TEST(PlayTimingsTest, EachOpeningCountsTheFramesFromItsStepToSettled) {
     EXPECT_NEAR(summary.median, (0.040 + 0.050) / 2, 1e-9);
     EXPECT_NEAR(summary.p99, 0.200, 1e-9);
     const std::vector<std::string> table = t.Table();
-    ASSERT_EQ(table.size(), 5u);
+    ASSERT_EQ(table.size(), 6u);
     EXPECT_NE(table[2].find("screen Home"), std::string::npos);
     EXPECT_NE(table[2].find("55.0"), std::string::npos) << table[2];
     EXPECT_NE(table[2].find("266.0"), std::string::npos) << table[2];
-    EXPECT_NE(table[4].find("5 over 33 ms outside level loads: Title 3, Home 2"), std::string::npos) << table[4];
+    EXPECT_NE(table[4].find("0 of 3 openings over their goal"), std::string::npos) << table[4];
+    EXPECT_NE(table[5].find("5 over 33 ms outside level loads: Title 3, Home 2"), std::string::npos) << table[5];
     const std::string csv = t.Csv();
     EXPECT_NE(csv.find("screen Home,\"tap \"\"Start\"\"\",1,5,yes,55.0,266.0,150.0,100.0\n"), std::string::npos) << csv;
 }
@@ -194,6 +195,36 @@ TEST_F(LoadingFramesTest, TheFrameThatCarriesALevelLoadIsTheOneCounted) {
     level->Release();
     EXPECT_EQ(loadedIn, (std::vector<bool>{false, false, true, false}));
     EXPECT_EQ(counted, loadedIn);
+}
+
+// The table marks each opening whose main-thread CPU is over its goal: 100 ms, and 150 ms for the first title and
+// the first home page (they follow the start-up's and the sign-in's loads); a second title or home page has 100.
+TEST(PlayTimingsTest, TheTableMarksEachOpeningOverItsGoal) {
+    PlayTimings t;
+    const struct {
+        const char* screen;
+        double cpu;
+        bool over;
+    } openings[] = {
+        {"Title", 0.140, false}, {"MyPage", 0.149, false}, {"Shop", 0.101, true},
+        {"MyPage", 0.120, true}, {"Title", 0.120, true},   {"Shop", 0.100, false},
+    };
+    for (const auto& o : openings) {
+        t.Stepped(std::string("open ") + o.screen);
+        t.Frame(F(o.screen, o.cpu, o.cpu, true));
+    }
+    t.End();
+    const std::vector<std::string> table = t.Table();
+    ASSERT_EQ(table.size(), std::size(openings) + 3);
+    for (size_t i = 0; i < std::size(openings); ++i) {
+        const std::string& line = table[i + 1];
+        EXPECT_NE(line.find(std::string("screen ") + openings[i].screen), std::string::npos) << line;
+        EXPECT_EQ(line.find("over its goal") != std::string::npos, openings[i].over) << line;
+    }
+    EXPECT_NE(table[1].find("140.0"), std::string::npos) << table[1];
+    EXPECT_NE(table[3].find("(over its goal of 100.0 ms)"), std::string::npos) << table[3];
+    EXPECT_NE(table[std::size(openings) + 1].find("3 of 6 openings over their goal"), std::string::npos)
+        << table[std::size(openings) + 1];
 }
 
 }  // namespace
