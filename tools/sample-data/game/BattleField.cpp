@@ -664,10 +664,11 @@ Morva::Mesh* FieldGround001() {
         const float patches = SmoothStep(0.72f, 0.8f, WorldNoise(x, z, 6.0f, 3));
         float dirt = std::max(std::max(road, clearing), patches * 0.8f);
         float tint = 0.86f + 0.24f * WorldNoise(x, z, 9.0f, 5);
-        // Beyond the fence the meadow grows darker and lusher; the fence casts a soft shade along its foot.
+        // Beyond the fence the meadow grows darker and lusher; the fence casts a soft shade along its foot. The road
+        // goes on only past the bottom edge, the way the blocks leave the field.
         if (OutsideField(x, z, 0.0f)) {
             tint *= 0.82f;
-            dirt *= std::fabs(z) > kFieldHalfDepth ? 1.0f : 0.0f;
+            dirt *= z > kFieldHalfDepth ? 1.0f : 0.0f;
         }
         const float toFence =
             std::min(std::fabs(std::fabs(x) - kFieldHalfWidth), std::fabs(std::fabs(z) - kFieldHalfDepth));
@@ -779,8 +780,10 @@ struct FieldEdge001 {
 
 FieldEdge001 FieldEdgeOfMap001() {
     MeshBuilder fence, trunks, leaves, rocks;
+    // The fence opens where the road leaves at the bottom edge, past which a cleared block goes on; the top edge, with
+    // no way beyond its wall, stays fenced (its open gap read as a way on that an unseen wall closed).
     const auto roadGap = [](float x, float z) {
-        return std::fabs(z) > kFieldHalfDepth - 1.0f && std::fabs(x - RoadCentre(z)) < 2.6f;
+        return z > kFieldHalfDepth - 1.0f && std::fabs(x - RoadCentre(z)) < 2.6f;
     };
     const float w = kFieldHalfWidth, d = kFieldHalfDepth;
     Fence(fence, {-w, 0, -d}, {w, 0, -d}, roadGap);

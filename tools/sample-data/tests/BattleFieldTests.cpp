@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -212,6 +213,29 @@ TEST_F(BattleFieldAssets, TheMapsWallsAndPropsStandOnTheGround) {
         EXPECT_GT(bounds.GetMin().y, -0.5f);
         EXPECT_GT(bounds.GetMax().y, 0.6f);
     }
+}
+
+// The field's fence is open only where a way leads on: at the bottom edge, where the road leaves and a cleared block
+// goes on as the party walks off the screen. The walls stand round the whole field, so a gap at the top edge (the
+// road's other end) showed a way that an unseen wall closed; a person following the road up was stuck there.
+TEST_F(BattleFieldAssets, TheFieldsFenceOpensOnlyWhereTheWayLeadsOn) {
+    Morva::Mesh* mesh = MeshOf("FieldFence001");
+    ASSERT_NE(mesh, nullptr);
+    const StrideIterator<Vector3f> points = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kVertexChannelPosition);
+    ASSERT_FALSE(points.IsNull());
+    // The widest stretch along each long edge (z = -20.5 top, +20.5 bottom) without fence, posts and rails both.
+    const auto widestOpening = [&](float edge) {
+        std::vector<float> xs;
+        for (uint32_t v = 0; v < mesh->GetVertexCount(); ++v)
+            if (std::fabs(points[v].z - edge) < 0.4f && std::fabs(points[v].x) < 30.0f) xs.push_back(points[v].x);
+        std::sort(xs.begin(), xs.end());
+        float widest = 0;
+        for (size_t i = 1; i < xs.size(); ++i) widest = std::max(widest, xs[i] - xs[i - 1]);
+        return xs.empty() ? 60.0f : widest;
+    };
+    // Posts stand 2.44 apart, so a whole fence has no opening wider than the 2.2 between two posts.
+    EXPECT_LT(widestOpening(-20.5f), 2.5f) << "the top edge, with no way beyond, is fenced all along";
+    EXPECT_GT(widestOpening(20.5f), 4.5f) << "the road leaves through the bottom edge";
 }
 
 // The goal arrow lies flat and points ahead (+z): its tip is the one point at the front, on the middle line, and the
