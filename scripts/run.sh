@@ -468,10 +468,19 @@ fi
 # A play's server clock starts at noon of today in the game's zone and runs on, so no play meets the day's turn
 # (a new day's login bonus) wherever the hour it starts; by hand the server keeps the real clock.
 [ "$by_hand" = 0 ] && server_options+=(--start-time noon)
+# The device's store signs its receipts with a key pair of its own, made here once (else by the store at its first
+# purchase) from the system's random source; the server is given its public half, as a game server a store's.
+store_key="$device/.morva/StoreSigningKey.pem"
+if [ ! -s "$store_key" ] && command -v openssl >/dev/null; then
+    mkdir -p "$device/.morva" && chmod 700 "$device/.morva"
+    (umask 077 && openssl genpkey -algorithm ed25519 -out "$store_key.new" 2>/dev/null &&
+        openssl pkey -in "$store_key.new" -pubout -out "${store_key%.pem}.pub.pem" 2>/dev/null &&
+        mv "$store_key.new" "$store_key") || rm -f "$store_key.new"
+fi
 # A log left by the last run would read as ready before this server has bound its ports.
 rm -f "$server_log"
 ./build/tools/morva-sample-server --data "$root/server" --certs "$root/certs" \
-    --state "$state" --settings "$settings" --log-requests \
+    --state "$state" --settings "$settings" --log-requests --store-key "${store_key%.pem}.pub.pem" \
     --account "$account" ${faults[@]+"${faults[@]}"} "${server_options[@]+"${server_options[@]}"}" \
     >"$server_log" 2>&1 &
 server_pid=$!

@@ -1,6 +1,9 @@
 #include "platform/ios/Store.h"
 
 #include <fcntl.h>
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
@@ -18,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
@@ -88,6 +92,11 @@ std::string StoreFolderOf(const std::string& path) {
 bool WriteOwnerOnlyStoreFile(const std::string& path, const std::string& data, std::string& why) {
     ::mkdir(StoreFolderOf(path).c_str(), 0700);
     return ReplaceOwnerOnlyFile(path, data, "store-write", why);
+}
+
+bool ReplaceStoreFile(const std::string& path, const std::string& data, unsigned mode, std::string& why) {
+    ::mkdir(StoreFolderOf(path).c_str(), 0700);
+    return ReplaceWholeFile(path, data, mode, "", why);
 }
 
 enum class StoreFileRead { Read, Missing, Failed };
@@ -200,14 +209,100 @@ double StoreNowSeconds() {
 
 std::string StoreBundleIdentifier() { return CurrentAppEnvironment().MainBundleInfo("CFBundleIdentifier"); }
 
+struct StorePkeyFree {
+    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+};
+using StorePkey = std::unique_ptr<EVP_PKEY, StorePkeyFree>;
+struct StoreBioFree {
+    void operator()(BIO* bio) const { BIO_free(bio); }
+};
+using StoreBio = std::unique_ptr<BIO, StoreBioFree>;
+
+std::string StoreBioText(BIO* bio) {
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    return size > 0 && data != nullptr ? std::string(data, size_t(size)) : std::string();
+}
+
+std::string StoreBase64(const std::string& bytes) {
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                       reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
+    out.resize(length > 0 ? size_t(length) : 0);
+    return out;
+}
+
+bool ReplaceStoreFile(const std::string& path, const std::string& data, unsigned mode, std::string& why);
+
+// The signing key, made when missing: a new Ed25519 pair from the system's random source.
+StorePkey LoadOrMakeSigningKey(std::string& why) {
+    const std::string path = StoreSigningKeyPath();
+    if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        std::string text;
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() < 65536) text.append(buffer, size_t(got));
+        ::close(fd);
+        StoreBio bio(BIO_new_mem_buf(text.data(), int(text.size())));
+        StorePkey key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+        if (!key || EVP_PKEY_id(key.get()) != EVP_PKEY_ED25519) {
+            why = path + " holds no Ed25519 private key";
+            return nullptr;
+        }
+        return key;
+    } else if (errno != ENOENT) {
+        why = path + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    std::unique_ptr<EVP_PKEY_CTX, void (*)(EVP_PKEY_CTX*)> context(EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr),
+                                                                   EVP_PKEY_CTX_free);
+    EVP_PKEY* made = nullptr;
+    if (!context || EVP_PKEY_keygen_init(context.get()) != 1 || EVP_PKEY_keygen(context.get(), &made) != 1) {
+        why = "no key pair could be made";
+        return nullptr;
+    }
+    StorePkey key(made);
+    StoreBio privatePem(BIO_new(BIO_s_mem())), publicPem(BIO_new(BIO_s_mem()));
+    if (!privatePem || !publicPem ||
+        PEM_write_bio_PrivateKey(privatePem.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1 ||
+        PEM_write_bio_PUBKEY(publicPem.get(), key.get()) != 1) {
+        why = "the key pair could not be written out";
+        return nullptr;
+    }
+    // The public half first: a private key without it would sign receipts no server can check.
+    if (!ReplaceStoreFile(StoreVerificationKeyPath(), StoreBioText(publicPem.get()), 0644, why) ||
+        !ReplaceStoreFile(path, StoreBioText(privatePem.get()), 0600, why))
+        return nullptr;
+    return key;
+}
+
+std::string SignStoreReceiptText(const std::string& text) {
+    std::string why;
+    const StorePkey key = LoadOrMakeSigningKey(why);
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    unsigned char signature[64];
+    size_t size = sizeof signature;
+    if (!key || !context || EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
+        EVP_DigestSign(context.get(), signature, &size, reinterpret_cast<const unsigned char*>(text.data()),
+                       text.size()) != 1) {
+        ErrorString("The store could not sign a receipt: " + (why.empty() ? std::string("signing failed") : why));
+        return std::string();
+    }
+    return StoreBase64(std::string(reinterpret_cast<const char*>(signature), size));
+}
+
 void WriteStoreReceiptEntry(StorePrettyWriter& w, const StoreTransaction& t) {
+    const int64_t dateMs = StoreDateMs(t.transactionDate.value_or(0));
     w.StartObject();
     WriteStoreKeyText(w, "productId", t.productIdentifier);
     WriteStoreKeyText(w, "transactionId", t.transactionIdentifier);
     w.Key("quantity");
     w.Int(t.quantity);
     w.Key("purchaseDateMs");
-    w.Int64(StoreDateMs(t.transactionDate.value_or(0)));
+    w.Int64(dateMs);
+    WriteStoreKeyText(w, "signature",
+                      SignStoreReceiptText(StoreReceiptSignedText(StoreBundleIdentifier(), t.productIdentifier,
+                                                                  t.transactionIdentifier, t.quantity, dateMs)));
     w.EndObject();
 }
 }  // namespace
@@ -509,6 +604,26 @@ std::string StoreStatePath() {
 }
 
 void SetStoreStatePath(const std::string& path) { s_storeStatePath = path; }
+
+std::string StoreSigningKeyPath() {
+    if (const char* p = std::getenv("MORVA_STORE_SIGNING_KEY"); p != nullptr && *p != '\0') return p;
+    return StoreFolderOf(StoreStatePath()) + "/StoreSigningKey.pem";
+}
+
+std::string StoreVerificationKeyPath() {
+    std::string path = StoreSigningKeyPath();
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".pem") == 0) path.resize(path.size() - 4);
+    return path + ".pub.pem";
+}
+
+bool EnsureStoreSigningKey(std::string& why) { return LoadOrMakeSigningKey(why) != nullptr; }
+
+std::string StoreReceiptSignedText(std::string_view bundleId, std::string_view productId,
+                                   std::string_view transactionId, int32_t quantity, int64_t purchaseDateMs) {
+    std::string text = "morva-store-receipt-1\n";
+    for (std::string_view line : {bundleId, productId, transactionId}) text.append(line).push_back('\n');
+    return text + std::to_string(quantity) + "\n" + std::to_string(purchaseDateMs) + "\n";
+}
 
 // --- The store -----------------------------------------------------------------------------------
 

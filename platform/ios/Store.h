@@ -131,6 +131,19 @@ std::string StoreCataloguePath();
 std::string StoreStatePath();
 void SetStoreStatePath(const std::string& path);  // "" returns to the default; takes effect on reload
 
+// The store's receipt signing key (Ed25519, PEM): MORVA_STORE_SIGNING_KEY, else "StoreSigningKey.pem" beside the
+// state file; readable by its owner only, made from the system's random source when first needed (or by a run's
+// set-up). Its public half (StoreVerificationKeyPath: ".pub.pem" for ".pem") is what a game
+// server verifies the receipts with, as a real store's servers publish theirs. Every receipt entry carries
+// "signature": Base64 of the key's signature of StoreReceiptSignedText.
+std::string StoreSigningKeyPath();
+std::string StoreVerificationKeyPath();
+// Makes the key pair when it is missing (a run's set-up); false and why when it cannot be read or made.
+bool EnsureStoreSigningKey(std::string& why);
+// What one entry's signature covers: the bundle and the entry's fields, one a line.
+std::string StoreReceiptSignedText(std::string_view bundleId, std::string_view productId,
+                                   std::string_view transactionId, int32_t quantity, int64_t purchaseDateMs);
+
 class Store {
   public:
     // Made on first use: reads the state file and, when the bundle has one, the catalogue.

@@ -4,10 +4,13 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/pem.h>
+#include <openssl/rand.h>
 #include <openssl/rsa.h>
+#include <openssl/sha.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 namespace MorvaSampleServer {
@@ -97,6 +100,19 @@ std::string DerivedSecret(std::string_view seed, std::string_view label, size_t 
     return out;
 }
 
+std::string RandomBytes(size_t length) {
+    std::string out(length, '\0');
+    if (length > 0 && RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(length)) != 1)
+        throw std::runtime_error("the system's random source failed");
+    return out;
+}
+
+std::string Sha256(std::string_view bytes) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
+    return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
+}
+
 bool AesCbcDecrypt(std::string_view key, std::string_view iv, std::string_view cipher, std::string& plain) {
     plain.clear();
     if (key.size() != 32 || iv.size() != 16 || cipher.empty() || cipher.size() % 16 != 0) return false;
@@ -160,6 +176,41 @@ bool FileMd5Hex(const std::string& path, std::string& hex) {
     EVP_MD_CTX_free(md);
     std::fclose(file);
     if (ok) hex = HexLower(std::string_view(reinterpret_cast<const char*>(digest), length));
+    return ok;
+}
+
+struct StoreReceiptKey::Key {
+    EVP_PKEY* pkey = nullptr;
+    ~Key() { EVP_PKEY_free(pkey); }
+};
+
+StoreReceiptKey::StoreReceiptKey() = default;
+StoreReceiptKey::~StoreReceiptKey() = default;
+
+bool StoreReceiptKey::Load() {
+    if (key_) return true;
+    if (path_.empty()) return false;
+    FILE* file = std::fopen(path_.c_str(), "rb");
+    if (!file) return false;
+    EVP_PKEY* pkey = PEM_read_PUBKEY(file, nullptr, nullptr, nullptr);
+    std::fclose(file);
+    if (!pkey || EVP_PKEY_get_base_id(pkey) != EVP_PKEY_ED25519) {
+        EVP_PKEY_free(pkey);
+        return false;
+    }
+    key_ = std::make_unique<Key>();
+    key_->pkey = pkey;
+    return true;
+}
+
+bool StoreReceiptKey::Verify(std::string_view text, std::string_view signature) {
+    std::string bytes;
+    if (!Load() || !Base64Decode(signature, bytes) || bytes.size() != 64) return false;
+    EVP_MD_CTX* md = EVP_MD_CTX_new();
+    const bool ok = md && EVP_DigestVerifyInit(md, nullptr, nullptr, nullptr, key_->pkey) == 1 &&
+                    EVP_DigestVerify(md, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                     reinterpret_cast<const unsigned char*>(text.data()), text.size()) == 1;
+    EVP_MD_CTX_free(md);
     return ok;
 }
 

@@ -19,9 +19,11 @@ namespace MorvaSampleServer {
 namespace {
 
 constexpr const char* kJsonType = "application/json; charset=utf-8";
-// Answers of signed requests kept per account for resends, and accounts kept at most.
-constexpr size_t kRememberedPerAccount = 16;
-constexpr size_t kRememberedAccounts = 1024;
+// How long a signed request's id is refused again, and its answer kept for the client's resends. A login's session
+// lasts no longer than its ids are kept, so an id pruned can never be signed again: its session has ended.
+constexpr int64_t kRequestIdLifetime = 7 * 24 * 3600;
+constexpr int64_t kAnswerLifetime = 24 * 3600;
+constexpr int64_t kPruneInterval = 600;
 
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -329,6 +331,7 @@ void ApiRoad::AnswerRequest(const httplib::Request& http, httplib::Response& res
     }
     ApiAnswer answer;
     std::string sessionKey;
+    bool claimed = false;  // this request's id was recorded now
     if (error == ApiError::None && entry->signing == ApiSigning::Session) {
         std::string identity;
         request.signer = context_.FindIdentifiedAccount(request, answer, identity);
@@ -356,18 +359,40 @@ void ApiRoad::AnswerRequest(const httplib::Request& http, httplib::Response& res
                 message = "the master database has changed";
             }
         }
+        PruneRequestIds(now);
+        if (error == ApiError::None && now - request.signer->sessionStarted > kRequestIdLifetime) {
+            error = ApiError::InvalidAuthToken;
+            message = "the login has ended";
+        }
         if (error == ApiError::None) {
-            if (const CachedAnswer* earlier = Recall(request.signer->userId, request.requestId)) {
-                if (earlier->body != request.body) {
+            const std::string bodyHash = Sha256(request.body);
+            const int64_t userId = request.signer->userId;
+            if (const std::optional<SignedRequestRecord> earlier =
+                    context_.store.FindSignedRequest(userId, request.requestId)) {
+                if (earlier->bodyHash != bodyHash) {
                     error = ApiError::Validation;
                     message = "request id used for another request";
+                } else if (!earlier->answered || earlier->answer.empty()) {
+                    error = ApiError::Validation;
+                    message = "request id used before";
                 } else {
+                    // The client's resend of a request whose answer it lost: the stored answer again.
                     response.set_header("X-SIGNATURE", earlier->signature);
-                    response.set_content(earlier->answerBody, kJsonType);
+                    response.set_content(earlier->answer, kJsonType);
+                    if (logRequests_)
+                        std::fprintf(stderr, "morva-sample-server: api %s /%s -> answered again\n", http.method.c_str(),
+                                     request.path.c_str());
                     return;
                 }
+            } else if (!context_.store.ClaimSignedRequest(userId, request.requestId, bodyHash, now)) {
+                std::fprintf(stderr, "morva-sample-server: %s failed: the state file refused a request id\n",
+                             entry->path);
+                response.status = 500;
+                return;
+            } else {
+                claimed = true;
             }
-            answer.SignWith(sessionKey, request.requestId);
+            if (error == ApiError::None) answer.SignWith(sessionKey, request.requestId);
         }
     }
     if (error == ApiError::None) {
@@ -375,14 +400,19 @@ void ApiRoad::AnswerRequest(const httplib::Request& http, httplib::Response& res
         try {
             entry->handler(request, context_, answer);
         } catch (const std::exception& failure) {
-            // A fault of the server, not of the request: reported as one, without the client's data.
+            // A fault of the server, not of the request: reported as one, without the client's data. Its id is
+            // free again, as the request changed nothing.
             std::fprintf(stderr, "morva-sample-server: %s failed: %s\n", entry->path, failure.what());
+            if (claimed) context_.store.ReleaseSignedRequest(request.signer->userId, request.requestId);
             response.status = 500;
             return;
         }
         error = answer.Error();
         message = answer.Message();
     }
+    // A refusal changed nothing, so the client may send that request again under its id.
+    if (claimed && error != ApiError::None)
+        context_.store.ReleaseSignedRequest(request.signer->userId, request.requestId);
     for (const auto& [name, value] : answer.Headers()) response.set_header(name, value);
     if (error != ApiError::None) {
         WriteError(response, error, message, now);
@@ -397,8 +427,9 @@ void ApiRoad::AnswerRequest(const httplib::Request& http, httplib::Response& res
         const std::string sent = wire.malformedJson ? body.substr(0, body.size() / 2) : body;
         if (!answer.SignKey().empty()) {
             const std::string signature = SchemeSignature(answer.SignKey(), answer.SignRequestId() + "-" + body);
-            if (entry->signing == ApiSigning::Session)
-                Remember(request.signer->userId, CachedAnswer{request.requestId, request.body, body, signature});
+            if (claimed &&
+                !context_.store.StoreSignedAnswer(request.signer->userId, request.requestId, body, signature))
+                std::fprintf(stderr, "morva-sample-server: %s: the state file refused an answer\n", entry->path);
             std::string sentSignature =
                 sent == body ? signature : SchemeSignature(answer.SignKey(), answer.SignRequestId() + "-" + sent);
             if (wire.badSignature)
@@ -412,19 +443,10 @@ void ApiRoad::AnswerRequest(const httplib::Request& http, httplib::Response& res
                      static_cast<int32_t>(error));
 }
 
-void ApiRoad::Remember(int64_t userId, CachedAnswer answer) {
-    if (answered_.size() >= kRememberedAccounts && !answered_.count(userId)) answered_.clear();
-    std::deque<CachedAnswer>& answers = answered_[userId];
-    answers.push_back(std::move(answer));
-    while (answers.size() > kRememberedPerAccount) answers.pop_front();
-}
-
-const ApiRoad::CachedAnswer* ApiRoad::Recall(int64_t userId, const std::string& requestId) {
-    const auto found = answered_.find(userId);
-    if (found == answered_.end()) return nullptr;
-    for (const CachedAnswer& answer : found->second)
-        if (answer.requestId == requestId) return &answer;
-    return nullptr;
+void ApiRoad::PruneRequestIds(int64_t now) {
+    if (lastPrune_ != 0 && now >= lastPrune_ && now - lastPrune_ < kPruneInterval) return;
+    lastPrune_ = now;
+    context_.store.PruneSignedRequests(now - kRequestIdLifetime, now - kAnswerLifetime);
 }
 
 }  // namespace MorvaSampleServer

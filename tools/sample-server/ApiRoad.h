@@ -5,8 +5,6 @@
 // (HTTP status 200, so that the client's error handling reads the code rather than retrying a
 // broken connection); nothing a client sends ends the server.
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <mutex>
 #include <string>
 
@@ -40,24 +38,14 @@ class ApiRoad {
     };
     void AnswerRequest(const httplib::Request& request, httplib::Response& response, WireFaults wire);
 
-  public:
-  private:
-    struct CachedAnswer {
-        std::string requestId;
-        std::string body;  // the request's body, which a resend repeats
-        std::string answerBody;
-        std::string signature;
-    };
-    void Remember(int64_t userId, CachedAnswer answer);
-    const CachedAnswer* Recall(int64_t userId, const std::string& requestId);
+    // Drops the request ids and answers past their time, at most every few minutes.
+    void PruneRequestIds(int64_t now);
 
     ServerContext& context_;
     bool logRequests_;
-    // Handlers run one at a time: the state file, the context and the resend memory are shared.
+    // Handlers run one at a time: the state file and the context are shared.
     std::mutex mutex_;
-    // The last answers of signed requests per account, so that a resend of the same request (same id,
-    // same body: the client's retries) gets the same answer instead of running its handler again.
-    std::map<int64_t, std::deque<CachedAnswer>> answered_;
+    int64_t lastPrune_ = 0;
 };
 
 }  // namespace MorvaSampleServer

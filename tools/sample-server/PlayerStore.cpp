@@ -13,13 +13,20 @@ namespace MorvaSampleServer {
 namespace {
 
 // Bumped when the tables change; an older file is refused with a hint to start over.
-constexpr const char* kSchemaVersion = "1";
+constexpr const char* kSchemaVersion = "2";
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS accounts ("
     " user_id INTEGER PRIMARY KEY, device_id TEXT NOT NULL UNIQUE, common_key BLOB NOT NULL,"
-    " auth_count INTEGER NOT NULL DEFAULT 0, kind TEXT NOT NULL);"
+    " auth_count INTEGER NOT NULL DEFAULT 0, kind TEXT NOT NULL, session_key BLOB NOT NULL DEFAULT x'',"
+    " session_started INTEGER NOT NULL DEFAULT 0);"
+    // Every signed request's id with its body's hash; its answer is kept for the client's resends.
+    "CREATE TABLE IF NOT EXISTS signed_requests ("
+    " user_id INTEGER NOT NULL REFERENCES accounts(user_id), request_id TEXT NOT NULL, body_hash BLOB NOT NULL,"
+    " seen_at INTEGER NOT NULL, answered INTEGER NOT NULL DEFAULT 0, answer TEXT NOT NULL DEFAULT '',"
+    " signature TEXT NOT NULL DEFAULT '', PRIMARY KEY (user_id, request_id));"
+    "CREATE INDEX IF NOT EXISTS signed_requests_seen ON signed_requests (seen_at);"
     "CREATE TABLE IF NOT EXISTS players ("
     " player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id), name TEXT NOT NULL, comment TEXT NOT NULL,"
     " level INTEGER NOT NULL, exp INTEGER NOT NULL, ap INTEGER NOT NULL, coin INTEGER NOT NULL,"
@@ -237,6 +244,23 @@ bool PlayerStore::Open(const std::string& path, bool reset, std::string& error) 
     }
     Statement read(db_, "SELECT value FROM meta WHERE key = 'schema'");
     if (read.Step() == SQLITE_ROW) {
+        if (read.Text(0) == "1") {
+            // A file of the first version: its accounts gain the session key columns, which the server then fills
+            // for the accounts logged in (AccountsWithoutSessionKey); the new tables were made above.
+            if (!Execute("BEGIN IMMEDIATE;"
+                         "ALTER TABLE accounts ADD COLUMN session_key BLOB NOT NULL DEFAULT x'';"
+                         "ALTER TABLE accounts ADD COLUMN session_started INTEGER NOT NULL DEFAULT 0;"
+                         "UPDATE meta SET value = '2' WHERE key = 'schema';"
+                         "COMMIT;",
+                         error)) {
+                std::string ignored;
+                Execute("ROLLBACK;", ignored);
+                error = "cannot move the state file " + path + " over: " + error;
+                Close();
+                return false;
+            }
+            return true;
+        }
         if (read.Text(0) != kSchemaVersion) {
             error = "the state file " + path + " is from another version of the server; start over with --reset";
             Close();
@@ -266,17 +290,23 @@ std::optional<Account> PlayerStore::FindAccount(const char* sql, const std::stri
     account.deviceId = find.Text(1);
     account.commonKey = find.Blob(2);
     account.authCount = static_cast<int32_t>(find.Int(3));
+    account.sessionKey = find.Blob(4);
+    account.sessionStarted = find.Int(5);
     return account;
 }
 
 std::optional<Account> PlayerStore::FindByDeviceId(const std::string& deviceId) {
-    return FindAccount("SELECT user_id, device_id, common_key, auth_count FROM accounts WHERE device_id = ?1",
-                       &deviceId, 0);
+    return FindAccount(
+        "SELECT user_id, device_id, common_key, auth_count, session_key, session_started FROM accounts"
+        " WHERE device_id = ?1",
+        &deviceId, 0);
 }
 
 std::optional<Account> PlayerStore::FindByUserId(int64_t userId) {
-    return FindAccount("SELECT user_id, device_id, common_key, auth_count FROM accounts WHERE user_id = ?1", nullptr,
-                       userId);
+    return FindAccount(
+        "SELECT user_id, device_id, common_key, auth_count, session_key, session_started FROM accounts"
+        " WHERE user_id = ?1",
+        nullptr, userId);
 }
 
 int64_t PlayerStore::NextUserId() {
@@ -336,12 +366,14 @@ bool PlayerStore::CreateAccount(const Account& account, const Player& player, Ac
     return ok;
 }
 
-bool PlayerStore::RecordLogin(int64_t userId, int32_t authCount, const std::string& loginDate) {
+bool PlayerStore::RecordLogin(int64_t userId, int32_t authCount, const std::string& loginDate,
+                              const std::string& sessionKey, int64_t now) {
     if (!db_) return false;
     std::string error;
     if (!Execute("BEGIN IMMEDIATE;", error)) return false;
-    Statement account(db_, "UPDATE accounts SET auth_count = ?2 WHERE user_id = ?1");
-    account.Bind(1, userId).Bind(2, authCount);
+    Statement account(db_,
+                      "UPDATE accounts SET auth_count = ?2, session_key = ?3, session_started = ?4 WHERE user_id = ?1");
+    account.Bind(1, userId).Bind(2, authCount).BindBlob(3, sessionKey).Bind(4, now);
     Statement player(db_,
                      "UPDATE players SET total_login_count = total_login_count + 1, last_login_date = ?2,"
                      " last_login_count_updated = ?2 WHERE player_id = ?1");
@@ -350,6 +382,84 @@ bool PlayerStore::RecordLogin(int64_t userId, int32_t authCount, const std::stri
                     sqlite3_changes(db_) == 1;
     Execute(ok ? "COMMIT;" : "ROLLBACK;", error);
     return ok;
+}
+
+std::vector<Account> PlayerStore::AccountsWithoutSessionKey() {
+    std::vector<Account> accounts;
+    if (!db_) return accounts;
+    Statement list(db_,
+                   "SELECT user_id, device_id, common_key, auth_count FROM accounts"
+                   " WHERE auth_count > 0 AND length(session_key) = 0 ORDER BY user_id");
+    while (list.Step() == SQLITE_ROW) {
+        Account account;
+        account.userId = list.Int(0);
+        account.deviceId = list.Text(1);
+        account.commonKey = list.Blob(2);
+        account.authCount = static_cast<int32_t>(list.Int(3));
+        accounts.push_back(std::move(account));
+    }
+    return accounts;
+}
+
+bool PlayerStore::SetSessionKey(int64_t userId, const std::string& sessionKey, int64_t started) {
+    if (!db_) return false;
+    Statement update(db_, "UPDATE accounts SET session_key = ?2, session_started = ?3 WHERE user_id = ?1");
+    return update.Bind(1, userId).BindBlob(2, sessionKey).Bind(3, started).Step() == SQLITE_DONE &&
+           sqlite3_changes(db_) == 1;
+}
+
+std::optional<SignedRequestRecord> PlayerStore::FindSignedRequest(int64_t userId, const std::string& requestId) {
+    if (!db_) return std::nullopt;
+    Statement find(db_,
+                   "SELECT body_hash, answered, answer, signature FROM signed_requests"
+                   " WHERE user_id = ?1 AND request_id = ?2");
+    if (find.Bind(1, userId).Bind(2, requestId).Step() != SQLITE_ROW) return std::nullopt;
+    SignedRequestRecord record;
+    record.bodyHash = find.Blob(0);
+    record.answered = find.Int(1) != 0;
+    record.answer = find.Text(2);
+    record.signature = find.Text(3);
+    return record;
+}
+
+bool PlayerStore::ClaimSignedRequest(int64_t userId, const std::string& requestId, const std::string& bodyHash,
+                                     int64_t now) {
+    if (!db_) return false;
+    Statement claim(db_,
+                    "INSERT OR IGNORE INTO signed_requests (user_id, request_id, body_hash, seen_at)"
+                    " VALUES (?1, ?2, ?3, ?4)");
+    return claim.Bind(1, userId).Bind(2, requestId).BindBlob(3, bodyHash).Bind(4, now).Step() == SQLITE_DONE &&
+           sqlite3_changes(db_) == 1;
+}
+
+bool PlayerStore::StoreSignedAnswer(int64_t userId, const std::string& requestId, const std::string& answer,
+                                    const std::string& signature) {
+    if (!db_) return false;
+    Statement store(db_,
+                    "UPDATE signed_requests SET answered = 1, answer = ?3, signature = ?4"
+                    " WHERE user_id = ?1 AND request_id = ?2");
+    return store.Bind(1, userId).Bind(2, requestId).Bind(3, answer).Bind(4, signature).Step() == SQLITE_DONE;
+}
+
+void PlayerStore::ReleaseSignedRequest(int64_t userId, const std::string& requestId) {
+    if (!db_) return;
+    Statement release(db_, "DELETE FROM signed_requests WHERE user_id = ?1 AND request_id = ?2 AND answered = 0");
+    release.Bind(1, userId).Bind(2, requestId).Step();
+}
+
+void PlayerStore::PruneSignedRequests(int64_t idsBefore, int64_t answersBefore) {
+    if (!db_) return;
+    Statement ids(db_, "DELETE FROM signed_requests WHERE seen_at < ?1");
+    ids.Bind(1, idsBefore).Step();
+    Statement answers(
+        db_, "UPDATE signed_requests SET answer = '', signature = '' WHERE seen_at < ?1 AND length(answer) > 0");
+    answers.Bind(1, answersBefore).Step();
+}
+
+int64_t PlayerStore::CountSignedRequests(int64_t userId) {
+    if (!db_) return 0;
+    Statement count(db_, "SELECT COUNT(*) FROM signed_requests WHERE user_id = ?1");
+    return count.Bind(1, userId).Step() == SQLITE_ROW ? count.Int(0) : 0;
 }
 
 std::optional<int64_t> PlayerStore::FindLinkedUser(const std::string& kind, const std::string& externalId) {
@@ -636,6 +746,13 @@ std::optional<bool> PlayerStore::CreditTransaction(int64_t playerId, const std::
         return std::nullopt;
     }
     return true;
+}
+
+std::optional<int64_t> PlayerStore::TransactionOwner(const std::string& transactionId) {
+    if (!db_) return std::nullopt;
+    Statement find(db_, "SELECT player_id FROM store_transactions WHERE transaction_id = ?1");
+    if (find.Bind(1, transactionId).Step() != SQLITE_ROW) return std::nullopt;
+    return find.Int(0);
 }
 
 std::vector<WalletEntry> PlayerStore::WalletEntries(int64_t playerId, const std::string& kind) {

@@ -25,8 +25,19 @@ enum class MasterFault { None, ChangedHash, ServerError, ErrorCode };
 struct Account {
     int64_t userId = 0;
     std::string deviceId;
-    std::string commonKey;  // key bytes
-    int32_t authCount = 0;  // the last login counter accepted (0 before the first login)
+    std::string commonKey;       // key bytes
+    int32_t authCount = 0;       // the last login counter accepted (0 before the first login)
+    std::string sessionKey;      // key bytes of the current login; empty before the first
+    int64_t sessionStarted = 0;  // unix seconds of the current login
+};
+
+// A signed request's id as the state keeps it: the hash of the body it came with and, once answered, the answer
+// (kept for resends a shorter time than the id itself).
+struct SignedRequestRecord {
+    std::string bodyHash;  // SHA-256 bytes
+    bool answered = false;
+    std::string answer;
+    std::string signature;
 };
 
 // The player record the client reads (its "player" object).
@@ -197,8 +208,23 @@ class PlayerStore {
     // Stores a new account and its player (a ready one with ReadyQuestProgresses); false when the device id is
     // taken or the write fails.
     bool CreateAccount(const Account& account, const Player& player, AccountKind kind);
-    // Records an accepted login: the counter, the login time, the login count.
-    bool RecordLogin(int64_t userId, int32_t authCount, const std::string& loginDate);
+    // Records an accepted login: the counter, the new session key and when it began, the login time, the login count.
+    bool RecordLogin(int64_t userId, int32_t authCount, const std::string& loginDate, const std::string& sessionKey,
+                     int64_t now);
+    // Accounts of an older state file that logged in before their session keys were kept.
+    std::vector<Account> AccountsWithoutSessionKey();
+    bool SetSessionKey(int64_t userId, const std::string& sessionKey, int64_t started);
+    // Signed request ids, per account. Claim records a new id with its body's hash (false when the id is known
+    // already or the write fails); Answered keeps its answer for resends; Release forgets an id whose request
+    // changed nothing (an error, a fault of the server), so that the client's retry runs it.
+    std::optional<SignedRequestRecord> FindSignedRequest(int64_t userId, const std::string& requestId);
+    bool ClaimSignedRequest(int64_t userId, const std::string& requestId, const std::string& bodyHash, int64_t now);
+    bool StoreSignedAnswer(int64_t userId, const std::string& requestId, const std::string& answer,
+                           const std::string& signature);
+    void ReleaseSignedRequest(int64_t userId, const std::string& requestId);
+    // Drops the ids seen before idsBefore and the answers kept from before answersBefore (unix seconds).
+    void PruneSignedRequests(int64_t idsBefore, int64_t answersBefore);
+    int64_t CountSignedRequests(int64_t userId);
     std::optional<Player> LoadPlayer(int64_t playerId);
     // Links to outside accounts ("game_center", "gpgs", "facebook"): the game account an outside id is
     // linked to, a new link (false when the id is linked already), and the removal of this account's link.
@@ -314,6 +340,8 @@ class PlayerStore {
     std::optional<std::string> StorePayloadProduct(const std::string& payload, int64_t playerId);
     // Credits a store transaction's gold once: true when this call credited it, false when the transaction
     // was credited before (nothing changes); none when the write failed.
+    // The player a store transaction was credited to, none when it is new.
+    std::optional<int64_t> TransactionOwner(const std::string& transactionId);
     std::optional<bool> CreditTransaction(int64_t playerId, const std::string& transactionId, int32_t gold,
                                           const std::string& reason, const std::string& yen, int64_t now);
     // The ledger's lines of one kind, newest first.

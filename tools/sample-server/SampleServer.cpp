@@ -126,8 +126,15 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
     }
     if (!context.store.Open(options.statePath, options.reset, error)) return false;
     context.seed = options.seed;
+    context.fixedKeysForTests = options.fixedKeysForTests;
+    context.storeKey.SetPath(options.storeKeyFile);
     if (options.startTime) context.clock.StartAt(*options.startTime);
     if (options.fixedTime) context.clock.Fix(*options.fixedTime);
+    if (const size_t moved = context.MoveOverSessionKeys(); moved > 0)
+        std::fprintf(stderr,
+                     "morva-sample-server: %zu accounts of an older state keep the keys it derived from the seed until "
+                     "--reset; their sessions now end with their next login\n",
+                     moved);
     context.newAccountKind = options.accountKind;
     context.earlierWalletHistory = options.earlierWalletHistory;
     context.fullPresentBox = options.fullPresentBox;
@@ -136,6 +143,11 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
     context.faults.Set(options.faults);
     context.dataDir = options.dataDir;
     parts->chatConfig = options.chat ? *options.chat : MakeSampleChatConfig(options.seed);
+    // The connection and room passwords the login answer hands out: random for each start, unless fixed for tests.
+    if (!options.chat && !options.fixedKeysForTests) {
+        parts->chatConfig.serverPassword = HexLower(RandomBytes(8));
+        for (ChatRoomConfig& room : parts->chatConfig.rooms) room.password = HexLower(RandomBytes(8));
+    }
     // The large account's friends have filled the first room's history.
     if (options.accountKind == AccountKind::Large && !parts->chatConfig.rooms.empty()) {
         parts->chatConfig.rooms.front().history = LargeAccountChatHistory();

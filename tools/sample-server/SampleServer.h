@@ -17,11 +17,15 @@
 namespace MorvaSampleServer {
 
 struct SampleServerOptions {
-    std::string dataDir;       // the asset host's folder; empty for none
-    std::string certsDir;      // TLS files and the account key; written there when missing
-    std::string statePath;     // the SQLite player state
-    std::string settingsPath;  // the deployment settings to point at this server; empty for none
-    std::string seed = "morva";
+    std::string dataDir;         // the asset host's folder; empty for none
+    std::string certsDir;        // TLS files and the account key; written there when missing
+    std::string statePath;       // the SQLite player state
+    std::string settingsPath;    // the deployment settings to point at this server; empty for none
+    std::string storeKeyFile;    // the store's receipt verification key (PEM); every receipt is refused without one
+    std::string seed = "morva";  // what is drawn (gacha, the league's points), never a secret
+    // Test-only: account ids, keys, tokens and the chat's passwords derived from the seed, so that answers repeat
+    // byte for byte; anyone who knows the seed then holds every account. The command line cannot set it.
+    bool fixedKeysForTests = false;
     bool reset = false;  // start the state over
     AccountKind accountKind = AccountKind::New;
     std::optional<int64_t> fixedTime;             // Unix seconds every answer gives as the server's time

@@ -57,21 +57,53 @@ MasterDatabase ServerContext::Master() {
     return master;
 }
 
-std::string ServerContext::DeviceIdFor(int64_t userId) const {
-    const std::string hex = HexLower(DerivedSecret(seed, "device id " + std::to_string(userId), 16));
+namespace {
+
+std::string GuidText(const std::string& bytes16) {
+    const std::string hex = HexLower(bytes16);
     return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
            hex.substr(20, 12);
 }
 
-std::string ServerContext::CommonKeyFor(int64_t userId) const {
-    return DerivedSecret(seed, "common key " + std::to_string(userId), 32);
-}
-
-std::string ServerContext::SessionKeyFor(const Account& account) const {
+// The session key the first state version derived for a login: the fixed keys' road, and what an older file's
+// logged-in clients hold.
+std::string DerivedSessionKey(const std::string& seed, const Account& account) {
     return DerivedSecret(seed,
                          "session key " + std::to_string(account.userId) + " " + std::to_string(account.authCount) +
                              " " + account.commonKey,
                          32);
+}
+
+}  // namespace
+
+std::string ServerContext::NewDeviceId(int64_t userId) const {
+    if (fixedKeysForTests) return GuidText(DerivedSecret(seed, "device id " + std::to_string(userId), 16));
+    std::string bytes = RandomBytes(16);
+    bytes[6] = static_cast<char>((bytes[6] & 0x0f) | 0x40);  // version 4, variant 1: a random GUID
+    bytes[8] = static_cast<char>((bytes[8] & 0x3f) | 0x80);
+    return GuidText(bytes);
+}
+
+std::string ServerContext::NewCommonKey(int64_t userId) const {
+    if (fixedKeysForTests) return DerivedSecret(seed, "common key " + std::to_string(userId), 32);
+    return RandomBytes(32);
+}
+
+std::string ServerContext::NewSessionKey(const Account& account) const {
+    if (fixedKeysForTests) return DerivedSessionKey(seed, account);
+    return RandomBytes(32);
+}
+
+std::string ServerContext::SessionKeyFor(const Account& account) const { return account.sessionKey; }
+
+std::string ServerContext::NewToken(size_t bytes) const { return HexLower(RandomBytes(bytes)); }
+
+size_t ServerContext::MoveOverSessionKeys() {
+    size_t moved = 0;
+    const int64_t now = clock.Now();
+    for (const Account& account : store.AccountsWithoutSessionKey())
+        if (store.SetSessionKey(account.userId, DerivedSessionKey(seed, account), now)) ++moved;
+    return moved;
 }
 
 std::optional<Account> ServerContext::FindIdentifiedAccount(const ApiRequest& request, ApiAnswer& answer,

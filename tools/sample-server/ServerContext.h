@@ -47,6 +47,7 @@ struct ServerContext {
     ServerClock clock;
     PlayerStore store;
     MaskKey maskKey;
+    StoreReceiptKey storeKey;  // receipts are refused while it has no key
     AccountKind newAccountKind = AccountKind::New;
     MasterFault masterFault = MasterFault::None;
     std::vector<ApiFault> apiFaults;
@@ -66,10 +67,21 @@ struct ServerContext {
     void RememberRandomString(const std::string& random);
     std::vector<std::string> RandomStrings() const;
 
-    // Secrets of an account, derived from the seed so that a state and a seed give the same answers.
-    std::string DeviceIdFor(int64_t userId) const;            // a GUID in its 36-character form
-    std::string CommonKeyFor(int64_t userId) const;           // 32 key bytes
-    std::string SessionKeyFor(const Account& account) const;  // 32 key bytes of the account's current login
+    // Test-only: the accounts' ids and keys derived from the seed and the user id, so that an answer repeats byte for
+    // byte. Anything an outsider knows then yields the keys: the command line has no way to set it.
+    bool fixedKeysForTests = false;
+
+    // An account's secrets: from the system's random source (the fixed keys for tests but), kept in the state.
+    std::string NewDeviceId(int64_t userId) const;            // a GUID in its 36-character form
+    std::string NewCommonKey(int64_t userId) const;           // 32 key bytes
+    std::string NewSessionKey(const Account& account) const;  // 32 key bytes for the login being accepted
+    std::string SessionKeyFor(const Account& account) const;  // the stored key of the account's current login
+    // Random text for tokens and payloads (hexadecimal of `bytes` random bytes).
+    std::string NewToken(size_t bytes) const;
+
+    // The accounts an older state file holds with a login but no stored session key get the key that file's
+    // server derived for their login (the client holds it), so their sessions go on; returns how many.
+    size_t MoveOverSessionKeys();
 
     // The account a request names by "X-USER-ID" (decimal) or else "X-DEVICE-ID", with the identity text
     // as sent (what the client signs). Fails the answer (Validation without an identity, DeviceNotFound

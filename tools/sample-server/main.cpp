@@ -27,7 +27,9 @@ const char kUsage[] =
     "                     have also cleared main quests 6-12, all but the story's last (veteran), or are ready with\n"
     "                     long lists: 300 characters, 300 items, 100 presents, 50 friends, 150 chat lines (large)\n"
     "  --present-box full|welcome  a new box holds the sample's 75 presents (full, the default) or three\n"
-    "  --seed TEXT        seed of every key and id the server makes (default morva)\n"
+    "  --seed TEXT        seed of what the server draws: gacha, the league's players (default morva); keys,\n"
+    "                     tokens and passwords come from the system's random source\n"
+    "  --store-key FILE   the store's receipt verification key (PEM, Ed25519); receipts are refused without it\n"
     "  --settings FILE    point the bundle's deployment settings FILE at this server\n"
     "  --time SECONDS     answer with this Unix time as the server's clock (default: the real clock)\n"
     "  --start-time SECONDS|noon  start the server's clock at this Unix time, or at noon of today in the game's\n"
@@ -68,6 +70,8 @@ bool ParseOptions(int argc, char** argv, MorvaSampleServer::SampleServerOptions&
             if (!value(options.settingsPath)) return false;
         } else if (arg == "--seed") {
             if (!value(options.seed)) return false;
+        } else if (arg == "--store-key") {
+            if (!value(options.storeKeyFile)) return false;
         } else if (arg == "--reset") {
             options.reset = true;
         } else if (arg == "--coop") {

@@ -1,6 +1,8 @@
 // The store stand-in: price locales, products requests, the payment queue's answers on the run loop,
 // scripted outcomes, finishing, and the queue kept across restarts in its state file.
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,7 +95,8 @@ class StoreTest : public ::testing::Test {
         Store::Default().ResetForTests();
         ios::GetMainRunLoop().Reset();
         ios::SetStoreStatePath("");
-        for (const char* name : {"/StoreQueue.json", "/StoreQueue.json.damaged", "/StoreReceipt"})
+        for (const char* name : {"/StoreQueue.json", "/StoreQueue.json.damaged", "/StoreReceipt",
+                                 "/StoreSigningKey.pem", "/StoreSigningKey.pub.pem"})
             std::remove((dir_ + name).c_str());
         ::rmdir(dir_.c_str());
     }
@@ -306,6 +310,66 @@ TEST_F(StoreTest, TheStateFileIsTheOwnersOnlyAndLeavesNoTemporaryFile) {
     std::stringstream text;
     text << receipt.rdbuf();
     EXPECT_NE(text.str().find(Store::Default().Transactions().front().transactionIdentifier), std::string::npos);
+}
+
+// Whether signature (Base64) is the Ed25519 signature of text under the public key in the PEM file.
+bool VerifiesWith(const std::string& publicPemPath, const std::string& text, const std::string& signature) {
+    FILE* file = std::fopen(publicPemPath.c_str(), "rb");
+    if (file == nullptr) return false;
+    EVP_PKEY* key = PEM_read_PUBKEY(file, nullptr, nullptr, nullptr);
+    std::fclose(file);
+    unsigned char bytes[96];
+    const int size = EVP_DecodeBlock(bytes, reinterpret_cast<const unsigned char*>(signature.data()),
+                                     static_cast<int>(signature.size()));
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    const bool ok =
+        key != nullptr && size >= 64 && EVP_DigestVerifyInit(context, nullptr, nullptr, nullptr, key) == 1 &&
+        EVP_DigestVerify(context, bytes, 64, reinterpret_cast<const unsigned char*>(text.data()), text.size()) == 1;
+    EVP_MD_CTX_free(context);
+    EVP_PKEY_free(key);
+    return ok;
+}
+
+TEST_F(StoreTest, EachReceiptEntryIsSignedWithTheStoresOwnKeyOverItsFields) {
+    auto buy = [this] {
+        Store::Default().AddTransactionObserver(&observer_);
+        Store::Default().AddPayment({"gold1", 1, std::nullopt});
+        Settle();
+        Store::Default().RemoveTransactionObserver(&observer_);
+        const std::vector<uint8_t> bytes = Store::Default().TransactionReceipt(Store::Default().Transactions().back());
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const std::string receipt = buy();
+    struct stat info {};
+    ASSERT_EQ(::stat(ios::StoreSigningKeyPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    std::smatch bundle, entry;
+    ASSERT_TRUE(std::regex_search(receipt, bundle, std::regex(R"re("bundleId": "([^"]*)")re")));
+    ASSERT_TRUE(std::regex_search(receipt, entry,
+                                  std::regex(R"re("productId": "([^"]*)",\s*"transactionId": "([^"]*)",\s*)re"
+                                             R"re("quantity": (\d+),\s*"purchaseDateMs": (\d+),\s*)re"
+                                             R"re("signature": "([^"]+)")re")))
+        << receipt;
+    const std::string text = ios::StoreReceiptSignedText(bundle[1].str(), entry[1].str(), entry[2].str(),
+                                                         std::stoi(entry[3].str()), std::stoll(entry[4].str()));
+    EXPECT_TRUE(VerifiesWith(ios::StoreVerificationKeyPath(), text, entry[5].str()));
+    // Another field's value, or another product, breaks it.
+    for (const std::string& changed :
+         {ios::StoreReceiptSignedText(bundle[1].str(), "gold2", entry[2].str(), 1, std::stoll(entry[4].str())),
+          ios::StoreReceiptSignedText(bundle[1].str(), entry[1].str(), entry[2].str(), 2, std::stoll(entry[4].str()))})
+        EXPECT_FALSE(VerifiesWith(ios::StoreVerificationKeyPath(), changed, entry[5].str()));
+    // The key is the store's for good: a later run signs with it again.
+    Store::Default().RestartForTests();
+    const std::string later = buy();
+    std::smatch next;
+    ASSERT_TRUE(std::regex_search(later, next,
+                                  std::regex(R"re("transactionId": "([^"]*)",\s*"quantity": 1,\s*)re"
+                                             R"re("purchaseDateMs": (\d+),\s*"signature": "([^"]+)")re")));
+    EXPECT_NE(next[1].str(), entry[2].str());
+    EXPECT_TRUE(
+        VerifiesWith(ios::StoreVerificationKeyPath(),
+                     ios::StoreReceiptSignedText(bundle[1].str(), "gold1", next[1].str(), 1, std::stoll(next[2].str())),
+                     next[3].str()));
 }
 
 TEST_F(StoreTest, ADamagedStateFileIsKeptAsideAndReported) {

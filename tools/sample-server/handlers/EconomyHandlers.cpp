@@ -387,23 +387,44 @@ bool ReadStoreReceipt(std::string_view receipt, std::vector<ReceiptPurchase>& pu
     if (!Base64Decode(receipt, text)) return false;
     rapidjson::Document document;
     if (!ReadJsonText(text, document) || !document.IsObject()) return false;
-    auto take = [&purchases](const rapidjson::Value& entry) {
+    // Read through a constant view: clang finds a mutable document's member iterators' comparison ambiguous.
+    const rapidjson::Value& root = document;
+    std::string bundleId;
+    if (auto bundle = root.FindMember("bundleId"); bundle != root.MemberEnd() && bundle->value.IsString())
+        bundleId = bundle->value.GetString();
+    auto take = [&purchases, &bundleId](const rapidjson::Value& entry) {
         if (!entry.IsObject()) return;
         auto product = entry.FindMember("productId");
         auto transaction = entry.FindMember("transactionId");
         if (product == entry.MemberEnd() || transaction == entry.MemberEnd() || !product->value.IsString() ||
             !transaction->value.IsString() || transaction->value.GetStringLength() == 0)
             return;
-        purchases.push_back({product->value.GetString(), transaction->value.GetString()});
+        ReceiptPurchase purchase;
+        purchase.productId = product->value.GetString();
+        purchase.transactionId = transaction->value.GetString();
+        purchase.bundleId = bundleId;
+        if (auto quantity = entry.FindMember("quantity"); quantity != entry.MemberEnd() && quantity->value.IsInt())
+            purchase.quantity = quantity->value.GetInt();
+        if (auto date = entry.FindMember("purchaseDateMs"); date != entry.MemberEnd() && date->value.IsInt64())
+            purchase.purchaseDateMs = date->value.GetInt64();
+        if (auto signature = entry.FindMember("signature");
+            signature != entry.MemberEnd() && signature->value.IsString())
+            purchase.signature = signature->value.GetString();
+        purchases.push_back(std::move(purchase));
     };
-    // Read through a constant view: clang finds a mutable document's member iterators' comparison ambiguous.
-    const rapidjson::Value& root = document;
     auto one = root.FindMember("purchase");
     if (one != root.MemberEnd()) take(one->value);
     auto all = root.FindMember("inApp");
     if (all != root.MemberEnd() && all->value.IsArray())
         for (const auto& entry : all->value.GetArray()) take(entry);
     return true;
+}
+
+std::string StoreReceiptSignedText(const ReceiptPurchase& purchase) {
+    std::string text = "morva-store-receipt-1\n";
+    for (const std::string* line : {&purchase.bundleId, &purchase.productId, &purchase.transactionId})
+        text.append(*line).push_back('\n');
+    return text + std::to_string(purchase.quantity) + "\n" + std::to_string(purchase.purchaseDateMs) + "\n";
 }
 
 std::optional<int32_t> GoldPackQuantity(std::string_view productId) {
@@ -536,17 +557,28 @@ void HandleAppleFeatureDeliver(const ApiRequest& request, ServerContext& context
     if (!RequireField(request.form, "receipt", answer, receipt)) return;
     std::vector<ReceiptPurchase> purchases;
     if (!ReadStoreReceipt(receipt, purchases)) return answer.Fail(ApiError::AppleFeatureDeliver, "unreadable receipt");
-    bool known = false;
+    const int64_t playerId = EconomySignerId(request);
+    // Every entry is checked before anything is credited: signed by the store (its bundle and fields as they stand) and
+    // not a transaction another player was credited for. An entry of a product the store does not sell is left out.
+    std::vector<std::pair<const ReceiptPurchase*, const GoldPack*>> credits;
     for (const ReceiptPurchase& purchase : purchases) {
+        if (!context.storeKey.Verify(StoreReceiptSignedText(purchase), purchase.signature))
+            return answer.Fail(ApiError::AppleFeatureDeliver, "a receipt the store did not sign");
         const GoldPack* pack = FindGoldPack(purchase.productId);
         if (pack == nullptr) continue;
-        known = true;
-        // A transaction credited before is answered like the first time, without a second credit.
-        if (!context.store.CreditTransaction(EconomySignerId(request), purchase.transactionId, pack->gold,
-                                             purchase.productId, std::to_string(pack->price), context.clock.Now()))
+        if (const std::optional<int64_t> owner = context.store.TransactionOwner(purchase.transactionId);
+            owner && *owner != playerId)
+            return answer.Fail(ApiError::AppleFeatureDeliver, "a transaction credited to another player");
+        credits.emplace_back(&purchase, pack);
+    }
+    if (credits.empty()) return answer.Fail(ApiError::AppleFeatureDeliver, "the receipt names no gold pack");
+    for (const auto& [purchase, pack] : credits) {
+        // A transaction credited to this player before (a delivery whose answer was lost, sent again at the next
+        // start) is answered like the first time, without a second credit.
+        if (!context.store.CreditTransaction(playerId, purchase->transactionId, pack->gold, purchase->productId,
+                                             std::to_string(pack->price), context.clock.Now()))
             return answer.Fail(ApiError::AppleFeatureDeliver, "the purchase could not be credited");
     }
-    if (!known) return answer.Fail(ApiError::AppleFeatureDeliver, "the receipt names no gold pack");
     WriteEconomyPlayer(request, context, answer);
 }
 
@@ -766,22 +798,19 @@ void HandleGooglePlayPrePurchase(const ApiRequest& request, ServerContext& conte
     if (!GoldPackQuantity(productId))
         return answer.Fail(ApiError::GooglePlayPrePurchase, "the store product is no gold pack");
     const int64_t playerId = EconomySignerId(request);
-    // A payload no one can guess from another player's: the seed, the player, the product, the time and the
-    // attempt; kept with the player and the product for the purchase that follows.
+    // A payload no one can guess: random (the seed, the player, the product, the time and the attempt under the
+    // fixed test keys); kept with the player and the product for the purchase that follows.
     std::string payload;
     for (int attempt = 0; attempt < 8 && payload.empty(); ++attempt) {
-        uint64_t hash = 1469598103934665603ull;
-        for (const std::string& part : {context.seed, std::to_string(playerId), productId,
-                                        std::to_string(context.clock.Now()), std::to_string(attempt)}) {
-            for (char c : part) {
-                hash ^= static_cast<uint8_t>(c);
-                hash *= 1099511628211ull;
-            }
-            hash ^= 0xff;
-            hash *= 1099511628211ull;
+        std::string text;
+        if (context.fixedKeysForTests) {
+            text = HexLower(DerivedSecret(context.seed,
+                                          "store payload " + std::to_string(playerId) + " " + productId + " " +
+                                              std::to_string(context.clock.Now()) + " " + std::to_string(attempt),
+                                          8));
+        } else {
+            text = context.NewToken(8);
         }
-        char text[17];
-        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
         if (context.store.AddStorePayload(text, playerId, productId)) payload = text;
     }
     if (payload.empty()) return answer.Fail(ApiError::GooglePlayPrePurchase, "no payload could be stored");

@@ -162,11 +162,17 @@ std::optional<int32_t> GoldPackQuantity(std::string_view productId);
 struct ReceiptPurchase {
     std::string productId;
     std::string transactionId;
+    std::string bundleId;  // the receipt's
+    int32_t quantity = 0;
+    int64_t purchaseDateMs = 0;
+    std::string signature;  // Base64; empty when the entry has none
 };
-// The store's receipt: Base64 of a JSON object with one "purchase" (a transaction's own receipt) or the
-// application's "inApp" list; entries without both texts (or with an empty transaction) are left out.
-// False for a text that is no such object.
+// The store's receipt: Base64 of a JSON object with its "bundleId" and one "purchase" (a transaction's own receipt)
+// or the application's "inApp" list; entries without both texts (or with an empty transaction) are left out.
+// Reading checks no signature: StoreReceiptSignedText gives what each entry's "signature" must cover.
 bool ReadStoreReceipt(std::string_view receipt, std::vector<ReceiptPurchase>& purchases);
+// The lines a receipt entry's signature covers, as the store signs them.
+std::string StoreReceiptSignedText(const ReceiptPurchase& purchase);
 
 // TeamHandlers.cpp: characters (list, book, links, limit breaks), soul-piece boards and teams.
 void HandleCharacterGetAll(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);

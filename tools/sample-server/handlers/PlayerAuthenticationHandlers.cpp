@@ -55,8 +55,8 @@ void HandleRegister(const ApiRequest& request, ServerContext& context, ApiAnswer
 
     Account account;
     account.userId = context.store.NextUserId();
-    account.deviceId = context.DeviceIdFor(account.userId);
-    account.commonKey = context.CommonKeyFor(account.userId);
+    account.deviceId = context.NewDeviceId(account.userId);
+    account.commonKey = context.NewCommonKey(account.userId);
     if (account.userId <= 0 ||
         !context.store.CreateAccount(account, MakeStartingPlayer(account.userId, name, context.newAccountKind),
                                      context.newAccountKind))
@@ -97,7 +97,10 @@ void HandleLogin(const ApiRequest& request, ServerContext& context, ApiAnswer& a
     }
 
     account->authCount = static_cast<int32_t>(count);
-    if (!context.store.RecordLogin(account->userId, account->authCount, DateTimeText(context.clock.Now())))
+    account->sessionKey = context.NewSessionKey(*account);
+    account->sessionStarted = context.clock.Now();
+    if (!context.store.RecordLogin(account->userId, account->authCount, DateTimeText(account->sessionStarted),
+                                   account->sessionKey, account->sessionStarted))
         throw std::runtime_error("the state file refused a login");
     const std::optional<Player> player = context.store.LoadPlayer(account->userId);
     if (!player) throw std::runtime_error("an account without a player");

@@ -238,10 +238,14 @@ void HandlePlayerUpdateProfile(const ApiRequest& request, ServerContext& context
 }
 
 void HandlePlayerCreateWebViewToken(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
-    // A new token for each request (the pages it travels to as a cookie need no login), derived from the seed,
-    // the player and the request id so that a run repeats.
-    const std::string token = HexLower(DerivedSecret(
-        context.seed, "web view token " + std::to_string(request.signer->userId) + " " + request.requestId, 16));
+    // A new token for each request (the pages it travels to as a cookie need no login): random, so that nothing
+    // an outsider knows yields it (derived from the seed, the player and the request id under the fixed test keys).
+    const std::string token =
+        context.fixedKeysForTests
+            ? HexLower(DerivedSecret(
+                  context.seed, "web view token " + std::to_string(request.signer->userId) + " " + request.requestId,
+                  16))
+            : context.NewToken(16);
     JsonWriter& json = answer.Json();
     json.Key("token");
     json.String(token.c_str());

@@ -9,6 +9,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/param_build.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <sys/socket.h>
@@ -42,7 +43,70 @@ MorvaSampleServer::SampleServerOptions ServerOptionsIn(const TempDir& dir) {
     options.certsDir = dir / "certs";
     options.statePath = dir / "state.sqlite";
     options.fixedTime = 1700000000;
+    options.storeKeyFile = dir / "store-public.pem";
+    WriteFileText(options.storeKeyFile, ReceiptSigner::Tests().PublicPem());
     return options;
+}
+
+struct ReceiptSigner::Key {
+    EVP_PKEY* pkey = nullptr;
+    ~Key() { EVP_PKEY_free(pkey); }
+};
+
+ReceiptSigner::ReceiptSigner() : key_(std::make_unique<Key>()) {
+    EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
+    if (!context || EVP_PKEY_keygen_init(context) != 1 || EVP_PKEY_keygen(context, &key_->pkey) != 1)
+        throw std::runtime_error("no Ed25519 key");
+    EVP_PKEY_CTX_free(context);
+}
+
+ReceiptSigner::~ReceiptSigner() = default;
+
+const ReceiptSigner& ReceiptSigner::Tests() {
+    static const ReceiptSigner s_signer;
+    return s_signer;
+}
+
+std::string ReceiptSigner::PublicPem() const {
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_PUBKEY(bio, key_->pkey);
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    std::string pem(data, static_cast<size_t>(size));
+    BIO_free(bio);
+    return pem;
+}
+
+std::string ReceiptSigner::Sign(const std::string& text) const {
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    unsigned char signature[64];
+    size_t size = sizeof signature;
+    if (EVP_DigestSignInit(context, nullptr, nullptr, nullptr, key_->pkey) != 1 ||
+        EVP_DigestSign(context, signature, &size, reinterpret_cast<const unsigned char*>(text.data()), text.size()) !=
+            1)
+        throw std::runtime_error("signing failed");
+    EVP_MD_CTX_free(context);
+    return B64(std::string(reinterpret_cast<const char*>(signature), size));
+}
+
+std::string ReceiptSigner::Receipt(const std::string& product, const std::string& transaction, int64_t dateMs,
+                                   const std::string& bundle) const {
+    return R"({"bundleId":")" + bundle + R"(","purchase":{"productId":")" + product + R"(","transactionId":")" +
+           transaction + R"(","quantity":1,"purchaseDateMs":)" + std::to_string(dateMs) + R"(,"signature":")" +
+           Sign(ReceiptSignedText(bundle, product, transaction, 1, dateMs)) + R"("}})";
+}
+
+std::string ReceiptSignedText(const std::string& bundle, const std::string& product, const std::string& transaction,
+                              int quantity, int64_t dateMs) {
+    return "morva-store-receipt-1\n" + bundle + "\n" + product + "\n" + transaction + "\n" + std::to_string(quantity) +
+           "\n" + std::to_string(dateMs) + "\n";
+}
+
+std::string ReceiptField(const std::string& receiptJson) {
+    std::string escaped;
+    for (char c : B64(receiptJson))
+        escaped += c == '+' ? "%2B" : c == '/' ? "%2F" : c == '=' ? "%3D" : std::string(1, c);
+    return escaped;
 }
 
 std::string PublicKeyIn(const MorvaSampleServer::SampleServerOptions& options) {

@@ -33,6 +33,33 @@ MorvaSampleServer::SampleServerOptions ServerOptionsIn(const TempDir& dir);
 // The account key's public half as the client holds it.
 std::string PublicKeyIn(const MorvaSampleServer::SampleServerOptions& options);
 
+// A store's key pair for receipts (Ed25519 from the system's random source), as the store stand-in makes its own:
+// the tests' store (Tests()), whose public half ServerOptionsIn gives the server, or another one (a forger's).
+class ReceiptSigner {
+  public:
+    ReceiptSigner();
+    ~ReceiptSigner();
+    ReceiptSigner(const ReceiptSigner&) = delete;
+    ReceiptSigner& operator=(const ReceiptSigner&) = delete;
+    static const ReceiptSigner& Tests();
+
+    std::string PublicPem() const;
+    // Base64 of the key's signature of text.
+    std::string Sign(const std::string& text) const;
+    // A transaction's own receipt as the store issues it (the JSON text, not yet Base64), its entry signed.
+    std::string Receipt(const std::string& product, const std::string& transaction, int64_t dateMs = 1700000000000,
+                        const std::string& bundle = "b") const;
+
+  private:
+    struct Key;
+    std::unique_ptr<Key> key_;
+};
+// The lines a receipt entry's signature covers (computed here as the store stand-in computes them).
+std::string ReceiptSignedText(const std::string& bundle, const std::string& product, const std::string& transaction,
+                              int quantity, int64_t dateMs);
+// The "receipt" form field of a receipt's text: Base64 with '+', '/' and '=' escaped.
+std::string ReceiptField(const std::string& receiptJson);
+
 std::string ReadFileText(const std::string& path);
 void WriteFileText(const std::string& path, const std::string& text);
 

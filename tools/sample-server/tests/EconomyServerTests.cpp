@@ -29,13 +29,10 @@ class EconomyServer : public ::testing::Test, protected SignedInServer {
         ASSERT_TRUE(StartSignedIn("bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", MorvaSampleServer::AccountKind::Ready));
     }  // 200 gold, 1500 coins
     static std::string Code(const rapidjson::Document& answer) { return answer.IsString() ? answer.GetString() : ""; }
-    // A transaction's own receipt as the store plug-in sends it (Base64, '+' and '/' escaped for the form).
+    // A transaction's own receipt as the store plug-in sends it (Base64, '+' and '/' escaped for the form), signed
+    // by the tests' store.
     static std::string Receipt(const std::string& product, const std::string& transaction) {
-        std::string encoded = B64(R"({"bundleId":"b","purchase":{"productId":")" + product + R"(","transactionId":")" +
-                                  transaction + R"(","quantity":1}})");
-        std::string escaped;
-        for (char c : encoded) escaped += c == '+' ? "%2B" : c == '/' ? "%2F" : c == '=' ? "%3D" : std::string(1, c);
-        return "&receipt=" + escaped;
+        return "&receipt=" + ReceiptField(ReceiptSigner::Tests().Receipt(product, transaction));
     }
 };
 

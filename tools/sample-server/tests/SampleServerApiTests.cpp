@@ -425,7 +425,7 @@ TEST_F(SampleServerApi, AccountKindDecidesWhereANewPlayerStarts) {
     }
 }
 
-TEST_F(SampleServerApi, AnswersRepeatForAStateAndSeed) {
+TEST_F(SampleServerApi, AnswersRepeatForAStateAndSeedUnderTheTestOnlyFixedKeys) {
     struct Run {
         HttpAnswer registered, login;
         std::string loginBody;  // with the asset host's port (chosen at start) taken out
@@ -434,6 +434,7 @@ TEST_F(SampleServerApi, AnswersRepeatForAStateAndSeed) {
         TempDir dir;
         SampleServerOptions options = ServerOptionsIn(dir);
         options.seed = seed;
+        options.fixedKeysForTests = true;
         SampleServer server;
         Start(server, options);
         SampleClient client(server, PublicKeyIn(options));

@@ -595,11 +595,9 @@ TEST_F(TeamServer, ALeagueBattleMovesThePointsAndTheRankings) {
 TEST_F(TeamServer, ADrawnCharacterJoinsTheCollectionUntilALimitBreakUsesItUp) {
     // A first change stores the collection; a character drawn after it still joins the list.
     ASSERT_TRUE(Send("limit_break/execute", "&base_character_id=7&material_character_ids=8").IsObject());
-    std::string receipt = B64(R"({"bundleId":"b","purchase":{"productId":"com.vantor.sample.gold_100",)"
-                              R"("transactionId":"t-1","quantity":1}})");
-    std::string escaped;
-    for (char c : receipt) escaped += c == '+' ? "%2B" : c == '/' ? "%2F" : c == '=' ? "%3D" : std::string(1, c);
-    ASSERT_TRUE(Send("apple_feature_delivery/deliver", "&receipt=" + escaped).IsObject());
+    ASSERT_TRUE(Send("apple_feature_delivery/deliver",
+                     "&receipt=" + ReceiptField(ReceiptSigner::Tests().Receipt("com.vantor.sample.gold_100", "t-1")))
+                    .IsObject());
     const rapidjson::Document draw = Send("gacha/play", "&gacha_id=1");
     ASSERT_TRUE(draw.IsObject());
     const int drawn = draw["characters"][0]["id"].GetInt();

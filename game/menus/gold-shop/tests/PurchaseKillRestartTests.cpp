@@ -207,6 +207,8 @@ class PurchaseServerFaultsTest : public SampleServerGoldShopTest {
         options.certsDir = Folder() + "/server-certs";
         options.statePath = Folder() + "/server-state.sqlite";
         options.accountKind = MorvaSampleServer::AccountKind::Ready;
+        // The installation's store signs the receipts with the key pair it makes beside its queue.
+        options.storeKeyFile = Folder() + "/install/StoreSigningKey.pub.pem";
         std::filesystem::create_directories(options.dataDir);
         std::string error;
         ASSERT_TRUE(server_.Start(options, error)) << error;

@@ -1,7 +1,7 @@
 #pragma once
 // The parent side of a kill-and-restart table: a folder of its own under /tmp and the sample server keeping its
-// state there (a ready account for each sign-up). StartServer starts it afresh with the fault rules that count the
-// requests the table looks at.
+// state there (a ready account for each sign-up) and the store's receipt key pair. StartServer starts it afresh with
+// the fault rules that count the requests the table looks at.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/ios/Store.h"
 #include "tools/sample-server/FaultPlan.h"
 #include "tools/sample-server/SampleServer.h"
 
@@ -22,8 +23,14 @@ class KillRestartServerTest : public ::testing::Test {
         std::string pattern = "/tmp/" + std::string(folder_) + "-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
+        // One store for every installation of the table, children included: its key pair made here, its public
+        // half given to the server, as a store's servers publish theirs.
+        ::setenv("MORVA_STORE_SIGNING_KEY", (root_ + "/store/StoreSigningKey.pem").c_str(), 1);
+        std::string why;
+        ASSERT_TRUE(ios::EnsureStoreSigningKey(why)) << why;
     }
     void TearDown() override {
+        ::unsetenv("MORVA_STORE_SIGNING_KEY");
         server_.Stop();
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
@@ -37,6 +44,7 @@ class KillRestartServerTest : public ::testing::Test {
         options.statePath = root_ + "/state.sqlite";
         options.reset = true;
         options.accountKind = MorvaSampleServer::AccountKind::Ready;
+        options.storeKeyFile = ios::StoreVerificationKeyPath();
         std::string error;
         ASSERT_TRUE(MorvaSampleServer::ParseFaultSpec(faults, options.faults, error)) << error;
         std::filesystem::create_directories(options.dataDir);
