@@ -224,9 +224,26 @@ void ApiRoad::Install(httplib::Server& server) {
                    response.set_content(page, "text/html; charset=utf-8");
                    if (logRequests_) std::fprintf(stderr, "morva-sample-server: page %s\n", request.path.c_str());
                });
-    auto answer = [this](const httplib::Request& request, httplib::Response& response) { Answer(request, response); };
-    server.Get(".*", answer);
-    server.Post(".*", answer);
+    server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        Answer(request, request.body, response);
+    });
+    // The body is read here, not by the HTTP layer, whose own reading refuses a form over 8 KiB whatever limit it is
+    // given: the API reads form bodies up to kMaxApiBodyBytes, as it says.
+    server.Post(".*", [this](const httplib::Request& request, httplib::Response& response,
+                             const httplib::ContentReader& reader) {
+        std::string body;
+        const bool whole = reader([&body](const char* data, size_t size) {
+            if (body.size() + size > kMaxApiBodyBytes) return false;
+            body.append(data, size);
+            return true;
+        });
+        if (!whole) {
+            response.status = 413;
+            WriteError(response, ApiError::ApiFormat, "request refused", context_.clock.Now());
+            return;
+        }
+        Answer(request, body, response);
+    });
     // What the HTTP layer refuses before routing (a body over the limit, a malformed request, a method
     // the API has no use for) gets the API's error form as well, keeping its status; a server error (a
     // handler's failure, a --faults status) stays a bare status.
@@ -238,7 +255,7 @@ void ApiRoad::Install(httplib::Server& server) {
     });
 }
 
-void ApiRoad::Answer(const httplib::Request& http, httplib::Response& response) {
+void ApiRoad::Answer(const httplib::Request& http, const std::string& body, httplib::Response& response) {
     const std::string path = http.path.size() > 1 ? http.path.substr(1) : std::string();
     WireFaults wire;
     bool dropAfter = false;
@@ -280,7 +297,7 @@ void ApiRoad::Answer(const httplib::Request& http, httplib::Response& response) 
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        AnswerRequest(http, response, wire);
+        AnswerRequest(http, body, response, wire);
     }
     if (dropAfter) {
         DropAnswer(response);
@@ -290,7 +307,8 @@ void ApiRoad::Answer(const httplib::Request& http, httplib::Response& response) 
     }
 }
 
-void ApiRoad::AnswerRequest(const httplib::Request& http, httplib::Response& response, WireFaults wire) {
+void ApiRoad::AnswerRequest(const httplib::Request& http, const std::string& body, httplib::Response& response,
+                            WireFaults wire) {
     const int64_t now = context_.clock.Now();
     ApiRequest request;
     request.path = http.path.size() > 1 ? http.path.substr(1) : std::string();
@@ -315,7 +333,7 @@ void ApiRoad::AnswerRequest(const httplib::Request& http, httplib::Response& res
     if (error == ApiError::None) {
         for (const auto& [name, value] : http.headers) request.headers[Upper(name)] = value;
         request.requestId = request.Header("X-REQUEST-ID");
-        request.body = http.body;
+        request.body = body;
         const size_t queryStart = http.target.find('?');
         // The URI the client signed: the API host it was given and the path and query it sent.
         request.uriText = context_.apiBase + (http.target.size() > 1 ? http.target.substr(1) : std::string());

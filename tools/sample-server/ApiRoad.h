@@ -28,7 +28,8 @@ class ApiRoad {
     // Routes every path and method of server to Answer, and answers what the HTTP layer refuses by
     // itself (oversized bodies, bad request lines) with the API's error form too.
     void Install(httplib::Server& server);
-    void Answer(const httplib::Request& request, httplib::Response& response);
+    // One request whose body has been read.
+    void Answer(const httplib::Request& request, const std::string& body, httplib::Response& response);
 
   private:
     // What a --faults rule does to an answer on its way out.
@@ -36,7 +37,8 @@ class ApiRoad {
         bool malformedJson = false;
         bool badSignature = false;
     };
-    void AnswerRequest(const httplib::Request& request, httplib::Response& response, WireFaults wire);
+    void AnswerRequest(const httplib::Request& request, const std::string& body, httplib::Response& response,
+                       WireFaults wire);
 
     // Drops the request ids and answers past their time, at most every few minutes.
     void PruneRequestIds(int64_t now);

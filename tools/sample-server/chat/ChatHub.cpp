@@ -35,6 +35,67 @@ std::string CleanUserName(std::string_view user) {
     return out;
 }
 
+// Strict UTF-8: shortest forms only, no surrogates, nothing past U+10FFFF.
+bool IsValidUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
+        const unsigned char lead = byte(i);
+        size_t length = 0;
+        uint32_t code = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) return false;
+        for (size_t k = 1; k < length; ++k) {
+            if ((byte(i + k) & 0xC0) != 0x80) return false;
+            code = (code << 6) | (byte(i + k) & 0x3F);
+        }
+        if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
+            (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// The text with every byte that does not begin a whole UTF-8 character replaced by U+FFFD.
+std::string ValidUtf8(std::string_view text) {
+    if (IsValidUtf8(text)) return std::string(text);
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t length = 1;
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
+        if (i + length <= text.size() && IsValidUtf8(text.substr(i, length))) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out.append("\xEF\xBF\xBD");
+            ++i;
+        }
+    }
+    return out;
+}
+
 // The player's name carried by a client nick ("_" + Base32 of the UTF-8 name + "_" + id), or the nick
 // itself when it has another form.
 std::string NameFromNick(const std::string& nick) {
@@ -55,7 +116,8 @@ std::string NameFromNick(const std::string& nick) {
             name.push_back(static_cast<char>((bits >> count) & 0xFF));
         }
     }
-    return name.empty() ? nick : name;
+    // Only a name that is text: bytes that are no UTF-8 would reach every player in the member's replies.
+    return name.empty() || !IsValidUtf8(name) ? nick : name;
 }
 
 std::vector<std::string> SplitCommas(const std::string& text) {
@@ -121,14 +183,47 @@ ChatHub::ChatHub(ChatConfig config) : config_(std::move(config)) {
 }
 
 int ChatHub::Connect(const std::string& host, int64_t nowMs) {
+    // The address's and the server's room: an unregistered connection that has waited longest makes way for the
+    // newcomer (a player registers at once; a peer that never does holds no place for long).
+    size_t fromHost = 0, pendingFromHost = 0, open = 0;
+    Client* oldestFromHost = nullptr;
+    Client* oldest = nullptr;
+    for (auto& [otherId, other] : clients_) {
+        if (other.closing) continue;
+        ++open;
+        const bool pending = !other.registered;
+        if (other.host == host) {
+            ++fromHost;
+            if (pending) {
+                ++pendingFromHost;
+                if (!oldestFromHost || other.connectedAt < oldestFromHost->connectedAt) oldestFromHost = &other;
+            }
+        }
+        if (pending && (!oldest || other.connectedAt < oldest->connectedAt)) oldest = &other;
+    }
     const int id = nextId_++;
     Client& client = clients_[id];
     client.host = host;
-    client.connectedAt = client.lastHeard = nowMs;
+    client.connectedAt = client.lastHeard = client.tokensAt = nowMs;
+    client.lineTokens = static_cast<double>(config_.floodBurstLines);
     client.passAccepted = config_.serverPassword.empty();
-    if (clients_.size() > kMaxChatClients) {
-        Close(client, "Too many connections");
+    if (fromHost - pendingFromHost >= kMaxChatClientsPerHost) {
+        Close(client, "Too many connections from your host");
         return id;
+    }
+    if (pendingFromHost >= kMaxUnregisteredPerHost) {
+        Close(*oldestFromHost, "Registration timeout");
+        --open;
+    } else if (fromHost >= kMaxChatClientsPerHost && oldestFromHost) {
+        Close(*oldestFromHost, "Registration timeout");
+        --open;
+    }
+    if (open >= kMaxChatClients) {
+        if (!oldest || oldest->closing) {
+            Close(client, "Too many connections");
+            return id;
+        }
+        Close(*oldest, "Registration timeout");
     }
     Send(client, ":" + config_.serverName + " NOTICE * :*** Morva sample chat");
     return id;
@@ -142,6 +237,14 @@ void ChatHub::Receive(int id, std::string_view bytes, int64_t nowMs) {
     client.lastHeard = nowMs;
     client.pingSentAt = -1;
     client.input.append(bytes);
+    Drain(id, client, nowMs);
+}
+
+void ChatHub::Drain(int id, Client& client, int64_t nowMs) {
+    const double burst = static_cast<double>(config_.floodBurstLines);
+    client.lineTokens = std::min(
+        burst, client.lineTokens + static_cast<double>(nowMs - client.tokensAt) * config_.floodLinesPerSecond / 1000.0);
+    client.tokensAt = nowMs;
     size_t start = 0;
     while (!client.closing) {
         const size_t end = client.input.find_first_of("\r\n", start);
@@ -151,12 +254,37 @@ void ChatHub::Receive(int id, std::string_view bytes, int64_t nowMs) {
             Close(client, "Line too long");
             break;
         }
-        HandleLine(id, client, line);
+        // An empty line (the second half of CR LF) costs nothing.
+        if (line.find_first_not_of(' ') != std::string_view::npos) {
+            if (client.lineTokens < 1) break;
+            client.lineTokens -= 1;
+            HandleLine(id, client, line);
+        }
         start = end + 1;
     }
     client.input.erase(0, start);
-    if (!client.closing && client.input.size() > kMaxChatLineBytes) Close(client, "Line too long");
+    if (!client.closing && client.input.find_first_of("\r\n") == std::string::npos &&
+        client.input.size() > kMaxChatLineBytes)
+        Close(client, "Line too long");
     if (client.closing) client.input.clear();
+}
+
+bool ChatHub::WantsInput(int id) const {
+    const auto found = clients_.find(id);
+    return found != clients_.end() && !found->second.closing && found->second.input.size() < kMaxChatBacklogBytes;
+}
+
+int64_t ChatHub::MsUntilNextLine(int64_t nowMs) const {
+    int64_t soonest = -1;
+    for (const auto& [id, client] : clients_) {
+        if (client.closing || client.input.find_first_of("\r\n") == std::string::npos) continue;
+        const double missing = 1.0 - (client.lineTokens + static_cast<double>(nowMs - client.tokensAt) *
+                                                              config_.floodLinesPerSecond / 1000.0);
+        const int64_t wait =
+            missing <= 0 ? 0 : static_cast<int64_t>(missing * 1000.0 / config_.floodLinesPerSecond) + 1;
+        if (soonest < 0 || wait < soonest) soonest = wait;
+    }
+    return soonest;
 }
 
 void ChatHub::HandleLine(int id, Client& client, std::string_view line) {
@@ -261,13 +389,17 @@ void ChatHub::HandleMessage(int id, Client& client, const IrcMessage& message) {
             for (int member : room->second.members)
                 if (member != id) Send(clients_[member], line);
             AddHistory(room->second, "p[" + client.nick + "] " + text);
-            if (!memberNick_.empty() && memberReplies_.size() < kMaxPendingMemberReplies) {
-                // A short answer naming the speaker and what was said (cut, so the line stays small).
+            size_t waiting = 0;
+            for (const MemberReply& reply : memberReplies_) waiting += reply.speaker == id ? 1 : 0;
+            if (!memberNick_.empty() && memberReplies_.size() < kMaxPendingMemberReplies &&
+                waiting < kMaxMemberRepliesPerSpeaker) {
+                // A short answer naming the speaker and what was said (cut, so the line stays small; as text, so
+                // that what she says is UTF-8 whatever was sent).
                 size_t cut = std::min<size_t>(text.size(), 48);
                 while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-                const std::string said = cut < text.size() ? text.substr(0, cut) + "..." : text;
+                const std::string said = ValidUtf8(cut < text.size() ? text.substr(0, cut) + "..." : text);
                 memberReplies_.push_back(
-                    {nowMs_ + config_.memberReplyDelayMs, target,
+                    {nowMs_ + config_.memberReplyDelayMs, id, target,
                      NameFromNick(client.nick) + "さん、こんにちは！「" + said + "」って言ったね。"});
             }
             return;
@@ -408,6 +540,8 @@ void ChatHub::Tick(int64_t nowMs) {
     nowMs_ = nowMs;
     DeliverMemberReplies(nowMs);
     for (auto& [id, client] : clients_) {
+        if (client.closing) continue;
+        if (client.input.find_first_of("\r\n") != std::string::npos) Drain(id, client, nowMs);
         if (client.closing) continue;
         if (!client.registered) {
             if (nowMs - client.connectedAt >= config_.registrationTimeoutMs) Close(client, "Registration timeout");

@@ -41,10 +41,14 @@ struct ChatConfig {
     std::string logBot = "morva_log";
     std::string newsBot = "morva_news";
     std::vector<ChatRoomConfig> rooms;
-    size_t historyLimit = 50;        // history entries kept per room
-    int64_t pingIntervalMs = 60000;  // silence after which the server sends PING
-    int64_t pingTimeoutMs = 60000;   // further silence after which it drops the connection
-    int64_t registrationTimeoutMs = 60000;
+    size_t historyLimit = 50;               // history entries kept per room
+    int64_t pingIntervalMs = 60000;         // silence after which the server sends PING
+    int64_t pingTimeoutMs = 60000;          // further silence after which it drops the connection
+    int64_t registrationTimeoutMs = 20000;  // a peer that has not registered by then is dropped
+    // Lines a connection may send at once, and how many more each second: a flood is read no faster, so that it
+    // costs the others nothing (what waits stays in the connection's own socket).
+    size_t floodBurstLines = 20;
+    double floodLinesPerSecond = 5;
     // A member every room has: she answers each line said in her room after a delay. Empty: none.
     std::string memberName;
     int64_t memberId = 0;
@@ -59,6 +63,14 @@ ChatConfig MakeSampleChatConfig(std::string_view seed);
 
 // Limits on what one connection may cost.
 inline constexpr size_t kMaxChatClients = 256;
+// Connections one address may hold, and of them not yet registered: a newcomer past the second limit (or past the
+// server's) takes the place of the oldest unregistered one, so idle peers cannot keep a player out.
+inline constexpr size_t kMaxChatClientsPerHost = 64;
+inline constexpr size_t kMaxUnregisteredPerHost = 8;
+// Received bytes a throttled connection may hold before its socket is no longer read.
+inline constexpr size_t kMaxChatBacklogBytes = 64 * 1024;
+// Replies of the member one speaker may have waiting.
+inline constexpr size_t kMaxMemberRepliesPerSpeaker = 4;
 inline constexpr size_t kMaxChatLineBytes = 4096;
 inline constexpr size_t kMaxChatQueuedBytes = 1 << 20;
 inline constexpr size_t kMaxNickLength = 96;
@@ -83,6 +95,10 @@ class ChatHub {
     bool HasOutput(int id) const;
     // True once the connection should be closed after its queued bytes are sent.
     bool ShouldClose(int id) const;
+    // False while the connection's received lines wait for their turn (a flood): its socket is not read meanwhile.
+    bool WantsInput(int id) const;
+    // Milliseconds until a waiting line of some connection may be handled (Tick handles it); -1 when none waits.
+    int64_t MsUntilNextLine(int64_t nowMs) const;
     bool IsConnected(int id) const { return clients_.count(id) != 0; }
     size_t ClientCount() const { return clients_.size(); }
     const ChatConfig& Config() const { return config_; }
@@ -100,6 +116,8 @@ class ChatHub {
         int64_t connectedAt = 0;
         int64_t lastHeard = 0;
         int64_t pingSentAt = -1;
+        double lineTokens = 0;  // lines it may send now
+        int64_t tokensAt = 0;   // when lineTokens was last brought up to date
         std::set<std::string> invited;
         std::set<std::string> channels;
     };
@@ -109,6 +127,8 @@ class ChatHub {
         std::set<int> members;
     };
 
+    // Handles the connection's complete lines its allowance covers; the rest wait in its input.
+    void Drain(int id, Client& client, int64_t nowMs);
     void HandleLine(int id, Client& client, std::string_view line);
     void HandleRegistration(int id, Client& client, const IrcMessage& message);
     void HandleMessage(int id, Client& client, const IrcMessage& message);
@@ -128,6 +148,7 @@ class ChatHub {
 
     struct MemberReply {
         int64_t dueMs;
+        int speaker;
         std::string channel;
         std::string text;
     };

@@ -84,11 +84,16 @@ void ChatServer::Run(ChatHub& hub) {
         ids.assign({0, 0});
         for (auto& [id, connection] : connections) {
             const bool writing = !connection.pending.empty() || hub.HasOutput(id);
-            fds.push_back({connection.fd, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0});
+            // A connection whose lines wait their turn is not read: what it floods stays in its own socket.
+            const bool reading = hub.WantsInput(id);
+            fds.push_back({connection.fd, static_cast<short>((reading ? POLLIN : 0) | (writing ? POLLOUT : 0)), 0});
             ids.push_back(id);
         }
-        // A quarter second at most, so pings and time-outs are looked at often enough.
-        if (poll(fds.data(), fds.size(), 250) < 0 && errno != EINTR) break;
+        // A quarter second at most, so pings and time-outs are looked at often enough; sooner when a waiting line's
+        // turn comes.
+        const int64_t lineDue = hub.MsUntilNextLine(SteadyMs());
+        const int timeout = lineDue >= 0 && lineDue < 250 ? static_cast<int>(lineDue) : 250;
+        if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
         const int64_t now = SteadyMs();
         if (fds[0].revents & POLLIN) {
             while (true) {

@@ -28,6 +28,14 @@ bool OutsideId(const ApiRequest& request, ServerContext& context, ApiAnswer& ans
         answer.Fail(ApiError::Validation, "the Game Center id does not open");
         return false;
     }
+    // A player id is printable text: one in 256 texts under another key still ends in a padding that looks right,
+    // and what it opens to then is noise.
+    for (char c : id) {
+        if (c < 0x20 || c > 0x7e) {
+            answer.Fail(ApiError::Validation, "the Game Center id does not open");
+            return false;
+        }
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/sample-server/AccountCrypto.h"
+#include "tools/sample-server/ApiRoad.h"
 #include "tools/sample-server/PlayerStore.h"
 #include "tools/sample-server/SampleServer.h"
 #include "tools/sample-server/tests/ClientSide.h"
@@ -230,6 +231,25 @@ TEST_F(AttackServer, OnlyReceiptsTheStoreSignedCreditGoldAndEachTransactionOnce)
                      "receipt=" + ReceiptField(store.Receipt("com.vantor.sample.gold_100", "t-1")), Id(500));
     EXPECT_EQ(stolen.Header("X-ERROR-CODE"), "5601");
     EXPECT_EQ(WalletOf(thief.Signed("wallet_history/get_wallet_amount", "", Id(501))), (Wallet{200, 1500}));
+}
+
+TEST_F(AttackServer, FormBodiesAreReadUpToTheApisOwnLimit) {
+    // The HTTP layer's own form reading stops at 8 KiB; the API's figure is kMaxApiBodyBytes.
+    struct Case {
+        size_t bytes;
+        long status;
+        const char* code;
+    } const cases[] = {{9 * 1024, 200, ""},
+                       {240 * 1024, 200, ""},
+                       {MorvaSampleServer::kMaxApiBodyBytes, 200, ""},
+                       {MorvaSampleServer::kMaxApiBodyBytes + 1, 413, "9005"}};
+    unsigned id = 0;
+    for (const Case& c : cases) {
+        const std::string body = "XXX=" + std::string(c.bytes - 4, 'x');
+        const HttpAnswer answer = player_->Signed("sample/info", body, Id(++id));
+        EXPECT_EQ(answer.status, c.status) << c.bytes;
+        EXPECT_EQ(answer.Header("X-ERROR-CODE"), c.code) << c.bytes;
+    }
 }
 
 TEST_F(AttackServer, AnOlderStateFileMovesOverAndItsLoggedInPlayersGoOn) {

@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "tools/sample-server/chat/ChatServer.h"
 #include "tools/sample-server/chat/IrcLine.h"
@@ -260,6 +262,100 @@ TEST_F(ChatServerTest, CutsOffALineLongerThanTheLimitAndKeepsServingOthers) {
     EXPECT_NE(a.ReadUntil("ERROR :").find("Line too long"), std::string::npos);
     EXPECT_TRUE(a.ClosedByServer());
     Register(b, "_MJRGE_2", "2");
+}
+
+TEST_F(ChatServerTest, IdlePeersAreDroppedSoonAndCannotKeepAPlayerOut) {
+    EXPECT_LE(ChatConfig{}.registrationTimeoutMs, 30000);
+    server_.Stop();
+    ChatConfig config = QuietConfig();
+    config.registrationTimeoutMs = 1000;
+    StartChat(config);
+    // Three hundred peers that connect and never register, more than the server's connections.
+    std::vector<std::unique_ptr<LineClient>> idle;
+    for (int i = 0; i < 300; ++i) {
+        idle.push_back(std::make_unique<LineClient>(server_.Port()));
+        ASSERT_TRUE(idle.back()->Connected()) << i;
+    }
+    // A player gets in and is served; every idle peer is gone within the registration time.
+    LineClient player(server_.Port());
+    Enter(player, "_MFRGG_1", "1");
+    int open = 0;
+    for (auto& peer : idle) open += peer->ClosedByServer(2500) ? 0 : 1;
+    EXPECT_EQ(open, 0);
+    player.Send("PING :still");
+    EXPECT_EQ(player.ReadUntil("PONG"), ":morva.chat PONG morva.chat :still");
+}
+
+TEST_F(ChatServerTest, AFloodIsReadNoFasterThanItsAllowanceAndOthersAreServed) {
+    server_.Stop();
+    ChatConfig config = QuietConfig();
+    config.floodBurstLines = 20;
+    config.floodLinesPerSecond = 20;
+    StartChat(config);
+    LineClient flooder(server_.Port()), listener(server_.Port());
+    Enter(flooder, "_MFRGG_1", "1");
+    Enter(listener, "_MJRGE_2", "2");
+    std::string flood;
+    for (int i = 0; i < 5000; ++i)
+        flood += "PRIVMSG " + config_.rooms[0].channel + " :line " + std::to_string(i) + "\n";
+    const auto start = std::chrono::steady_clock::now();
+    flooder.SendRaw(flood);
+    listener.Send("PING :me");
+    int heard = 0, heardBeforePong = -1;
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1000)) {
+        const std::string line = listener.ReadLine(200);
+        if (line.find(" PRIVMSG ") != std::string::npos) ++heard;
+        if (line.find(" PONG ") != std::string::npos) heardBeforePong = heard;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The listener's own line is answered within the flood's first lines; of the flood it hears the allowance of the
+    // time gone by, not the whole.
+    EXPECT_GE(heardBeforePong, 0);
+    EXPECT_LE(heardBeforePong, 40);
+    EXPECT_GE(heard, 20);
+    EXPECT_LE(heard, static_cast<int>(20 + 20 * seconds) + 2);
+    // The flooder stays connected, its lines keep their order.
+    EXPECT_FALSE(flooder.ClosedByServer(100));
+}
+
+TEST_F(ChatServerTest, OneAddressHoldsABoundedNumberOfConnections) {
+    std::vector<std::unique_ptr<LineClient>> players;
+    for (size_t i = 0; i < MorvaSampleServer::kMaxChatClientsPerHost; ++i) {
+        players.push_back(std::make_unique<LineClient>(server_.Port()));
+        Register(*players.back(), "_MFRGG_" + std::to_string(i + 1), std::to_string(i + 1));
+    }
+    LineClient extra(server_.Port());
+    EXPECT_NE(extra.ReadUntil("ERROR :").find("Too many connections from your host"), std::string::npos);
+    EXPECT_TRUE(extra.ClosedByServer());
+    players.front()->Send("PING :first");
+    EXPECT_NE(players.front()->ReadUntil("PONG"), "");
+}
+
+TEST_F(ChatServerTest, TheMembersRepliesAreTextWhateverANickOrALineCarries) {
+    server_.Stop();
+    ChatConfig config = MorvaSampleServer::MakeSampleChatConfig("test");
+    config.memberReplyDelayMs = 50;
+    config.newsText.clear();
+    StartChat(config);
+    struct Case {
+        const char* nick;
+        std::string said;
+        std::string reply;  // what Mira says
+    } const cases[] = {
+        {"_4OA37Y4CRE_3", "hi", "みらさん、こんにちは！「hi」って言ったね。"},
+        // Base32 of three 0xFF bytes: no text, so the nick stands for the name.
+        {"_777777_4", "hi", "_777777_4さん、こんにちは！「hi」って言ったね。"},
+        {"_MFRGG_5", "hi\xff\xc3", "abcさん、こんにちは！「hi\xEF\xBF\xBD\xEF\xBF\xBD」って言ったね。"},
+    };
+    for (const Case& c : cases) {
+        LineClient speaker(server_.Port());
+        Enter(speaker, c.nick, "7");
+        speaker.Send("PRIVMSG " + config_.rooms[0].channel + " :" + c.said);
+        const std::string line = speaker.ReadUntil(":_JVUXEYI_900001!");
+        EXPECT_EQ(line.substr(line.find(" :") + 2), c.reply) << c.nick;
+        speaker.Send("QUIT :bye");
+        EXPECT_TRUE(speaker.ClosedByServer());
+    }
 }
 
 TEST(IrcLine, TakesALineApartAsTheProtocolDoes) {
