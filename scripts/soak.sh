@@ -135,8 +135,8 @@ run_player() {
     local dir="$1" status=0
     shift
     HOME="$dir/device" XDG_CACHE_HOME="$user_cache" \
-        env -u MORVA_USER_DEFAULTS -u MORVA_KEY_STORE -u MORVA_STORE_STATE -u MORVA_HOME -u MORVA_DOCUMENTS \
-        -u MORVA_CACHES -u MORVA_LIBRARY timeout -s KILL "$(cat "$dir/bound")" ./build/tools/morva-player \
+        env -u MORVA_USER_DEFAULTS -u MORVA_KEY_STORE -u MORVA_STORE_STATE -u MORVA_STORE_SIGNING_KEY -u MORVA_HOME \
+        -u MORVA_DOCUMENTS -u MORVA_CACHES -u MORVA_LIBRARY timeout -s KILL "$(cat "$dir/bound")" ./build/tools/morva-player \
         --data "$dir/device/app" --level 0 --gfx "$gfx" --system-fonts "$fonts" --log "$dir/engine.log" \
         --capture-dir "$dir/pictures" "$@" >>"$dir/console.txt" 2>&1 || status=$?
     return "$status"
@@ -161,6 +161,7 @@ soak_run() {
     [[ "$name" == coop || "$name" == default.play ]] && server_options+=(--coop)
     ./build/tools/morva-sample-server --data "$soak/sample/server" --certs "$soak/sample/certs" \
         --state "$dir/state.sqlite" --settings "$dir/device/app/Data/deployment.json" --log-requests \
+        --store-key "$dir/device/.morva/StoreSigningKey.pub.pem" \
         --account "$account" "${server_options[@]}" >"$dir/server.log" 2>&1 &
     local server=$!
     local ready=0

@@ -45,6 +45,10 @@ japanese_system_fonts() {
     fi
 }
 
+# The store's receipt key pair for every player of the test (made by the store at its first purchase); the server is
+# given its public half.
+export MORVA_STORE_SIGNING_KEY="$work/store/StoreSigningKey.pem"
+
 # SERVER on the sample's data with its state in $work/state.sqlite and OPTIONS (--account ...), once it is ready; its
 # output in $work/server.txt.
 start_sample_server() {
@@ -52,6 +56,7 @@ start_sample_server() {
     shift
     # Noon of today in the game's zone, running on: a play never meets the day's turn, whatever the hour.
     "$server" --data "$work/server" --certs "$work/certs" --state "$work/state.sqlite" --start-time noon "$@" \
+        --store-key "$work/store/StoreSigningKey.pub.pem" \
         --settings "$work/bundle/Data/deployment.json" >"$work/server.txt" 2>&1 &
     server_pid=$!
     for _ in $(seq 1 300); do
