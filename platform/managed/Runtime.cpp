@@ -271,6 +271,11 @@ ThreadAttachScope::~ThreadAttachScope() {
 
 void Collect() { GC_gcollect(); }
 
+size_t GetHeapBytesInUse() {
+    const size_t size = GC_get_heap_size(), free = GC_get_free_bytes();
+    return size > free ? size - free : 0;
+}
+
 void RunPendingFinalizers() {
     GC_gcollect();
     if (t_isFinalizerThread) {

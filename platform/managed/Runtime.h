@@ -43,6 +43,9 @@ class ThreadAttachScope {
 
 // A full collection.
 void Collect();
+// The collected heap's bytes in use (its size less its free bytes): what the managed objects, live or not yet
+// collected, take.
+size_t GetHeapBytesInUse();
 // Collects, lets the finalizer thread run everything pending and waits until it has.
 void RunPendingFinalizers();
 // True on the "GC Finalizer" thread.

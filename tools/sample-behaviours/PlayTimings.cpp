@@ -1,6 +1,7 @@
 #include "tools/sample-behaviours/PlayTimings.h"
 
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "game/battle/hud/UIController.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/Ref.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/Application.h"
 #include "scripting-api/object/GameObject.h"
@@ -89,6 +91,8 @@ void PlayTimings::Settle(Opening& opening, size_t frame) {
     opening.lastFrame = frame;
     opening.settled = true;
     opening.cpu = opening.wall = opening.network = opening.download = 0;
+    opening.residentBytes = frame < m_Frames.size() ? m_Frames[frame].residentBytes : 0;
+    opening.managedBytes = frame < m_Frames.size() ? m_Frames[frame].managedBytes : 0;
     for (size_t i = opening.firstFrame; i <= frame && i < m_Frames.size(); ++i) {
         const PlayFrame& f = m_Frames[i];
         opening.cpu += f.cpu;
@@ -136,6 +140,14 @@ std::string Milliseconds(double seconds) {
 }
 
 // At most `width` bytes, cut before a character (never inside one's UTF-8 sequence).
+// Megabytes with one decimal; "-" for none (an opening that never settled).
+std::string Megabytes(double bytes) {
+    if (bytes <= 0) return "-";
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.1f", bytes / (1024.0 * 1024.0));
+    return text;
+}
+
 std::string Clipped(const std::string& text, size_t width) {
     if (text.size() <= width) return text;
     size_t cut = width - 3;
@@ -155,8 +167,8 @@ std::string CsvField(const std::string& text) {
 std::vector<std::string> PlayTimings::Table() const {
     std::vector<std::string> lines;
     char line[512];
-    std::snprintf(line, sizeof(line), "timings: %-40s %8s %9s %9s %9s  %s", "opened (to settled)", "cpu ms", "wall ms",
-                  "server ms", "downl. ms", "after the step");
+    std::snprintf(line, sizeof(line), "timings: %-40s %8s %9s %9s %9s %7s %7s  %s", "opened (to settled)", "cpu ms",
+                  "wall ms", "server ms", "downl. ms", "rss MB", "heap MB", "after the step");
     lines.push_back(line);
     // An opening's goal is main-thread CPU from its step to settled: the title and the first home page have more,
     // as they follow the start-up's and the sign-in's loads.
@@ -173,9 +185,10 @@ std::vector<std::string> PlayTimings::Table() const {
         }
         const bool late = o.cpu > goal;
         over += late ? 1 : 0;
-        std::snprintf(line, sizeof(line), "timings: %-40s %8s %9s %9s %9s  %s%s%s", Clipped(o.what, 40).c_str(),
+        std::snprintf(line, sizeof(line), "timings: %-40s %8s %9s %9s %9s %7s %7s  %s%s%s", Clipped(o.what, 40).c_str(),
                       Milliseconds(o.cpu).c_str(), Milliseconds(o.wall).c_str(), Milliseconds(o.network).c_str(),
-                      Milliseconds(o.download).c_str(), Clipped(o.step, 60).c_str(),
+                      Milliseconds(o.download).c_str(), Megabytes(o.residentBytes).c_str(),
+                      Megabytes(o.managedBytes).c_str(), Clipped(o.step, 60).c_str(),
                       o.settled ? "" : " (never settled)",
                       late ? (" (over its goal of " + Milliseconds(goal) + " ms)").c_str() : "");
         lines.push_back(line);
@@ -205,11 +218,12 @@ std::vector<std::string> PlayTimings::Table() const {
 }
 
 std::string PlayTimings::Csv() const {
-    std::string csv = "what,step,first_frame,last_frame,settled,cpu_ms,wall_ms,server_ms,download_ms\n";
+    std::string csv = "what,step,first_frame,last_frame,settled,cpu_ms,wall_ms,server_ms,download_ms,rss_mb,heap_mb\n";
     for (const Opening& o : m_Openings)
         csv += CsvField(o.what) + "," + CsvField(o.step) + "," + std::to_string(o.firstFrame) + "," +
                std::to_string(o.lastFrame) + "," + (o.settled ? "yes" : "no") + "," + Milliseconds(o.cpu) + "," +
-               Milliseconds(o.wall) + "," + Milliseconds(o.network) + "," + Milliseconds(o.download) + "\n";
+               Milliseconds(o.wall) + "," + Milliseconds(o.network) + "," + Milliseconds(o.download) + "," +
+               Megabytes(o.residentBytes) + "," + Megabytes(o.managedBytes) + "\n";
     return csv;
 }
 
@@ -261,6 +275,16 @@ double ThreadCpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The process's resident set from /proc/self/statm (its second field, in pages); 0 when it cannot be read.
+double ResidentBytes() {
+    std::FILE* file = std::fopen("/proc/self/statm", "r");
+    if (file == nullptr) return 0;
+    unsigned long size = 0, resident = 0;
+    const int read = std::fscanf(file, "%lu %lu", &size, &resident);
+    std::fclose(file);
+    return read == 2 ? double(resident) * double(sysconf(_SC_PAGESIZE)) : 0;
 }
 
 // The service's workers, for what the frame waited on: a download is a bundle's or an image's file, anything else
@@ -359,6 +383,10 @@ void PlayTimingsTurn() {
     frame.loadingScreen = s_LoadingScreen.Turn(LoadingScreenShows(wall));
     frame.settled = PlayMoving().empty() && (frame.popup.empty() || PlayPopupOpened());
     ReadNetwork(frame.network, frame.download, wall);
+    if (frame.settled) {
+        frame.residentBytes = ResidentBytes();
+        frame.managedBytes = double(managed::GetHeapBytesInUse());
+    }
     s_Timings.Frame(frame);
 }
 

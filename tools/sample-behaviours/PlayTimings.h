@@ -2,7 +2,8 @@
 // What a player waits for in a play. For each screen and popup the play opens: the time from the step that opened it
 // until it has settled (nothing moving, the screen or popup showing), as main-thread CPU and wall time, with the wall
 // time that waited on a request to the server or on a download shown apart. Over the whole run: the frame times'
-// median, 99th percentile and worst, and the frames over 33 ms outside level loads, each named by its screen. The
+// median, 99th percentile and worst, and the frames over 33 ms outside level loads, each named by its screen. Each
+// settled opening also shows the process's resident memory and the managed heap in use as it settled. The
 // play driver feeds it one turn a frame; at the play's end a short table goes to the console and a CSV beside the
 // pictures.
 
@@ -27,6 +28,9 @@ struct PlayFrame {
     bool loadingScreen = false;
     bool network = false;   // a request to the server was in flight or queued
     bool download = false;  // a download was in flight
+    // Read on settled frames only (0 otherwise): the process's resident memory and the managed heap in use.
+    double residentBytes = 0;
+    double managedBytes = 0;
 };
 
 // Which frames carry a level load, from what a turn between two frames can read: whether a load is pending. A
@@ -81,6 +85,7 @@ class PlayTimings {
         size_t lastFrame = 0;  // the frame it settled in (inclusive), or the last frame seen
         bool settled = false;
         double cpu = 0, wall = 0, network = 0, download = 0;  // seconds
+        double residentBytes = 0, managedBytes = 0;           // at the frame it settled in (0 unsettled)
     };
     struct FrameSummary {
         size_t frames = 0;

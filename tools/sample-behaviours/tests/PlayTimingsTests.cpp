@@ -94,7 +94,34 @@ TEST(PlayTimingsTest, EachOpeningCountsTheFramesFromItsStepToSettled) {
     EXPECT_NE(table[4].find("0 of 3 openings over their goal"), std::string::npos) << table[4];
     EXPECT_NE(table[5].find("5 over 33 ms outside level loads: Title 3, Home 2"), std::string::npos) << table[5];
     const std::string csv = t.Csv();
-    EXPECT_NE(csv.find("screen Home,\"tap \"\"Start\"\"\",1,5,yes,55.0,266.0,150.0,100.0\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("screen Home,\"tap \"\"Start\"\"\",1,5,yes,55.0,266.0,150.0,100.0,-,-\n"), std::string::npos)
+        << csv;
+}
+
+// The memory figures of an opening are the ones read in the frame it settled in; one that never settled has none.
+TEST(PlayTimingsTest, AnOpeningsMemoryIsTheReadingOfTheFrameItSettledIn) {
+    constexpr double kMB = 1024.0 * 1024.0;
+    auto at = [&](PlayFrame f, double resident, double managed) {
+        f.residentBytes = resident * kMB;
+        f.managedBytes = managed * kMB;
+        return f;
+    };
+    PlayTimings t;
+    t.Frame(at(F("Home", 0.016, 0.004, false), 0, 0));
+    t.Frame(at(F("Home", 0.016, 0.004, true), 200, 40.25));
+    t.Frame(at(F("Home", 0.016, 0.004, true), 260, 90));  // later frames on the same screen change nothing
+    t.Stepped("tap \"Quest\"");
+    t.Frame(at(F("Quest", 0.016, 0.004, false), 0, 0));
+    t.End();
+    ASSERT_EQ(t.Openings().size(), 2u);
+    EXPECT_DOUBLE_EQ(t.Openings()[0].residentBytes, 200 * kMB);
+    EXPECT_DOUBLE_EQ(t.Openings()[0].managedBytes, 40.25 * kMB);
+    EXPECT_DOUBLE_EQ(t.Openings()[1].residentBytes, 0);
+    const std::vector<std::string> table = t.Table();
+    EXPECT_NE(table[0].find("rss MB"), std::string::npos) << table[0];
+    EXPECT_NE(table[1].find(" 200.0    40.2 "), std::string::npos) << table[1];
+    EXPECT_NE(t.Csv().find(",200.0,40.2\n"), std::string::npos) << t.Csv();
+    EXPECT_NE(t.Csv().find(",no,"), std::string::npos);
 }
 
 // A frame that began under a battle's loading screen is the battle's load as a player sees it: not slow however long,
