@@ -2,6 +2,12 @@
 
 #include <gc/gc.h>
 #include <pthread.h>
+#if defined(MORVA_ADDRESS_SANITIZER)
+#include <gc/gc_mark.h>
+#include <sanitizer/lsan_interface.h>
+
+#include <algorithm>
+#endif
 
 #include <atomic>
 #include <condition_variable>
@@ -288,6 +294,45 @@ void RunPendingFinalizers() {
     f.wake.notify_one();
     f.done.wait(lock, [&f, target] { return f.completed >= target; });
 }
+
+#if defined(MORVA_ADDRESS_SANITIZER)
+namespace {
+// The page runs shown to the leak checker by the last call, taken back by the next.
+std::vector<std::pair<uintptr_t, uintptr_t>> s_exposedRuns;
+
+void NoteReachable(void* object, size_t bytes, void* pages) {
+    constexpr uintptr_t kPage = 4096;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(object) & ~(kPage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(object) + bytes + kPage - 1) & ~(kPage - 1);
+    static_cast<std::vector<std::pair<uintptr_t, uintptr_t>>*>(pages)->push_back({start, end});
+}
+}  // namespace
+
+void ExposeHeapToLeakChecker() {
+    RunPendingFinalizers();
+    GC_gcollect();  // the marks the walk below reads are this collection's
+    std::vector<std::pair<uintptr_t, uintptr_t>> pages;
+    pages.reserve(1 << 16);
+    GC_alloc_lock();
+    GC_enumerate_reachable_objects_inner(&NoteReachable, &pages);
+    GC_alloc_unlock();
+    std::sort(pages.begin(), pages.end());
+    for (const auto& [start, end] : s_exposedRuns)
+        __lsan_unregister_root_region(reinterpret_cast<void*>(start), end - start);
+    s_exposedRuns.clear();
+    for (const auto& [start, end] : pages) {
+        if (!s_exposedRuns.empty() && start <= s_exposedRuns.back().second) {
+            s_exposedRuns.back().second = std::max(s_exposedRuns.back().second, end);
+        } else {
+            s_exposedRuns.push_back({start, end});
+        }
+    }
+    for (const auto& [start, end] : s_exposedRuns)
+        __lsan_register_root_region(reinterpret_cast<void*>(start), end - start);
+}
+#else
+void ExposeHeapToLeakChecker() {}
+#endif
 
 bool IsFinalizerThread() { return t_isFinalizerThread; }
 uint32_t GetGCStressEvery() { return g_stressEvery.load(); }

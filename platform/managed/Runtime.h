@@ -48,6 +48,11 @@ void Collect();
 size_t GetHeapBytesInUse();
 // Collects, lets the finalizer thread run everything pending and waits until it has.
 void RunPendingFinalizers();
+// The leak checker of the address-sanitizer build does not look into the collector's heap, so the C++ members of
+// live managed objects (a std::string, a std::vector) read to it as leaked. This collects, runs pending finalizers
+// (the C++ members of dead objects are destroyed) and shows the checker the pages of every reachable object as
+// roots, so what it then reports is memory nothing owns. Nothing in other builds.
+void ExposeHeapToLeakChecker();
 // True on the "GC Finalizer" thread.
 bool IsFinalizerThread();
 uint32_t GetGCStressEvery();

@@ -5,6 +5,9 @@
 // answer; no exception leaves the reader and nothing is logged as escaping. A fixed seed's sample runs by default;
 // MORVA_SWEEP=full runs every case. The counts are printed.
 #include <gtest/gtest.h>
+#if defined(MORVA_ADDRESS_SANITIZER)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +23,7 @@
 #include "game/api/tests/ApiTestWorld.h"
 #include "game/common/User.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "testsupport/game-api/ApiTable.h"
 
@@ -108,6 +112,17 @@ std::string Written(const Json& root) {
     std::string out;
     Write(root, out);
     return out;
+}
+
+// Whether the address sanitizer's leak checker (where it runs) finds memory nothing owns, the collector's heap
+// shown to it first; false in other builds.
+bool LeakFound() {
+    managed::ExposeHeapToLeakChecker();
+#if defined(MORVA_ADDRESS_SANITIZER)
+    return __lsan_do_recoverable_leak_check() != 0;
+#else
+    return false;
+#endif
 }
 
 // The sample's size: the sanitizers' build runs a sixth of it (its pass is slower several times over).
@@ -251,9 +266,11 @@ TEST_F(AnswerSweepTest, EveryBentAnswerReachesTheScreenAsOneOutcomeAndNoExceptio
         (outcome.successes == 1 && !saidInvalid ? read : refused) += 1;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("answer sweep: %zu cases of %zu over %zu operations, %d read, %d refused, %d escaped, %.1f s\n",
-                cases.size(), all, rows.size(), read, refused, escaped, seconds);
+    const bool leaked = LeakFound();
+    std::printf("answer sweep: %zu cases of %zu over %zu operations, %d read, %d refused, %d escaped, %s, %.1f s\n",
+                cases.size(), all, rows.size(), read, refused, escaped, leaked ? "leaks" : "no leak", seconds);
     EXPECT_EQ(escaped, 0);
+    EXPECT_FALSE(leaked);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 // escape; nothing may escape and no query may leave its connection open. A fixed seed's sample of the cases
 // runs by default; MORVA_SWEEP=full runs them all. The counts are printed.
 #include <gtest/gtest.h>
+#if defined(MORVA_ADDRESS_SANITIZER)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -34,6 +37,7 @@
 #include "game/masterdata/tests/RecordRefusals.h"
 #include "game/masterdata/tests/RecordWalk.h"
 #include "game/model/TimeBuffItemModel.h"
+#include "platform/managed/Runtime.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
 
 namespace {
@@ -52,6 +56,17 @@ void NoteTables(std::string_view query) {
         name.erase(std::remove(name.begin(), name.end(), '"'), name.end());
         t_tablesRead->insert(name);
     }
+}
+
+// Whether the address sanitizer's leak checker (where it runs) finds memory nothing owns, the collector's heap
+// shown to it first; false in other builds.
+bool LeakFound() {
+    managed::ExposeHeapToLeakChecker();
+#if defined(MORVA_ADDRESS_SANITIZER)
+    return __lsan_do_recoverable_leak_check() != 0;
+#else
+    return false;
+#endif
 }
 
 // The sample's size: the sanitizers' build runs a sixth of it (its pass is slower several times over).
@@ -220,9 +235,11 @@ TEST_F(MasterDatabaseSweepTest, NoBentValueOfAnyTableEscapesAReaderOrLeavesAConn
         EXPECT_EQ(Sqlite::OpenConnectionCount(), connections) << c.table << " " << c.what;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("master database sweep: %zu cases of %zu (%d walks), %d refused, %d escaped, %.1f s\n", cases.size(),
-                all, walks, refused, escaped, seconds);
+    const bool leaked = LeakFound();
+    std::printf("master database sweep: %zu cases of %zu (%d walks), %d refused, %d escaped, %s, %.1f s\n",
+                cases.size(), all, walks, refused, escaped, leaked ? "leaks" : "no leak", seconds);
     EXPECT_EQ(escaped, 0);
+    EXPECT_FALSE(leaked);
 }
 
 }  // namespace
@@ -310,6 +327,7 @@ TEST_F(MasterDatabaseSweepTest, TheKeptHostileDatabasesAreRefusedWhereReadAndSai
         for (const std::string& line : said) matching += line.find(c.said) != std::string::npos ? 1 : 0;
         EXPECT_EQ(matching, 1u) << testing::PrintToString(said);
     }
+    EXPECT_FALSE(LeakFound());
 }
 
 }  // namespace

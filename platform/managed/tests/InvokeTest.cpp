@@ -1,8 +1,18 @@
-// Method search, invocation with exceptions returned by value, member access by name, default
-// arities, virtual and interface dispatch, captured frames and the internal-call table.
+// Method search, invocation with exceptions returned by value (and the C++ frames they pass through unwound),
+// member access by name, default arities, virtual and interface dispatch, captured frames and the internal-call
+// table.
 #include <gtest/gtest.h>
+#if defined(MORVA_ADDRESS_SANITIZER)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/managed/Box.h"
+#include "platform/managed/Delegate.h"
+#include "platform/managed/Enumerator.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/InternalCalls.h"
@@ -362,4 +372,84 @@ TEST_F(Invocation, DefaultConstructorRunsSeparatelyFromCreation) {
     EXPECT_EQ(Tests::Counted::constructed, before + 2);
     RunDefaultConstructor(New<Tests::Node>(), &ex);  // no ".ctor" registered: nothing to run
     EXPECT_EQ(ex, nullptr);
+}
+
+namespace {
+// A C++ local that owns heap memory (a text past the short-string buffer) and counts the live ones.
+struct OwnedLocal {
+    static inline int live = 0;
+    std::string text = "an owned text longer than any short-string buffer";
+    OwnedLocal() { ++live; }
+    OwnedLocal(const OwnedLocal&) = delete;
+    OwnedLocal& operator=(const OwnedLocal&) = delete;
+    ~OwnedLocal() { --live; }
+};
+
+[[noreturn]] void ThrowUnderOwners(int depth) {
+    OwnedLocal here;
+    std::vector<std::string> more(3, here.text);
+    if (depth > 0) ThrowUnderOwners(depth - 1);
+    ThrowNew<System::InvalidOperationException>("thrown under %d owners", int(OwnedLocal::live));
+}
+}  // namespace
+
+TEST_F(Invocation, AManagedExceptionThrownThroughCppFramesDestroysTheirLocals) {
+    struct Road {
+        const char* name;
+        std::function<System::Exception*()> run;
+    };
+    const Road roads[] = {
+        {"plain frames to the catcher", [] { return CatchManaged([] { ThrowUnderOwners(4); }); }},
+        {"a delegate's call",
+         [] {
+             auto* action = NewDelegate<System::Action>([] {
+                 OwnedLocal inDelegate;
+                 ThrowUnderOwners(2);
+             });
+             return CatchManaged([action] { action->Invoke(); });
+         }},
+        {"a coroutine's step",
+         [] {
+             auto body = []() -> Enumerator {
+                 OwnedLocal acrossTheYield;
+                 co_yield nullptr;
+                 OwnedLocal inTheStep;
+                 ThrowUnderOwners(1);
+             };
+             Enumerator steps = body();
+             System::Exception* first = CatchManaged([&] { steps->MoveNext(); });
+             EXPECT_EQ(first, nullptr);
+             EXPECT_EQ(OwnedLocal::live, 1) << "the yield keeps its local";
+             return CatchManaged([&] { steps->MoveNext(); });
+         }},
+        {"an invoked method",
+         [] {
+             System::Exception* ex = nullptr;
+             Invoke(FindMethod(ClassOf<Derived>(), "ThrowsManaged"), New<Derived>(), nullptr, &ex);
+             OwnedLocal after;  // nothing of the call is left on the stack either
+             return ex;
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        System::Exception* ex = road.run();
+        ASSERT_NE(ex, nullptr);
+        EXPECT_EQ(ClassNameOf(ex), "System.InvalidOperationException");
+        EXPECT_EQ(OwnedLocal::live, 0);
+    }
+    // A suspended coroutine's local lives in its frame on the collector's heap: owned, not leaked. With that heap
+    // shown to it, the address sanitizer's leak checker (where it runs) finds nothing the roads above left behind.
+    auto suspended = []() -> Enumerator {
+        OwnedLocal inTheFrame;
+        co_yield nullptr;
+    };
+    Handle<Iterator> held(suspended().Get());
+    EXPECT_TRUE(held->MoveNext());
+    EXPECT_EQ(OwnedLocal::live, 1);
+    ExposeHeapToLeakChecker();
+#if defined(MORVA_ADDRESS_SANITIZER)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
+    held->Dispose();
+    EXPECT_EQ(OwnedLocal::live, 0);
 }
