@@ -1065,6 +1065,7 @@ class HeadlessAppController final : public VantorAppController {
             Fail("screen check: " + std::to_string(s_ScreenChecks.Findings()) + " findings (--strict-screens)");
         if (s_Reporting) SaySummary();
         if (s_Options.window && !desktop::WindowPacingSummary().empty()) Say(desktop::WindowPacingSummary());
+        if (s_Options.window && !desktop::WindowLateFramesSummary().empty()) Say(desktop::WindowLateFramesSummary());
         if (s_Options.logSummary) {
             char line[160];
             std::snprintf(line, sizeof(line), "logged %llu errors, %llu assertions, %llu exceptions, %llu warnings",

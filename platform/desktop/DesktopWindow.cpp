@@ -46,6 +46,19 @@ struct Controller {
     ios::GameController* device = nullptr;
 };
 
+// A gap between two frames shown, in its parts (seconds): waiting for the refresh since the last swap (the run loop's
+// other turns too), reading the events, the frame's own work up to its present, the copy onto the window, the swap.
+struct GapParts {
+    double waiting = 0, events = 0, work = 0, copy = 0, swap = 0;
+    void Add(const GapParts& other) {
+        waiting += other.waiting;
+        events += other.events;
+        work += other.work;
+        copy += other.copy;
+        swap += other.swap;
+    }
+};
+
 struct WindowState {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -78,6 +91,11 @@ struct WindowState {
     std::chrono::steady_clock::time_point lastShown;
     uint64_t shown = 0, onTime = 0;
     double longestGap = 0, oldestInput = 0;
+    // Where a gap's time went: the last refresh's start and end (events read) before the present, the present's
+    // start and its swap's; each late gap's parts are added up, and the longest gap's kept.
+    std::chrono::steady_clock::time_point refreshStart, refreshEnd, presentStart;
+    uint64_t late = 0;
+    GapParts lateParts, longestParts;
     std::map<SDL_JoystickID, Controller> controllers;
     std::map<SDL_FingerID, int64_t> touchscreenFingers;
     int64_t nextTouchscreenFinger = ios::DesktopFingers::kTouchscreenFingerBase;
@@ -331,7 +349,24 @@ void SwapWindow(EGLContext drawing) {
     if (w.shown > 0) {
         const double gap = std::chrono::duration<double>(after - w.lastShown).count();
         const double interval = ios::GetFrameClock().RefreshPeriod() * std::max(1, ios::DisplayLinkFrameInterval());
-        if (gap <= interval * 1.5) ++w.onTime;
+        auto seconds = [](std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+            return std::max(0.0, std::chrono::duration<double>(to - from).count());
+        };
+        // A refresh before this frame's present that came after the last swap marks where the wait ended.
+        const bool refreshed = w.refreshStart > w.lastShown && w.refreshEnd <= w.presentStart;
+        GapParts parts;
+        parts.waiting = seconds(w.lastShown, refreshed ? w.refreshStart : w.presentStart);
+        parts.events = refreshed ? seconds(w.refreshStart, w.refreshEnd) : 0;
+        parts.work = seconds(refreshed ? w.refreshEnd : w.presentStart, w.presentStart);
+        parts.copy = seconds(w.presentStart, before);
+        parts.swap = seconds(before, after);
+        if (gap <= interval * 1.5) {
+            ++w.onTime;
+        } else {
+            ++w.late;
+            w.lateParts.Add(parts);
+        }
+        if (gap > w.longestGap) w.longestParts = parts;
         w.longestGap = std::max(w.longestGap, gap);
     }
     ++w.shown;
@@ -345,6 +380,7 @@ void SwapWindow(EGLContext drawing) {
 void PresentToWindow(uint32_t renderbuffer, int width, int height) {
     WindowState& w = Window();
     if (w.window == nullptr || w.minimised) return;
+    w.presentStart = std::chrono::steady_clock::now();
     w.presentedW = width;
     w.presentedH = height;
     int drawableW = 0, drawableH = 0;
@@ -725,6 +761,10 @@ void HandleEvent(const SDL_Event& e, double now) {
 void ReadEvents() {
     WindowState& w = Window();
     if (w.window == nullptr) return;
+    w.refreshStart = std::chrono::steady_clock::now();
+    struct Done {
+        ~Done() { Window().refreshEnd = std::chrono::steady_clock::now(); }
+    } done;
     RebuildLostWindow();
     // A movie's turns of the run loop draw no frames and read no events (the engine is paused under it): a context
     // lost while it plays is noticed at the first refresh since it began, as a swap would notice it.
@@ -847,6 +887,22 @@ std::string WindowPacingSummary() {
                   "window: %llu frames shown, %.1f%% on time, the longest gap %.0f ms; input read at most %.0f ms "
                   "after it arrived",
                   static_cast<unsigned long long>(w.shown), share, w.longestGap * 1000, w.oldestInput * 1000);
+    return line;
+}
+
+std::string WindowLateFramesSummary() {
+    WindowState& w = Window();
+    if (w.shown < 2) return std::string();
+    auto ms = [](double seconds) { return seconds * 1000; };
+    const GapParts& a = w.lateParts;
+    const GapParts& l = w.longestParts;
+    char line[400];
+    std::snprintf(line, sizeof(line),
+                  "window: %llu late frames: %.0f ms waiting for the refresh, %.0f ms reading events, %.0f ms of "
+                  "the frames' work, %.0f ms copying, %.0f ms swapping; the longest gap: %.0f, %.0f, %.0f, %.0f, "
+                  "%.0f ms",
+                  static_cast<unsigned long long>(w.late), ms(a.waiting), ms(a.events), ms(a.work), ms(a.copy),
+                  ms(a.swap), ms(l.waiting), ms(l.events), ms(l.work), ms(l.copy), ms(l.swap));
     return line;
 }
 

@@ -62,6 +62,11 @@ void RequestWindowPicture();
 // read at a refresh had waited at most ("window: 3600 frames shown, 98.2% on time, the longest gap 41 ms; input
 // read at most 17 ms after it arrived"). Empty before the first frame.
 std::string WindowPacingSummary();
+// Where the late frames' time went, added up over them and for the longest gap: waiting for the refresh since the
+// last swap, reading the events, the frame's own work up to its present, the copy onto the window and the swap
+// ("window: 12 late frames: 40 ms waiting for the refresh, 1 ms reading events, 610 ms of the frames' work, 3 ms
+// copying, 90 ms swapping; the longest gap: 2, 0, 380, 0, 6 ms"). Empty before the second frame.
+std::string WindowLateFramesSummary();
 // Closes the window at the end of the run.
 void CloseWindow();
 
