@@ -357,7 +357,18 @@ if [ "$sample" = ui ]; then
     levels=$(cd tools/sample-data/descriptions/levels && ls -- *.json | sed 's/\.json$//' | grep -vx Intro | LC_ALL=C sort)
     index=$(printf '%s\n' "$levels" | grep -nx ui-showcase | cut -d: -f1)
     [ -n "$index" ] || { echo "run.sh: the game sample has no level ui-showcase" >&2; exit 1; }
-    has_option --data || args+=(--data "$root/bundle")
+    # The showcase plays a copy of the bundle in a home of its own, as a device does: what it keeps (the Library,
+    # Documents, preferences) stays out of the generated bundle and the user's home.
+    showcase="$here/build/devices/ui-showcase"
+    if ! has_option --data; then
+        rm -rf "$showcase/app"
+        mkdir -p "$showcase/app"
+        for entry in "$root/bundle"/*; do
+            case "${entry##*/}" in Library | Documents | tmp) continue ;; esac
+            cp -R "$entry" "$showcase/app/"
+        done
+        args+=(--data "$showcase/app")
+    fi
     has_option --level || args+=(--level "$index")
     has_option --size || args+=(--size 1280x720)
     # The showcase's touch script drags the list and the banner strip.
@@ -365,7 +376,10 @@ if [ "$sample" = ui ]; then
         args+=(--touches "$root/bundle/Data/ui-showcase.touches")
     fi
     echo "== player: ui-showcase (level $index)"
-    exec ./build/tools/morva-player "${args[@]}"
+    mkdir -p "$showcase/home"
+    XDG_CACHE_HOME="${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}" HOME="$showcase/home" exec env -u MORVA_USER_DEFAULTS \
+        -u MORVA_KEY_STORE -u MORVA_HOME -u MORVA_DOCUMENTS -u MORVA_CACHES -u MORVA_LIBRARY \
+        ./build/tools/morva-player "${args[@]}"
 fi
 
 default_play=0
