@@ -81,6 +81,7 @@ The player's options (passed on)
   --system-fonts DIR        the device's system font folder (the game's: Debian's IPA Gothic)
   --log FILE                the engine's whole log into FILE (the game's runs: engine.log beside the pictures)
   --log-summary             print how many errors, assertions, exceptions and warnings were logged
+  --list-seams              at the end, each seam of the player and the shell: "seam: NAME installed|empty"
   --trace-bodies            where each animator and rigid body left its object, after each frame line
   -FLAG [VALUE...]          the engine's command line (-batchmode, -automated)
 
@@ -141,8 +142,8 @@ while [ $# -gt 0 ]; do
             usage
             exit 0
             ;;
-        --verbose | --reset | --real-time | --capture-screens | --log-summary | --trace-bodies | --strict-screens | \
-            --window | --headless | --mute)
+        --verbose | --reset | --real-time | --capture-screens | --log-summary | --list-seams | --trace-bodies | \
+            --strict-screens | --window | --headless | --mute)
             [ "$has_value" = 0 ] || refuse "$option takes no value"
             case "$option" in
                 --verbose) verbose=1 ;;
