@@ -9,39 +9,21 @@ generator="$1"; player="$2"; server="$3"
 . "$(dirname "$0")/sample-game.sh"
 export MORVA_USER_DEFAULTS="$work/UserDefaults.prefs" MORVA_KEY_STORE="$work/KeyStore.items"
 generate_game_sample "$generator"
-# The stand-in finger plays the tutorial's battle by a heuristic that can get caught against a wall by the boss; new
-# devices and accounts get four more tries (everything below is checked on the run that finished).
-tries=5
-for attempt in $(seq 1 "$tries"); do
-    rm -rf "$MORVA_USER_DEFAULTS" "$MORVA_KEY_STORE" "$work/state.sqlite" "$work/DeviceIdentity.prefs" \
-        "$work/StoreQueue.json" "$work/run-bundle"
-    start_sample_server "$server" --account new --log-requests
-    # A fresh application folder (a first launch leaves its downloads there), with the server's address in it.
-    cp -R "$work/bundle" "$work/run-bundle"
-    # The new-account route ends the run once the home page is at the tutorial's gacha step (the frames beyond are
-    # the home page at rest, three times the road's own, which a loaded machine made the test's longest wait).
-    status=0
-    MORVA_SAMPLE_ROUTE=newaccount "$player" --data "$work/run-bundle" --level 0 --gfx null --frames 40000 \
-        --log-summary >"$work/run.txt" 2>&1 || status=$?
-    if grep -qxF "Sign-up: the tutorial's first quest is finished" "$work/run.txt"; then
-        [[ "$status" == 0 ]] ||
-            { echo "the run failed"; grep -v "^frame \|^rigidbody \|^animator " "$work/run.txt" | tail -40; exit 1; }
-        break
-    fi
-    # Not finished: the route out of its frames says so (on the console, before the log's summary, as the run has no
-    # log file of its own), with the finger's last line; any other end is a failure.
-    stuck="$(grep -m 1 '^route: newaccount did not finish within its 40000 frames' "$work/run.txt" || true)"
-    [[ "$status" != 0 && -n "$stuck" ]] || {
-        echo "the run failed (status $status)"
-        grep -v "^frame \|^rigidbody \|^animator " "$work/run.txt" | tail -40
-        exit 1
-    }
-    echo "run $attempt's finger did not finish the tutorial's battle: $stuck"
-    [[ "$attempt" == "$tries" ]] && { echo "no run of $tries finished the tutorial's battle"; exit 1; }
-    kill -TERM "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-    server_pid=""
-done
+rm -f "$work/DeviceIdentity.prefs" "$work/StoreQueue.json"
+start_sample_server "$server" --account new --log-requests
+# A fresh application folder (a first launch leaves its downloads there), with the server's address in it.
+cp -R "$work/bundle" "$work/run-bundle"
+# The new-account route ends the run once the home page is at the tutorial's gacha step (the frames beyond are the
+# home page at rest, three times the road's own, which a loaded machine made the test's longest wait). One run, which
+# must pass: the finger plays the tutorial's battle to its end every time.
+status=0
+MORVA_SAMPLE_ROUTE=newaccount "$player" --data "$work/run-bundle" --level 0 --gfx null --frames 40000 \
+    --log-summary >"$work/run.txt" 2>&1 || status=$?
+[[ "$status" == 0 ]] && grep -qxF "Sign-up: the tutorial's first quest is finished" "$work/run.txt" || {
+    echo "the run failed (status $status)"
+    grep -v "^frame \|^rigidbody \|^animator " "$work/run.txt" | tail -40
+    exit 1
+}
 lines() { grep -v "^frame \|^rigidbody \|^animator " "$work/run.txt" | tail -40; }
 grep -q '^Sign-up: the name "Aoi", the count says ' "$work/run.txt" || { echo "the sign-up screen was not played"; lines; exit 1; }
 report='Sign-up: the tutorial'"'"'s first quest has loaded for stage 1001, play log 1, tutorial step Quest1_1'
