@@ -171,7 +171,17 @@ void GrowthFinger::UpdatePowerup() {
                 }
             }
             SayProgress("Growth: " + std::to_string(chosen_) + " materials chosen, " + gauge());
-            if (chosen_ == 0 || !info->limitBreakButtonCollider) {
+            if (chosen_ == 0) {
+                // The account's earlier runs have spent what the road needs: a limit still to break and spare
+                // characters to break it with.
+                SayProgress(
+                    "Growth: no candidate can break this character's limit any further; the power-up road "
+                    "needs a limit still to break and three spare characters, which the ready account's "
+                    "earlier runs have used up (scripts/run.sh --reset gives a fresh account)");
+                stage_ = Stage::Done;
+                return;
+            }
+            if (!info->limitBreakButtonCollider) {
                 stage_ = Stage::Done;
                 return;
             }
@@ -367,7 +377,7 @@ void GrowthFinger::UpdateBoard() {
         auto* confirm = FindScreen<Vantor::Common::QuantityConfirmPopupComponent>();
         if (!managed::IsAlive(confirm) || !Shown(confirm->rightButton.Get()) || ++waited_ < interval) return;
         waited_ = 0;
-        SayProgress("Growth: the " + std::string(kPurchaseNames[purchases_]) + " purchase asks \"" +
+        SayProgress("Growth: the " + std::string(kPurchaseNames[kind_]) + " purchase asks \"" +
                     PlainText(confirm->dialogMessage.Get()) + "\", " + Text(confirm->leftLabel.Get()) + " to " +
                     Text(confirm->rightLabel.Get()));
         stage_ = Tap(confirm->rightButton->get_transform(), "the confirmation's OK") ? Stage::Effect : Stage::Done;
@@ -411,17 +421,30 @@ void GrowthFinger::UpdateBoard() {
                         (jumpShown ? ", jump-up \"" + Text(popup->jumpUpLevelLeftLabel.Get()) + "\" for " +
                                          std::to_string(jump->get_Price()) + (jump->get_IsEnabled() ? "" : " (refused)")
                                    : std::string(", no jump-up")));
-            StrengthenButtonHelper* button = purchases_ == 0   ? popup->coinButton.Get()
-                                             : purchases_ == 1 ? (jumpShown ? jump : nullptr)
-                                                               : popup->goldButton.Get();
-            if (button == nullptr || !button->get_IsEnabled()) {
+            auto offered = [&](int32_t kind) -> StrengthenButtonHelper* {
+                StrengthenButtonHelper* b = kind == 0   ? popup->coinButton.Get()
+                                            : kind == 1 ? (jumpShown ? jump : nullptr)
+                                                        : popup->goldButton.Get();
+                return b != nullptr && b->get_IsEnabled() ? b : nullptr;
+            };
+            // The road's way for this purchase; where the node does not offer it (a node bought on an earlier run,
+            // near its last levels, takes no coins and has no jump-up), the way it offers, gold first, as a player
+            // buys.
+            kind_ = purchases_;
+            StrengthenButtonHelper* button = offered(kind_);
+            for (const int32_t other : {2, 0}) {
+                if (button != nullptr) break;
+                kind_ = other;
+                button = offered(other);
+            }
+            if (button == nullptr) {
                 stage_ = Stage::Done;
                 return;
             }
-            const std::string what = "the popup's " + std::string(kPurchaseNames[purchases_]) + " button";
+            const std::string what = "the popup's " + std::string(kPurchaseNames[kind_]) + " button";
             // The coin button buys at once; the jump-up and gold buttons ask first.
             stage_ = !Tap(button->get_transform(), what.c_str()) ? Stage::Done
-                     : purchases_ == 0                           ? Stage::Effect
+                     : kind_ == 0                                ? Stage::Effect
                                                                  : Stage::Confirm;
             return;
         }
@@ -434,7 +457,7 @@ void GrowthFinger::UpdateBoard() {
                 // A status the purchase did not change keeps its difference label off.
                 if (Shown(label) && label->get_enabled()) diffs += (diffs.empty() ? "" : ", ") + Text(label);
             }
-            SayProgress("Growth: node " + std::to_string(boughtNode_) + " bought (" + kPurchaseNames[purchases_] +
+            SayProgress("Growth: node " + std::to_string(boughtNode_) + " bought (" + kPurchaseNames[kind_] +
                         "); the status panel shows \"" + Text(view->levelLabel.Get()) + "\", " +
                         (diffs.empty() ? std::string("no difference") : diffs) + "; the board shows " +
                         BoardText(CountBoard(view)));

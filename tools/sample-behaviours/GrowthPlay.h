@@ -66,6 +66,7 @@ class GrowthFinger : public MorvaEngine::MonoBehaviour {
     int32_t linked_ = 0;  // characters the finger has put into the link tab's slots
     int32_t boughtNode_ = 0;
     int32_t purchases_ = 0;  // levels bought on the board so far: with coins, by a jump-up, with gold
+    int32_t kind_ = 0;       // the way the purchase under way buys (kPurchaseNames' index)
     bool popupSeen_ = false;
     bool pressed_ = false;
 };

@@ -594,11 +594,84 @@ void HomeFinger::Update() {
     gachaTapped_ = Tap(home->gachaButton->get_transform(), "the home page's gacha button");
 }
 
+namespace {
+// One turn in the gold shop that a purchase short of gold opened, as a player buys gold: "over 20" on the age
+// question, each notice's button, the biggest pack, and the shop's close button once it is bought. `who` names the
+// finger in its lines. False once the shop and its questions have gone.
+bool GoldShopTurn(const char* who, bool& bought) {
+    auto* billing = FindScreen<Vantor::Menus::BillingConfirm::BillingConfirmPopupView>();
+    auto* notice = FindScreen<Vantor::Common::CommonPopupComponent>();
+    auto* gold = FindScreen<Vantor::Menus::GoldShop::GoldPopupView>();
+    if (!managed::IsAlive(billing) && !managed::IsAlive(notice) && !managed::IsAlive(gold)) return false;
+    if (managed::IsAlive(billing)) {
+        Tap(billing->get_transform()->Find(MORVA_LITERAL("Window/Over20")), "\"over 20\" on the age question");
+        return true;
+    }
+    if (managed::IsAlive(notice)) {
+        UISprite* button = Shown(notice->middleButton.Get())  ? notice->middleButton.Get()
+                           : Shown(notice->rightButton.Get()) ? notice->rightButton.Get()
+                                                              : nullptr;
+        if (button == nullptr) return true;
+        SayProgress(std::string(who) + ": the purchase says \"" +
+                    managed::ToUTF8(notice->dialogMessage ? notice->dialogMessage->get_text() : nullptr) + "\"");
+        Tap(button->get_transform(), "the notice's button");
+        return true;
+    }
+    if (bought || !gold->itemsGrid) {
+        Tap(gold->get_transform()->Find(MORVA_LITERAL("Window/Close")), "the gold popup's close button");
+        return true;
+    }
+    // The biggest pack: the row whose product names the most gold.
+    MorvaEngine::Transform* grid = gold->itemsGrid->get_transform();
+    MorvaEngine::Transform* best = nullptr;
+    std::string bestName;
+    long long most = -1;
+    for (int32_t i = 0; i < grid->get_childCount(); ++i) {
+        auto* row = grid->GetChild(i)->get_gameObject()->GetComponent<Vantor::Menus::GoldShop::GoldShopItemView>();
+        if (row == nullptr || !row->model) continue;
+        if (row->model->content_quantity > most) {
+            most = row->model->content_quantity;
+            best = row->get_transform();
+            bestName = managed::ToUTF8(row->model->name);
+        }
+    }
+    if (best == nullptr) return true;  // the rows come with the store's answer
+    SayProgress(std::string(who) + ": the gold popup lists " + std::to_string(grid->get_childCount()) +
+                " packs, buying \"" + bestName + "\" (" + std::to_string(most) + " gold)");
+    bought = Tap(best->Find(MORVA_LITERAL("Buy")), "the pack's buy button");
+    return true;
+}
+}  // namespace
+
 void HomeFinger::BuyCoins() {
     using Vantor::Common::CommonPopupComponent;
     using Vantor::Common::QuantityConfirmPopupComponent;
     if (Vantor::Common::Loading::get_Instance()->get_IsShowing()) return;
     if (++coinWaited_ < interval) return;
+    // The pack's price in gold was more than the account held, and the notice's offer opened the gold shop.
+    if (!goldShopping_ && managed::IsAlive(FindScreen<Vantor::Menus::GoldShop::GoldPopupView>())) {
+        if (goldBought_) {
+            SayProgress("Home: the finger bought gold once already and leaves the purchase");
+            coinStep_ = 4;
+            currency_ = 3;
+            return;
+        }
+        goldShopping_ = true;
+        goldOffered_ = false;
+    }
+    if (goldShopping_) {
+        coinWaited_ = 0;
+        if (GoldShopTurn("Home", goldBought_)) return;
+        // Back from the gold shop: the pack again, from its popup when that still shows, else from the header.
+        goldShopping_ = false;
+        const bool popupShows = currency_ == 1
+                                    ? managed::IsAlive(FindScreen<Vantor::Menus::SoulticketShop::SoulticketPopupView>())
+                                    : managed::IsAlive(FindScreen<Vantor::Menus::CoinShop::CoinPopupView>());
+        coinStep_ = popupShows ? 1 : 0;
+        SayProgress("Home: gold bought; the " + std::string(currency_ == 1 ? "soul-ticket" : "coin") +
+                    " purchase again");
+        return;
+    }
     // Coins for gold, soul tickets, then coins for friend points (the coin popup's last pack).
     const bool coins = currency_ != 1;
     const bool friendPoints = currency_ == 2;
@@ -648,11 +721,13 @@ void HomeFinger::BuyCoins() {
         UISprite* button = Shown(notice->middleButton.Get()) ? notice->middleButton.Get() : notice->rightButton.Get();
         SayProgress("Home: the " + what + " purchase says \"" +
                     managed::ToUTF8(notice->dialogMessage ? notice->dialogMessage->get_text() : nullptr) + "\"");
+        // A question's yes (it has no middle button) takes the offer of gold.
+        goldOffered_ = !Shown(notice->middleButton.Get());
         if (Tap(button->get_transform(), "the notice's button")) coinStep_ = 3;
         return;
     }
     if (popup == nullptr) {
-        if (coinStep_ == 3) done();  // the popup closed after the notice
+        if (coinStep_ == 3 && !goldOffered_) done();  // the popup closed after the notice
         return;
     }
     if (coinStep_ == 1 && grid != nullptr && grid->get_transform()->get_childCount() > 0) {

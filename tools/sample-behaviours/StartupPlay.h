@@ -95,6 +95,11 @@ class HomeFinger : public MorvaEngine::MonoBehaviour {
     int32_t coinStep_ = 0;
     int32_t coinWaited_ = 0;
     int32_t currency_ = 0;
+    // Gold short for a pack (an account's later runs have spent the first gold): the notice's offer taken into the
+    // gold shop, its biggest pack bought through the store, then the pack asked for again; once a purchase.
+    bool goldOffered_ = false;  // the notice's offer taken: the gold shop is on its way
+    bool goldShopping_ = false;
+    bool goldBought_ = false;
     std::string lastBanner_;
 };
 
