@@ -44,3 +44,27 @@ last="$(tail -1 "$work/short.txt")"
     { echo "the run's last line: $last"; exit 1; }
 sed -n "${BASH_REMATCH[1]}p" "$work/short.txt.log" | grep -q '^route: chat did not finish within its budget' ||
     { echo "line ${BASH_REMATCH[1]} of the log:"; sed -n "${BASH_REMATCH[1]}p" "$work/short.txt.log"; exit 1; }
+
+# The growth roads again and again on one device and server state, as the ready account's runs of run.sh keep them:
+# the soul road ends as intended each time (the gold the coins cost bought through the store once the first is spent,
+# a node's level bought the way it is offered), and the power-up road, once the account's limit and spare characters
+# are used up, says what it needs and that --reset gives a fresh account.
+stop_server() { kill -TERM "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; server_pid=""; }
+stop_server
+rm -f "$work/state.sqlite"
+start_sample_server "$server" --account ready
+again() {
+    MORVA_SAMPLE_ROUTE="$1" MORVA_SAMPLE_ROUTE_FRAMES=15000 MORVA_USER_DEFAULTS="$work/again.prefs" \
+        MORVA_KEY_STORE="$work/again.keys" "$player" --data "$work/bundle" --level 0 --gfx null --log "$2.log" >"$2" 2>&1
+}
+for run in 1 2 3; do
+    again soul "$work/soul-$run.txt" ||
+        { echo "the soul road's run $run on the same account failed:"; grep -v '^frame ' "$work/soul-$run.txt" | tail -8; exit 1; }
+done
+grep -q '^Home: gold bought; the coin purchase again$' "$work"/soul-*.txt ||
+    { echo "no run bought gold for its coins"; grep -h '^Home: ' "$work"/soul-*.txt; exit 1; }
+status=0
+for run in 1 2; do again powerup "$work/powerup-$run.txt" || status=$?; done
+[[ $status == 1 ]] && grep -q '^route: powerup stopped after "Growth: no candidate can break .*--reset gives a fresh account)"$' \
+    "$work/powerup-2.txt" ||
+    { echo "the power-up road's second run (status $status):"; grep -v '^frame ' "$work/powerup-2.txt" | tail -8; exit 1; }
