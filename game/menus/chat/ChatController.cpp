@@ -185,7 +185,9 @@ managed::Enumerator ChatController::WaitIrcConnect(System::Object* context, Syst
     }
     if (!connected) {
         if (onError != nullptr) onError->Invoke();
-        if (context == chatContext) DropContext();
+        // Reported as a lost connection at the next frame (its line and the reconnect button), not dropped unsaid:
+        // a player left without either waited on a room that never came.
+        if (context == chatContext) ChatContext::Disconnect(context);
     }
     Common::Loading::get_Instance()->Hide();
 }

@@ -250,6 +250,7 @@ TEST_F(ChatControllerTest, GivesUpAfterThirtySeconds) {
     controller_->StartupConnect(S(""), Counter(&succeeded), Counter(&failed));
     logins_[0].onSuccess->Invoke(RoomAnswer("#room001"));
     auto* context = Context();
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"select:Change room"}));
     for (int second = 0; second < 29; ++second) Frame(1.0);
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(context->Current(), State::Standby);
@@ -258,6 +259,9 @@ TEST_F(ChatControllerTest, GivesUpAfterThirtySeconds) {
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(succeeded, 0);
     EXPECT_EQ(context->Current(), State::Disconnect);
+    // The player is told, and the room button reconnects.
+    EXPECT_EQ(Received(), (std::vector<std::string>{"Connection lost"}));
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"reconnect:Reconnect"}));
     EXPECT_EQ(controller_->get_ChatContextForTests(), nullptr);
     ASSERT_TRUE(silent.WaitHandlersDone());
     Vantor::Menus::Chat::IrcService::SetFirstReadTimeoutForTests(

@@ -4,6 +4,9 @@
 // (refused, malformed or over-long lines, server close, a rejected password, the first read timing
 // out, the context abandoned), each leaving the context at Disconnect and the socket closed.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <string>
@@ -403,6 +406,53 @@ TEST_F(IrcServiceTest, TheSampleChatServerAgrees) {
         std::lock_guard<std::mutex> lock(context->mutex);
         context->state = State::Disconnect;
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    chat.Stop();
+}
+
+// Three hundred peers holding connections to the sample chat without registering (more than its connections): the
+// game's client still enters the room and is answered, and once they are dropped it enters again.
+TEST_F(IrcServiceTest, TheSampleChatLetsThePlayerInPastIdlePeers) {
+    MorvaSampleServer::ChatConfig config = MorvaSampleServer::MakeSampleChatConfig("chat-test");
+    config.memberReplyDelayMs = 100;
+    config.registrationTimeoutMs = 1500;
+    MorvaSampleServer::ChatServer chat;
+    std::string error;
+    ASSERT_TRUE(chat.Start(config, 0, error)) << error;
+    PointAt(chat.Port(), config.serverName);
+    std::vector<int> idle;
+    for (int i = 0; i < 300; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(chat.Port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0) << i;
+        idle.push_back(fd);
+    }
+    const MorvaSampleServer::ChatRoomConfig& room = config.rooms[0];
+    auto enter = [&](const char* said) {
+        auto* context = managed::New<RecordingChatContext>();
+        auto* service = managed::New<IrcService>(
+            S("abc"), 1234, S(config.serverPassword.c_str()), S(room.channel.c_str()), S(room.password.c_str()),
+            S(config.authBot.c_str()), S(config.logBot.c_str()), S(config.newsBot.c_str()), context, 10, 3);
+        service->Connect();
+        EXPECT_TRUE(WaitFor(context, State::Connected));
+        service->SendMessage(S(said));
+        const std::string reply = "Player|Mira|900001|abcさん、こんにちは！「" + std::string(said) + "」って言ったね。";
+        bool answered = false;
+        for (int i = 0; i < 1000 && !answered; ++i) {
+            for (const std::string& m : context->TakeReceived()) answered = answered || m == reply;
+            if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(answered) << said;
+        std::lock_guard<std::mutex> lock(context->mutex);
+        context->state = State::Disconnect;
+    };
+    enter("hi");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));  // the idle peers' registration time is over
+    for (int fd : idle) close(fd);
+    enter("again");
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     chat.Stop();
 }
