@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,14 @@ bool Under(const std::string& path, const std::string& root) {
 
 bool Related(const ScreenItem& a, const ScreenItem& b) { return Under(a.path, b.path) || Under(b.path, a.path); }
 
+// Both of the screen, or both of one popup (a popup known only as one, without its root, is one popup).
+bool SameLayer(const ScreenItem& a, const ScreenItem& b) { return a.popup == b.popup && a.popupRoot == b.popupRoot; }
+
+std::string Parent(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
 bool Covers(const ScreenItem& z) { return (z.kind == Kind::Sprite || z.kind == Kind::Texture) && z.alpha >= kCovering; }
 
 // Something opaque drawn after `after` and before `before` covers the rectangle whole. A caption picture drawn over
@@ -54,6 +63,20 @@ bool CoveredBetween(const std::vector<const ScreenItem*>& shown, const ScreenRec
         if (z->order > after && z->order < before && Covers(*z) && (byCaptions || !z->caption) &&
             Contains(z->drawn, rect, 0.5f))
             return true;
+    return false;
+}
+
+// A dimming veil: translucent, laid across the whole screen.
+bool Veil(const ScreenItem& z, const ScreenRect& screen) {
+    return (z.kind == Kind::Sprite || z.kind == Kind::Texture) && !Covers(z) && z.alpha >= 0.2f &&
+           Contains(z.drawn, screen, kEdge);
+}
+
+// A veil drawn after `after` and before `before`: what was drawn first lies behind a window opened over it.
+bool VeiledBetween(const std::vector<const ScreenItem*>& drawn, const ScreenRect& screen, int64_t after,
+                   int64_t before) {
+    for (const ScreenItem* z : drawn)
+        if (z->order > after && z->order < before && Veil(*z, screen)) return true;
     return false;
 }
 
@@ -169,6 +192,12 @@ const char* ScreenRuleName(ScreenRule rule) {
             return "a value a player cannot have";
         case ScreenRule::UnderHeader:
             return "lies under the menu header";
+        case ScreenRule::OverHeader:
+            return "drawn over the menu header";
+        case ScreenRule::AcrossBorder:
+            return "lies across a neighbour's border";
+        case ScreenRule::UnderDimming:
+            return "lies under its popup's dimming";
     }
     return "?";
 }
@@ -280,17 +309,18 @@ std::vector<ScreenFinding> CheckScreen(const std::vector<ScreenItem>& items, con
             find(ScreenRule::Overlap, *late, early->path);
         }
     }
-    // A label lying in part under an opaque sprite or texture of its own layer (not a popup's window over the screen,
-    // not the menu header's bar, which have rules of their own), named on the label, once.
+    // A label lying in part under an opaque sprite or texture of its own layer (not a popup's window over the screen
+    // or over another popup, not the menu header's bar, which have rules of their own), named on the label, once.
     for (const ScreenItem* label : shown) {
         if (label->kind != Kind::Label || label->overlay) continue;
         const ScreenRect seen = Visible(*label);
         for (const ScreenItem* picture : shown) {
             if ((picture->kind != Kind::Sprite && picture->kind != Kind::Texture) || picture->order <= label->order ||
-                !Covers(*picture) || picture->overlay || picture->caption || picture->popup != label->popup ||
+                !Covers(*picture) || picture->overlay || picture->caption || !SameLayer(*picture, *label) ||
                 picture->header != label->header || Related(*picture, *label))
                 continue;
             if (!Overlaps(seen, Visible(*picture), kOverlap)) continue;
+            if (VeiledBetween(drawn, screen, label->order, picture->order)) continue;
             find(ScreenRule::Overlap, *label, "under " + picture->path);
             break;
         }
@@ -301,14 +331,16 @@ std::vector<ScreenFinding> CheckScreen(const std::vector<ScreenItem>& items, con
         const ScreenRect tap = Visible(*button);
         for (const ScreenItem* picture : shown) {
             if ((picture->kind != Kind::Sprite && picture->kind != Kind::Texture) || picture->overlay ||
-                picture->caption || picture->popup != button->popup || picture->header != button->header ||
+                picture->caption || !SameLayer(*picture, *button) || picture->header != button->header ||
                 Related(*picture, *button))
                 continue;
             const ScreenRect seen = Visible(*picture);
             if (!Overlaps(seen, tap, kOverlap) || Contains(tap, seen, 0.5f) || Contains(seen, tap, 0.5f)) continue;
             const ScreenItem* early = picture->order <= button->order ? picture : button;
             const ScreenItem* late = early == picture ? button : picture;
-            if (CoveredBetween(drawn, Intersection(seen, tap), early->order, late->order)) continue;
+            if (CoveredBetween(drawn, Intersection(seen, tap), early->order, late->order) ||
+                VeiledBetween(drawn, screen, early->order, late->order))
+                continue;
             find(ScreenRule::Overlap, *picture, button->path);
         }
     }
@@ -327,6 +359,62 @@ std::vector<ScreenFinding> CheckScreen(const std::vector<ScreenItem>& items, con
             if (item->kind != Kind::Label && seen.x0 <= barSeen.x0 + kEdge && seen.x1 >= barSeen.x1 - kEdge) continue;
             find(ScreenRule::UnderHeader, *item, bar->path);
             break;
+        }
+    }
+    // A label or caption picture of the screen drawn over the header's bar, each once.
+    for (const ScreenItem* item : shown) {
+        if (item->header || item->overlay || item->popup || (item->kind != Kind::Label && !item->caption)) continue;
+        const ScreenRect seen = Visible(*item);
+        for (const ScreenItem* bar : bars) {
+            const ScreenRect barSeen = Intersection(Visible(*bar), screen);
+            if (item->order <= bar->order || !Overlaps(seen, barSeen, kOverlap)) continue;
+            // A page laid over the whole screen between them (a web view's) covers the header first.
+            if (CoveredBetween(drawn, Intersection(seen, barSeen), bar->order, item->order)) continue;
+            find(ScreenRule::OverHeader, *item, bar->path);
+            break;
+        }
+    }
+    // Text drawn over part of an opaque sprite or texture of another widget and past its edge (a title over the
+    // next box, a caption over a panel's border), named on the text, once. Buttons' frames are held to the overlap
+    // rule with their buttons; a background across the screen's width is what everything lies on.
+    std::set<std::string> buttons, overlapping;
+    for (const ScreenItem* item : drawn)
+        if (item->kind == Kind::Button) buttons.insert(item->path);
+    // Text found overlapping already is named once.
+    for (const ScreenFinding& finding : findings)
+        if (finding.rule == ScreenRule::Overlap) overlapping.insert(finding.path);
+    for (const ScreenItem* text : shown) {
+        if ((text->kind != Kind::Label && !text->caption) || text->overlay || overlapping.count(text->path) != 0)
+            continue;
+        const ScreenRect seen = Visible(*text);
+        for (const ScreenItem* picture : drawn) {
+            if ((picture->kind != Kind::Sprite && picture->kind != Kind::Texture) || picture->order >= text->order ||
+                !Covers(*picture) || picture->overlay || picture->caption || !SameLayer(*picture, *text) ||
+                picture->header != text->header || Related(*picture, *text) || buttons.count(picture->path) != 0)
+                continue;
+            // Parts of one widget laid over each other (a level on its portrait, a node's value on its ring: the
+            // picture lies in the text's own group); the header's widgets are boxes of their own that its layout
+            // sets side by side.
+            if (!text->header && Under(picture->path, Parent(text->path))) continue;
+            const ScreenRect box = Visible(*picture);
+            if (box.x0 <= kEdge && box.x1 >= screen.x1 - kEdge) continue;
+            if (!Overlaps(seen, box, kOverlap) || Contains(box, seen, kOverlap) || Contains(seen, box, 0.5f)) continue;
+            // Hidden where they meet by something drawn between them: the crossing is not seen.
+            if (CoveredBetween(drawn, Intersection(seen, box), picture->order, text->order)) continue;
+            find(ScreenRule::AcrossBorder, *text, picture->path);
+            break;
+        }
+    }
+    // A popup's dimming veil: translucent, of the popup, across the whole screen. What the popup draws before it
+    // (but another layer across the screen, such as a second veil) is greyed out with the screen.
+    for (const ScreenItem* veil : drawn) {
+        if (!veil->popup || !Veil(*veil, screen)) continue;
+        for (const ScreenItem* item : shown) {
+            if (item == veil || !SameLayer(*item, *veil) || item->order >= veil->order || item->overlay ||
+                item->kind == Kind::Button || Contains(item->drawn, screen, kEdge) ||
+                !Overlaps(Visible(*item), screen, kOverlap))
+                continue;
+            find(ScreenRule::UnderDimming, *item, veil->path);
         }
     }
     return findings;

@@ -14,10 +14,18 @@
 //                part of a button, over it or under it, overlaps it too (one lying wholly inside the button is what
 //                it shows, one holding it whole is what it stands on or a veil over the screen); a label lying in
 //                part under an opaque sprite or texture drawn after it (its own marks, a popup's window and the
-//                menu header's bar aside) is half hidden
+//                menu header's bar aside) is half hidden. What a dimming veil (translucent, across the whole
+//                screen) was drawn over lies behind the window opened over it, which is left out of both.
 //   under the header  anything of the screen drawn under the menu header's bar, in part or whole (ScreenItem::
 //                header marks the header's own widgets; a background spanning the screen's width lies under it
 //                on purpose)
+//   over the header  a label or caption picture of the screen drawn over the menu header's bar, in part or whole
+//   across a border  a label or caption picture drawn over part of an opaque sprite or texture of another widget
+//                of its layer and past its edge: it runs across a neighbour's border (one lying wholly inside reads
+//                on it, parts of one widget under one parent lie on each other as laid out, a button's frame is held
+//                to the overlap rule, a background across the screen's width is left alone)
+//   under the dimming  something of a popup drawn before the popup's dimming veil (a translucent sprite or
+//                texture of the popup across the whole screen): the popup greys out what it should show
 //   blank button a button with neither caption nor icon, below it or drawn on it (a sliced frame is no icon, nor
 //                a texture of one plain colour, its own or another's)
 //   placeholder  a label shows a brace, or a format's or the dictionary's key in place of its text
@@ -58,11 +66,24 @@ struct ScreenItem {
     bool overlay = false;      // marked in the layout as lying over the layout on purpose
     bool frame = false;        // a sliced sprite or a texture of one plain colour: no picture of its own
     bool popup = false;        // it belongs to a popup shown over the screen
+    std::string popupRoot;     // that popup's root path
     bool caption = false;      // a sprite or texture whose picture is lettering: it reads as text
     bool header = false;       // it belongs to the menu header across the screen's top
 };
 
-enum class ScreenRule { OffScreen, Overflow, Clipped, Overlap, BlankButton, Placeholder, Impossible, UnderHeader };
+enum class ScreenRule {
+    OffScreen,
+    Overflow,
+    Clipped,
+    Overlap,
+    BlankButton,
+    Placeholder,
+    Impossible,
+    UnderHeader,
+    OverHeader,
+    AcrossBorder,
+    UnderDimming
+};
 const char* ScreenRuleName(ScreenRule rule);
 
 struct ScreenFinding {

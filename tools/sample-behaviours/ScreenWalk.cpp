@@ -71,10 +71,19 @@ std::vector<Transform*> ShownHeader() {
     return {header->get_transform()};
 }
 
-bool Below(Transform* t, const std::vector<Transform*>& roots) {
+// The root of `roots` the object lies below (or is), else none.
+Transform* RootOf(Transform* t, const std::vector<Transform*>& roots) {
     for (; managed::IsAlive(t); t = t->get_parent())
-        if (std::find(roots.begin(), roots.end(), t) != roots.end()) return true;
-    return false;
+        if (std::find(roots.begin(), roots.end(), t) != roots.end()) return t;
+    return nullptr;
+}
+
+bool Below(Transform* t, const std::vector<Transform*>& roots) { return RootOf(t, roots) != nullptr; }
+
+// Its popup's root path, or empty for the screen's own.
+std::string PopupOf(Transform* t, const std::vector<Transform*>& popups, PathNames& paths) {
+    Transform* root = popups.empty() ? nullptr : RootOf(t, popups);
+    return root != nullptr ? paths.Of(root) : std::string();
 }
 
 // The instance IDs of the textures the game has loaded from the localized images: pictures of lettering. The
@@ -254,7 +263,8 @@ void AddButton(std::vector<ScreenItem>& items, const std::unordered_map<Transfor
     }
     item.widget = item.drawn;
     item.overlay = Overlay(t);
-    item.popup = !popups.empty() && Below(t, popups);
+    item.popupRoot = PopupOf(t, popups, paths);
+    item.popup = !item.popupRoot.empty();
     item.header = !header.empty() && Below(t, header);
     items.push_back(std::move(item));
 }
@@ -326,7 +336,8 @@ std::vector<ScreenItem> WalkScreen() {
             item.alpha = widget->finalAlpha;
             item.order = OrderOf(*camera, widget);
             item.overlay = Overlay(t);
-            item.popup = !popups.empty() && Below(t, popups);
+            item.popupRoot = PopupOf(t, popups, paths);
+            item.popup = !item.popupRoot.empty();
             item.header = !header.empty() && Below(t, header);
             ClippingOf(camera->camera, panel, item);
             if (label != nullptr) {

@@ -264,6 +264,85 @@ TEST(ScreenCheck, FindsEachFaultOnTheObjectAtFaultAndNothingOnACleanScreen) {
          {{ScreenRule::UnderHeader, "Prepare/Tab"},
           {ScreenRule::UnderHeader, "Prepare/Tab/Label"},
           {ScreenRule::UnderHeader, "Prepare/Title"}}},
+        {"a screen's labels drawn over the menu header, and the header's own",
+         With({Label("Ranking/Tabs/Tab_1/Name", {150, 560, 230, 584}, "ブロンズ", 60),
+               Caption("Ranking/Banner", {300, 590, 420, 620}, 61),
+               Label("Ranking/Below", {300, 500, 500, 530}, "10位", 60)},
+              [](std::vector<ScreenItem>& i) {
+                  ScreenItem bar = Frame("UI Root/MenuHeader/Bar", {-88, 572, 1048, 636}, 50);
+                  bar.alpha = 0.92f;
+                  bar.header = true;
+                  ScreenItem title = Label("UI Root/MenuHeader/Title", {110, 590, 260, 620}, "ランキング", 52);
+                  title.header = true;
+                  i.push_back(bar);
+                  i.push_back(title);
+              }),
+         {{ScreenRule::OverHeader, "Ranking/Tabs/Tab_1/Name"}, {ScreenRule::OverHeader, "Ranking/Banner"}}},
+        {"a page laid over the whole screen and its header",
+         With({Frame("UI Root/MenuHeader/Bar", {-88, 572, 1048, 636}, 50),
+               Item(Kind::Texture, "UI Root/WebView/Container", {0, 0, 960, 640}, 300),
+               Label("UI Root/WebView/Container/Close/Label", {400, 590, 560, 620}, "閉じる", 301)},
+              [](std::vector<ScreenItem>& i) { i[0].header = true; }),
+         {}},
+        {"a title run across the next box's border, a caption across a panel's, text inside and a level on its "
+         "portrait",
+         With({Label("UI Root/MenuHeader/Title", {110, 590, 266, 620}, "チームバトル", 52),
+               Frame("UI Root/MenuHeader/Bp", {248, 580, 456, 628}, 51),
+               Frame("Detail/Status/SlotBg", {100, 100, 500, 400}, 5),
+               Label("Detail/Gacha/NewCharacter", {250, 380, 650, 430}, "新キャラクター獲得！", 20),
+               Label("Detail/Status/SlotBg/Name", {120, 300, 480, 340}, "アオイ", 20),
+               Label("Detail/Status/Hp", {120, 250, 480, 290}, "HP 1310", 20),
+               Item(Kind::Sprite, "Detail/Icon", {300, 255, 320, 285}, 5),
+               Item(Kind::Texture, "HUD/Status/Thumb/Small/Thumbnail", {600, 100, 680, 180}, 5),
+               Label("HUD/Status/Level", {600, 90, 680, 116}, "Lv.12", 20)},
+              [](std::vector<ScreenItem>& i) { i[0].header = i[1].header = true; }),
+         {{ScreenRule::AcrossBorder, "UI Root/MenuHeader/Title"},
+          {ScreenRule::AcrossBorder, "Detail/Gacha/NewCharacter"}}},
+        {"a veil drawn over its popup's window, and the screen's labels under it",
+         With({Label("Present/List/Row/Name", {100, 400, 400, 430}, "ソウルピース", 10),
+               Frame("Popup/Received/Window", {200, 100, 760, 540}, 100),
+               Item(Kind::Texture, "Popup/Received/Item", {440, 300, 520, 380}, 101),
+               Item(Kind::Texture, "Popup/Received/Mask", {0, 0, 960, 640}, 102),
+               Label("Popup/Received/Close/Label", {400, 120, 560, 160}, "閉じる", 110)},
+              [](std::vector<ScreenItem>& i) {
+                  for (size_t k = 1; k < i.size(); ++k) i[k].popup = true, i[k].popupRoot = "Popup/Received";
+                  i[3].alpha = 0.5f;
+              }),
+         {{ScreenRule::UnderDimming, "Popup/Received/Window"}, {ScreenRule::UnderDimming, "Popup/Received/Item"}}},
+        {"a popup's veil under its window, and a second popup's veil over the first",
+         With({Item(Kind::Texture, "Popup/StatusUp/Mask", {0, 0, 960, 640}, 90),
+               Frame("Popup/StatusUp/Window", {200, 100, 760, 540}, 100),
+               Label("Popup/StatusUp/Window/Title", {250, 480, 700, 520}, "ステータス強化", 101),
+               Item(Kind::Texture, "Popup/Confirm/Mask", {0, 0, 960, 640}, 200),
+               Frame("Popup/Confirm/Window", {300, 200, 660, 440}, 210)},
+              [](std::vector<ScreenItem>& i) {
+                  for (size_t k = 0; k < 3; ++k) i[k].popup = true, i[k].popupRoot = "Popup/StatusUp";
+                  for (size_t k = 3; k < 5; ++k) i[k].popup = true, i[k].popupRoot = "Popup/Confirm";
+                  i[0].alpha = i[3].alpha = 0.5f;
+              }),
+         {}},
+        {"a message popup over a popup's rows",
+         With({Frame("Popup/Gold/Window/Grid/Item/Bg", {200, 300, 760, 410}, 100),
+               Label("Popup/Gold/Window/Grid/Item/Name", {300, 340, 500, 370}, "100ゴールド", 101),
+               Frame("CommonPopup/Container/Window", {240, 170, 720, 470}, 200),
+               Label("CommonPopup/Container/Window/Message", {300, 380, 660, 410}, "購入完了", 201)},
+              [](std::vector<ScreenItem>& i) {
+                  i[0].popup = i[1].popup = i[2].popup = i[3].popup = true;
+                  i[0].popupRoot = i[1].popupRoot = "Popup/Gold";
+                  i[2].popupRoot = i[3].popupRoot = "CommonPopup";
+              }),
+         {}},
+        {"a window the screen opens over its own widgets behind its veil, and one over the window without one",
+         With({Label("Prepare/Power/Value", {100, 400, 300, 430}, "9,000", 10),
+               Item(Kind::Button, "Prepare/Tactics", {100, 300, 300, 356}, 10),
+               Item(Kind::Sprite, "Prepare/Tactics", {100, 300, 300, 356}, 10),
+               Label("Prepare/Tactics/Name", {150, 310, 250, 346}, "攻撃", 11),
+               Item(Kind::Texture, "Prepare/TacticsPopup/Dim", {0, 0, 960, 640}, 59),
+               Frame("Prepare/TacticsPopup/Content", {250, 140, 710, 500}, 60),
+               Label("Prepare/TacticsPopup/Content/Note", {560, 400, 700, 430}, "ゴロウ", 70),
+               Frame("Prepare/OtherPopup/Content", {620, 380, 900, 600}, 80)},
+              [](std::vector<ScreenItem>& i) { i[4].alpha = 0.5f; }),
+         {{ScreenRule::Overlap, "Prepare/TacticsPopup/Content/Note"}}},
         {"a framed button without caption or icon",
          {Frame("Menu/Go", {100, 100, 300, 160}, 5), Item(Kind::Button, "Menu/Go", {100, 100, 300, 160}, 5)},
          {{ScreenRule::BlankButton, "Menu/Go"}}},

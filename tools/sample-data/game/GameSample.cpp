@@ -1669,6 +1669,20 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
 
 std::vector<ios::StoreProduct> StoreCatalogueOf(const std::vector<MasterTable>& tables) {
     std::vector<ios::StoreProduct> products;
+    // A product's name is a dictionary key, which the game's own list shows through the dictionary; the store,
+    // set for Japan, titles it with the Japanese text (a name the dictionary lacks stands as it is).
+    std::map<std::string, std::string> japanese;
+    for (const MasterTable& table : tables) {
+        if (table.name != "m_dictionary") continue;
+        int key = -1, text = -1;
+        for (size_t i = 0; i < table.columns.size(); ++i) {
+            if (table.columns[i].name == "dictkey") key = int(i);
+            if (table.columns[i].name == "content_ja") text = int(i);
+        }
+        if (key < 0 || text < 0) break;
+        for (const auto& row : table.rows)
+            if (row[size_t(key)] && row[size_t(text)]) japanese[*row[size_t(key)]] = *row[size_t(text)];
+    }
     for (const MasterTable& table : tables) {
         if (table.name != "m_apple_product") continue;
         auto column = [&table](const char* name) {
@@ -1684,7 +1698,11 @@ std::vector<ios::StoreProduct> StoreCatalogueOf(const std::vector<MasterTable>& 
             if (!row[size_t(id)] || row[size_t(id)]->empty() || !row[size_t(price)]) continue;
             if (!ios::NormalizeDecimalPrice(*row[size_t(price)], product.price)) continue;
             product.productIdentifier = *row[size_t(id)];
-            if (name >= 0) product.localizedTitle = row[size_t(name)].value_or("");
+            if (name >= 0) {
+                product.localizedTitle = row[size_t(name)].value_or("");
+                if (auto text = japanese.find(product.localizedTitle); text != japanese.end())
+                    product.localizedTitle = text->second;
+            }
             if (about >= 0) product.localizedDescription = row[size_t(about)].value_or("");
             product.priceLocale = "ja_JP";
             products.push_back(std::move(product));

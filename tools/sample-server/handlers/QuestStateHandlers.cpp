@@ -151,22 +151,34 @@ int32_t MissionCompleteRate(const std::vector<QuestProgress>& progresses, int32_
     return slots > 0 ? std::min(100, met * 100 / slots) : 0;
 }
 
+// The moment `minutes` after now (Unix seconds; 0: the sample's first day), as the answers write dates.
+std::string MinutesLater(int64_t now, int64_t minutes) {
+    const std::time_t t = static_cast<std::time_t>((now > 0 ? now : 1435708800) + minutes * 60);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S+00:00", &utc);
+    return text;
+}
+
 // One event schedule: the event and its period.
-void WriteSchedule(JsonWriter& json, int eventId, const char* start, const char* end) {
+void WriteSchedule(JsonWriter& json, int eventId, const std::string& start, const std::string& end) {
     json.StartObject();
     json.Key("event_id");
     json.Int(eventId);
     json.Key("quest_start_date");
-    json.String(start);
+    json.String(start.c_str());
     json.Key("quest_end_date");
-    json.String(end);
+    json.String(end.c_str());
     json.EndObject();
 }
 
 // Each kind's announced events, opened quests, schedules and closed events: the festival's limited quest 30 open
-// and its earlier event 4 closed, guerrilla quest 10101 of event 10101 open, the weekly event 3 announced for next
-// month.
-void WriteEventKind(JsonWriter& json, const char* kind, const std::vector<QuestProgress>& progresses) {
+// (begun three days ago, two weeks left) and its earlier event 4 closed, guerrilla quest 10101 of event 10101 open
+// for two more hours, the weekly event 3 announced for next week. The periods follow the clock, so a remaining time
+// reads as an event's does.
+void WriteEventKind(JsonWriter& json, const char* kind, const std::vector<QuestProgress>& progresses, int64_t now) {
+    constexpr int64_t kDay = 24 * 60;
     const std::string name = kind;
     json.Key(kind);
     json.StartObject();
@@ -183,12 +195,12 @@ void WriteEventKind(JsonWriter& json, const char* kind, const std::vector<QuestP
     json.Key("schedule");
     json.StartArray();
     if (name == "limited") {
-        WriteSchedule(json, 2, "2015-07-01T00:00:00+09:00", "2099-12-31T23:59:59+09:00");
+        WriteSchedule(json, 2, MinutesLater(now, -3 * kDay), MinutesLater(now, 14 * kDay));
         WriteSchedule(json, 4, "2015-06-01T00:00:00+09:00", "2015-06-15T23:59:59+09:00");
     }
     if (name == "guerrilla")
-        WriteSchedule(json, kSampleGuerrillaEventId, "2015-07-01T00:00:00+09:00", "2099-12-31T23:59:59+09:00");
-    if (name == "weekly") WriteSchedule(json, 3, "2099-08-01T00:00:00+09:00", "2099-08-07T23:59:59+09:00");
+        WriteSchedule(json, kSampleGuerrillaEventId, MinutesLater(now, -60), MinutesLater(now, 2 * 60));
+    if (name == "weekly") WriteSchedule(json, 3, MinutesLater(now, 7 * kDay), MinutesLater(now, 14 * kDay));
     json.EndArray();
     if (name == "limited")
         WriteIds(json, "closed_event_ids", {4});
@@ -196,17 +208,6 @@ void WriteEventKind(JsonWriter& json, const char* kind, const std::vector<QuestP
         WriteIds(json, "closed_event_ids", {});
     WriteProgresses(json, progresses, kind);
     json.EndObject();
-}
-
-// The time 50 minutes after now (Unix seconds; 0: the sample's first day), as the answers write dates.
-// The moment `minutes` after now, as the answers write dates.
-std::string MinutesLater(int64_t now, int64_t minutes) {
-    const std::time_t t = static_cast<std::time_t>((now > 0 ? now : 1435708800) + minutes * 60);
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    char text[40];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S+00:00", &utc);
-    return text;
 }
 
 }  // namespace
@@ -257,9 +258,9 @@ void WriteQuestStateMembers(JsonWriter& json, const std::vector<QuestProgress>& 
 
     json.Key("event");
     json.StartObject();
-    WriteEventKind(json, "limited", progresses);
-    WriteEventKind(json, "guerrilla", progresses);
-    WriteEventKind(json, "weekly", progresses);
+    WriteEventKind(json, "limited", progresses, now);
+    WriteEventKind(json, "guerrilla", progresses, now);
+    WriteEventKind(json, "weekly", progresses, now);
     json.EndObject();
 }
 

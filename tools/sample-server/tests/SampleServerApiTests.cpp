@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <thread>
 
@@ -241,6 +242,35 @@ TEST_F(SampleServerApi, QuestStateOpensChapterOneWithThreeFriendsAndTheEvents) {
     EXPECT_EQ(json["event"]["limited"]["closed_event_ids"][0].GetInt(), 4);
     EXPECT_EQ(json["event"]["guerrilla"]["opened_quest_ids"][0].GetInt(), 10101);
     EXPECT_EQ(json["event"]["weekly"]["announce_event_ids"][0].GetInt(), 3);
+    // The periods follow the clock: an open event began before now and ends within weeks (a remaining time of
+    // decades read "26661 days left"), an announced one begins within weeks.
+    auto seconds = [](const char* text) {
+        std::tm t{};
+        EXPECT_NE(strptime(text, "%Y-%m-%dT%H:%M:%S", &t), nullptr) << text;
+        return static_cast<int64_t>(timegm(&t)) -
+               (std::string(text).find("+09:00") != std::string::npos ? 9 * 3600 : 0);
+    };
+    const int64_t now = options_.fixedTime.value_or(0);  // the server's clock
+    constexpr int64_t kMonth = 31 * 24 * 3600;
+    const struct {
+        const char* kind;
+        int eventId;
+        bool open;
+    } periods[] = {{"limited", 2, true}, {"guerrilla", 10101, true}, {"weekly", 3, false}};
+    for (const auto& period : periods) {
+        bool found = false;
+        for (const auto& schedule : json["event"][period.kind]["schedule"].GetArray()) {
+            if (schedule["event_id"].GetInt() != period.eventId) continue;
+            found = true;
+            const int64_t start = seconds(schedule["quest_start_date"].GetString());
+            const int64_t end = seconds(schedule["quest_end_date"].GetString());
+            EXPECT_LT(start, end) << period.kind;
+            EXPECT_EQ(start <= now && now < end, period.open) << period.kind;
+            EXPECT_LT(end - now, kMonth) << period.kind << " ends " << schedule["quest_end_date"].GetString();
+            EXPECT_LT(now - start, kMonth) << period.kind << " began " << schedule["quest_start_date"].GetString();
+        }
+        EXPECT_TRUE(found) << period.kind;
+    }
 }
 
 TEST_F(SampleServerApi, RefusalsCarryTheErrorCodeTheClientsErrorHandlingReads) {

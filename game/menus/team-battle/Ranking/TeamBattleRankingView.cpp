@@ -111,6 +111,11 @@ void RankingListItem::Initialize(TeamBattleRankingPlayerInfoModel* player, int32
         if (!holder) continue;
         holder->Initialize((*Characters)[i], clicked);
         if (UIWidget* widget = holder->get_ThumbnailWidget()) widget->set_depth(5);
+        // A leader comes as its master id alone: it has no level to show, and "Lv.0" is none a player can have.
+        CharacterModel* shown = (*Characters)[i];
+        if (::Vantor::Common::CharacterThumbnailView* view = holder->get_Thumbnail();
+            view != nullptr && (shown == nullptr || shown->get_Level() < 1))
+            view->VisibleLevel(false);
     }
     ::Vantor::Model::PlayerModel* me = ::Vantor::Common::User::get_Player();
     set_IsMe(me != nullptr && player->PlayerId == me->get_Id());
