@@ -17,6 +17,7 @@
 #include "tools/sample-data/SampleDataCommon.h"
 #include "tools/sample-data/masterdb/MasterTables.h"
 
+namespace sampleconsistency {
 namespace {
 
 using SampleData::MasterTable;
@@ -190,3 +191,4 @@ TEST(SampleConsistency, AFirstLimitBreakIsWithinANewPlayersCoins) {
 }
 
 }  // namespace
+}  // namespace sampleconsistency
