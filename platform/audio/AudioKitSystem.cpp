@@ -705,6 +705,22 @@ void FeedVoice(SystemImpl* s, KitVoice& v, unsigned frames) {
     }
 }
 
+// The mix's peak stays under full scale, so that a sum of loud channels is never clipped by the converter: a
+// sample past the knee (-0.9 dBFS) bends smoothly towards the ceiling, just under full scale, and a mix that
+// stays under the knee is left as it is. Each sample on its own: the same channels always render the same mix.
+constexpr float kLimiterKnee = 0.9f;
+constexpr float kLimiterRoom = 0.0999f;  // from the knee to the ceiling, 0.9999
+
+void LimitPeaks(SystemImpl* s, float* out, unsigned frames) {
+    const size_t samples = size_t(frames) * size_t(std::max(1, s->outputChannels));
+    for (size_t i = 0; i < samples; ++i) {
+        const float magnitude = std::fabs(out[i]);
+        if (!(magnitude > kLimiterKnee)) continue;
+        const float bent = kLimiterKnee + kLimiterRoom * std::tanh((magnitude - kLimiterKnee) / kLimiterRoom);
+        out[i] = std::copysign(bent, out[i]);
+    }
+}
+
 void RenderLocked(SystemImpl* s, float* out, unsigned frames) {
     ReverbProperties zone;
     bool zoneReverb = ZoneReverbAtListener(s, zone);
@@ -734,6 +750,7 @@ void RenderLocked(SystemImpl* s, float* out, unsigned frames) {
         for (DSPImpl* d : g->dsps)
             if (IsCustom(d) && IsLive(d) && !d->playingAsGenerator)
                 RunCustomDSP(d, out, frames, s->outputChannels, s->scratchB);
+    LimitPeaks(s, out, frames);
     s->clock += frames;
     // Channels whose data has run out and whose queue is played, or that reached their end time.
     for (KitVoice& v : s->voices) {

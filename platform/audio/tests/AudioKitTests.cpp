@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -51,6 +52,31 @@ TEST_F(KitFixture, ToneAtHalfVolumeRendersTheExpectedLevel) {
     const double expected = 0.5 / std::sqrt(2.0);
     EXPECT_NEAR(ChannelRms(block, 2, 0), expected, expected * 0.01);
     EXPECT_NEAR(ChannelRms(block, 2, 1), expected, expected * 0.01);
+}
+
+// A battle's blows on its music: loud channels together sum past full scale, which the converter would clip. The
+// mix's peak stays under it while the sum still sounds loud, and a mix under the knee (-0.9 dBFS) is untouched.
+TEST_F(KitFixture, TheMixsPeakStaysUnderFullScale) {
+    const struct {
+        int channels;
+        float volume;
+        float lowestPeak, highestPeak;
+    } cases[] = {{1, 0.5f, 0.49f, 0.51f}, {4, 0.8f, 0.95f, 0.9999f}, {8, 1.0f, 0.99f, 0.9999f}};
+    Sound* tone = MakeSound(MakeWav16(Sine(440.0f, 48000, 48000), 1, 48000), kLoopNormal);
+    for (const auto& c : cases) {
+        std::vector<Channel> playing(size_t(c.channels));
+        for (Channel& channel : playing) {
+            ASSERT_EQ(system->playSound(-1, tone, false, &channel), kOK);
+            ASSERT_EQ(channel.setVolume(c.volume), kOK);
+        }
+        float peak = 0;
+        for (int block = 0; block < 10; ++block)
+            for (float sample : Render(4800)) peak = std::max(peak, std::fabs(sample));
+        EXPECT_GE(peak, c.lowestPeak) << c.channels << " channels";
+        EXPECT_LE(peak, c.highestPeak) << c.channels << " channels";
+        for (Channel& channel : playing) channel.stop();
+        Render(4800);
+    }
 }
 
 TEST_F(KitFixture, EndedChannelAnswersInvalidHandle) {
