@@ -123,9 +123,9 @@ HTTPRequest* BaseApiRequest::CreateApiRequest(System::String* url, SuccessCallba
     request->set_RetryCount(retryCount);
     request->AddBody(MORVA_LITERAL("XXX"), MORVA_LITERAL("XXX"));
     BaseApiRequest* self = this;
-    auto* lost =
-        managed::NewDelegate<Pinwale::Network::ErrorDelegate>([self, requestSlot](HTTPRequest*, HTTPResponse*) {
-            self->OnConnectionLost(static_cast<HTTPRequest*>(requestSlot->Get()[0]));
+    auto* lost = managed::NewDelegate<Pinwale::Network::ErrorDelegate>(
+        [self, requestSlot](HTTPRequest*, HTTPResponse* response) {
+            self->OnConnectionLost(static_cast<HTTPRequest*>(requestSlot->Get()[0]), response);
         });
     request->set_ErrorHandler(managed::Combine(request->get_ErrorHandler(), lost));
     return request;
@@ -189,10 +189,12 @@ void BaseApiRequest::HandleFailure(HTTPResponse* response) {
     if (onError != nullptr) onError->Invoke(wrapper);
 }
 
-void BaseApiRequest::OnConnectionLost(HTTPRequest* request) {
+void BaseApiRequest::OnConnectionLost(HTTPRequest* request, HTTPResponse* response) {
     SetActiveLoading(false);
     ApiScreens::HideFadeIfShown();
-    System::String* message = ApiMessage("error_not_connection");
+    // A server that answered with a server error (5xx) is no bad signal: the player is told what happened.
+    const int32_t status = response != nullptr ? static_cast<int32_t>(response->get_Status()) : 0;
+    System::String* message = ApiMessage(status >= 500 && status <= 599 ? "error_server" : "error_not_connection");
     auto* giveUp = managed::New<PopupButton>(ApiMessage("ui_request_give_up"), managed::NewDelegate<System::Action>([] {
                                                  CommonPopup::get_Instance()->Close();
                                                  ApiScreens::ForceChangeScene(Scenes::Intro);

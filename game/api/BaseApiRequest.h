@@ -60,7 +60,9 @@ class BaseApiRequest : public System::Object {
   private:
     // The server error path shared by both answer handlers.
     void HandleFailure(Pinwale::Network::HTTPResponse* response);
-    void OnConnectionLost(Pinwale::Network::HTTPRequest* request);
+    // The retry popup once the transport's resends are spent; response is the last one (its status says whether a
+    // server answered with a server error or nothing answered at all).
+    void OnConnectionLost(Pinwale::Network::HTTPRequest* request, Pinwale::Network::HTTPResponse* response);
     // The class-wide success step: server clock and maintenance window, a frame later.
     static SuccessCallback* SuccessStep();
 };

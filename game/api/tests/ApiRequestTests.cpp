@@ -194,9 +194,10 @@ TEST_F(ApiRequestTest, PlainRequestsSucceedOnAnEmptyErrorCodeAndFailOnAFilledOne
 }
 
 // A 4xx or 5xx without the game's error code (a proxy's page, a crashed server) is a failure like a lost connection:
-// the retry popup, never the success callback.
+// the retry popup, never the success callback; a 5xx says the server failed, not the signal.
 TEST_F(ApiRequestTest, PlainRequestsAnsweredWithAnHttpErrorAndNoErrorCodeNeverSucceed) {
-    for (int status : {404, 500, 503}) {
+    for (const auto& [status, message] : std::vector<std::pair<int, std::string>>{
+             {404, "No connection"}, {500, "Server error"}, {503, "Server error"}}) {
         SCOPED_TRACE(status);
         ClearPopups();
         GameReply page = Body("<html>error page</html>");
@@ -209,7 +210,7 @@ TEST_F(ApiRequestTest, PlainRequestsAnsweredWithAnHttpErrorAndNoErrorCodeNeverSu
         Pump([&] { return !seen.events.empty() || Popup().shown; });
         Settle(5);
         EXPECT_TRUE(seen.events.empty()) << seen.events.front();
-        EXPECT_EQ(Popup().message, "No connection");
+        EXPECT_EQ(Popup().message, message);
     }
 }
 

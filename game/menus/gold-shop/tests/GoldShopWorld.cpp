@@ -90,8 +90,10 @@ void GoldShopTest::UseSampleServerInstallation(const std::string& home, const st
     Vantor::Common::World::SelectWorld(Vantor::Common::WorldType::Global);
     ios::Store::Default().SetProducts({{kSampleGoldProduct, "12,000 gold", "A chest", "9800", "ja_JP"}});
     // The request's own popups read their texts from the master too.
-    rewardstest::Texts texts = {
-        {"error_not_connection", "No connection"}, {"ui_request_retry", "Retry"}, {"ui_request_give_up", "Give up"}};
+    rewardstest::Texts texts = {{"error_not_connection", "No connection"},
+                                {"error_server", "Server error"},
+                                {"ui_request_retry", "Retry"},
+                                {"ui_request_give_up", "Give up"}};
     texts.insert(texts.end(), moreTexts.begin(), moreTexts.end());
     WriteGoldMaster({Pack(1, kSampleGoldProduct, kSampleGoldPack, 0, 9800)}, goldMax, 50000, texts);
     SetWebRequestCertificateAuthorities(authorityFile);

@@ -242,7 +242,9 @@ TEST_F(PurchaseServerFaultsTest, ADeliveryMeetingFaultsCreditsTheGoldOnceAndFini
         {"drop-after@first=4", "No connection", true, false, 5},
         // Never read until the player's retry.
         {"drop-before@first=4", "No connection", true, false, 5},
-        {"http=503@first=4", "No connection", true, false, 5},
+        {"http=503@first=4", "Server error", true, false, 5},
+        // A server error the player gives up on: named as one; the next start delivers the purchase.
+        {"http=500@first=4", "Server error", false, true, 5},
         // The player gives up: the transaction stays open and the next start delivers it.
         {"drop-before@first=4", "No connection", false, true, 5},
         // Handled, the answer lost, the player gives up: the next start's delivery is answered without a credit.

@@ -223,13 +223,15 @@ TEST_F(ServerFaultsTest, ErrorCodesShowTheirPopupsWithTheServersTextsAndLeadWher
     }
 }
 
-// A connection lost before or after the server handled the request, or a bare 5xx: the retry popup, and its
-// retry sends the request again, which succeeds once the rule's count is spent. Giving up returns to the
-// intro.
+// A connection lost before or after the server handled the request, or a bare 5xx (which names a server error, not
+// the signal): the retry popup, and its retry sends the request again, which succeeds once the rule's count is spent.
+// Giving up returns to the intro.
 TEST_F(ServerFaultsTest, ADroppedConnectionOffersARetryThatSucceedsOnceTheFaultIsSpent) {
     SignIn();
-    for (const char* spec :
-         {"sample/info:drop-before@once", "sample/info:drop-after@once", "sample/info:http=503@once"}) {
+    for (const auto& [spec, message] :
+         std::vector<std::pair<const char*, const char*>>{{"sample/info:drop-before@once", "No connection"},
+                                                          {"sample/info:drop-after@once", "No connection"},
+                                                          {"sample/info:http=503@once", "Server error"}}) {
         SCOPED_TRACE(spec);
         ClearPopups();
         server_.SetFaults(Rules(spec));
@@ -240,7 +242,7 @@ TEST_F(ServerFaultsTest, ADroppedConnectionOffersARetryThatSucceedsOnceTheFaultI
         apitest::PopupView popup = Popup();
         ASSERT_TRUE(popup.shown);
         EXPECT_EQ(popup.title, "Error");
-        EXPECT_EQ(popup.message, "No connection");
+        EXPECT_EQ(popup.message, message);
         EXPECT_EQ(popup.left, "Retry");
         EXPECT_EQ(popup.right, "Give up");
         PressLeftOrMiddle();
