@@ -186,7 +186,14 @@ name="$(sqlite3 -cmd '.timeout 5000' "$work/state.sqlite" 'SELECT name FROM play
 # The tutorial's battle: the left button holds the pad while the right button puts a second finger on the attack
 # button, as two thumbs do; the pointer goes there with Ctrl held, so it leaves the thumb on the pad. The story
 # before it goes on with clicks; each try lifts both fingers again.
-wait_for "the tutorial's battle takes touches, the attack button at [0-9]+,[0-9]+" 120
+# The battle's story goes on with clicks; the battle takes touches once the story's curtain is gone.
+for _ in $(seq 1 60); do
+    grep -qE "the tutorial's battle takes touches, the attack button at [0-9]+,[0-9]+" "$work/run.txt" && break
+    kill -0 "$player_pid" 2>/dev/null || { echo "the player ended before the tutorial's battle"; lines; exit 1; }
+    xdotool mousemove --window "$window" 480 320 click 1
+    sleep 2
+done
+wait_for "the tutorial's battle takes touches, the attack button at [0-9]+,[0-9]+" 1
 at="$(grep -oE 'the attack button at [0-9]+,[0-9]+' "$work/run.txt" | tail -1 | grep -oE '[0-9]+,[0-9]+')"
 attack_x="${at%,*}"
 attack_y=$((640 - ${at#*,}))  # the game's points count from the bottom
