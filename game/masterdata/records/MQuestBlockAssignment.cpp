@@ -21,16 +21,34 @@ managed::Array<System::String*>* Entries(System::String* text) {
     return Split(text, u"&");
 }
 
-int32_t EntryId(System::String* entry) { return managed::corlib::ParseInt32((*Split(entry, u"="))[0]); }
+// Where an entry was read, for the refusal's text.
+struct EntryPlace {
+    int32_t row;
+    int32_t slot;
+};
 
-int32_t EntryLevel(System::String* entry) {
+// A number of an entry: a format error naming the table, row and column for any text that is no 32-bit decimal
+// integer (a number past the range too, which would otherwise raise an overflow the readers do not expect).
+int32_t EntryNumber(System::String* piece, const EntryPlace& at) {
+    int32_t value = 0;
+    if (!managed::corlib::TryParseInt32(piece, value)) {
+        managed::ThrowNew<System::FormatException>(
+            "m_quest_block_assignment row %d, spawn_point%d_enemy_ids: \"%s\" is no 32-bit decimal integer", at.row,
+            at.slot, piece != nullptr ? piece->ToUTF8().c_str() : "");
+    }
+    return value;
+}
+
+int32_t EntryId(System::String* entry, const EntryPlace& at) { return EntryNumber((*Split(entry, u"="))[0], at); }
+
+int32_t EntryLevel(System::String* entry, const EntryPlace& at) {
     System::String* rest = (*Split(entry, u"="))[1];
-    if (managed::StringOps::IndexOf(rest, u'@') < 0) return managed::corlib::ParseInt32(rest);
-    return managed::corlib::ParseInt32((*Split(rest, u"@"))[1]);
+    if (managed::StringOps::IndexOf(rest, u'@') < 0) return EntryNumber(rest, at);
+    return EntryNumber((*Split(rest, u"@"))[1], at);
 }
 
 // Hp (1) when the entry names no element or one that is no number.
-Vantor::Common::CharacterElementType EntryElement(System::String* entry) {
+Vantor::Common::CharacterElementType EntryElement(System::String* entry, const EntryPlace&) {
     System::String* rest = (*Split(entry, u"="))[1];
     if (managed::StringOps::IndexOf(rest, u'@') < 0) return Vantor::Common::CharacterElementType::Hp;
     int32_t element = 0;
@@ -40,10 +58,10 @@ Vantor::Common::CharacterElementType EntryElement(System::String* entry) {
 }
 
 template <class T = int32_t, class F>
-System::Collections::Generic::List<T>* EachEntry(System::String* text, F&& read) {
+System::Collections::Generic::List<T>* EachEntry(System::String* text, const EntryPlace& at, F&& read) {
     auto* values = managed::New<System::Collections::Generic::List<T>>();
     if (managed::Array<System::String*>* entries = Entries(text)) {
-        for (System::String* entry : *entries) values->Add(read(entry));
+        for (System::String* entry : *entries) values->Add(read(entry, at));
     }
     return values;
 }
@@ -123,15 +141,15 @@ System::String* MQuestBlockAssignment::SpawnPointEnemyIds(int32_t n) const {
 }
 
 IntList* MQuestBlockAssignment::GetSpawnPointEnemyIds(int32_t n) const {
-    return EachEntry(SpawnPointEnemyIds(n), EntryId);
+    return EachEntry(SpawnPointEnemyIds(n), {id_, n}, EntryId);
 }
 IntList* MQuestBlockAssignment::GetSpawnPointEnemyLevels(int32_t n) const {
-    return EachEntry(SpawnPointEnemyIds(n), EntryLevel);
+    return EachEntry(SpawnPointEnemyIds(n), {id_, n}, EntryLevel);
 }
 
 System::Collections::Generic::List<Vantor::Common::CharacterElementType>*
 MQuestBlockAssignment::GetSpawnPointEnemyCharacterElements(int32_t n) const {
-    return EachEntry<Vantor::Common::CharacterElementType>(SpawnPointEnemyIds(n), EntryElement);
+    return EachEntry<Vantor::Common::CharacterElementType>(SpawnPointEnemyIds(n), {id_, n}, EntryElement);
 }
 
 Vantor::Common::CharacterElementType MQuestBlockAssignment::GetBossCharacterelement(int32_t n) const {

@@ -28,7 +28,10 @@
 #include "game/masterdata/records/MAssetBundle.h"
 #include "game/masterdata/records/MAssetMap.h"
 #include "game/masterdata/records/MCharacter.h"
+#include "game/masterdata/records/MSerialCodeCampaign.h"
 #include "game/masterdata/records/MSoulPiece.h"
+#include "game/masterdata/records/MStageMission.h"
+#include "game/masterdata/records/MissionInfo.h"
 #include "game/masterdata/store/MConstant.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
@@ -36,8 +39,11 @@
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/masterdata/tests/RecordRefusals.h"
 #include "game/masterdata/tests/RecordWalk.h"
+#include "game/model/MissionItemModel.h"
+#include "game/model/QuestStage.h"
 #include "game/model/TimeBuffItemModel.h"
 #include "platform/managed/Runtime.h"
+#include "platform/managed/corlib/Iteration.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
 
 namespace {
@@ -178,20 +184,55 @@ class MasterDatabaseSweepTest : public MasterDataTest {
     }
 
     // Which record classes read which table, from one walk of the unbent database.
-    std::map<std::string, std::vector<managed::Class*>> ReadersByTable() {
-        WriteCopy("", "");
-        std::map<std::string, std::vector<managed::Class*>> readers;
+    // A reader of the master data: a record class walked whole, or a model a screen builds from records.
+    struct Reader {
+        std::string name;  // the record class, or the model's reader
+        std::function<System::Exception*()> read;
+    };
+
+    std::vector<Reader> Readers() {
+        std::vector<Reader> readers;
         for (managed::Class* k : classes_) {
+            readers.push_back({k->GetFullName(), [k] { return masterdatatest::WalkRecords(k, true).error; }});
+        }
+        using namespace Vantor::Model;
+        auto model = [&readers](const char* name, auto build) {
+            readers.push_back({name, [build] { return managed::CatchManaged(build); }});
+        };
+        model("Vantor.Model.TimeBuffItemModel", [] { TimeBuffItemModel::LoadAll(); });
+        model("Vantor.Model.Orvels.MissionInfo", [] {
+            managed::ForEach<MissionItemModel*>(Orvels::MissionInfo::GetMissionFreeItems(), [](auto*) {});
+            managed::ForEach<MissionItemModel*>(Orvels::MissionInfo::GetMissionPeriodItems(System::String::Empty()),
+                                                [](auto*) {});
+        });
+        model("Vantor.Model.Orvels.MSerialCodeCampaign", [] { Orvels::MSerialCodeCampaign::ActiveList(); });
+        model("Vantor.Model.QuestStage", [] {
+            for (const char* type : {"Main", "Guerrilla", "Weekly", "Limited"})
+                QuestStage::GetByIds(QuestStage::GetAllQuestId(), System::String::New(type));
+        });
+        model("Vantor.Model.Orvels.MStageMission", [] {
+            managed::ForEach<Orvels::MStageMission*>(
+                Orvels::MStageMission::LoadAll(System::String::Empty())->GetEnumerator(),
+                [](Orvels::MStageMission* mission) { mission->GetStageMissionText(); });
+        });
+        return readers;
+    }
+
+    // Which readers read which table, from one read of the unbent database.
+    std::map<std::string, std::vector<size_t>> ReadersByTable(const std::vector<Reader>& readers) {
+        WriteCopy("", "");
+        std::map<std::string, std::vector<size_t>> byTable;
+        for (size_t r = 0; r < readers.size(); ++r) {
             std::set<std::string> tables;
-            // Every class from empty caches, so a table another walk cached still counts as read.
+            // Every reader from empty caches, so a table another read cached still counts as read.
             Vantor::Model::Orvels::BaseMasterData::ClearCache();
             t_tablesRead = &tables;
-            const masterdatatest::RecordWalkResult walked = masterdatatest::WalkRecords(k);
+            System::Exception* error = readers[r].read();
             t_tablesRead = nullptr;
-            EXPECT_EQ(walked.error, nullptr) << walked.className;
-            for (const std::string& table : tables) readers[table].push_back(k);
+            EXPECT_EQ(error, nullptr) << readers[r].name << ": " << (error ? error->ToString()->ToUTF8() : "");
+            for (const std::string& table : tables) byTable[table].push_back(r);
         }
-        return readers;
+        return byTable;
     }
 
     std::vector<SampleData::MasterTable> tables_;
@@ -200,7 +241,8 @@ class MasterDatabaseSweepTest : public MasterDataTest {
 };
 
 TEST_F(MasterDatabaseSweepTest, NoBentValueOfAnyTableEscapesAReaderOrLeavesAConnectionOpen) {
-    const auto readers = ReadersByTable();
+    const std::vector<Reader> allReaders = Readers();
+    const auto readers = ReadersByTable(allReaders);
     std::vector<SweepCase> cases = MakeCases(tables_);
     const size_t all = cases.size();
     const char* mode = std::getenv("MORVA_SWEEP");
@@ -218,17 +260,17 @@ TEST_F(MasterDatabaseSweepTest, NoBentValueOfAnyTableEscapesAReaderOrLeavesAConn
         const int32_t connections = Sqlite::OpenConnectionCount();
         TakeLogLines();
         bool caseRefused = false;
-        for (managed::Class* k : found->second) {
+        for (size_t r : found->second) {
             ++walks;
-            const masterdatatest::RecordWalkResult walked = masterdatatest::WalkRecords(k);
-            if (walked.error == nullptr) continue;
-            if (masterdatatest::IsRecordRefusal(walked.className, walked.error)) {
+            System::Exception* error = allReaders[r].read();
+            if (error == nullptr) continue;
+            if (masterdatatest::IsRecordRefusal(allReaders[r].name, error)) {
                 caseRefused = true;
                 continue;
             }
             ++escaped;
-            ADD_FAILURE() << c.table << " " << c.what << ": " << walked.className << ": "
-                          << walked.error->ToString()->ToUTF8();
+            ADD_FAILURE() << c.table << " " << c.what << ": " << allReaders[r].name << ": "
+                          << error->ToString()->ToUTF8();
         }
         if (!TakeLogLines().empty()) caseRefused = true;
         refused += caseRefused ? 1 : 0;
@@ -310,7 +352,7 @@ TEST_F(MasterDatabaseSweepTest, TheKeptHostileDatabasesAreRefusedWhereReadAndSai
         TakeLogLines();
         const int32_t connections = Sqlite::OpenConnectionCount();
         for (managed::Class* k : classes_) {
-            const masterdatatest::RecordWalkResult walked = masterdatatest::WalkRecords(k);
+            const masterdatatest::RecordWalkResult walked = masterdatatest::WalkRecords(k, true);
             // A kept file holds only the tables of its case: SQLite refuses the others (plain Exception).
             if (walked.error != nullptr && !masterdatatest::IsRecordRefusal(walked.className, walked.error) &&
                 managed::GetObjectClass(walked.error) != managed::ClassOf<System::Exception>())

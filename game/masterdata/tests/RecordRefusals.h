@@ -24,6 +24,8 @@ inline constexpr RaisingGetter kRaisingGetters[] = {
     {"Vantor.Model.Orvels.MImmediatelyContentShop", "MorvaEngine.MorvaException", "Invalid payment: "},
     {"Vantor.Model.Orvels.MImmediatelyContentShop", "MorvaEngine.MorvaException", "Invalid content: "},
     {"Vantor.Model.Orvels.MSoulPiece", "System.InvalidOperationException", "No "},
+    // An enemy list entry without "=" has no level or element.
+    {"Vantor.Model.Orvels.MQuestBlockAssignment", "System.IndexOutOfRangeException", ""},
     // A map row without a path names no prefab.
     {"Vantor.Model.Orvels.MMapModel", "System.NullReferenceException", ""},
 };

@@ -33,11 +33,16 @@ inline std::vector<managed::Class*> MasterRecordClasses() {
     return classes;
 }
 
-inline RecordWalkResult WalkRecords(managed::Class* k) {
+// With slots, also every slot lookup (an instance method "Get..." of one 32-bit integer) at the slots 1 to 8.
+inline RecordWalkResult WalkRecords(managed::Class* k, bool slots = false) {
     RecordWalkResult result{k->GetFullName()};
     std::vector<const managed::Method*> getters;
+    std::vector<const managed::Method*> slotLookups;
     for (const managed::Method* m : k->GetMethods()) {
         if (m->IsInstance() && m->GetParamCount() == 0 && m->GetName().rfind("get_", 0) == 0) getters.push_back(m);
+        if (slots && m->IsInstance() && m->GetParamCount() == 1 && m->GetName().rfind("Get", 0) == 0 &&
+            m->GetParamType(0) != nullptr && m->GetParamType(0)->GetFullName() == "System.Int32")
+            slotLookups.push_back(m);
     }
     // A block's boss rule is the assignment's, read only once the block is prepared for battle.
     if (k->GetFullName() == "Vantor.Model.Orvels.MQuestBlock") {
@@ -57,6 +62,15 @@ inline RecordWalkResult WalkRecords(managed::Class* k) {
                 System::Exception* getterError = nullptr;
                 managed::Invoke(getter, record, none, &getterError);
                 if (getterError != nullptr) managed::Throw(getterError);
+            }
+            for (const managed::Method* lookup : slotLookups) {
+                for (int32_t n = 1; n <= 8; ++n) {
+                    managed::ArgumentList slot;
+                    slot.AddInt(n);
+                    System::Exception* lookupError = nullptr;
+                    managed::Invoke(lookup, record, slot, &lookupError);
+                    if (lookupError != nullptr) managed::Throw(lookupError);
+                }
             }
             record->ToString();
         });

@@ -367,7 +367,9 @@ TEST_F(QuestBlockRecordTest, EnemyListsParseIntoParallelLists) {
         {"1001", "1001", "System.IndexOutOfRangeException", "System.IndexOutOfRangeException"},
         {"x=5", "System.FormatException", "5", "1"},
         {"1001=3@", "1001", "System.FormatException", "3"},
-        {"1001=99999999999", "1001", "System.OverflowException", "1"},
+        // A number past 32 bits is no 32-bit decimal integer: a format error, as any other text, never an overflow.
+        {"1001=99999999999", "1001", "System.FormatException", "1"},
+        {"-2147483649=5", "System.FormatException", "5", "1"},
         {"1=0@1&2=9@1", "1,2", "1,1", "0,9"},
         {"", "", "", ""},
         {nullptr, "", "", ""},
