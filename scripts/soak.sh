@@ -12,7 +12,7 @@
 # every play of tools/sample-data/plays/, N times each in a shuffled order, JOBS at once (MORVA_SOAK_JOBS, else the
 # machine's cores), each run on a device and a server state of its own, on the null device unless --gfx says
 # otherwise. A run stalls when it is still under way as its budget ends (a route's frames and wall time, a play step's
-# time, or the soak's own bound on the player) or when one of its frames takes over 10 s of wall time. Prints a line
+# time) or when one of its frames takes over 10 s of wall time (a player that draws no frame for 30 s is ended). Prints a line
 # per route and play (runs, finished as intended, stalled, failed), and for each stall or failure its last console
 # line and its folder under build/soak/ (the engine log, the console and the server log are kept there; a finished
 # run's folder is removed). Ends with status 1 on any stall or failure. --only soaks the named routes and plays
@@ -56,7 +56,8 @@ times="$1"
 shift
 case "$times" in '' | *[!0-9]* | 0) echo "soak.sh: --routes takes a number of runs (1 or more)" >&2; exit 2 ;; esac
 gfx=null
-jobs="${MORVA_SOAK_JOBS:-$(nproc)}"
+cores="$(nproc)"
+jobs="${MORVA_SOAK_JOBS:-$cores}"
 only=""
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -128,17 +129,36 @@ user_cache="${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}"
 
 # A frame over this many seconds of wall time is a stall; the player says so ("long frame: ...").
 export MORVA_LONG_FRAME_SECONDS=10
+# Mesa's software rasterizer starts a thread per core in each player: with many runs at once their main threads
+# would wait for starved rasterizers. Each run gets its share of the cores.
+[ "$gfx" = null ] || export LP_NUM_THREADS="${LP_NUM_THREADS:-$(((cores + jobs - 1) / jobs))}"
 
-# run_player DIR PLAYER-OPTIONS...: the player on the run's device, its console appended to DIR/console.txt, bounded
-# by the soak's wall time (DIR/bound seconds); its status.
+# A run whose player has drawn no frame (its engine log, a line a frame, has not grown) for this many seconds hangs:
+# it is ended there and counted as a stall.
+hang_seconds=30
+
+# run_player DIR PLAYER-OPTIONS...: the player on the run's device, its console appended to DIR/console.txt, ended
+# when it hangs (DIR/hung says so); its status.
 run_player() {
-    local dir="$1" status=0
+    local dir="$1" status=0 size=-1 still=0 now player
     shift
     HOME="$dir/device" XDG_CACHE_HOME="$user_cache" \
-        env -u MORVA_USER_DEFAULTS -u MORVA_KEY_STORE -u MORVA_STORE_STATE -u MORVA_STORE_SIGNING_KEY -u MORVA_HOME \
-        -u MORVA_DOCUMENTS -u MORVA_CACHES -u MORVA_LIBRARY timeout -s KILL "$(cat "$dir/bound")" ./build/tools/morva-player \
+        env -u MORVA_USER_DEFAULTS -u MORVA_KEY_STORE -u MORVA_STORE_STATE -u MORVA_HOME -u MORVA_DOCUMENTS \
+        -u MORVA_CACHES -u MORVA_LIBRARY ./build/tools/morva-player \
         --data "$dir/device/app" --level 0 --gfx "$gfx" --system-fonts "$fonts" --log "$dir/engine.log" \
-        --capture-dir "$dir/pictures" "$@" >>"$dir/console.txt" 2>&1 || status=$?
+        --capture-dir "$dir/pictures" "$@" >>"$dir/console.txt" 2>&1 &
+    player=$!
+    while kill -0 "$player" 2>/dev/null; do
+        sleep 2
+        now="$(stat -c %s "$dir/engine.log" 2>/dev/null || echo 0)"
+        if [ "$now" = "$size" ]; then still=$((still + 2)); else still=0 size="$now"; fi
+        if [ "$still" -ge "$hang_seconds" ]; then
+            echo "$still" >"$dir/hung"
+            kill -KILL "$player" 2>/dev/null || true
+            break
+        fi
+    done
+    wait "$player" || status=$?
     return "$status"
 }
 
@@ -177,8 +197,6 @@ soak_run() {
         return 0
     fi
     if [ "$frames" = play ]; then
-        # A play's steps bound themselves; the soak's bound is for a frame that never ends.
-        echo 1200 >"$dir/bound"
         # The plays that continue an earlier run's device: the returning play first, on the same device and server.
         if [[ "$name" == continuing.play || "$name" == reinstalled.play ]]; then
             run_player "$dir" --play "$here/tools/sample-data/plays/returning.play" || status=$?
@@ -202,7 +220,6 @@ soak_run() {
         [ "$status" = 0 ] &&
             { run_player "$dir" --play "$here/tools/sample-data/plays/$name" "${player_options[@]}" || status=$?; }
     else
-        echo "$((frames / 60 + 120))" >"$dir/bound"
         MORVA_SAMPLE_ROUTE="$name" MORVA_SAMPLE_ROUTE_FRAMES="$frames" run_player "$dir" || status=$?
     fi
     kill -TERM "$server" 2>/dev/null || true
@@ -212,9 +229,8 @@ soak_run() {
     last="$(grep -v '^frame \|^rigidbody \|^animator ' "$console" | grep -v '^ *$' | tail -1 || true)"
     if grep -q '^long frame: ' "$console"; then
         echo "stalled $(grep -m1 '^long frame: ' "$console")" >"$dir/result"
-    elif [ "$status" = 137 ]; then
-        echo "stalled the player was still under way after $(cat "$dir/bound")s of wall time; its last line: $last" \
-            >"$dir/result"
+    elif [ -f "$dir/hung" ]; then
+        echo "stalled the player drew no frame for ${hang_seconds} s; its last line: $last" >"$dir/result"
     elif grep -q "^route: $name did not finish within" "$console"; then
         echo "stalled $(grep -m1 "^route: $name did not finish within" "$console")" >"$dir/result"
     elif grep -q '^play: .* could not be carried out in [0-9]* s' "$console"; then
