@@ -15,7 +15,7 @@
 # time) or when one of its frames takes over 10 s of wall time (a player that draws no frame for 30 s is ended). Prints a line
 # per route and play (runs, finished as intended, stalled, failed), and for each stall or failure its last console
 # line and its folder under build/soak/ (the engine log, the console and the server log are kept there; a finished
-# run's folder is removed). Ends with status 1 on any stall or failure. --only soaks the named routes and plays
+# run's folder is removed; MORVA_SOAK_DIR names another folder). Ends with status 1 on any stall or failure. --only soaks the named routes and plays
 # (a play by its file's name, quest.play).
 #
 # MORVA_BUILD_DIR picks the build folder of the first soak (default build).
@@ -111,10 +111,13 @@ echo "== build: morva-player morva-sample-data morva-sample-server"
 mkdir -p build
 MORVA_BUILD_TARGETS="morva-player morva-sample-data morva-sample-server" flock build/.run-build.lock \
     bash scripts/build.sh build >/dev/null
-soak="$here/build/soak"
-# A soak at a time in a checkout: the folders of the last one's stalls are kept until the next.
-exec {soak_fd}>"build/soak.lock"
-flock -x -n "$soak_fd" || { echo "soak.sh: another route soak runs in this checkout" >&2; exit 1; }
+# The soak's folder (MORVA_SOAK_DIR, else build/soak): one soak at a time in it, and the folders of the last one's
+# stalls are kept there until the next.
+soak="${MORVA_SOAK_DIR:-$here/build/soak}"
+case "$soak" in /*) ;; *) soak="$here/$soak" ;; esac
+mkdir -p "$(dirname "$soak")"
+exec {soak_fd}>"$soak.lock"
+flock -x -n "$soak_fd" || { echo "soak.sh: another route soak runs in $soak" >&2; exit 1; }
 rm -rf "$soak"
 mkdir -p "$soak/runs"
 echo "== game sample: $soak/sample"
@@ -286,7 +289,7 @@ for name in "${names[@]}"; do
         result="$(cat "$soak/runs/$name-$k/result" 2>/dev/null || echo "failed the run left no result")"
         [ "$result" = finished ] && continue
         status=1
-        printf '  %s: %s\n    (%s)\n' "${result%% *} $name-$k" "${result#* }" "build/soak/runs/$name-$k"
+        printf '  %s: %s\n    (%s)\n' "${result%% *} $name-$k" "${result#* }" "$soak/runs/$name-$k"
     done
 done
 total_stalled="$(cat "$soak"/runs/*/result | grep -c '^stalled' || true)"
