@@ -172,8 +172,11 @@ MasterRecordSequence* MCharacter::get_SoulTreePieces() {
 
 int32_t MCharacter::MaxOf(int32_t base, const char* type) {
     const std::u16string word = characters::Utf16(type);
-    uint32_t sum = 0;  // wraps like the 32-bit sum it stands for
-    managed::ForEach<MSoulPiece*>(get_SoulTreePieces()->GetEnumerator(), [&](MSoulPiece* piece) {
+    uint32_t sum = 0;      // wraps like the 32-bit sum it stands for
+    get_SoulTreePieces();  // the board the character names stays the pattern in hand, as before
+    // The pattern's rows kept with the record caches: a list of many characters read a query per maximum before.
+    MSoulPiece::GetPatternRows(mSoulPiecePatternId_)->ForEach([&](System::String*, BaseMasterData* row) {
+        auto* piece = static_cast<MSoulPiece*>(row);
         if (piece->get_Type() != nullptr && piece->get_Type()->View() == word) sum += uint32_t(piece->get_Parameter());
     });
     return int32_t(uint32_t(base) + sum);

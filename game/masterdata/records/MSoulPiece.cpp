@@ -1,6 +1,8 @@
 #include "game/masterdata/records/MSoulPiece.h"
 
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "game/api/JsonReader.h"
@@ -8,6 +10,7 @@
 #include "game/masterdata/records/MItem.h"
 #include "game/masterdata/records/MItemSoulPieceCategory.h"
 #include "game/masterdata/store/MasterRecordImpl.h"
+#include "game/masterdata/store/Sqlite.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
@@ -63,6 +66,35 @@ MasterRecordSequence* MSoulPiece::GetAllPieces(int32_t patternId) {
         soulpieces::PieceTable::LoadAll(std::string_view("pattern_id = " + std::to_string(patternId)));
     s_treePatternId = patternId;
     return soulpieces::s_treePattern.Get();
+}
+
+RecordCache* MSoulPiece::GetPatternRows(int32_t patternId) {
+    // Kept only while the database file stays the one they were read from, so every read still sees the file as
+    // it is (a rewritten or replaced file is read again); a file written just now is read at every call.
+    static std::mutex stampsLock;
+    static std::map<int32_t, uint64_t> stamps;  // the file each pattern's kept rows came from
+    uint64_t stamp = 0;
+    const bool settled = Sqlite::SettledFileStamp(MORVA_LITERAL("_master.db"), stamp);
+    System::String* key = System::String::New("Vantor.Model.Orvels.MSoulPiece pattern " + std::to_string(patternId));
+    RecordCache* kept = GetCacheByKey(key);
+    if (settled && kept->get_Count() > 0) {
+        std::lock_guard<std::mutex> lock(stampsLock);
+        const auto found = stamps.find(patternId);
+        if (found != stamps.end() && found->second == stamp) return kept;
+    }
+    // Keyed by position, so a repeated row stays a row of its own as the table gives it.
+    auto* rows = managed::New<RecordCache>();
+    int32_t position = 0;
+    managed::ForEach<MSoulPiece*>(GetAllPieces(patternId)->GetEnumerator(), [rows, &position](MSoulPiece* piece) {
+        rows->Add(System::String::New(std::to_string(position++)), piece);
+    });
+    if (!settled || rows->get_Count() == 0) return rows;  // nothing kept
+    kept->Clear();                                        // the rows of an earlier file go whole (setting merges)
+    {
+        std::lock_guard<std::mutex> lock(stampsLock);
+        stamps[patternId] = stamp;
+    }
+    return SetCacheByKey(key, rows, 0);
 }
 
 managed::Array<MSoulPiece*>* MSoulPiece::GetNodePieces(int32_t patternId, int32_t nodeId) {

@@ -75,6 +75,9 @@ class MSoulPiece : public BaseMasterData {
     static MasterRecordSequence* LoadAll(System::String* whereClause);
     // The pattern's rows as one held lazy sequence (replaced when another pattern is asked for).
     static MasterRecordSequence* GetAllPieces(int32_t patternId);
+    // The pattern's rows in table order, read once and kept with the record caches (cleared with them): the
+    // readers that walk a board at every call (a character's maxima and charts) read no query each.
+    static RecordCache* GetPatternRows(int32_t patternId);
     // The node's rows of the pattern in query order; none for a negative pattern (no query).
     static managed::Array<MSoulPiece*>* GetNodePieces(int32_t patternId, int32_t nodeId);
     // The node's row of the highest level (the first of equals); null for a node without rows.

@@ -161,6 +161,22 @@ Sqlite::Sqlite(System::String* dbName, std::string_view query) : dbName_(dbName)
     if (isOpened_) preparedStatement_ = Prepare(query);
 }
 
+bool Sqlite::SettledFileStamp(System::String* dbName, uint64_t& stamp) {
+    Sqlite probe(dbName);
+    const std::string path = probe.get_DbFilePath()->ToUTF8();
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return false;
+    const FileIdentity identity = IdentityOf(info);
+    if (!SettledFile(identity)) return false;
+    uint64_t h = 1469598103934665603ull;  // FNV-1a over the identity's fields
+    for (const int64_t field : {int64_t(identity.device), int64_t(identity.inode), int64_t(identity.size),
+                                identity.modifiedNs, identity.changedNs}) {
+        for (int byte = 0; byte < 8; ++byte) h = (h ^ ((uint64_t(field) >> (8 * byte)) & 0xff)) * 1099511628211ull;
+    }
+    stamp = h;
+    return true;
+}
+
 System::String* Sqlite::get_DbFilePath() {
     System::String* folder = Pinwale::Platform::GetPersistentDirectoryPath(System::String::Empty());
     return System::String::Concat(System::String::Concat(folder, MORVA_LITERAL("/")), dbName_);

@@ -116,6 +116,10 @@ class Sqlite : public System::Object {
     // Fuzzing: connections opened from now on interrupt a statement after about this many virtual-machine
     // steps (the step then fails like any SQLite error); 0 for none.
     static void SetStepBudget(int32_t steps);
+    // A number standing for the file's identity (device, inode, size, modification and change times), for a
+    // reader that keeps what it read until the file changes: true only for a file last written well before now
+    // (the file clock is coarse, so a fresher file may be rewritten without its identity changing).
+    static bool SettledFileStamp(System::String* dbName, uint64_t& stamp);
     // Tests: every query text about to be prepared on this thread is handed to the observer (null: none).
     using QueryObserver = void (*)(std::string_view query);
     static void SetQueryObserver(QueryObserver observer);

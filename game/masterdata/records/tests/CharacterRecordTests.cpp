@@ -3,6 +3,8 @@
 // the id and book loads, and the team-effect group names.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,8 +12,10 @@
 
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/store/MasterRecord.h"
+#include "game/masterdata/store/Sqlite.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "platform/managed/List.h"
+#include "platform/managed/corlib/Iteration.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/rendering/Texture.h"
 
@@ -218,6 +222,40 @@ TEST_F(CharacterRecordTest, MaximaAddEveryPieceOfTheirTypeAtEachRead) {
     WriteMasterDatabase({Characters({with}), Board({{"hp", 100}})});
     EXPECT_EQ(character->get_MaxHp(), 3100);
     EXPECT_EQ(character->get_MaxAtk(), 800);
+}
+
+int64_t s_queries = 0;
+void CountQuery(std::string_view) { ++s_queries; }
+
+TEST_F(CharacterRecordTest, ManyCharactersOfOneBoardReadItOnceWhileTheFileStaysTheSame) {
+    std::vector<std::map<std::string, Cell>> rows;
+    for (int i = 1; i <= 40; ++i)
+        rows.push_back({{"id", std::to_string(i)}, {"m_soul_piece_pattern_id", "7"}, {"second_max_hp", "3000"}});
+    WriteMasterDatabase({Characters(rows), Board({{"hp", 30}, {"hp", 20}, {"atk", 5}})});
+    // A file written well before: its identity then tells a rewrite apart (the file clock is coarse).
+    const std::string path = Files() + "/_master.db";
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::seconds(10));
+    auto* characters = managed::New<System::Collections::Generic::List<MCharacter*>>();
+    managed::ForEach<MCharacter*>(MCharacter::LoadAll(System::String::Empty())->GetEnumerator(),
+                                  [characters](MCharacter* row) { characters->Add(row); });
+    Sqlite::SetQueryObserver(&CountQuery);
+    s_queries = 0;
+    int32_t exact = 0;
+    for (int32_t i = 0; i < characters->Count(); ++i) {
+        MCharacter* character = (*characters)[i];
+        exact += character->get_MaxHp() == 3050 ? 1 : 0;
+        character->get_MaxAtk();
+        character->get_MaxDef();
+        character->get_MaxSp();
+        character->get_MaxCrt();
+    }
+    EXPECT_EQ(s_queries, 1) << "the board once, not once a character and maximum";
+    EXPECT_EQ(exact, 40);
+    // The file rewritten (and settled again): the next read sees the new board.
+    WriteMasterDatabase({Characters(rows), Board({{"hp", 100}})});
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::seconds(20));
+    EXPECT_EQ((*characters)[0]->get_MaxHp(), 3100);
+    Sqlite::SetQueryObserver(nullptr);
 }
 
 TEST_F(CharacterRecordTest, ChartsPlaceTheMaximumBetweenItsConstants) {
