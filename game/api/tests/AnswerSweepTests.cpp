@@ -143,7 +143,9 @@ struct AnswerCase {
 // Every bend of every value below the root, each written as a whole answer.
 void BendAll(Json& root, Json& value, const std::string& path, size_t row, std::vector<AnswerCase>& cases) {
     for (size_t i = 0; i < value.members.size(); ++i) {
-        auto& [key, member] = value.members[i];
+        // Plain references: clang 14 lets no lambda capture a structured binding.
+        const std::string& key = value.members[i].first;
+        std::unique_ptr<Json>& member = value.members[i].second;
         const std::string at = path + "/" + (key.empty() ? std::to_string(i) : key);
         Json saved = std::move(*member);
         auto scalar = [&](const char* what, Json::Kind kind, const char* text) {
