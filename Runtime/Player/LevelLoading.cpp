@@ -1,5 +1,6 @@
 #include "Runtime/Player/LevelLoading.h"
 
+#include <malloc.h>
 #include <time.h>
 
 #include <set>
@@ -214,6 +215,10 @@ void AfterLevelLoaded() {
     s_Hooks.afterLevelLoadedCaches();
     if (IsGfxDevice()) GetGfxDevice().InvalidateState();
     CallLevelLoadingHook(s_Hooks.collectScriptingGarbage);
+#if defined(__GLIBC__)
+    // The C allocator keeps what the old level freed in its arenas; it goes back to the system here.
+    malloc_trim(0);
+#endif
     CallLevelLoadingHook(s_Hooks.updateParticles);
     AfterLoadCommon();
 }
