@@ -1,6 +1,7 @@
 #include "game/common/BaseSceneInitializer.h"
 
 #include "game/common/Ad.h"
+#include "game/common/PlayerPrefsManager.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/corlib/Collections.h"
@@ -41,7 +42,10 @@ void BaseSceneInitializer::Update() {
             OnCompletedTasks(succeeded);
         }
     }
-    if (completedTask && succeeded) OnUpdate();
+    if (completedTask && succeeded) {
+        PlayerPrefsManager::TellIfUnsaved();
+        OnUpdate();
+    }
 }
 
 void BaseSceneInitializer::OnApplicationPause(bool isPaused) {

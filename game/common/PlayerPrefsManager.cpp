@@ -4,8 +4,13 @@
 #include <vector>
 
 #include "framework/core/logging/Logger.h"
+#include "game/common/CommonPopup.h"
+#include "game/common/I18n.h"
+#include "game/common/PopupButton.h"
 #include "game/menus/other-menu-option/OtherMenuOption.h"
+#include "platform/ios/UserDefaults.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Base64.h"
@@ -88,6 +93,23 @@ System::String* PlayerPrefsManager::GetBinaryString(System::String* key, System:
 bool PlayerPrefsManager::HasKey(System::String* key) { return PlayerPrefs::HasKey(key); }
 void PlayerPrefsManager::DeleteKey(System::String* key) { PlayerPrefs::DeleteKey(key); }
 void PlayerPrefsManager::Save() { PlayerPrefs::Save(); }
+
+namespace {
+bool s_toldUnsaved = false;
+}  // namespace
+
+void PlayerPrefsManager::TellIfUnsaved() {
+    if (s_toldUnsaved || !ios::UserDefaults::Standard().HasFailedToWrite()) return;
+    s_toldUnsaved = true;
+    // Queued behind a box already on screen, never in its place.
+    auto* ok = managed::New<PopupButton>(
+        I18n::GetMessage(MORVA_LITERAL("ui_ok"), nullptr),
+        managed::NewDelegate<System::Action>([] { CommonPopup::get_Instance()->Close(); }), ButtonSoundType::None);
+    CommonPopup::get_Instance()->Open(
+        System::String::Empty(), I18n::GetMessage(MORVA_LITERAL("error_preferences_not_saved"), nullptr), ok, true);
+}
+
+void PlayerPrefsManager::ResetUnsavedNoticeForTests() { s_toldUnsaved = false; }
 
 void PlayerPrefsManager::SetString(System::String* key, System::String* value) {
     if (key == nullptr) return;

@@ -114,6 +114,10 @@ class PlayerPrefsManager : public System::Object {
     static bool HasKey(System::String* key);
     static void DeleteKey(System::String* key);
     static void Save();
+    // Tells the player once a run, in the common popup, that the device could not keep the preferences (a write of
+    // the store failed); nothing otherwise. The screens' set-up calls it each frame once it is done.
+    static void TellIfUnsaved();
+    static void ResetUnsavedNoticeForTests();
 
     // Log "PlayerPrefsManager::SetX key=<key> value=<value>" at Debug level, then write; a null key
     // writes and logs nothing.

@@ -169,6 +169,7 @@ struct UserDefaults::Impl {
     std::map<std::string, DefaultsValue> global;
     std::map<std::string, DefaultsValue> registered;
     bool dirty = false;
+    bool writeFailed = false;
 };
 
 UserDefaults::UserDefaults() : impl_(new Impl) {
@@ -196,6 +197,7 @@ bool UserDefaults::Open(const std::string& path) {
     impl_->path = path;
     impl_->app.clear();
     impl_->dirty = false;
+    impl_->writeFailed = false;
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return errno == ENOENT;
     std::string data;
@@ -303,6 +305,11 @@ std::vector<std::string> UserDefaults::DictionaryRepresentationKeys() const {
     return keys;
 }
 
+bool UserDefaults::HasFailedToWrite() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return impl_->writeFailed;
+}
+
 void UserDefaults::SetGlobalValue(const std::string& key, const DefaultsValue& value) {
     std::lock_guard<std::mutex> lock(mutex_);
     impl_->global[key] = value;
@@ -327,6 +334,7 @@ bool UserDefaults::Synchronize() {
     std::string why;
     if (!ReplaceOwnerOnlyFile(impl_->path, data, "defaults-write", why)) {
         ErrorString("Could not write the user defaults store: " + why);
+        impl_->writeFailed = true;
         return false;
     }
     impl_->dirty = false;

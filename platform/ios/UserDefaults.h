@@ -59,6 +59,8 @@ class UserDefaults {
 
     // Writes the application domain when it changed. False (and logged) when writing failed.
     bool Synchronize();
+    // Whether a write of this store has failed since it was opened (the device cannot keep the preferences).
+    bool HasFailedToWrite() const;
 
     // The read-only global domain (what the system provides); tests and the shell set it.
     void SetGlobalValue(const std::string& key, const DefaultsValue& value);

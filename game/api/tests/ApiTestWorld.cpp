@@ -129,6 +129,7 @@ const char* const kTexts =
     "ui_request_give_up\tあきらめる\tGive up\n"
     "error_not_connection\t通信できません\tNo connection\n"
     "error_server\tサーバーエラー\tServer error\n"
+    "error_preferences_not_saved\t保存できません\tThis device cannot keep your settings\n"
     "ui_game_updated_title\t更新\tUpdated\n"
     "ui_game_updated_message\t更新されました\tThe game was updated\n"
     "ui_common_maint_title_button_caption\tメンテナンス中\tUnder maintenance\n"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/common/AppTime.h"
+#include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MTeamEffect.h"
 #include "game/masterdata/store/Sqlite.h"
 #include "game/model/CharacterModel.h"
