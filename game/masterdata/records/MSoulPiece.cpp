@@ -167,7 +167,7 @@ MItem* MSoulPiece::get_MediumPieceItem() { return PieceItem("MIDDLE"); }
 MItem* MSoulPiece::get_LargePieceItem() { return PieceItem("LARGE"); }
 
 int32_t MSoulPiece::get_ConsumeGold() {
-    int32_t sum = consumeCoin_;
+    uint32_t sum = uint32_t(consumeCoin_);  // wraps like the 32-bit sum it stands for, never an undefined overflow
     const struct {
         int32_t count;
         const char* size;
@@ -175,13 +175,13 @@ int32_t MSoulPiece::get_ConsumeGold() {
     for (const auto& p : pieces) {
         MItem* item = PieceItem(p.size);
         if (item != nullptr) {
-            sum += p.count * item->get_SellPrice();
+            sum += uint32_t(p.count) * uint32_t(item->get_SellPrice());
         } else if (p.count != 0) {
             managed::ThrowNew<System::InvalidOperationException>("No %s soul-piece item for the type of soul piece %d",
                                                                  p.size, id_);
         }
     }
-    return int32_t(std::ceil(float(sum) / 1000.0f));
+    return int32_t(std::ceil(float(int32_t(sum)) / 1000.0f));
 }
 
 MSoulPiece* MSoulPiece::CreateFromJson(Common::Api::JsonReader* json, int32_t patternId) {

@@ -167,12 +167,14 @@ TEST_F(SoulPieceRecordTest, ConsumedItemsAndTheirGoldPrice) {
                      {"5", "201", "hp' OR '1'='1", "LARGE"}}),
          Pieces({Piece(1, 1, 1, 1, "hp", 2, 1, 0, 0), Piece(2, 1, 1, 2, "hp", 0, 0, 0, 3000),
                  Piece(3, 1, 1, 3, "sp", 1, 0, 0, 0), Piece(4, 1, 1, 4, "sp", 1, 1, 0, 0),
-                 Piece(5, 1, 1, 5, "hp' OR '1'='1", 0, 0, 0, 0), Piece(6, 1, 1, 6, "atk", 0, 0, 0, 2000)})});
+                 Piece(5, 1, 1, 5, "hp' OR '1'='1", 0, 0, 0, 0), Piece(6, 1, 1, 6, "atk", 0, 0, 0, 2000),
+                 Piece(7, 1, 1, 7, "hp", 2147483647, 0, 0, 0)})});
     struct Case {
         int id;
         int gold;
     };
-    for (const Case& c : {Case{1, 2}, Case{2, 3}, Case{3, 1}})
+    // A count past what the sum holds wraps as the 32-bit sum does (2147483647 x 300 is -300), never overflowing.
+    for (const Case& c : {Case{1, 2}, Case{2, 3}, Case{3, 1}, Case{7, 0}})
         EXPECT_EQ(MSoulPiece::LoadFromPK(c.id)->get_ConsumeGold(), c.gold) << c.id;
     MSoulPiece* hp = MSoulPiece::LoadFromPK(1);
     EXPECT_EQ(hp->get_SmallPieceItem()->get_Id(), 101);
