@@ -202,6 +202,10 @@ strict_play() { bash scripts/run.sh --headless --gfx null --strict-screens --siz
 menus_play() {
   bash scripts/run.sh --headless --gfx null --strict-screens --reset --play tools/sample-data/plays/menus.play --size "$1"
 }
+# The league, event quests, shops, limit break and growth board, which neither of the plays above opens.
+screens_play() {
+  bash scripts/run.sh --headless --gfx null --strict-screens --reset --play tools/sample-data/plays/screens.play --size "$1"
+}
 # The list screens at a long-playing player's lengths (a device and an account of its own).
 large_play() {
   bash scripts/run.sh --headless --gfx null --strict-screens --account large --play bench/listscreens/large.play \
@@ -228,6 +232,8 @@ if [ "$full_plays" = 1 ]; then
     step "default play strict ($size)" strict_run "default play strict ($size)" strict_play "$size"
     echo "== the menus play, screen check strict, at $size"
     step "menus play strict ($size)" strict_run "menus play strict ($size)" menus_play "$size"
+    echo "== the screens play, screen check strict, at $size"
+    step "screens play strict ($size)" strict_run "screens play strict ($size)" screens_play "$size"
     echo "== the large account's play, screen check strict, at $size"
     step "large account play strict ($size)" strict_run "large account play strict ($size)" large_play "$size"
   done

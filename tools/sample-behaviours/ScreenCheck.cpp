@@ -131,7 +131,8 @@ long long NumberAt(const std::string& text, size_t at, size_t& end) {
     return end == at ? -1 : value;
 }
 
-// A level of 0 ("Lv.0", "Lv 0", "LV0"), or a remaining time of a year or more ("631171:05", hours and minutes).
+// A level of 0 ("Lv.0", "Lv 0", "LV0"; not a progress such as "Lv.0/3"), or a remaining time of a year or more
+// ("631171:05", hours and minutes).
 std::string ImpossibleIn(const std::string& text) {
     for (size_t i = 0; i + 2 < text.size(); ++i) {
         if ((text[i] != 'L' && text[i] != 'l') || (text[i + 1] != 'v' && text[i + 1] != 'V')) continue;
@@ -139,7 +140,8 @@ std::string ImpossibleIn(const std::string& text) {
         size_t at = i + 2;
         while (at < text.size() && (text[at] == '.' || text[at] == ' ')) ++at;
         size_t end = 0;
-        if (NumberAt(text, at, end) == 0 && end == at + 1) return "level 0";
+        // "Lv.0/3" is a progress (none of three levels bought yet), not a level.
+        if (NumberAt(text, at, end) == 0 && end == at + 1 && (end >= text.size() || text[end] != '/')) return "level 0";
     }
     constexpr long long kYearOfHours = 24 * 365;
     for (size_t i = 0; i < text.size(); ++i) {

@@ -374,7 +374,8 @@ TEST(ScreenCheck, FindsEachFaultOnTheObjectAtFaultAndNothingOnACleanScreen) {
          {{ScreenRule::Placeholder, "Missions/Row/Title"}, {ScreenRule::Placeholder, "Missions/Row/Desc"}}},
         {"values a player cannot have",
          {Label("Result/Chara/Level", {10, 10, 300, 40}, "Lv.0"),
-          Label("Friends/Row/Wait", {10, 100, 300, 140}, "631171:05")},
+          Label("Friends/Row/Wait", {10, 100, 300, 140}, "631171:05"),
+          Label("SoulTree/Popup/SoulLevel", {10, 200, 300, 240}, "ソウルLv.0/3")},
          {{ScreenRule::Impossible, "Result/Chara/Level"}, {ScreenRule::Impossible, "Friends/Row/Wait"}}},
     };
     const Sample::ScreenCheckContext context = Context();

@@ -50,7 +50,11 @@ std::vector<std::pair<std::string, Morva::AnimationClip*>> MakeGachaCutClips() {
         clips.emplace_back(name, MakeCutClip(name, length, events));
     };
     add("GachaCut", 0.6f, {{0.55f, "AnimationEnd", nullptr}});
-    add("GachaCutSe", 0.6f, {{0.05f, "Play", "Play_SE_GACHA_FLASH"}, {0.55f, "AnimationEnd", nullptr}});
+    // A character's first cut: its flash, and the draw's music under the whole reveal.
+    add("GachaCutSe", 0.6f,
+        {{0.02f, "Play", "Play_BGM03_GACHA"},
+         {0.05f, "Play", "Play_SE_GACHA_FLASH"},
+         {0.55f, "AnimationEnd", nullptr}});
     add("GachaDialog", 1.0f, {{0.05f, "PlayAndSetEventEnd", nullptr}, {0.95f, "AnimationEnd", nullptr}});
     add("GachaCutLong", 1.0f, {{0.95f, "AnimationEnd", nullptr}});
     add("GachaCut04Lead", 1.2f,

@@ -4,6 +4,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +15,11 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/audio/SoundBank.h"
 #include "tools/sample-data/SampleDataCommon.h"
+#include "tools/sample-data/game/SoundBanks.h"
 #include "tools/sample-data/masterdb/MasterTables.h"
+#include "tools/sample-data/tests/SampleDataTestSupport.h"
 
 namespace sampleconsistency {
 namespace {
@@ -188,6 +192,69 @@ TEST(SampleConsistency, AFirstLimitBreakIsWithinANewPlayersCoins) {
             before = coins;
         }
     }
+}
+
+// A stage's story plays before the battle's music starts (or after it ended, before the result's), and the gacha's
+// reveal after the home music is muted: without music of their own a player heard 12 to 14 s of silence. Each
+// story's first row starts a looping tune of the banks; the draw's music, posted by each character's first cut,
+// starts again instead of playing twice at once.
+TEST(SampleConsistency, TheStagesStoriesAndTheGachaRevealHaveTheirMusic) {
+    const SampleTables sample;
+    std::map<std::string, const soundengine::BankEvent*> events;  // by lower-case name
+    std::vector<soundengine::SoundBankData> banks;
+    banks.reserve(64);
+    std::string error;
+    for (const SampleData::Description& d : SampleDataTest::SampleDescriptions().sounds) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(SampleData::BuildSoundBank(d, bytes, error)) << error;
+        banks.emplace_back();
+        ASSERT_EQ(soundengine::ReadSoundBank(bytes.data(), bytes.size(), &banks.back(), &error),
+                  soundengine::BankReadStatus::Ok);
+    }
+    auto lower = [](std::string text) {
+        for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    for (const soundengine::SoundBankData& bank : banks)
+        for (const soundengine::BankEvent& event : bank.events) events[lower(event.name)] = &event;
+    auto music = [&](const std::string& name) {
+        const auto found = events.find(lower(name));
+        if (found == events.end()) return false;
+        for (const soundengine::BankAction& action : found->second->actions)
+            if (action.kind == soundengine::ActionKind::Play && action.looping &&
+                action.volumeParameter == "VOL_BGM_MASTER")
+                return true;
+        return false;
+    };
+
+    const MasterTable& stages = sample.Table("m_quest_stage");
+    std::set<std::string> stories;
+    for (const Row& row : stages.rows)
+        for (const char* column : {"m_character_theater_id_before_action", "m_character_theater_id_before_boss1",
+                                   "m_character_theater_id_before_boss2", "m_character_theater_id_result"}) {
+            const std::string id = SampleTables::Cell(stages, row, column);
+            if (!id.empty() && id != "0") stories.insert(id);
+        }
+    ASSERT_GE(stories.size(), 4u);
+    const MasterTable& theaters = sample.Table("m_character_theater");
+    for (const std::string& story : stories) {
+        const Row* first = nullptr;
+        for (const Row& row : theaters.rows)
+            if (SampleTables::Cell(theaters, row, "theater_id") == story &&
+                (first == nullptr || std::stoll(SampleTables::Cell(theaters, row, "id")) <
+                                         std::stoll(SampleTables::Cell(theaters, *first, "id"))))
+                first = &row;
+        ASSERT_NE(first, nullptr) << "story " << story;
+        const std::string bgm = SampleTables::Cell(theaters, *first, "bgm_event_name");
+        EXPECT_TRUE(music(bgm)) << "story " << story << " starts no music (\"" << bgm << "\")";
+        EXPECT_NE(SampleTables::Cell(theaters, *first, "bgm_start_timing"), "0") << "story " << story;
+    }
+
+    ASSERT_TRUE(music("Play_BGM03_GACHA"));
+    const soundengine::BankEvent& draw = *events.at(lower("Play_BGM03_GACHA"));
+    ASSERT_FALSE(draw.actions.empty());
+    EXPECT_EQ(draw.actions.front().kind, soundengine::ActionKind::Stop);
+    EXPECT_EQ(lower(draw.actions.front().target), lower("Play_BGM03_GACHA"));
 }
 
 }  // namespace

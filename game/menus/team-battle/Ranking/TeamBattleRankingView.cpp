@@ -106,9 +106,12 @@ void RankingListItem::Initialize(TeamBattleRankingPlayerInfoModel* player, int32
     // More leader characters than slots: the first ones are shown.
     const int32_t slots = thumbnail ? thumbnail->Length() : 0;
     const int32_t count = Characters ? Characters->Length() : 0;
-    for (int32_t i = 0; i < count && i < slots; ++i) {
+    for (int32_t i = 0; i < slots; ++i) {
         ::Vantor::Common::CharacterThumbnailHolder* holder = (*thumbnail)[i];
         if (!holder) continue;
+        // A slot no leader fills shows nothing (not the prefab's empty frame).
+        holder->get_gameObject()->SetActive(i < count);
+        if (i >= count) continue;
         holder->Initialize((*Characters)[i], clicked);
         if (UIWidget* widget = holder->get_ThumbnailWidget()) widget->set_depth(5);
         // A leader comes as its master id alone: it has no level to show, and "Lv.0" is none a player can have.
