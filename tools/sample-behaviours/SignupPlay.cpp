@@ -22,6 +22,7 @@
 #include "game/common/CommonPopup.h"
 #include "game/common/Loading.h"
 #include "game/common/TutorialManager.h"
+#include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/my-page/MyPageScene.h"
 #include "game/menus/signup/SignupScene.h"
 #include "game/model/QuestStage.h"
@@ -157,7 +158,14 @@ void SignupFinger::WatchHands() {
     auto* battle = QuestBattleController::get_Instance();
     auto* input = managed::IsAlive(battle) ? FindScreen<InputController>() : nullptr;
     if (!managed::IsAlive(input) || !input->cameraUI || !input->attackButton || !input->VirtualPad) return;
-    if (!saidButton_ && battle->get_IsControllableOnQuest() && !TapsHeldBack()) {
+    // What a person sees: the battle answers once it is controllable and no theater, popup or loading indicator
+    // is over it. The screen change's curtain is left out here: in a window the battle's slide-in can finish with
+    // the curtain's record still kept (the person sees and plays the field), which holds the stand-in fingers'
+    // taps back but is nothing a person waits for.
+    const bool overlaid = Vantor::Common::Loading::get_Instance()->get_IsShowing() ||
+                          Vantor::Menus::CharacterTheater::CharacterTheaterController::get_Playing() != nullptr ||
+                          Vantor::Common::CommonPopup::get_Instance()->get_IsShowPopup();
+    if (!saidButton_ && battle->get_IsControllableOnQuest() && !overlaid) {
         saidButton_ = true;
         // In screen points from the bottom left, as the touches come.
         const Vector3 button = input->cameraUI->WorldToScreenPoint(input->attackButton->get_position());
