@@ -9,6 +9,7 @@
 #include "game/common/PlayerPrefsManager.h"
 #include "platform/ios/UserDefaults.h"
 #include "platform/managed/String.h"
+#include "scripting-api/object/GameObject.h"
 
 namespace {
 
