@@ -52,8 +52,12 @@ jobs=$(nproc)
 
 # Each step's wall and CPU time (user + system of everything it ran), printed together at the end.
 summary=()
-# The figures of what a player meets (the strict plays, the route soak, the sweeps), printed after the steps.
+# The figures of what a player meets (the strict plays, the route soak, the sweeps), printed after the steps: the
+# plays' lines are kept here, the suites' (the sweeps' counts, the window's pacing) in the file they add them to.
 player_lines=()
+export MORVA_CI_FIGURES="$here/build/ci-figures.txt"
+mkdir -p build
+: >"$MORVA_CI_FIGURES"
 build_cpu=0
 sanitize_cpu=0
 cpu_file=$(mktemp)
@@ -85,9 +89,10 @@ print_summary() {
   fi
   if [ "$build_cpu" -gt 0 ]; then dearest_targets build "$build_cpu"; fi
   if [ "$sanitize_cpu" -gt 0 ]; then dearest_targets "$sanitize_dir" "$sanitize_cpu"; fi
-  if [ ${#player_lines[@]} -gt 0 ]; then
+  if [ ${#player_lines[@]} -gt 0 ] || [ -s "$MORVA_CI_FIGURES" ]; then
     echo "== what a player meets"
-    printf '%s\n' "${player_lines[@]}"
+    printf '%s\n' "${player_lines[@]+"${player_lines[@]}"}"
+    sed 's/^/  /' "$MORVA_CI_FIGURES"
   fi
   echo "test.sh: wall time $(($(date +%s) - start)) s"
 }

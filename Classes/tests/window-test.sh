@@ -231,6 +231,11 @@ grep -q "^logged 0 errors, 0 assertions, 0 exceptions" "$work/run.txt" ||
 grep -qE '^window: [0-9]+ frames shown, [0-9.]+% on time, the longest gap [0-9]+ ms; input read at most [0-9]+ ms after it arrived$' \
     "$work/run.txt" && grep -qE '^window: [0-9]+ late frames: [0-9]+ ms waiting for the refresh, [0-9]+ ms reading events, [0-9]+ ms of the frames. work, [0-9]+ ms copying, [0-9]+ ms swapping; the longest gap: ([0-9]+, ){4}[0-9]+ ms$' \
     "$work/run.txt" || { echo "the window run's close has no pacing lines:"; lines; exit 1; }
+# The pacing line goes into the summary of the pass that runs this test (scripts/test.sh names the file).
+if [ -n "${MORVA_CI_FIGURES:-}" ]; then
+    sed -n 's/^window: \([0-9]* frames shown, .*\)$/window test (by hand, 960x640 and resized): \1/p' "$work/run.txt" | head -1 \
+        >>"$MORVA_CI_FIGURES"
+fi
 [[ -s "$MORVA_USER_DEFAULTS" ]] || { echo "the preferences were not stored"; exit 1; }
 
 # The sound: the title's samples in the wave file are not all zero, in every run (also when the return from the

@@ -25,6 +25,7 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
+#include "testsupport/CiFigures.h"
 #include "testsupport/game-api/ApiTable.h"
 
 namespace apitest {
@@ -269,8 +270,11 @@ TEST_F(AnswerSweepTest, EveryBentAnswerReachesTheScreenAsOneOutcomeAndNoExceptio
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const bool leaked = LeakFound();
-    std::printf("answer sweep: %zu cases of %zu over %zu operations, %d read, %d refused, %d escaped, %s, %.1f s\n",
-                cases.size(), all, rows.size(), read, refused, escaped, leaked ? "leaks" : "no leak", seconds);
+    char figure[256];
+    std::snprintf(figure, sizeof(figure),
+                  "answer sweep: %zu cases of %zu over %zu operations, %d read, %d refused, %d escaped, %s, %.1f s",
+                  cases.size(), all, rows.size(), read, refused, escaped, leaked ? "leaks" : "no leak", seconds);
+    testsupport::ReportFigure(figure);
     EXPECT_EQ(escaped, 0);
     EXPECT_FALSE(leaked);
 }

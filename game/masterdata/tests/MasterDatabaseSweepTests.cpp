@@ -44,6 +44,7 @@
 #include "game/model/TimeBuffItemModel.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/corlib/Iteration.h"
+#include "testsupport/CiFigures.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
 
 namespace {
@@ -278,8 +279,11 @@ TEST_F(MasterDatabaseSweepTest, NoBentValueOfAnyTableEscapesAReaderOrLeavesAConn
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const bool leaked = LeakFound();
-    std::printf("master database sweep: %zu cases of %zu (%d walks), %d refused, %d escaped, %s, %.1f s\n",
-                cases.size(), all, walks, refused, escaped, leaked ? "leaks" : "no leak", seconds);
+    char figure[256];
+    std::snprintf(figure, sizeof(figure),
+                  "master database sweep: %zu cases of %zu (%d walks), %d refused, %d escaped, %s, %.1f s",
+                  cases.size(), all, walks, refused, escaped, leaked ? "leaks" : "no leak", seconds);
+    testsupport::ReportFigure(figure);
     EXPECT_EQ(escaped, 0);
     EXPECT_FALSE(leaked);
 }
