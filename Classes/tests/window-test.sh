@@ -233,8 +233,8 @@ grep -qE '^window: [0-9]+ frames shown, [0-9.]+% on time, the longest gap [0-9]+
     "$work/run.txt" || { echo "the window run's close has no pacing lines:"; lines; exit 1; }
 # The pacing line goes into the summary of the pass that runs this test (scripts/test.sh names the file).
 if [ -n "${MORVA_CI_FIGURES:-}" ]; then
-    sed -n 's/^window: \([0-9]* frames shown, .*\)$/window test (by hand, 960x640 and resized): \1/p' "$work/run.txt" | head -1 \
-        >>"$MORVA_CI_FIGURES"
+    { grep -m1 -E '^window: [0-9]+ frames shown, ' "$work/run.txt" || true; } |
+        sed 's/^window: /window test (by hand, 960x640 and resized): /' >>"$MORVA_CI_FIGURES"
 fi
 [[ -s "$MORVA_USER_DEFAULTS" ]] || { echo "the preferences were not stored"; exit 1; }
 
