@@ -870,16 +870,21 @@ void TakeScreenshot() {
     desktop::RequestWindowPicture();
 }
 
-void SaveWindowPicture(const std::vector<uint8_t>& rgba, int width, int height) {
-    const std::string path = ScreenshotPath("window");
-    // RGB without alpha, as the device's captures are, in the engine's image order: the bottom row first.
+// RGBA rows, top row first, as a PNG without alpha, as the device's captures are.
+bool WriteTopDownPicture(const std::vector<uint8_t>& rgba, int width, int height, const std::string& path) {
+    // In the engine's image order: the bottom row first.
     std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
     for (size_t y = 0; y < size_t(height); ++y)
         for (size_t x = 0; x < size_t(width); ++x)
             std::copy_n(rgba.data() + ((size_t(height) - 1 - y) * size_t(width) + x) * 4, 3,
                         rgb.data() + (y * size_t(width) + x) * 3);
     const ImageReference image(width, height, width * 3, kTexFormatRGB24, rgb.data());
-    if (WriteImageToPNGFile(image, path))
+    return WriteImageToPNGFile(image, path);
+}
+
+void SaveWindowPicture(const std::vector<uint8_t>& rgba, int width, int height) {
+    const std::string path = ScreenshotPath("window");
+    if (WriteTopDownPicture(rgba, width, height, path))
         Say("screenshot: " + path + " (and " + std::filesystem::path(ScreenshotPath("capture")).filename().string() +
             ")");
     else
@@ -1133,7 +1138,12 @@ class HeadlessAppController final : public VantorAppController {
         if (!s_Options.captureScreens) return;
         const std::string path = (std::filesystem::path(s_Options.captureDir) / (name + ".png")).string();
         Say("screen: " + name + " settled");
-        ios::RequestScreenCaptureToPath(path, 1);
+        // In a window, the picture is what the display shows of it.
+        if (!s_Options.window ||
+            !desktop::RequestDisplayedPicture([path](const std::vector<uint8_t>& rgba, int width, int height) {
+                WriteTopDownPicture(rgba, width, height, path);
+            }))
+            ios::RequestScreenCaptureToPath(path, 1);
         s_ScreenPictures.push_back({path, name});
     }
 

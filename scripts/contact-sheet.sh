@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Regenerates the README's contact sheet (docs/contact-sheet.png): builds the player, the generator and the sample
 # server, generates the game sample into a scratch folder, starts the sample server there with its ready account,
-# and plays tools/sample-data/plays/returning.play on a device of its own (the first launch to the home page) at
-# 480x320 on the ES 3 device with --capture-screens; the run's contact sheet is copied to docs/ and its size
+# and plays tools/sample-data/plays/returning.play on a device of its own (the first launch to the home page) in a
+# 480x320 window on a display of its own (Xvfb) on the ES 3 device with --capture-screens, so each screen's
+# picture is what the X server shows of the window; the run's contact sheet is copied to docs/ and its size
 # printed (the README keeps it only while it stays well under 200 KB).
 #   scripts/contact-sheet.sh [--out FILE]
 set -euo pipefail
@@ -18,8 +19,10 @@ esac
 MORVA_BUILD_TARGETS="morva-player morva-sample-data morva-sample-server" bash scripts/build.sh build
 work="$(mktemp -d)"
 server_pid=""
+xvfb_pid=""
 stop() {
     [[ -n "$server_pid" ]] && { kill -TERM "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; }
+    [[ -n "$xvfb_pid" ]] && { kill -TERM "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
     rm -rf "$work"
 }
 trap stop EXIT
@@ -38,8 +41,25 @@ for _ in $(seq 1 300); do
     sleep 0.1
 done
 grep -q ': ready$' "$work/server.txt" || { echo "contact-sheet.sh: the sample server did not start" >&2; exit 1; }
+# A display of its own, on the first free number.
+for n in $(seq 91 140); do
+    [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]] && continue
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 1 50); do
+        xdpyinfo -display ":$n" >/dev/null 2>&1 && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    xdpyinfo -display ":$n" >/dev/null 2>&1 && { export DISPLAY=":$n"; break; }
+    kill -TERM "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+done
+[[ -n "$xvfb_pid" ]] || { echo "contact-sheet.sh: no free display for Xvfb" >&2; exit 1; }
+unset WAYLAND_DISPLAY
 MORVA_USER_DEFAULTS="$work/prefs" MORVA_KEY_STORE="$work/keys" \
-    ./build/tools/morva-player --data "$work/bundle" --level 0 --gfx gles3 --size 480x320 \
+    ./build/tools/morva-player --data "$work/bundle" --level 0 --gfx gles3 --window --mute --size 480x320 \
     --system-fonts "$work/fonts" --play tools/sample-data/plays/returning.play --capture-screens \
     --capture-dir "$work/pictures" >"$work/run.txt" 2>&1 ||
     { grep -v '^frame \|^rigidbody \|^animator ' "$work/run.txt" | tail -30 >&2; exit 1; }

@@ -73,7 +73,8 @@ mkdir -p "$fonts"
 # The context is taken away as the opening movie plays: everything after it (the title, the sign-up picture beside
 # its capture, the battle, the sound) is played on the context made again.
 MORVA_WINDOW_LOSE_CONTEXT_AFTER=movie "$player" --window --size 960x640 --data "$work/bundle" --level 0 \
-    --system-fonts "$fonts" --capture-dir "$work/frames" --log "$work/engine.log" --log-summary >"$work/run.txt" 2>&1 &
+    --system-fonts "$fonts" --capture-dir "$work/frames" --capture-screens --log "$work/engine.log" --log-summary \
+    >"$work/run.txt" 2>&1 &
 player_pid=$!
 
 lines() { tail -30 "$work/run.txt"; }
@@ -144,6 +145,11 @@ for _ in $(seq 1 50); do [[ -s "$work/frames/capture-001.png" ]] && break; sleep
 "$picture_tool" "$window" "$work/frames/x-001.png"
 "$diff_tool" "$work/frames/x-001.png" "$work/frames/capture-001.png" --tolerance 8 --max-differing 0.001 \
     >"$work/diff.txt" || { echo "the X server's picture of the window differs from the capture:"; cat "$work/diff.txt"; exit 1; }
+# A settled screen's picture in a window is the X server's too.
+settled="$(ls "$work/frames/"*-Signup.png 2>/dev/null | head -1)"
+[[ -n "$settled" ]] || { echo "the settled sign-up screen was not pictured"; ls "$work/frames"; exit 1; }
+"$diff_tool" "$settled" "$work/frames/x-001.png" --tolerance 8 --max-differing 0.001 >"$work/diff.txt" ||
+    { echo "the settled sign-up screen's picture is not what the X server shows:"; cat "$work/diff.txt"; exit 1; }
 # The sign-up button where the display shows it (its green), to be clicked there.
 read -r button_x button_y button_w button_h < <("$picture_tool" --find 33994c "$work/frames/x-001.png") ||
     { echo "the X server's picture shows no sign-up button"; exit 1; }

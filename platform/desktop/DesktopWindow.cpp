@@ -83,6 +83,8 @@ struct WindowState {
     bool quitting = false;
     bool saidSwapFailure = false;
     bool pictureWanted = false;
+    // The display's pictures asked for, handed over after the next swap.
+    std::vector<std::function<void(const std::vector<uint8_t>&, int, int)>> displayedWanted;
     std::atomic<bool> windowLost{false};  // the window system reported our window gone
     bool contextLost = false;             // a swap reported the context lost; a new one is made between frames
     uint64_t loseContextAt = 0;           // tests: the frame after which the context is taken away (0 never)
@@ -333,6 +335,21 @@ void ReadWindowPicture(int width, int height) {
     w.shell.windowPicture(rgba, width, height);
 }
 
+// The display's pictures asked for, after a swap: the X server's.
+void HandOverDisplayedPictures() {
+    WindowState& w = Window();
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    const bool read = ReadX11DisplayedPicture(w.window, rgba, width, height);
+    auto wanted = std::move(w.displayedWanted);
+    w.displayedWanted.clear();
+    if (!read) {
+        WarningString("The display's picture of the window cannot be read (is all of it on the screen?)");
+        return;
+    }
+    for (auto& done : wanted) done(rgba, width, height);
+}
+
 // Shows what was drawn, with the context that drew it current; then the main context is current again. A swap
 // that waited for the display's refresh paces the frames itself.
 void SwapWindow(EGLContext drawing) {
@@ -371,6 +388,7 @@ void SwapWindow(EGLContext drawing) {
     }
     ++w.shown;
     w.lastShown = after;
+    if (!w.displayedWanted.empty()) HandOverDisplayedPictures();
     if (w.shown == w.loseContextAt) w.contextLost = true;
     const double waited = std::chrono::duration<double>(after - before).count();
     if (waited >= ios::GetFrameClock().RefreshPeriod() / 4) ios::GetFrameClock().NoteRefreshWaitedByPresent();
@@ -877,6 +895,13 @@ bool OpenWindow(const WindowOptions& options, WindowShell shell, std::string* er
 }
 
 void RequestWindowPicture() { Window().pictureWanted = true; }
+
+bool RequestDisplayedPicture(std::function<void(const std::vector<uint8_t>& rgba, int width, int height)> done) {
+    WindowState& w = Window();
+    if (w.window == nullptr || !done || std::string(SDL_GetCurrentVideoDriver()) != "x11") return false;
+    w.displayedWanted.push_back(std::move(done));
+    return true;
+}
 
 std::string WindowPacingSummary() {
     WindowState& w = Window();

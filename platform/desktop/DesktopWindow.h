@@ -57,6 +57,10 @@ bool IsWindowOpen();
 void WindowSize(float& width, float& height, float& scale);
 // The window's picture at its next present, handed to the shell's windowPicture.
 void RequestWindowPicture();
+// What the display shows of the window after its next present, read from the window system (the X server's
+// pixels where the window is, not the player's read-back of its surface), handed to `done` (RGBA rows, top row
+// first, in pixels). False, and nothing handed over, where the window system gives no such picture (Wayland).
+bool RequestDisplayedPicture(std::function<void(const std::vector<uint8_t>& rgba, int width, int height)> done);
 // How the window's frames and input went, for the run's summary: the frames shown, the share shown within their
 // display-link interval (one and a half intervals after the one before), the longest gap, and how long the input
 // read at a refresh had waited at most ("window: 3600 frames shown, 98.2% on time, the longest gap 41 ms; input
