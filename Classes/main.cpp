@@ -1348,6 +1348,8 @@ int main(int argc, char** argv) {
 
     // Mesa reads its version override once, when EGL starts: set it before anything can start it.
     if (s_Options.gfx == "gles2") setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
+    // The game's mix keeps its peaks under full scale: a battle's blows over its music summed past it and clipped.
+    AudioKit::SetPeakLimitDefault(true);
 
     if (s_Options.window) {
         desktop::WindowOptions window;

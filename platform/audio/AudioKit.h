@@ -128,6 +128,10 @@ Result Debug_SetLevel(int level);
 // Systems created after this call render only when asked (renderSamples) instead of on their own
 // mixer thread: tests and benchmarks pull the mix sample by sample.
 void SetManualRenderDefault(bool manual);
+// Systems created after this call bend the mix's peaks under full scale (a sample past -0.9 dBFS is bent smoothly
+// towards a ceiling just under it, each sample on its own) instead of leaving a sum of loud channels to clip in
+// the converter; the game's player turns it on. Off by default: a mix is the plain sum of its channels.
+void SetPeakLimitDefault(bool on);
 // Where the systems created from now on are heard. Loopback (the default): the mix is rendered and stays in
 // the process. DefaultDevice (a window run): each buffer the mixer thread renders is also played on the
 // machine's default output device (OpenAL Soft's); where there is none, the system renders into the loopback

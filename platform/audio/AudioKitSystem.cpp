@@ -77,6 +77,7 @@ MemoryReallocCallback s_KitRealloc = nullptr;
 MemoryFreeCallback s_KitFree = nullptr;
 std::atomic<int> s_DebugLevel{0};
 std::atomic<bool> s_ManualRenderDefault{false};
+std::atomic<bool> s_PeakLimitDefault{false};
 
 void* KitAllocate(size_t size, uint32_t type) {
     if (s_KitAlloc) return s_KitAlloc(unsigned(size), type);
@@ -132,6 +133,7 @@ Result Debug_SetLevel(int level) {
 }
 
 void SetManualRenderDefault(bool manual) { s_ManualRenderDefault = manual; }
+void SetPeakLimitDefault(bool on) { s_PeakLimitDefault = on; }
 
 namespace {
 std::atomic<AudioOutput> s_AudioOutput{AudioOutput::Loopback};
@@ -258,6 +260,7 @@ struct SystemImpl {
     std::vector<ReverbImpl*> reverbs;
     std::vector<KitVoice> voices;
     uint64_t clock = 0;
+    bool limitPeaks = false;  // SetPeakLimitDefault when made
     uint8_t session[8] = {};
     bool hasSession = false;
     ALuint zoneReverbEffect = 0, zoneReverbSlot = 0;
@@ -750,7 +753,7 @@ void RenderLocked(SystemImpl* s, float* out, unsigned frames) {
         for (DSPImpl* d : g->dsps)
             if (IsCustom(d) && IsLive(d) && !d->playingAsGenerator)
                 RunCustomDSP(d, out, frames, s->outputChannels, s->scratchB);
-    LimitPeaks(s, out, frames);
+    if (s->limitPeaks) LimitPeaks(s, out, frames);
     s->clock += frames;
     // Channels whose data has run out and whose queue is played, or that reached their end time.
     for (KitVoice& v : s->voices) {
@@ -1127,6 +1130,7 @@ void ReleaseDecodedSound(DecodedSound* decoded) { delete decoded; }
 Result System_Create(System** system) {
     auto* impl = new SystemImpl();
     impl->manualRender = s_ManualRenderDefault.load();
+    impl->limitPeaks = s_PeakLimitDefault.load();
     *system = &impl->facade;
     return kOK;
 }

@@ -668,9 +668,25 @@ AudioKit::System* GetAudioSystem() {
     return State().system;
 }
 
+// The initialization bank declares the game's parameters (the master volumes among them): as the kit's own
+// initializer does, the engine loads it before any other bank, once it is in the bank folder (the sound facade
+// copies it there on the first run, after the engine started). Without it no parameter reached a volume.
+constexpr const char* kInitBankName = "Init.bnk";
+
+static void LoadInitBankFirst(EngineState& s, const std::string& loading) {
+    if (Lower(loading) == Lower(kInitBankName) || s.settings.basePath.empty()) return;
+    for (const LoadedBank& bank : s.banks)
+        if (Lower(bank.fileName) == Lower(kInitBankName)) return;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(s.settings.basePath) / kInitBankName, ec)) return;
+    uint32_t id = 0;
+    LoadBank(kInitBankName, -1, &id);
+}
+
 Result LoadBank(const std::string& name, int32_t poolId, uint32_t* bankId) {
     EngineState& s = State();
     Lock lock(s.mutex);
+    if (s.initialized && IsPlainFileName(name)) LoadInitBankFirst(s, name);
     Result result = kSuccess;
     uint32_t id = 0;
     auto finish = [&](Result r) {

@@ -56,12 +56,19 @@ TEST_F(KitFixture, ToneAtHalfVolumeRendersTheExpectedLevel) {
 
 // A battle's blows on its music: loud channels together sum past full scale, which the converter would clip. The
 // mix's peak stays under it while the sum still sounds loud, and a mix under the knee (-0.9 dBFS) is untouched.
-TEST_F(KitFixture, TheMixsPeakStaysUnderFullScale) {
+TEST_F(KitFixture, TheMixsPeakStaysUnderFullScaleWhereAsked) {
     const struct {
         int channels;
         float volume;
         float lowestPeak, highestPeak;
     } cases[] = {{1, 0.5f, 0.49f, 0.51f}, {4, 0.8f, 0.95f, 0.9999f}, {8, 1.0f, 0.99f, 0.9999f}};
+    // A system made after the request limits its mix; this fixture's own (made before) sums plainly.
+    SetPeakLimitDefault(true);
+    System* limited = nullptr;
+    ASSERT_EQ(System_Create(&limited), kOK);
+    SetPeakLimitDefault(false);
+    ASSERT_EQ(limited->init(32, kInitNormal, nullptr), kOK);
+    std::swap(system, limited);
     Sound* tone = MakeSound(MakeWav16(Sine(440.0f, 48000, 48000), 1, 48000), kLoopNormal);
     for (const auto& c : cases) {
         std::vector<Channel> playing(size_t(c.channels));
@@ -77,6 +84,20 @@ TEST_F(KitFixture, TheMixsPeakStaysUnderFullScale) {
         for (Channel& channel : playing) channel.stop();
         Render(4800);
     }
+    tone->release();
+    std::swap(system, limited);
+    limited->release();
+    // The plain sum: four loud channels pass full scale.
+    std::vector<Channel> playing(4);
+    Sound* plain = MakeSound(MakeWav16(Sine(440.0f, 48000, 48000), 1, 48000), kLoopNormal);
+    for (Channel& channel : playing) {
+        ASSERT_EQ(system->playSound(-1, plain, false, &channel), kOK);
+        ASSERT_EQ(channel.setVolume(0.8f), kOK);
+    }
+    float peak = 0;
+    for (int block = 0; block < 10; ++block)
+        for (float sample : Render(4800)) peak = std::max(peak, std::fabs(sample));
+    EXPECT_GT(peak, 2.0f);
 }
 
 TEST_F(KitFixture, EndedChannelAnswersInvalidHandle) {
