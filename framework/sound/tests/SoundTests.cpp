@@ -254,10 +254,13 @@ TEST_F(SoundFacadeTest, TwoPostsOfOneEffectBothPlayAndStopSEStopsTheLatest) {
 }
 
 TEST_F(SoundFacadeTest, StopAllEventStopsTheMusicAndTheStoredPosts) {
+    // At half volume the three tones' sum peaks at 0.75, under the mix's limiter, so each is heard whole.
+    sound_->SetSEVolume(50.0f);
+    sound_->SetBGMVolume(50.0f);
     sound_->PlayBGM(Text("Play_BGM_1"), nullptr);
     sound_->PlaySE(Text("Play_SE_TONE"), nullptr);
     sound_->PlaySE(Text("Play_SE_OTHER"), nullptr);
-    EXPECT_NEAR(Settled(), 3 * kToneRms, kToneRms * 0.15);
+    EXPECT_NEAR(Settled(), 1.5 * kToneRms, kToneRms * 0.075);
     sound_->StopAllEvent();
     EXPECT_LT(Settled(), 1e-4);
     EXPECT_EQ(IdOf(sound_->get_PlayingIdList(), "Play_SE_TONE"), 0u);
