@@ -310,7 +310,8 @@ void PaintToolbar(Picture& p, const ios::View& root, ios::Toolbar& bar, std::str
         auto* field = dynamic_cast<ios::TextField*>(item.customView);
         if (field == nullptr || field->IsHidden()) continue;
         const float fieldH = field->Frame().size.height > 0 ? field->Frame().size.height : 30;
-        const float fieldW = std::max(0.0f, field->Frame().size.width);
+        // The field keeps a margin from the buttons beside it.
+        const float fieldW = std::max(0.0f, field->Frame().size.width - 8);
         const float fx = at.x + std::max(8.0f, field->Frame().origin.x);
         const float fy = at.y + (size.height - fieldH) * 0.5f;
         FillRoundedPoints(p, fx, fy, fieldW, fieldH, 6, kFieldColor, kFieldBorderColor, clip);
