@@ -262,7 +262,18 @@ MorvaEngine::Transform* Pressable(const char* method) {
     return ButtonCalling(method);
 }
 
-bool CurtainUp() { return Vantor::Common::UI::FadeManager::get_HasFadeObject(); }
+bool CurtainUp() {
+    using Vantor::Common::UI::FadeController;
+    using Vantor::Common::UI::FadeManager;
+    if (!FadeManager::get_HasFadeObject()) return false;
+    // What covers the screen is the curtain's panels: a curtain kept after its lift (a window's battle slide-in can
+    // end so) covers nothing a person waits for.
+    MorvaEngine::Transform* panel = FadeManager::get_FadeObject()->get_transform()->Find(MORVA_LITERAL("Camera/Panel"));
+    auto* fade = panel != nullptr ? panel->get_gameObject()->GetComponent<FadeController>() : nullptr;
+    if (fade == nullptr) return true;
+    return (fade->fadePanel && fade->fadePanel->get_activeInHierarchy()) ||
+           (fade->slidePanel && fade->slidePanel->get_activeInHierarchy());
+}
 
 bool TapsHeldBack() {
     return CurtainUp() || Vantor::Common::Loading::get_Instance()->get_IsShowing() ||

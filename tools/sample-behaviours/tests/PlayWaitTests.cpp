@@ -143,6 +143,25 @@ TEST_F(PlayWaitTest, TheFingersHoldTheirTapsWhileTheScreensTransitionIsInProgres
     }
 }
 
+// A curtain whose record is kept after its panels have gone (a window's battle slide-in can end so) covers nothing:
+// the fingers play on, as a person does.
+TEST_F(PlayWaitTest, AKeptCurtainWithItsPanelsHiddenHoldsNoTapBack) {
+    FadeManager::get_Instance()->FadeOut(nullptr);
+    for (int i = 0; i < 30; ++i) Frame(1.0 / 60.0);
+    ASSERT_TRUE(FadeManager::get_HasFadeObject());
+    ASSERT_TRUE(Sample::TapsHeldBack());
+    auto* fade = FadeManager::get_FadeObject()
+                     ->get_transform()
+                     ->Find(S("Camera/Panel"))
+                     ->get_gameObject()
+                     ->GetComponent<FadeController>();
+    ASSERT_NE(fade, nullptr);
+    fade->fadePanel->SetActive(false);
+    fade->slidePanel->SetActive(false);
+    EXPECT_FALSE(Sample::TapsHeldBack());
+    FadeManager::get_Instance()->Hide();
+}
+
 TEST_F(PlayWaitTest, AnInactiveObjectIsNotShown) {
     GameObject* panel = Child(Child(nullptr, "Root"), "Panel");
     Load("wait no \"Root/Panel\"\n");
