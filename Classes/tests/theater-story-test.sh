@@ -88,9 +88,9 @@ f="$(png first "${seen[first.sora]}")"
 # Background 4 with sepia between the characters (at the twelfth-columns 3 and 9 of the 960-unit-wide screen), who
 # stand from the screen's foot to near its top.
 expect "sepia background" "$(count $sepia "$f" 195 10 90 140)" eq 12600
-# The talk window: its body, the gold line on its top edge, the background's ground band behind it between the
-# characters, white and red words, the page arrow.
-expect "talk window body" "$(count $window "$f" 0 230 480 80)" ge 29000
+# The talk window: its body (left of the skip button on its corner), the gold line on its top edge, the background's
+# ground band behind it between the characters, white and red words, the page arrow.
+expect "talk window body" "$(count $window "$f" 0 230 430 80)" ge 26000
 expect "window top line" "$(count f2cc59 "$f" 0 222 480 8)" ge 900
 expect "ground band" "$(count b4ad6f "$f" 195 200 90 20)" ge 1440
 expect "white text" "$(count ffffff "$f" 0 230 440 40)" ge 40
@@ -100,8 +100,9 @@ expect "page arrow" "$(count ffd933 "$f" 455 285 25 25)" ge 6
 expect "Sora lit" "$(sora_lit "$f")" ge 500
 expect "Ren dimmed" "$(ren_lit "$f")" eq 0
 expect "Ren shown" "$(ren_shown "$f")" ge 500
-# The skip button, whole on the screen at its top left, below where a menu header's bar lies.
-expect "skip button" "$(count 8c94a6 "$f" 4 38 40 20)" ge 600
+# The skip button, whole on the screen in the talk window's top right corner, where it covers none of a menu
+# screen's or a battle's buttons at any width.
+expect "skip button" "$(count 8c94a6 "$f" 436 230 40 22)" ge 600
 # The next row's speaker is Ren: the highlight changes sides, the row drops the sepia and no word is red (the talk
 # window only: Ren's lit face has a red mouth).
 f="$(png first "${seen[first.ren]}")"
