@@ -273,7 +273,10 @@ TEST_F(MasterDatabaseSweepTest, NoBentValueOfAnyTableEscapesAReaderOrLeavesAConn
             ADD_FAILURE() << c.table << " " << c.what << ": " << allReaders[r].name << ": "
                           << error->ToString()->ToUTF8();
         }
-        if (!TakeLogLines().empty()) caseRefused = true;
+        // A value refused where it is read says so through the stored-value reporter (other lines, such as a
+        // slot lookup past a record's slots, are no refusal of the bent value).
+        for (const std::string& line : TakeLogLines())
+            caseRefused = caseRefused || line.find("|Vantor.Common.StoredValues|") != std::string::npos;
         refused += caseRefused ? 1 : 0;
         EXPECT_EQ(Sqlite::OpenConnectionCount(), connections) << c.table << " " << c.what;
     }
