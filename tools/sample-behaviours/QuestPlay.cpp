@@ -537,9 +537,10 @@ void QuestFinger::ReportEx(Vantor::Games::QuestBattle::QuestBattleController* ba
     }
 }
 
-// The pad held down the screen (the way the blocks lead: the pad's direction points from the finger back to its base,
-// and the follow camera looks back along the blocks) until the first enemy stands within a few units of
-// the controlled character, then let go: the woken group closes in and strikes, and the party does not strike back.
+// The pad held up the screen (the way the field's blocks lead, away from the follow camera behind the party; the pad's
+// direction points from the finger back to its base, turned to the view) until the first enemy stands within a few
+// units of the controlled character, then let go: the woken group closes in and strikes, and the party does not strike
+// back.
 void QuestFinger::WalkIntoTheEnemies(Vantor::Games::QuestBattle::QuestBattleController* battle) {
     if (walked_ == -1) return;
     if (walked_ < -1) {
@@ -561,7 +562,7 @@ void QuestFinger::WalkIntoTheEnemies(Vantor::Games::QuestBattle::QuestBattleCont
     const float x = float(MorvaEngine::Screen::get_width()) * 0.3f;
     const float y = float(MorvaEngine::Screen::get_height()) * 0.5f;
     if (nearest < 4.0f || walked_ > 1800) {
-        if (walked_ > 0) TouchAt(x, y - 80, ios::kTouchEnded);
+        if (walked_ > 0) TouchAt(x, y + 80, ios::kTouchEnded);
         SayProgress("Quest: the finger lets go of the pad " + std::to_string(walked_) +
                     " frames later, the nearest enemy " + std::to_string(int(nearest)) +
                     " units away, the character at " + std::to_string(at.x) + ", " + std::to_string(at.z));
@@ -592,7 +593,7 @@ void QuestFinger::WalkIntoTheEnemies(Vantor::Games::QuestBattle::QuestBattleCont
             return;
         }
     }
-    TouchAt(x, walked_ == 0 ? y : y - 80, walked_ == 0 ? ios::kTouchBegan : ios::kTouchMoved);
+    TouchAt(x, walked_ == 0 ? y : y + 80, walked_ == 0 ? ios::kTouchBegan : ios::kTouchMoved);
     ++walked_;
 }
 

@@ -665,7 +665,7 @@ Morva::Mesh* FieldGround001() {
         float dirt = std::max(std::max(road, clearing), patches * 0.8f);
         float tint = 0.86f + 0.24f * WorldNoise(x, z, 9.0f, 5);
         // Beyond the fence the meadow grows darker and lusher; the fence casts a soft shade along its foot. The road
-        // goes on only past the bottom edge, the way the blocks leave the field.
+        // goes on only past the +z edge, the way the blocks leave the field (its prefab turns that edge to the top).
         if (OutsideField(x, z, 0.0f)) {
             tint *= 0.82f;
             dirt *= z > kFieldHalfDepth ? 1.0f : 0.0f;
@@ -780,7 +780,7 @@ struct FieldEdge001 {
 
 FieldEdge001 FieldEdgeOfMap001() {
     MeshBuilder fence, trunks, leaves, rocks;
-    // The fence opens where the road leaves at the bottom edge, past which a cleared block goes on; the top edge, with
+    // The fence opens where the road leaves at the +z edge, past which a cleared block goes on; the other edge, with
     // no way beyond its wall, stays fenced (its open gap read as a way on that an unseen wall closed).
     const auto roadGap = [](float x, float z) {
         return z > kFieldHalfDepth - 1.0f && std::fabs(x - RoadCentre(z)) < 2.6f;
@@ -790,7 +790,8 @@ FieldEdge001 FieldEdgeOfMap001() {
     Fence(fence, {-w, 0, d}, {w, 0, d}, roadGap);
     Fence(fence, {-w, 0, -d}, {-w, 0, d}, roadGap);
     Fence(fence, {w, 0, -d}, {w, 0, d}, roadGap);
-    // A wood beyond the fence on three sides, thinner behind the camera; none on the road.
+    // A wood beyond the fence on three sides, thinner at the -z edge (turned to the bottom, behind the camera); none
+    // on the road.
     Random random(201);
     for (float z = -30.0f; z <= 35.0f; z += 4.2f)
         for (float x = -48.0f; x <= 48.0f; x += 4.4f) {

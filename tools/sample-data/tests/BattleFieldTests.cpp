@@ -215,15 +215,16 @@ TEST_F(BattleFieldAssets, TheMapsWallsAndPropsStandOnTheGround) {
     }
 }
 
-// The field's fence is open only where a way leads on: at the bottom edge, where the road leaves and a cleared block
-// goes on as the party walks off the screen. The walls stand round the whole field, so a gap at the top edge (the
-// road's other end) showed a way that an unseen wall closed; a person following the road up was stuck there.
+// The field's fence is open only where a way leads on: at its +z edge (the field's prefab turns it to the top), where
+// the road leaves and a cleared block goes on as the party walks off the screen. The walls stand round the whole
+// field, so a gap at the other edge (the road's other end) showed a way that an unseen wall closed; a person
+// following the road there was stuck.
 TEST_F(BattleFieldAssets, TheFieldsFenceOpensOnlyWhereTheWayLeadsOn) {
     Morva::Mesh* mesh = MeshOf("FieldFence001");
     ASSERT_NE(mesh, nullptr);
     const StrideIterator<Vector3f> points = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kVertexChannelPosition);
     ASSERT_FALSE(points.IsNull());
-    // The widest stretch along each long edge (z = -20.5 top, +20.5 bottom) without fence, posts and rails both.
+    // The widest stretch along each long edge (z = -20.5 and +20.5) without fence, posts and rails both.
     const auto widestOpening = [&](float edge) {
         std::vector<float> xs;
         for (uint32_t v = 0; v < mesh->GetVertexCount(); ++v)
@@ -234,8 +235,8 @@ TEST_F(BattleFieldAssets, TheFieldsFenceOpensOnlyWhereTheWayLeadsOn) {
         return xs.empty() ? 60.0f : widest;
     };
     // Posts stand 2.44 apart, so a whole fence has no opening wider than the 2.2 between two posts.
-    EXPECT_LT(widestOpening(-20.5f), 2.5f) << "the top edge, with no way beyond, is fenced all along";
-    EXPECT_GT(widestOpening(20.5f), 4.5f) << "the road leaves through the bottom edge";
+    EXPECT_LT(widestOpening(-20.5f), 2.5f) << "the edge with no way beyond is fenced all along";
+    EXPECT_GT(widestOpening(20.5f), 4.5f) << "the road leaves through the +z edge";
 }
 
 // The goal arrow lies flat and points ahead (+z): its tip is the one point at the front, on the middle line, and the

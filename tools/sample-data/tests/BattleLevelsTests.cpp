@@ -908,12 +908,13 @@ TEST_F(EngineObjectsTest, TheFiguresDifferByKindAndCarryTheBonesTheBattleMoves) 
     EXPECT_FLOAT_EQ(SampleFigurePoseAt("StandUp", 1.0f).down, 0.0f);
 }
 
-// A cleared block goes on when the controlled character leaves the screen at the bottom (below 0.05 of the
-// viewport), so the follow camera must stop before the ground's bottom edge: each map's camera range keeps the
-// look-at point far enough inside that the party, standing at the wall where its end marker leads, is off the
-// screen's bottom, at the map camera's distance and at the near one the zoom option chooses. (A range as deep as
-// the 60 x 40 ground kept the character mid-screen at the wall and the quest never reached its next block.)
-TEST_F(EngineObjectsTest, TheQuestCameraStopsSoACharacterAtTheBottomWallLeavesTheScreen) {
+// A cleared block goes on when the controlled character leaves the screen at the edge its end marker lies beyond: at
+// the bottom (below 0.05 of the viewport) or at the top (above 0.9), so the follow camera must stop before that edge
+// of the ground: each map's camera range keeps the look-at point far enough inside that the party, standing at the
+// wall where its end marker leads, is off that side of the screen, at the map camera's distance and at the near one
+// the zoom option chooses. (A range as deep as the 60 x 40 ground kept the character mid-screen at the wall and the
+// quest never reached its next block.)
+TEST_F(EngineObjectsTest, TheQuestCameraStopsSoACharacterAtTheWallWhereItsBlockEndsLeavesTheScreen) {
     std::vector<MasterTable> tables;
     std::string error;
     ASSERT_TRUE(ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
@@ -942,7 +943,8 @@ TEST_F(EngineObjectsTest, TheQuestCameraStopsSoACharacterAtTheBottomWallLeavesTh
     Morva::GameObject* go = Morva::CreateGameObjectWithTransform("QuestCamera");
     auto* camera = static_cast<Morva::Camera*>(AddComponentByName(*go, "Camera", &error));
     ASSERT_NE(camera, nullptr) << error;
-    constexpr float kHalfWidth = 30, kHalfDepth = 20, kCharacterRadius = 0.5f, kNearLength = 10, kBottomMargin = 0.05f;
+    constexpr float kHalfWidth = 30, kHalfDepth = 20, kCharacterRadius = 0.5f, kNearLength = 10, kBottomMargin = 0.05f,
+                    kTopMargin = 0.1f;
     int checked = 0;
     for (const auto& e : events->rows) {
         const std::optional<std::string>& location = e[column(*events, "event1_location")];
@@ -968,10 +970,12 @@ TEST_F(EngineObjectsTest, TheQuestCameraStopsSoACharacterAtTheBottomWallLeavesTh
         const float turn = std::stof(location->substr(b + 1)) * 3.14159265f / 180;
         const float markerX = std::stof(location->substr(0, a)) / 100 - std::sin(turn) * 20;
         const float markerZ = std::stof(location->substr(a + 1, b - a - 1)) / 100 - std::cos(turn) * 20;
-        ASSERT_GT(markerZ, kHalfDepth) << "the sample blocks end at the bottom edge";
+        const bool atBottom = markerZ > kHalfDepth;
+        ASSERT_TRUE(atBottom || markerZ < -kHalfDepth) << "the sample blocks end at the bottom or the top edge";
         const Vector3f stand(std::clamp(markerX, -kHalfWidth + kCharacterRadius, kHalfWidth - kCharacterRadius), 0,
-                             kHalfDepth - kCharacterRadius);
-        const Vector3f lookAt(std::clamp(stand.x, offsetX - width / 2, offsetX + width / 2), 0,
+                             atBottom ? kHalfDepth - kCharacterRadius : -kHalfDepth + kCharacterRadius);
+        // The players' manager points the camera 0.3 above the party's feet.
+        const Vector3f lookAt(std::clamp(stand.x, offsetX - width / 2, offsetX + width / 2), 0.3f,
                               std::clamp(stand.z, offsetZ - height / 2, offsetZ + height / 2));
         for (float distance : {length, kNearLength}) {
             const float elevation = angle * 3.14159265f / 180;
@@ -982,7 +986,10 @@ TEST_F(EngineObjectsTest, TheQuestCameraStopsSoACharacterAtTheBottomWallLeavesTh
             go->GetTransform()->SetRotation(facing);
             camera->SetFieldOfView(fov);
             const Vector3f viewport = camera->WorldToViewportPoint(stand);
-            EXPECT_LE(viewport.y, kBottomMargin) << "distance " << distance << " look-at z " << lookAt.z;
+            if (atBottom)
+                EXPECT_LE(viewport.y, kBottomMargin) << "distance " << distance << " look-at z " << lookAt.z;
+            else
+                EXPECT_GE(viewport.y, 1 - kTopMargin) << "distance " << distance << " look-at z " << lookAt.z;
         }
         ++checked;
     }

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/sample-data/game/GameDescriptions.h"
+#include "tools/sample-data/masterdb/MasterTables.h"
 
 namespace {
 
@@ -231,17 +233,17 @@ TEST_F(ScreenControls, TheQuestBattlesTopBarButtonsCallTheirHandlers) {
 // The goal arrow under the character points at the next goal. The quest controller turns the arrow's root to the yaw
 // that looks from the goal back to the character (the yaw of the look rotation of character - goal), and the arrow's
 // mesh points along its own +z (BattleField's goal arrow): so each arrow in the prefab must lie on the root's -z side
-// and be turned to point along -z. Laid out along +z, the arrow pointed away from every goal: up into the fence
-// behind the tutorial's start while its first group stood below.
+// and be turned to point along -z. Laid out along +z, the arrow pointed away from every goal: into the fence behind
+// the tutorial's start while its first group stood the other way.
 TEST_F(ScreenControls, TheGoalArrowPointsAtTheGoalFromTheCharacter) {
     const Description* prefab = set.Find(set.prefabs, "QuestNavigatorArrow3D");
     ASSERT_NE(prefab, nullptr);
     const float kPi = 3.14159265f;
-    // Goals around the character at (0, 0): the tutorial's first group below it, its second group, the block's end
+    // Goals around the character at (0, 0): the tutorial's first group ahead of it, its second group, the block's end
     // and goals on every side.
     const struct {
         float x, z;
-    } kGoals[] = {{0, 12}, {-12, 19}, {0, 14}, {10, 0}, {-10, 0}, {0, -15}, {7, -7}, {-20, 20}};
+    } kGoals[] = {{0, -12}, {12, -19}, {0, -14}, {10, 0}, {-10, 0}, {0, 15}, {7, -7}, {-20, 20}};
     for (const char* name : {"NavigatorArrow3D/Arrow", "NavigatorArrow3D/Arrow2"}) {
         SCOPED_TRACE(name);
         const rapidjson::Value* arrow = Find(*prefab, name);
@@ -268,6 +270,68 @@ TEST_F(ScreenControls, TheGoalArrowPointsAtTheGoalFromTheCharacter) {
             EXPECT_GT(atX * toX + atZ * toZ, 1.0f) << "the arrow lies behind the character";
         }
     }
+}
+
+// The follow camera stands behind and above the party, on its +z side (its offset is (0, 0, distance) turned down by
+// the elevation), so the way ahead it frames is -z, up the screen. The field's blocks (map 1) lead that way: every
+// group, box and boss lies up the field from the start, and the end marker the block leads to lies beyond the top
+// edge. Laid out towards +z, the tutorial's heroine stood at the screen's top edge with the way on below her and the
+// boss below the screen's bottom, out of sight until she reached it.
+TEST(FieldLayout, TheFieldsBlocksLeadAwayFromTheFollowCamera) {
+    std::vector<MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    const MasterTable *blocks = nullptr, *events = nullptr;
+    for (const MasterTable& t : tables) {
+        if (t.name == "m_quest_block") blocks = &t;
+        if (t.name == "m_quest_block_event") events = &t;
+    }
+    ASSERT_TRUE(blocks != nullptr && events != nullptr);
+    const auto column = [](const MasterTable& t, const std::string& name) {
+        for (size_t c = 0; c < t.columns.size(); ++c)
+            if (t.columns[c].name == name) return c;
+        ADD_FAILURE() << t.name << " has no " << name;
+        return size_t{0};
+    };
+    // "x&z" or "x&z&angle" in hundredths; false for an empty place.
+    const auto place = [](const std::optional<std::string>& cell, float& x, float& z, float& angle) {
+        if (!cell || cell->empty()) return false;
+        const size_t a = cell->find('&');
+        if (a == std::string::npos) return false;
+        const size_t b = cell->find('&', a + 1);
+        x = std::stof(cell->substr(0, a)) / 100;
+        z = std::stof(cell->substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1)) / 100;
+        angle = b == std::string::npos ? 0 : std::stof(cell->substr(b + 1));
+        return true;
+    };
+    int fieldBlocks = 0;
+    for (const auto& row : blocks->rows) {
+        if (row[column(*blocks, "model_id")] != std::optional<std::string>("1")) continue;
+        SCOPED_TRACE("block " + *row[0]);
+        ++fieldBlocks;
+        float sx = 0, sz = 0, sa = 0;
+        ASSERT_TRUE(place(row[column(*blocks, "start_point")], sx, sz, sa));
+        EXPECT_EQ(sa, 180.0f) << "the party starts facing up the field";
+        int goals = 0;
+        for (size_t c = 0; c < blocks->columns.size(); ++c) {
+            const std::string& name = blocks->columns[c].name;
+            if (name == "start_point" || name.find("location") == std::string::npos) continue;
+            float x = 0, z = 0, a = 0;
+            if (!place(row[c], x, z, a)) continue;
+            ++goals;
+            EXPECT_LT(z, sz - 1.0f) << name << " lies behind the start, where the camera does not look";
+        }
+        EXPECT_GE(goals, 1);
+        for (const auto& e : events->rows) {
+            if (e[0] != row[0]) continue;
+            float x = 0, z = 0, a = 0;
+            if (!place(e[column(*events, "event1_location")], x, z, a)) continue;  // a boss block
+            const float markerZ = z - std::cos(a * 3.14159265f / 180) * 20;
+            EXPECT_LT(z, sz - 1.0f) << "the block's end lies behind the start";
+            EXPECT_LT(markerZ, -20.0f) << "the block leads out beyond the top edge";
+        }
+    }
+    EXPECT_GE(fieldBlocks, 2) << "the tutorial's two blocks are the field's";
 }
 
 }  // namespace
