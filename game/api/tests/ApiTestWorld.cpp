@@ -217,6 +217,14 @@ void ApiWorldTest::Settle(int frames) {
     for (int i = 0; i < 2000 && ClientBusy(); ++i) FrameAfterPause();
 }
 
+gameapitest::ApiOutcome ApiWorldTest::SendAnswered(const gameapitest::ApiRow& row) {
+    Server().Answer(row.path, gameapitest::SignedBody(row.answer()));
+    gameapitest::ApiOutcome outcome;
+    row.send(&outcome);
+    Pump([&] { return outcome.Done(); });
+    return outcome;
+}
+
 PopupView ApiWorldTest::Popup() {
     PopupView view;
     if (!CommonPopup::get_Instance()->get_IsShowPopup()) return view;

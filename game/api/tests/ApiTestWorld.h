@@ -8,6 +8,7 @@
 
 #include "platform/managed/GCHandle.h"
 #include "testsupport/GameWorld.h"
+#include "testsupport/game-api/ApiTable.h"
 #include "testsupport/game-api/LoopbackGameServer.h"
 
 namespace MorvaEngine {
@@ -38,6 +39,9 @@ class ApiWorldTest : public gametest::GameWorldTest {
     }
     // A few more frames for the work handed to the thread pool and back.
     void Settle(int frames = 30);
+    // The row's request sent with the answer its record accepts waiting on the server, run until its callbacks
+    // are heard.
+    gameapitest::ApiOutcome SendAnswered(const gameapitest::ApiRow& row);
 
     PopupView Popup();
     // No box on screen or waiting, none fading out.

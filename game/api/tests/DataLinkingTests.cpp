@@ -111,11 +111,8 @@ TEST_F(DataLinkingTest, EveryOperationSendsItsFieldsInOrderWithItsSecretsEncrypt
     for (const gameapitest::ApiRow& row : gameapitest::ApiTable()) {
         if (std::string(row.className) != "DataLinkingApi") continue;
         SCOPED_TRACE(std::string(row.className) + "." + row.operation + "(" + row.arguments + ")");
-        Server().Answer(row.path, gameapitest::SignedBody(row.answer()));
         const size_t before = Server().Requests().size();
-        gameapitest::ApiOutcome outcome;
-        row.send(&outcome);
-        Pump([&] { return outcome.Done(); });
+        const gameapitest::ApiOutcome outcome = SendAnswered(row);
         EXPECT_EQ(outcome.successes, 1);
         EXPECT_EQ(outcome.record, "destination 78");  // the "gl" player of the answer
         const auto requests = Server().Requests();

@@ -27,10 +27,7 @@ TEST_F(MainQuestApiTest, StateRequestIsSignedWithoutFieldsAndDeliversTheRecord) 
         if (std::string(row.className) != "MainQuestApi") continue;
         ++rows;
         SCOPED_TRACE(std::string(row.operation) + "(" + row.arguments + ")");
-        Server().Answer(row.path, gameapitest::SignedBody(row.answer()));
-        gameapitest::ApiOutcome outcome;
-        row.send(&outcome);
-        Pump([&] { return outcome.Done(); });
+        const gameapitest::ApiOutcome outcome = SendAnswered(row);
         EXPECT_EQ(outcome.successes, 1);
         EXPECT_EQ(outcome.errorCodes, std::vector<int>{});
         EXPECT_EQ(outcome.record, "limited 30");

@@ -77,10 +77,7 @@ TEST_F(RewardRequestTest, EveryOperationSendsItsFieldsInOrderAndHandsOverItsReco
         ASSERT_LT(walked, std::size(expected));
         const Expected& want = expected[walked++];
         ASSERT_STREQ(row.operation, want.operation);
-        Server().Answer(row.path, gameapitest::SignedBody(row.answer()));
-        gameapitest::ApiOutcome outcome;
-        row.send(&outcome);
-        Pump([&] { return outcome.Done(); });
+        const gameapitest::ApiOutcome outcome = SendAnswered(row);
         EXPECT_EQ(outcome.successes, 1);
         EXPECT_EQ(outcome.record, want.record);
         const gameapitest::GameRequest sent = Server().Requests().back();

@@ -111,10 +111,7 @@ TEST_F(ShopRequestTest, EveryOperationSendsItsFieldsInOrderAndHandsOverItsRecord
         ASSERT_LT(walked, std::size(expected));
         const Expected& want = expected[walked++];
         ASSERT_STREQ(row.operation, want.operation);
-        Server().Answer(row.path, gameapitest::SignedBody(row.answer()));
-        gameapitest::ApiOutcome outcome;
-        row.send(&outcome);
-        Pump([&] { return outcome.Done(); });
+        const gameapitest::ApiOutcome outcome = SendAnswered(row);
         EXPECT_EQ(outcome.successes, 1);
         EXPECT_EQ(outcome.record, want.record);
         const gameapitest::GameRequest sent = Server().Requests().back();
@@ -223,10 +220,7 @@ TEST_F(ShopRequestTest, PaymentSecretsNeverReachALog) {
     TakeLoggerLines();
     for (const gameapitest::ApiRow& row : gameapitest::ApiTable()) {
         if (std::string(row.className) != "BillingApi") continue;
-        Server().Answer(row.path, gameapitest::SignedBody(row.answer()));
-        gameapitest::ApiOutcome outcome;
-        row.send(&outcome);
-        Pump([&] { return outcome.Done(); });
+        const gameapitest::ApiOutcome outcome = SendAnswered(row);
     }
     // An Android purchase without signed data sends the rest; its "signed_data is null" line goes to the
     // game's quiet debug facade, so neither the engine log nor a logger shows it.
