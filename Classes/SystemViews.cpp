@@ -18,6 +18,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "platform/ios/OnScreenKeyboard.h"
 #include "platform/ios/Screen.h"
 #include "platform/ios/SystemFontFolders.h"
 #include "platform/ios/TextInput.h"
@@ -250,7 +251,7 @@ std::string Masked(const std::string& text) {
 
 constexpr float kFieldFontSize = 20;
 constexpr float kTextViewFontSize = 18;
-constexpr float kButtonFontSize = 17;
+constexpr float kButtonFontSize = 14;
 constexpr const char* kDoneTitle = "完了";
 constexpr const char* kCancelTitle = "キャンセル";
 
@@ -289,13 +290,16 @@ void PaintInputText(Picture& p, const ios::TextInputView& input, const std::stri
 
 void PaintButtons(Picture& p, float right, float top, float height, const PixelRect& clip) {
     if (clip.Empty()) return;
-    // Cancel at the right edge, Done before it, within the 154 points the field leaves.
+    // Done and Cancel each centred in its half of the buttons' width, where a finger on them ends the edit.
+    const float half = ios::kKeyboardButtonsWidth / 2;
+    const float textTop = top + (height - kButtonFontSize) * 0.5f;
     const float doneWidth = MeasureText(kDoneTitle, kButtonFontSize);
     const float cancelWidth = MeasureText(kCancelTitle, kButtonFontSize);
-    const float textTop = top + (height - kButtonFontSize) * 0.5f;
-    const float cancelX = right - 10 - cancelWidth;
+    PaintText(p, kDoneTitle, right - 2 * half + (half - doneWidth) * 0.5f, textTop, kButtonFontSize, kButtonTextColor,
+              clip);
+    // Kept off the screen's edge when the title is about as wide as its half.
+    const float cancelX = std::min(right - half + (half - cancelWidth) * 0.5f, right - 6 - cancelWidth);
     PaintText(p, kCancelTitle, cancelX, textTop, kButtonFontSize, kButtonTextColor, clip);
-    PaintText(p, kDoneTitle, cancelX - 14 - doneWidth, textTop, kButtonFontSize, kButtonTextColor, clip);
 }
 
 void PaintToolbar(Picture& p, const ios::View& root, ios::Toolbar& bar, std::string& signature) {
@@ -329,7 +333,7 @@ void PaintTextView(Picture& p, const ios::View& root, ios::TextView& view, std::
                  "," + std::to_string(size.height);
     const PixelRect clip = ToPixels(p, at.x, at.y, size.width, size.height);
     Fill(p, clip, kToolbarColor);
-    const float buttons = 154;
+    const float buttons = ios::kKeyboardButtonsWidth;
     FillRoundedPoints(p, at.x + 8, at.y + 6, std::max(0.0f, size.width - buttons - 16), size.height - 12, 6,
                       kFieldColor, kFieldBorderColor, clip);
     PaintInputText(p, view, std::string(), at.x + 15, at.y + 12, std::max(0.0f, size.width - buttons - 30),

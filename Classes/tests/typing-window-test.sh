@@ -2,8 +2,8 @@
 # Typing as a person does, seen as the display shows it: the player in a window on a display of the test's own (Xvfb),
 # xdotool's keyboard typing into the on-screen keyboard's field, and the X server's picture of the window (read from
 # outside the player) as the eye. On the sign-up screen the typed name shows in the keyboard's strip and in the field
-# while the keyboard is up, and a name typed past the field's twelve characters shows its first twelve in both, the
-# excess never appearing; then, on a ready account, a play takes the game to the chat's field and the friend search's
+# while the keyboard is up, a name typed past the field's twelve characters shows its first twelve in both, the
+# excess never appearing, and a click on the strip's Done ends the edit; then, on a ready account, a play takes the game to the chat's field and the friend search's
 # field and waits there while the person types, and each picture shows the typed text in the strip and the field;
 # last, the terms page opens in the web view popup and the picture shows its text on its paper. MORVA_TYPING_PICTURES
 # names a folder that keeps the pictures and the console, to look at.
@@ -151,8 +151,9 @@ thirty="$(picture thirty)"
 expect_same "$twelve" "$thirty" "$strip" "the strip changed as characters past the field's limit were typed"
 expect_same "$twelve" "$thirty" "$field" "the field changed as characters past its limit were typed"
 expect_drawn "$typed" "$twelve" "$strip" "the strip with the next eight characters" 40
-# Done: the strip goes with the keyboard; the field keeps the name.
-xdotool key --window "$window" Return
+# The strip's Done clicked (the left half of its buttons' 154 points): the strip goes with the keyboard, the click
+# reaches nothing of the game below it, and the field keeps the name.
+xdotool mousemove --window "$window" 844 372 click 1
 wait_for '/player/count_name -> 200' 20
 done_picture="$(picture done)"
 [[ "$(count "$toolbar" "$done_picture" "$bar")" == 0 ]] || { echo "the strip stays after Done"; exit 1; }

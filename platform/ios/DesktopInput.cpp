@@ -59,6 +59,8 @@ void DesktopFingers::Down(int64_t finger, const Point& at, double time, int taps
         Move(finger, at, time);
         return;
     }
+    // The keyboard's strip lies over the game: what lands on it is the keyboard's.
+    if (KeyboardTakesTouchAt(at)) return;
     Finger& added = m_Down[finger];
     added.touch = std::make_unique<Touch>();
     added.touch->tapCount = std::max(1, taps);

@@ -87,6 +87,23 @@ void SetKeyboardMainViewProvider(View* (*provider)()) { s_KeyboardBridge.mainVie
 KeyboardOptions GetShownKeyboardOptions() { return s_KeyboardBridge.shown; }
 bool IsKeyboardInputHidden() { return s_KeyboardBridge.inputHiddenRequested; }
 
+bool KeyboardTakesTouchAt(const Point& at) {
+    KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
+    if (keyboard == nullptr || !keyboard->active()) return false;
+    View* edit = keyboard->editView();
+    if (edit == nullptr || edit->IsHidden() || edit->Superview() == nullptr) return false;
+    const Rect& frame = edit->Frame();
+    if (at.x < frame.origin.x || at.y < frame.origin.y || at.x >= frame.origin.x + frame.size.width ||
+        at.y >= frame.origin.y + frame.size.height)
+        return false;
+    const float buttons = frame.origin.x + frame.size.width - kKeyboardButtonsWidth;
+    if (at.x >= buttons + kKeyboardButtonsWidth / 2)
+        keyboard->textInputCancel();
+    else if (at.x >= buttons)
+        keyboard->textInputDone();
+    return true;
+}
+
 void ResetKeyboard() {
     delete s_KeyboardBridge.instance;  // clears the instance
     ios::View* (*provider)() = s_KeyboardBridge.mainView;

@@ -152,6 +152,14 @@ inline void PlayerTypesOnKeyboard(const std::string& text) { KeyboardType(text);
 inline void PlayerPressesKeyboardDone() { KeyboardPressDone(); }
 inline void PlayerCancelsKeyboard() { KeyboardPressCancel(); }
 
+// Points at the right end of the edit view where its Done and Cancel stand (Done in the left half, Cancel in
+// the right), beside the text field the rest of the width holds.
+constexpr float kKeyboardButtonsWidth = 154;
+// A finger put down at a point of the main view: on the shown edit view the keyboard takes it, as the system's views
+// take their touches before the game's view sees them; on Done or Cancel it ends the edit as those items do. True
+// when the keyboard took it.
+bool KeyboardTakesTouchAt(const Point& at);
+
 // Back to the start state (tests): the delegate destroyed, the bridge's flags cleared, the text-input
 // stand-ins reset.
 void ResetKeyboard();

@@ -221,6 +221,49 @@ TEST(DesktopWindowGeometry, WindowPointsMapToTheGameViewUnderScalingAndBars) {
     EXPECT_FLOAT_EQ(shown.width, 960);
 }
 
+TEST_F(DesktopFingersTest, AFingerOnTheKeyboardsStripIsTheKeyboardsAndItsButtonsEndTheEdit) {
+    ios::GetMainRunLoop().Reset();
+    static ios::View* s_Main = nullptr;
+    s_Main = &view_;
+    ios::SetKeyboardMainViewProvider([] { return s_Main; });
+    struct Case {
+        Point at;
+        bool taken, done, canceled;
+    };
+    // The single-line strip: 48 points over the keyboard's top edge at 424, Done and Cancel in its right 154.
+    const Case cases[] = {
+        {Point{400, 400}, true, false, false},   // the field: the keyboard's, the edit goes on
+        {Point{820, 400}, true, true, false},    // Done
+        {Point{950, 380}, true, true, true},     // Cancel
+        {Point{400, 370}, false, false, false},  // just above the strip: the game's
+        {Point{400, 500}, false, false, false},  // the keyboard's own area is no part of the strip
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+        ios::ResetKeyboard();
+        ios::SetSystemKeyboardFrame(ios::MakeRect(0, 424, 960, 216));
+        MorvaKeyboardShow(0, true, false, false, false, "typed", "");
+        ios::RunPendingMainThreadCalls();
+        ios::RunPendingMainThreadCalls();
+        ASSERT_TRUE(MorvaKeyboardIsActive());
+        fingers_.Down(DesktopFingers::kMouseFinger, c.at, time_, 1);
+        fingers_.Up(DesktopFingers::kMouseFinger, time_ + 0.01);
+        EXPECT_EQ(Frame().empty(), c.taken) << "the game sees a finger only off the strip";
+        EXPECT_EQ(MorvaKeyboardIsDone(), c.done);
+        EXPECT_EQ(MorvaKeyboardWasCanceled(), c.canceled);
+        Frame();
+    }
+    // A hidden keyboard takes nothing.
+    ios::KeyboardPressDone();
+    fingers_.Down(DesktopFingers::kMouseFinger, Point{400, 400}, time_, 1);
+    fingers_.Up(DesktopFingers::kMouseFinger, time_ + 0.01);
+    EXPECT_FALSE(Frame().empty());
+    Frame();
+    ios::ResetKeyboard();
+    ios::SetKeyboardMainViewProvider(nullptr);
+    ios::GetMainRunLoop().Reset();
+}
+
 TEST(DesktopTextEntry, TypingComposingAndBackspaceReachTheKeyboardsField) {
     ios::GetMainRunLoop().Reset();
     ios::ResetKeyboard();
