@@ -306,8 +306,10 @@ void HandleLimitBreakExecute(const ApiRequest& request, ServerContext& context, 
     StoredCollection collection = CollectionOf(context.store, *player);
     StoredCharacter* base = Owned(collection, baseId);
     if (base == nullptr) return answer.Fail(ApiError::Validation, "no such base character");
-    if (base->limitBreakLevel + static_cast<int32_t>(materials.size()) > kMaxLimitBreak)
-        return answer.Fail(ApiError::Validation, "the limit breaks would pass the maximum");
+    // The client's gauge takes materials past the last break (their experience beyond it is spent, as it shows);
+    // only a base already at its maximum has nothing left to break.
+    if (base->limitBreakLevel >= kMaxLimitBreak)
+        return answer.Fail(ApiError::Validation, "the base's limit is broken to its maximum");
     std::set<int32_t> distinct;
     for (int32_t id : materials) {
         const StoredCharacter* material = Owned(collection, id);
@@ -316,7 +318,7 @@ void HandleLimitBreakExecute(const ApiRequest& request, ServerContext& context, 
             LinkParent(collection, id) >= 0 || !distinct.insert(id).second)
             return answer.Fail(ApiError::Validation, "a material cannot be used");
     }
-    base->limitBreakLevel += static_cast<int32_t>(materials.size());
+    base->limitBreakLevel = std::min(kMaxLimitBreak, base->limitBreakLevel + static_cast<int32_t>(materials.size()));
     collection.consumedIds.insert(collection.consumedIds.end(), materials.begin(), materials.end());
     const StoredCharacter updatedBase = *base;
     collection.characters.erase(std::remove_if(collection.characters.begin(), collection.characters.end(),

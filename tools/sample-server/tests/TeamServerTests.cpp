@@ -610,4 +610,38 @@ TEST_F(TeamServer, ADrawnCharacterJoinsTheCollectionUntilALimitBreakUsesItUp) {
     EXPECT_EQ(Send("character/get_all")["characters"][6]["limit_break_level"].GetInt(), 2);
 }
 
+TEST_F(TeamServer, MaterialsPastTheLastBreakBreakToTheMaximumAndAMaximumTakesNoMore) {
+    // Two breaks left and three materials (the client's gauge goes past the last break): the limit is broken to its
+    // maximum and all three are used up. The power-up road's later runs on one account were refused here, and the
+    // game went back to its title.
+    ASSERT_TRUE(Send("limit_break/execute", "&base_character_id=7&material_character_ids=8,9").IsObject());
+    std::vector<std::string> materials{"10"};
+    for (const char* receipt : {"t-1", "t-2"}) {
+        ASSERT_TRUE(Send("apple_feature_delivery/deliver", "&receipt=" + ReceiptField(ReceiptSigner::Tests().Receipt(
+                                                                             "com.vantor.sample.gold_100", receipt)))
+                        .IsObject());
+        const rapidjson::Document draw = Send("gacha/play", "&gacha_id=1");
+        ASSERT_TRUE(draw.IsObject());
+        materials.push_back(std::to_string(draw["characters"][0]["id"].GetInt()));
+    }
+    const std::string list = materials[0] + "," + materials[1] + "," + materials[2];
+    const rapidjson::Document broken =
+        Send("limit_break/execute", "&base_character_id=7&material_character_ids=" + list);
+    ASSERT_TRUE(broken.IsObject()) << list;
+    EXPECT_EQ(broken["base_character"]["limit_break_level"].GetInt(), 4);
+    EXPECT_EQ(broken["material_character_ids"].Size(), 3u);
+    const std::vector<int> ids = Ids(Send("character/get_all")["characters"]);
+    for (const std::string& used : materials) EXPECT_EQ(std::count(ids.begin(), ids.end(), std::stoi(used)), 0) << used;
+    // At its maximum nothing more breaks, and the material offered stays.
+    ASSERT_TRUE(Send("apple_feature_delivery/deliver",
+                     "&receipt=" + ReceiptField(ReceiptSigner::Tests().Receipt("com.vantor.sample.gold_100", "t-3")))
+                    .IsObject());
+    const int spare = Send("gacha/play", "&gacha_id=1")["characters"][0]["id"].GetInt();
+    EXPECT_EQ(
+        Refused(Send("limit_break/execute", "&base_character_id=7&material_character_ids=" + std::to_string(spare))),
+        "1002");
+    const std::vector<int> after = Ids(Send("character/get_all")["characters"]);
+    EXPECT_EQ(std::count(after.begin(), after.end(), spare), 1);
+}
+
 }  // namespace
