@@ -33,7 +33,7 @@
 // What an opaque sprite or texture drawn later covers whole is not seen and is not checked. An object marked in the
 // layout as lying over the layout on purpose (a badge on its button, a tutorial arrow, a cloud drifting past the
 // screen's edge, a map's road leading on: ScreenItem::overlay) is left out of the overlap, off-screen and clipping
-// rules.
+// rules; the mark may hold for one object alone (a plate interlocking with its neighbour's) and not what it holds.
 
 #include <cstdint>
 #include <set>

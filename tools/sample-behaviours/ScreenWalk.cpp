@@ -190,8 +190,10 @@ size_t Letters(System::String* text) {
     return count;
 }
 
-// Tagged "Overlay", or under an object so tagged.
-bool Overlay(Transform* t) {
+bool MarkedOverlay(MorvaEngine::Transform* t) {
+    if (!managed::IsAlive(t)) return false;
+    if (System::String* tag = t->get_gameObject()->get_tag(); tag != nullptr && tag->EqualsUtf8(kOverlayAloneTag))
+        return true;
     for (; managed::IsAlive(t); t = t->get_parent())
         if (System::String* tag = t->get_gameObject()->get_tag(); tag != nullptr && tag->EqualsUtf8(kOverlayTag))
             return true;
@@ -262,7 +264,7 @@ void AddButton(std::vector<ScreenItem>& items, const std::unordered_map<Transfor
         if (!any) return;
     }
     item.widget = item.drawn;
-    item.overlay = Overlay(t);
+    item.overlay = MarkedOverlay(t);
     item.popupRoot = PopupOf(t, popups, paths);
     item.popup = !item.popupRoot.empty();
     item.header = !header.empty() && Below(t, header);
@@ -335,7 +337,7 @@ std::vector<ScreenItem> WalkScreen() {
             item.widget = CornersOnScreen(camera->camera, widget->get_worldCorners());
             item.alpha = widget->finalAlpha;
             item.order = OrderOf(*camera, widget);
-            item.overlay = Overlay(t);
+            item.overlay = MarkedOverlay(t);
             item.popupRoot = PopupOf(t, popups, paths);
             item.popup = !item.popupRoot.empty();
             item.header = !header.empty() && Below(t, header);

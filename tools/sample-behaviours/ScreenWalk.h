@@ -3,7 +3,8 @@
 // texture of every enabled panel that a UI camera draws, where its geometry lands on the screen, its widget's
 // rectangle, its panel's clipping, its opacity and draw order, and every shown button (a toolkit button or a menu
 // button) with the widgets below it. An object tagged "Overlay" in its layout, or lying under one, lies over the
-// layout on purpose (a badge on its button, a tutorial arrow, a cloud drifting past the screen's edge, a map's road).
+// layout on purpose (a badge on its button, a tutorial arrow, a cloud drifting past the screen's edge, a map's road);
+// one tagged "OverlayAlone" does so alone, not what lies under it.
 // A texture showing one of the localized images (those under "Localize/<language>/", which the game loads in the
 // player's language because they are lettering) is a caption picture. What lies below the menu header's object is the
 // header's.
@@ -15,13 +16,20 @@
 
 namespace MorvaEngine {
 class Texture;
-}
+class Transform;
+}  // namespace MorvaEngine
 class UISprite;
 
 namespace Sample {
 
-// The tag a layout gives an object that lies over others on purpose.
+// The tag a layout gives an object that lies over others on purpose, with all it holds.
 constexpr const char* kOverlayTag = "Overlay";
+// The tag of an object that alone lies over others on purpose (a plate interlocking with its neighbour's): what it
+// holds (the plate's labels and icons) is held to the rules.
+constexpr const char* kOverlayAloneTag = "OverlayAlone";
+// Whether an object lies over the layout on purpose: tagged "OverlayAlone", or tagged "Overlay" or lying under an
+// object so tagged.
+bool MarkedOverlay(MorvaEngine::Transform* t);
 std::vector<ScreenItem> WalkScreen();
 
 // Notes the localized images the game holds now, for WalkScreen's caption pictures; called each frame of a play (an

@@ -298,6 +298,18 @@ TEST(ScreenCheck, FindsEachFaultOnTheObjectAtFaultAndNothingOnACleanScreen) {
               [](std::vector<ScreenItem>& i) { i[0].header = i[1].header = true; }),
          {{ScreenRule::AcrossBorder, "UI Root/MenuHeader/Title"},
           {ScreenRule::AcrossBorder, "Detail/Gacha/NewCharacter"}}},
+        {"the header's plates interlocking, marked alone, and the values on them run into each other",
+         With({Frame("UI Root/MenuHeader/Ap", {100, 580, 300, 628}, 51),
+               Item(Kind::Button, "UI Root/MenuHeader/Ap", {100, 580, 300, 628}, 51),
+               Frame("UI Root/MenuHeader/Coin", {285, 580, 445, 628}, 51),
+               Item(Kind::Button, "UI Root/MenuHeader/Coin", {285, 580, 445, 628}, 51),
+               Label("UI Root/MenuHeader/Ap/Value", {226, 592, 296, 614}, "120/120", 53),
+               Label("UI Root/MenuHeader/Coin/Value", {290, 592, 430, 614}, "1,234,567", 53)},
+              [](std::vector<ScreenItem>& i) {
+                  for (ScreenItem& item : i) item.header = true;
+                  for (int plate = 0; plate < 4; ++plate) i[plate].overlay = true;
+              }),
+         {{ScreenRule::Overlap, "UI Root/MenuHeader/Coin/Value"}}},
         {"a veil drawn over its popup's window, and the screen's labels under it",
          With({Label("Present/List/Row/Name", {100, 400, 400, 430}, "ソウルピース", 10),
                Frame("Popup/Received/Window", {200, 100, 760, 540}, 100),

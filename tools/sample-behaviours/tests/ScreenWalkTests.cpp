@@ -1,11 +1,12 @@
 // What the screen walk reads of a texture's picture: one plain colour is a fill with no picture a player reads (a
 // button showing only that is blank), anything else a picture, and a picture the scripts cannot read a picture too;
-// and how it names the objects it finds, as a play names them.
+// how it names the objects it finds, as a play names them; and which objects a layout marks as lying over it.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/GCHandle.h"
@@ -122,6 +123,41 @@ TEST_F(ScreenWalkTest, ObjectsAreNamedAsAPlayNamesThem) {
         EXPECT_EQ(Sample::PathOf(object->get_transform()), path);
     }
     EXPECT_EQ(names.Of(nullptr), "");
+}
+
+// "Overlay" marks an object with all it holds, "OverlayAlone" the object alone: the labels on an interlocking plate
+// are held to the rules, and a plate under an overlay is still the overlay's.
+TEST_F(ScreenWalkTest, AnOverlayMarksWhatItHoldsAndAnOverlayAloneOnlyItself) {
+    if (StringToTag("Untagged") < 0) RegisterTag(kUntagged, "Untagged");
+    for (const char* tag : {Sample::kOverlayTag, Sample::kOverlayAloneTag})
+        if (StringToTag(tag) < 0) RegisterTag(kFirstUserTag + 60 + (tag == Sample::kOverlayTag ? 0 : 1), tag);
+    // Root / Box / Plate / Label, with the tags given to Box and Plate.
+    const struct {
+        const char* box;
+        const char* plate;
+        bool boxMarked, plateMarked, labelMarked;
+    } cases[] = {
+        {"", "", false, false, false},
+        {"Overlay", "", true, true, true},
+        {"OverlayAlone", "", true, false, false},
+        {"", "OverlayAlone", false, true, false},
+        {"Overlay", "OverlayAlone", true, true, true},
+        {"OverlayAlone", "Overlay", true, true, true},
+    };
+    for (const auto& c : cases) {
+        GameObject* root = Child(nullptr, "Root");
+        GameObject* box = Child(root, "Box");
+        GameObject* plate = Child(box, "Plate");
+        GameObject* label = Child(plate, "Label");
+        if (*c.box) box->set_tag(S(c.box));
+        if (*c.plate) plate->set_tag(S(c.plate));
+        const std::string name = std::string("box \"") + c.box + "\", plate \"" + c.plate + "\"";
+        EXPECT_FALSE(Sample::MarkedOverlay(root->get_transform())) << name;
+        EXPECT_EQ(Sample::MarkedOverlay(box->get_transform()), c.boxMarked) << name;
+        EXPECT_EQ(Sample::MarkedOverlay(plate->get_transform()), c.plateMarked) << name;
+        EXPECT_EQ(Sample::MarkedOverlay(label->get_transform()), c.labelMarked) << name;
+    }
+    EXPECT_FALSE(Sample::MarkedOverlay(nullptr));
 }
 
 }  // namespace

@@ -1490,8 +1490,9 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     // origin, and a character walking into one was held there for good.
     mainData.layersTouchingNothing = {5};
     // The quest battle's finish answer rides on an object of this tag across the scene change; a layout tags an
-    // object "Overlay" that lies over others on purpose (a badge on its button), which the play's screen check reads.
-    mainData.tags = {"QuestBattleResult", "Overlay"};
+    // object "Overlay" that lies over others on purpose (a badge on its button) and "OverlayAlone" that does so
+    // without what it holds (a plate interlocking with its neighbour), which the play's screen check reads.
+    mainData.tags = {"QuestBattleResult", "Overlay", "OverlayAlone"};
     // The camera image effects' shaders beside them, found by name.
     std::vector<SampleShader> ownShaders = uiShaders;
     ownShaders.insert(ownShaders.end(), effectShaders.begin(), effectShaders.end());
