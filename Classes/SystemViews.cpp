@@ -345,7 +345,8 @@ void PaintTextView(Picture& p, const ios::View& root, ios::TextView& view, std::
 
 uint32_t Opaque(uint32_t rgb) { return (rgb << 8) | 0xFF; }
 
-// Lines of text no wider than width: broken at a space where a line has one, else between characters.
+// Lines of text no wider than width: broken at a space where a line has one, else between characters. Widths are
+// summed a character at a time, so a page is laid out in one pass over its text.
 std::vector<std::string> WrapText(const std::string& text, float size, float width) {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -354,24 +355,33 @@ std::vector<std::string> WrapText(const std::string& text, float size, float wid
         const std::string paragraph =
             text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
         std::string line;
+        float lineWidth = 0, widthAtSpace = 0, spaceWidth = 0;
         size_t lastSpace = std::string::npos;
         for (size_t i = 0; i < paragraph.size();) {
             const size_t from = i;
             NextCodePoint(paragraph, i);
             const std::string glyph = paragraph.substr(from, i - from);
-            if (!line.empty() && MeasureText(line + glyph, size) > width) {
+            const float advance = MeasureText(glyph, size);
+            if (!line.empty() && lineWidth + advance > width) {
                 if (glyph != " " && lastSpace != std::string::npos && lastSpace > 0) {
                     lines.push_back(line.substr(0, lastSpace));
                     line = line.substr(lastSpace + 1);
+                    lineWidth -= widthAtSpace + spaceWidth;
                 } else {
                     lines.push_back(line);
                     line.clear();
+                    lineWidth = 0;
                 }
                 lastSpace = std::string::npos;
                 if (glyph == " ") continue;
             }
-            if (glyph == " ") lastSpace = line.size();
+            if (glyph == " ") {
+                lastSpace = line.size();
+                widthAtSpace = lineWidth;
+                spaceWidth = advance;
+            }
             line += glyph;
+            lineWidth += advance;
         }
         lines.push_back(line);
         if (newline == std::string::npos) break;
@@ -386,7 +396,8 @@ void PaintWebView(Picture& p, const ios::View& root, ios::WebView& view, std::st
     const std::string& document = view.Document();
     signature += "web" + std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(size.width) + "," +
                  std::to_string(size.height) + "," + std::to_string(document.size()) + "," +
-                 std::to_string(std::hash<std::string>()(document));
+                 std::to_string(std::hash<std::string>()(document)) + "," +
+                 std::to_string(view.GetScrollView()->ContentOffset().y);
     if (document.empty() || p.width == 0) return;
     const ios::WebDocumentText page = ios::ReadWebDocumentText(document);
     const PixelRect clip = ToPixels(p, at.x, at.y, size.width, size.height);
@@ -394,7 +405,10 @@ void PaintWebView(Picture& p, const ios::View& root, ios::WebView& view, std::st
     const uint32_t color = Opaque(page.textColor);
     const float margin = 16;
     const float width = std::max(1.0f, size.width - 2 * margin);
-    float y = at.y + margin;
+    // The page scrolled by its scroll view's offset; laid out whole, so the scroll view learns the page's height.
+    ios::ScrollView* scroll = view.GetScrollView();
+    const float top = at.y - scroll->ContentOffset().y;
+    float y = top + margin;
     for (const ios::WebTextBlock& block : page.blocks) {
         float fontSize = 16;
         std::string text = block.text;
@@ -402,12 +416,14 @@ void PaintWebView(Picture& p, const ios::View& root, ios::WebView& view, std::st
             fontSize = block.level <= 1 ? 26 : block.level == 2 ? 21 : 18;
         if (block.kind == ios::WebTextBlock::Kind::ListItem) text = "・" + text;
         for (const std::string& line : WrapText(text, fontSize, width)) {
-            if (y > at.y + size.height) return;  // the rest lies below the view
-            if (!line.empty()) PaintText(p, line, at.x + margin, y, fontSize, color, clip);
+            // Only the lines within the view are painted.
+            if (!line.empty() && y + fontSize >= at.y && y <= at.y + size.height)
+                PaintText(p, line, at.x + margin, y, fontSize, color, clip);
             y += fontSize * 1.45f;
         }
         y += block.kind == ios::WebTextBlock::Kind::Heading ? fontSize * 0.5f : fontSize * 0.6f;
     }
+    scroll->SetContentSize(ios::Size{size.width, std::max(size.height, y + margin - top)});
 }
 
 bool Shown(const ios::View& view) { return !view.IsHidden() && view.Frame().size.width > 0; }

@@ -193,6 +193,30 @@ TEST_F(SystemViewsTest, AWebViewShowsItsPagesTextInsideItsFrame) {
     EXPECT_GE(lines, 3) << "the paragraph is wrapped to the view's width";
     const shellviews::PaintedText* heading = Painted("利用規約");
     EXPECT_GT(Count(heading->x, heading->y, heading->width, heading->height, 0x203040FF), 30);
+
+    // A page longer than the view: the scroll view learns its height, and the wheel over it scrolls it, a notch at a
+    // time, from its top to where its bottom meets the view's.
+    std::string articles;
+    for (int i = 1; i <= 12; ++i) articles += "<h2>第" + std::to_string(i) + "条</h2><p>" + paragraph + "</p>";
+    web.LoadRequest(request);
+    web.FinishLoad("<body><h1>利用規約</h1>" + articles + "<p>最後の行</p></body>");
+    ASSERT_TRUE(Paint());
+    const float height = web.GetScrollView()->ContentSize().height;
+    EXPECT_GT(height, 1500);
+    EXPECT_NE(Painted("利用規約"), nullptr);
+    EXPECT_EQ(Painted("最後の行"), nullptr) << "the page's end lies below the view";
+    EXPECT_FALSE(ios::WebViewTakesWheelAt(root_, ios::Point{50, 100}, -1)) << "beside the view";
+    ASSERT_TRUE(ios::WebViewTakesWheelAt(root_, ios::Point{300, 200}, -2));
+    EXPECT_FLOAT_EQ(web.GetScrollView()->ContentOffset().y, 2 * ios::kWebViewWheelNotchPoints);
+    ASSERT_TRUE(Paint());
+    EXPECT_EQ(Painted("利用規約"), nullptr) << "the heading scrolled out at the top";
+    EXPECT_EQ(picture_.Pixel(300, 40), 0u) << "nothing is painted above the view";
+    ASSERT_TRUE(ios::WebViewTakesWheelAt(root_, ios::Point{300, 200}, -1000));
+    EXPECT_FLOAT_EQ(web.GetScrollView()->ContentOffset().y, height - 300);
+    ASSERT_TRUE(Paint());
+    EXPECT_NE(Painted("最後の行"), nullptr) << "the page's end in view";
+    ASSERT_TRUE(ios::WebViewTakesWheelAt(root_, ios::Point{300, 200}, 1000));
+    EXPECT_FLOAT_EQ(web.GetScrollView()->ContentOffset().y, 0);
     web.RemoveFromSuperview();
     ios::SetWebViewLoading(ios::WebViewLoading::Fetch);
 }

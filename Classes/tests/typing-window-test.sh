@@ -5,7 +5,7 @@
 # while the keyboard is up, a name typed past the field's twelve characters shows its first twelve in both, the
 # excess never appearing, and a click on the strip's Done ends the edit; then, on a ready account, a play takes the game to the chat's field and the friend search's
 # field and waits there while the person types, and each picture shows the typed text in the strip and the field;
-# last, the terms page opens in the web view popup and the picture shows its text on its paper. MORVA_TYPING_PICTURES
+# last, the terms page opens in the web view popup, the picture shows its text on its paper, and the wheel scrolls it. MORVA_TYPING_PICTURES
 # names a folder that keeps the pictures and the console, to look at.
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; diff_tool="$4"; picture_tool="$5"; play="$6"
@@ -13,7 +13,7 @@ generator="$1"; player="$2"; server="$3"; diff_tool="$4"; picture_tool="$5"; pla
 xvfb_pid=""
 player_pid=""
 finish() {
-    [[ -z "${MORVA_TYPING_PICTURES:-}" ]] || cp "$work/run.txt" "$MORVA_TYPING_PICTURES/" 2>/dev/null || true
+    [[ -z "${MORVA_TYPING_PICTURES:-}" ]] || cp "$work/run.txt" "$work/server.txt" "$MORVA_TYPING_PICTURES/" 2>/dev/null || true
     [[ -n "$player_pid" ]] && { kill -TERM "$player_pid" 2>/dev/null || true; wait "$player_pid" 2>/dev/null || true; }
     [[ -n "$xvfb_pid" ]] && { kill -TERM "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
     stop
@@ -216,3 +216,8 @@ terms="$(picture terms)"
 paper="$(count f8f5ed "$terms" "46 60 860 520")"  # the page's #f7f4ec as shown
 [[ "$paper" -ge 300000 && "$paper" -le $((860 * 520 - 5000)) ]] ||
     { echo "the terms page shows $paper pixels of its paper and $((860 * 520 - paper)) of text ($terms)"; exit 1; }
+# The wheel over the page scrolls it (its later articles come into view), and the game below sees no drag.
+xdotool mousemove --window "$window" 480 320 click --repeat 3 --delay 100 5
+scrolled="$(picture terms-scrolled)"
+expect_drawn "$terms" "$scrolled" "46 60 860 520" "the terms page after three notches of the wheel" 3000
+[[ "$(count f8f5ed "$scrolled" "46 60 860 520")" -ge 300000 ]] || { echo "the scrolled page lost its paper"; exit 1; }

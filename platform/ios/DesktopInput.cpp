@@ -6,6 +6,7 @@
 #include "platform/ios/OnScreenKeyboard.h"
 #include "platform/ios/TextInput.h"
 #include "platform/ios/TouchInput.h"
+#include "platform/ios/WebView.h"
 
 namespace ios {
 
@@ -119,6 +120,8 @@ void DesktopFingers::PointerMoved(const Point& at, double time) {
 
 void DesktopFingers::Wheel(const Point& at, float notchesX, float notchesY, double time) {
     if (notchesX == 0 && notchesY == 0) return;
+    // A page under the pointer scrolls itself; the game below it sees nothing.
+    if (m_View != nullptr && !IsDown(kWheelFinger) && WebViewTakesWheelAt(*m_View, at, notchesY)) return;
     // A turn's first notch leads by the drag's start, which the list does not follow.
     const bool first = !IsDown(kWheelFinger);
     if (first) Down(kWheelFinger, at, time, 1);

@@ -110,11 +110,45 @@ void ScrollView::SetZoomScale(float scale) {
     m_Zoom = clamped;
 }
 
+namespace {
+// The shown web view with a page under a point of root (its origin summed up the tree), the frontmost first.
+WebView* WebViewAt(View& view, const View& root, const Point& at, Point origin) {
+    if (&view != &root) {
+        if (view.IsHidden()) return nullptr;
+        origin.x += view.Frame().origin.x;
+        origin.y += view.Frame().origin.y;
+    }
+    const std::vector<View*>& subviews = view.Subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+        if (*it != nullptr)
+            if (WebView* found = WebViewAt(**it, root, at, origin)) return found;
+    auto* web = dynamic_cast<WebView*>(&view);
+    if (web == nullptr || web->Document().empty()) return nullptr;
+    const Size& size = view.Frame().size;
+    const bool inside =
+        at.x >= origin.x && at.y >= origin.y && at.x < origin.x + size.width && at.y < origin.y + size.height;
+    return inside ? web : nullptr;
+}
+}  // namespace
+
+bool WebViewTakesWheelAt(View& root, const Point& at, float notchesY) {
+    WebView* web = WebViewAt(root, root, at, Point{});
+    if (web == nullptr) return false;
+    ScrollView* scroll = web->GetScrollView();
+    Point offset = scroll->ContentOffset();
+    // From the page's top to where its bottom meets the view's.
+    const float most = std::max(0.0f, scroll->ContentSize().height - web->Frame().size.height);
+    offset.y = std::clamp(offset.y - notchesY * kWebViewWheelNotchPoints, 0.0f, most);
+    scroll->SetContentOffset(offset);
+    return true;
+}
+
 void ScrollView::ResetForDocument(const Size& size) {
     m_Zoom = 1;
     m_MinZoom = 1;
     m_MaxZoom = 1;
     m_ContentSize = size;
+    m_ContentOffset = Point{};
     m_DocumentView->SetFrame(Rect{Point{}, size});
 }
 

@@ -95,13 +95,17 @@ class ScrollView : public View {
     void SetBounces(bool bounces) { m_Bounces = bounces; }
     bool ShowsHorizontalScrollIndicator() const { return m_HorizontalIndicator; }
     void SetShowsHorizontalScrollIndicator(bool shows) { m_HorizontalIndicator = shows; }
-    // A new document: zoom 1 and the document's size.
+    // A new document: zoom 1, the document's size and its top in view.
     void ResetForDocument(const Size& size);
+    // How far the content is scrolled: the content's point shown at the view's top left.
+    const Point& ContentOffset() const { return m_ContentOffset; }
+    void SetContentOffset(const Point& offset) { m_ContentOffset = offset; }
 
   private:
     ScrollViewDelegate* m_Delegate = nullptr;
     View* m_DocumentView = nullptr;  // owned
     Size m_ContentSize;
+    Point m_ContentOffset;
     float m_Zoom = 1, m_MinZoom = 1, m_MaxZoom = 1;
     bool m_Bounces = true;
     bool m_HorizontalIndicator = true;
@@ -188,6 +192,11 @@ class WebView : public View {
     double m_FetchStarted = 0;
     uint64_t m_FetchId = 0;
 };
+
+// The wheel turned over a point of root (y > 0 away from the player): a shown web view with a page there scrolls
+// it, a notch at a time, as the system's views take their input before the game's view; true when one did.
+constexpr float kWebViewWheelNotchPoints = 48;
+bool WebViewTakesWheelAt(View& root, const Point& at, float notchesY);
 
 // How loads end: fetched through the web request (the default) or played by tests.
 enum class WebViewLoading : uint8_t { Fetch, Driven };

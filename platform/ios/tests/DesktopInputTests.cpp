@@ -9,6 +9,7 @@
 #include "platform/ios/Screen.h"
 #include "platform/ios/TextInput.h"
 #include "platform/ios/TouchInput.h"
+#include "platform/ios/WebView.h"
 
 namespace {
 
@@ -262,6 +263,26 @@ TEST_F(DesktopFingersTest, AFingerOnTheKeyboardsStripIsTheKeyboardsAndItsButtons
     ios::ResetKeyboard();
     ios::SetKeyboardMainViewProvider(nullptr);
     ios::GetMainRunLoop().Reset();
+}
+
+TEST_F(DesktopFingersTest, TheWheelOverAPageScrollsThePageAndNoFingerReachesTheGame) {
+    ios::SetWebViewLoading(ios::WebViewLoading::Driven);
+    ios::WebView web(ios::MakeRect(100, 50, 400, 300));
+    view_.AddSubview(&web);
+    ios::URLRequest request;
+    request.url = "https://127.0.0.1/page/terms";
+    web.LoadRequest(request);
+    web.FinishLoad("<p>a long page</p>", ios::Size{400, 2000});
+    fingers_.Wheel(Point{300, 200}, 0, -1, time_);
+    EXPECT_TRUE(Frame().empty());
+    EXPECT_FLOAT_EQ(web.GetScrollView()->ContentOffset().y, ios::kWebViewWheelNotchPoints);
+    EXPECT_FALSE(fingers_.IsDown(DesktopFingers::kWheelFinger));
+    // Beside the page the wheel drags the game's list as before.
+    fingers_.Wheel(Point{50, 200}, 0, -1, time_);
+    EXPECT_FALSE(Frame().empty());
+    for (int i = 0; i < 40; ++i) Frame();
+    web.RemoveFromSuperview();
+    ios::SetWebViewLoading(ios::WebViewLoading::Fetch);
 }
 
 TEST(DesktopTextEntry, TypingComposingAndBackspaceReachTheKeyboardsField) {
