@@ -41,6 +41,7 @@ std::mutex g_initMutex;
 std::atomic<uint32_t> g_stressEvery{0};
 thread_local uint32_t t_stressCounter = 0;
 thread_local uint64_t t_allocations = 0;  // per thread: a shared counter would cost every allocation a locked add
+thread_local uint64_t t_allocatedBytes = 0;
 pthread_t g_mainThread;
 const char* g_domainName = "Morva Root Domain";
 std::atomic<LogHandler> g_logHandler{nullptr};
@@ -182,6 +183,7 @@ namespace {
 // without lists.
 [[gnu::noinline]] void* AllocObjectMemorySlow(std::size_t bytes, bool pointerFree) {
     ++t_allocations;
+    t_allocatedBytes += bytes;
     void** lists = t_smallLists;
     void* p = pointerFree                                                   ? GC_MALLOC_ATOMIC(bytes)
               : lists != nullptr && bytes < kListedGranules * kGranuleBytes ? TakeSmall(lists, bytes)
@@ -213,6 +215,7 @@ void* AllocObjectMemory(std::size_t bytes, bool pointerFree) {
         const std::size_t granules = ListedGranules(bytes);
         if (__builtin_expect(lists[granules] != nullptr, 1)) {
             ++t_allocations;
+            t_allocatedBytes += bytes;
             return PopListed(lists, granules);
         }
     }
@@ -338,6 +341,7 @@ bool IsFinalizerThread() { return t_isFinalizerThread; }
 uint32_t GetGCStressEvery() { return g_stressEvery.load(); }
 void SetGCStressEvery(uint32_t every) { g_stressEvery = every; }
 uint64_t GetAllocationCount() { return t_allocations; }
+uint64_t GetAllocatedBytes() { return t_allocatedBytes; }
 
 void PostToMainThread(void (*fn)(void* data), void* data) {
     MainQueue& q = GetMainQueue();

@@ -58,6 +58,7 @@ bool IsFinalizerThread();
 uint32_t GetGCStressEvery();
 void SetGCStressEvery(uint32_t every);  // tests
 uint64_t GetAllocationCount();          // managed allocations made by the calling thread
+uint64_t GetAllocatedBytes();           // and the bytes they asked for
 
 // Work a finalizer hands to the main thread (what it releases that the main thread also uses).
 // Thread-safe; the main thread runs the queue with RunMainThreadQueue (the player loop, tests).

@@ -4,6 +4,9 @@
 // 2,000 elements). The screen's callbacks hear exactly one outcome: the record, or the error callback of a refused
 // answer; no exception leaves the reader and nothing is logged as escaping. A fixed seed's sample runs by default;
 // MORVA_SWEEP=full runs every case. The counts are printed.
+// Each list an accepted answer holds is also read at 10,000 and at 100,000 copies of its own first element, and the
+// reading's work (the main thread's managed allocations and their bytes: the parse and every record are made there)
+// must grow with the list, not with its square.
 #include <gtest/gtest.h>
 #if defined(MORVA_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
@@ -277,6 +280,140 @@ TEST_F(AnswerSweepTest, EveryBentAnswerReachesTheScreenAsOneOutcomeAndNoExceptio
     testsupport::ReportFigure(figure);
     EXPECT_EQ(escaped, 0);
     EXPECT_FALSE(leaked);
+}
+
+// Every array of the value that has an element to copy, its elements' own arrays included.
+void CollectLists(Json& value, const std::string& path, std::vector<std::pair<std::string, Json*>>& lists) {
+    if (value.kind == Json::Kind::Array && !value.members.empty()) lists.emplace_back(path, &value);
+    for (size_t i = 0; i < value.members.size(); ++i) {
+        const std::string& key = value.members[i].first;
+        CollectLists(*value.members[i].second, path + "/" + (key.empty() ? std::to_string(i) : key), lists);
+    }
+}
+
+// The whole answer with the list grown to `count` copies of its first element.
+std::string WithListOf(const Json& root, Json& list, size_t count) {
+    std::string first;
+    Write(*list.members.front().second, first);
+    std::string grown;
+    grown.reserve((first.size() + 1) * count + 2);
+    grown += '[';
+    for (size_t n = 0; n < count; ++n) {
+        if (n != 0) grown += ',';
+        grown += first;
+    }
+    grown += ']';
+    Json saved = std::move(list);
+    list = Json{};
+    list.kind = Json::Kind::Number;  // written as raw text
+    list.text = std::move(grown);
+    std::string body = Written(root);
+    list = std::move(saved);
+    return body;
+}
+
+TEST_F(AnswerSweepTest, EveryListAnswerAtAHundredThousandElementsIsReadInWorkLinearInItsSize) {
+    const auto rows = gameapitest::ApiTable();
+    struct ListCase {
+        size_t row;
+        std::string path;
+    };
+    std::vector<ListCase> cases;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        std::unique_ptr<Json> root = JsonReaderForSweep(rows[r].answer()).Read();
+        std::vector<std::pair<std::string, Json*>> lists;
+        CollectLists(*root, "", lists);
+        for (const auto& list : lists) cases.push_back({r, list.first});
+    }
+    ASSERT_FALSE(cases.empty());
+    const size_t all = cases.size();
+    const char* mode = std::getenv("MORVA_SWEEP");
+    if (mode == nullptr || std::string(mode) != "full") {
+        std::mt19937 random(214);
+        std::shuffle(cases.begin(), cases.end(), random);
+        cases.resize(std::min<size_t>(cases.size(), SweepSample(6)));
+    }
+    constexpr size_t kSmall = 10000, kLarge = 100000;
+    constexpr double kMostGrowth = 12.0;  // for ten times the elements; work per element per element gives 100
+    int32_t read = 0, refused = 0, failed = 0, perElement = 0;
+    double largestGrowth = 0;
+    std::string largestAt;
+    TakeEngineLog();
+    for (const ListCase& c : cases) {
+        const gameapitest::ApiRow& row = rows[c.row];
+        const std::string name = std::string(row.className) + "." + row.operation + " " + c.path;
+        std::unique_ptr<Json> root = JsonReaderForSweep(row.answer()).Read();
+        std::vector<std::pair<std::string, Json*>> lists;
+        CollectLists(*root, "", lists);
+        Json* list = nullptr;
+        for (const auto& l : lists)
+            if (l.first == c.path) list = l.second;
+        ASSERT_NE(list, nullptr) << name;
+        uint64_t allocations[2] = {0, 0}, bytes[2] = {0, 0};
+        bool sound = true, success = false;
+        for (int size = 0; size < 2 && sound; ++size) {
+            const size_t count = size == 0 ? kSmall : kLarge;
+            ClearPopups();
+            ForgetUserState();
+            TakeLoggerLines();
+            Server().Answer(row.path, gameapitest::SignedBody(WithListOf(*root, *list, count)));
+            gameapitest::ApiOutcome outcome;
+            const uint64_t allocationsBefore = managed::GetAllocationCount();
+            const uint64_t bytesBefore = managed::GetAllocatedBytes();
+            if (System::Exception* thrown = managed::CatchManaged([&] { row.send(&outcome); })) {
+                ADD_FAILURE() << name << " at " << count << ": " << thrown->ToString()->ToUTF8();
+                sound = false;
+                break;
+            }
+            // The body is megabytes; the frames only wait for the transfer thread.
+            const bool done = FramesUntil([&] { return outcome.Done(); }, 30000);
+            Settle(2);
+            allocations[size] = managed::GetAllocationCount() - allocationsBefore;
+            bytes[size] = managed::GetAllocatedBytes() - bytesBefore;
+            std::vector<std::string> escapes;
+            for (const std::string& line : TakeEngineLog())
+                if (line.find("Exception") != std::string::npos) escapes.push_back(line);
+            bool saidInvalid = false;
+            for (const std::string& line : TakeLoggerLines("Error"))
+                saidInvalid = saidInvalid || line.find("invalid response: ") != std::string::npos;
+            const int heard = outcome.successes + int(outcome.errorCodes.size());
+            if (!((done && heard == 1) || (heard == 0 && saidInvalid)) || !escapes.empty()) {
+                ADD_FAILURE() << name << " at " << count << ": " << outcome.successes << " successes, "
+                              << outcome.errorCodes.size() << " errors"
+                              << (escapes.empty() ? std::string() : ", logged: " + escapes.front());
+                sound = false;
+            }
+            success = outcome.successes == 1 && !saidInvalid;
+        }
+        if (!sound) {
+            ++failed;
+            continue;
+        }
+        const double growth = std::max(double(allocations[1]) / double(std::max<uint64_t>(allocations[0], 1)),
+                                       double(bytes[1]) / double(std::max<uint64_t>(bytes[0], 1)));
+        // Whether the counters see the elements at all (lists of small shared integers allocate nothing each).
+        if (allocations[1] >= allocations[0] + (kLarge - kSmall)) ++perElement;
+        if (growth > largestGrowth) {
+            largestGrowth = growth;
+            largestAt = name;
+        }
+        if (growth > kMostGrowth) {
+            ++failed;
+            ADD_FAILURE() << name << ": " << allocations[0] << " allocations of " << bytes[0] << " bytes at " << kSmall
+                          << " elements, " << allocations[1] << " of " << bytes[1] << " at " << kLarge << " (" << growth
+                          << " times)";
+            continue;
+        }
+        (success ? read : refused) += 1;
+    }
+    char figure[320];
+    std::snprintf(figure, sizeof(figure),
+                  "big lists: %zu lists of %zu over %zu operations at %zu and %zu elements, %d read, %d refused, "
+                  "%d failed, %d allocating per element, largest growth %.2f (%s)",
+                  cases.size(), all, rows.size(), kSmall, kLarge, read, refused, failed, perElement, largestGrowth,
+                  largestAt.c_str());
+    testsupport::ReportFigure(figure);
+    EXPECT_EQ(failed, 0);
 }
 
 }  // namespace

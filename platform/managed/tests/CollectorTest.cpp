@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/managed/Array.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/Invoke.h"
@@ -290,6 +291,29 @@ TEST_F(Collector, AttachedThreadAllocatesAndSharesThroughAHandle) {
     Churn(500);
     EXPECT_EQ(ChainLength(static_cast<Node*>(GetGCHandleTarget(handle)), true), 30);
     FreeGCHandle(handle);
+}
+
+// The work counters suites compare across input sizes: each thread's own allocations, both allocation paths (a
+// small object from the thread's lists, a large pointer-free array), with the bytes asked for.
+TEST_F(Collector, AllocationCountersCountTheCallingThreadsAllocationsAndTheirBytes) {
+    const uint64_t count = GetAllocationCount(), bytes = GetAllocatedBytes();
+    for (int i = 0; i < 100; ++i) New<Node>(i);
+    EXPECT_EQ(GetAllocationCount(), count + 100);
+    EXPECT_GE(GetAllocatedBytes(), bytes + 100 * sizeof(Node));
+    const uint64_t bytesBefore = GetAllocatedBytes();
+    Array<uint8_t>::New(1 << 20);
+    EXPECT_EQ(GetAllocationCount(), count + 101);
+    EXPECT_GE(GetAllocatedBytes(), bytesBefore + (1 << 20));
+    EXPECT_LT(GetAllocatedBytes(), bytesBefore + (1 << 20) + 4096);
+    const uint64_t beforeOther = GetAllocatedBytes();
+    std::thread worker([] {
+        ThreadAttachScope attach;
+        Array<uint8_t>::New(1 << 20);
+        EXPECT_GE(GetAllocatedBytes(), uint64_t(1) << 20);
+    });
+    worker.join();
+    EXPECT_EQ(GetAllocatedBytes(), beforeOther);
+    EXPECT_EQ(GetAllocationCount(), count + 101);
 }
 
 TEST_F(Collector, ThreadsAllocateAndTradeHandlesConcurrently) {
