@@ -237,11 +237,12 @@ TEST_F(GameManagerTest, AMapBuiltAgainKeepsItsPlainMaterialsOpaque) {
 TEST_F(GameManagerTest, CameraRangeAndAngleFromTheMapModel) {
     using Vantor::Games::QuestBattle::Map::MapSize;
     MapSize::SetValues(1, 1, 5, 5);
-    manager_->SetMapCameraSettings(Block(1001));  // map model 1: 6000 × 2400, camera 1 (40°, 13, 40)
+    // Map model 1: 6000 × 2100 with its range 150 towards the bottom, camera 1 (40°, 13, 40).
+    manager_->SetMapCameraSettings(Block(1001));
     EXPECT_FLOAT_EQ(MapSize::Width, 60);
-    EXPECT_FLOAT_EQ(MapSize::Height, 24);
+    EXPECT_FLOAT_EQ(MapSize::Height, 21);
     EXPECT_FLOAT_EQ(MapSize::OffsetX, 0);
-    EXPECT_FLOAT_EQ(MapSize::OffsetZ, 0);
+    EXPECT_FLOAT_EQ(MapSize::OffsetZ, 1.5f);
     EXPECT_FLOAT_EQ(follow_->ElevAngle, 40);
     EXPECT_FLOAT_EQ(follow_->get_ElevLength(), 13);
     EXPECT_FLOAT_EQ(camera_->get_fieldOfView(), 40);
