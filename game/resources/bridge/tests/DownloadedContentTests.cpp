@@ -824,8 +824,9 @@ TEST_F(DownloadedContentTest, ABlocksObjectsAreBuiltInOrderAndItsDrawnBoxesPairW
         return found;
     };
     using namespace Vantor::Games::QuestBattle;
-    EXPECT_FLOAT_EQ(leadObject->get_transform()->get_position().x, 0) << "the lead on the block's start line";
-    EXPECT_LT(leadObject->get_transform()->get_position().z, -10) << "pushed back from the start point";
+    // The field's blocks start at the bottom (z 10, facing up the field).
+    EXPECT_NEAR(leadObject->get_transform()->get_position().x, 0, 1e-4f) << "the lead on the block's start line";
+    EXPECT_GT(leadObject->get_transform()->get_position().z, 10) << "pushed back from the start point";
     const std::vector<int32_t> groups = ids(MorvaEngine::Object::FindObjectsOfType<EnemyGroupController>());
     const std::vector<int32_t> bosses = ids(MorvaEngine::Object::FindObjectsOfType<Characters::Boss>());
     GameObject* event = game->eventsManager->get_MainEventBox();
@@ -846,11 +847,11 @@ TEST_F(DownloadedContentTest, ABlocksObjectsAreBuiltInOrderAndItsDrawnBoxesPairW
     EXPECT_GT(bosses[0], event->GetInstanceID()) << "the bosses before the event box";
     EXPECT_GT(event->GetInstanceID(), barricades[0]) << "the event box before the barricades";
     for (int32_t box : ids(boxes)) EXPECT_GT(barricades[0], box) << "the barricades before the boxes";
-    // The drawn boxes on the first two points in order: box1 at (-15, 0) as model 5, box2 at (15, 0) as model 6.
+    // The drawn boxes on the first two points in order: box1 at (15, 0) as model 5, box2 at (-15, 0) as model 6.
     std::map<int32_t, std::pair<float, std::string>> placed;  // model -> x, box name
     for (Battle::MapBox* box : *boxes)
         placed[box->ModelId] = {box->get_transform()->get_position().x, gametest::U(box->get_PreDroppedBox().BoxName)};
-    EXPECT_EQ(placed, (std::map<int32_t, std::pair<float, std::string>>{{5, {-15.0f, "box1"}}, {6, {15.0f, "box2"}}}));
+    EXPECT_EQ(placed, (std::map<int32_t, std::pair<float, std::string>>{{5, {15.0f, "box1"}}, {6, {-15.0f, "box2"}}}));
 
     // Three drawn on the one point of the middle block: only the first is placed, there.
     game->ClearMap();
@@ -866,7 +867,7 @@ TEST_F(DownloadedContentTest, ABlocksObjectsAreBuiltInOrderAndItsDrawnBoxesPairW
     EXPECT_EQ(game->playablesManager->get_transform()->get_childCount(), 1) << "one friend under the party's manager";
     EXPECT_EQ((*boxes)[0]->ModelId, 4);
     EXPECT_EQ(gametest::U((*boxes)[0]->get_PreDroppedBox().BoxName), "box1");
-    EXPECT_EQ((*boxes)[0]->get_transform()->get_position(), (MorvaEngine::Vector3{8, 0, 12}));
+    EXPECT_EQ((*boxes)[0]->get_transform()->get_position(), (MorvaEngine::Vector3{-8, 0, -12}));
     for (const std::string& line : TakeEngineLog())
         if (line.find("rror") != std::string::npos) ADD_FAILURE() << line;
 }
