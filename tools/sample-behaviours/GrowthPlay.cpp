@@ -171,7 +171,8 @@ void GrowthFinger::UpdatePowerup() {
                 }
             }
             SayProgress("Growth: " + std::to_string(chosen_) + " materials chosen, " + gauge());
-            if (chosen_ == 0) {
+            // A limit broken to its maximum takes no material: the taps chose nothing, and the gain stays 0.
+            if (chosen_ == 0 || PlainText(info->totalGainExp.Get()) == "0") {
                 // The account's earlier runs have spent what the road needs: a limit still to break and spare
                 // characters to break it with.
                 SayProgress(
