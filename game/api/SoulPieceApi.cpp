@@ -14,6 +14,7 @@
 #include "game/model/SoulPieceModels.h"
 #include "game/model/TeamModel.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 
@@ -49,14 +50,18 @@ void ReadSpecialAnswer(JsonReader* reader, SpecialAnswer& answer) {
 // Held items take the answer's amounts; items the player does not hold are not added.
 void ApplySpecialItems(User::ItemList* answerItems) {
     User::ItemList* held = User::get_Items();
+    if (held == nullptr || held->Count() == 0 || answerItems->Count() == 0) return;
+    // The held items indexed once (the first of a repeated id, as a search from the front finds): an answer and a
+    // bag of many thousands each must not cost their product.
+    auto* byId = managed::New<System::Collections::Generic::Dictionary<int32_t, Model::BaseItemModel*>>(held->Count());
+    for (int32_t k = 0; k < held->Count(); ++k) {
+        Model::BaseItemModel* mine = (*held)[k];
+        if (mine != nullptr) byId->TryAdd(mine->get_MItemId(), mine);
+    }
     for (int32_t i = 0; i < answerItems->Count(); ++i) {
         Model::BaseItemModel* item = (*answerItems)[i];
-        for (int32_t k = 0; held != nullptr && k < held->Count(); ++k) {
-            Model::BaseItemModel* mine = (*held)[k];
-            if (mine == nullptr || mine->get_MItemId() != item->get_MItemId()) continue;
-            mine->set_Amount(item->get_Amount());
-            break;
-        }
+        Model::BaseItemModel* mine = nullptr;
+        if (item != nullptr && byId->TryGetValue(item->get_MItemId(), &mine)) mine->set_Amount(item->get_Amount());
     }
 }
 }  // namespace

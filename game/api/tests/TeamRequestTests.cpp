@@ -264,6 +264,47 @@ TEST_F(TeamRequestTest, SpecialSoulPiecesChangeOnlyHeldItemsAndNameTheUpdatedCha
     }
 }
 
+// A bag and an answer of 100,000 items each, read through an index of the bag: every held item takes its amount, and
+// of an id held twice only the first, as a search from the front found it.
+TEST_F(TeamRequestTest, SpecialSoulPiecesUpdateEveryItemOfAHundredThousandHeldAndOnlyTheFirstOfARepeatedId) {
+    constexpr int32_t kItems = 100000;
+    auto* items = managed::New<User::ItemList>();
+    for (int32_t id = 1; id <= kItems; ++id) {
+        auto* item = managed::New<Vantor::Model::BaseItemModel>();
+        item->set_MItemId(id);
+        item->set_Amount(1);
+        items->Add(item);
+    }
+    auto* repeated = managed::New<Vantor::Model::BaseItemModel>();
+    repeated->set_MItemId(7);
+    repeated->set_Amount(1);
+    items->Add(repeated);
+    User::set_Items(items);
+    User::set_Characters(Box({1}));
+    std::string answer = R"({"player":{"id":31},"characters":[{"id":7}],"update_character_id":7,"teams":[],)"
+                         R"("special_soul_piece_items":[)";
+    for (int32_t id = kItems; id >= 1; --id)  // the reverse of the bag's order
+        answer += (id == kItems ? "" : ",") + std::string(R"({"m_item_id":)") + std::to_string(id) + R"(,"amount":)" +
+                  std::to_string(id + 1) + "}";
+    answer += "]}";
+    Server().Answer("soul_piece/use_special_soul_piece", gameapitest::SignedBody(answer));
+    gameapitest::ApiOutcome outcome;
+    managed::New<Vantor::Common::Api::SoulPieceApi>()->UpdateSpecialNode(
+        7, nullptr, nullptr,
+        managed::NewDelegate<Vantor::Common::Api::SoulPieceApi::SpecialCallback>(
+            [&outcome](CharacterModel* character, bool) {
+                ++outcome.successes;
+                outcome.record = character ? "character " + std::to_string(character->get_Id()) : "no character";
+            }));
+    Pump([&] { return outcome.Done(); });
+    EXPECT_EQ(outcome.record, "character 7");
+    ASSERT_EQ(items->Count(), kItems + 1);
+    int32_t wrong = 0;
+    for (int32_t k = 0; k < kItems; ++k) wrong += (*items)[k]->get_Amount() != (*items)[k]->get_MItemId() + 1;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(repeated->get_Amount(), 1);
+}
+
 TEST_F(TeamRequestTest, AnswersNobodyListensToAreNotReadExceptTheRematching) {
     User::set_Player(nullptr);
     Server().Answer("character/get_all", gameapitest::SignedBody(R"({"characters":[{"id":1}]})"));
