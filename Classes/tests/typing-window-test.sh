@@ -166,7 +166,8 @@ wait "$server_pid" 2>/dev/null || true
 server_pid=""
 
 # --- The chat and the friend search, reached by a play, typed by hand --------------------------------------------
-rm -f "$work/state.sqlite"
+# A server state of its own (the first server's database with its journal files gone).
+rm -f "$work/state.sqlite" "$work/state.sqlite-wal" "$work/state.sqlite-shm" "$work/state.sqlite-journal"
 start_sample_server "$server" --account ready --log-requests
 cp "$work/bundle/Data/deployment.json" "$work/ready-bundle/Data/deployment.json"  # this server's address
 MORVA_USER_DEFAULTS="$work/ready.prefs" MORVA_KEY_STORE="$work/ready.keys" \
