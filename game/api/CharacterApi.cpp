@@ -1,6 +1,8 @@
 #include "game/api/CharacterApi.h"
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "framework/network/HTTPRequest.h"
 #include "game/api/ApiCall.h"
@@ -22,9 +24,32 @@ LimitBreakExecuteResponse* ReadLimitBreak(JsonReader* reader) {
     return managed::New<LimitBreakExecuteResponse>(reader);
 }
 
+// The materials leave the box in one pass over it (a search of the box for each material cost their product). As
+// removing each in turn did: an id the box holds twice stops there with the materials before it gone, and an id the
+// box does not hold, or named twice, removes nothing more.
+void RemoveMaterials(System::Collections::Generic::List<int32_t>* ids) {
+    User::CharacterList* box = User::get_Characters();
+    if (box == nullptr || ids->Count() == 0) return;
+    std::unordered_map<int32_t, int32_t> held;  // id -> characters of the box with it
+    held.reserve(size_t(box->Count()));
+    for (int32_t i = 0; i < box->Count(); ++i)
+        if (Model::CharacterModel* character = (*box)[i]) ++held[character->get_Id()];
+    std::unordered_set<int32_t> leaving;
+    bool twice = false;
+    for (int32_t i = 0; i < ids->Count() && !twice; ++i) {
+        const auto found = held.find((*ids)[i]);
+        if (found == held.end()) continue;
+        twice = found->second > 1;
+        if (!twice) leaving.insert(found->first);
+    }
+    if (!leaving.empty())
+        box->RemoveAll(
+            [&leaving](Model::CharacterModel* c) { return c != nullptr && leaving.count(c->get_Id()) != 0; });
+    if (twice) managed::ThrowNew<System::InvalidOperationException>("Sequence contains more than one matching element");
+}
+
 void ApplyLimitBreak(LimitBreakExecuteResponse* record) {
-    for (int32_t i = 0; i < record->MaterialCharacterIds->Count(); ++i)
-        User::SubCharacters((*record->MaterialCharacterIds)[i]);
+    RemoveMaterials(record->MaterialCharacterIds);
     User::UpdateCharacters(record->BaseCharacter);
     User::UpdatePlayer(record->Player);
 }

@@ -11,6 +11,8 @@
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/SimpleThread.h"
 #include "game/common/User.h"
+#include "game/masterdata/records/MBoss.h"  // the tutorial finish binds lists of them
+#include "game/masterdata/records/MEnemy.h"
 #include "game/masterdata/records/MTeamEffect.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/GachaModels.h"

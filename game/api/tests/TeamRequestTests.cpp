@@ -186,6 +186,52 @@ TEST_F(TeamRequestTest, ALimitBreakRemovesTheMaterialsReplacesTheBaseInPlaceAndT
     }
 }
 
+// The materials of a limit break leave a box of 100,000 in one pass, as removing each in turn did: the box's order
+// kept, an id not held or named twice removing nothing more, and an id held twice stopping the removal there.
+TEST_F(TeamRequestTest, ALimitBreakRemovesAHundredThousandMaterialsAsEachInTurnDid) {
+    constexpr int32_t kBox = 100000;
+    struct Case {
+        const char* what;
+        std::vector<int32_t> box;
+        std::vector<int32_t> materials;
+        std::vector<int32_t> after;
+        bool heard;
+    };
+    std::vector<Case> cases;
+    {
+        Case big{"every odd id of 100,000, from the end", {}, {}, {}, true};
+        for (int32_t id = 1; id <= kBox; ++id) big.box.push_back(id);
+        for (int32_t id = kBox - 1; id >= 1; id -= 2) big.materials.push_back(id);
+        big.materials.push_back(kBox + 5);  // not held
+        big.materials.push_back(3);         // named twice
+        for (int32_t id = 2; id <= kBox; id += 2) big.after.push_back(id);
+        cases.push_back(std::move(big));
+    }
+    cases.push_back({"an id held twice stops the removal", {3, 5, 5, 4, 6}, {3, 5, 4}, {5, 5, 4, 6}, false});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* box = managed::New<User::CharacterList>();
+        for (int32_t id : c.box) box->Add(Owned(id, 1));
+        User::set_Characters(box);
+        User::set_Teams(managed::New<User::TeamList>());
+        std::string ids;
+        for (int32_t id : c.materials) ids += (ids.empty() ? "" : ",") + std::to_string(id);
+        Server().Answer("limit_break/execute",
+                        gameapitest::SignedBody(R"({"base_character":{"id":2,"level":40},"material_character_ids":[)" +
+                                                ids + R"(],"teams":[],"player":{"id":31}})"));
+        gameapitest::ApiOutcome outcome;
+        managed::New<Vantor::Common::Api::LimitBreakApi>()->RequestExecute(
+            2, nullptr,
+            managed::NewDelegate<Pinwale::Action<Vantor::Model::LimitBreakExecuteResponse*>>(
+                [&outcome](Vantor::Model::LimitBreakExecuteResponse*) { ++outcome.successes; }),
+            managed::NewDelegate<BaseApiRequest::ErrorCallback>(
+                [&outcome](HTTPResponseWrapper* r) { outcome.errorCodes.push_back(r->get_ErrorCode()); }));
+        Pump([&] { return outcome.Done(); });
+        EXPECT_EQ(outcome.successes, c.heard ? 1 : 0);
+        EXPECT_EQ(BoxIds(), c.after);
+    }
+}
+
 TEST_F(TeamRequestTest, AnAppliedLinkReplacesTheTeamsAndCharactersWhole) {
     User::set_Characters(Box({1, 2}));
     User::set_Teams(managed::New<User::TeamList>());
