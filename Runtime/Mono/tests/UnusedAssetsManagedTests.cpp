@@ -89,7 +89,7 @@ namespace {
     auto* keeper = static_cast<Unload::Keeper*>(behaviour->GetInstance());
     keeper->kept = managed::Array<System::Object*>::New(n);
     for (int32_t i = 0; i < n; ++i) {
-        (*keeper->kept)[i] = managed::New<System::Object>();
+        (*keeper->kept)[i] = managed::Array<int32_t>::New(4);
         weak.push_back(managed::NewWeakGCHandle((*keeper->kept)[i]));
     }
 }
