@@ -210,6 +210,27 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
             const rapidjson::Value* fade = ScreenLevel::FieldsOf(*nothing, "TweenAlpha");
             ASSERT_NE(fade, nullptr);
             EXPECT_TRUE(fade->HasMember("m_Enabled") && !(*fade)["m_Enabled"].GetBool());
+            // The exit buttons keep the screens' margin from the edges of the narrowest screen, 960 wide, as laid
+            // out and as an event quest moves them (its stage select to x 372, its shop to 124; no next stage).
+            const rapidjson::Value* row = nullptr;
+            for (const rapidjson::Value& child : root["children"].GetArray())
+                if (std::string(child["name"].GetString()) == "Phase2")
+                    for (const rapidjson::Value& part : child["children"].GetArray())
+                        if (std::string(part["name"].GetString()) == "Buttons") row = &part;
+            ASSERT_NE(row, nullptr);
+            const float scale = row->HasMember("scale") ? (*row)["scale"][0].GetFloat() : 1.0f;
+            constexpr float kMargin = 24;
+            for (bool event : {false, true}) {
+                for (const rapidjson::Value& button : (*row)["children"].GetArray()) {
+                    const std::string name = button["name"].GetString();
+                    if (event && name == "result_btn_next") continue;
+                    float x = button["position"][0].GetFloat();
+                    if (event && name == "result_btn_story") x = 372;
+                    if (event && name == "result_btn_shop") x = 124;
+                    const float half = (*ScreenLevel::FieldsOf(button, "UITexture"))["mWidth"].GetFloat() / 2;
+                    EXPECT_LE((std::fabs(x) + half) * scale, 480 - kMargin) << name << (event ? " (event)" : "");
+                }
+            }
         }
     }
     // The quest battle's HUD holds the tutorial's overlays, every one wired to the container.

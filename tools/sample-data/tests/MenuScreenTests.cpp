@@ -389,7 +389,7 @@ TEST(ScreenLevels, TheWorldSelectsCharacterIsAPictureBetweenTheTitleAndTheButton
     };
     const float half = (*texture)["mHeight"].GetFloat() / 2;
     EXPECT_LE(y(*character) + half + 24, y(*title) - height(*title, "UILabel") / 2);
-    EXPECT_GE(y(*character) - half, y(*japan) + height(*japan, "UITexture") / 2);
+    EXPECT_GE(y(*character) - half, y(*japan) + height(*japan, "UISprite") / 2);
 }
 
 // The home page's shop icon (swinging 20 degrees each way while the shop has a story waiting) is the shop clerk's
