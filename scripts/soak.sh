@@ -12,11 +12,11 @@
 # every play of tools/sample-data/plays/, N times each in a shuffled order, JOBS at once (MORVA_SOAK_JOBS, else the
 # machine's cores), each run on a device and a server state of its own, on the null device unless --gfx says
 # otherwise. A run stalls when it is still under way as its budget ends (a route's frames and wall time, a play step's
-# time) or when one of its frames takes over 10 s of wall time (a player that draws no frame for 30 s is ended). Prints a line
-# per route and play (runs, finished as intended, stalled, failed), and for each stall or failure its last console
-# line and its folder under build/soak/ (the engine log, the console and the server log are kept there; a finished
-# run's folder is removed; MORVA_SOAK_DIR names another folder). Ends with status 1 on any stall or failure. --only soaks the named routes and plays
-# (a play by its file's name, quest.play).
+# time) or when one of its frames takes over 10 s of wall time (a player that draws no frame for 30 s is ended).
+# Prints a line per route and play (runs, finished as intended, stalled, failed), and for each stall or failure its
+# last console line and its folder under build/soak/ (the engine log, the console and the server log are kept there;
+# a finished run's folder is removed; MORVA_SOAK_DIR names another folder). Ends with status 1 on any stall or
+# failure. --only soaks the named routes and plays (a play by its file's name, quest.play).
 #
 # MORVA_BUILD_DIR picks the build folder of the first soak (default build).
 set -euo pipefail
