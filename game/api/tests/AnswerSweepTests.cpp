@@ -8,9 +8,6 @@
 // reading's work (the main thread's managed allocations and their bytes: the parse and every record are made there)
 // must grow with the list, not with its square.
 #include <gtest/gtest.h>
-#if defined(MORVA_ADDRESS_SANITIZER)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +26,7 @@
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "testsupport/CiFigures.h"
+#include "testsupport/Sweeps.h"
 #include "testsupport/game-api/ApiTable.h"
 
 namespace apitest {
@@ -116,26 +114,6 @@ std::string Written(const Json& root) {
     std::string out;
     Write(root, out);
     return out;
-}
-
-// Whether the address sanitizer's leak checker (where it runs) finds memory nothing owns, the collector's heap
-// shown to it first; false in other builds.
-bool LeakFound() {
-    managed::ExposeHeapToLeakChecker();
-#if defined(MORVA_ADDRESS_SANITIZER)
-    return __lsan_do_recoverable_leak_check() != 0;
-#else
-    return false;
-#endif
-}
-
-// The sample's size: the sanitizers' build runs a sixth of it (its pass is slower several times over).
-size_t SweepSample(size_t cases) {
-#if defined(MORVA_ADDRESS_SANITIZER)
-    return cases / 6;
-#else
-    return cases;
-#endif
 }
 
 struct AnswerCase {
@@ -230,12 +208,7 @@ TEST_F(AnswerSweepTest, EveryBentAnswerReachesTheScreenAsOneOutcomeAndNoExceptio
         BendAll(*root, *root, "", r, cases);
     }
     const size_t all = cases.size();
-    const char* mode = std::getenv("MORVA_SWEEP");
-    if (mode == nullptr || std::string(mode) != "full") {
-        std::mt19937 random(214);
-        std::shuffle(cases.begin(), cases.end(), random);
-        cases.resize(std::min<size_t>(cases.size(), SweepSample(400)));
-    }
+    testsupport::TakeSweepSample(cases, 400);
     const auto started = std::chrono::steady_clock::now();
     int32_t read = 0, refused = 0, escaped = 0;
     TakeEngineLog();
@@ -272,7 +245,7 @@ TEST_F(AnswerSweepTest, EveryBentAnswerReachesTheScreenAsOneOutcomeAndNoExceptio
         (outcome.successes == 1 && !saidInvalid ? read : refused) += 1;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const bool leaked = LeakFound();
+    const bool leaked = testsupport::SweepLeakFound();
     char figure[256];
     std::snprintf(figure, sizeof(figure),
                   "answer sweep: %zu cases of %zu over %zu operations, %d read, %d refused, %d escaped, %s, %.1f s",
@@ -327,12 +300,7 @@ TEST_F(AnswerSweepTest, EveryListAnswerAtAHundredThousandElementsIsReadInWorkLin
     }
     ASSERT_FALSE(cases.empty());
     const size_t all = cases.size();
-    const char* mode = std::getenv("MORVA_SWEEP");
-    if (mode == nullptr || std::string(mode) != "full") {
-        std::mt19937 random(214);
-        std::shuffle(cases.begin(), cases.end(), random);
-        cases.resize(std::min<size_t>(cases.size(), SweepSample(6)));
-    }
+    testsupport::TakeSweepSample(cases, 6);
     constexpr size_t kSmall = 10000, kLarge = 100000;
     constexpr double kMostGrowth = 12.0;  // for ten times the elements; work per element per element gives 100
     int32_t read = 0, refused = 0, failed = 0, perElement = 0;

@@ -6,9 +6,6 @@
 // escape; nothing may escape and no query may leave its connection open. A fixed seed's sample of the cases
 // runs by default; MORVA_SWEEP=full runs them all. The counts are printed.
 #include <gtest/gtest.h>
-#if defined(MORVA_ADDRESS_SANITIZER)
-#include <sanitizer/lsan_interface.h>
-#endif
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -45,6 +42,7 @@
 #include "platform/managed/Runtime.h"
 #include "platform/managed/corlib/Iteration.h"
 #include "testsupport/CiFigures.h"
+#include "testsupport/Sweeps.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
 
 namespace {
@@ -63,26 +61,6 @@ void NoteTables(std::string_view query) {
         name.erase(std::remove(name.begin(), name.end(), '"'), name.end());
         t_tablesRead->insert(name);
     }
-}
-
-// Whether the address sanitizer's leak checker (where it runs) finds memory nothing owns, the collector's heap
-// shown to it first; false in other builds.
-bool LeakFound() {
-    managed::ExposeHeapToLeakChecker();
-#if defined(MORVA_ADDRESS_SANITIZER)
-    return __lsan_do_recoverable_leak_check() != 0;
-#else
-    return false;
-#endif
-}
-
-// The sample's size: the sanitizers' build runs a sixth of it (its pass is slower several times over).
-size_t SweepSample(size_t cases) {
-#if defined(MORVA_ADDRESS_SANITIZER)
-    return cases / 6;
-#else
-    return cases;
-#endif
 }
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
@@ -246,12 +224,7 @@ TEST_F(MasterDatabaseSweepTest, NoBentValueOfAnyTableEscapesAReaderOrLeavesAConn
     const auto readers = ReadersByTable(allReaders);
     std::vector<SweepCase> cases = MakeCases(tables_);
     const size_t all = cases.size();
-    const char* mode = std::getenv("MORVA_SWEEP");
-    if (mode == nullptr || std::string(mode) != "full") {
-        std::mt19937 random(214);
-        std::shuffle(cases.begin(), cases.end(), random);
-        cases.resize(std::min<size_t>(cases.size(), SweepSample(600)));
-    }
+    testsupport::TakeSweepSample(cases, 600);
     const auto started = std::chrono::steady_clock::now();
     int32_t refused = 0, escaped = 0, walks = 0;
     for (const SweepCase& c : cases) {
@@ -281,7 +254,7 @@ TEST_F(MasterDatabaseSweepTest, NoBentValueOfAnyTableEscapesAReaderOrLeavesAConn
         EXPECT_EQ(Sqlite::OpenConnectionCount(), connections) << c.table << " " << c.what;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const bool leaked = LeakFound();
+    const bool leaked = testsupport::SweepLeakFound();
     char figure[256];
     std::snprintf(figure, sizeof(figure),
                   "master database sweep: %zu cases of %zu (%d walks), %d refused, %d escaped, %s, %.1f s",
@@ -376,7 +349,7 @@ TEST_F(MasterDatabaseSweepTest, TheKeptHostileDatabasesAreRefusedWhereReadAndSai
         for (const std::string& line : said) matching += line.find(c.said) != std::string::npos ? 1 : 0;
         EXPECT_EQ(matching, 1u) << testing::PrintToString(said);
     }
-    EXPECT_FALSE(LeakFound());
+    EXPECT_FALSE(testsupport::SweepLeakFound());
 }
 
 }  // namespace
