@@ -13,6 +13,7 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/IO.h"
+#include "platform/managed/net/Streams.h"
 
 namespace whitelisttest {
 namespace {
@@ -126,6 +127,43 @@ TEST_F(WhitelistTest, FileMatcherReadsTheListAndReportsAMissingFile) {
         [&] { managed::New<FileWhitelistCharacterMatcher>(System::String::New(path + ".missing")); });
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(managed::GetObjectClass(missing), managed::ClassOf<System::IO::FileNotFoundException>());
+}
+
+// Bytes in memory are probed where they lie; a file's are read through the stream. Both give the same
+// answers and leave their streams at the same place (just after the last entry probed).
+TEST_F(WhitelistTest, ListsInMemoryAndInAFileAnswerAlikeAndLeaveTheStreamAlike) {
+    std::vector<int32_t> entries;
+    for (int32_t c = 0x20; c < 0x3100; c += 5) entries.push_back(c);
+    entries.push_back(0x1F600);
+    const std::vector<uint8_t> data = Data(0x41, entries);
+    const std::string path = ::testing::TempDir() + "whitelist-alike.bytes";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(data.data(), 1, data.size(), f);
+    std::fclose(f);
+    auto* bytes = managed::Array<uint8_t>::New(int32_t(data.size()));
+    std::copy(data.begin(), data.end(), bytes->begin());
+    auto* memory = managed::New<System::IO::MemoryStream>(bytes);
+    auto* file = managed::New<System::IO::FileStream>(System::String::New(path));
+    auto* inMemory = managed::New<WhitelistCharacterMatcher::WhitelistCharacterMatcher>(memory);
+    auto* inFile = managed::New<WhitelistCharacterMatcher::WhitelistCharacterMatcher>(file);
+    std::u16string all;
+    for (int32_t c = 0x10; c < 0x3110; ++c) {
+        System::String* one = Text(std::u16string(1, char16_t(c)));
+        all.push_back(char16_t(c));
+        ASSERT_EQ(inMemory->Match(one), inFile->Match(one)) << c;
+        ASSERT_EQ(memory->get_Position(), file->get_Position()) << c;
+    }
+    all += u"\U0001F600\U0001F601";
+    EXPECT_EQ(std::u16string(inMemory->Filter(Text(all))->View()), std::u16string(inFile->Filter(Text(all))->View()));
+    EXPECT_EQ(memory->get_Position(), file->get_Position());
+    file->Close();
+    std::remove(path.c_str());
+    // A closed stream fails the lookup as reading it would.
+    memory->Close();
+    System::Exception* error = managed::CatchManaged([&] { inMemory->Match(Text(u"A")); });
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(managed::GetObjectClass(error), managed::ClassOf<System::ObjectDisposedException>());
 }
 
 TEST_F(WhitelistTest, DisposeOnceThenLookupsFailCleanly) {

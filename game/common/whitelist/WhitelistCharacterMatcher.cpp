@@ -1,6 +1,7 @@
 #include "game/common/whitelist/WhitelistCharacterMatcher.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/managed/Array.h"
@@ -61,6 +62,13 @@ int32_t WhitelistCharacterMatcher::CodePoint(int32_t index) {
 }
 
 bool WhitelistCharacterMatcher::Search(int32_t codePoint) {
+    // Bytes in memory are probed where they lie; the stream is left where the probes' reads would leave it.
+    if (managed::GetObjectClass(handle) == managed::ClassOf<System::IO::MemoryStream>()) {
+        auto* memory = static_cast<System::IO::MemoryStream*>(handle);
+        const managed::Array<uint8_t>* bytes = memory->BytesInPlace();
+        if (bytes != nullptr && (int64_t(endIndex) + 1) * CHAR_SIZE <= bytes->Length())
+            return SearchInPlace(bytes->begin(), codePoint);
+    }
     int64_t lo = beginIndex;
     int64_t hi = endIndex;
     while (lo <= hi) {
@@ -73,6 +81,32 @@ bool WhitelistCharacterMatcher::Search(int32_t codePoint) {
             hi = mid - 1;
     }
     return false;
+}
+
+bool WhitelistCharacterMatcher::SearchInPlace(const uint8_t* entries, int32_t codePoint) {
+    int64_t lo = beginIndex;
+    int64_t hi = endIndex;
+    int64_t probed = -1;
+    bool found = false;
+    while (lo <= hi) {
+        const int64_t mid = (lo + hi) / 2;
+        probed = mid;
+        const uint8_t* e = entries + mid * CHAR_SIZE;
+        const auto v = static_cast<int32_t>(uint32_t(e[0]) << 24 | uint32_t(e[1]) << 16 | uint32_t(e[2]) << 8 | e[3]);
+        if (v == codePoint) {
+            found = true;
+            break;
+        }
+        if (v < codePoint)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    if (probed >= 0) {
+        std::memcpy(buffer->begin(), entries + probed * CHAR_SIZE, CHAR_SIZE);
+        handle->Seek((probed + 1) * CHAR_SIZE, System::IO::SeekOrigin::Begin);
+    }
+    return found;
 }
 
 bool WhitelistCharacterMatcher::Match(System::String* targetString) {

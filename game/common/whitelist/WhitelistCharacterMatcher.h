@@ -1,7 +1,8 @@
 #pragma once
 // The characters players may type: a sorted list of allowed code points (32-bit big-endian entries after
-// a header word) looked up by binary search straight in the data, one seek and one 4-byte read per probe,
-// so a large list costs nothing at start-up. Not safe for concurrent use: lookups move the shared stream.
+// a header word) looked up by binary search straight in the data, one seek and one 4-byte read per probe
+// (bytes in memory are probed where they lie), so a large list costs nothing at start-up. Not safe for
+// concurrent use: lookups move the shared stream.
 
 #include <cstdint>
 
@@ -47,6 +48,8 @@ class WhitelistCharacterMatcher : public System::Object, public IWhitelistCharac
   private:
     int32_t CodePoint(int32_t index);
     bool Search(int32_t codePoint);
+    // The search over entries already in memory (the stream's own bytes).
+    bool SearchInPlace(const uint8_t* entries, int32_t codePoint);
 
     System::IO::Stream* handle = nullptr;
     int32_t beginIndex = 1;

@@ -112,6 +112,8 @@ class MemoryStream : public Stream {
     int32_t ReadBytes(uint8_t* destination, int32_t count) override;
     // Reads and seeks after it raise ObjectDisposedException.
     void Close() override { buffer_ = nullptr; }
+    // The bytes the stream reads, for a reader that looks them up where they lie; null once closed.
+    const managed::Array<uint8_t>* BytesInPlace() const { return buffer_; }
 
   private:
     managed::Array<uint8_t>* buffer_;
