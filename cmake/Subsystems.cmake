@@ -505,9 +505,10 @@ if(TARGET MorvaTextTests)
   list(FILTER _morva_text_test_sources EXCLUDE REGEX "/Runtime/(Text|GUIElements)/gles/tests/")
   set_property(TARGET MorvaTextTests PROPERTY SOURCES ${_morva_text_test_sources})
 endif()
-# Glyph textures read back on Mesa through the ES 2 device.
-morva_gles_pixel_tests(MorvaTextGLES DIR Runtime/Text/gles/tests LEVELS 2 LINKS MorvaText Freetype::Freetype
-  SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp testsupport/FreeTypeGlyph.cpp)
+# Glyph textures read back on Mesa through the ES 2 device, and glyphs streamed through both devices.
+morva_gles_pixel_tests(MorvaTextGLES DIR Runtime/Text/gles/tests LINKS MorvaText Freetype::Freetype
+  SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp
+  testsupport/FreeTypeGlyph.cpp)
 # GUI textures, GUI texts and immediate-mode GUI styles drawn on Mesa through the ES 2 and ES 3 devices.
 morva_gles_pixel_tests(MorvaGUIElementsGLES DIR Runtime/GUIElements/gles/tests LINKS MorvaText Freetype::Freetype
   SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp

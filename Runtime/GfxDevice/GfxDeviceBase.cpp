@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstring>
 #include <sparsehash/dense_hash_map>
+#include <vector>
 
+#include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -17,6 +19,7 @@
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/runtime/ShaderKeywords.h"
+#include "Runtime/Textures/TextureFormat.h"
 
 namespace {
 std::atomic<int> s_GfxTextureIDCounter{10};
@@ -243,6 +246,38 @@ void GfxDevice::FreeTextureID(int) {}
 intptr_t GfxDevice::WrapNativeTexture(intptr_t nativeTexture) { return nativeTexture; }
 void GfxDevice::RegisterNativeTexture(int textureID, intptr_t nativeTexture) {
     TextureIdMap::UpdateTexture(textureID, nativeTexture);
+}
+
+// A texture rewritten while frames may still read it (a dynamic font's glyphs): `image` is its whole
+// level 0 as it now stands, `regions` the rectangles changed since the last call. Here each region is
+// written in place; devices whose driver would wait for the queued frames that read the texture
+// write into fresh storage instead.
+void GfxDevice::UpdateStreamingTexture2D(int textureID, const uint8_t* image, size_t imageSize, int width, int height,
+                                         int format, const RectInt* regions, int regionCount) {
+    if (image == nullptr || regions == nullptr || regionCount <= 0 || width <= 0 || height <= 0) return;
+    const TextureFormat texFormat = TextureFormat(format);
+    const int pixelBytes = IsCompressedTextureFormat(texFormat) ? 0 : GetTextureFormatBytesPerPixel(texFormat);
+    const int64_t needed = CalculateImageSize64(width, height, texFormat);
+    if (pixelBytes <= 0 || needed <= 0 || uint64_t(needed) > imageSize) {
+        ErrorString("Streaming texture update refused: the image does not hold the texture's pixels");
+        return;
+    }
+    const size_t rowBytes = size_t(width) * size_t(pixelBytes);
+    std::vector<uint8_t> packed;
+    for (int i = 0; i < regionCount; ++i) {
+        const RectInt& r = regions[i];
+        if (r.width <= 0 || r.height <= 0) continue;
+        if (r.x < 0 || r.y < 0 || r.x > width - r.width || r.y > height - r.height) {
+            ErrorString("Streaming texture region outside the texture was skipped");
+            continue;
+        }
+        const size_t regionRow = size_t(r.width) * size_t(pixelBytes);
+        packed.resize(regionRow * size_t(r.height));
+        for (int row = 0; row < r.height; ++row)
+            std::memcpy(packed.data() + size_t(row) * regionRow,
+                        image + size_t(r.y + row) * rowBytes + size_t(r.x) * size_t(pixelBytes), regionRow);
+        UploadTextureSubData2D(textureID, packed.data(), packed.size(), 0, r.x, r.y, r.width, r.height, format);
+    }
 }
 
 uint64_t GfxDevice::ReservedPairQuery(uint64_t, int, int, int, int, int) { return (uint64_t(1) << 32) | 1u; }

@@ -175,6 +175,10 @@
       (int textureID, const uint8_t* data, size_t dataSize, int mipLevel, int x, int y, int width, int height,         \
        int format),                                                                                                    \
       (textureID, data, dataSize, mipLevel, x, y, width, height, format))                                              \
+    X(BASE, void, UpdateStreamingTexture2D,                                                                            \
+      (int textureID, const uint8_t* image, size_t imageSize, int width, int height, int format,                       \
+       const RectInt* regions, int regionCount),                                                                       \
+      (textureID, image, imageSize, width, height, format, regions, regionCount))                                      \
     X(PURE, void, UploadTextureCube,                                                                                   \
       (int textureID, const uint8_t* data, size_t dataSize, int faceDataSize, int size, int format, int mipCount,      \
        uint32_t uploadFlags, int colorSpace),                                                                          \

@@ -16,6 +16,9 @@ class ImageReference;
 class MaterialPropertyBlock;
 class SubProgram;
 class VBO;
+template <typename T>
+struct RectT;
+using RectInt = RectT<int>;
 struct BoneInfluence;
 struct BuiltinShaderParamIndices;
 struct BuiltinShaderParamValues;

@@ -1,11 +1,13 @@
 // The glyph texture of a dynamic font: glyphs are rasterised on demand, packed into square cells by a
-// corner packer, uploaded straight to the device as sub-images and recorded as glyph records. A full
-// texture is first rebuilt at its size with the glyphs of the current frame, then grown.
+// corner packer, written into the texture's pixels kept by the font and recorded as glyph records; each
+// request hands the device the rectangles it wrote. A full texture is first rebuilt at its size with the
+// glyphs of the current frame, then grown.
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
 
+#include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
@@ -75,18 +77,60 @@ struct Morva::Font::RebuildRequest {
 
 Morva::Texture2D* Morva::Font::GetGlyphTexture() const { return dynamic_object_cast<Morva::Texture2D>(GetTexture()); }
 
-void Morva::Font::UploadGlyphPixels(Morva::Texture2D& texture, const uint8_t* pixels, int x, int y, int width,
-                                    int height) {
+void Morva::Font::StoreGlyphPixels(Morva::Texture2D& texture, const uint8_t* pixels, int x, int y, int width,
+                                   int height) {
     // The texture's own size bounds every write, whatever the packing state says.
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > texture.GetDataWidth() ||
         y + height > texture.GetDataHeight()) {
         ErrorString("Glyph upload outside the font texture was skipped.");
         return;
     }
+    if (m_GlyphPixelsWidth != texture.GetDataWidth() || m_GlyphPixelsHeight != texture.GetDataHeight()) {
+        // Pixels the texture got elsewhere are not kept here: write straight to it.
+        if (GfxDevice* device = GetUncheckedGfxDevice())
+            device->UploadTextureSubData2D(texture.GetTextureID(), pixels, size_t(width) * size_t(height), 0, x, y,
+                                           width, height, kTexFormatAlpha8);
+        return;
+    }
+    for (int row = 0; row < height; ++row)
+        std::memcpy(m_GlyphPixels.data() + size_t(y + row) * size_t(m_GlyphPixelsWidth) + size_t(x),
+                    pixels + size_t(row) * size_t(width), size_t(width));
+    // A pending whole-texture rectangle already covers every later one; past a few hundred the
+    // rectangles go as their bounds.
+    const bool whole = m_PendingGlyphRects.size() == 1 && m_PendingGlyphRects[0].width == m_GlyphPixelsWidth &&
+                       m_PendingGlyphRects[0].height == m_GlyphPixelsHeight;
+    if (whole) return;
+    constexpr size_t kMaxPendingRects = 256;
+    if (m_PendingGlyphRects.size() < kMaxPendingRects) {
+        m_PendingGlyphRects.push_back(PackRect{x, y, width, height});
+        return;
+    }
+    PackRect bounds{x, y, width, height};
+    for (const PackRect& r : m_PendingGlyphRects) {
+        const int right = std::max(bounds.x + bounds.width, r.x + r.width);
+        const int bottom = std::max(bounds.y + bounds.height, r.y + r.height);
+        bounds.x = std::min(bounds.x, r.x);
+        bounds.y = std::min(bounds.y, r.y);
+        bounds.width = right - bounds.x;
+        bounds.height = bottom - bounds.y;
+    }
+    m_PendingGlyphRects.assign(1, bounds);
+}
+
+void Morva::Font::FlushGlyphPixels() {
+    if (m_PendingGlyphRects.empty()) return;
+    Morva::Texture2D* texture = GetGlyphTexture();
     GfxDevice* device = GetUncheckedGfxDevice();
-    if (device == nullptr) return;
-    device->UploadTextureSubData2D(texture.GetTextureID(), pixels, size_t(width) * size_t(height), 0, x, y, width,
-                                   height, kTexFormatAlpha8);
+    if (texture != nullptr && device != nullptr && texture->GetDataWidth() == m_GlyphPixelsWidth &&
+        texture->GetDataHeight() == m_GlyphPixelsHeight) {
+        std::vector<RectInt> regions;
+        regions.reserve(m_PendingGlyphRects.size());
+        for (const PackRect& r : m_PendingGlyphRects) regions.emplace_back(r.x, r.y, r.width, r.height);
+        device->UpdateStreamingTexture2D(texture->GetTextureID(), m_GlyphPixels.data(), m_GlyphPixels.size(),
+                                         m_GlyphPixelsWidth, m_GlyphPixelsHeight, kTexFormatAlpha8, regions.data(),
+                                         int(regions.size()));
+    }
+    m_PendingGlyphRects.clear();
 }
 
 void Morva::Font::ResetPacking() {
@@ -96,6 +140,12 @@ void Morva::Font::ResetPacking() {
 }
 
 bool Morva::Font::ResetGlyphTexture() {
+    const bool reset = ClearGlyphTexture();
+    FlushGlyphPixels();
+    return reset;
+}
+
+bool Morva::Font::ClearGlyphTexture() {
     if (!IsDynamic()) return true;
     m_Layout.m_CharacterRects.clear();
     RebuildGlyphLookup();
@@ -117,14 +167,10 @@ bool Morva::Font::ResetGlyphTexture() {
         if (!texture->InitTexture(int(m_TextureWidth), int(m_TextureHeight), kTexFormatAlpha8, 0, 1)) return false;
         texture->UpdateImageData();
     }
-    {
-        const size_t bytes = size_t(m_TextureWidth) * size_t(m_TextureHeight);
-        GlyphTempBuffer clear(bytes);
-        if (clear.data != nullptr) {
-            std::memset(clear.data, 0, bytes);
-            UploadGlyphPixels(*texture, clear.data, 0, 0, int(m_TextureWidth), int(m_TextureHeight));
-        }
-    }
+    m_GlyphPixelsWidth = texture->GetDataWidth();
+    m_GlyphPixelsHeight = texture->GetDataHeight();
+    m_GlyphPixels.assign(size_t(m_GlyphPixelsWidth) * size_t(m_GlyphPixelsHeight), 0);
+    m_PendingGlyphRects.assign(1, PackRect{0, 0, m_GlyphPixelsWidth, m_GlyphPixelsHeight});
     ResetPacking();
     m_PackCellIndex = 0;
     const uint32_t preferred = GlyphCellPowerOfTwo(uint32_t(std::max(m_Layout.m_FontSize, 0)) * 8u);
@@ -247,7 +293,7 @@ bool Morva::Font::InsertGlyph(uint32_t code, int size, int style) {
     const uint32_t ty = m_PackCellSize * (k / m_TextureWidth) + uint32_t(y);
     if (pixels != nullptr && width * rows != 0) {
         if (Morva::Texture2D* texture = GetGlyphTexture())
-            UploadGlyphPixels(*texture, pixels, int(tx) + padding, int(ty) + padding, pitch, rows);
+            StoreGlyphPixels(*texture, pixels, int(tx) + padding, int(ty) + padding, pitch, rows);
     }
     const float W = float(m_TextureWidth);
     const float H = float(m_TextureHeight);
@@ -306,7 +352,7 @@ bool Morva::Font::RunCharacterRequest(const uint16_t* chars, int count, int size
                     EnlargeGlyphTexture(largest);
                 }
                 rebuilt = true;
-                if (!ResetGlyphTexture()) return false;
+                if (!ClearGlyphTexture()) return false;
                 restart = true;
                 break;
             }
@@ -327,6 +373,7 @@ bool Morva::Font::RequestCharactersInTexture(const uint16_t* chars, int count, i
     bool rebuilt = false;
     const bool complete =
         RunCharacterRequest(chars, count, size, style, changes, &rebuild, largest, failedOnce, rebuilt);
+    FlushGlyphPixels();
     if (!complete) return false;
     if (rebuilt) {
         ++s_TextureRebuildNesting;

@@ -128,7 +128,11 @@ class Font : public NamedObject {
     // The glyph texture (DynamicFontTexture.cpp).
     bool RequestCharactersInTexture(const uint16_t* chars, int count, int size, int style,
                                     const std::vector<TextFormatChange>* changes = nullptr);
+    // Empties the glyph texture (made again at the current size when it differs) and hands the device
+    // the cleared pixels.
     bool ResetGlyphTexture();
+    // Hands the device the glyph pixels written since the last call (see StoreGlyphPixels).
+    void FlushGlyphPixels();
     // After a lost context every dynamic font's glyph texture starts empty again and its users ask for their
     // characters anew, as after the texture grew.
     static void ResetDynamicFontsAfterContextLoss();
@@ -159,7 +163,10 @@ class Font : public NamedObject {
     void NormalizeSizeAndStyle(int& size, int& style) const;
     void ReportStaticOverride(int& size, int& style) const;
     Texture2D* GetGlyphTexture() const;
-    void UploadGlyphPixels(Texture2D& texture, const uint8_t* pixels, int x, int y, int width, int height);
+    bool ClearGlyphTexture();
+    // Glyphs are written into the texture's pixels kept here and reach the device once per request, as
+    // a streaming update: the device never writes texture storage a queued frame still reads.
+    void StoreGlyphPixels(Texture2D& texture, const uint8_t* pixels, int x, int y, int width, int height);
     bool RunCharacterRequest(const uint16_t* chars, int count, int size, int style,
                              const std::vector<TextFormatChange>* changes, RebuildRequest* rebuild, int& largest,
                              bool& failedOnce, bool& rebuilt);
@@ -176,6 +183,11 @@ class Font : public NamedObject {
     std::set<PackPoint> m_PackCandidates;
     std::set<PackPoint>::iterator m_PackCandidateCursor;
     std::vector<PackRect> m_PackedRects;
+    // The glyph texture's pixels (Alpha8, m_GlyphPixelsWidth wide) and the rectangles not yet handed on.
+    std::vector<uint8_t> m_GlyphPixels;
+    int m_GlyphPixelsWidth = 0;
+    int m_GlyphPixelsHeight = 0;
+    std::vector<PackRect> m_PendingGlyphRects;
 };
 }  // namespace Morva
 

@@ -66,6 +66,7 @@
     X(glGetShaderInfoLog)          \
     X(glGetShaderiv)               \
     X(glGetString)                 \
+    X(glGetTexParameteriv)         \
     X(glGetUniformLocation)        \
     X(glLinkProgram)               \
     X(glPixelStorei)               \

@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/gles/FixedFunctionGLES.h"
 #include "Runtime/GfxDevice/gles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/gles/RenderSurfaceGLES.h"
+#include "Runtime/GfxDevice/gles/StreamingTextureGLES.h"
 #include "Runtime/GfxDevice/gles/TextureUploadGLES.h"
 #include "Runtime/GfxDevice/gles20/CapsGLES20.h"
 #include "Runtime/GfxDevice/gles20/VBOGLES20.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Shaders/runtime/ShaderProgram.h"
 #include "Runtime/Shaders/runtime/TexEnv.h"
 #include "Runtime/Shaders/runtime/TextureBinding.h"
+#include "Runtime/Textures/TextureFormat.h"
 #include "platform/ios/MainGLContext.h"
 
 namespace {
@@ -114,6 +116,7 @@ GfxDeviceGLES20::GfxDeviceGLES20() {
     ES2Identity(m_State.viewMatrix);
     m_State.device = this;
     gGlesState = &m_State;
+    ResetStreamingTexturesGLES();
     PrintToConsole("Creating OpenGLES2.0 graphics device\n");
     ResetDeviceState();
     InitRenderSurfacesGLES();
@@ -474,6 +477,7 @@ void GfxDeviceGLES20::SetTextureCombinersThreadable(TextureCombinersHandle* comb
 void GfxDeviceGLES20::SetTexture(int, int unit, int, int textureID, int dimension, float) {
     if (unit < 0 || unit >= 32) return;
     GLuint name = GLuint(TextureIdMap::QueryNativeTexture(textureID));
+    NoteTextureBoundForDrawingGLES(name);
     GlesDeviceStateES2& s = m_State;
     if (s.activeTextureUnit != unit) {
         gGL.glActiveTexture(GL_TEXTURE0 + GLenum(unit));
@@ -538,17 +542,38 @@ void GfxDeviceGLES20::SetTextureTransform(int unit, int dimension, int texGen, b
     m_State.texGenNormalUnits = (m_State.texGenNormalUnits & ~(1u << unit)) | (record.usesNormal ? 1u << unit : 0u);
 }
 
-void GfxDeviceGLES20::DeleteTexture(int textureID) {
-    GLuint name = GLuint(TextureIdMap::QueryNativeTexture(textureID));
-    if (name == 0) return;
-    UnregisterExternalAllocation(uintptr_t(textureID), "", __LINE__);
-    gGL.glDeleteTextures(1, &name);
+void GfxDeviceGLES20::DeleteTextureName(uint32_t name) {
+    GLuint deleted = name;
+    gGL.glDeleteTextures(1, &deleted);
     int units = std::min(GetGLESCaps().maxTexCoords, 32);
     for (int i = 0; i < units; ++i) {
         if (m_State.boundTextures[i] == int32_t(name)) m_State.boundTextures[i] = -1;
         if (i < 8 && m_State.textures[i].boundTexture == int32_t(name)) ResetTextureUnitRecordGLES(m_State.textures[i]);
     }
+}
+
+void GfxDeviceGLES20::DeleteTexture(int textureID) {
+    GLuint name = GLuint(TextureIdMap::QueryNativeTexture(textureID));
+    if (name == 0) return;
+    UnregisterExternalAllocation(uintptr_t(textureID), "", __LINE__);
+    DeleteTextureName(name);
     TextureIdMap::RemoveTexture(textureID);
+}
+
+void GfxDeviceGLES20::UpdateStreamingTexture2D(int textureID, const uint8_t* image, size_t imageSize, int width,
+                                               int height, int format, const RectInt* regions, int regionCount) {
+    const GLuint name = GLuint(TextureIdMap::QueryNativeTexture(textureID));
+    const int64_t needed = CalculateImageSize64(width, height, TextureFormat(format));
+    const bool whole = image != nullptr && width > 0 && height > 0 && needed > 0 && uint64_t(needed) <= imageSize &&
+                       !IsGlesCompressedTextureFormat(format);
+    if (name != 0 && whole && regionCount > 0 && WasTextureBoundSinceStorageMadeGLES(name)) {
+        const uint32_t old = ReplaceTextureStorageGLES(*this, textureID, image, imageSize, width, height, format,
+                                                       GetGLES2DeviceCaps().hasAnisoFilter);
+        if (old != 0) DeleteTextureName(old);
+        return;
+    }
+    UploadBindingScopeGLES scope;
+    GfxDevice::UpdateStreamingTexture2D(textureID, image, imageSize, width, height, format, regions, regionCount);
 }
 
 uint32_t GfxDeviceGLES20::GetNativeTextureID(int textureID) {

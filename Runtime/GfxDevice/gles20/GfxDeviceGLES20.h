@@ -128,6 +128,8 @@ class GfxDeviceGLES20 : public GfxDeviceNullDefaults {
                          int colorSpace) override;
     void UploadTextureSubData2D(int textureID, const uint8_t* data, size_t dataSize, int mipLevel, int x, int y,
                                 int width, int height, int format) override;
+    void UpdateStreamingTexture2D(int textureID, const uint8_t* image, size_t imageSize, int width, int height,
+                                  int format, const RectInt* regions, int regionCount) override;
     void UploadTextureCube(int textureID, const uint8_t* data, size_t dataSize, int faceDataSize, int size, int format,
                            int mipCount, uint32_t uploadFlags, int colorSpace) override;
     void UploadTexture3D(int, const uint8_t*, size_t, int, int, int, int, int, uint32_t) override;
@@ -174,6 +176,9 @@ class GfxDeviceGLES20 : public GfxDeviceNullDefaults {
     GLuint GetAuxFramebuffer(int index) const { return index == 0 || index == 1 ? m_AuxFramebuffers[index] : 0; }
 
   private:
+    // Deletes a GL texture name and drops it from the binding caches (a later name of the same number
+    // must be bound again).
+    void DeleteTextureName(uint32_t name);
     void ApplyWinding();
     void ReleaseImmediateIndexBuffer();
     void EnsureAuxFramebuffers(int count);

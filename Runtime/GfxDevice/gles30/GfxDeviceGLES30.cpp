@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/gles/StreamingTextureGLES.h"
 #include "Runtime/GfxDevice/gles/TextureUploadGLES.h"
 #include "Runtime/GfxDevice/gles30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/gles30/EntryPointsGLES30.h"
@@ -19,6 +20,7 @@
 #include "Runtime/GfxDevice/gles30/TextureFormatsGLES30.h"
 #include "Runtime/GfxDevice/gles30/VBOGLES30.h"
 #include "Runtime/Player/PlayerSeams.h"
+#include "Runtime/Textures/TextureFormat.h"
 #include "platform/ios/MainGLContext.h"
 
 namespace {
@@ -78,6 +80,7 @@ GfxDeviceGLES30::GfxDeviceGLES30() {
     ES3Identity(m_State.viewMatrix);
     m_State.device = this;
     gGlesState = &m_State;
+    ResetStreamingTexturesGLES();
     s_ActiveDeviceGLES30 = this;
     PrintToConsole("Creating OpenGL ES 3.0 graphics device\n");
     ResetDeviceState();
@@ -366,6 +369,7 @@ void GfxDeviceGLES30::SetTexture(int, int unit, int, int textureID, int dimensio
     GLenum target = ES3TextureTarget(dimension);
     GLuint name = GLuint(TextureIdMap::QueryNativeTexture(textureID));
     if (dimension == 1 || target == 0 || name == 0) return;
+    NoteTextureBoundForDrawingGLES(name);
     int32_t bound = unit < 8 ? s.textures[unit].boundTexture : s.boundTextures[unit];
     if (unit < s.ffTextureUnitCount && bound == int32_t(name)) return;
     SelectTextureUnit(unit);
@@ -442,11 +446,9 @@ void GfxDeviceGLES30::SetTextureCombinersThreadable(TextureCombinersHandle* comb
     if (ApplyTextureCombinersGLES(m_State, m_State, combiners, texEnvData, texColors)) SelectTextureUnit(0);
 }
 
-void GfxDeviceGLES30::DeleteTexture(int textureID) {
-    GLuint name = GLuint(TextureIdMap::QueryNativeTexture(textureID));
-    if (name == 0) return;
-    UnregisterExternalAllocation(uintptr_t(textureID), "", __LINE__);
-    gGL.glDeleteTextures(1, &name);
+void GfxDeviceGLES30::DeleteTextureName(uint32_t name) {
+    GLuint deleted = name;
+    gGL.glDeleteTextures(1, &deleted);
     if (GetGLES3DeviceCaps().isEmulator) {
         GLuint unused = 0;
         gGL.glGenTextures(1, &unused);
@@ -456,7 +458,30 @@ void GfxDeviceGLES30::DeleteTexture(int textureID) {
         if (m_State.boundTextures[i] == int32_t(name)) m_State.boundTextures[i] = -1;
         if (i < 8 && m_State.textures[i].boundTexture == int32_t(name)) ResetTextureUnitRecordGLES(m_State.textures[i]);
     }
+}
+
+void GfxDeviceGLES30::DeleteTexture(int textureID) {
+    GLuint name = GLuint(TextureIdMap::QueryNativeTexture(textureID));
+    if (name == 0) return;
+    UnregisterExternalAllocation(uintptr_t(textureID), "", __LINE__);
+    DeleteTextureName(name);
     TextureIdMap::RemoveTexture(textureID);
+}
+
+void GfxDeviceGLES30::UpdateStreamingTexture2D(int textureID, const uint8_t* image, size_t imageSize, int width,
+                                               int height, int format, const RectInt* regions, int regionCount) {
+    const GLuint name = GLuint(TextureIdMap::QueryNativeTexture(textureID));
+    const int64_t needed = CalculateImageSize64(width, height, TextureFormat(format));
+    const bool whole = image != nullptr && width > 0 && height > 0 && needed > 0 && uint64_t(needed) <= imageSize &&
+                       GetTextureFormatRowGLES30(format).kind == 1;
+    if (name != 0 && whole && regionCount > 0 && WasTextureBoundSinceStorageMadeGLES(name)) {
+        const uint32_t old = ReplaceTextureStorageGLES(*this, textureID, image, imageSize, width, height, format,
+                                                       GetGLES3DeviceCaps().hasAnisoFilter);
+        if (old != 0) DeleteTextureName(old);
+        return;
+    }
+    UploadBindingScopeGLES scope;
+    GfxDevice::UpdateStreamingTexture2D(textureID, image, imageSize, width, height, format, regions, regionCount);
 }
 
 uint32_t GfxDeviceGLES30::GetNativeTextureID(int textureID) {

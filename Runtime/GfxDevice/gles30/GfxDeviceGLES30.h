@@ -145,6 +145,8 @@ class GfxDeviceGLES30 : public GfxDeviceNullDefaults {
                          int colorSpace) override;
     void UploadTextureSubData2D(int textureID, const uint8_t* data, size_t dataSize, int mipLevel, int x, int y,
                                 int width, int height, int format) override;
+    void UpdateStreamingTexture2D(int textureID, const uint8_t* image, size_t imageSize, int width, int height,
+                                  int format, const RectInt* regions, int regionCount) override;
     void UploadTextureCube(int textureID, const uint8_t* data, size_t dataSize, int faceDataSize, int size, int format,
                            int mipCount, uint32_t uploadFlags, int colorSpace) override;
     void UploadTexture3D(int textureID, const uint8_t* data, size_t dataSize, int width, int height, int depth,
@@ -204,6 +206,9 @@ class GfxDeviceGLES30 : public GfxDeviceNullDefaults {
     void SelectTextureUnit(int unit);
 
   private:
+    // Deletes a GL texture name and drops it from the binding caches (a later name of the same number
+    // must be bound again).
+    void DeleteTextureName(uint32_t name);
     void ApplyWinding();
     bool CurrentTargetHasColor() const;
     // Immediate mode back to empty, its quad index buffer returned to the pool.

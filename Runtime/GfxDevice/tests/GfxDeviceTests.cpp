@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Math/Rect.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
@@ -12,6 +14,7 @@
 #include "Runtime/GfxDevice/tests/GraphicsTestSupport.h"
 #include "Runtime/Player/ShaderPropertyIDs.h"
 #include "Runtime/Shaders/runtime/TexEnv.h"
+#include "Runtime/Textures/TextureFormat.h"
 #include "testsupport/RecordingGfxDevice.h"
 
 namespace {
@@ -72,6 +75,48 @@ TEST(NullGfxDevice, KeepsUploadBytesOnlyWhileAskedTo) {
     EXPECT_TRUE(device.GetSubUploads().empty());
     device.DeleteTexture(id);
     EXPECT_FALSE(device.HasTexture(id));
+}
+
+// The base streaming update writes each changed region of the whole image as its own packed rectangle;
+// regions outside the texture and images too small for it are refused, never read past.
+TEST(GfxDeviceBase, AStreamingUpdateWritesEachRegionOfTheImageAndRefusesWhatLiesOutsideIt) {
+    // A 4 x 3 Alpha8 image whose texel is 10 * row + column.
+    std::vector<uint8_t> image(12);
+    for (int row = 0; row < 3; ++row)
+        for (int x = 0; x < 4; ++x) image[size_t(row * 4 + x)] = uint8_t(10 * row + x);
+    struct Case {
+        const char* what;
+        std::vector<RectInt> regions;
+        size_t imageSize;
+        std::vector<std::vector<uint8_t>> written;
+        size_t errors;
+    };
+    const Case cases[] = {
+        {"one texel", {RectInt(3, 2, 1, 1)}, 12, {{23}}, 0},
+        {"two regions, rows packed",
+         {RectInt(1, 0, 2, 2), RectInt(0, 2, 4, 1)},
+         12,
+         {{1, 2, 11, 12}, {20, 21, 22, 23}},
+         0},
+        {"the whole image", {RectInt(0, 0, 4, 3)}, 12, {image}, 0},
+        {"empty regions are nothing", {RectInt(1, 1, 0, 2), RectInt(1, 1, 2, -1)}, 12, {}, 0},
+        {"past the right edge", {RectInt(3, 0, 2, 1), RectInt(0, 0, 1, 1)}, 12, {{0}}, 1},
+        {"past the bottom edge", {RectInt(0, 2, 1, 2)}, 12, {}, 1},
+        {"a negative corner", {RectInt(-1, 0, 1, 1)}, 12, {}, 1},
+        {"an overflowing width", {RectInt(2, 0, 0x7FFFFFFF, 1)}, 12, {}, 1},
+        {"an image too small for the texture", {RectInt(0, 0, 1, 1)}, 11, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NullGfxDevice device;
+        device.SetRecordUploads(true);
+        GraphicsCapturedLog log;
+        device.UpdateStreamingTexture2D(5, image.data(), c.imageSize, 4, 3, kTexFormatAlpha8, c.regions.data(),
+                                        int(c.regions.size()));
+        ASSERT_EQ(device.GetSubUploads().size(), c.written.size());
+        for (size_t i = 0; i < c.written.size(); ++i) EXPECT_EQ(device.GetSubUploads()[i].bytes, c.written[i]);
+        EXPECT_EQ(log.messages.size(), c.errors);
+    }
 }
 
 int g_PluginEvents = 0;

@@ -1,5 +1,6 @@
 // A dynamic font's glyphs on Mesa: "Hi" at 16 pixels rasterised, packed and uploaded through the ES 2
-// device, then drawn 1:1 with the built-in text shader; every texel equals FreeType's own bitmap.
+// device, then drawn 1:1 with the built-in text shader; every texel equals FreeType's own bitmap. Built
+// into the ES 2 process only.
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "testsupport/GlesTestSupport.h"
 #include "testsupport/PlayerSetup.h"
 
+#if MORVA_GLES_TEST_LEVEL == 2
 namespace fontes2test {
 namespace {
 
@@ -140,3 +142,4 @@ TEST_F(FontTextureES2Test, GlyphTexelsEqualFreeTypeBitmaps) {
 
 }  // namespace
 }  // namespace fontes2test
+#endif
