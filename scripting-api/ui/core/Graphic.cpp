@@ -213,8 +213,9 @@ void Graphic::OnFillVBO(VertexList* vbo) {
     for (const auto& c : corners) AddVertex(vbo, vert, Vector3{c[0], c[1], 0}, Vector2{c[2], c[3]});
 }
 
-Rect Graphic::GetPixelAdjustedRect() {
-    MorvaEngine::Canvas* c = get_canvas();
+Rect Graphic::GetPixelAdjustedRect() { return PixelAdjustedRectIn(get_canvas()); }
+
+Rect Graphic::PixelAdjustedRectIn(MorvaEngine::Canvas* c) {
     if (!Live(c) || !c->get_pixelPerfect()) return m_RebuildRectRead ? m_RebuildRect : get_rectTransform()->get_rect();
     return RectTransformUtility::PixelAdjustRect(get_rectTransform(), c);
 }

@@ -135,6 +135,9 @@ class Graphic : public EventSystems::UIBehaviour, public ICanvasElement {
     void UnregisterDirtyMaterialCallback(Action* action);
 
     Rect GetPixelAdjustedRect();
+    // The same rectangle for `canvas`, what get_canvas gives: a generation asking more than one thing of its
+    // canvas looks it up once.
+    Rect PixelAdjustedRectIn(MorvaEngine::Canvas* canvas);
     Vector2 PixelAdjustPoint(Vector2 point);
     void CrossFadeColor(Color targetColor, float duration, bool ignoreTimeScale, bool useAlpha) {
         CrossFadeColor(targetColor, duration, ignoreTimeScale, useAlpha, true);

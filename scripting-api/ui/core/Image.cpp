@@ -107,10 +107,12 @@ bool Image::get_hasBorder() {
     return sprite->get_border().get_sqrMagnitude() > 0;
 }
 
-float Image::get_pixelsPerUnit() {
+float Image::get_pixelsPerUnit() { return PixelsPerUnitIn(get_canvas()); }
+
+float Image::PixelsPerUnitIn(MorvaEngine::Canvas* c) {
     float spritePixelsPerUnit = Live(m_Sprite) ? m_Sprite->get_pixelsPerUnit() : 100;
     float referencePixelsPerUnit = 100;
-    if (MorvaEngine::Canvas* c = get_canvas(); Live(c)) referencePixelsPerUnit = c->get_referencePixelsPerUnit();
+    if (Live(c)) referencePixelsPerUnit = c->get_referencePixelsPerUnit();
     return spritePixelsPerUnit / referencePixelsPerUnit;
 }
 
@@ -237,8 +239,10 @@ void Image::GenerateSlicedSprite(VertexList* vbo) {
     const Vector4 outer = DataUtility::GetOuterUV(sprite);
     const Vector4 inner = DataUtility::GetInnerUV(sprite);
     Vector4 padding = DataUtility::GetPadding(sprite);
-    const float ppu = get_pixelsPerUnit();
-    const Rect rect = GetPixelAdjustedRect();
+    // One canvas search for both questions: outside a canvas each is a walk up the parents.
+    MorvaEngine::Canvas* canvas = get_canvas();
+    const float ppu = PixelsPerUnitIn(canvas);
+    const Rect rect = PixelAdjustedRectIn(canvas);
     const Vector4 border = GetAdjustedBorders(sprite->get_border() * (1.0f / ppu), rect);
     padding = padding * (1.0f / ppu);
 
@@ -274,10 +278,11 @@ void Image::GenerateTiledSprite(VertexList* vbo) {
     const Vector4 inner = DataUtility::GetInnerUV(sprite);
     Vector4 border = sprite->get_border();
     const Rect spriteRect = sprite->get_rect();
-    const float ppu = get_pixelsPerUnit();
+    MorvaEngine::Canvas* canvas = get_canvas();
+    const float ppu = PixelsPerUnitIn(canvas);
     float tileWidth = (spriteRect.m_Width - border.x - border.z) / ppu;
     float tileHeight = (spriteRect.m_Height - border.y - border.w) / ppu;
-    const Rect rect = GetPixelAdjustedRect();
+    const Rect rect = PixelAdjustedRectIn(canvas);
     border = GetAdjustedBorders(border * (1.0f / ppu), rect);
     const Vector2 uvMin{inner.x, inner.y};
     const Vector2 uvMax{inner.z, inner.w};

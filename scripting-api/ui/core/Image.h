@@ -65,6 +65,8 @@ class Image : public MaskableGraphic,
     bool get_hasBorder();
     // The base sprite's pixels per unit over the canvas's reference pixels per unit.
     float get_pixelsPerUnit();
+    // The same ratio for `canvas`, what get_canvas gives.
+    float PixelsPerUnitIn(MorvaEngine::Canvas* canvas);
 
     void OnBeforeSerialize() {}
     // Repairs origins outside the method's range and clamps the fill amount.

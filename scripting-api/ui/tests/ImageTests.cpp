@@ -109,6 +109,29 @@ TEST_F(ImageTest, SlicedAndTiledVertexCountsBordersAndTileLimit) {
     EXPECT_FLOAT_EQ(MaxX(vbo), 1000);
 }
 
+// A sliced or tiled image reads its canvas's reference pixels per unit once for the borders and the tiles: under
+// a canvas of 50 a 100-pixel-per-unit sprite's 10-pixel border is 5 units, as the public ratio of 2 says.
+TEST_F(ImageTest, SlicedAndTiledCutsFollowTheCanvasReferencePixelsPerUnit) {
+    MGameObject* canvasGo = UiGo("canvas");
+    auto* canvas = canvasGo->AddComponent<MorvaEngine::Canvas>();
+    canvas->set_referencePixelsPerUnit(50);
+    struct Case {
+        ImageType type;
+        int32_t vertexIndex;  // a vertex on the first inner cut (x = the border)
+    };
+    const Case cases[] = {{ImageType::Sliced, 2}, {ImageType::Tiled, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        UiImage* image = MakeImage(200, 100, MakeSprite(40, 40, Vector4{10, 10, 10, 10}), c.type);
+        image->get_gameObject()->get_transform()->SetParent(canvasGo->get_transform(), false);
+        ASSERT_FLOAT_EQ(image->get_pixelsPerUnit(), 2.0f);
+        VertexList* vbo = Fill(image);
+        ASSERT_GT(vbo->Count(), c.vertexIndex);
+        EXPECT_FLOAT_EQ((*vbo)[c.vertexIndex].position.x, 5.0f);
+        EXPECT_FLOAT_EQ(MaxX(vbo), 200.0f);
+    }
+}
+
 TEST_F(ImageTest, TiledLastColumnIsCutWithItsUVs) {
     // A 100-pixel tile at 1 pixel per unit (sprite and reference both 100).
     MorvaEngine::Sprite* tile = MakeSprite(100, 100, Vector4{0, 0, 0, 0}, 100);
