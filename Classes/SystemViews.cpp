@@ -345,49 +345,88 @@ void PaintTextView(Picture& p, const ios::View& root, ios::TextView& view, std::
 
 uint32_t Opaque(uint32_t rgb) { return (rgb << 8) | 0xFF; }
 
-// Lines of text no wider than width: broken at a space where a line has one, else between characters. Widths are
-// summed a character at a time, so a page is laid out in one pass over its text.
-std::vector<std::string> WrapText(const std::string& text, float size, float width) {
-    std::vector<std::string> lines;
+// A line of a block's text: its bytes [begin, end).
+struct LineSpan {
+    size_t begin = 0, end = 0;
+};
+
+// Lines of text no wider than width: broken at a space where a line has one (the space dropped), else between
+// characters. Widths are summed a character at a time, so a page is laid out in one pass over its text.
+std::vector<LineSpan> WrapText(const std::string& text, float size, float width) {
+    std::vector<LineSpan> lines;
     size_t start = 0;
     while (start <= text.size()) {
         const size_t newline = text.find('\n', start);
-        const std::string paragraph =
-            text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
-        std::string line;
+        const size_t stop = newline == std::string::npos ? text.size() : newline;
+        size_t lineBegin = start;
         float lineWidth = 0, widthAtSpace = 0, spaceWidth = 0;
         size_t lastSpace = std::string::npos;
-        for (size_t i = 0; i < paragraph.size();) {
+        for (size_t i = start; i < stop;) {
             const size_t from = i;
-            NextCodePoint(paragraph, i);
-            const std::string glyph = paragraph.substr(from, i - from);
-            const float advance = MeasureText(glyph, size);
-            if (!line.empty() && lineWidth + advance > width) {
-                if (glyph != " " && lastSpace != std::string::npos && lastSpace > 0) {
-                    lines.push_back(line.substr(0, lastSpace));
-                    line = line.substr(lastSpace + 1);
+            NextCodePoint(text, i);
+            i = std::min(i, stop);
+            const bool space = i - from == 1 && text[from] == ' ';
+            const float advance = MeasureText(text.substr(from, i - from), size);
+            if (from > lineBegin && lineWidth + advance > width) {
+                if (!space && lastSpace != std::string::npos && lastSpace > lineBegin) {
+                    lines.push_back(LineSpan{lineBegin, lastSpace});
+                    lineBegin = lastSpace + 1;
                     lineWidth -= widthAtSpace + spaceWidth;
                 } else {
-                    lines.push_back(line);
-                    line.clear();
+                    lines.push_back(LineSpan{lineBegin, from});
+                    lineBegin = from;
                     lineWidth = 0;
                 }
                 lastSpace = std::string::npos;
-                if (glyph == " ") continue;
+                if (space) {
+                    lineBegin = i;
+                    continue;
+                }
             }
-            if (glyph == " ") {
-                lastSpace = line.size();
+            if (space) {
+                lastSpace = from;
                 widthAtSpace = lineWidth;
                 spaceWidth = advance;
             }
-            line += glyph;
             lineWidth += advance;
         }
-        lines.push_back(line);
+        lines.push_back(LineSpan{lineBegin, stop});
         if (newline == std::string::npos) break;
         start = newline + 1;
     }
     return lines;
+}
+
+// One laid-out line of a page: its runs of plain text and of links, painted and measured from the line's left.
+void PaintPageLine(Picture& p, const std::string& text, const LineSpan& line,
+                   const std::vector<ios::WebTextLink>& links, size_t linkShift, float x, float y, float fontSize,
+                   bool inView, uint32_t color, uint32_t linkColor, const PixelRect& clip, float pageTop,
+                   std::vector<ios::WebView::LinkArea>& areas) {
+    size_t at = line.begin;
+    float pen = x;
+    auto run = [&](size_t end, const ios::WebTextLink* link) {
+        if (end <= at) return;
+        const std::string piece = text.substr(at, end - at);
+        const float width = MeasureText(piece, fontSize);
+        if (inView) {
+            PaintText(p, piece, pen, y, fontSize, link != nullptr ? linkColor : color, clip);
+            if (link != nullptr) FillPoints(p, pen, y + fontSize + 1, width, 1, linkColor, clip);
+        }
+        if (link != nullptr) {
+            // A finger's reach: the whole line's height over the link's run.
+            areas.push_back(ios::WebView::LinkArea{pen, y - pageTop - fontSize * 0.2f, width, fontSize * 1.45f,
+                                                   link->href, link->onclick});
+        }
+        pen += width;
+        at = end;
+    };
+    for (const ios::WebTextLink& link : links) {
+        const size_t begin = link.begin + linkShift, end = link.end + linkShift;
+        if (end <= line.begin || begin >= line.end) continue;
+        run(std::max(begin, line.begin), nullptr);
+        run(std::min(end, line.end), &link);
+    }
+    run(line.end, nullptr);
 }
 
 void PaintWebView(Picture& p, const ios::View& root, ios::WebView& view, std::string& signature) {
@@ -403,26 +442,37 @@ void PaintWebView(Picture& p, const ios::View& root, ios::WebView& view, std::st
     const PixelRect clip = ToPixels(p, at.x, at.y, size.width, size.height);
     if (page.hasBackground) Fill(p, clip, Opaque(page.background));
     const uint32_t color = Opaque(page.textColor);
+    const uint32_t linkColor = Opaque(page.linkColor);
     const float margin = 16;
     const float width = std::max(1.0f, size.width - 2 * margin);
-    // The page scrolled by its scroll view's offset; laid out whole, so the scroll view learns the page's height.
+    // The page scrolled by its scroll view's offset; laid out whole, so the scroll view learns the page's height
+    // and the view where every link lies.
     ios::ScrollView* scroll = view.GetScrollView();
     const float top = at.y - scroll->ContentOffset().y;
+    std::vector<ios::WebView::LinkArea> areas;
     float y = top + margin;
     for (const ios::WebTextBlock& block : page.blocks) {
         float fontSize = 16;
         std::string text = block.text;
+        size_t linkShift = 0;
         if (block.kind == ios::WebTextBlock::Kind::Heading)
             fontSize = block.level <= 1 ? 26 : block.level == 2 ? 21 : 18;
-        if (block.kind == ios::WebTextBlock::Kind::ListItem) text = "・" + text;
-        for (const std::string& line : WrapText(text, fontSize, width)) {
+        if (block.kind == ios::WebTextBlock::Kind::ListItem) {
+            text = "・" + text;
+            linkShift = text.size() - block.text.size();
+        }
+        for (const LineSpan& line : WrapText(text, fontSize, width)) {
             // Only the lines within the view are painted.
-            if (!line.empty() && y + fontSize >= at.y && y <= at.y + size.height)
-                PaintText(p, line, at.x + margin, y, fontSize, color, clip);
+            const bool inView = line.end > line.begin && y + fontSize >= at.y && y <= at.y + size.height;
+            PaintPageLine(p, text, line, block.links, linkShift, at.x + margin, y, fontSize, inView, color, linkColor,
+                          clip, top, areas);
             y += fontSize * 1.45f;
         }
         y += block.kind == ios::WebTextBlock::Kind::Heading ? fontSize * 0.5f : fontSize * 0.6f;
     }
+    // The link areas in the view's own points, from the page's top.
+    for (ios::WebView::LinkArea& area : areas) area.x -= at.x;
+    view.SetLinkAreas(std::move(areas));
     scroll->SetContentSize(ios::Size{size.width, std::max(size.height, y + margin - top)});
 }
 

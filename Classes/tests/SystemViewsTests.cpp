@@ -221,4 +221,68 @@ TEST_F(SystemViewsTest, AWebViewShowsItsPagesTextInsideItsFrame) {
     ios::SetWebViewLoading(ios::WebViewLoading::Fetch);
 }
 
+// A page's links show as links (the page's link colour, underlined) and the view learns where each lies, so a tap
+// on the text a person sees finds its link, whether the link starts its line, follows other text or wraps.
+TEST_F(SystemViewsTest, APagesLinksAreLaidOutWhereTheirTextIsPainted) {
+    ASSERT_TRUE(shellviews::SystemViewFontsAvailable());
+    ios::SetWebViewLoading(ios::WebViewLoading::Driven);
+    ios::WebView web(ios::MakeRect(100, 50, 400, 300));
+    root_.AddSubview(&web);
+    ios::URLRequest request;
+    request.url = "https://127.0.0.1/page/terms";
+    web.LoadRequest(request);
+    std::string words;
+    for (int i = 0; i < 8; ++i) words += "word" + std::to_string(i) + " ";
+    web.FinishLoad(
+        "<body link=\"#c02020\"><h1>利用規約</h1><p>まずは<a href=\"help/1\">ヘルプ</a>をどうぞ</p>"
+        "<p><a href=\"#\" onclick=\"window.morva.send('command=close');return false;\">閉じる</a></p>"
+        "<p><a href=\"long\">" +
+        words + words + "</a></p></body>");
+    ASSERT_TRUE(Paint());
+    const std::vector<ios::WebView::LinkArea>& areas = web.LinkAreas();
+    ASSERT_GE(areas.size(), 4u) << "the long link wraps over two lines or more";
+    struct Case {
+        const char* text;  // the run painted
+        size_t area;
+        const char* href;
+    };
+    const Case cases[] = {{"ヘルプ", 0, "help/1"}, {"閉じる", 1, "#"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const shellviews::PaintedText* text = Painted(c.text);
+        ASSERT_NE(text, nullptr) << "a link is a run of its own";
+        const ios::WebView::LinkArea& area = areas[c.area];
+        EXPECT_EQ(area.href, c.href);
+        EXPECT_NEAR(area.x + 100, text->x, 0.5f);
+        EXPECT_NEAR(area.width, text->width, 0.5f);
+        EXPECT_LE(area.y + 50, text->y);
+        EXPECT_GE(area.y + 50 + area.height, text->y + text->height);
+        EXPECT_GT(Count(text->x, text->y, text->width, text->height, 0xC02020FF), 10) << "in the page's link colour";
+        EXPECT_GT(Count(text->x, text->y + text->height, text->width, 3, 0xC02020FF), int(text->width) / 2)
+            << "underlined";
+        // The middle of the text a person sees finds the link.
+        const ios::WebView::LinkArea* found =
+            web.LinkAt(ios::Point{text->x + text->width / 2 - 100, text->y + text->height / 2 - 50});
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->href, c.href);
+    }
+    EXPECT_EQ(areas[1].onclick, "window.morva.send('command=close');return false;");
+    const shellviews::PaintedText* before = Painted("まずは");
+    ASSERT_NE(before, nullptr) << "the text before a link is a plain run";
+    EXPECT_EQ(web.LinkAt(ios::Point{before->x + 2 - 100, before->y + before->height / 2 - 50}), nullptr);
+    EXPECT_EQ(Count(before->x, before->y, before->width, before->height, 0xC02020FF), 0);
+    EXPECT_EQ(areas[2].href, "long");
+    EXPECT_EQ(areas[3].href, "long");
+    EXPECT_GT(areas[3].y, areas[2].y) << "a wrapped link lies on each of its lines";
+
+    // Scrolled, a point of the view finds the link now shown there.
+    const ios::WebView::LinkArea close = areas[1];
+    web.GetScrollView()->SetContentOffset(ios::Point{0, close.y});
+    const ios::WebView::LinkArea* scrolled = web.LinkAt(ios::Point{close.x + 1, 1});
+    ASSERT_NE(scrolled, nullptr);
+    EXPECT_EQ(scrolled->href, "#");
+    web.RemoveFromSuperview();
+    ios::SetWebViewLoading(ios::WebViewLoading::Fetch);
+}
+
 }  // namespace

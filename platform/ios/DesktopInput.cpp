@@ -54,14 +54,39 @@ void DesktopFingers::Deliver(Touch* touch, int32_t phase, const Point& at, doubl
     InjectTouches({touch}, event);
 }
 
+namespace {
+// The link of a shown page under a point of the view, and the page; null where there is none.
+const WebView::LinkArea* PageLinkAt(View* root, const Point& at, WebView** page) {
+    if (root == nullptr) return nullptr;
+    Point inView;
+    WebView* web = ShownWebViewAt(*root, at, &inView);
+    if (web == nullptr) return nullptr;
+    if (page != nullptr) *page = web;
+    return web->LinkAt(inView);
+}
+
+bool SameLink(const WebView::LinkArea& a, const WebView::LinkArea& b) {
+    return a.x == b.x && a.y == b.y && a.href == b.href && a.onclick == b.onclick;
+}
+}  // namespace
+
 void DesktopFingers::Down(int64_t finger, const Point& at, double time, int taps) {
     auto it = m_Down.find(finger);
     if (it != m_Down.end()) {
         Move(finger, at, time);
         return;
     }
+    if (auto page = m_PageFingers.find(finger); page != m_PageFingers.end()) {
+        page->second.now = at;
+        return;
+    }
     // The keyboard's strip lies over the game: what lands on it is the keyboard's.
     if (KeyboardTakesTouchAt(at)) return;
+    // So is a link of a page shown over it: the page's.
+    if (finger != kWheelFinger && PageLinkAt(m_View, at, nullptr) != nullptr) {
+        m_PageFingers[finger] = PageFinger{at, at};
+        return;
+    }
     Finger& added = m_Down[finger];
     added.touch = std::make_unique<Touch>();
     added.touch->tapCount = std::max(1, taps);
@@ -70,6 +95,10 @@ void DesktopFingers::Down(int64_t finger, const Point& at, double time, int taps
 }
 
 void DesktopFingers::Move(int64_t finger, const Point& at, double time) {
+    if (auto page = m_PageFingers.find(finger); page != m_PageFingers.end()) {
+        page->second.now = at;
+        return;
+    }
     auto it = m_Down.find(finger);
     if (it == m_Down.end()) return;
     Touch* touch = it->second.touch.get();
@@ -78,6 +107,16 @@ void DesktopFingers::Move(int64_t finger, const Point& at, double time) {
 }
 
 void DesktopFingers::Up(int64_t finger, double time) {
+    if (auto page = m_PageFingers.find(finger); page != m_PageFingers.end()) {
+        const PageFinger lifted = page->second;
+        m_PageFingers.erase(page);
+        // A tap: lifted on the link it went down on (the page may have changed under it meanwhile).
+        WebView* web = nullptr;
+        const WebView::LinkArea* downLink = PageLinkAt(m_View, lifted.down, nullptr);
+        const WebView::LinkArea* upLink = PageLinkAt(m_View, lifted.now, &web);
+        if (downLink != nullptr && upLink != nullptr && SameLink(*downLink, *upLink)) web->FollowLink(*upLink);
+        return;
+    }
     auto it = m_Down.find(finger);
     if (it == m_Down.end()) return;
     Touch* touch = it->second.touch.get();
@@ -93,6 +132,7 @@ void DesktopFingers::Up(int64_t finger, double time) {
 }
 
 void DesktopFingers::CancelAll(double time) {
+    m_PageFingers.clear();
     std::vector<int64_t> fingers;
     for (const auto& entry : m_Down) fingers.push_back(entry.first);
     std::vector<std::unique_ptr<Touch>> canceled;
@@ -116,6 +156,9 @@ void DesktopFingers::PointerMoved(const Point& at, double time) {
         if (it != m_Down.end() && it->second.order > order) newest = finger, order = it->second.order;
     }
     if (newest >= 0) Move(newest, at, time);
+    // A button held on a page's link follows the pointer too.
+    for (const int64_t finger : {kMouseFinger, kSecondFinger})
+        if (auto page = m_PageFingers.find(finger); page != m_PageFingers.end()) page->second.now = at;
 }
 
 void DesktopFingers::Wheel(const Point& at, float notchesX, float notchesY, double time) {

@@ -81,8 +81,11 @@ class DesktopFingers {
     // Once a frame, before the frame's events: the wheel's next step and the touch objects let go.
     void Frame(double time);
 
+    // IsDown and DownCount count the game's fingers; a finger that went down on a link of a shown page is the
+    // page's (the game never sees it), and lifting it on the same link follows the link.
     bool IsDown(int64_t finger) const;
     int DownCount() const;
+    bool IsOnPage(int64_t finger) const { return m_PageFingers.count(finger) != 0; }
     bool HasLocation(int64_t finger, Point& out) const;
 
   private:
@@ -94,6 +97,10 @@ class DesktopFingers {
 
     View* m_View = nullptr;
     std::map<int64_t, Finger> m_Down;
+    struct PageFinger {
+        Point down, now;
+    };
+    std::map<int64_t, PageFinger> m_PageFingers;
     std::vector<std::pair<std::unique_ptr<Touch>, int>> m_Retired;  // with the frames left to keep it
     uint64_t m_Order = 0;
     bool m_PointerAlone = false;

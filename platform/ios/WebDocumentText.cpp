@@ -1,5 +1,6 @@
 #include "platform/ios/WebDocumentText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -253,6 +254,16 @@ class Reader {
             m_InHead = false;
             m_Doc.hasBackground = ParseColor(tag.Attribute("bgcolor"), m_Doc.background);
             m_Doc.hasTextColor = ParseColor(tag.Attribute("text"), m_Doc.textColor);
+            ParseColor(tag.Attribute("link"), m_Doc.linkColor);
+        }
+        if (name == "a") {
+            // A link inside another ends it, as a browser reads such markup.
+            CloseLink();
+            if (!tag.closing) {
+                m_Link = WebTextLink{std::string::npos, 0, tag.Attribute("href"), tag.Attribute("onclick")};
+                m_InLink = true;
+            }
+            return;
         }
         if (name == "br") {
             if (!m_Current.empty() && m_Current.back() != '\n') m_Current += '\n';
@@ -295,6 +306,7 @@ class Reader {
             }
             if (m_Space && !m_Current.empty() && m_Current.back() != '\n') m_Current += ' ';
             m_Space = false;
+            if (m_InLink && m_Link.begin == std::string::npos) m_Link.begin = m_Current.size();
             m_Current += c;
         }
     }
@@ -314,15 +326,39 @@ class Reader {
         return out;
     }
 
+    // The open link's text so far joins the block's links; it goes on in the next block, if any.
+    void EndLinkPart() {
+        if (!m_InLink) return;
+        const size_t end = m_Current.size();
+        if (m_Link.begin != std::string::npos && end > m_Link.begin) {
+            WebTextLink part = m_Link;
+            part.end = end;
+            m_Links.push_back(std::move(part));
+        }
+        m_Link.begin = std::string::npos;
+    }
+    void CloseLink() {
+        EndLinkPart();
+        m_InLink = false;
+    }
+
     void Flush() {
         while (!m_Current.empty() && m_Current.back() == '\n') m_Current.pop_back();
-        if (!m_Current.empty()) m_Doc.blocks.push_back(WebTextBlock{m_Kind, m_Level, std::move(m_Current)});
+        EndLinkPart();
+        if (!m_Current.empty()) {
+            for (WebTextLink& link : m_Links) link.end = std::min(link.end, m_Current.size());
+            m_Doc.blocks.push_back(WebTextBlock{m_Kind, m_Level, std::move(m_Current), std::move(m_Links)});
+        }
         m_Current.clear();
+        m_Links.clear();
         m_Space = false;
     }
 
     WebDocumentText m_Doc;
     std::string m_Current;
+    std::vector<WebTextLink> m_Links;  // the current block's
+    WebTextLink m_Link;                // the open link; begin npos until its first character
+    bool m_InLink = false;
     WebTextBlock::Kind m_Kind = WebTextBlock::Kind::Paragraph;
     int m_Level = 0;
     bool m_Space = false;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <unordered_map>
 
+#include "platform/ios/URLParts.h"
 #include "platform/ios/WWW.h"
 #include "platform/ios/WebStorage.h"
 
@@ -36,7 +38,9 @@ int64_t URLErrorCodeOf(const std::string& error) {
     return -1;
 }
 
-// "404: not found": the server answered with an error status (the page shows the server's answer).
+// "404: not found": the server answered with an error status. The web request keeps no body of such an answer, so
+// there is no page to show: the load fails as a bad server response, and the view's owner says so as for any failed
+// load (a blank page would tell a person nothing).
 bool IsHttpStatusError(const std::string& error) {
     return error.size() > 4 && std::isdigit(static_cast<unsigned char>(error[0])) &&
            std::isdigit(static_cast<unsigned char>(error[1])) && std::isdigit(static_cast<unsigned char>(error[2])) &&
@@ -80,8 +84,10 @@ struct WebViewFetches {
         }
         const std::string errorText = error != nullptr ? error : "";
         view.CancelFetch();
-        if (error == nullptr || IsHttpStatusError(errorText))
+        if (error == nullptr)
             view.FinishLoad(document);
+        else if (IsHttpStatusError(errorText))
+            view.FailLoad(ErrorRecord{kURLErrorDomain, kURLErrorBadServerResponse, errorText});
         else
             view.FailLoad(ErrorRecord{kURLErrorDomain, URLErrorCodeOf(errorText), errorText});
     }
@@ -112,7 +118,7 @@ void ScrollView::SetZoomScale(float scale) {
 
 namespace {
 // The shown web view with a page under a point of root (its origin summed up the tree), the frontmost first.
-WebView* WebViewAt(View& view, const View& root, const Point& at, Point origin) {
+WebView* WebViewAt(View& view, const View& root, const Point& at, Point origin, Point* inView) {
     if (&view != &root) {
         if (view.IsHidden()) return nullptr;
         origin.x += view.Frame().origin.x;
@@ -121,18 +127,160 @@ WebView* WebViewAt(View& view, const View& root, const Point& at, Point origin) 
     const std::vector<View*>& subviews = view.Subviews();
     for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
         if (*it != nullptr)
-            if (WebView* found = WebViewAt(**it, root, at, origin)) return found;
+            if (WebView* found = WebViewAt(**it, root, at, origin, inView)) return found;
     auto* web = dynamic_cast<WebView*>(&view);
     if (web == nullptr || web->Document().empty()) return nullptr;
     const Size& size = view.Frame().size;
     const bool inside =
         at.x >= origin.x && at.y >= origin.y && at.x < origin.x + size.width && at.y < origin.y + size.height;
+    if (inside && inView != nullptr) *inView = Point{at.x - origin.x, at.y - origin.y};
     return inside ? web : nullptr;
+}
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+    for (size_t i = 0; prefix[i] != 0; ++i)
+        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+// A quoted text of a script at text[i] (its quote), escapes read; false when it does not close.
+bool ReadQuoted(const std::string& text, size_t& i, std::string& out) {
+    const char quote = text[i++];
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == quote) {
+            ++i;
+            return true;
+        }
+        if (c == '\\' && i + 1 < text.size()) {
+            c = text[++i];
+            if (c == 'n') c = '\n';
+            if (c == 't') c = '\t';
+        }
+        out += c;
+    }
+    return false;
+}
+
+// The statements of a small script, split at ";" outside quotes.
+std::vector<std::string> Statements(const std::string& script) {
+    std::vector<std::string> out;
+    std::string current;
+    for (size_t i = 0; i < script.size();) {
+        const char c = script[i];
+        if (c == '\'' || c == '"') {
+            const size_t from = i;
+            std::string ignored;
+            ReadQuoted(script, i, ignored);
+            current += script.substr(from, i - from);
+            continue;
+        }
+        if (c == ';') {
+            out.push_back(Trimmed(current));
+            current.clear();
+        } else {
+            current += c;
+        }
+        ++i;
+    }
+    out.push_back(Trimmed(current));
+    return out;
+}
+
+// "name('text')": the function's name and its one argument; false for any other statement.
+bool ReadCall(const std::string& statement, std::string& name, std::string& argument) {
+    size_t i = 0;
+    while (i < statement.size() && (std::isalnum(static_cast<unsigned char>(statement[i])) || statement[i] == '_' ||
+                                    statement[i] == '.' || statement[i] == '$'))
+        ++i;
+    if (i == 0) return false;
+    name = statement.substr(0, i);
+    while (i < statement.size() && statement[i] == ' ') ++i;
+    if (i >= statement.size() || statement[i] != '(') return false;
+    ++i;
+    while (i < statement.size() && statement[i] == ' ') ++i;
+    if (i >= statement.size() || (statement[i] != '\'' && statement[i] != '"')) return false;
+    argument.clear();
+    if (!ReadQuoted(statement, i, argument)) return false;
+    while (i < statement.size() && statement[i] == ' ') ++i;
+    return i + 1 == statement.size() && statement[i] == ')';
 }
 }  // namespace
 
+WebView* ShownWebViewAt(View& root, const Point& at, Point* inView) {
+    return WebViewAt(root, root, at, Point{}, inView);
+}
+
+std::string ResolveLinkURL(const std::string& pageURL, const std::string& written) {
+    const std::string href = Trimmed(written);
+    if (href.empty() || href[0] == '#' || StartsWithNoCase(href, "javascript:")) return std::string();
+    const std::optional<URLParts> absolute = ParseURL(href);
+    if (absolute && !absolute->scheme.empty()) return href;
+    const size_t schemeEnd = pageURL.find(':');
+    if (schemeEnd == std::string::npos) return href;
+    if (href.rfind("//", 0) == 0) return pageURL.substr(0, schemeEnd + 1) + href;
+    // The page's URL without its query and fragment, and where its path begins.
+    const std::string page = pageURL.substr(0, pageURL.find_first_of("?#"));
+    const size_t authority = page.compare(schemeEnd + 1, 2, "//") == 0 ? schemeEnd + 3 : schemeEnd + 1;
+    const size_t pathStart = std::min(page.find('/', authority), page.size());
+    if (href[0] == '/') return page.substr(0, pathStart) + href;
+    if (href[0] == '?') return page + href;
+    const size_t lastSlash = page.rfind('/');
+    if (lastSlash == std::string::npos || lastSlash < pathStart) return page.substr(0, pathStart) + "/" + href;
+    return page.substr(0, lastSlash + 1) + href;
+}
+
+const WebView::LinkArea* WebView::LinkAt(const Point& inView) const {
+    const Point offset = const_cast<WebView*>(this)->GetScrollView()->ContentOffset();
+    const float x = inView.x + offset.x, y = inView.y + offset.y;
+    for (const LinkArea& link : m_LinkAreas)
+        if (x >= link.x && x < link.x + link.width && y >= link.y && y < link.y + link.height) return &link;
+    return nullptr;
+}
+
+void WebView::SetPageFunction(const std::string& name, PageFunction function) {
+    if (function)
+        m_PageFunctions[name] = std::move(function);
+    else
+        m_PageFunctions.erase(name);
+}
+
+void WebView::FollowLink(const LinkArea& tapped) {
+    const LinkArea link = tapped;  // the calls below may lay the page out anew
+    Depth depth(*this);
+    bool followHref = true;
+    const std::string href = Trimmed(link.href);
+    std::string script = link.onclick;
+    if (StartsWithNoCase(href, "javascript:")) script += ";" + href.substr(11);
+    for (const std::string& statement : Statements(script)) {
+        if (statement == "return false") {
+            followHref = false;
+            break;
+        }
+        std::string name, argument;
+        if (!ReadCall(statement, name, argument)) continue;
+        auto function = m_PageFunctions.find(name);
+        if (function != m_PageFunctions.end()) {
+            const PageFunction call = function->second;
+            call(*this, argument);
+        }
+    }
+    if (!followHref) return;
+    const std::string url = ResolveLinkURL(m_DocumentURL, href);
+    if (url.empty()) return;
+    URLRequest request;
+    request.url = url;
+    Navigate(request, kNavigationLinkClicked, -1);
+}
+
 bool WebViewTakesWheelAt(View& root, const Point& at, float notchesY) {
-    WebView* web = WebViewAt(root, root, at, Point{});
+    WebView* web = WebViewAt(root, root, at, Point{}, nullptr);
     if (web == nullptr) return false;
     ScrollView* scroll = web->GetScrollView();
     Point offset = scroll->ContentOffset();
@@ -244,6 +392,7 @@ void WebView::FinishLoad(const std::string& document, const Size& contentSize) {
     EndLoad();
     m_Document = document;
     m_DocumentURL = m_Request.url;
+    m_LinkAreas.clear();  // laid out again when the page is painted
     if (historyIndex >= 0 && size_t(historyIndex) < m_History.size()) {
         m_Index = historyIndex;
     } else {

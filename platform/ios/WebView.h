@@ -5,14 +5,15 @@
 //
 // Loads: by default a load fetches its document through the shell's web request (WWW.h) with the web
 // view's user agent and the shared storage's cookies, and ends, a frame or more later, in the delegate's
-// finish (the body becomes the document; an HTTP error status shows an empty page) or failure (the
-// platform's error codes; the request's timeout counts on the frame clock). In the driven mode tests play
-// the network and the page instead: FinishLoad and FailLoad end the load in progress, PageNavigates is a
+// finish (the body becomes the document) or failure (the platform's error codes: an HTTP error status is a bad
+// server response, kURLErrorBadServerResponse; the request's timeout counts on the frame clock). In the driven mode
+// tests play the network and the page instead: FinishLoad and FailLoad end the load in progress, PageNavigates is a
 // navigation the page starts (a link, a script setting location.href, a frame). Scripts are recorded;
 // each answers what a test set for its exact text, "window.location.href" the shown document's URL,
 // "navigator.userAgent" the user agent, anything else "". Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ extern const char* const kWebKitErrorDomain;  // "WebKitErrorDomain"
 extern const char* const kURLErrorDomain;     // "NSURLErrorDomain"
 // The load was interrupted because the delegate refused a navigation.
 constexpr int64_t kWebKitErrorFrameLoadInterrupted = 102;
+// The server answered with an error status (4xx, 5xx): no page to show.
+constexpr int64_t kURLErrorBadServerResponse = -1011;
 
 class WebView;
 
@@ -149,6 +152,28 @@ class WebView : public View {
     void FailLoad(const ErrorRecord& error);
     void SetScriptAnswer(const std::string& script, const std::string& answer) { m_Answers[script] = answer; }
 
+    // --- Links a person taps ---
+    // Where the shown page's links are laid out (the painter of the page sets them), in the page's points: x from
+    // the view's left, y from the page's top (the scroll offset not taken off).
+    struct LinkArea {
+        float x = 0, y = 0, width = 0, height = 0;
+        std::string href;
+        std::string onclick;
+    };
+    void SetLinkAreas(std::vector<LinkArea> areas) { m_LinkAreas = std::move(areas); }
+    const std::vector<LinkArea>& LinkAreas() const { return m_LinkAreas; }
+    // The link under a point of the view (its own points, the page scrolled as shown); null where none is.
+    const LinkArea* LinkAt(const Point& inView) const;
+    // Follows a link as the page would on a tap: its onclick first (the page's functions it calls run; a "return
+    // false" keeps the page where it is), then its href resolved against the page's URL, a navigation of type
+    // link-clicked; an empty href, a fragment of the same page or a script URL does not navigate.
+    void FollowLink(const LinkArea& link);
+    // A function the page's scripts can call by name with one text ("window.bridge.send"): the only script the
+    // view understands, in a link's onclick or "javascript:" href. Set by the view's owner, whose page script
+    // defines it on a phone; an empty handler removes it.
+    using PageFunction = std::function<void(WebView& view, const std::string& argument)>;
+    void SetPageFunction(const std::string& name, PageFunction function);
+
     // --- Records ---
     struct Navigation {
         URLRequest request;
@@ -183,6 +208,8 @@ class WebView : public View {
     std::string m_Document;
     std::string m_DocumentURL;
     std::map<std::string, std::string> m_Answers;
+    std::vector<LinkArea> m_LinkAreas;
+    std::map<std::string, PageFunction> m_PageFunctions;
     std::vector<Navigation> m_Navigations;
     std::vector<URLRequest> m_Loads;
     std::vector<std::string> m_Scripts;
@@ -197,6 +224,11 @@ class WebView : public View {
 // it, a notch at a time, as the system's views take their input before the game's view; true when one did.
 constexpr float kWebViewWheelNotchPoints = 48;
 bool WebViewTakesWheelAt(View& root, const Point& at, float notchesY);
+// The frontmost shown web view with a page under a point of root, and the point in its own points; null: none.
+WebView* ShownWebViewAt(View& root, const Point& at, Point* inView = nullptr);
+// A link's href as a URL against the page's URL: absolute as written, "//host…" with the page's scheme, "/path"
+// on the page's host, else beside the page's last path segment; empty for none ("", "#…", "javascript:…").
+std::string ResolveLinkURL(const std::string& pageURL, const std::string& href);
 
 // How loads end: fetched through the web request (the default) or played by tests.
 enum class WebViewLoading : uint8_t { Fetch, Driven };

@@ -4,8 +4,10 @@
 // the sound manager and the common popup.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Classes/MorvaEngineEntry.h"
@@ -25,6 +27,7 @@
 #include "game/common/tests/CommonSounds.h"
 #include "game/common/tests/SceneWorld.h"
 #include "game/model/SoundBankInfo.h"
+#include "platform/ios/Application.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/SystemServices.h"
 #include "platform/ios/WWW.h"
@@ -431,6 +434,27 @@ TEST_F(WebViewPopupTest, PageMessagesMoveToAScreenOrRunACommand) {
     EXPECT_FALSE(WebViewPopup::get_Instance()->get_IsShowWebView());
 }
 
+// A person's tap on the page's links: the sample pages' links call the page script's bridge, which the game hears
+// as the page's messages, the same as when the page's script sends them itself.
+TEST_F(WebViewPopupTest, TappedLinksOfThePageSendTheirMessagesThroughThePageBridge) {
+    WebViewPopupView* view = Show(WindowType::FullScreen, host_ + "news/index");
+    ios::WebView* page = Page(view);
+    ASSERT_NE(page, nullptr);
+    page->FollowLink({0, 0, 1, 1, "#", "window.morva.send('command=close');return false;"});
+    Deliver();
+    EXPECT_TRUE(Calls().empty()) << "no page has loaded yet, so nothing defines the bridge";
+    page->FinishLoad("<p><a href=\"#\">x</a></p>");
+    Deliver();
+    page->FollowLink({0, 0, 1, 1, "#", "window.morva.send('tab=2 & more');return false;"});
+    Deliver();
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(WebViewPopup::get_Instance()->get_IsShowWebView());
+    page->FollowLink({0, 0, 1, 1, "#", "window.morva.send('command=close');return false;"});
+    Deliver();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"close false"}));
+    EXPECT_FALSE(WebViewPopup::get_Instance()->get_IsShowWebView());
+}
+
 TEST_F(WebViewPopupTest, AFailedLoadClosesThePopupAndSaysSo) {
     WebViewPopupView* view = Show(WindowType::FullScreen, host_ + "news/index");
     Page(view)->FailLoad(ios::ErrorRecord{ios::kURLErrorDomain, -1009, "offline"});
@@ -442,6 +466,51 @@ TEST_F(WebViewPopupTest, AFailedLoadClosesThePopupAndSaysSo) {
     EXPECT_EQ(ShownMessage(), "The page could not be loaded.");
     CommonPopup::get_Instance()->ForceOnClickLeftButton();  // its OK closes it
     EXPECT_FALSE(CommonPopup::get_Instance()->get_IsShowPopup());
+}
+
+// Fetched from the server for real: a page answered with an error status has nothing to show, so the person is told
+// as for a failed load instead of looking at an empty overlay.
+TEST_F(WebViewPopupTest, APageAnsweredWithAnHttpErrorSaysSoInsteadOfShowingNothing) {
+    struct Case {
+        int status;
+        bool shows;  // the page stays open with its text
+    };
+    const Case cases[] = {{200, true}, {404, false}, {500, false}, {503, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        gameapitest::GameReply page;
+        page.body = "<html><body><p>news</p></body></html>";
+        page.status = c.status;
+        server_->Answer("news/index", page);
+        ios::SetWebViewLoading(ios::WebViewLoading::Fetch);
+        WebViewPopupView* view = Show(WindowType::FullScreen, host_ + "news/index");
+        ASSERT_NE(Page(view), nullptr);
+        const bool ended = FramesUntil([&] {
+            // The web view's fetch is polled on the main run loop, which the game's frames leave alone here.
+            ios::GetMainRunLoop().RunOnce();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            DeliverPluginMessages();
+            return CommonPopup::get_Instance()->get_IsShowPopup() ||
+                   (Page(WebViewPopup::get_Instance()->get_PopupView()) != nullptr &&
+                    !Page(WebViewPopup::get_Instance()->get_PopupView())->IsLoading() &&
+                    !Page(WebViewPopup::get_Instance()->get_PopupView())->Document().empty());
+        });
+        ios::SetWebViewLoading(ios::WebViewLoading::Driven);
+        ASSERT_TRUE(ended);
+        Deliver();
+        Deliver();
+        EXPECT_EQ(WebViewPopup::get_Instance()->get_IsShowWebView(), c.shows);
+        EXPECT_EQ(CommonPopup::get_Instance()->get_IsShowPopup(), !c.shows);
+        if (c.shows) {
+            EXPECT_NE(Page(view)->Document().find("news"), std::string::npos);
+            WebViewPopup::get_Instance()->Close(false);
+        } else {
+            EXPECT_EQ(ShownMessage(), "The page could not be loaded.");
+            CommonPopup::get_Instance()->ForceOnClickLeftButton();
+        }
+        Deliver();
+        Calls().clear();
+    }
 }
 
 TEST_F(WebViewPopupTest, OnePopupAtATimeAndClosingNothingCallsNothing) {

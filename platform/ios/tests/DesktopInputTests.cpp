@@ -285,6 +285,62 @@ TEST_F(DesktopFingersTest, TheWheelOverAPageScrollsThePageAndNoFingerReachesTheG
     ios::SetWebViewLoading(ios::WebViewLoading::Fetch);
 }
 
+// A click on a page's link is the page's: lifted on the link, the link is followed as the page would follow it (a
+// page function its onclick calls, or its href), and the game under the page never sees the finger.
+TEST_F(DesktopFingersTest, AClickOnAPagesLinkFollowsItAndNoFingerReachesTheGame) {
+    ios::SetWebViewLoading(ios::WebViewLoading::Driven);
+    ios::WebView web(ios::MakeRect(100, 50, 400, 300));
+    view_.AddSubview(&web);
+    ios::URLRequest request;
+    request.url = "https://127.0.0.1/page/terms";
+    web.LoadRequest(request);
+    web.FinishLoad("<p><a onclick=\"send('close')\">x</a> <a href=\"help/1\">y</a></p>", ios::Size{400, 2000});
+    std::vector<std::string> sent;
+    web.SetPageFunction("send", [&sent](ios::WebView&, const std::string& text) { sent.push_back(text); });
+    // As the page's painter lays them out, in the view's points from the page's top.
+    web.SetLinkAreas({{16, 16, 40, 20, "#", "send('close');return false;"}, {16, 216, 40, 20, "help/1", ""}});
+    web.GetScrollView()->SetContentOffset(Point{0, 200});  // the second link shows at y 16 of the view
+
+    struct Case {
+        Point down, up;  // root points; the view's origin is (100, 50)
+        bool followed;
+        bool gameSeesIt;
+    };
+    const Case cases[] = {
+        {{130, 75}, {130, 75}, true, false},    // the second link, scrolled into view
+        {{130, 75}, {135, 80}, true, false},    // moved a little, still on it
+        {{130, 75}, {300, 300}, false, false},  // dragged off: nothing follows
+        {{300, 300}, {130, 75}, false, true},   // down beside the links: the game's finger
+        {{50, 75}, {50, 75}, false, true},      // outside the page
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.down.x) + "," + std::to_string(c.down.y));
+        const size_t navigations = web.Navigations().size();
+        fingers_.Down(DesktopFingers::kMouseFinger, c.down, time_, 1);
+        fingers_.PointerMoved(c.up, time_);
+        fingers_.Up(DesktopFingers::kMouseFinger, time_);
+        EXPECT_EQ(!Frame().empty(), c.gameSeesIt);
+        EXPECT_FALSE(fingers_.IsOnPage(DesktopFingers::kMouseFinger));
+        ASSERT_EQ(web.Navigations().size(), navigations + (c.followed ? 1 : 0));
+        if (c.followed) {
+            EXPECT_EQ(web.Navigations().back().request.url, "https://127.0.0.1/page/help/1");
+            EXPECT_EQ(web.Navigations().back().type, ios::kNavigationLinkClicked);
+        }
+        for (int i = 0; i < 4; ++i) Frame();
+    }
+    EXPECT_TRUE(sent.empty());
+    // Scrolled back: the first link's onclick calls the page's function and its "return false" keeps the page.
+    web.GetScrollView()->SetContentOffset(Point{0, 0});
+    const size_t navigations = web.Navigations().size();
+    fingers_.Down(DesktopFingers::kMouseFinger, Point{120, 70}, time_, 1);
+    fingers_.Up(DesktopFingers::kMouseFinger, time_);
+    EXPECT_TRUE(Frame().empty());
+    EXPECT_EQ(sent, (std::vector<std::string>{"close"}));
+    EXPECT_EQ(web.Navigations().size(), navigations);
+    web.RemoveFromSuperview();
+    ios::SetWebViewLoading(ios::WebViewLoading::Fetch);
+}
+
 TEST(DesktopTextEntry, TypingComposingAndBackspaceReachTheKeyboardsField) {
     ios::GetMainRunLoop().Reset();
     ios::ResetKeyboard();

@@ -62,6 +62,41 @@ TEST(WebDocumentText, PagesReadAsBlocksOfTextAndNothingRuns) {
     EXPECT_FALSE(plain.hasTextColor);
 }
 
+// Each link of a block as "[text|href|onclick]", in order.
+std::string DescribeLinks(const ios::WebDocumentText& doc) {
+    std::string out;
+    for (const ios::WebTextBlock& block : doc.blocks) {
+        out += "{";
+        for (const ios::WebTextLink& link : block.links)
+            out +=
+                "[" + block.text.substr(link.begin, link.end - link.begin) + "|" + link.href + "|" + link.onclick + "]";
+        out += "}";
+    }
+    return out;
+}
+
+TEST(WebDocumentText, LinksKeepWhereTheirTextLiesAndWhereTheyLead) {
+    struct Case {
+        const char* html;
+        const char* links;
+    };
+    const Case cases[] = {
+        {"<p>text <a href=\"news/view?id=1&amp;x=2\">more</a> here</p>", "{[more|news/view?id=1&x=2|]}"},
+        {"<p><a href=\"#\" onclick=\"window.morva.send('command=close');return false;\">閉じる</a></p>",
+         "{[閉じる|#|window.morva.send('command=close');return false;]}"},
+        {"<p><a href=a>one</a><a href=b>two</a></p>", "{[one|a|][two|b|]}"},
+        {"<p><a href=a>outer <a href=b>inner</a> after</a></p>", "{[outer|a|][inner|b|]}"},
+        {"<a href=a>run <p>on</p></a>", "{[run|a|]}{[on|a|]}"},
+        {"<ul><li><a href=x>item</a></li></ul>", "{[item|x|]}"},
+        {"<p><a href=x>  </a>empty</p>", "{}"},
+        {"<p><a href=x>unclosed", "{[unclosed|x|]}"},
+        {"<p>a<a href=x><br>b</a></p>", "{[b|x|]}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DescribeLinks(ios::ReadWebDocumentText(c.html)), c.links) << c.html;
+    EXPECT_EQ(ios::ReadWebDocumentText("<body link=\"#123456\"><a href=x>y</a>").linkColor, 0x123456u);
+    EXPECT_EQ(ios::ReadWebDocumentText("<a href=x>y</a>").linkColor, 0x0000EEu);
+}
+
 TEST(WebDocumentText, AHugeOrDeeplyNestedPageIsReadWithoutFailing) {
     std::string nested;
     for (int i = 0; i < 100000; ++i) nested += "<div><b>";

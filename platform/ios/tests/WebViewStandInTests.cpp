@@ -205,8 +205,8 @@ TEST_F(WebViewStandInTest, FetchedLoadsCarryHeadersAgentAndCookiesAndEndByTheirO
     EXPECT_EQ(sent.Header("Cookie"), "token=t1");
     EXPECT_EQ(sent.Header("User-Agent"), ios::SystemWebUserAgent());
 
-    // An error status shows the server's page (empty here); an unreachable server fails; so does a
-    // request that outlives its timeout.
+    // An error status has no page to show: it fails as a bad server response, as an unreachable server
+    // fails and a request that outlives its timeout.
     view_.LoadRequest(PageRequest(server.Url("/missing")));
     RunUntilLoaded();
     request = PageRequest("http://127.0.0.1:1/closed");
@@ -219,8 +219,72 @@ TEST_F(WebViewStandInTest, FetchedLoadsCarryHeadersAgentAndCookiesAndEndByTheirO
     std::vector<std::string> ends;
     for (const std::string& call : delegate_.calls)
         if (call.rfind("finish", 0) == 0 || call.rfind("fail", 0) == 0) ends.push_back(call);
-    EXPECT_EQ(ends, (std::vector<std::string>{"finish " + server.Url("/news"), "finish " + server.Url("/missing"),
-                                              "fail -1004", "fail -1001"}));
+    EXPECT_EQ(ends,
+              (std::vector<std::string>{"finish " + server.Url("/news"), "fail -1011", "fail -1004", "fail -1001"}));
+    EXPECT_EQ(view_.Document(), "<html>news</html>") << "a failed load leaves the page shown before";
+}
+
+TEST(WebViewLinks, AHrefResolvesAgainstThePagesURLOrLeadsNowhere) {
+    struct Case {
+        const char* href;
+        const char* url;  // "" leads nowhere
+    };
+    const std::string page = "https://127.0.0.1:8443/news/index?page=2#top";
+    const Case cases[] = {
+        {"https://other.example/a", "https://other.example/a"},
+        {"mailto:a@b.c", "mailto:a@b.c"},
+        {"//cdn.example/x", "https://cdn.example/x"},
+        {"/help/1", "https://127.0.0.1:8443/help/1"},
+        {"view?id=3", "https://127.0.0.1:8443/news/view?id=3"},
+        {"?page=3", "https://127.0.0.1:8443/news/index?page=3"},
+        {"  view  ", "https://127.0.0.1:8443/news/view"},
+        {"", ""},
+        {"#", ""},
+        {"#section", ""},
+        {"JavaScript:void(0)", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ios::ResolveLinkURL(page, c.href), c.url) << c.href;
+    EXPECT_EQ(ios::ResolveLinkURL("https://127.0.0.1:8443", "a"), "https://127.0.0.1:8443/a");
+}
+
+TEST_F(WebViewStandInTest, AFollowedLinkRunsThePagesFunctionsItCallsThenItsHref) {
+    view_.LoadRequest(PageRequest("https://a.example/news/index"));
+    view_.FinishLoad("<p>x</p>");
+    std::vector<std::string> sent;
+    view_.SetPageFunction("window.bridge.send",
+                          [&sent](ios::WebView&, const std::string& text) { sent.push_back(text); });
+    struct Case {
+        const char* href;
+        const char* onclick;
+        const char* sent;      // texts the page's function got, joined by "|"
+        const char* followed;  // the URL navigated to, "" for none
+    };
+    const Case cases[] = {
+        {"#", "window.bridge.send('command=close');return false;", "command=close", ""},
+        {"next", "window.bridge.send(\"a;b\"); window.bridge.send('it\\'s')", "a;b|it's",
+         "https://a.example/news/next"},
+        {"next", "return false; window.bridge.send('late')", "", ""},
+        {"javascript:window.bridge.send('from href')", "", "from href", ""},
+        {"next", "unknown('x');alert(document.cookie)", "", "https://a.example/news/next"},
+        {"#", "window.bridge.send('unclosed);", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.onclick);
+        sent.clear();
+        const size_t navigations = view_.Navigations().size();
+        view_.FollowLink(ios::WebView::LinkArea{0, 0, 1, 1, c.href, c.onclick});
+        std::string joined;
+        for (const std::string& text : sent) joined += (joined.empty() ? "" : "|") + text;
+        EXPECT_EQ(joined, c.sent);
+        if (*c.followed == 0) {
+            EXPECT_EQ(view_.Navigations().size(), navigations);
+        } else {
+            ASSERT_EQ(view_.Navigations().size(), navigations + 1);
+            EXPECT_EQ(view_.Navigations().back().request.url, c.followed);
+            EXPECT_EQ(view_.Navigations().back().type, ios::kNavigationLinkClicked);
+            view_.FinishLoad("<p>x</p>");
+        }
+    }
 }
 
 TEST_F(WebViewStandInTest, AViewGoneWhileFetchingIsNeverReached) {

@@ -357,6 +357,16 @@ void QMPWebView::DidFinishLoad(ios::WebView& view) {
     scaleToFitWebView();
     const std::string& script = QMPWebConfig::sharedConfig().pluginScript;
     if (!script.empty()) view.StringByEvaluatingJavaScript(script);
+    // The view runs no scripts, so the one thing the page script gives a page, its bridge's send (the text
+    // URI-encoded after the scheme, set as the page's location), is given to the page's links here.
+    if (!script.empty())
+        view.SetPageFunction(kPageBridgeSend, [](ios::WebView& page, const std::string& text) {
+            const std::string& scheme = QMPWebConfig::sharedConfig().pluginScheme;
+            if (scheme.empty()) return;
+            ios::URLRequest message;
+            message.url = scheme + URIEncoding::stringByEncodingURIComponent(text, "!*'()");
+            page.PageNavigates(message, ios::kNavigationOther);
+        });
     sendMessage("HandleSuccessLoad", view.Request().url);
 }
 

@@ -44,6 +44,9 @@ void _QMPWebView_Destroy(void* instance);
 
 namespace morva::plugins {
 
+// The page script's bridge function, as a page's link calls it ("window.morva.send('command=close')").
+constexpr const char* kPageBridgeSend = "window.morva.send";
+
 class QMPWebConfig {
   public:
     static QMPWebConfig& sharedConfig();
