@@ -18,6 +18,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "platform/ios/Application.h"
 #include "platform/ios/OnScreenKeyboard.h"
 #include "platform/ios/Screen.h"
 #include "platform/ios/SystemFontFolders.h"
@@ -257,7 +258,7 @@ constexpr const char* kCancelTitle = "キャンセル";
 
 // The text of an input with its composition underlined and the caret after it, scrolled so the caret shows.
 void PaintInputText(Picture& p, const ios::TextInputView& input, const std::string& placeholder, float x, float top,
-                    float width, float size, const PixelRect& clip, std::string& signature) {
+                    float width, float size, const PixelRect& clip, std::string& signature, Caret* caretApart) {
     const bool editing = input.IsFirstResponder();
     const bool secure = input.Traits().secureTextEntry;
     const std::string& text = input.Text();
@@ -285,7 +286,17 @@ void PaintInputText(Picture& p, const ios::TextInputView& input, const std::stri
         FillPoints(p, pen, top + size + 1, composingWidth, 2, kCompositionColor, inside);
         pen += composingWidth;
     }
-    if (editing) FillPoints(p, pen + 0.5f, top - 1, 2, size + 3, kCaretColor, inside);
+    if (!editing) return;
+    if (caretApart != nullptr) {
+        // Clipped to the field as painting would clip it.
+        const float x0 = std::max(pen + 0.5f, float(inside.x0) / p.scale);
+        const float x1 = std::min(pen + 2.5f, float(inside.x1) / p.scale);
+        const float y0 = std::max(top - 1, float(inside.y0) / p.scale);
+        const float y1 = std::min(top + size + 2, float(inside.y1) / p.scale);
+        if (x1 > x0 && y1 > y0) *caretApart = Caret{true, x0, y0, x1 - x0, y1 - y0};
+        return;
+    }
+    FillPoints(p, pen + 0.5f, top - 1, 2, size + 3, kCaretColor, inside);
 }
 
 void PaintButtons(Picture& p, float right, float top, float height, const PixelRect& clip) {
@@ -302,7 +313,7 @@ void PaintButtons(Picture& p, float right, float top, float height, const PixelR
     PaintText(p, kCancelTitle, cancelX, textTop, kButtonFontSize, kButtonTextColor, clip);
 }
 
-void PaintToolbar(Picture& p, const ios::View& root, ios::Toolbar& bar, std::string& signature) {
+void PaintToolbar(Picture& p, const ios::View& root, ios::Toolbar& bar, std::string& signature, Caret* caret) {
     const ios::Point at = OriginIn(root, bar);
     const ios::Size size = bar.Frame().size;
     signature += "toolbar" + std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(size.width) +
@@ -321,12 +332,12 @@ void PaintToolbar(Picture& p, const ios::View& root, ios::Toolbar& bar, std::str
         FillRoundedPoints(p, fx, fy, fieldW, fieldH, 6, kFieldColor, kFieldBorderColor, clip);
         const float textSize = std::min(kFieldFontSize, fieldH - 6);
         PaintInputText(p, *field, field->Placeholder(), fx + 7, fy + (fieldH - textSize) * 0.5f, fieldW - 14, textSize,
-                       clip, signature);
+                       clip, signature, caret);
     }
     PaintButtons(p, at.x + size.width, at.y, size.height, clip);
 }
 
-void PaintTextView(Picture& p, const ios::View& root, ios::TextView& view, std::string& signature) {
+void PaintTextView(Picture& p, const ios::View& root, ios::TextView& view, std::string& signature, Caret* caret) {
     const ios::Point at = OriginIn(root, view);
     const ios::Size size = view.Frame().size;
     signature += "textview" + std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(size.width) +
@@ -337,7 +348,7 @@ void PaintTextView(Picture& p, const ios::View& root, ios::TextView& view, std::
     FillRoundedPoints(p, at.x + 8, at.y + 6, std::max(0.0f, size.width - buttons - 16), size.height - 12, 6,
                       kFieldColor, kFieldBorderColor, clip);
     PaintInputText(p, view, std::string(), at.x + 15, at.y + 12, std::max(0.0f, size.width - buttons - 30),
-                   kTextViewFontSize, clip, signature);
+                   kTextViewFontSize, clip, signature, caret);
     PaintButtons(p, at.x + size.width, at.y, 48, clip);
 }
 
@@ -478,16 +489,16 @@ void PaintWebView(Picture& p, const ios::View& root, ios::WebView& view, std::st
 
 bool Shown(const ios::View& view) { return !view.IsHidden() && view.Frame().size.width > 0; }
 
-void PaintTree(Picture& p, const ios::View& root, ios::View& view, bool& any, std::string& signature) {
+void PaintTree(Picture& p, const ios::View& root, ios::View& view, bool& any, std::string& signature, Caret* caret) {
     for (ios::View* child : view.Subviews()) {
         if (child == nullptr || !Shown(*child)) continue;
         if (auto* bar = dynamic_cast<ios::Toolbar*>(child)) {
-            PaintToolbar(p, root, *bar, signature);
+            PaintToolbar(p, root, *bar, signature, caret);
             any = true;
             continue;  // its field is painted as its item
         }
         if (auto* textView = dynamic_cast<ios::TextView*>(child)) {
-            PaintTextView(p, root, *textView, signature);
+            PaintTextView(p, root, *textView, signature, caret);
             any = true;
             continue;
         }
@@ -496,7 +507,7 @@ void PaintTree(Picture& p, const ios::View& root, ios::View& view, bool& any, st
             any = any || !web->Document().empty();
             continue;
         }
-        PaintTree(p, root, *child, any, signature);
+        PaintTree(p, root, *child, any, signature, caret);
     }
 }
 
@@ -508,6 +519,10 @@ struct Drawing {
     bool any = false;
     PPtr<Morva::Texture2D> texture;
     int textureW = 0, textureH = 0;
+    bool uploaded = false;
+    Caret caret;           // apart from the picture
+    double changedAt = 0;  // when what the views show last changed: the caret's blink starts there
+    PPtr<Morva::Texture2D> caretTexture;
 };
 Drawing& State() {
     static auto* drawing = new Drawing();
@@ -541,6 +556,37 @@ Morva::Texture2D* UploadPicture(Drawing& d) {
     return texture;
 }
 
+// A texture of the caret's one colour, made once.
+Morva::Texture2D* CaretTexture(Drawing& d) {
+    if (Morva::Texture2D* made = d.caretTexture.Get()) return made;
+    auto* texture = CreateObject<Morva::Texture2D>(MemoryLabel::Texture);
+    if (texture == nullptr) return nullptr;
+    texture->Reset();
+    texture->AwakeAfterLoad(0);
+    texture->SetHideFlags(kHideAndDontSave);
+    texture->SetName("System views caret");
+    if (!texture->InitTexture(2, 2, kTexFormatRGBA32, 0, 1)) {
+        DestroySingleObject(texture);
+        return nullptr;
+    }
+    texture->SetWrapMode(1);
+    texture->SetFilterMode(0);
+    uint8_t* data = texture->GetRawImageData();
+    if (data == nullptr || texture->GetRawImageDataSize() < 16) {
+        DestroySingleObject(texture);
+        return nullptr;
+    }
+    for (int i = 0; i < 4; ++i) {
+        data[i * 4 + 0] = uint8_t(kCaretColor >> 24);
+        data[i * 4 + 1] = uint8_t(kCaretColor >> 16);
+        data[i * 4 + 2] = uint8_t(kCaretColor >> 8);
+        data[i * 4 + 3] = uint8_t(kCaretColor);
+    }
+    texture->UpdateImageData();
+    d.caretTexture = texture;
+    return texture;
+}
+
 }  // namespace
 
 void Picture::Reset(int w, int h, float pixelsPerPoint) {
@@ -556,12 +602,13 @@ uint32_t Picture::Pixel(int x, int y) const {
     return (uint32_t(d[0]) << 24) | (uint32_t(d[1]) << 16) | (uint32_t(d[2]) << 8) | uint32_t(d[3]);
 }
 
-bool PaintSystemViews(ios::View& root, Picture& picture, std::string* signature) {
+bool PaintSystemViews(ios::View& root, Picture& picture, std::string* signature, Caret* caretApart) {
     const bool painting = picture.width > 0 && picture.height > 0;
     if (painting) Painted().clear();
+    if (caretApart != nullptr) *caretApart = Caret{};
     std::string painted;
     bool any = false;
-    PaintTree(picture, root, root, any, painted);
+    PaintTree(picture, root, root, any, painted, painting ? caretApart : nullptr);
     if (signature != nullptr) *signature = std::move(painted);
     return any;
 }
@@ -573,6 +620,43 @@ bool SystemViewFontsAvailable() {
     return !Fonts().faces.empty();
 }
 
+bool CaretShows(double secondsSinceChange) {
+    if (!(secondsSinceChange >= 0)) return true;  // a clock set back: steady
+    return std::fmod(secondsSinceChange, kCaretBlinkPeriod) < kCaretBlinkPeriod / 2;
+}
+
+SystemViewsFrame PrepareSystemViews(ios::View& root, int width, int height, float pixelsPerPoint, double now) {
+    // The walk over a picture without pixels only describes what would show; the picture is painted only when that
+    // changed, and the caret's blink never changes it.
+    Drawing& d = State();
+    SystemViewsFrame frame;
+    Picture describe;
+    describe.scale = pixelsPerPoint;
+    std::string signature;
+    if (!PaintSystemViews(root, describe, &signature)) {
+        d.any = false;
+        d.signature.clear();
+        d.caret = Caret{};
+        return frame;
+    }
+    const bool changed = !d.any || d.picture.width != width || d.picture.height != height || signature != d.signature;
+    d.any = true;
+    frame.any = true;
+    if (changed) {
+        d.signature = std::move(signature);
+        d.picture.Reset(width, height, pixelsPerPoint);
+        PaintSystemViews(root, d.picture, nullptr, &d.caret);
+        d.changedAt = now;
+        d.uploaded = false;
+        frame.repainted = true;
+    }
+    frame.caret = d.caret;
+    frame.caretShown = d.caret.present && CaretShows(now - d.changedAt);
+    return frame;
+}
+
+const Picture& PreparedPicture() { return State().picture; }
+
 void DrawSystemViews() {
     if (!IsGfxDevice()) return;
     auto* root = static_cast<ios::View*>(GetAppControllerView());
@@ -581,33 +665,27 @@ void DrawSystemViews() {
     if (width <= 0 || height <= 0) return;
     const float points = root->Bounds().size.width;
     const float scale = points > 0 ? float(width) / points : 1.0f;
-
-    // The walk over a picture without pixels only describes what would show; the picture is painted and uploaded
-    // only when that changed.
+    const SystemViewsFrame frame = PrepareSystemViews(*root, width, height, scale, ios::GetFrameClock().Now());
+    if (!frame.any) return;
     Drawing& d = State();
-    Picture describe;
-    describe.scale = scale;
-    std::string now;
-    if (!PaintSystemViews(*root, describe, &now)) {
-        d.any = false;
-        d.signature.clear();
-        return;
-    }
-    const bool changed = !d.any || d.picture.width != width || d.picture.height != height || now != d.signature;
-    d.any = true;
-    d.signature = now;
     Morva::Texture2D* texture = d.texture.Get();
-    if (changed || texture == nullptr) {
-        d.picture.Reset(width, height, scale);
-        PaintSystemViews(*root, d.picture);
+    if (!d.uploaded || texture == nullptr) {
         texture = UploadPicture(d);
+        d.uploaded = texture != nullptr;
     }
     if (texture == nullptr) return;
     GfxDevice& device = GetGfxDevice();
     GUIDeviceMatricesGuard matrices;
     device.SetViewport(0, 0, width, height);
     LoadGUIPixelMatrix(float(width), float(height));
-    DrawGUITexture(Rectf(0, 0, float(width), float(height)), texture, ColorRGBA32(128, 128, 128, 128), nullptr);
+    const ColorRGBA32 tint(128, 128, 128, 128);
+    DrawGUITexture(Rectf(0, 0, float(width), float(height)), texture, tint, nullptr);
+    // The caret over the picture: a quad of its colour, so a blink costs one small draw and no painting.
+    if (frame.caretShown)
+        if (Morva::Texture2D* caret = CaretTexture(d))
+            DrawGUITexture(Rectf(frame.caret.x * scale, frame.caret.y * scale, frame.caret.width * scale,
+                                 frame.caret.height * scale),
+                           caret, tint, nullptr);
 }
 
 void InstallSystemViewDrawing() { GetPlayerSeams().drawSystemViews = &DrawSystemViews; }
@@ -615,6 +693,7 @@ void InstallSystemViewDrawing() { GetPlayerSeams().drawSystemViews = &DrawSystem
 void ReleaseSystemViewDrawing() {
     Drawing& d = State();
     if (Morva::Texture2D* texture = d.texture.Get()) DestroySingleObject(texture);
+    if (Morva::Texture2D* caret = d.caretTexture.Get()) DestroySingleObject(caret);
     d = Drawing();
 }
 

@@ -35,10 +35,33 @@ constexpr uint32_t kCaretColor = 0x1A73E8FF;
 constexpr uint32_t kCompositionColor = 0x1A73E8FF;
 constexpr uint32_t kButtonTextColor = 0x0A60D0FF;
 
+// The caret of the field being edited, in points of the screen.
+struct Caret {
+    bool present = false;
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
 // Paints every shown system view under root (root itself is the game view and is not painted) into picture;
 // answers whether anything showed. A description of what was painted goes to signature (tests and the
-// repaint decision compare it).
-bool PaintSystemViews(ios::View& root, Picture& picture, std::string* signature = nullptr);
+// repaint decision compare it). With caretApart the caret is not painted but told there, so it can blink over the
+// picture without the picture being painted again.
+bool PaintSystemViews(ios::View& root, Picture& picture, std::string* signature = nullptr, Caret* caretApart = nullptr);
+
+// The caret blinks as a phone's does: shown for the first half of each second after the field last changed, so it
+// stays steady while a person types and blinks once they stop.
+constexpr double kCaretBlinkPeriod = 1.0;
+bool CaretShows(double secondsSinceChange);
+
+// One frame's decision, before drawing: what the system views show at the time now (seconds), whether the picture
+// had to be painted again (what the views show changed), and whether the caret shows this frame.
+struct SystemViewsFrame {
+    bool any = false;
+    bool repainted = false;
+    bool caretShown = false;
+    Caret caret;
+};
+SystemViewsFrame PrepareSystemViews(ios::View& root, int width, int height, float pixelsPerPoint, double now);
+const Picture& PreparedPicture();
 
 // The texts painted, in order (tests): each text run with the point rectangle it was painted in.
 struct PaintedText {

@@ -130,6 +130,64 @@ TEST_F(SystemViewsTest, TheFieldStripShowsWhatIsTypedItsCompositionAndCaretAbove
     EXPECT_EQ(picture_.Pixel(5, 400), 0u);
 }
 
+TEST(SystemViewsCaret, ItShowsTheFirstHalfOfEachSecondAfterTheFieldChanged) {
+    struct Case {
+        double since;
+        bool shows;
+    };
+    const Case cases[] = {{0, true},   {0.49, true}, {0.5, false}, {0.99, false},
+                          {1.0, true}, {1.7, false}, {60.2, true}, {-3, true}};
+    for (const Case& c : cases) EXPECT_EQ(shellviews::CaretShows(c.since), c.shows) << c.since;
+}
+
+// The caret blinks over the picture: the picture is painted once for what is typed, and the blink alone never paints
+// it again; the caret stays steady while the person types and starts blinking once they stop.
+TEST_F(SystemViewsTest, TheCaretBlinksWithoutThePictureBeingPaintedAgain) {
+    ASSERT_TRUE(shellviews::SystemViewFontsAvailable());
+    shellviews::ReleaseSystemViewDrawing();
+    Open(false, false, "", "");
+    ios::KeyboardType("Hana");
+    struct Step {
+        double at;
+        const char* typed;  // typed just before the frame; null: nothing
+        bool repainted;
+        bool caretShown;
+    };
+    const Step steps[] = {
+        {0.0, nullptr, true, true},  {0.3, nullptr, false, true},  {0.6, nullptr, false, false},
+        {1.1, nullptr, false, true}, {1.7, nullptr, false, false}, {1.8, "Hanak", true, true},
+        {2.2, "Hanako", true, true}, {2.6, nullptr, false, true},  {2.8, nullptr, false, false},
+        {3.3, nullptr, false, true},
+    };
+    int repaints = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.at);
+        if (step.typed != nullptr) ios::KeyboardType(step.typed);
+        const shellviews::SystemViewsFrame frame = shellviews::PrepareSystemViews(root_, 960, 640, 1, step.at);
+        ASSERT_TRUE(frame.any);
+        EXPECT_EQ(frame.repainted, step.repainted);
+        EXPECT_EQ(frame.caretShown, step.caretShown);
+        repaints += frame.repainted;
+        ASSERT_TRUE(frame.caret.present);
+        // The caret stands after the text, inside the strip, and is not in the picture itself.
+        const std::string shown = step.at < 1.8 ? "Hana" : step.at < 2.2 ? "Hanak" : "Hanako";
+        const shellviews::PaintedText* text = Painted(shown);
+        ASSERT_NE(text, nullptr);
+        EXPECT_NEAR(frame.caret.x, text->x + text->width, 1.5f);
+        EXPECT_GE(frame.caret.y, 376);
+        EXPECT_LE(frame.caret.y + frame.caret.height, 424);
+        picture_ = shellviews::PreparedPicture();
+        EXPECT_EQ(Count(frame.caret.x, frame.caret.y, frame.caret.width, frame.caret.height, shellviews::kCaretColor),
+                  0);
+    }
+    EXPECT_EQ(repaints, 3);
+    ios::KeyboardPressDone();
+    const shellviews::SystemViewsFrame gone = shellviews::PrepareSystemViews(root_, 960, 640, 1, 4.0);
+    EXPECT_FALSE(gone.any);
+    EXPECT_FALSE(gone.caretShown);
+    shellviews::ReleaseSystemViewDrawing();
+}
+
 TEST_F(SystemViewsTest, ALongTextScrollsToItsCaretASecureOneShowsBulletsAndAMultiLineOneItsView) {
     ASSERT_TRUE(shellviews::SystemViewFontsAvailable());
     Open(false, false, "", "");

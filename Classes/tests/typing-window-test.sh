@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Typing as a person does, seen as the display shows it: the player in a window on a display of the test's own (Xvfb),
 # xdotool's keyboard typing into the on-screen keyboard's field, and the X server's picture of the window (read from
-# outside the player) as the eye. On the sign-up screen the typed name shows in the keyboard's strip and in the field
+# outside the player) as the eye. On the sign-up screen the strip's caret blinks, the typed name shows in the keyboard's strip and in the field
 # while the keyboard is up, a name typed past the field's twelve characters shows its first twelve in both, the
 # excess never appearing, and a click on the strip's Done ends the edit; then, on a ready account, a play takes the game to the chat's field and the friend search's
 # field and waits there while the person types, and each picture shows the typed text in the strip and the field;
-# last, the terms page opens in the web view popup, the picture shows its text on its paper, and the wheel scrolls it. MORVA_TYPING_PICTURES
+# last, the terms page opens in the web view popup, the picture shows its text on its paper, the wheel scrolls it, and a
+# click on its "閉じる" link, found by its colour in the picture, closes it. MORVA_TYPING_PICTURES
 # names a folder that keeps the pictures and the console, to look at.
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; diff_tool="$4"; picture_tool="$5"; play="$6"
@@ -137,6 +138,18 @@ before="$(picture before)"
 xdotool mousemove --window "$window" 630 260 click 1
 empty="$(picture empty)"
 [[ "$(count "$toolbar" "$empty" "$bar")" -ge 1000 ]] || { echo "no strip with the keyboard up ($empty)"; exit 1; }
+# Its caret blinks while nothing is typed: pictures a fifth of a second apart over a second and a half find it shown
+# in some and gone in others (its blue, which nothing else in the field has).
+shown=0
+gone=0
+for i in $(seq 1 8); do
+    "$picture_tool" "$window" "$work/x-caret-$i.png"
+    n="$("$diff_tool" --dominant blue 100 "$work/x-caret-$i.png" --region $strip | cut -d' ' -f1)"
+    if [[ "$n" -ge 20 ]]; then shown=$((shown + 1)); elif [[ "$n" == 0 ]]; then gone=$((gone + 1)); fi
+    sleep 0.2
+done
+[[ "$shown" -ge 1 && "$gone" -ge 1 ]] ||
+    { echo "the caret did not blink: shown in $shown of 8 pictures, gone in $gone ($work/x-caret-*.png)"; exit 1; }
 xdotool type --window "$window" --delay 40 "Hana"
 typed="$(picture typed)"
 field="420 240 420 40"
@@ -222,3 +235,31 @@ xdotool mousemove --window "$window" 480 320 click --repeat 3 --delay 100 5
 scrolled="$(picture terms-scrolled)"
 expect_drawn "$terms" "$scrolled" "46 60 860 520" "the terms page after three notches of the wheel" 3000
 [[ "$(count f8f5ed "$scrolled" "46 60 860 520")" -ge 300000 ]] || { echo "the scrolled page lost its paper"; exit 1; }
+# The page's "閉じる" at its end, clicked where the X server's picture shows it (the link's blue), closes the popup
+# as the page's bridge tells the game: the paper goes.
+xdotool mousemove --window "$window" 480 320 click --repeat 40 --delay 30 5
+sleep 1
+at_end="$(picture terms-end)"
+# The link's band: the 8-pixel rows of the page holding the most strongly blue pixels (its text and underline).
+blue() { "$diff_tool" --dominant blue 150 "$at_end" --region $1 | cut -d' ' -f1; }
+best_y=-1
+best_n=0
+for y in $(seq 60 8 572); do
+    n="$(blue "46 $y 860 8")"
+    [[ "$n" -gt "$best_n" ]] && { best_n="$n"; best_y="$y"; }
+done
+[[ "$best_n" -ge 20 ]] || { echo "no link shows at the end of the terms page ($at_end)"; exit 1; }
+first_x=-1
+best_x=-1
+for x in $(seq 46 8 898); do
+    n="$(blue "$x $best_y 8 8")"
+    [[ "$n" -gt 0 ]] && { [[ "$best_x" -lt 0 ]] && first_x="$x"; best_x="$x"; }
+done
+link_x=$(((first_x + best_x) / 2 + 4))
+link_y=$((best_y + 4))
+xdotool mousemove --window "$window" "$link_x" "$link_y" click 1
+for try in $(seq 1 40); do
+    closed="$(picture terms-closed)"
+    [[ "$(count f8f5ed "$closed" "46 60 860 520")" -lt 1000 ]] && break
+    [[ "$try" == 40 ]] && { echo "a click on the link at $link_x,$link_y did not close the page ($closed)"; exit 1; }
+done

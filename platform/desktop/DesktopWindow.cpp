@@ -691,7 +691,8 @@ void HandleEvent(const SDL_Event& e, double now) {
             const int64_t finger = e.button.button == SDL_BUTTON_LEFT    ? ios::DesktopFingers::kMouseFinger
                                    : e.button.button == SDL_BUTTON_RIGHT ? ios::DesktopFingers::kSecondFinger
                                                                          : -1;
-            if (finger < 0 || !fingers.IsDown(finger)) break;
+            // A button held on a page's link is the page's finger: its release follows the link.
+            if (finger < 0 || !fingers.Holds(finger)) break;
             const double time = EventTime(e.button.timestamp, now);
             ViewPoint(float(e.button.x), float(e.button.y), at);
             fingers.PointerMoved(at, time);
@@ -700,8 +701,7 @@ void HandleEvent(const SDL_Event& e, double now) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            if (!fingers.IsDown(ios::DesktopFingers::kMouseFinger) &&
-                !fingers.IsDown(ios::DesktopFingers::kSecondFinger))
+            if (!fingers.Holds(ios::DesktopFingers::kMouseFinger) && !fingers.Holds(ios::DesktopFingers::kSecondFinger))
                 break;
             ViewPoint(float(e.motion.x), float(e.motion.y), at);
             fingers.PointerMoved(at, EventTime(e.motion.timestamp, now));

@@ -86,6 +86,8 @@ class DesktopFingers {
     bool IsDown(int64_t finger) const;
     int DownCount() const;
     bool IsOnPage(int64_t finger) const { return m_PageFingers.count(finger) != 0; }
+    // Down for the game or on a page: the window's events of the finger go on reaching it.
+    bool Holds(int64_t finger) const { return IsDown(finger) || IsOnPage(finger); }
     bool HasLocation(int64_t finger, Point& out) const;
 
   private:

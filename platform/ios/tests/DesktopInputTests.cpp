@@ -317,6 +317,7 @@ TEST_F(DesktopFingersTest, AClickOnAPagesLinkFollowsItAndNoFingerReachesTheGame)
         SCOPED_TRACE(std::to_string(c.down.x) + "," + std::to_string(c.down.y));
         const size_t navigations = web.Navigations().size();
         fingers_.Down(DesktopFingers::kMouseFinger, c.down, time_, 1);
+        EXPECT_TRUE(fingers_.Holds(DesktopFingers::kMouseFinger)) << "the window goes on telling the finger";
         fingers_.PointerMoved(c.up, time_);
         fingers_.Up(DesktopFingers::kMouseFinger, time_);
         EXPECT_EQ(!Frame().empty(), c.gameSeesIt);
