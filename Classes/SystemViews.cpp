@@ -680,12 +680,15 @@ void DrawSystemViews() {
     LoadGUIPixelMatrix(float(width), float(height));
     const ColorRGBA32 tint(128, 128, 128, 128);
     DrawGUITexture(Rectf(0, 0, float(width), float(height)), texture, tint, nullptr);
-    // The caret over the picture: a quad of its colour, so a blink costs one small draw and no painting.
+    // The caret over the picture: a quad of its colour, so a blink costs one small draw and no painting. The GUI's
+    // pixel rectangles count from the bottom.
     if (frame.caretShown)
-        if (Morva::Texture2D* caret = CaretTexture(d))
-            DrawGUITexture(Rectf(frame.caret.x * scale, frame.caret.y * scale, frame.caret.width * scale,
-                                 frame.caret.height * scale),
-                           caret, tint, nullptr);
+        if (Morva::Texture2D* caret = CaretTexture(d)) {
+            const float h = frame.caret.height * scale;
+            DrawGUITexture(
+                Rectf(frame.caret.x * scale, float(height) - frame.caret.y * scale - h, frame.caret.width * scale, h),
+                caret, tint, nullptr);
+        }
 }
 
 void InstallSystemViewDrawing() { GetPlayerSeams().drawSystemViews = &DrawSystemViews; }
