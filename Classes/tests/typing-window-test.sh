@@ -80,10 +80,15 @@ find_window() {
     sleep 1
     xdotool search --onlyvisible --name "$1" | tail -1
 }
-# The X server's picture of the window as NAME, a moment after the last key (the typing reaches the next frame).
+# The X server's picture of the window as NAME, a moment after the last key (the typing reaches the next frame), taken
+# while the strip's caret is in the off half of its blink, so pictures compare by what is typed alone.
 picture() {
     sleep 1
-    "$picture_tool" "$window" "$work/x-$1.png"
+    for _ in $(seq 1 15); do
+        "$picture_tool" "$window" "$work/x-$1.png"
+        [[ "$("$diff_tool" --dominant blue 100 "$work/x-$1.png" --region $caret_area | cut -d' ' -f1)" == 0 ]] && break
+        sleep 0.1
+    done
     [[ -z "${MORVA_TYPING_PICTURES:-}" ]] || cp "$work/x-$1.png" "$MORVA_TYPING_PICTURES/"
     echo "$work/x-$1.png"
 }
@@ -112,6 +117,8 @@ bar="820 412 140 10"
 # Where the keyboard's strip shows the text at 960x640: the field of the single-line strip (48 points over the
 # keyboard's 216) or the multi-line view (100 points over it) begins at the left and ends 154 points before the right.
 strip="8 326 790 96"
+# Where the caret can stand: the strip's field, whose text and placeholder have no strong blue.
+caret_area="$strip"
 
 # --- The sign-up, by hand ---------------------------------------------------------------------------------------
 start_sample_server "$server" --account new --log-requests
@@ -144,7 +151,7 @@ shown=0
 gone=0
 for i in $(seq 1 8); do
     "$picture_tool" "$window" "$work/x-caret-$i.png"
-    n="$("$diff_tool" --dominant blue 100 "$work/x-caret-$i.png" --region $strip | cut -d' ' -f1)"
+    n="$("$diff_tool" --dominant blue 100 "$work/x-caret-$i.png" --region $caret_area | cut -d' ' -f1)"
     if [[ "$n" -ge 20 ]]; then shown=$((shown + 1)); elif [[ "$n" == 0 ]]; then gone=$((gone + 1)); fi
     sleep 0.2
 done
