@@ -73,6 +73,10 @@ morva_tests(MorvaManagedTests LABEL managed
   DIRS platform/managed
   LINKS MorvaManaged OpenSSL::Crypto mcrypt morva_loopback_http ZLIB::ZLIB
   MAIN morva_managed_test_main)
+# The JSON suite reads the fuzz targets' kept inputs from the tree.
+if(TARGET MorvaManagedTests)
+  target_compile_definitions(MorvaManagedTests PRIVATE MORVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()
 # A managed class's Bind names its members through member pointers: a misspelt member must not
 # compile. The same source compiles without the misspelling, so the failure is the name's.
 if(MORVA_BUILD_TESTS)

@@ -71,6 +71,32 @@ class Dictionary : public Object {
         CheckKey(key);
         InsertHashed(key, comparer_ != nullptr ? HashOf(key) : keyHash & 0x7FFFFFFF, value, false);
     }
+    // n calls of SetItemHashed, from keys and values side by side (pairs[2i] a key, which the pointer type
+    // converts to K, pairs[2i + 1] its value) and hashes[i] the key's hash, as a parser hands over an object's
+    // members. A dictionary made with room for them and holding nothing yet takes them without the checks
+    // each call would make again.
+    template <class P>
+    void SetItemsHashed(const P* pairs, const int32_t* hashes, int32_t n) {
+        if (comparer_ != nullptr || count_ != 0 || freeCount_ != 0 || capacity_ < n) {
+            for (int32_t i = 0; i < n; ++i) SetItemHashed(static_cast<K>(pairs[2 * i]), hashes[i], pairs[2 * i + 1]);
+            return;
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            const K key = static_cast<K>(pairs[2 * i]);
+            CheckKey(key);
+            const int32_t hash = hashes[i] & 0x7FFFFFFF;
+            const int32_t b = hash % capacity_;
+            int32_t j = buckets_[b] - 1;
+            while (j >= 0 && !(entries_[j].hash == hash && KeysEqual(entries_[j].key, key))) j = entries_[j].next;
+            if (j >= 0) {
+                entries_[j].value = pairs[2 * i + 1];
+            } else {
+                entries_[count_] = Entry{hash, buckets_[b] - 1, key, pairs[2 * i + 1]};
+                buckets_[b] = ++count_;
+            }
+        }
+        version_ += n;
+    }
     V get_Item(const K& key) const {
         int32_t i = Find(key);
         if (i < 0) managed::ThrowKeyNotFound();

@@ -90,7 +90,6 @@ System::Object* BoxInt64(int64_t v) {
     if (v > kSmallIntMax && v <= kSharedIntMax) return LazySharedBox(v);
     return Box(v);
 }
-System::Object* BoxBoolean(bool v) { return SharedBoxes()[static_cast<size_t>(kSmallIntMax - kSmallIntMin + 1 + v)]; }
 
 // Short ASCII texts already made in this parse: answers repeat the same keys (and words such as
 // skill types, names and time stamps) in every element of their lists, and one string object serves
@@ -388,13 +387,17 @@ class ValueBuilder {
     explicit ValueBuilder(size_t textLength) : cacheTexts_(textLength >= 2048) { values_.reserve(64); }
 
     bool Null() { return Push(nullptr); }
-    bool Bool(bool b) { return Push(BoxBoolean(b)); }
+    bool Bool(bool b) { return Push(shared_[kSmallIntMax - kSmallIntMin + 1 + b]); }
     bool RawNumber(const char* s, rapidjson::SizeType length, bool) {
         System::Object* v = nullptr;
         return MakeNumber(s, length, v, cacheTexts_ ? &numbers_ : nullptr) && Push(v);
     }
     // A token of digits alone (no point, no exponent) that the reader has already added up, up to 2^64 - 1.
     bool Integer(uint64_t magnitude, bool negative) {
+        if (magnitude <= static_cast<uint64_t>(negative ? -kSmallIntMin : kSmallIntMax)) {
+            const int64_t v = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+            return Push(shared_[v - kSmallIntMin]);
+        }
         return Push(IntegerBox(magnitude, negative, cacheTexts_ ? &numbers_ : nullptr));
     }
     bool String(const char* s, rapidjson::SizeType length, bool) {
@@ -404,8 +407,7 @@ class ValueBuilder {
     bool Key(const char* s, rapidjson::SizeType length, bool) {
         TextCache::Hit made;
         KeyMemo* memo = cacheTexts_ ? MemoOfThisPlace() : nullptr;
-        if (memo != nullptr && memo->bytes != nullptr && memo->length == length &&
-            std::memcmp(memo->bytes, s, length) == 0) {
+        if (memo != nullptr && memo->bytes != nullptr && memo->length == length && SameBytes(memo->bytes, s, length)) {
             made = memo->made;
         } else {
             if (!MakeText(s, length, TextCache::kMaxKeyLength, true, made)) return false;
@@ -421,9 +423,7 @@ class ValueBuilder {
         frames_.pop_back();
         auto* object = New<JsonObject>(static_cast<int32_t>(members));
         const size_t firstKey = keyHashes_.size() - members;
-        for (size_t i = start, k = firstKey; i < values_.size(); i += 2, ++k) {
-            object->SetItemHashed(static_cast<System::String*>(values_[i]), keyHashes_[k], values_[i + 1]);
-        }
+        object->SetItemsHashed(values_.data() + start, keyHashes_.data() + firstKey, static_cast<int32_t>(members));
         values_.resize(start);
         keyHashes_.resize(firstKey);
         return Push(object);
@@ -449,6 +449,33 @@ class ValueBuilder {
         uint32_t length;
         TextCache::Hit made;
     };
+    // Keys are short: up to 32 bytes are compared a word at a time (both texts lie in the parse buffer, with
+    // readable bytes before and after them), longer ones by memcmp.
+    static bool SameBytes(const char* a, const char* b, uint32_t length) {
+        if (length > 32) return std::memcmp(a, b, length) == 0;
+        if (length < 8) {
+            if (length == 0) return true;
+            uint64_t x, y;
+            std::memcpy(&x, a + length - 8, 8);
+            std::memcpy(&y, b + length - 8, 8);
+            return ((x ^ y) >> (8 * (8 - length))) == 0;
+        }
+        uint64_t diff = 0;
+        uint32_t at = 0;
+        for (; at + 8 <= length; at += 8) {
+            uint64_t x, y;
+            std::memcpy(&x, a + at, 8);
+            std::memcpy(&y, b + at, 8);
+            diff |= x ^ y;
+        }
+        if (at < length) {
+            uint64_t x, y;
+            std::memcpy(&x, a + length - 8, 8);
+            std::memcpy(&y, b + length - 8, 8);
+            diff |= x ^ y;
+        }
+        return diff == 0;
+    }
     static constexpr size_t kMemoDepths = 8;
     static constexpr size_t kMemoPlaces = 64;
     KeyMemo* MemoOfThisPlace() {
@@ -497,6 +524,7 @@ class ValueBuilder {
     TextCache cache_;
     NumberCache numbers_;
     const bool cacheTexts_;  // a text long enough to repeat texts and numbers
+    System::Object* const* const shared_ = SharedBoxes().data();
 };
 
 // Bytes before a text's start, so the last word of a short string inside it can be read whole; NULs
@@ -535,7 +563,9 @@ class TextReader {
 
   private:
     static bool IsDigit(char c) { return static_cast<unsigned>(c - '0') <= 9; }
+    // Answers are mostly compact: one compare finds no white space before a token.
     void SkipSpace() {
+        if (static_cast<unsigned char>(*p_) > ' ') return;
         while (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t') ++p_;
     }
     bool Literal(const char* word, size_t length) {

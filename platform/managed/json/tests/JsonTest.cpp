@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -86,6 +87,15 @@ TEST_F(JsonTest, NumberTokensDecideIntegerOrDouble) {
         {"1.0e21", Kind::Double, 1e21},
         {"1.5e-400", Kind::Double, 0},  // underflows to zero
         {"0.1", Kind::Double, 0.1},
+        {"1e308", Kind::Integer, 0},  // the largest exponent a double parse takes
+        {"1.5e307", Kind::Double, 1.5e307},
+        {"-0.0", Kind::Double, -0.0},
+        {"123456789012345678901234567890.5", Kind::Double, 1.2345678901234568e29},
+        {"0.00000000000000000000000000001", Kind::Double, 1e-29},
+        {"1023", Kind::Integer, 1023},  // either side of the boxes every parse shares
+        {"1024", Kind::Integer, 1024},
+        {"-128", Kind::Integer, -128},
+        {"-129", Kind::Integer, -129},
     };
     for (const Case& c : cases) {
         System::Object* v = nullptr;
@@ -175,7 +185,15 @@ TEST_F(JsonTest, InvalidTextsParseToNothing) {
         "+1",
         "1.",
         ".5",
-        "1.9e308",                // beyond the double range
+        "1.9e308",  // beyond the double range
+        "1e309",    // an exponent past the range, whatever the digits
+        "0e400",
+        "1" + std::string(400, '0') + ".5",  // an integer part past the range
+        "-",
+        "1e",
+        "1e+",
+        "-01",
+        "[1.e5]",
         "{} x",                   // text after the value
         std::string("{}\0x", 4),  // a NUL inside the text
         std::string("[\"a\0\"]", 6),
@@ -693,6 +711,97 @@ TEST_F(JsonTest, TreeReaderWalksWithEmptyNodesAndRefusesWrongShapes) {
         ASSERT_NE(error, nullptr);
         EXPECT_EQ(GetObjectClass(error), ClassOf<System::FormatException>()) << U(error->get_Message());
     }
+}
+
+// What a parse made, kinds and all (an integer and a double of one value differ, as do a key's texts), or
+// "refused": the fingerprint the kept inputs' outcomes are compared by.
+void Dump(System::Object* v, std::string& out) {
+    char buf[32];
+    switch (KindOf(v)) {
+        case Kind::Null:
+            out += 'n';
+            return;
+        case Kind::Boolean:
+            out += Unbox<bool>(v) ? 't' : 'f';
+            return;
+        case Kind::Integer:
+            std::snprintf(buf, sizeof buf, "i%lld;", static_cast<long long>(IntegerValue(v)));
+            out += buf;
+            return;
+        case Kind::Double: {
+            const double d = Unbox<double>(v);
+            uint64_t bits = 0;
+            std::memcpy(&bits, &d, sizeof bits);
+            std::snprintf(buf, sizeof buf, "d%016llx;", static_cast<unsigned long long>(bits));
+            out += buf;
+            return;
+        }
+        case Kind::String:
+            out += 's' + std::to_string(static_cast<System::String*>(v)->Length()) + ':' +
+                   U(static_cast<System::String*>(v));
+            return;
+        case Kind::Array: {
+            auto* a = static_cast<JsonArray*>(v);
+            out += '[';
+            for (int32_t i = 0; i < a->Count(); ++i) Dump((*a)[i], out);
+            out += ']';
+            return;
+        }
+        case Kind::Object:
+            out += '{';
+            for (auto& e : *static_cast<JsonObject*>(v)) {
+                Dump(e.key, out);
+                Dump(e.value, out);
+            }
+            out += '}';
+            return;
+        case Kind::Other:
+            break;
+    }
+    out += '?';
+}
+std::string Outcome(std::string_view text) {
+    System::Object* v = nullptr;
+    if (!TryParse(text, v)) return "refused";
+    std::string dump;
+    Dump(v, dump);
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : dump) h = (h ^ c) * 1099511628211ull;
+    char buf[20];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+// The inputs the fuzz targets keep (tools' texts, answers and files of every kind, most of them not JSON)
+// read as they always have: each file whole and without its first byte (the answer targets' selector),
+// accepted with the same values or refused, as CorpusOutcomes.txt lists them. A file added to the corpus
+// is checked once its line is added.
+TEST_F(JsonTest, TheKeptFuzzInputsParseAsTheyAlwaysHave) {
+    const std::string root = MORVA_SOURCE_DIR;
+    std::FILE* list = std::fopen((root + "/platform/managed/json/tests/CorpusOutcomes.txt").c_str(), "r");
+    ASSERT_NE(list, nullptr);
+    char line[1024];
+    int files = 0, accepted = 0;
+    while (std::fgets(line, sizeof line, list)) {
+        char path[512], whole[32], tail[32];
+        if (line[0] == '#' || std::sscanf(line, "%511s %31s %31s", path, whole, tail) != 3) continue;
+        std::FILE* f = std::fopen((root + "/" + path).c_str(), "rb");
+        ASSERT_NE(f, nullptr) << path;
+        std::string bytes;
+        char chunk[4096];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
+        std::fclose(f);
+        const std::string_view text(bytes);
+        const std::string gotWhole = Outcome(text);
+        const std::string gotTail = text.empty() ? "refused" : Outcome(text.substr(1));
+        EXPECT_EQ(gotWhole + " " + gotTail, std::string(whole) + " " + tail)
+            << path << " now reads as: " << path << " " << gotWhole << " " << gotTail;
+        ++files;
+        accepted += (gotWhole != "refused") + (gotTail != "refused");
+    }
+    std::fclose(list);
+    EXPECT_GE(files, 40);
+    EXPECT_GE(accepted, 5);  // the answers among them are read, not only refused
 }
 
 }  // namespace
