@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/gles/StreamingTextureGLES.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -9,8 +10,8 @@
 
 namespace {
 
-// Indexed by GL name: 1 once a draw bound the name since its storage was made. Only names that were
-// streamed widen it; drivers hand out small names, and a name past the cap is always rewritten afresh.
+// Indexed by GL name: 1 once a draw bound the name since its storage was made. Drivers hand out small
+// names; a name past the cap is never known to be unread, so its rewrites always go to a fresh name.
 std::vector<uint8_t> s_BoundSinceMade;
 int s_UploadBindingDepth = 0;
 constexpr uint32_t kMaxTrackedName = 1u << 20;
@@ -18,24 +19,25 @@ constexpr uint32_t kMaxTrackedName = 1u << 20;
 }  // namespace
 
 void NoteTextureBoundForDrawingGLES(uint32_t name) {
-    if (s_UploadBindingDepth == 0 && name < s_BoundSinceMade.size()) s_BoundSinceMade[name] = 1;
+    if (s_UploadBindingDepth != 0 || name == 0 || name >= kMaxTrackedName) return;
+    if (name >= s_BoundSinceMade.size())
+        s_BoundSinceMade.resize(std::max<size_t>(size_t(name) + 1, 2 * s_BoundSinceMade.size()), 0);
+    s_BoundSinceMade[name] = 1;
+}
+
+void NoteTextureNameDeletedGLES(uint32_t name) {
+    if (name < s_BoundSinceMade.size()) s_BoundSinceMade[name] = 0;
 }
 
 bool WasTextureBoundSinceStorageMadeGLES(uint32_t name) {
     if (name >= kMaxTrackedName) return true;
-    // A name seen for the first time is tracked from now on; what bound it before is not known.
-    if (name >= s_BoundSinceMade.size()) {
-        s_BoundSinceMade.resize(size_t(name) + 1, 0);
-        return true;
-    }
-    return s_BoundSinceMade[name] != 0;
+    return name < s_BoundSinceMade.size() && s_BoundSinceMade[name] != 0;
 }
 
 UploadBindingScopeGLES::UploadBindingScopeGLES() { ++s_UploadBindingDepth; }
 UploadBindingScopeGLES::~UploadBindingScopeGLES() { --s_UploadBindingDepth; }
 
-uint32_t ReplaceTextureStorageGLES(GfxDevice& device, int textureID, const uint8_t* image, size_t imageSize, int width,
-                                   int height, int format, bool hasAnisotropy) {
+uint32_t MoveTextureToFreshNameGLES(GfxDevice& device, int textureID, bool hasAnisotropy) {
     const GLuint old = GLuint(TextureIdMap::QueryNativeTexture(textureID));
     if (old == 0) return 0;
     UploadBindingScopeGLES scope;
@@ -51,10 +53,8 @@ uint32_t ReplaceTextureStorageGLES(GfxDevice& device, int textureID, const uint8
     GLuint fresh = 0;
     gGL.glGenTextures(1, &fresh);
     TextureIdMap::UpdateTexture(textureID, intptr_t(fresh));
-    if (fresh >= s_BoundSinceMade.size() && fresh < kMaxTrackedName) s_BoundSinceMade.resize(size_t(fresh) + 1, 0);
     if (fresh < s_BoundSinceMade.size()) s_BoundSinceMade[fresh] = 0;
-    device.UploadTexture2D(textureID, 2, image, imageSize, width, height, format, 1, 1u, 0, 0, 0);
-    // The upload left the new name bound on unit 0.
+    device.SetTexture(kShaderFragment, 0, 0, textureID, 2, INFINITY);
     gGL.glActiveTexture(GL_TEXTURE0);
     for (int i = 0; i < 4; ++i) gGL.glTexParameteri(GL_TEXTURE_2D, names[i], values[i]);
     if (hasAnisotropy) gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);

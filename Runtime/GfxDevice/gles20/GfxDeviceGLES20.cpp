@@ -503,6 +503,7 @@ void GfxDeviceGLES20::SetTexture(int, int unit, int, int textureID, int dimensio
 
 void GfxDeviceGLES20::SetTextureParams(int textureID, int dimension, int filterMode, int wrapMode, int anisoLevel,
                                        bool hasMipMap, bool) {
+    UploadBindingScopeGLES scope;
     GLuint name = GLuint(TextureIdMap::QueryNativeTexture(textureID));
     if (name == 0) {
         gGL.glGenTextures(1, &name);
@@ -545,6 +546,7 @@ void GfxDeviceGLES20::SetTextureTransform(int unit, int dimension, int texGen, b
 void GfxDeviceGLES20::DeleteTextureName(uint32_t name) {
     GLuint deleted = name;
     gGL.glDeleteTextures(1, &deleted);
+    NoteTextureNameDeletedGLES(name);
     int units = std::min(GetGLESCaps().maxTexCoords, 32);
     for (int i = 0; i < units; ++i) {
         if (m_State.boundTextures[i] == int32_t(name)) m_State.boundTextures[i] = -1;
@@ -567,9 +569,7 @@ void GfxDeviceGLES20::UpdateStreamingTexture2D(int textureID, const uint8_t* ima
     const bool whole = image != nullptr && width > 0 && height > 0 && needed > 0 && uint64_t(needed) <= imageSize &&
                        !IsGlesCompressedTextureFormat(format);
     if (name != 0 && whole && regionCount > 0 && WasTextureBoundSinceStorageMadeGLES(name)) {
-        const uint32_t old = ReplaceTextureStorageGLES(*this, textureID, image, imageSize, width, height, format,
-                                                       GetGLES2DeviceCaps().hasAnisoFilter);
-        if (old != 0) DeleteTextureName(old);
+        UploadTexture2D(textureID, 2, image, imageSize, width, height, format, 1, 1u, 0, 0, 0);
         return;
     }
     UploadBindingScopeGLES scope;
@@ -598,23 +598,34 @@ void GfxDeviceGLES20::UploadTexture2D(int textureID, int dimension, const uint8_
                                       int height, int format, int mipCount, uint32_t, int skipMipLevels, int,
                                       int colorSpace) {
     ES2ReuploadGuard(m_State, textureID);
+    // A new image for storage a draw read goes to a fresh name: writing the old one would wait for the
+    // queued frames that read it.
+    const GLuint name = GLuint(TextureIdMap::QueryNativeTexture(textureID));
+    const uint32_t old = dimension == 2 && data != nullptr && name != 0 && WasTextureBoundSinceStorageMadeGLES(name)
+                             ? MoveTextureToFreshNameGLES(*this, textureID, GetGLES2DeviceCaps().hasAnisoFilter)
+                             : 0;
+    UploadBindingScopeGLES scope;
     UploadTexture2DGLES(textureID, dimension, data, dataSize, width, height, format, mipCount, skipMipLevels,
                         colorSpace);
+    if (old != 0) DeleteTextureName(old);
 }
 
 void GfxDeviceGLES20::UploadTextureSubData2D(int textureID, const uint8_t* data, size_t dataSize, int mipLevel, int x,
                                              int y, int width, int height, int format) {
+    UploadBindingScopeGLES scope;
     ES2ReuploadGuard(m_State, textureID);
     UploadTextureSubData2DGLES(textureID, data, dataSize, mipLevel, x, y, width, height, format, 0);
 }
 
 void GfxDeviceGLES20::UploadTextureCube(int textureID, const uint8_t* data, size_t dataSize, int faceDataSize, int size,
                                         int format, int mipCount, uint32_t, int colorSpace) {
+    UploadBindingScopeGLES scope;
     ES2ReuploadGuard(m_State, textureID);
     UploadTextureCubeGLES(textureID, data, dataSize, faceDataSize, size, format, mipCount, colorSpace);
 }
 
 void GfxDeviceGLES20::UploadTexture3D(int, const uint8_t*, size_t, int, int, int, int, int, uint32_t) {
+    UploadBindingScopeGLES scope;
     ErrorString("3D textures are not supported by OpenGLES!");
 }
 

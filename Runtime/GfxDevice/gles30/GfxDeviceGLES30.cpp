@@ -389,6 +389,7 @@ void GfxDeviceGLES30::SetTexture(int, int unit, int, int textureID, int dimensio
 
 void GfxDeviceGLES30::SetTextureParams(int textureID, int dimension, int filterMode, int wrapMode, int anisoLevel,
                                        bool hasMipMap, bool) {
+    UploadBindingScopeGLES scope;
     GLuint name = GLuint(TextureIdMap::QueryNativeTexture(textureID));
     if (name == 0) {
         gGL.glGenTextures(1, &name);
@@ -449,6 +450,7 @@ void GfxDeviceGLES30::SetTextureCombinersThreadable(TextureCombinersHandle* comb
 void GfxDeviceGLES30::DeleteTextureName(uint32_t name) {
     GLuint deleted = name;
     gGL.glDeleteTextures(1, &deleted);
+    NoteTextureNameDeletedGLES(name);
     if (GetGLES3DeviceCaps().isEmulator) {
         GLuint unused = 0;
         gGL.glGenTextures(1, &unused);
@@ -475,9 +477,7 @@ void GfxDeviceGLES30::UpdateStreamingTexture2D(int textureID, const uint8_t* ima
     const bool whole = image != nullptr && width > 0 && height > 0 && needed > 0 && uint64_t(needed) <= imageSize &&
                        GetTextureFormatRowGLES30(format).kind == 1;
     if (name != 0 && whole && regionCount > 0 && WasTextureBoundSinceStorageMadeGLES(name)) {
-        const uint32_t old = ReplaceTextureStorageGLES(*this, textureID, image, imageSize, width, height, format,
-                                                       GetGLES3DeviceCaps().hasAnisoFilter);
-        if (old != 0) DeleteTextureName(old);
+        UploadTexture2D(textureID, 2, image, imageSize, width, height, format, 1, 1u, 0, 0, 0);
         return;
     }
     UploadBindingScopeGLES scope;
@@ -495,22 +495,33 @@ void GfxDeviceGLES30::RegisterNativeTextureOnDevice(int textureID, intptr_t nati
 void GfxDeviceGLES30::UploadTexture2D(int textureID, int dimension, const uint8_t* data, size_t dataSize, int width,
                                       int height, int format, int mipCount, uint32_t, int skipMipLevels, int,
                                       int colorSpace) {
+    // A new image for storage a draw read goes to a fresh name: writing the old one would wait for the
+    // queued frames that read it.
+    const GLuint name = GLuint(TextureIdMap::QueryNativeTexture(textureID));
+    const uint32_t old = dimension == 2 && data != nullptr && name != 0 && WasTextureBoundSinceStorageMadeGLES(name)
+                             ? MoveTextureToFreshNameGLES(*this, textureID, GetGLES3DeviceCaps().hasAnisoFilter)
+                             : 0;
+    UploadBindingScopeGLES scope;
     UploadTexture2DGLES30(textureID, dimension, data, dataSize, width, height, format, mipCount, skipMipLevels,
                           colorSpace);
+    if (old != 0) DeleteTextureName(old);
 }
 
 void GfxDeviceGLES30::UploadTextureSubData2D(int textureID, const uint8_t* data, size_t dataSize, int mipLevel, int x,
                                              int y, int width, int height, int format) {
+    UploadBindingScopeGLES scope;
     UploadTextureSubData2DGLES30(textureID, data, dataSize, mipLevel, x, y, width, height, format);
 }
 
 void GfxDeviceGLES30::UploadTextureCube(int textureID, const uint8_t* data, size_t dataSize, int faceDataSize, int size,
                                         int format, int mipCount, uint32_t, int colorSpace) {
+    UploadBindingScopeGLES scope;
     UploadTextureCubeGLES30(textureID, data, dataSize, faceDataSize, size, format, mipCount, colorSpace);
 }
 
 void GfxDeviceGLES30::UploadTexture3D(int textureID, const uint8_t* data, size_t dataSize, int width, int height,
                                       int depth, int format, int mipCount, uint32_t) {
+    UploadBindingScopeGLES scope;
     UploadTexture3DGLES30(textureID, data, dataSize, width, height, depth, format, mipCount);
 }
 

@@ -19,6 +19,49 @@ class TextureUploadES3Test : public DeviceES3Test {
     std::vector<uint8_t> ReadLevel0(int textureID, int w, int h) { return ReadTextureLevel(NameOf(textureID), w, h); }
 };
 
+// The rasteriser may still be drawing frames that read a texture a draw bound; a new whole image written
+// into that storage would wait for them. It goes to a fresh GL name with the old one's sampling, the old
+// name is deleted and forgotten by the binding caches; a texture no draw read is written where it is.
+TEST_F(TextureUploadES3Test, AWholeNewImageForATextureADrawReadGoesToAFreshNameWithTheSameSampling) {
+    auto solid = [](uint8_t r, uint8_t g) {
+        std::vector<uint8_t> texels;
+        for (int i = 0; i < 16; ++i) texels.insert(texels.end(), {r, g, 0, 255});
+        return texels;
+    };
+    const int id = NewTextureID();
+    const std::vector<uint8_t> red = solid(255, 0), green = solid(0, 255), yellow = solid(255, 255);
+    es3->UploadTexture2D(id, 2, red.data(), red.size(), 4, 4, kTexFormatRGBA32, 1, 1u, 0, 0, 0);
+    es3->SetTextureParams(id, 2, 0, 1, 1, false, false);
+    const GLuint made = NameOf(id);
+    es3->UploadTexture2D(id, 2, green.data(), green.size(), 4, 4, kTexFormatRGBA32, 1, 0u, 0, 0, 0);
+    EXPECT_EQ(NameOf(id), made) << "no draw read it: written in place";
+
+    es3->SetTexture(kShaderFragment, 0, 0, id, 2, 0.0f);
+    es3->UploadTexture2D(id, 2, yellow.data(), yellow.size(), 4, 4, kTexFormatRGBA32, 1, 0u, 0, 0, 0);
+    const GLuint fresh = NameOf(id);
+    ASSERT_NE(fresh, made);
+    EXPECT_FALSE(glIsTexture(made)) << "the old name is deleted (GL keeps its storage for queued frames)";
+    GLint filter = 0, wrap = 0;
+    glBindTexture(GL_TEXTURE_2D, fresh);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+    EXPECT_EQ(filter, GL_NEAREST);
+    EXPECT_EQ(wrap, GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(FetchTexels(fresh, 4, 4), yellow);
+    es3->InvalidateState();
+
+    // A texture made after may get the old name's number: binding it must bind it.
+    const int next = NewTextureID();
+    es3->UploadTexture2D(next, 2, green.data(), green.size(), 4, 4, kTexFormatRGBA32, 1, 1u, 0, 0, 0);
+    es3->SetTexture(kShaderFragment, 0, 0, id, 2, 0.0f);
+    es3->SetTexture(kShaderFragment, 0, 0, next, 2, 0.0f);
+    GLint bound = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(GLuint(bound), NameOf(next));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(TextureUploadES3Test, SkippedLevelsUploadTheSmallerLevelsFromTheirOffsets) {
     // 256 x 256 RGBA32, 5 levels, each level filled with its own index.
     std::vector<uint8_t> data;
