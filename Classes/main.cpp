@@ -1071,6 +1071,7 @@ class HeadlessAppController final : public VantorAppController {
         if (s_Reporting) SaySummary();
         if (s_Options.window && !desktop::WindowPacingSummary().empty()) Say(desktop::WindowPacingSummary());
         if (s_Options.window && !desktop::WindowLateFramesSummary().empty()) Say(desktop::WindowLateFramesSummary());
+        if (s_Options.window && !desktop::WindowPresentSummary().empty()) Say(desktop::WindowPresentSummary());
         if (s_Options.logSummary) {
             char line[160];
             std::snprintf(line, sizeof(line), "logged %llu errors, %llu assertions, %llu exceptions, %llu warnings",

@@ -106,9 +106,10 @@ set_property(TARGET MorvaIOSPlatform PROPERTY SOURCES ${_morva_ios_sources})
 morva_library(MorvaDesktop
   DIRS platform/desktop
   PUBLIC_LINKS MorvaIOSPlatform
-  PRIVATE_LINKS SDL2::SDL2 X11::X11 morva_gles)
-# Xlib's global names (Window, Display) clash with the shell's: its one unit stays out of the batch.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/desktop/X11Errors.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  PRIVATE_LINKS SDL2::SDL2 X11::X11 X11::Xext morva_gles)
+# Xlib's global names (Window, Display) clash with the shell's: its units stay out of the batch.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/desktop/X11Errors.cpp
+  ${CMAKE_SOURCE_DIR}/platform/desktop/X11Presenter.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 morva_tests(MorvaIOSPlatformTests LABEL platform
   DIRS platform/ios
   LINKS MorvaIOSPlatform PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto morva_loopback_http)

@@ -10,12 +10,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "platform/desktop/X11Errors.h"
+#include "platform/desktop/X11Presenter.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/DesktopInput.h"
 #include "platform/ios/EAGL.h"
@@ -74,6 +76,13 @@ struct WindowState {
     GLuint quadProgram = 0, quadBuffer = 0, quadTexture = 0, quadReader = 0;
     int quadTextureW = 0, quadTextureH = 0;
     int presentedW = 0, presentedH = 0;
+    // On a software rasteriser under X11 the frame is read once and shown through shared memory (the window
+    // system's software swap writes each frame through the X socket and blocks on the server reading it);
+    // MORVA_WINDOW_PRESENT=swap keeps the blit and the swap.
+    X11Presenter shared;
+    bool sharedWanted = false;
+    uint64_t shownShared = 0;
+    std::vector<uint8_t> frameRows;
     WindowShell shell;
     ios::DesktopFingers fingers;
     ios::DesktopTextEntry text;
@@ -122,6 +131,16 @@ bool WindowContextFactory(int, ios::WindowGLContext& out, std::string* error) {
     out.context = w.eglContext;
     out.surface = w.surface;
     return true;
+}
+
+// Mesa's software rasterisers, whose swap on X11 is a copy of the frame through the X socket.
+bool IsSoftwareRenderer() {
+    const GLubyte* name = glGetString(GL_RENDERER);
+    if (name == nullptr) return false;
+    const std::string renderer(reinterpret_cast<const char*>(name));
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (renderer.find(software) != std::string::npos) return true;
+    return false;
 }
 
 // The copy onto the window: ES 3's framebuffer blit, or an ES 2 extension's.
@@ -350,6 +369,8 @@ void HandOverDisplayedPictures() {
     for (auto& done : wanted) done(rgba, width, height);
 }
 
+void NoteShown(std::chrono::steady_clock::time_point before, std::chrono::steady_clock::time_point after);
+
 // Shows what was drawn, with the context that drew it current; then the main context is current again. A swap
 // that waited for the display's refresh paces the frames itself.
 void SwapWindow(EGLContext drawing) {
@@ -362,7 +383,12 @@ void SwapWindow(EGLContext drawing) {
         RecoverFromSwapFailure(failure);
         return;
     }
-    const auto after = std::chrono::steady_clock::now();
+    NoteShown(before, std::chrono::steady_clock::now());
+}
+
+// A frame shown: its gap from the one before, in its parts (the copy ended at before, the hand-over at after).
+void NoteShown(std::chrono::steady_clock::time_point before, std::chrono::steady_clock::time_point after) {
+    WindowState& w = Window();
     if (w.shown > 0) {
         const double gap = std::chrono::duration<double>(after - w.lastShown).count();
         const double interval = ios::GetFrameClock().RefreshPeriod() * std::max(1, ios::DisplayLinkFrameInterval());
@@ -388,10 +414,63 @@ void SwapWindow(EGLContext drawing) {
     }
     ++w.shown;
     w.lastShown = after;
-    if (!w.displayedWanted.empty()) HandOverDisplayedPictures();
+    if (!w.displayedWanted.empty()) {
+        w.shared.Finish();
+        HandOverDisplayedPictures();
+    }
     if (w.shown == w.loseContextAt) w.contextLost = true;
     const double waited = std::chrono::duration<double>(after - before).count();
     if (waited >= ios::GetFrameClock().RefreshPeriod() / 4) ios::GetFrameClock().NoteRefreshWaitedByPresent();
+}
+
+// RGBA rows, bottom row first, as X11's true-colour rows: top row first, each pixel B, G, R, unused.
+void RowsForX11(const uint8_t* bottomUp, int width, int height, uint8_t* rows, int stride) {
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* from = bottomUp + size_t(height - 1 - y) * size_t(width) * 4;
+        uint32_t* to = reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(stride));
+        for (int x = 0; x < width; ++x) {
+            uint32_t rgba;
+            std::memcpy(&rgba, from + size_t(x) * 4, 4);
+            to[x] = ((rgba & 0xffu) << 16) | (rgba & 0xff00u) | ((rgba >> 16) & 0xffu);
+        }
+    }
+}
+
+// A frame the window's size shown through shared memory: read once from the shell's surface (which waits for the
+// rasteriser to finish it, as the blit did), then handed to the X server without a swap. False where that cannot
+// be done; the caller then copies and swaps.
+bool PresentThroughSharedMemory(uint32_t renderbuffer, int width, int height) {
+    WindowState& w = Window();
+    int stride = 0;
+    uint8_t* rows = w.shared.Begin(w.window, width, height, stride);
+    if (rows == nullptr) return false;
+    GLint framebuffer = 0, alignment = 4;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    if (w.reader == 0) glGenFramebuffers(1, &w.reader);
+    glBindFramebuffer(GL_FRAMEBUFFER, w.reader);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    w.frameRows.resize(size_t(width) * size_t(height) * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, w.frameRows.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
+    RowsForX11(w.frameRows.data(), width, height, rows, stride);
+    if (w.pictureWanted) {
+        w.pictureWanted = false;
+        if (w.shell.windowPicture) {
+            std::vector<uint8_t> rgba(w.frameRows.size());
+            const size_t row = size_t(width) * 4;
+            for (int y = 0; y < height; ++y)
+                std::copy_n(w.frameRows.data() + size_t(height - 1 - y) * row, row, rgba.data() + size_t(y) * row);
+            w.shell.windowPicture(rgba, width, height);
+        }
+    }
+    const auto before = std::chrono::steady_clock::now();
+    w.shared.Show();
+    ++w.shownShared;
+    NoteShown(before, std::chrono::steady_clock::now());
+    return true;
 }
 
 // Every present: the frame copied onto the window's surface, scaled to fit and centred, then swapped.
@@ -403,6 +482,9 @@ void PresentToWindow(uint32_t renderbuffer, int width, int height) {
     w.presentedH = height;
     int drawableW = 0, drawableH = 0;
     SDL_GL_GetDrawableSize(w.window, &drawableW, &drawableH);
+    if (w.sharedWanted && width == drawableW && height == drawableH &&
+        PresentThroughSharedMemory(renderbuffer, width, height))
+        return;
     const ios::ShownRect shown = ios::FitSurfaceInDrawable(width, height, drawableW, drawableH);
     if (w.blit == nullptr && w.quadContext == nullptr) {
         std::string error;
@@ -879,6 +961,8 @@ bool OpenWindow(const WindowOptions& options, WindowShell shell, std::string* er
     // Text input only while the on-screen keyboard is up.
     SDL_StopTextInput();
     if (x11) WatchX11Window(w.window);
+    const char* present = std::getenv("MORVA_WINDOW_PRESENT");
+    w.sharedWanted = x11 && IsSoftwareRenderer() && !(present != nullptr && std::string(present) == "swap");
     w.shell = std::move(shell);
     // Tests take the context away after that many frames, or ("movie") as the first full-screen movie plays, as a
     // system may at any moment.
@@ -931,6 +1015,13 @@ std::string WindowLateFramesSummary() {
     return line;
 }
 
+std::string WindowPresentSummary() {
+    WindowState& w = Window();
+    if (w.shown == 0) return std::string();
+    return "window: " + std::to_string(w.shownShared) + " frames through shared memory, " +
+           std::to_string(w.shown - std::min(w.shown, w.shownShared)) + " copied and swapped";
+}
+
 bool IsWindowOpen() { return Window().window != nullptr; }
 
 void WindowSize(float& width, float& height, float& scale) {
@@ -952,6 +1043,7 @@ void CloseWindow() {
     ios::GetMainRunLoop().SetRefreshHook(nullptr);
     for (auto& entry : w.controllers) SDL_GameControllerClose(entry.second.sdl);
     w.controllers.clear();
+    w.shared.Close();
     if (w.quadContext != nullptr) SDL_GL_DeleteContext(w.quadContext);
     w.quadContext = nullptr;
     w.quadEglContext = EGL_NO_CONTEXT;
