@@ -26,9 +26,9 @@
 // end a summary (tools/sample-behaviours/RunReport.h): the screens, battles and requests, the frames and the game
 // time beside the wall time, the pictures, and the log's counts of its lines marked as errors and warnings (the log
 // marks them, and says a repeated one once). A failed run's last lines say why and name the log's line that says it.
-// A play (or --capture-screens) checks each settled screen and popup as a player would read it
-// (tools/sample-behaviours/ScreenCheck.h), and a play the screen at each of its capture steps, its next step waiting
-// for the check's second look: each finding still there a quarter of a second later is printed ("screen check:
+// A play (or --capture-screens, or --strict-screens on a route) checks each settled screen and popup as a player would
+// read it (tools/sample-behaviours/ScreenCheck.h), and a play the screen at each of its capture steps, its next step
+// waiting for the check's second look: each finding still there a quarter of a second later is printed ("screen check:
 // SCREEN: PATH: RULE (DETAIL)", a capture step's under its picture's name) and the run ends with their count;
 // --strict-screens ends the run with status 1 when there is any.
 // --window plays in a desktop window (platform/desktop/) instead of headless: --size is the window's size in points,
@@ -317,7 +317,7 @@ const char kPlayerUsage[] =
     "  --list-seams            at the end, each seam of the player and the shell: \"seam: NAME installed|empty\"\n"
     "  --trace-bodies          where each animator and rigid body left its object, after each frame line\n"
     "  --system-fonts DIR      the device's system font folder\n"
-    "  --strict-screens        a screen check's finding (on a play's settled screens) fails the run\n"
+    "  --strict-screens        a screen check's finding (on a play's or a route's settled screens) fails the run\n"
     "  --window                play in a desktop window (its size --size) until it is closed, or --frames\n"
     "  --mute                  keep a window run silent\n"
     "  --verbose               the GL context's extension list in the start-up lines\n"
@@ -1127,7 +1127,8 @@ class HeadlessAppController final : public VantorAppController {
     // A settled screen is checked and, with --capture-screens, pictured this frame; --capture's frames go first, the
     // screen waits a frame.
     void ScreenTurn() {
-        if (!s_Options.captureScreens && !s_Play.Loaded()) return;
+        // Strict on a route checks its screens too: it would otherwise pass having looked at none.
+        if (!s_Options.captureScreens && !s_Play.Loaded() && !s_Options.strictScreens) return;
         s_ScreenChecks.Turn();
         const double now = ios::FrameClockSeconds(nullptr);
         const double seconds = m_ScreenClock < 0 ? 0 : now - m_ScreenClock;

@@ -67,8 +67,9 @@ The player's options (passed on)
   --gfx gles3|gles2|null    the OpenGL ES 3.0 device (the default), the ES 2.0 device or the null device
   --size WxH                the screen in pixels (960x640; the UI showcase 1280x720)
   --capture-screens         a picture of each screen and popup once it has settled, and their contact sheet
-  --strict-screens          fail the run on any screen check's finding (a play checks each settled screen and
-                            popup as a player reads it: nothing cut off, overlapping, blank or unfilled)
+  --strict-screens          fail the run on any screen check's finding (a play, and a route run strict, checks
+                            each settled screen and popup as a player reads it: nothing cut off, overlapping,
+                            blank or unfilled)
   --capture N[,M...]        pictures of these frames (frame-0008.png)
   --capture-every K         a picture of every K-th frame
   --capture-dir DIR         where the pictures go (build/frames)

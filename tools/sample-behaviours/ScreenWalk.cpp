@@ -15,6 +15,7 @@
 #include "game/common/menus/MenuHeaderController.h"
 #include "game/common/menus/MenuHeaderManager.h"
 #include "game/masterdata/records/MDictionary.h"
+#include "game/menus/chat/ChatScene.h"
 #include "game/resources/core/Database.h"
 #include "game/resources/core/ResourceManagerImpl.h"
 #include "game/resources/core/Unique.h"
@@ -53,12 +54,15 @@ struct DrawingCamera {
     Transform* root;
 };
 
-// The popups shown over the screen: the common popup, the scene manager's popup screen.
+// The popups shown over the screen: the common popup, the chat's room dialog (a root of its own over the chat), the
+// scene manager's popup screen.
 std::vector<Transform*> ShownPopups() {
     std::vector<Transform*> popups;
     if (Vantor::Common::CommonPopup::get_Instance()->get_IsShowPopup())
         if (auto* popup = FindScreen<Vantor::Common::CommonPopupComponent>(); Shown(popup))
             popups.push_back(popup->get_transform());
+    if (auto* dialog = FindScreen<Vantor::Menus::Chat::RoomSelectPopup>(); Shown(dialog))
+        popups.push_back(dialog->get_transform());
     MorvaEngine::GameObject* screen = Vantor::Common::SceneManager::get_Instance()->get_CurrentPopup();
     if (managed::IsAlive(screen) && screen->get_activeInHierarchy()) popups.push_back(screen->get_transform());
     return popups;
