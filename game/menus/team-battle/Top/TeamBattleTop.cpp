@@ -394,13 +394,7 @@ void TeamBattleTopView::ShowBattleResult() {
     if (ids->Count() == 0) return;
     auto* start = managed::NewDelegate<System::Action>([theater, ids] {
         if (!managed::IsAlive(theater)) return;
-        if (auto* header = ::Vantor::Menus::Common::MenuHeaderManager::GetController()) {
-            header->get_gameObject()->SetActive(false);
-            theater->OnFinished = managed::NewDelegate<System::Action>([] {
-                if (auto* shown = ::Vantor::Menus::Common::MenuHeaderManager::GetController())
-                    shown->get_gameObject()->SetActive(true);
-            });
-        }
+        HideHeaderWhilePlaying(theater);
         theater->Play(ids, false, true, nullptr);
     });
     // A theater already running (the first visit's tutorial) would refuse a second: the result follows its end.
@@ -415,6 +409,18 @@ void TeamBattleTopView::ShowBattleResult() {
         return;
     }
     start->Invoke();
+}
+
+// The header is found by name, which finds only objects switched on: the theater's end switches on the object it
+// switched off (looked up again, the header was never found and stayed hidden after the weekly result).
+void TeamBattleTopView::HideHeaderWhilePlaying(Theater::CharacterTheaterController* theater) {
+    auto* header = ::Vantor::Menus::Common::MenuHeaderManager::GetController();
+    if (header == nullptr || !managed::IsAlive(theater)) return;
+    MorvaEngine::GameObject* object = header->get_gameObject();
+    object->SetActive(false);
+    theater->OnFinished = managed::NewDelegate<System::Action>([object] {
+        if (managed::IsAlive(object)) object->SetActive(true);
+    });
 }
 
 void TeamBattleTopView::CheckSummary() {

@@ -89,6 +89,8 @@ class TeamBattleTopView : public MorvaEngine::MonoBehaviour {
     // constant that names no theater (0, or no decimal integer) adds none.
     static System::Collections::Generic::List<int32_t>* BattleResultTheaterIds(
         Model::TeamBattleIndexResponse* response);
+    // Switches the menu header off while the theater plays and the same header back on at its end.
+    static void HideHeaderWhilePlaying(CharacterTheater::CharacterTheaterController* theater);
 
     int32_t graphSize = 352;
     int32_t labelOffset = 4;

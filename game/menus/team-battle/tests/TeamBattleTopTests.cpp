@@ -1,18 +1,20 @@
 // The league top screen over a master database the test writes: the zone message, the three bars of the
-// zone graph and the marker, the streak texts below, between, at and above the bonus rows, and the theaters
-// the weekly result plays.
+// zone graph and the marker, the streak texts below, between, at and above the bonus rows, the theaters the
+// weekly result plays and the menu header hidden while they play.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "game/common/menus/MenuHeaderController.h"
 #include "game/common/tests/UserWorld.h"
 #include "game/masterdata/records/MTeamBattleLeague.h"
 #include "game/masterdata/records/MTeamBattleVictoriesPoint.h"
 #include "game/masterdata/store/MConstant.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/masterdata/tests/RecordTables.h"
+#include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/team-battle/Top/TeamBattleTop.h"
 #include "game/model/TeamBattleLeagueRecords.h"
 #include "platform/managed/Dictionary.h"
@@ -152,6 +154,21 @@ TEST_F(TeamBattleTopTest, TheWeeklyResultPlaysTheRewardTheaterBeforeTheRankChang
     EXPECT_EQ(ids(result(LeagueRankChangeState::Down, false)), "") << "a constant of 0 adds nothing";
     EXPECT_EQ(ids(result(LeagueRankChangeState::Down, true)), "9101");
     EXPECT_EQ(ids(result(LeagueRankChangeState::Up, true, true)), "") << "already shown";
+}
+
+// The header is found by its object's name, which finds only objects switched on: the theater's end must switch on
+// the very object it hid. Found again by name, the header stayed hidden on the league top after the result's story.
+TEST_F(TeamBattleTopTest, TheHeaderHiddenForTheWeeklyResultComesBackWhenItsTheaterEnds) {
+    Write();
+    auto* header = managed::New<MorvaEngine::GameObject>(S("MenuHeader"));
+    header->AddComponent<Vantor::Menus::Common::MenuHeaderController>();
+    auto* theater = managed::New<MorvaEngine::GameObject>(S("Theater"))
+                        ->AddComponent<Vantor::Menus::CharacterTheater::CharacterTheaterController>();
+    TeamBattleTopView::HideHeaderWhilePlaying(theater);
+    EXPECT_FALSE(header->get_activeSelf()) << "hidden while the theater plays";
+    ASSERT_NE(theater->OnFinished, nullptr);
+    theater->OnFinished->Invoke();
+    EXPECT_TRUE(header->get_activeSelf()) << "the same header shown again at the theater's end";
 }
 
 TEST_F(TeamBattleTopTest, ATheaterConstantThatIsNoNumberCountsAsNoneWithOneError) {
