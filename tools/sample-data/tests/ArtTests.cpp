@@ -169,7 +169,9 @@ TEST(ImagePacking, DigitSpritesDrawTheirSevenSegmentFigure) {
 }
 
 // Each battle order's icon is in the sample UI atlas, and so are the tactics popup's two forms of it, its "seat"
-// named "bt" with "_on" and "_off".
+// named "bt" with "_on" and "_off"; each draws the order's sign on its ground, a light and a dark part across its
+// middle (drawn as plain fills, the popup showed three grey squares and the button a bare disc), and the two forms
+// differ.
 TEST(ImagePacking, TheSampleUIAtlasHoldsTheBattleOrdersIconsAndTheirToggleForms) {
     Description d;
     std::map<std::string, PackedFont> fonts;
@@ -194,6 +196,39 @@ TEST(ImagePacking, TheSampleUIAtlasHoldsTheBattleOrdersIconsAndTheirToggleForms)
         const std::string toggle = "bt" + icon.substr(4);
         EXPECT_TRUE(sprites.count(toggle + "_on"));
         EXPECT_TRUE(sprites.count(toggle + "_off"));
+        // The lightest and darkest opaque pixels across the sprite's middle half, and their mean colour.
+        struct Middle {
+            float darkest = 1, lightest = 0;
+            float mean[3] = {0, 0, 0};
+        };
+        const auto middle = [&](const std::string& name) {
+            Middle m;
+            int count = 0;
+            for (const PackedSprite& sprite : atlas.sprites) {
+                if (sprite.name != name) continue;
+                for (int y = sprite.height / 4; y < sprite.height * 3 / 4; ++y) {
+                    for (int x = sprite.width / 4; x < sprite.width * 3 / 4; ++x) {
+                        const uint8_t* p =
+                            &atlas.image
+                                 .rgba[(size_t(sprite.y + y) * size_t(atlas.image.width) + size_t(sprite.x + x)) * 4];
+                        if (p[3] < 200) continue;
+                        const float light = (0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]) / 255;
+                        m.darkest = std::min(m.darkest, light);
+                        m.lightest = std::max(m.lightest, light);
+                        for (int c = 0; c < 3; ++c) m.mean[c] += p[c] / 255.0f;
+                        ++count;
+                    }
+                }
+            }
+            for (float& c : m.mean) c /= float(std::max(count, 1));
+            return m;
+        };
+        const Middle seat = middle(icon), on = middle(toggle + "_on"), off = middle(toggle + "_off");
+        for (const auto& [name, m] : {std::pair{icon, seat}, {toggle + "_on", on}, {toggle + "_off", off}})
+            EXPECT_GT(m.lightest - m.darkest, 0.25f) << name << " draws no sign, only a fill";
+        float apart = 0;
+        for (int c = 0; c < 3; ++c) apart += std::fabs(on.mean[c] - off.mean[c]);
+        EXPECT_GT(apart, 0.2f) << "the selected and unselected forms look alike";
     }
 }
 
