@@ -10,12 +10,15 @@
     X(glBindTransformFeedback)          \
     X(glBindVertexArray)                \
     X(glBlitFramebuffer)                \
+    X(glClientWaitSync)                 \
     X(glCompressedTexImage3D)           \
     X(glCompressedTexSubImage2D)        \
+    X(glDeleteSync)                     \
     X(glDeleteTransformFeedbacks)       \
     X(glDeleteVertexArrays)             \
     X(glDrawBuffers)                    \
     X(glEndTransformFeedback)           \
+    X(glFenceSync)                      \
     X(glFlush)                          \
     X(glFlushMappedBufferRange)         \
     X(glGenTransformFeedbacks)          \

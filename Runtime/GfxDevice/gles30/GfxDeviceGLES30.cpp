@@ -97,6 +97,7 @@ GfxDeviceGLES30::GfxDeviceGLES30() {
 }
 
 GfxDeviceGLES30::~GfxDeviceGLES30() {
+    ForgetQueuedFrameFences();
     ReleaseSkinningPrograms();
     delete m_State.dynamicVBO;
     m_State.dynamicVBO = nullptr;
@@ -589,6 +590,29 @@ void GfxDeviceGLES30::EndFrame() {
 
 void GfxDeviceGLES30::PresentToScreen() {
     if (GetPlayerSeams().presentFrame != nullptr) GetPlayerSeams().presentFrame();
+    LimitQueuedFrames();
+}
+
+void GfxDeviceGLES30::LimitQueuedFrames() {
+    if (gGL3.glFenceSync == nullptr || gGL3.glClientWaitSync == nullptr || gGL3.glDeleteSync == nullptr) return;
+    GLsync fence = gGL3.glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (fence == nullptr) return;
+    m_QueuedFrameFences.push_back(fence);
+    while (m_QueuedFrameFences.size() > kMaxQueuedFramesGLES30) {
+        GLsync oldest = static_cast<GLsync>(m_QueuedFrameFences.front());
+        m_QueuedFrameFences.erase(m_QueuedFrameFences.begin());
+        // The flush bit hands the fence to the driver; a wait ends when the frame is drawn or the wait fails.
+        GLenum result = GL_TIMEOUT_EXPIRED;
+        for (GLbitfield flags = GL_SYNC_FLUSH_COMMANDS_BIT; result == GL_TIMEOUT_EXPIRED; flags = 0)
+            result = gGL3.glClientWaitSync(oldest, flags, GL_TIMEOUT_IGNORED);
+        gGL3.glDeleteSync(oldest);
+    }
+}
+
+void GfxDeviceGLES30::ForgetQueuedFrameFences() {
+    if (gGL3.glDeleteSync != nullptr && ios::IsMainGLContextCurrent())
+        for (void* fence : m_QueuedFrameFences) gGL3.glDeleteSync(static_cast<GLsync>(fence));
+    m_QueuedFrameFences.clear();
 }
 
 bool GfxDeviceGLES30::HandleInvalidState() {
@@ -611,6 +635,8 @@ void GfxDeviceGLES30::ReleaseThreadOwnership() {
 }
 
 void GfxDeviceGLES30::ReloadResources() {
+    // The queued frames' fences died with the context.
+    m_QueuedFrameFences.clear();
     // Every native texture died with the context: nothing may delete its name again, since the new context hands
     // the same numbers out.
     TextureIdMap::Initialize();

@@ -213,9 +213,19 @@ class GfxDeviceGLES30 : public GfxDeviceNullDefaults {
     bool CurrentTargetHasColor() const;
     // Immediate mode back to empty, its quad index buffer returned to the pool.
     void ResetImmediateMode();
+    // At each present: a fence after the frame, and a wait for the one kMaxQueuedFrames presents back.
+    void LimitQueuedFrames();
+    void ForgetQueuedFrameFences();
 
     GlesDeviceStateES3 m_State;
+    // The fences (GLsync) of the frames handed to the driver and maybe not drawn yet, oldest first.
+    std::vector<void*> m_QueuedFrameFences;
 };
+
+// Frames the ES 3 device lets the driver hold before a present waits for the oldest to be drawn. A
+// software rasteriser otherwise lets the main thread run dozens of frames ahead and then makes one
+// call wait for all of them (tens of seconds on a loaded machine).
+constexpr size_t kMaxQueuedFramesGLES30 = 2;
 
 // The fixed-function programs and shaders this device compiled, released (a lost context, the
 // device's end), and how many programs there are.

@@ -1,8 +1,10 @@
 // The ES 3 device: its caps against what Mesa reports, the render-state call sequences and their
 // mirrors, clears (also into a depth-only target), the first-use clear of BeginFrame, EndFrame's
-// depth invalidation, winding, and the stencil comparison 0 that rejects every fragment.
+// depth invalidation, winding, the frames a present lets the driver queue, and the stencil comparison 0
+// that rejects every fragment.
 
 #include <cmath>
+#include <vector>
 
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/gles30/DataBufferGLES30.h"
@@ -205,6 +207,43 @@ TEST_F(DeviceES3Test, EndFrameInvalidatesTheBackBufferDepthOnlyWithoutARecord) {
     GLCallLog log;
     es3->EndFrame();
     EXPECT_EQ(log.Count(GLText("glInvalidateFramebuffer", {1, GL_DEPTH_ATTACHMENT})), 1u) << log.All();
+}
+
+// Mesa's rasteriser lets the main thread queue dozens of frames and then makes one call wait for all of
+// them; each present fences its frame and waits for the frame two presents back, so at most two are queued.
+std::vector<GLsync> g_FencesMade;
+std::vector<GLsync> g_FencesWaited;
+GlesEntryPointsES3 g_RealSync;
+
+TEST_F(DeviceES3Test, EachPresentWaitsForTheFrameTwoPresentsBackSoAtMostTwoAreQueued) {
+    g_RealSync = gGL3;
+    g_FencesMade.clear();
+    g_FencesWaited.clear();
+    gGL3.glFenceSync = [](GLenum condition, GLbitfield flags) {
+        GLsync fence = g_RealSync.glFenceSync(condition, flags);
+        g_FencesMade.push_back(fence);
+        return fence;
+    };
+    gGL3.glClientWaitSync = [](GLsync fence, GLbitfield flags, GLuint64 timeout) {
+        g_FencesWaited.push_back(fence);
+        return g_RealSync.glClientWaitSync(fence, flags, timeout);
+    };
+    const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+    for (int frame = 0; frame < 6; ++frame) {
+        es3->BeginFrame();
+        es3->Clear(7, grey, 1.0f, 0);
+        es3->EndFrame();
+        es3->PresentToScreen();
+        SCOPED_TRACE(frame);
+        ASSERT_EQ(g_FencesMade.size(), size_t(frame + 1));
+        const size_t waits = frame + 1 > int(kMaxQueuedFramesGLES30) ? size_t(frame + 1) - kMaxQueuedFramesGLES30 : 0;
+        ASSERT_EQ(g_FencesWaited.size(), waits);
+        if (waits > 0) {
+            EXPECT_EQ(g_FencesWaited.back(), g_FencesMade[waits - 1]) << "the oldest queued frame";
+        }
+    }
+    gGL3 = g_RealSync;
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(DeviceES3Test, StencilComparisonZeroRejectsEveryFragment) {
