@@ -162,15 +162,19 @@ void StartWorld() {
     (void)started;
 }
 
-// The managed objects one run of `work` makes, as the case's "objects" counter. Every case has the
-// counter (0 for the baselines, which make none): the CSV and JSON reporters want the same columns
-// in every row.
+// The managed objects one run of `work` makes and the bytes they asked for, as the case's "objects" and
+// "bytes" counters. Every case has them (0 for the baselines, which make none): the CSV and JSON reporters want the
+// same columns in every row.
 template <class Work>
 void CountObjects(benchmark::State& state, Work work) {
-    const uint64_t before = managed::IsInitialized() ? managed::GetAllocationCount() : 0;
+    const bool managedWorld = managed::IsInitialized();
+    const uint64_t before = managedWorld ? managed::GetAllocationCount() : 0;
+    const uint64_t bytesBefore = managedWorld ? managed::GetAllocatedBytes() : 0;
     work();
-    const uint64_t after = managed::IsInitialized() ? managed::GetAllocationCount() : 0;
+    const uint64_t after = managedWorld ? managed::GetAllocationCount() : 0;
+    const uint64_t bytesAfter = managedWorld ? managed::GetAllocatedBytes() : 0;
     state.counters["objects"] = static_cast<double>(after - before);
+    state.counters["bytes"] = static_cast<double>(bytesAfter - bytesBefore);
 }
 
 void BM_RapidJsonDocumentParse(benchmark::State& state) {

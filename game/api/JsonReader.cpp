@@ -38,17 +38,19 @@ bool JsonReader::TryGetValue(System::String* name, System::Object*& value) {
     // The entries just after the last key found, compared by text (no hash), before the hashed lookup.
     // A match is the key's one entry whichever way it was found; a dictionary with a comparer of its
     // own keeps to its comparer.
-    // The place is trusted only below the entry count: a dictionary its owner cleared since has fewer.
-    if (name != nullptr && mJson->get_Comparer() == nullptr && mNextEntry < mJson->Count()) {
-        int32_t at = mNextEntry;
-        JsonObject::Iterator it(mJson, at);
-        const JsonObject::Iterator end = mJson->end();
-        for (int32_t tried = 0; tried < kEntriesTriedInOrder && it != end; ++tried, ++it, ++at) {
-            if (it->key == name || System::String::Equals(it->key, name)) {
-                value = it->value;
+    // The place is trusted only below the slot count: a dictionary its owner cleared since has fewer.
+    if (name != nullptr && mJson->get_Comparer() == nullptr) {
+        const JsonObject::Entry* slots = mJson->Slots();
+        const int32_t slotCount = mJson->SlotCount();
+        for (int32_t at = mNextEntry, tried = 0; tried < kEntriesTriedInOrder && at < slotCount; ++at) {
+            const JsonObject::Entry& entry = slots[at];
+            if (entry.hash < 0) continue;  // a removed entry's slot
+            if (entry.key == name || System::String::Equals(entry.key, name)) {
+                value = entry.value;
                 mNextEntry = at + 1;
                 return true;
             }
+            ++tried;
         }
     }
     return mJson->TryGetValue(name, &value);

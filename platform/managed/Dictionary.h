@@ -180,6 +180,11 @@ class Dictionary : public Object {
         int32_t i_;
         int32_t version_;
     };
+    // The entries' slots, SlotCount() of them in slot order (insertion order while nothing was removed), a free
+    // one with a negative hash: for a reader that looks an entry up by its place. Any change may move them.
+    const Entry* Slots() const { return entries_; }
+    int32_t SlotCount() const { return count_; }
+
     Iterator begin() { return Iterator(this, 0); }
     Iterator end() { return Iterator(this, count_); }
 

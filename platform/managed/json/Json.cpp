@@ -404,7 +404,7 @@ class ValueBuilder {
         TextCache::Hit made;
         return MakeText(s, length, TextCache::kMaxValueLength, false, made) && Push(made.text);
     }
-    bool Key(const char* s, rapidjson::SizeType length, bool) {
+    [[gnu::always_inline]] bool Key(const char* s, rapidjson::SizeType length, bool) {
         TextCache::Hit made;
         KeyMemo* memo = cacheTexts_ ? MemoOfThisPlace() : nullptr;
         if (memo != nullptr && memo->bytes != nullptr && memo->length == length && SameBytes(memo->bytes, s, length)) {
@@ -595,6 +595,21 @@ class TextReader {
         }
     }
 
+    // A member's or element's value: numbers, most of an answer's values, are read here without a call of
+    // their own.
+    [[gnu::always_inline]] bool Inner() {
+        if (IsDigit(*p_) || *p_ == '-') return Number();
+        return Value();
+    }
+    // A key from its opening quote; one without escapes is handed over here without a call of its own.
+    [[gnu::always_inline]] bool Key() {
+        char* const start = p_ + 1;
+        const char* q = ScanPlain(start);
+        if (*q != '"') return Text(true);  // an escape or a control byte: the general reader starts again
+        p_ = const_cast<char*>(q) + 1;
+        return builder_.Key(start, static_cast<rapidjson::SizeType>(q - start), false);
+    }
+
     bool Object() {
         ++p_;
         if (!builder_.StartObject()) return false;
@@ -604,12 +619,12 @@ class TextReader {
             return builder_.EndObject(0);
         }
         for (rapidjson::SizeType members = 1;; ++members) {
-            if (*p_ != '"' || !Text(true)) return false;
+            if (*p_ != '"' || !Key()) return false;
             SkipSpace();
             if (*p_ != ':') return false;
             ++p_;
             SkipSpace();
-            if (!Value()) return false;
+            if (!Inner()) return false;
             SkipSpace();
             if (*p_ == '}') {
                 ++p_;
@@ -630,7 +645,7 @@ class TextReader {
             return builder_.EndArray(0);
         }
         for (rapidjson::SizeType elements = 1;; ++elements) {
-            if (!Value()) return false;
+            if (!Inner()) return false;
             SkipSpace();
             if (*p_ == ']') {
                 ++p_;
@@ -763,7 +778,7 @@ class TextReader {
     // A number token: "-"? ("0" | [1-9][0-9]*) ("." [0-9]+)? ([eE] [+-]? [0-9]+)?. Its digits are
     // also accumulated as a double parse would, which refuses an integer part that reaches the double
     // range and a positive exponent past 308 less the fraction digits it counts.
-    bool Number() {
+    [[gnu::always_inline]] bool Number() {
         const char* const start = p_;
         const char* q = p_;
         const bool minus = *q == '-';
