@@ -41,6 +41,9 @@
 // naming the device. A frame that takes over 10 s of wall time (MORVA_LONG_FRAME_SECONDS) is said ("long frame: ...").
 // Exit status 1 when the bundle is missing or cannot be read, and when an exception escaped the game's code.
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -1238,6 +1241,13 @@ class HeadlessAppController final : public VantorAppController {
 
 int main(int argc, char** argv) {
     s_WallStart = std::chrono::steady_clock::now();
+#if defined(__GLIBC__)
+    // Before any thread starts: the C allocator gives each thread that allocates an arena of its own (up to eight
+    // per core), and what the loading, network and job threads free stays in theirs, out of reach of the others and
+    // of the trim after a level load, so the resident set climbed by half over a play while the bytes in use held
+    // still. Two arenas keep the main thread's apart from the workers' and let freed memory be used again.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     // Lines reach the output in the order they are written, whatever the mix of output and errors.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (int status = ParsePlayerOptions(argc, argv, s_Options)) return status;
