@@ -282,11 +282,8 @@ TEST_F(EngineObjectsTest, TheMenusFiguresStandBeforeACameraAndInLight) {
 // The main-quest stage select is a level of its own: the sample is made with it, the view, scene, platform, road
 // and progress strip name parts of the level, and the buttons reach the view's handlers.
 TEST_F(EngineObjectsTest, TheQuestStageSelectLevelIsWired) {
-    ExpectSceneInSample("QuestStageSelect");
     ScreenLevel level;
-    std::string error;
-    ASSERT_TRUE(level.Read("QuestStageSelect", error)) << error;
-    const rapidjson::Value* screen = level.At("QuestStageSelect");
+    const rapidjson::Value* screen = ReadSceneLevel("QuestStageSelect", level);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.QuestStageSelect.QuestStageSelectView", true), 34);
     // The leader's camera draws only the menu models' layer ("Playable", 22) first, clearing the screen; the UI
@@ -439,12 +436,10 @@ TEST_F(EngineObjectsTest, TheWorldMapCardsUnlockEndsByCallingUnLock) {
 // level, the buttons reach the view's handlers, and the stage detail and event-quest popups and the list items the
 // screens load by path are in the resources.
 TEST_F(EngineObjectsTest, TheQuestPreparationLevelAndStageDetailPopupAreWired) {
-    ExpectSceneInSample("QuestSelectPrepare");
     ScreenLevel level;
-    std::string error;
-    ASSERT_TRUE(level.Read("QuestSelectPrepare", error)) << error;
-    const rapidjson::Value* screen = level.At("QuestSelectPrepare");
+    const rapidjson::Value* screen = ReadSceneLevel("QuestSelectPrepare", level);
     ASSERT_NE(screen, nullptr);
+    std::string error;
     EXPECT_EQ(level.ExpectReferencesResolve(*screen,
                                             "Vantor.Menus.QuestStageSelect.Prepare.View.QuestStageSelectPrepareView"),
               18);
@@ -611,12 +606,10 @@ TEST_F(EngineObjectsTest, TheHomeLevelIsWired) {
 // its buttons reach the view's handlers by name, the slot templates sit under an inactive root and the link bar is
 // 350 wide; so is its introduction page, every reference of whose scene resolves.
 TEST_F(EngineObjectsTest, TheCharacterDetailLevelIsWired) {
-    ExpectSceneInSample("CharacterDetail");
     ScreenLevel level;
-    std::string error;
-    ASSERT_TRUE(level.Read("CharacterDetail", error)) << error;
-    const rapidjson::Value* screen = level.At("CharacterDetail");
+    const rapidjson::Value* screen = ReadSceneLevel("CharacterDetail", level);
     ASSERT_NE(screen, nullptr);
+    std::string error;
     EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.CharacterDetail.CharacterDetailView"), 58);
     // The experience gauge fills its bar sprite up to the bar's laid-out width.
     const rapidjson::Value* gauge = level.At("CharacterDetail/Status/ExpGauge");
@@ -772,11 +765,8 @@ TEST_F(EngineObjectsTest, TheBooksGroupsStandInTheMiddle) {
 // containers names an object of the level; three tab buttons each own the container of their index, named
 // "Container_" and the index, as the container's badge update reads it.
 TEST_F(EngineObjectsTest, ThePresentBoxLevelIsWired) {
-    ExpectSceneInSample("PresentBox");
     ScreenLevel level;
-    std::string error;
-    ASSERT_TRUE(level.Read("PresentBox", error)) << error;
-    const rapidjson::Value* screen = level.At("PresentBox");
+    const rapidjson::Value* screen = ReadSceneLevel("PresentBox", level);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.PresentBox.PresentBoxView"), 2);
     EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.PresentBox.PresentBoxScene"), 9);
@@ -810,11 +800,8 @@ TEST_F(EngineObjectsTest, ThePresentBoxLevelIsWired) {
 // The item box is a level of its own: every reference of its view and scene names an object of the level, the tab
 // bar owns "Container_0" and "Container_1" and sends its messages to the view, and the buttons reach the view.
 TEST_F(EngineObjectsTest, TheItemBoxLevelIsWired) {
-    ExpectSceneInSample("ItemBox");
     ScreenLevel level;
-    std::string error;
-    ASSERT_TRUE(level.Read("ItemBox", error)) << error;
-    const rapidjson::Value* screen = level.At("ItemBox");
+    const rapidjson::Value* screen = ReadSceneLevel("ItemBox", level);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.ItemBox.ItemBoxView"), 11);
     EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.ItemBox.ItemBoxScene"), 1);
@@ -925,11 +912,8 @@ TEST_F(EngineObjectsTest, TheTeamEditLevelIsWired) {
 // gold battle's animation, each hidden until its play answer, playing its clip once shown and keeping its object
 // for the view to hide when the clip's event reaches the finish bridge; the view refers to both bridges.
 TEST_F(EngineObjectsTest, TheLeaguePreparationsGoToBattleAnimationsAreWired) {
-    ExpectSceneInSample("TeamBattlePrepare");
     ScreenLevel level;
-    std::string error;
-    ASSERT_TRUE(level.Read("TeamBattlePrepare", error)) << error;
-    const rapidjson::Value* screen = level.At("TeamBattlePrepare");
+    const rapidjson::Value* screen = ReadSceneLevel("TeamBattlePrepare", level);
     ASSERT_NE(screen, nullptr);
     const rapidjson::Value* view =
         ScreenLevel::FieldsOf(*screen, "Vantor.Menus.TeamBattle.Prepare.TeamBattlePrepareView");
@@ -1020,11 +1004,8 @@ TEST_F(EngineObjectsTest, TheStatusPagesCompletionRowsStandOnTheBackdrop) {
 // 3D camera and model container beside the UI root), a rank for each depth of the tree holds its node views, and the
 // item box button reaches the view.
 TEST_F(EngineObjectsTest, TheGrowthBoardLevelIsWired) {
-    ExpectSceneInSample("SoulTree");
     ScreenLevel level;
-    std::string error;
-    ASSERT_TRUE(level.Read("SoulTree", error)) << error;
-    const rapidjson::Value* screen = level.At("SoulTree");
+    const rapidjson::Value* screen = ReadSceneLevel("SoulTree", level);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.SoulPiece.SoulPieceView", true), 59);
     EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.SoulPiece.SoulPieceScene"), 1);

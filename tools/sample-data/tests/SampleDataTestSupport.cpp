@@ -176,6 +176,18 @@ void ExpectSceneInSample(const char* scene) {
     EXPECT_NE(mainData.find(std::string("Assets/Scenes/") + scene + ".scene"), std::string::npos);
 }
 
+const rapidjson::Value* ReadSceneLevel(const char* scene, ScreenLevel& level) {
+    ExpectSceneInSample(scene);
+    std::string error;
+    if (!level.Read(scene, error)) {
+        ADD_FAILURE() << scene << ": " << error;
+        return nullptr;
+    }
+    const rapidjson::Value* object = level.At(scene);
+    if (object == nullptr) ADD_FAILURE() << scene << " has no object of its own name under UI Root";
+    return object;
+}
+
 bool Overlap(int ax, int ay, int aw, int ah, int bx, int by, int bw, int bh) {
     return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
 }

@@ -126,6 +126,10 @@ class ScreenLevel {
     const rapidjson::Value* uiRoot_ = nullptr;
 };
 
+// The scene's level as the sample has it (the sample's levels name it, ExpectSceneInSample), read into `level`; its
+// object of the scene's own name, or null with the failure said.
+const rapidjson::Value* ReadSceneLevel(const char* scene, ScreenLevel& level);
+
 // A widget's rectangle in its prefab's units, found by the object's "/"-separated path below the prefab's root:
 // the positions and scales of the objects above it, its size and its pivot (3 left, 5 right, the rest about the
 // middle across; 0-2 top, 6-8 bottom, the rest about the middle up and down).
