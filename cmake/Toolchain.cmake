@@ -29,12 +29,8 @@ if(MORVA_SANITIZE)
   set(MORVA_REPLACE_GLOBAL_NEW OFF CACHE BOOL "" FORCE)
   # -O0 (placed after the build type's -O2, so it wins): the sanitized build is the second full
   # build CI pays for on two cores, and unoptimised it compiles in about 70% of the -O1 time.
-  # No vptr check: the managed runtime makes its objects by class at run time (an array is an ArrayBase whatever
-  # its elements) and views them through the typed classes, which add no state; the check calls every such view a
-  # bad downcast.
-  add_compile_options(-O0 -fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
+  add_compile_options(-O0 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
   add_compile_definitions(MORVA_SANITIZE=1 MORVA_ADDRESS_SANITIZER=1)
 endif()
 

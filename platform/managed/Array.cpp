@@ -36,6 +36,10 @@ void SetArrayConstruct(Class* arrayClass, void (*construct)(void*)) {
     if (arrayClass->GetArrayConstruct() == nullptr) arrayClass->SetArrayConstructFn(construct);
 }
 
+void SetElementArrayConstructs(Class* element, void (*rank1)(void*), void (*rank2)(void*)) {
+    if (element->GetElementArrayConstruct(1) == nullptr) element->SetElementArrayConstructs(rank1, rank2);
+}
+
 ArrayBase* NewArray(Class* elementClass, int32_t length) {
     return NewArrayOfClass(GetArrayClass(elementClass, 1), length);
 }

@@ -45,9 +45,13 @@ ArrayBase* AllocateArray(Class* arrayClass, int64_t count);
 // An array of an array class (from GetArrayClass or ClassOf<Array<T>>).
 ArrayBase* NewArrayOfClass(Class* arrayClass, int32_t length);
 ArrayBase* NewArray2DOfClass(Class* arrayClass, int32_t length0, int32_t length1);
-// The typed C++ object an array class's arrays are constructed as (set when typed code first
-// names the array type, so a cast to Array<T>* always meets an Array<T>).
+// The typed C++ object an array class's arrays are constructed as (the first one set stays): from its
+// element class's registration (SetElementArrayConstructs) or, for element classes that do not declare
+// theirs (interfaces, arrays), when typed code first names the array type.
 void SetArrayConstruct(Class* arrayClass, void (*construct)(void*));
+// What an element class's one- and two-dimensional arrays are constructed as, declared when the
+// element class is registered, before any array of it exists (the first declaration stays).
+void SetElementArrayConstructs(Class* element, void (*rank1)(void*), void (*rank2)(void*));
 // One-dimensional array of an element class, elements zeroed. A negative length raises
 // System.OverflowException, as managed code does.
 ArrayBase* NewArray(Class* elementClass, int32_t length);
@@ -90,6 +94,19 @@ T& Array2D<T>::At(int32_t i0, int32_t i1) {
     return Get()[static_cast<std::size_t>(i0) * static_cast<std::size_t>(lengths_[1]) + static_cast<std::size_t>(i1)];
 }
 
+namespace detail {
+template <class A>
+void ConstructArrayAs(void* mem) {
+    ::new (mem) A();
+}
+}  // namespace detail
+// An array made by class, whatever makes it (the engine, reflection, a list filled by the engine), is
+// then an object of the typed class that code views it through, so the view is the object's own type.
+template <class E>
+void DeclareTypedArrays(Class* element) {
+    SetElementArrayConstructs(element, &detail::ConstructArrayAs<Array<E>>, &detail::ConstructArrayAs<Array2D<E>>);
+}
+
 template <class T>
 struct ClassResolver<Array<T>> {
     static Class* Get();
@@ -111,7 +128,7 @@ template <class T>
 Class* ClassResolver<Array<T>>::Make() {
     Class* k = GetArrayClass(ClassOf<T>(), 1);
     if (!k) FatalUnregisteredClass(__PRETTY_FUNCTION__);
-    SetArrayConstruct(k, [](void* mem) { ::new (mem) Array<T>(); });
+    SetArrayConstruct(k, &detail::ConstructArrayAs<Array<T>>);
     return ClassSlot<Array<T>>::value = k;
 }
 template <class T>
@@ -123,7 +140,7 @@ template <class T>
 Class* ClassResolver<Array2D<T>>::Make() {
     Class* k = GetArrayClass(ClassOf<T>(), 2);
     if (!k) FatalUnregisteredClass(__PRETTY_FUNCTION__);
-    SetArrayConstruct(k, [](void* mem) { ::new (mem) Array2D<T>(); });
+    SetArrayConstruct(k, &detail::ConstructArrayAs<Array2D<T>>);
     return ClassSlot<Array2D<T>>::value = k;
 }
 }  // namespace managed

@@ -148,6 +148,7 @@ class EnumBinder {
     explicit EnumBinder(Image* image) : image_(image) {}
     EnumBinder& Declare(const char* ns, const char* name) {
         klass_ = SetupEnum(image_, ns, name, sizeof(E), ClassOf<std::underlying_type_t<E>>());
+        DeclareTypedArrays<E>(klass_);
         ClassSlot<E>::value = klass_;
         return *this;
     }

@@ -315,8 +315,10 @@ struct ClassResolver<System::Collections::Generic::Dictionary<K, V>> {
         Class* key = ClassOf<K>();
         Class* value = ClassOf<V>();
         if (!key || !value) FatalUnregisteredClass(__PRETTY_FUNCTION__);
-        return ClassSlot<D>::value = GetOrCreateClosedGeneric(
-                   GetDictionaryDefinition(), {key, value}, sizeof(D), [](void* mem) { ::new (mem) D(); }, nullptr);
+        Class* k = GetOrCreateClosedGeneric(
+            GetDictionaryDefinition(), {key, value}, sizeof(D), [](void* mem) { ::new (mem) D(); }, nullptr);
+        DeclareTypedArrays<D*>(k);
+        return ClassSlot<D>::value = k;
     }
 };
 }  // namespace managed

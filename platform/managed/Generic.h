@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/managed/Array.h"
 #include "platform/managed/Metadata.h"
 
 namespace managed {
@@ -62,8 +63,10 @@ namespace detail {
 template <class C, class... Args>
 [[gnu::noinline]] Class* MakeClosedClass(Class* definition, void (*build)(Class*), Class* parent) {
     std::array<Class*, sizeof...(Args)> args{TypeArgumentClass<Args>()...};
-    return CloseGenericClass(ClassSlot<C>::value, definition, args.data(), args.size(), __PRETTY_FUNCTION__, parent,
-                             static_cast<uint32_t>(sizeof(C)), &ConstructClosed<C>, build);
+    Class* k = CloseGenericClass(ClassSlot<C>::value, definition, args.data(), args.size(), __PRETTY_FUNCTION__, parent,
+                                 static_cast<uint32_t>(sizeof(C)), &ConstructClosed<C>, build);
+    DeclareTypedArrays<C*>(k);
+    return k;
 }
 }  // namespace detail
 

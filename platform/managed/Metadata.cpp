@@ -368,6 +368,7 @@ Class* GetArrayClass(Class* element, int rank) {
     k->SetTypeCode(rank == 1 ? TypeCode::SzArray : TypeCode::Array);
     k->SetElementClass(element, rank);
     k->SetFlags(TypeAttr::Public | TypeAttr::Sealed | TypeAttr::Serializable);
+    if (Class::ConstructFn typed = element->GetElementArrayConstruct(rank)) k->SetArrayConstructFn(typed);
     std::lock_guard<std::mutex> lock(r.mutex);
     auto [it, inserted] = r.arrays.emplace(std::make_pair(element, rank), k);
     if (inserted) r.all.insert(k);

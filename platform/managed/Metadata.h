@@ -326,6 +326,12 @@ class Class {
     void SetParent(Class* parent) { parent_ = parent; }
     ConstructFn GetArrayConstruct() const { return arrayConstruct_; }
     void SetArrayConstructFn(ConstructFn fn) { arrayConstruct_ = fn; }
+    // What this class's arrays of rank 1 and 2 are constructed as (set at registration; null: untyped).
+    ConstructFn GetElementArrayConstruct(int rank) const { return elementArrays_[rank == 2 ? 1 : 0]; }
+    void SetElementArrayConstructs(ConstructFn rank1, ConstructFn rank2) {
+        elementArrays_[0] = rank1;
+        elementArrays_[1] = rank2;
+    }
     void SetTypeCode(TypeCode code) { typeCode_ = code; }
     void SetFlags(uint32_t flags) { flags_ = flags; }
     void SetElementClass(Class* element, int rank) {
@@ -391,6 +397,7 @@ class Class {
     FinalizeFn finalize_ = nullptr;
     CopyFn copy_ = nullptr;
     std::atomic<ConstructFn> arrayConstruct_{nullptr};
+    ConstructFn elementArrays_[2] = {nullptr, nullptr};
     BoxToStringFn boxToString_ = nullptr;
     BoxEqualsFn boxEquals_ = nullptr;
     BoxHashFn boxHash_ = nullptr;

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/managed/Array.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Enumerator.h"
 #include "platform/managed/Metadata.h"
@@ -201,14 +202,18 @@ T* SelfAs(System::Object* self) {
 
 // The form a bound function is kept in so that one invoker serves every method of a signature:
 // a member of a managed class as a member of the root object (the object is its class's, so the
-// call reaches the original member), a member of anything else (a value type, an interface mixin)
-// as a member of the bound class, a free function as it is.
+// call reaches the original member), a member of a plain base of a managed class as that base's
+// own member, reached from the bound class (`self`: the object converts to the base with the
+// compiler's own adjustment; a pointer to a member of the bound class would adjust it as a member
+// call on the bound class at the base's address), a member of anything else (a value type, an
+// interface mixin) as a member of the bound class, a free function as it is.
 template <class F, class T>
 struct Callable;
 template <class T, class R, class... A>
 struct Callable<R (*)(A...), T> {
     using plain = R (*)(A...);
     using type = plain;
+    using self = void;
 };
 template <class T, class R, class... A>
 struct Callable<R (*)(A...) noexcept, T> : Callable<R (*)(A...), T> {};
@@ -221,8 +226,11 @@ using RootOr = std::conditional_t<ConvertsTo<Root, F>, Root, Own>;
 template <class T, class R, class C, class... A>
 struct Callable<R (C::*)(A...), T> {
     using plain = R (C::*)(A...);
-    using type = std::conditional_t<kIsManaged<T>, RootOr<R (System::Object::*)(A...), R (T::*)(A...), R (C::*)(A...)>,
+    using type = std::conditional_t<kIsManaged<T>, RootOr<R (System::Object::*)(A...), R (C::*)(A...), R (C::*)(A...)>,
                                     R (T::*)(A...)>;
+    using self =
+        std::conditional_t<kIsManaged<T>,
+                           std::conditional_t<ConvertsTo<R (System::Object::*)(A...), plain>, System::Object, T>, T>;
 };
 template <class T, class R, class C, class... A>
 struct Callable<R (C::*)(A...) noexcept, T> : Callable<R (C::*)(A...), T> {};
@@ -231,20 +239,23 @@ struct Callable<R (C::*)(A...) const, T> {
     using plain = R (C::*)(A...) const;
     using type =
         std::conditional_t<kIsManaged<T>,
-                           RootOr<R (System::Object::*)(A...) const, R (T::*)(A...) const, R (C::*)(A...) const>,
+                           RootOr<R (System::Object::*)(A...) const, R (C::*)(A...) const, R (C::*)(A...) const>,
                            R (T::*)(A...) const>;
+    using self = std::conditional_t<
+        kIsManaged<T>, std::conditional_t<ConvertsTo<R (System::Object::*)(A...) const, plain>, System::Object, T>, T>;
 };
 template <class T, class R, class C, class... A>
 struct Callable<R (C::*)(A...) const noexcept, T> : Callable<R (C::*)(A...) const, T> {};
 
-template <class S, size_t... I>
+template <class S, class Self, size_t... I>
 System::Object* CallWith(S fn, System::Object* self, void** args, std::index_sequence<I...>) {
     using Tr = FnTraits<S>;
     using R = typename Tr::Ret;
     using Tuple = typename Tr::Args;
     auto call = [&]() -> R {
         if constexpr (Tr::kMember) {
-            return (SelfAs<typename Tr::Cls>(self)->*fn)(Arg<std::tuple_element_t<I, Tuple>>::Get(args[I])...);
+            typename Tr::Cls* object = SelfAs<Self>(self);
+            return (object->*fn)(Arg<std::tuple_element_t<I, Tuple>>::Get(args[I])...);
         } else {
             (void)self;
             return fn(Arg<std::tuple_element_t<I, Tuple>>::Get(args[I])...);
@@ -258,12 +269,13 @@ System::Object* CallWith(S fn, System::Object* self, void** args, std::index_seq
     }
 }
 
-// One invoker per stored signature: the function comes from the method's record.
-template <class S>
+// One invoker per stored signature (and, for a plain base's member, per bound class): the function
+// comes from the method's record.
+template <class S, class Self = typename FnTraits<S>::Cls>
 System::Object* Invoker(const Method* m, System::Object* self, void** args) {
     S fn;
     std::memcpy(static_cast<void*>(&fn), m->GetTarget(), sizeof(S));
-    return CallWith(fn, self, args, std::make_index_sequence<FnTraits<S>::kArity>{});
+    return CallWith<S, Self>(fn, self, args, std::make_index_sequence<FnTraits<S>::kArity>{});
 }
 
 // The shorter arities of a method with default values: the missing trailing arguments come
@@ -290,7 +302,7 @@ struct TailTuple<Off, Tuple, std::index_sequence<K...>> {
     }
 };
 
-template <class S, class Defaults, size_t Given>
+template <class S, class Self, class Defaults, size_t Given>
 System::Object* DefaultsInvoker(const Method* m, System::Object* self, void** args) {
     using Tr = FnTraits<S>;
     constexpr size_t N = Tr::kArity;
@@ -303,7 +315,7 @@ System::Object* DefaultsInvoker(const Method* m, System::Object* self, void** ar
          ...);
     }
     (std::make_index_sequence<N - Given>{});
-    return Invoker<S>(m, self, full);
+    return Invoker<S, Self>(m, self, full);
 }
 
 // A signature's parameters as data: one table per signature, which every method of that signature
@@ -406,7 +418,8 @@ MethodSpec SpecOf(F fn, size_t count, MethodInvoker invoker, const void* data) {
 }
 template <class T, class F>
 MethodSpec SpecOf(F fn) {
-    return SpecOf<T>(fn, FnTraits<F>::kArity, &Invoker<typename Callable<F, T>::type>, nullptr);
+    using Kept = Callable<F, T>;
+    return SpecOf<T>(fn, FnTraits<F>::kArity, &Invoker<typename Kept::type, typename Kept::self>, nullptr);
 }
 }  // namespace reg
 
@@ -512,9 +525,12 @@ class MemberBuilder : public reg::BuilderCore {
         constexpr size_t N = std::tuple_size_v<Args>;
         using Tail = reg::TailTuple<Given, Args, std::make_index_sequence<N - Given>>;
         using Values = typename Tail::type;
-        using S = typename reg::Callable<F, T>::type;
+        using Kept = reg::Callable<F, T>;
         auto* values = new Values(Tail::template Make<Given - First>(d.values));
-        AddMethodFrom(name, flags, reg::SpecOf<T>(fn, Given, &reg::DefaultsInvoker<S, Values, Given>, values));
+        AddMethodFrom(
+            name, flags,
+            reg::SpecOf<T>(fn, Given, &reg::DefaultsInvoker<typename Kept::type, typename Kept::self, Values, Given>,
+                           values));
         lastMethod_->SetShorterArity(true);
     }
 };
@@ -540,6 +556,7 @@ class ClassBuilder : public MemberBuilder<ClassBuilder<T, Base>, T> {
         if constexpr (!std::is_same_v<T, System::Object>) base = &ClassOf<Base>;
         this->klass_ = SetupReferenceClass(image, ns, name, &ClassSlot<T>::value, base, flags, sizeof(T),
                                            detail::IsPointerFree<T>(), construct, finalize, copy);
+        DeclareTypedArrays<T*>(this->klass_);
     }
     // This class is a closed type of a generic definition ("Pool`1" with Enemy).
     ClassBuilder& GenericInstanceOf(Class* definition, std::vector<Class*> args) {
@@ -573,6 +590,7 @@ template <class V>
 ValueTypeBuilder<V>::ValueTypeBuilder(Image* image, const char* ns, const char* name, bool pointerFree, TypeCode code) {
     this->klass_ = new Class(image, ns, name, ClassKind::ValueType, GetValueTypeBase());
     SetupValueType(this->klass_, sizeof(V), pointerFree, code);
+    DeclareTypedArrays<V>(this->klass_);
     ClassSlot<V>::value = this->klass_;
     AddClassToImage(image, this->klass_);
 }
@@ -602,6 +620,7 @@ Class* SetupEnum(Image* image, const char* ns, const char* name, uint32_t size, 
 template <class E>
 EnumBuilder<E>::EnumBuilder(Image* image, const char* ns, const char* name) {
     klass_ = SetupEnum(image, ns, name, sizeof(E), ClassOf<std::underlying_type_t<E>>());
+    DeclareTypedArrays<E>(klass_);
     ClassSlot<E>::value = klass_;
 }
 

@@ -1,6 +1,8 @@
 // Object model: images and registration, class metadata, strings, arrays and boxing.
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 #include "platform/managed/Array.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
@@ -232,6 +234,37 @@ TEST_F(ObjectModel, ArraysKeepNativeLayoutAndCheckIndices) {
     auto* clone = static_cast<Array<int32_t>*>(ints->GetClass()->Clone(ints));
     EXPECT_EQ((*clone)[3], 7);
     EXPECT_NE(clone, ints);
+}
+
+// Arrays the engine or reflection make by class are viewed through Array<T> by the code they reach: each must
+// be an object of that class, whether or not any code named Array<T> before it was made.
+TEST_F(ObjectModel, ArraysMadeByClassAreObjectsOfTheTypedClassTheyAreViewedAs) {
+    struct Case {
+        Class* element;
+        const std::type_info& rank1;
+        const std::type_info& rank2;
+    };
+    const Case cases[] = {
+        {ClassOf<Tests::Recorder>(), typeid(Array<Tests::Recorder*>), typeid(Array2D<Tests::Recorder*>)},
+        {ClassOf<Tests::Derived>(), typeid(Array<Tests::Derived*>), typeid(Array2D<Tests::Derived*>)},
+        {ClassOf<Tests::Color>(), typeid(Array<Tests::Color>), typeid(Array2D<Tests::Color>)},
+        {ClassOf<Tests::Small>(), typeid(Array<Tests::Small>), typeid(Array2D<Tests::Small>)},
+        {ClassOf<Tests::Vec3>(), typeid(Array<Tests::Vec3>), typeid(Array2D<Tests::Vec3>)},
+        {ClassOf<Tests::Pool<Tests::Node>>(), typeid(Array<Tests::Pool<Tests::Node>*>),
+         typeid(Array2D<Tests::Pool<Tests::Node>*>)},
+        {ClassOf<int16_t>(), typeid(Array<int16_t>), typeid(Array2D<int16_t>)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.element, nullptr);
+        SCOPED_TRACE(c.element->GetFullName());
+        System::Object* line = NewArray(c.element, 3);
+        System::Object* grid = NewArray2D(c.element, 2, 2);
+        EXPECT_EQ(typeid(*line), c.rank1);
+        EXPECT_EQ(typeid(*grid), c.rank2);
+        // A copy made by class is one too.
+        System::Object* copy = line->GetClass()->Clone(line);
+        EXPECT_EQ(typeid(*copy), c.rank1);
+    }
 }
 
 TEST_F(ObjectModel, BoxingKeepsTheValueAndTheClass) {
