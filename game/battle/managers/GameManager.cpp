@@ -20,6 +20,7 @@
 #include "game/battle/quest/characters/Enemy.h"
 #include "game/battle/quest/characters/Playable.h"
 #include "game/common/SceneGraphUtils.h"
+#include "game/common/StoredValues.h"
 #include "game/masterdata/records/MMainQuest.h"
 #include "game/masterdata/records/MMapModel.h"
 #include "game/masterdata/records/MQuestBlock.h"
@@ -114,8 +115,28 @@ bool GameManager::get_IsFinalBlock() {
     return bosses != nullptr && bosses->get_ContainBoss();
 }
 
+System::String* GameManager::MapPrefabPath(Model::Orvels::MQuestBlock* block) {
+    Model::Orvels::MMapModel* map = block != nullptr ? block->get_Map() : nullptr;
+    if (map == nullptr) return nullptr;
+    System::String* path = nullptr;
+    const std::string place = "m_map_model id " + std::to_string(map->get_Id()) + " column path";
+    if (!Vantor::Common::StoredValues::TryReadRecord(place.c_str(), [&] { path = map->get_PrefabPath(); }))
+        return nullptr;
+    return path;
+}
+
 void GameManager::BuildMap(Model::QuestStage* stage, Model::Orvels::MQuestBlock* block, int32_t blockIndex) {
-    InstantiateMap(block->get_Map()->get_PrefabPath(), block);
+    String* path = MapPrefabPath(block);
+    if (path == nullptr) {
+        // A block without a map to load is not built, as one whose map does not load.
+        const int32_t blockId = block != nullptr ? block->get_Id() : 0;
+        const int32_t mapId = block != nullptr ? block->get_ModelId() : 0;
+        logger->Error(String::New(("the block " + std::to_string(blockId) +
+                                   " has no map path to load (m_map_model id " + std::to_string(mapId) + ")")
+                                      .c_str()));
+        managed::ThrowNullReference();
+    }
+    InstantiateMap(path, block);
     LoadMap(stage, block, blockIndex);
 }
 

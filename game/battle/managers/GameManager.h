@@ -74,6 +74,9 @@ class GameManager : public MorvaEngine::MonoBehaviour {
     void Awake();
 
     void BuildMap(Model::QuestStage* stage, Model::Orvels::MQuestBlock* block, int32_t blockIndex);
+    // The prefab path of the block's map; null when the block has no map or its map row has no path (the
+    // path's getter raises there: reported once, naming the row, and the map is left out).
+    static System::String* MapPrefabPath(Model::Orvels::MQuestBlock* block);
     void ClearMap();
     void InstantiateMap(System::String* prefabPath, Model::Orvels::MQuestBlock* block);
     // The steps of InstantiateMap after the load, on a map instance already made (the tests build one).

@@ -394,7 +394,7 @@ QuestBattleController::StringList* QuestBattleController::GetRequiredMaps() {
     auto* blocks = questStage->get_Blocks();
     for (int32_t b = 0; blocks != nullptr && b < blocks->Count(); ++b) {
         Model::Orvels::MQuestBlock* block = blocks->get_Item(b);
-        if (block->get_Map() != nullptr) AddUnique(paths, block->get_Map()->get_PrefabPath());
+        if (System::String* map = Managers::GameManager::MapPrefabPath(block)) AddUnique(paths, map);
         auto* boxes = block->get_Boxes();
         for (int32_t i = 0; boxes != nullptr && i < boxes->Count(); ++i)
             if (auto* model = boxes->get_Item(i)->get_Model()) AddUnique(paths, model->get_PrefabPath());

@@ -5,6 +5,7 @@
 // arrow hidden near its target and in boss blocks.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/battle/managers/BossManager.h"
 #include "game/battle/managers/EnemiesManager.h"
 #include "game/battle/managers/EventsManager.h"
+#include "game/battle/managers/GameManager.h"
 #include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/QuestRecords.h"
@@ -24,7 +26,9 @@
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/model/QuestStage.h"
 #include "game/model/tests/ModelTestWorld.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
+#include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
@@ -53,6 +57,7 @@ class QuestBattleControllerTest : public masterdatatest::MasterGameWorldTest {
               "m_stage_mission", "m_character_theater"})
             tables.push_back(modeltest::SampleTable(name));
         tables.push_back(SampleData::RawImageTableColumns());
+        EditTables(tables);
         WriteMasterDatabase(tables);
         Vantor::Common::User::set_CanUseExCount(0);
         controller_ = managed::New<GameObject>(S("Controller"))->AddComponent<QuestBattleController>();
@@ -85,6 +90,8 @@ class QuestBattleControllerTest : public masterdatatest::MasterGameWorldTest {
         QuestRecords::get_Instance()->Reset();
         MasterGameWorldTest::TearDown();
     }
+    // A test's own change to the sample's rows, before the database is written.
+    virtual void EditTables(std::vector<masterdatatest::MasterTable>&) {}
     // The snapshot a block change of this play writes at block `index` with the drop 12 obtained.
     void WriteSnapshotAt(int32_t index) {
         QuestRecords* records = QuestRecords::get_Instance();
@@ -185,6 +192,68 @@ TEST_F(QuestBattleControllerTest, LoadListsKeepTheFirstOfEachPath) {
     for (size_t i = 0; i < ids.size(); ++i)
         for (size_t k = i + 1; k < ids.size(); ++k) EXPECT_NE(ids[i], ids[k]);
 }
+
+// Hostile master data under the first block: its map row without a path (whose getter raises), or a block naming
+// a map row that does not exist. The load leaves the map out (reported once, naming the row and column), and the
+// block is refused with an error as one whose map does not load: nothing escapes the load, nothing crashes.
+struct BadMapCase {
+    const char* name;
+    const char* table;
+    const char* column;
+    const char* rowId;
+    const char* value;  // null: NULL
+    const char* warning;
+};
+class QuestBattleBadMapTest : public QuestBattleControllerTest, public testing::WithParamInterface<BadMapCase> {
+  protected:
+    void EditTables(std::vector<masterdatatest::MasterTable>& tables) override {
+        const BadMapCase& c = GetParam();
+        for (masterdatatest::MasterTable& table : tables) {
+            if (table.name != c.table) continue;
+            size_t column = 0;
+            while (column < table.columns.size() && table.columns[column].name != c.column) ++column;
+            ASSERT_LT(column, table.columns.size());
+            for (auto& row : table.rows) {
+                if (row[0] != std::optional<std::string>(c.rowId)) continue;
+                row[column] = c.value != nullptr ? std::optional<std::string>(c.value) : std::nullopt;
+            }
+        }
+    }
+};
+
+TEST_P(QuestBattleBadMapTest, TheLoadLeavesTheMapOutAndTheBlockIsRefusedWithoutACrash) {
+    const BadMapCase& c = GetParam();
+    TakeLoggerLines();
+    for (int round = 0; round < 2; ++round) {
+        QuestBattleController::StringList* maps = nullptr;
+        System::Exception* escaped = managed::CatchManaged([&] { maps = controller_->GetRequiredMaps(); });
+        ASSERT_EQ(escaped, nullptr) << U(escaped->get_Message());
+        for (int32_t i = 0; c.warning != nullptr && i < maps->Count(); ++i)
+            EXPECT_NE(U(maps->get_Item(i)), "Maps/MAP_001/MAP_001_pfb");
+    }
+    std::vector<std::string> warnings = TakeLoggerLines("Warn");
+    if (c.warning != nullptr) {
+        size_t said = 0;
+        for (const std::string& line : warnings) said += line.find(c.warning) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(said, 1u) << "once, however often it is read";
+    }
+
+    auto* game = managed::New<GameObject>(S("Game"))->AddComponent<Vantor::Managers::GameManager>();
+    TakeLoggerLines();
+    System::Exception* refused =
+        managed::CatchManaged([&] { game->BuildMap(controller_->questStage, controller_->actualBlock, 0); });
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(managed::GetObjectClass(refused)->GetFullName(), "System.NullReferenceException");
+    std::vector<std::string> errors = TakeLoggerLines("Error");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("the block 1001 has no map path to load"), std::string::npos) << errors.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(HostileRows, QuestBattleBadMapTest,
+                         testing::Values(BadMapCase{"PathNull", "m_map_model", "path", "1", nullptr,
+                                                    "m_map_model id 1 column path left out"},
+                                         BadMapCase{"MapMissing", "m_quest_block", "model_id", "1001", "999", nullptr}),
+                         [](const testing::TestParamInfo<BadMapCase>& info) { return std::string(info.param.name); });
 
 TEST_F(QuestBattleControllerTest, StatusNamesReadTheirExactMemberElseNone) {
     using Vantor::Games::QuestBattle::Battle::StateEffectType;
