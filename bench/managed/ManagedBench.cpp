@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
@@ -148,4 +150,48 @@ void BM_InvokeByName(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InvokeByName);
+
+// Arrays: a typed array made by its C++ type and one made by class (as the engine and reflection make them),
+// against a std::vector of the same elements; then a pass reading every element through the typed view.
+void BM_StdVectorInt16(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<int32_t> v(16);
+        benchmark::DoNotOptimize(v.data());
+    }
+}
+BENCHMARK(BM_StdVectorInt16);
+
+void BM_NewArrayInt16(benchmark::State& state) {
+    Setup();
+    for (auto _ : state) benchmark::DoNotOptimize(managed::Array<int32_t>::New(16));
+}
+BENCHMARK(BM_NewArrayInt16);
+
+void BM_NewArrayByClass16(benchmark::State& state) {
+    managed::Class* k = Setup();
+    for (auto _ : state) benchmark::DoNotOptimize(managed::NewArray(k, 16));
+}
+BENCHMARK(BM_NewArrayByClass16);
+
+void BM_StdVectorSum(benchmark::State& state) {
+    std::vector<int32_t> v(static_cast<size_t>(state.range(0)), 3);
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (size_t i = 0; i < v.size(); ++i) sum += v[i];
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_StdVectorSum)->Arg(4096);
+
+void BM_ArrayIndexSum(benchmark::State& state) {
+    Setup();
+    auto* a = managed::Array<int32_t>::New(static_cast<int32_t>(state.range(0)));
+    for (int32_t& e : *a) e = 3;
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (int32_t i = 0; i < a->Length(); ++i) sum += (*a)[i];
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_ArrayIndexSum)->Arg(4096);
 }  // namespace
