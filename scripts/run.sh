@@ -542,8 +542,10 @@ echo "== player: $what, account $account"
 status=0
 # The device's home, whole: no variable points a part of it elsewhere. Mesa's shader cache stays the user's.
 user_cache="${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}"
+# MORVA_PLAYER_PROGRAM plays the game with another build's player (a sanitizer build's), on this build's sample.
+player="${MORVA_PLAYER_PROGRAM:-./build/tools/morva-player}"
 XDG_CACHE_HOME="$user_cache" HOME="$device" \
     env -u MORVA_USER_DEFAULTS -u MORVA_KEY_STORE -u MORVA_STORE_STATE -u MORVA_STORE_SIGNING_KEY -u MORVA_HOME \
-    -u MORVA_DOCUMENTS -u MORVA_CACHES -u MORVA_LIBRARY ./build/tools/morva-player "${args[@]}" || status=$?
+    -u MORVA_DOCUMENTS -u MORVA_CACHES -u MORVA_LIBRARY "$player" "${args[@]}" || status=$?
 [ "$verbose" = 1 ] || echo "  server log: $server_log"
 exit "$status"
