@@ -62,12 +62,13 @@ void Display::remove_onDisplaysUpdated(DisplaysUpdatedDelegate* value) {
     onDisplaysUpdated = managed::Remove(onDisplaysUpdated.Get(), value);
 }
 
-void Display::RecreateDisplayList(managed::Array<intptr_t>* nativeDisplay) {
+void Display::RecreateDisplayList(managed::Array<void*>* nativeDisplay) {
     EnsureDisplayStatics();
     const int32_t count = nativeDisplay != nullptr ? nativeDisplay->Length() : 0;
     if (count == 0) return;
     DisplayArray* list = DisplayArray::New(count);
-    for (int32_t i = 0; i < count; ++i) (*list)[i] = managed::New<Display>((*nativeDisplay)[i]);
+    for (int32_t i = 0; i < count; ++i)
+        (*list)[i] = managed::New<Display>(reinterpret_cast<intptr_t>((*nativeDisplay)[i]));
     displays = list;
     _mainDisplay = (*list)[0];
 }

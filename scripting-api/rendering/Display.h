@@ -52,7 +52,8 @@ class Display : public System::Object {
 
     // Called by the engine by name. An empty array keeps the current list and main display (a list
     // without a main display would leave `main` pointing outside it).
-    static void RecreateDisplayList(managed::Array<intptr_t>* nativeDisplay);
+    // IntPtr[]: the shell makes the array of that class (void* is IntPtr's C++ type).
+    static void RecreateDisplayList(managed::Array<void*>* nativeDisplay);
     static void FireDisplaysUpdated();
 
     // The placeholder list, as the class's static constructor makes it; run at registration and again

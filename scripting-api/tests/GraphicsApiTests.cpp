@@ -17,6 +17,7 @@
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Shaders/assets/Material.h"
@@ -464,12 +465,17 @@ TEST_F(GraphicsApiTest, TheDisplayListIsRebuiltAndAnnouncedByName) {
     const ScriptingMethod* fire = FindCommonScriptingMethod("Display.FireDisplaysUpdated");
     ASSERT_NE(recreate, nullptr);
     ASSERT_NE(fire, nullptr);
+    // The method takes the IntPtr[] the shell makes by class, not an Int64[].
+    ASSERT_EQ(recreate->GetParamCount(), 1);
+    EXPECT_EQ(recreate->GetParamType(0), managed::GetArrayClass(managed::ClassOf<void*>(), 1));
     auto recreateWith = [&](std::initializer_list<intptr_t> pointers) {
-        auto* natives = managed::Array<intptr_t>::New(static_cast<int32_t>(pointers.size()));
+        ScriptingArray* natives = CreateScriptingArray(FindCommonScriptingClass("System.IntPtr"), int(sizeof(intptr_t)),
+                                                       static_cast<int>(pointers.size()));
         int32_t i = 0;
-        for (intptr_t p : pointers) (*natives)[i++] = p;
+        for (intptr_t p : pointers)
+            *static_cast<intptr_t*>(GetScriptingArrayElementAddress(natives, i++, int(sizeof(intptr_t)))) = p;
         ScriptingInvocation invocation(recreate);
-        invocation.arguments.AddArray(reinterpret_cast<ScriptingArray*>(natives));
+        invocation.arguments.AddArray(natives);
         ScriptingException* exception = nullptr;
         invocation.Invoke(&exception);
         EXPECT_EQ(exception, nullptr);

@@ -295,10 +295,13 @@ TEST_F(SoundFacadeTest, VolumesAreAcceptedFromZeroToAHundredOnly) {
     const Volume volumes[] = {{&Sound::SetSEVolume, &Sound::GetSEVolume},
                               {&Sound::SetBGMVolume, &Sound::GetBGMVolume},
                               {&Sound::SetVoiceVolume, &Sound::GetVoiceVolume}};
+    // Called through a local: g++ 12's vptr check of a lambda's `(member->*pmf)()` checks the member's object as
+    // the enclosing class.
+    Sound* sound = sound_;
     for (const Case& c : cases) {
         for (const Volume& v : volumes) {
-            (sound_->*v.set)(20.0f);
-            System::Exception* e = managed::CatchManaged([&] { (sound_->*v.set)(c.volume); });
+            (sound->*v.set)(20.0f);
+            System::Exception* e = managed::CatchManaged([&] { (sound->*v.set)(c.volume); });
             if (c.accepted) {
                 EXPECT_EQ(e, nullptr) << c.volume;
             } else {
@@ -306,7 +309,7 @@ TEST_F(SoundFacadeTest, VolumesAreAcceptedFromZeroToAHundredOnly) {
                 EXPECT_EQ(managed::GetObjectClass(e), managed::ClassOf<System::ArgumentOutOfRangeException>());
                 EXPECT_NE(Utf8(e->get_Message()).find("volume Value was OutOfRange"), std::string::npos);
             }
-            EXPECT_EQ((sound_->*v.get)(), c.accepted ? c.volume : 20.0f) << c.volume;
+            EXPECT_EQ((sound->*v.get)(), c.accepted ? c.volume : 20.0f) << c.volume;
         }
     }
     // The master effects volume is what the banks' effects are heard at.

@@ -91,24 +91,22 @@ MORVA_BIND(MapObject) {
 }
 
 namespace detail {
-managed::Enumerator AliveMapObjects(managed::List<MapObject*>* objects) {
-    if (objects == nullptr) co_return;
-    for (MapObject* o : *objects) {
+managed::Enumerator AliveMapObjects(System::Object* list, const MapObjectListWalk* walk) {
+    if (list == nullptr) co_return;
+    const int32_t version = walk->version(list);
+    for (int32_t i = 0;; ++i) {
+        if (walk->version(list) != version) managed::ThrowCollectionModified();
+        if (i >= walk->count(list)) co_return;
+        MapObject* o = walk->at(list, i);
         if (o != nullptr && !o->get_IsDead()) co_yield o;
     }
 }
 
-managed::Sequence* MapObjectContainerCore::get_AliveObjects() {
-    managed::List<MapObject*>* objects = Objects();
-    return managed::MakeSequence([objects] { return AliveMapObjects(objects); });
-}
-
-int32_t MapObjectContainerCore::get_AliveObjectCount() {
+int32_t CountAliveMapObjects(System::Object* list, const MapObjectListWalk& walk) {
     int32_t n = 0;
-    if (managed::List<MapObject*>* objects = Objects()) {
-        for (MapObject* o : *objects) {
-            if (o != nullptr && !o->get_IsDead()) ++n;
-        }
+    for (int32_t i = 0, count = list != nullptr ? walk.count(list) : 0; i < count; ++i) {
+        MapObject* o = walk.at(list, i);
+        if (o != nullptr && !o->get_IsDead()) ++n;
     }
     return n;
 }

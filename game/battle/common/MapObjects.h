@@ -125,7 +125,25 @@ MORVA_GENERIC_DEFINITION("Vantor.Games.Common", MapObjectContainerDefinition, "M
                          MorvaEngine::MonoBehaviour);
 
 namespace detail {
-managed::Enumerator AliveMapObjects(managed::List<MapObject*>* objects);
+// A closed container's list read as map objects: a list of a class derived from MapObject is no list of
+// MapObject to C++, so each element is read through the list's own type.
+struct MapObjectListWalk {
+    int32_t (*count)(System::Object* list);
+    MapObject* (*at)(System::Object* list, int32_t index);
+    int32_t (*version)(System::Object* list);
+};
+// Evaluated when enumerated: objects that die between two walks drop out of the second; a change of the list
+// while enumerating raises at the next step, as the list's own for-each does.
+managed::Enumerator AliveMapObjects(System::Object* list, const MapObjectListWalk* walk);
+int32_t CountAliveMapObjects(System::Object* list, const MapObjectListWalk& walk);
+template <class TObject>
+struct TypedMapObjectList {
+    using L = managed::List<TObject*>;
+    static int32_t Count(System::Object* list) { return static_cast<L*>(list)->get_Count(); }
+    static MapObject* At(System::Object* list, int32_t index) { return static_cast<L*>(list)->get_Item(index); }
+    static int32_t Version(System::Object* list) { return static_cast<L*>(list)->_version; }
+    static constexpr MapObjectListWalk kWalk{&Count, &At, &Version};
+};
 void BindMapObjectContainer(managed::Class* k);
 
 // What every closed MapObjectContainer`1 shares: the engine's message and the counts.
@@ -135,14 +153,18 @@ class MapObjectContainerCore : public MorvaEngine::MonoBehaviour {
     static void Bind(managed::Binder<MapObjectContainerCore>& b);
 
     void Awake() { ResetCollection(); }
-    int32_t get_Count() { return Objects() ? Objects()->get_Count() : 0; }
+    int32_t get_Count() { return ObjectCount(); }
     // Evaluated when enumerated: objects that die between two walks drop out of the second.
-    managed::Sequence* get_AliveObjects();
-    int32_t get_AliveObjectCount();
+    managed::Sequence* get_AliveObjects() { return AliveObjects(); }
+    int32_t get_AliveObjectCount() { return AliveObjectCount(); }
 
   protected:
     virtual void ResetCollection() = 0;
-    virtual managed::List<MapObject*>* Objects() = 0;
+    // Walks of the closed container's own list: a list of a class derived from MapObject is no list of
+    // MapObject to C++, so the walks are the typed list's.
+    virtual int32_t ObjectCount() = 0;
+    virtual managed::Sequence* AliveObjects() = 0;
+    virtual int32_t AliveObjectCount() = 0;
 };
 }  // namespace detail
 
@@ -163,9 +185,14 @@ class MapObjectContainer : public detail::MapObjectContainerCore {
 
   protected:
     void ResetCollection() override { mapObjects = managed::New<Collection>(); }
-    // Every TObject is a MapObject, so the list reads as one of its base.
-    managed::List<MapObject*>* Objects() override {
-        return reinterpret_cast<managed::List<MapObject*>*>(mapObjects.Get());
+    int32_t ObjectCount() override { return mapObjects ? mapObjects->get_Count() : 0; }
+    managed::Sequence* AliveObjects() override {
+        System::Object* objects = mapObjects.Get();
+        return managed::MakeSequence(
+            [objects] { return detail::AliveMapObjects(objects, &detail::TypedMapObjectList<TObject>::kWalk); });
+    }
+    int32_t AliveObjectCount() override {
+        return detail::CountAliveMapObjects(mapObjects.Get(), detail::TypedMapObjectList<TObject>::kWalk);
     }
 };
 

@@ -100,8 +100,8 @@ void Map::Setup(String* path, bool isNight) {
 
 void Map::SetupRealTimeLight(bool isNight) {
     const std::string name = NameOf(get_gameObject());
-    Transform* day = Child(get_transform(), Replaced(name, "pfb", "D_RealtimeLight"));
-    Transform* night = Child(get_transform(), Replaced(name, "pfb", "N_RealtimeLight"));
+    managed::Ref<Transform> day = Child(get_transform(), Replaced(name, "pfb", "D_RealtimeLight"));
+    managed::Ref<Transform> night = Child(get_transform(), Replaced(name, "pfb", "N_RealtimeLight"));
     // Both lights belong to the map: a missing one fails here, as the scene cannot be lit without it.
     day->get_gameObject()->SetActive(!isNight);
     night->get_gameObject()->SetActive(isNight);

@@ -33,6 +33,16 @@ PhotonLogLevel PhotonNetwork::logLevel = PhotonLogLevel::ErrorsOnly;
 int32_t PhotonNetwork::sendRateOnSerialize = 10;
 
 namespace {
+// Element i of an array of references of any element class, read and written through what the array is (an
+// ArrayBase): a Foo[] is an Array<Foo*>, which C++ does not let be viewed as an Array<Object*>.
+System::Object* ReferenceAt(managed::ArrayBase* array, int32_t i) {
+    System::Object* o = nullptr;
+    std::memcpy(&o, static_cast<char*>(array->Data()) + size_t(i) * sizeof(o), sizeof(o));
+    return o;
+}
+void SetReferenceAt(managed::ArrayBase* array, int32_t i, System::Object* o) {
+    std::memcpy(static_cast<char*>(array->Data()) + size_t(i) * sizeof(o), &o, sizeof(o));
+}
 
 // Native side of the kit: the connection and what is known of the custom types. Managed objects live in
 // the static roots below.
@@ -137,17 +147,15 @@ void ToWire(System::Object* v, RoomKit::ValueWriter& out, int depth) {
         if (element == managed::ClassOf<uint8_t>())
             return out.Bytes(std::string_view(static_cast<const char*>(array->Data()), size_t(array->Length())));
         if (auto it = kit.codeOfClass.find(element); it != kit.codeOfClass.end()) {
-            auto* items = static_cast<managed::Array<System::Object*>*>(v);
             SerializeMethod* serialize = SerializerOf(it->second);
             const size_t records = out.BeginCustomArray(it->second);
-            for (int32_t i = 0; i < items->Length(); ++i) out.Element(CustomBytes(serialize, (*items)[i]));
-            return out.End(records, uint32_t(items->Length()));
+            for (int32_t i = 0; i < array->Length(); ++i) out.Element(CustomBytes(serialize, ReferenceAt(array, i)));
+            return out.End(records, uint32_t(array->Length()));
         }
         if (!element->IsValueType()) {
-            auto* items = static_cast<managed::Array<System::Object*>*>(v);
             const size_t list = out.BeginArray();
-            for (int32_t i = 0; i < items->Length(); ++i) ToWire((*items)[i], out, depth + 1);
-            return out.End(list, uint32_t(items->Length()));
+            for (int32_t i = 0; i < array->Length(); ++i) ToWire(ReferenceAt(array, i), out, depth + 1);
+            return out.End(list, uint32_t(array->Length()));
         }
     }
     managed::ThrowNew<System::ArgumentException>("cannot send a value of type %s", ClassName(v).c_str());
@@ -209,11 +217,12 @@ System::Object* FromWire(const RoomKit::Value& v) {
                 return nullptr;
             }
             const RoomKit::CustomElements elements = v.Elements();
-            auto* items = static_cast<managed::Array<System::Object*>*>(
-                managed::NewArrayOfClass(managed::GetArrayClass(it->second, 1), int32_t(elements.size())));
+            managed::ArrayBase* items =
+                managed::NewArrayOfClass(managed::GetArrayClass(it->second, 1), int32_t(elements.size()));
             // Each element warns about a missing deserializer, as each element was asked for one.
             int32_t at = 0;
-            for (std::string_view bytes : elements) (*items)[at++] = CustomObject(DeserializerOf(v.code), bytes);
+            for (std::string_view bytes : elements)
+                SetReferenceAt(items, at++, CustomObject(DeserializerOf(v.code), bytes));
             return items;
         }
         case ValueType::Table: {

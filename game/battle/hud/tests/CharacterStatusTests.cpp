@@ -84,11 +84,14 @@ TEST_F(CharacterStatusTest, SettersClampAndRaiseOneUpdateEach) {
         {"a negative max is kept", &CharacterStatus::set_HPMax, &CharacterStatus::get_HPMax, -3, -3},
         {"level", &CharacterStatus::set_Level, &CharacterStatus::get_Level, 42, 42},
     };
+    // Called through a local: g++ 12's vptr check of `(member->*pmf)()` in a derived class's member checks the
+    // member's object as the fixture.
+    CharacterStatus* self = status;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         updated = 0;
-        (status->*c.set)(c.value);
-        EXPECT_EQ((status->*c.get)(), c.expected);
+        (self->*c.set)(c.value);
+        EXPECT_EQ((self->*c.get)(), c.expected);
         EXPECT_EQ(updated, 1);
     }
     // A raised maximum does not re-clamp the HP; a lowered one leaves it above until the next set.
