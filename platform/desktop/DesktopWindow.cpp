@@ -423,15 +423,25 @@ void NoteShown(std::chrono::steady_clock::time_point before, std::chrono::steady
     if (waited >= ios::GetFrameClock().RefreshPeriod() / 4) ios::GetFrameClock().NoteRefreshWaitedByPresent();
 }
 
-// RGBA rows, bottom row first, as X11's true-colour rows: top row first, each pixel B, G, R, unused.
+// RGBA rows, bottom row first, as X11's true-colour rows: top row first, each pixel B, G, R, unused. Four pixels a
+// step in a vector register (the optimised build does not vectorise the plain loop), the rest one at a time.
 void RowsForX11(const uint8_t* bottomUp, int width, int height, uint8_t* rows, int stride) {
+    typedef uint32_t Pixels __attribute__((vector_size(16)));
     for (int y = 0; y < height; ++y) {
         const uint8_t* from = bottomUp + size_t(height - 1 - y) * size_t(width) * 4;
-        uint32_t* to = reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(stride));
-        for (int x = 0; x < width; ++x) {
+        uint8_t* to = rows + size_t(y) * size_t(stride);
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+            Pixels rgba;
+            std::memcpy(&rgba, from + size_t(x) * 4, sizeof(rgba));
+            const Pixels bgrx = ((rgba & 0xffu) << 16) | (rgba & 0xff00u) | ((rgba >> 16) & 0xffu);
+            std::memcpy(to + size_t(x) * 4, &bgrx, sizeof(bgrx));
+        }
+        for (; x < width; ++x) {
             uint32_t rgba;
             std::memcpy(&rgba, from + size_t(x) * 4, 4);
-            to[x] = ((rgba & 0xffu) << 16) | (rgba & 0xff00u) | ((rgba >> 16) & 0xffu);
+            const uint32_t bgrx = ((rgba & 0xffu) << 16) | (rgba & 0xff00u) | ((rgba >> 16) & 0xffu);
+            std::memcpy(to + size_t(x) * 4, &bgrx, 4);
         }
     }
 }
