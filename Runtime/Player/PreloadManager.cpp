@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 #include "Runtime/Bundles/AssetBundle.h"
@@ -176,6 +177,8 @@ void PreloadManager::ThreadLoop() {
             lock.lock();
             m_Integrating = operation;
             m_PreloadingLock.Unlock();
+            ++m_MainWakes;
+            m_MainWake.notify_all();
             // Stop clears m_Integrating itself after integrating with force.
             m_IntegrationDone.wait(lock, [this] { return m_Integrating == nullptr; });
             lock.unlock();
@@ -186,6 +189,10 @@ void PreloadManager::ThreadLoop() {
         m_Current = nullptr;
         lock.unlock();
         m_PreloadingLock.Unlock();
+        lock.lock();
+        ++m_MainWakes;
+        m_MainWake.notify_all();
+        lock.unlock();
     }
     if (s_ThreadHooks.detachThread != nullptr) s_ThreadHooks.detachThread();
 }
@@ -205,9 +212,19 @@ void PreloadManager::LockPreloading() {
 
 void PreloadManager::WaitForAllOperations() {
     while (IsLoadingOrQueued()) {
+        uint64_t wakes = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_QueueMutex);
+            wakes = m_MainWakes;
+        }
         UpdateStep(false);
         PersistentManager* manager = GetPersistentManager();
-        if (manager == nullptr || !manager->HasObjectsToIntegrate()) Thread::Sleep(0.02);
+        if (manager == nullptr || !manager->HasObjectsToIntegrate()) {
+            // At most the 20 ms poll, but no longer than until the loading thread hands something over: a
+            // synchronous load's frame waited up to 20 ms at each of its hand-overs, on nothing.
+            std::unique_lock<std::mutex> lock(m_QueueMutex);
+            m_MainWake.wait_for(lock, std::chrono::milliseconds(20), [&] { return m_MainWakes != wakes; });
+        }
     }
     // The last operation's completion is handed over after the thread left it.
     FinishCompletedOperations();

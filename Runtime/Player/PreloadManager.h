@@ -5,6 +5,7 @@
 // Objects read on the thread are integrated within a per-frame budget.
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ class PreloadManager {
     std::mutex m_QueueMutex;
     std::condition_variable m_QueueWake;        // signalled under m_QueueMutex
     std::condition_variable m_IntegrationDone;  // signalled under m_QueueMutex
+    // The loading thread has left something for the main thread (an operation to integrate or one finished): a
+    // main thread waiting for the loads wakes then, not at the end of its poll.
+    std::condition_variable m_MainWake;  // signalled under m_QueueMutex
+    uint64_t m_MainWakes = 0;            // counts those signals, under m_QueueMutex
     Mutex m_PreloadingLock;
     std::vector<PreloadManagerOperation*> m_Queue;
     std::vector<PreloadManagerOperation*> m_Completed;
