@@ -669,16 +669,21 @@ AudioKit::System* GetAudioSystem() {
 }
 
 // The initialization bank declares the game's parameters (the master volumes among them): as the kit's own
-// initializer does, the engine loads it before any other bank, once it is in the bank folder (the sound facade
-// copies it there on the first run, after the engine started). Without it no parameter reached a volume.
+// initializer does, the engine loads it before any other bank, from where every bank is read: the bank folder (the
+// sound facade copies it there on the first run, after the engine started), else the application's packaged banks.
+// Without it no parameter reached a volume, and looking in the bank folder alone missed the packaged one.
 constexpr const char* kInitBankName = "Init.bnk";
 
 static void LoadInitBankFirst(EngineState& s, const std::string& loading) {
-    if (Lower(loading) == Lower(kInitBankName) || s.settings.basePath.empty()) return;
+    if (Lower(loading) == Lower(kInitBankName)) return;
     for (const LoadedBank& bank : s.banks)
         if (Lower(bank.fileName) == Lower(kInitBankName)) return;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(std::filesystem::path(s.settings.basePath) / kInitBankName, ec)) return;
+    bool present = false;
+    for (const std::string& folder : {s.settings.basePath, s.settings.packagedPath})
+        present = present || (!folder.empty() &&
+                              std::filesystem::is_regular_file(std::filesystem::path(folder) / kInitBankName, ec));
+    if (!present) return;
     uint32_t id = 0;
     LoadBank(kInitBankName, -1, &id);
 }

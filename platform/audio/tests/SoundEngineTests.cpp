@@ -196,35 +196,52 @@ class SoundEngineTest : public ::testing::Test {
 const double kToneRms = 0.5 / std::sqrt(2.0);
 
 // The master volumes are declared by the initialization bank alone, as the game's banks are made: a music bank names
-// its volume parameter without declaring it. Once "Init.bnk" is in the bank folder (the facade copies it there on
-// the first run, after the engine started), the first bank loaded brings it in, and the volume acts on the music: a
-// slider at 0 is silence (it was the music at full level), at 50 half.
+// its volume parameter without declaring it. Wherever "Init.bnk" is found, the first bank loaded brings it in, and the
+// volume acts on the music: a slider at 0 is silence (it was the music at full level), at 50 half.
 TEST_F(SoundEngineTest, TheInitBankComesFirstSoTheMasterVolumesActOnTheMusic) {
     SoundBankData init;
     init.name = "Init";
     init.parameters.push_back(BankParameter{"VOL_BGM_MASTER", 0.0f, 100.0f, 70.0f});
-    WriteBank("Init.bnk", init);
     SoundBankData music;
     music.name = "Music";
     music.media.push_back(BankMedium{"tune", MakeWav16(Sine(1000.0f, 48000, 48000, 0.5f), 1, 48000)});
     music.events.push_back(BankEvent{"Play_MUSIC", {PlayAction(0, true, "VOL_BGM_MASTER")}});
     WriteBank("Music.bnk", music);
-    uint32_t id = 0;
-    ASSERT_EQ(LoadBank("Music.bnk", -1, &id), kSuccess);
-    EXPECT_EQ(GetLoadedBanks(), (std::vector<std::string>{"Init.bnk", "Music.bnk"}));
-    ASSERT_NE(PostEvent("Play_MUSIC", 1), 0u);
-    const struct {
-        float volume;
-        double rms;
-    } levels[] = {{0.0f, 0.0}, {50.0f, kToneRms * 0.5}, {100.0f, kToneRms}};
-    for (const auto& level : levels) {
-        ASSERT_EQ(SetParameter("VOL_BGM_MASTER", level.volume), kSuccess);
-        Hear();
-        EXPECT_NEAR(Hear(), level.rms, kToneRms * 0.05) << "volume " << level.volume;
+    // Where the game finds it: in the bank folder once the facade has copied it there, or, before that (the sample's
+    // runs), among the application's packaged banks, which the engine reads any bank from when the folder has none.
+    const std::string packaged = root_ + "/Packaged";
+    std::filesystem::create_directories(packaged);
+    for (const bool inPackage : {false, true}) {
+        SCOPED_TRACE(inPackage ? "packaged" : "in the bank folder");
+        Term();
+        InitSettings settings;
+        settings.basePath = folder_;
+        settings.packagedPath = packaged + "/";
+        settings.manualRender = true;
+        ASSERT_EQ(Init(settings), kSuccess);
+        const std::vector<uint8_t> bytes = WriteSoundBank(init);
+        const std::string at = (inPackage ? packaged : folder_) + "/Init.bnk";
+        std::filesystem::remove(folder_ + "/Init.bnk");
+        std::ofstream(at, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        uint32_t id = 0;
+        ASSERT_EQ(LoadBank("Music.bnk", -1, &id), kSuccess);
+        EXPECT_EQ(GetLoadedBanks(), (std::vector<std::string>{"Init.bnk", "Music.bnk"}));
+        ASSERT_NE(PostEvent("Play_MUSIC", 1), 0u);
+        const struct {
+            float volume;
+            double rms;
+        } levels[] = {{0.0f, 0.0}, {50.0f, kToneRms * 0.5}, {100.0f, kToneRms}};
+        for (const auto& level : levels) {
+            ASSERT_EQ(SetParameter("VOL_BGM_MASTER", level.volume), kSuccess);
+            Hear();
+            EXPECT_NEAR(Hear(), level.rms, kToneRms * 0.05) << "volume " << level.volume;
+        }
+        // Loaded once: a later bank finds it there.
+        ASSERT_EQ(LoadBank("Sample.bnk", -1, &id), kSuccess);
+        EXPECT_EQ(GetLoadedBanks(), (std::vector<std::string>{"Init.bnk", "Music.bnk", "Sample.bnk"}));
+        std::filesystem::remove(at);
     }
-    // Loaded once: a later bank finds it there.
-    ASSERT_EQ(LoadBank("Sample.bnk", -1, &id), kSuccess);
-    EXPECT_EQ(GetLoadedBanks(), (std::vector<std::string>{"Init.bnk", "Music.bnk", "Sample.bnk"}));
 }
 
 TEST_F(SoundEngineTest, InitMakesTheBankFolderAndLoadsBanksByFileName) {
