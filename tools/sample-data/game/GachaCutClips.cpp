@@ -57,8 +57,12 @@ std::vector<std::pair<std::string, Morva::AnimationClip*>> MakeGachaCutClips() {
          {0.55f, "AnimationEnd", nullptr}});
     add("GachaDialog", 1.0f, {{0.05f, "PlayAndSetEventEnd", nullptr}, {0.95f, "AnimationEnd", nullptr}});
     add("GachaCutLong", 1.0f, {{0.95f, "AnimationEnd", nullptr}});
+    // The drawn character shown, where a tap's skip lands after stopping the reveal's sounds: the draw's music starts
+    // again there, so a character waiting for the next tap is never shown in silence.
     add("GachaCut04Lead", 1.2f,
-        {{0.5f, "AnimationEnd", nullptr}, {1.0f, "EndAnimationCut04ForSuccessionGacha", nullptr}});
+        {{0.02f, "Play", "Play_BGM03_GACHA"},
+         {0.5f, "AnimationEnd", nullptr},
+         {1.0f, "EndAnimationCut04ForSuccessionGacha", nullptr}});
     add("GachaCut04", 0.5f, {{0.45f, "AnimationEnd", nullptr}});
     return clips;
 }

@@ -14,8 +14,8 @@ class AnimationClip;
 namespace SampleData {
 
 // Named clips, each under "clip:<name>": GachaCut (0.6 s), GachaCutSe (the same with the draw's music and the flash
-// sound), GachaDialog (1.0 s, starting the voice), GachaCutLong (1.0 s), GachaCut04Lead (1.2 s, the end at 0.5 s and
-// the hand-over at 1.0 s) and GachaCut04 (0.5 s).
+// sound), GachaDialog (1.0 s, starting the voice), GachaCutLong (1.0 s), GachaCut04Lead (1.2 s, the draw's music again,
+// the end at 0.5 s and the hand-over at 1.0 s) and GachaCut04 (0.5 s).
 std::vector<std::pair<std::string, Morva::AnimationClip*>> MakeGachaCutClips();
 
 // A clip of the same kind that only calls `function` at `at` seconds of its `length` (the quest preparation's go
