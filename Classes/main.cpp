@@ -97,6 +97,7 @@
 #include "Runtime/Time/TimeManager.h"
 #include "framework/core/logging/Logger.h"
 #include "platform/audio/AudioKit.h"
+#include "platform/audio/MixMeasure.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/OnScreenKeyboard.h"
@@ -148,6 +149,7 @@ struct PlayerOptions {
     bool strictScreens = false;  // a screen check's finding fails the run
     bool window = false;         // a desktop window instead of headless
     bool mute = false;           // a window run without sound
+    std::string audioCapture;    // the mix into this float WAV file, in step with the frame clock; empty: none
     bool verbose = false;        // the GL extension list among the start-up lines
     bool help = false;
 };
@@ -160,7 +162,65 @@ FILE* s_ConsoleErrors = stderr;
 // The run at the player's level (RunReport.h) is told; with --log the log file gets each line too, in its place.
 bool s_Reporting = false;
 
+void Say(const std::string& line);
+void SayError(const std::string& line);
+
+// The mix capture (--audio-capture): the frames written so far, the file and the marks beside it.
+struct AudioCaptureRun {
+    AudioKit::MixWavWriter wav;
+    std::FILE* marks = nullptr;
+    int sampleRate = 48000;
+    std::vector<float> block;
+    bool story = false;
+};
+AudioCaptureRun* s_AudioCapture = nullptr;
+
+void MarkAudioCapture(const std::string& line) {
+    if (s_AudioCapture == nullptr || s_AudioCapture->marks == nullptr) return;
+    std::fprintf(s_AudioCapture->marks, "%.3f\t%s\n",
+                 double(s_AudioCapture->wav.FramesWritten()) / s_AudioCapture->sampleRate, line.c_str());
+}
+
+// The mix up to the frame clock's time (a frame's share of it), added to the file.
+void CaptureAudioTurn() {
+    if (s_AudioCapture == nullptr) return;
+    AudioCaptureRun& c = *s_AudioCapture;
+    // The stories' stretches are marked too: they play over a screen that stays the same.
+    const bool story = Sample::PlayStoryPlays();
+    if (story != c.story) MarkAudioCapture(story ? "story: begins" : "story: ends");
+    c.story = story;
+    const double now = std::max(0.0, ios::GetFrameClock().Now());
+    const uint64_t due = uint64_t(std::llround(now * c.sampleRate));
+    while (c.wav.IsOpen() && c.wav.FramesWritten() < due) {
+        const unsigned frames = unsigned(std::min<uint64_t>(due - c.wav.FramesWritten(), 4096));
+        c.block.resize(size_t(frames) * 2);
+        AudioKit::CaptureMix(frames, c.block.data());
+        if (!c.wav.Append(c.block.data(), frames)) {
+            SayError("morva-player: the audio capture stopped: " + s_Options.audioCapture + " cannot be written (" +
+                     std::strerror(errno) + ")");
+            c.wav.Close();
+        }
+    }
+}
+
+void EndAudioCapture() {
+    if (s_AudioCapture == nullptr) return;
+    AudioCaptureRun& c = *s_AudioCapture;
+    const double seconds = double(c.wav.FramesWritten()) / c.sampleRate;
+    if (c.marks != nullptr) std::fclose(c.marks);
+    c.marks = nullptr;
+    const bool written = c.wav.Close();
+    s_AudioCapture = nullptr;
+    char line[64];
+    std::snprintf(line, sizeof(line), "%.1f s", seconds);
+    if (written)
+        Say("audio capture: " + std::string(line) + " into " + s_Options.audioCapture);
+    else
+        SayError("morva-player: the audio capture " + s_Options.audioCapture + " is incomplete");
+}
+
 void Say(const std::string& line) {
+    MarkAudioCapture(line);
     std::fprintf(s_Console, "%s\n", line.c_str());
     std::fflush(s_Console);
     if (s_Console != stdout) std::printf("%s\n", line.c_str());
@@ -323,6 +383,9 @@ const char kPlayerUsage[] =
     "  --strict-screens        a screen check's finding (on a play's or a route's settled screens) fails the run\n"
     "  --window                play in a desktop window (its size --size) until it is closed, or --frames\n"
     "  --mute                  keep a window run silent\n"
+    "  --audio-capture FILE    the sound mix, as the device would be handed it, into FILE (a float WAV file) in step\n"
+    "                          with the frame clock (nothing is heard meanwhile), the console's lines with their time\n"
+    "                          in it into FILE.marks\n"
     "  --verbose               the GL context's extension list in the start-up lines\n"
     "  --help                  this text\n"
     "  -flag [value...]        the engine's command line (-batchmode, -automated)\n";
@@ -399,9 +462,10 @@ int ParsePlayerOptions(int argc, char** argv, PlayerOptions& options) {
             *flag = true;
             continue;
         }
-        static const char* const kValued[] = {
-            "--data",    "--frames",        "--dt",          "--level", "--touches",      "--play",  "--gfx", "--size",
-            "--capture", "--capture-every", "--capture-dir", "--log",   "--system-fonts", "--switch"};
+        static const char* const kValued[] = {"--data",         "--frames",        "--dt",           "--level",
+                                              "--touches",      "--play",          "--gfx",          "--size",
+                                              "--capture",      "--capture-every", "--capture-dir",  "--log",
+                                              "--system-fonts", "--switch",        "--audio-capture"};
         if (std::find_if(std::begin(kValued), std::end(kValued), [&](const char* name) { return arg == name; }) ==
             std::end(kValued))
             return PlayerUsage("unknown option " + arg);
@@ -447,6 +511,8 @@ int ParsePlayerOptions(int argc, char** argv, PlayerOptions& options) {
             options.log = text;
         } else if (arg == "--system-fonts") {
             options.systemFonts = text;
+        } else if (arg == "--audio-capture") {
+            options.audioCapture = text;
         } else if (arg == "--switch") {
             size_t at = text.find('@');
             double level = 0, frame = 0;
@@ -1012,6 +1078,7 @@ class HeadlessAppController final : public VantorAppController {
         MorvaAppController::repaint();
         if (MorvaRunFrameCount() == before) return;
         ++m_Frame;
+        CaptureAudioTurn();
         if (capture && !IsScreenshotPending()) ++m_Captured;
         const Sample::PlayToolSection tool;
         const TimeManager* time = GetTimeManagerPtr();
@@ -1065,6 +1132,7 @@ class HeadlessAppController final : public VantorAppController {
             for (const SeamEntry& seam : ListMorvaSeams())
                 Say("seam: " + seam.name + (seam.installed ? " installed" : " empty"));
         MorvaAppController::WillTerminate(application);
+        EndAudioCapture();
         if (!s_Options.captureFrames.empty() || s_Options.captureEvery > 0)
             Say("captured " + std::to_string(m_Captured) + " frames into " + s_Options.captureDir);
         if (s_Options.captureScreens) WriteScreenSheet();
@@ -1389,6 +1457,20 @@ int main(int argc, char** argv) {
         // Heard through the machine's output device, unless muted.
         AudioKit::SetAudioOutput(s_Options.mute ? AudioKit::AudioOutput::Loopback
                                                 : AudioKit::AudioOutput::DefaultDevice);
+    }
+
+    // The mix capture: every audio system made from here on renders only when a frame asks, so the file holds the
+    // sound of the frames the clock gave, the same each stepped run.
+    if (!s_Options.audioCapture.empty()) {
+        static AudioCaptureRun capture;
+        capture.sampleRate = 48000;
+        if (!capture.wav.Open(s_Options.audioCapture, capture.sampleRate, 2)) {
+            SayError("morva-player: the audio capture " + s_Options.audioCapture + " cannot be written");
+            return 2;
+        }
+        capture.marks = std::fopen((s_Options.audioCapture + ".marks").c_str(), "w");
+        AudioKit::StartMixCapture(capture.sampleRate);
+        s_AudioCapture = &capture;
     }
 
     // The frame clock fires the display link and is the engine's clock.

@@ -132,6 +132,18 @@ void SetManualRenderDefault(bool manual);
 // towards a ceiling just under it, each sample on its own) instead of leaving a sum of loud channels to clip in
 // the converter; the game's player turns it on. Off by default: a mix is the plain sum of its channels.
 void SetPeakLimitDefault(bool on);
+// The mix capture: what the output device would be handed, the sum of every system's rendered samples, taken in step
+// with the caller's clock (the player's frames) so a stepped run captures the same sound each time. Once started,
+// systems created afterwards render only when CaptureMix asks (no mixer thread, no device). CaptureMix renders the
+// next frames of each live system and adds them into stereo (interleaved, frames x 2, zeroed first); a mono system
+// is heard on both sides, a system of more channels by its front pair, and one at another rate than the capture's
+// is left out (said once).
+void StartMixCapture(int sampleRate);
+// Systems created from now on render on their own again; those already captured stay so until released (tests).
+void StopMixCapture();
+bool MixCaptureStarted();
+int MixCaptureSampleRate();
+void CaptureMix(unsigned frames, float* stereo);
 // Where the systems created from now on are heard. Loopback (the default): the mix is rendered and stays in
 // the process. DefaultDevice (a window run): each buffer the mixer thread renders is also played on the
 // machine's default output device (OpenAL Soft's); where there is none, the system renders into the loopback

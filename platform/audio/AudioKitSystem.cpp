@@ -1127,10 +1127,84 @@ void ReleaseDecodedSound(DecodedSound* decoded) { delete decoded; }
 
 // --- System ------------------------------------------------------------------------------------------
 
+namespace {
+// The systems a mix capture adds up, while one is started.
+struct MixCaptureState {
+    std::mutex mutex;
+    bool started = false;
+    int sampleRate = 48000;
+    bool saidLeftOut = false;
+    std::vector<SystemImpl*> systems;
+    std::vector<float> scratch;
+};
+MixCaptureState& MixCapture() {
+    static auto* s_State = new MixCaptureState();
+    return *s_State;
+}
+}  // namespace
+
+void StartMixCapture(int sampleRate) {
+    MixCaptureState& capture = MixCapture();
+    std::lock_guard<std::mutex> lock(capture.mutex);
+    capture.started = true;
+    capture.sampleRate = sampleRate > 0 ? sampleRate : 48000;
+}
+
+void StopMixCapture() {
+    MixCaptureState& capture = MixCapture();
+    std::lock_guard<std::mutex> lock(capture.mutex);
+    capture.started = false;
+}
+
+bool MixCaptureStarted() {
+    MixCaptureState& capture = MixCapture();
+    std::lock_guard<std::mutex> lock(capture.mutex);
+    return capture.started;
+}
+
+int MixCaptureSampleRate() {
+    MixCaptureState& capture = MixCapture();
+    std::lock_guard<std::mutex> lock(capture.mutex);
+    return capture.sampleRate;
+}
+
+void CaptureMix(unsigned frames, float* stereo) {
+    std::fill(stereo, stereo + size_t(frames) * 2, 0.0f);
+    MixCaptureState& capture = MixCapture();
+    std::lock_guard<std::mutex> lock(capture.mutex);
+    for (SystemImpl* s : capture.systems) {
+        KitLock kit(s);
+        if (!s->initialized || frames == 0) continue;
+        if (s->sampleRate != capture.sampleRate) {
+            if (!capture.saidLeftOut)
+                std::printf("audio: a system at %d Hz is left out of the %d Hz mix capture\n", s->sampleRate,
+                            capture.sampleRate);
+            capture.saidLeftOut = true;
+            continue;
+        }
+        const size_t channels = size_t(std::max(1, s->outputChannels));
+        capture.scratch.resize(size_t(frames) * channels);
+        RenderLocked(s, capture.scratch.data(), frames);
+        for (size_t f = 0; f < frames; ++f) {
+            const float* in = &capture.scratch[f * channels];
+            stereo[f * 2] += in[0];
+            stereo[f * 2 + 1] += channels > 1 ? in[1] : in[0];
+        }
+    }
+}
+
 Result System_Create(System** system) {
     auto* impl = new SystemImpl();
     impl->manualRender = s_ManualRenderDefault.load();
     impl->limitPeaks = s_PeakLimitDefault.load();
+    MixCaptureState& capture = MixCapture();
+    {
+        std::lock_guard<std::mutex> lock(capture.mutex);
+        if (capture.started) {
+            impl->manualRender = true;
+            capture.systems.push_back(impl);
+        }
+    }
     *system = &impl->facade;
     return kOK;
 }
@@ -1596,6 +1670,12 @@ Result System::close() {
 
 Result System::release() {
     close();
+    {
+        MixCaptureState& capture = MixCapture();
+        std::lock_guard<std::mutex> lock(capture.mutex);
+        capture.systems.erase(std::remove(capture.systems.begin(), capture.systems.end(), m_Impl),
+                              capture.systems.end());
+    }
     delete m_Impl;
     return kOK;
 }

@@ -412,6 +412,8 @@ int PlayLoadsInFlight() {
 
 std::string PlayScreenName() { return ScreenName(); }
 
+bool PlayStoryPlays() { return Vantor::Menus::CharacterTheater::CharacterTheaterController::get_Playing() != nullptr; }
+
 bool PlayPopupShown(std::string& message) {
     message.clear();
     MorvaEngine::Transform* popup = ShownPopup();

@@ -28,6 +28,8 @@ bool PlayStoryFading();
 bool PlayFlashing();
 std::string PlayScreenName();
 bool PlayPopupShown(std::string& message);
+// Whether a character story (the theater) plays now.
+bool PlayStoryPlays();
 // Whether the shown common popup has opened: grown to (nearly) full size and opaque.
 bool PlayPopupOpened();
 // The resource manager's asynchronous loads still on their way (pictures and bundles a screen asked for); 0 when
