@@ -84,6 +84,8 @@ The player's options (passed on)
   --log-summary             print how many errors, assertions, exceptions and warnings were logged
   --list-seams              at the end, each seam of the player and the shell: "seam: NAME installed|empty"
   --trace-bodies            where each animator and rigid body left its object, after each frame line
+  --audio-capture FILE      the sound mix into FILE (a float WAV file) in step with the frame clock, with FILE.marks;
+                            nothing is heard meanwhile (docs/game-sample.md, scripts/measure-sound.sh)
   -FLAG [VALUE...]          the engine's command line (-batchmode, -automated)
 
 Routes (--route NAME; frames at most, game time at 60 frames a second)
@@ -156,7 +158,7 @@ while [ $# -gt 0 ]; do
             continue
             ;;
         --sample | --route | --play | --account | --faults | --frames | --gfx | --size | --capture | --capture-every | \
-            --capture-dir | --dt | --level | --touches | --switch | --data | --system-fonts | --log) ;;
+            --capture-dir | --dt | --level | --touches | --switch | --data | --system-fonts | --log | --audio-capture) ;;
         --*) refuse "unknown option $option" ;;
         -?*)
             # An engine flag and the values after it.
@@ -223,7 +225,7 @@ while [ $# -gt 0 ]; do
         *)
             # Folders and files are named from the caller's folder.
             case "$option" in
-                --data | --touches | --capture-dir | --system-fonts | --log)
+                --data | --touches | --capture-dir | --system-fonts | --log | --audio-capture)
                     case "$value" in /*) ;; *) value="$start_dir/$value" ;; esac
                     ;;
             esac

@@ -30,11 +30,10 @@ bool Seconds(const char* text, double& out) {
 int main(int argc, char** argv) {
     if (argc < 2) return Usage("no file");
     double from = 0, to = -1;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = 2; i < argc; i += 2) {
         const bool isFrom = std::strcmp(argv[i], "--from") == 0, isTo = std::strcmp(argv[i], "--to") == 0;
         if (!isFrom && !isTo) return Usage("unknown option");
         if (i + 1 >= argc || !Seconds(argv[i + 1], isFrom ? from : to)) return Usage("--from and --to take seconds");
-        ++i;
     }
     AudioKit::MixSamples mix;
     std::string why;

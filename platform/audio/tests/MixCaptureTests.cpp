@@ -17,6 +17,8 @@
 namespace {
 
 using namespace AudioKit;
+using AudioKitTest::MakeWav16;
+using AudioKitTest::Sine;
 
 std::string TempPath(const char* name) {
     return (std::filesystem::temp_directory_path() / (std::string("morva-mix-") + std::to_string(::getpid()) + name))
