@@ -25,24 +25,19 @@ generate_game_sample "$generator"
 # The second run's device is new too: a copy of the bundle before the first launch writes into it.
 cp -R "$work/bundle" "$work/ready-bundle"
 
-for n in $(seq 141 190); do
-    [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 1 50); do
-        xdpyinfo -display ":$n" >/dev/null 2>&1 && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-        export DISPLAY=":$n"
-        break
-    fi
-    kill -TERM "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
+# A display of the test's own: Xvfb takes a free number itself and tells which (-displayfd), so tests running side by
+# side (other checkouts' too) never meet on one, as a number chosen by looking for its lock could.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.txt" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+    [[ -s "$work/display" ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
 done
-[[ -n "$xvfb_pid" ]] || { echo "no free display for Xvfb"; exit 1; }
+n="$(tr -dc 0-9 <"$work/display" 2>/dev/null || true)"
+[[ -n "$n" ]] && xdpyinfo -display ":$n" >/dev/null 2>&1 ||
+    { echo "Xvfb gave no display"; cat "$work/xvfb.txt"; exit 1; }
+export DISPLAY=":$n"
 unset WAYLAND_DISPLAY
 export ALSOFT_DRIVERS=null
 fonts="$work/system-fonts"
@@ -84,7 +79,7 @@ find_window() {
 # while the strip's caret is in the off half of its blink, so pictures compare by what is typed alone.
 picture() {
     sleep 1
-    for _ in $(seq 1 15); do
+    for _ in $(seq 1 40); do
         "$picture_tool" "$window" "$work/x-$1.png"
         [[ "$("$diff_tool" --dominant blue 100 "$work/x-$1.png" --region $caret_area | cut -d' ' -f1)" == 0 ]] && break
         sleep 0.1
@@ -145,18 +140,19 @@ before="$(picture before)"
 xdotool mousemove --window "$window" 630 260 click 1
 empty="$(picture empty)"
 [[ "$(count "$toolbar" "$empty" "$bar")" -ge 1000 ]] || { echo "no strip with the keyboard up ($empty)"; exit 1; }
-# Its caret blinks while nothing is typed: pictures a fifth of a second apart over a second and a half find it shown
-# in some and gone in others (its blue, which nothing else in the field has).
+# Its caret blinks while nothing is typed: pictures a fifth of a second apart find it shown in some and gone in others
+# (its blue, which nothing else in the field has), within six seconds however slowly a loaded machine draws.
 shown=0
 gone=0
-for i in $(seq 1 8); do
+for i in $(seq 1 30); do
+    [[ "$shown" -ge 1 && "$gone" -ge 1 ]] && break
     "$picture_tool" "$window" "$work/x-caret-$i.png"
     n="$("$diff_tool" --dominant blue 100 "$work/x-caret-$i.png" --region $caret_area | cut -d' ' -f1)"
     if [[ "$n" -ge 20 ]]; then shown=$((shown + 1)); elif [[ "$n" == 0 ]]; then gone=$((gone + 1)); fi
     sleep 0.2
 done
 [[ "$shown" -ge 1 && "$gone" -ge 1 ]] ||
-    { echo "the caret did not blink: shown in $shown of 8 pictures, gone in $gone ($work/x-caret-*.png)"; exit 1; }
+    { echo "the caret did not blink: shown in $shown pictures, gone in $gone ($work/x-caret-*.png)"; exit 1; }
 xdotool type --window "$window" --delay 40 "Hana"
 typed="$(picture typed)"
 field="420 240 420 40"

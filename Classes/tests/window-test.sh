@@ -40,25 +40,19 @@ for size in 10x10 479x320 480x319; do
         "$work/small.txt" || { echo "--window --size $size ended with status $status:"; cat "$work/small.txt"; exit 1; }
 done
 
-# A display of the test's own, on the first free number.
-for n in $(seq 91 140); do
-    [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 1 50); do
-        xdpyinfo -display ":$n" >/dev/null 2>&1 && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-        export DISPLAY=":$n"
-        break
-    fi
-    kill -TERM "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
+# A display of the test's own: Xvfb takes a free number itself and tells which (-displayfd), so tests running side by
+# side (other checkouts' too) never meet on one, as a number chosen by looking for its lock could.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.txt" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+    [[ -s "$work/display" ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
 done
-[[ -n "$xvfb_pid" ]] || { echo "no free display for Xvfb"; exit 1; }
+n="$(tr -dc 0-9 <"$work/display" 2>/dev/null || true)"
+[[ -n "$n" ]] && xdpyinfo -display ":$n" >/dev/null 2>&1 ||
+    { echo "Xvfb gave no display"; cat "$work/xvfb.txt"; exit 1; }
+export DISPLAY=":$n"
 unset WAYLAND_DISPLAY
 
 start_sample_server "$server" --account new --log-requests
