@@ -195,11 +195,7 @@ void SceneManager::OnChangeScene() { ChangeScene(currentScene); }
 void SceneManager::ChangeScene(Scenes scene) {
     SceneManager* self = this;
     auto* after = managed::NewDelegate<System::Action>([self, scene] { self->LoadSceneLevel(scene); });
-    if (IsSlideInScene(scene)) {
-        UI::FadeManager::get_Instance()->SlideOut(after);
-    } else {
-        UI::FadeManager::get_Instance()->FadeOut(after);
-    }
+    UI::FadeManager::get_Instance()->CoverForScreenChange(IsSlideInScene(scene), after);
 }
 
 void SceneManager::LoadSceneLevel(Scenes scene) {

@@ -9,6 +9,7 @@
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/Application.h"
+#include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "ui-toolkit/core/anim/EventDelegate.h"
@@ -111,6 +112,11 @@ void FadeController::OnComplete() {
     }
 }
 
+void FadeController::OnLevelWasLoaded(int32_t) {
+    // The curtain outlives the load: it hears the next level come in.
+    FadeManager::get_Instance()->OnLevelLoaded();
+}
+
 void FadeController::SetLoadingTipsActive(bool active) {
     // A curtain without the tips panel simply covers.
     if (!loadingTipsView) return;
@@ -181,7 +187,29 @@ void FadeManager::ShowImmediatedly(System::Action* action) {
     fade->FlashOut(managed::NewDelegate<System::Action>([self] { self->OnCompleteViewFadeOut(); }));
 }
 
+void FadeManager::CoverForScreenChange(bool slide, System::Action* action) {
+    // Without a curtain the cover and a lift complete at once: there is nothing a lift could cancel.
+    if (LoadFadeObject()) screenChange = ScreenChange::Covering;
+    if (slide) {
+        SlideOut(action);
+    } else {
+        FadeOut(action);
+    }
+}
+
+bool FadeManager::DropsLateLift() {
+    if (screenChange == ScreenChange::None) return false;
+    MorvaEngine::Debug::Log(MORVA_LITERAL("The curtain: a lift during a screen change is the old screen's; dropped"));
+    return true;
+}
+
+void FadeManager::OnLevelLoaded() {
+    // The change's level is in: what lifts from now on is the new screen.
+    if (screenChange == ScreenChange::Loading) screenChange = ScreenChange::None;
+}
+
 void FadeManager::FadeIn(System::Action* action) {
+    if (DropsLateLift()) return;
     if (!isFadeOutIn) onCompleteFadeIn = action;
     if (!LoadFadeObject()) return OnCompleteViewFadeIn();
     FadeManager* self = this;
@@ -189,6 +217,7 @@ void FadeManager::FadeIn(System::Action* action) {
 }
 
 void FadeManager::SlideIn(System::Action* action) {
+    if (DropsLateLift()) return;
     if (!isFadeOutIn) onCompleteFadeIn = action;
     if (!LoadFadeObject()) return OnCompleteViewFadeIn();
     FadeManager* self = this;
@@ -210,7 +239,12 @@ void FadeManager::Hide() {
 
 void FadeManager::OnCompleteViewFadeOut() {
     hasFadeOut = true;
+    const bool change = screenChange == ScreenChange::Covering;
+    if (change) screenChange = ScreenChange::Loading;
     RunIfSet(onCompleteFadeOut.Get());
+    // The change's action loaded nothing (a level of no such name): the screen under the curtain stays, and lifts it.
+    if (change && screenChange == ScreenChange::Loading && !MorvaEngine::Application::get_isLoadingLevel())
+        screenChange = ScreenChange::None;
     if (isFadeOutIn) FadeIn(nullptr);
 }
 
@@ -237,6 +271,7 @@ void FadeManager::DestroyFadeObject() {
     fade = nullptr;
     isFadeOutIn = false;
     hasFadeOut = false;
+    screenChange = ScreenChange::None;
 }
 
 MORVA_BIND(FadeController) {
@@ -252,6 +287,7 @@ MORVA_BIND(FadeController) {
     // Reached by name as the slide's completion message.
     MORVA_METHOD(OnCompleteOut, MethodAttr::Private);
     MORVA_METHOD(OnCompleteIn, MethodAttr::Private);
+    MORVA_METHOD(OnLevelWasLoaded, MethodAttr::Private).Params("level");
 }
 
 MORVA_BIND(FadeManager) {
@@ -263,6 +299,7 @@ MORVA_BIND(FadeManager) {
     MORVA_METHOD(FadeIn).Params("onCompleteFadeIn");
     MORVA_METHOD(SlideIn).Params("onCompleteSlideIn");
     MORVA_METHOD(FadeOutIn).Params("onCompleteFadeOut, onCompleteFadeIn");
+    MORVA_METHOD(CoverForScreenChange).Params("slide, onCovered");
     MORVA_METHOD(Hide);
     MORVA_GETTER(HasFadeOut);
     MORVA_GETTER(HasFadeObject, MethodAttr::Public | MethodAttr::Static);

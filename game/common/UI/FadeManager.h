@@ -52,6 +52,7 @@ class FadeController : public MorvaEngine::MonoBehaviour {
   private:
     void OnCompleteOut();
     void OnCompleteIn();
+    void OnLevelWasLoaded(int32_t level);
     void OnComplete();
     void SetLoadingTipsActive(bool active);
     EventDelegateCallback* CompletionOf(void (FadeController::*handler)());
@@ -76,10 +77,18 @@ class FadeManager : public System::Object {
     void SlideIn(System::Action* onCompleteSlideIn);
     // Cover, then lift at once. While it runs the other operations keep its two actions.
     void FadeOutIn(System::Action* onCompleteFadeOut, System::Action* onCompleteFadeIn);
+    // A screen change's cover (a slide or a fade), whose action loads the next level. Until it has covered and
+    // that level has loaded, a lift can only come from the screen being left (its set-up ending late) and is
+    // dropped: it would cancel the cover, and the next level would never load.
+    void CoverForScreenChange(bool slide, System::Action* onCovered);
     // Releases the curtain at once, whatever it is doing.
     void Hide();
 
     bool get_HasFadeOut() const { return hasFadeOut; }
+    // A screen change's cover is under way or its level is still to load: lifts are dropped.
+    bool get_IsChangingScreen() const { return screenChange != ScreenChange::None; }
+    // From the curtain: a level has loaded.
+    void OnLevelLoaded();
     static bool get_HasFadeObject();
     // Diagnostics and tests: the live curtain.
     static MorvaEngine::GameObject* get_FadeObject();
@@ -87,8 +96,12 @@ class FadeManager : public System::Object {
     static void ResetForTests();
 
   private:
+    enum class ScreenChange : int32_t { None, Covering, Loading };
+
     // False when the curtain could not be made.
     bool LoadFadeObject();
+    // A lift asked while a screen change has not reached its next level: said in the log, then dropped.
+    bool DropsLateLift();
     void OnCompleteViewFadeOut();
     void OnCompleteViewFadeIn();
     void DestroyFadeObject();
@@ -98,6 +111,7 @@ class FadeManager : public System::Object {
     managed::Ptr<System::Action> onCompleteFadeOut;
     bool isFadeOutIn = false;
     bool hasFadeOut = false;
+    ScreenChange screenChange = ScreenChange::None;
 };
 
 }  // namespace Vantor::Common::UI

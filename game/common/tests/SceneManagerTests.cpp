@@ -16,11 +16,13 @@
 #include "game/common/tests/SceneWorld.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/String.h"
+#include "scripting-api/application/Application.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UIWidget.h"
 
 namespace scenetest {
 namespace {
@@ -251,6 +253,59 @@ TEST_F(SceneMoveTest, TransitionCallbacksServeOneMoveEach) {
     later.Get()->Invoke();
     EXPECT_TRUE(FadeManager::get_HasFadeObject());
     EXPECT_TRUE(Events().empty());
+}
+
+// A tap on a screen still under the curtain (its set-up waiting for its data) starts the next change; the old
+// screen's lift then comes late, while the new cover is under way or once it has covered with the next level still
+// to load. Neither may cancel the cover or lift it: the next level loads under a full cover and only its screen
+// lifts it, and the old screen's finished set-up never runs.
+TEST_F(SceneMoveTest, ALateLiftFromTheScreenBeingLeftNeverCancelsTheNextCover) {
+    struct Case {
+        const char* when;
+        bool afterCover;
+    };
+    for (const Case& c : {Case{"during the cover", false}, Case{"covered, the level still to load", true}}) {
+        SCOPED_TRACE(c.when);
+        SceneManager::ResetForTests();
+        Arrive("Title");
+        Manager()->NextScene(Scenes::Shop, nullptr, nullptr, true);
+        Run(0.3);
+        FinishLoad();
+        ScreenProbe* shop = PlaceScreen();
+        shop->holdSetUp = true;
+        shop->noteShown = true;
+        Run(0.1);
+        ASSERT_TRUE(FadeManager::get_Instance()->get_HasFadeOut());  // Shop waits under the curtain
+        Events().clear();
+
+        Manager()->NextScene(Scenes::MyPage, nullptr, nullptr, true);
+        if (!c.afterCover) {
+            Run(0.1);
+            shop->FinishSetUp();
+            Frame();  // its set-up ends and asks for its lift
+        } else {
+            for (int i = 0; i < 60 && !MorvaEngine::Application::get_isLoadingLevel(); ++i) Frame();
+            ASSERT_TRUE(MorvaEngine::Application::get_isLoadingLevel());
+            EXPECT_EQ(LoadedLevel(), "Shop");
+            FadeManager::get_Instance()->FadeIn(
+                managed::NewDelegate<System::Action>([] { Events().push_back("shown Shop@Camera"); }));
+        }
+        Run(0.3);
+        FinishLoad();
+        EXPECT_EQ(LoadedLevel(), "MyPage");
+        ASSERT_TRUE(FadeManager::get_HasFadeObject());
+        EXPECT_FLOAT_EQ(FadeManager::get_FadeObject()
+                            ->get_transform()
+                            ->Find(S("Camera/Panel/FadePanel"))
+                            ->GetComponent<UIWidget>()
+                            ->get_alpha(),
+                        1.0f);
+        PlaceScreen()->noteShown = true;
+        Run(0.4);
+        EXPECT_EQ(Events(), (std::vector<std::string>{"start MyPage@Camera", "shown MyPage@Camera"}));
+        EXPECT_FALSE(FadeManager::get_HasFadeObject());
+        EXPECT_FALSE(FadeManager::get_Instance()->get_IsChangingScreen());
+    }
 }
 
 TEST_F(SceneMoveTest, GotoWorldSelectSceneChoosesJapanAndMovesToTheOpening) {

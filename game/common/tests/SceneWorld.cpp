@@ -78,7 +78,13 @@ std::vector<std::string>& Events() {
 void ScreenProbe::RegisteringTaskPhase() {
     Events().push_back("start " + SceneNameOf(this));
     ScreenProbe* self = this;
-    RegisterTask(managed::NewDelegate<System::Action>([self] { self->CompleteTask(!self->fail); }));
+    if (noteShown) {
+        const std::string shown = "shown " + SceneNameOf(this);
+        RegisterCompletedAction(managed::NewDelegate<System::Action>([shown] { Events().push_back(shown); }));
+    }
+    RegisterTask(managed::NewDelegate<System::Action>([self] {
+        if (!self->holdSetUp) self->CompleteTask(!self->fail);
+    }));
 }
 
 void ScreenProbe::PlayBGM() {}

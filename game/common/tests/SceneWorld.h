@@ -28,6 +28,11 @@ class ScreenProbe : public Vantor::Common::BaseScene {
     MORVA_CLASS("SceneTests", ScreenProbe, Vantor::Common::BaseScene)
   public:
     bool fail = false;
+    // The set-up's task waits for FinishSetUp: a screen whose data comes late.
+    bool holdSetUp = false;
+    // The set-up's completed action records "shown <screen>".
+    bool noteShown = false;
+    void FinishSetUp() { CompleteTask(!fail); }
 
   protected:
     void RegisteringTaskPhase() override;
