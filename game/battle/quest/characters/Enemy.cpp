@@ -1225,8 +1225,12 @@ void Enemy::DamageRoutine() {
                 SetAnimatorStateRunning(false);
             set_ActionMode(Mode::GetUp);
         } else {
+            // Back on its feet without the get-up: a chasing hit flinched it out of a knock-down, which had
+            // made it untargetable, and nothing else would make it targetable again (no target for the
+            // automatic player, no hit but a chasing one).
             set_ActionMode(Mode::Stay);
             if (animator) SetAnimatorStateRunning(false);
+            IsTargetable = true;
         }
         IsStunned = false;
     }
@@ -1257,7 +1261,12 @@ void Enemy::GuardRoutine() {
         return;
     }
     if (modeTimeCount > 0.5f && animator) animator->CrossFade(MORVA_LITERAL("Idle"), 0.3f, -1);
-    if (modeTimeCount > 1.0f) set_ActionMode(Mode::Stay);
+    if (modeTimeCount > 1.0f) {
+        // A guarded chasing hit can come while it lies knocked down: it stands guarding, so it stands after.
+        set_ActionMode(Mode::Stay);
+        IsTargetable = true;
+        IsLayingDown = false;
+    }
 }
 
 void Enemy::DeadRoutine() {

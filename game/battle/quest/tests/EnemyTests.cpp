@@ -352,6 +352,47 @@ TEST_F(EnemyTest, DamageGuardsProjectilesBreaksUnderHeavyHitsAndKills) {
     EXPECT_EQ(fallen, 1);
 }
 
+// A strong knock-down keeps an ordinary enemy untargetable until its get-up. A chasing hit may reach it while it lies
+// (the sample's chain attacks chase and knock back normally): flinched, or guarded, it comes to its feet without the
+// get-up, and must be targetable once it stands again, or the automatic player never chooses it and no hit but a
+// chasing one reaches it (the auto battle stood beside it until its budget ran out).
+TEST_F(EnemyTest, AKnockedDownEnemyBackOnItsFeetIsTargetableAgainHoweverItRose) {
+    struct Case {
+        const char* how;
+        const char* model;  // the brain reads its kind from the object's name
+        int32_t row;
+        bool chased;
+        AttackRangeType range;
+        Mode reaction;
+    } cases[] = {
+        {"it gets up", "ZK_0010_mdl", 2, false, AttackRangeType::Fighting, Mode::Damage},
+        {"a chasing blow flinches it", "ZK_0010_mdl", 2, true, AttackRangeType::Fighting, Mode::Damage},
+        {"it guards a chasing shot", "ZK_0011_mdl", 11, true, AttackRangeType::Projectile, Mode::Guard},
+    };
+    Playable* player = MakePlayable(Vector3{0, 0, -2});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Enemy* enemy = MakeEnemy(c.model, c.row, true);
+        BattleAttack strong = Hit(player, AttackRangeType::Fighting, AttackButtonType::SP1);
+        strong.KnockBackType = KnockBackType::Strong;
+        enemy->GetDamage(strong);
+        ASSERT_FALSE(enemy->IsTargetable);
+        Frames(6);  // lying, 0.1 s into its 0.5 s stun
+        ASSERT_FALSE(enemy->IsTargetable);
+        if (c.chased) {
+            BattleAttack chasing = Hit(player, c.range, AttackButtonType::Normal);
+            chasing.IsCanChase = true;
+            enemy->GetDamage(chasing);
+        }
+        EXPECT_EQ(enemy->get_ActionMode(), c.reaction);
+        Frames(90);
+        EXPECT_EQ(enemy->get_ActionMode(), Mode::Stay);
+        EXPECT_TRUE(enemy->IsTargetable);
+        EXPECT_FALSE(enemy->IsLayingDown);
+        managed::Ref<GameObject>(enemy->get_gameObject())->SetActive(false);
+    }
+}
+
 TEST_F(EnemyTest, ADroppedCharacterIsRecordedAndTheDeadEnemyBlinksAway) {
     Enemy* enemy = MakeEnemy("ZK_0010_mdl");
     Vantor::Model::PreEnemyDroppedContents content{};
