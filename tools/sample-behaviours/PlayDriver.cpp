@@ -18,6 +18,7 @@
 #include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/characters/AstarAI.h"
 #include "game/battle/quest/characters/AutoModeAI.h"
+#include "game/battle/quest/characters/Enemy.h"
 #include "game/battle/quest/characters/Playable.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/Loading.h"
@@ -481,6 +482,14 @@ std::string BattleState() {
                       animated && c->get_IsInTransitionCurrentAnimator() ? ", in a transition" : "",
                       shown.get_nameHash(), shown.get_normalizedTime());
         state += line;
+        // An enemy's own mode and flags: what keeps it out of the automatic player's choice, or standing.
+        if (auto* enemy = managed::As<Characters::Enemy*>(c)) {
+            std::snprintf(line, sizeof(line), " mode %d%s%s%s%s%s", static_cast<int>(enemy->get_ActionMode()),
+                          enemy->IsTargetable ? "" : ", not targetable", enemy->IsDead ? ", dead" : "",
+                          enemy->IsStunned ? ", stunned" : "", enemy->IsLayingDown ? ", laying down" : "",
+                          enemy->AttackerStock ? ", held" : "");
+            state += line;
+        }
     }
     auto* autos = MorvaEngine::Object::FindObjectsOfType<Characters::AutoModeAI>();
     for (int32_t i = 0; autos != nullptr && i < autos->Length(); ++i) {
