@@ -24,9 +24,12 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/ParticleSystem.h"
 #include "scripting-api/rendering/Renderer.h"
+#include "ui-toolkit/core/panels/UIDrawCall.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UIWidget.h"
 
 namespace Vantor::Games::QuestBattle::Battle {
 
@@ -75,6 +78,7 @@ void BoundItem::SetItem(ItemType type, int32_t value, MorvaEngine::Transform* ab
     rscId = resourceId;
     rscNameKey = resourceNameKey;
     absorbEndTransform = absorbEnd;
+    SetRenderQueue(-1);  // back on the field, drawn as its materials say
     ::Vantor::Utils::LayersUtils::SetLayerRecursively(get_gameObject(), MORVA_LITERAL("Evade"));
     itemObj = model;
     if (viewTrail) viewTrail->set_enabled(false);
@@ -207,7 +211,10 @@ void BoundItem::StartFlight() {
         }
     }
     if (absorbEndTransform) absorbEndPos = absorbEndTransform->get_position();
-    absorbEndPos.z -= 1.0f;
+    // Behind the UI's plane, where the UI camera (clearing depth) still draws it: in front of it, writing depth, the
+    // item hid every widget drawn after it, the pause popup and its dimming among them. DrawOverTheCounter keeps it
+    // over the HUD.
+    absorbEndPos.z += 1.0f;
     absorbStartPos.z = absorbEndPos.z;
     absorbTime *= MorvaEngine::Random::Range(0.8f, 1.2f);
     startVec = MorvaEngine::Random::get_insideUnitSphere() * (2.0f * bezierPower);
@@ -217,10 +224,30 @@ void BoundItem::StartFlight() {
     Widgets::PlaySe(::Vantor::Common::SeEvent::SoulAbsorb01);
 }
 
+void BoundItem::DrawOverTheCounter() {
+    UIWidget* counter = absorbEndTransform ? absorbEndTransform->GetComponent<UIWidget>() : nullptr;
+    UIDrawCall* call = counter != nullptr ? counter->drawCall.Get() : nullptr;
+    // Its place among the panels' draw calls moves as they are rebuilt: read each frame.
+    if (managed::IsAlive(call)) SetRenderQueue(call->get_renderQueue() + 1);
+}
+
+void BoundItem::SetRenderQueue(int32_t queue) {
+    if (queue == renderQueue) return;
+    renderQueue = queue;
+    auto* renderers = GetComponentsInChildren<MorvaEngine::Renderer>(true);
+    for (int32_t i = 0; renderers != nullptr && i < renderers->Length(); ++i) {
+        MorvaEngine::Renderer* renderer = (*renderers)[i];
+        // The renderer's own copy: the shared material also draws the items still on the field.
+        if (!managed::IsAlive(renderer) || !managed::IsAlive(renderer->get_sharedMaterial())) continue;
+        renderer->get_material()->set_renderQueue(queue);
+    }
+}
+
 void BoundItem::Fly(float dt) {
     if (absorbTime > 0) absorbProgress += dt / absorbTime;
     get_transform()->set_position(
         GetPoint(absorbStartPos, absorbStartPos + startVec, absorbEndPos, absorbEndPos, absorbProgress));
+    DrawOverTheCounter();
     if (itemObj) {
         MorvaEngine::Transform* model = itemObj->get_transform();
         model->Rotate(coinRotate, 250.0f * dt);

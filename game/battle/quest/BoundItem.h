@@ -79,6 +79,11 @@ class BoundItem : public MorvaEngine::MonoBehaviour {
     void StartFlight();
     void Fly(float dt);
     MorvaEngine::Rigidbody* Body();
+    // In flight: drawn right after the draw call of the HUD counter it flies into.
+    void DrawOverTheCounter();
+    // Every renderer of the item in this render queue (-1: each material's shader's own).
+    void SetRenderQueue(int32_t queue);
+    int32_t renderQueue = -1;
 };
 MORVA_ENUM_NAMED("Vantor.Games.QuestBattle.Battle", BoundItem::ItemType, "BoundItem/ItemType", none, COIN, PACKAGE,
                  SOULPIECE)

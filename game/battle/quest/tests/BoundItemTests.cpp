@@ -1,18 +1,30 @@
 // Bouncing drops: the launch by kind, a bounce that keeps 0.7 of the speed on the ground plane, no flight
-// without both cameras, the Bézier curve, a coin's own mesh child shown on reuse, and a soul piece's
-// particle start values cached and put back.
+// without both cameras, the Bézier curve, a coin's own mesh child shown on reuse, a soul piece's particle
+// start values cached and put back, and where a drop in flight is drawn among the HUD's widgets.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "Runtime/Core/Managers/TagManager.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Shaders/assets/Shader.h"
+#include "game/battle/hud/UIController.h"
 #include "game/battle/quest/BoundItem.h"
+#include "platform/managed/Array.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
+#include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/ParticleSystem.h"
 #include "scripting-api/rendering/Renderer.h"
 #include "testsupport/GameWorld.h"
+#include "ui-toolkit/core/input/UICamera.h"
+#include "ui-toolkit/core/panels/UIDrawCall.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
 
 namespace bounditemtest {
 namespace {
@@ -125,6 +137,59 @@ TEST_F(BoundItemTest, TheCurveAndTheParticleStartValues) {
     item->RestoreParticleSystemProperty();
     EXPECT_FLOAT_EQ(ps->get_startSize(), 2.0f);
     EXPECT_FLOAT_EQ(ps->get_startSpeed(), 4.0f);
+}
+
+// A drop in flight is drawn by the UI camera right after the draw call of the HUD counter it flies into, and behind
+// the UI's plane: over the counter, under every widget drawn after it. Drawn in its material's own queue in front of
+// the plane, writing depth, it hid every widget drawn later: the coins flying home showed over the pause popup and its
+// dimming. Back on the field, its renderers draw as their material says again.
+TEST_F(BoundItemTest, InFlightItIsDrawnRightAfterItsCounterAndUnderWhatIsDrawnLater) {
+    auto* main = managed::New<GameObject>(S("Main Camera"));
+    static_cast<Morva::GameObject*>(GetCachedPtrFromScriptingWrapper(main))->SetTag(kMainCameraTag);
+    main->AddComponent<MorvaEngine::Camera>();
+    // The HUD: its UI camera and the coin counter, whose draw call the panels placed at 3004.
+    auto* hudObject = managed::New<GameObject>(S("HUD"));
+    hudObject->SetActive(false);
+    auto* cameraObject = managed::New<GameObject>(S("Camera"));
+    cameraObject->get_transform()->set_parent(hudObject->get_transform());
+    auto* uiCamera = cameraObject->AddComponent<MorvaEngine::Camera>();
+    uiCamera->set_orthographic(true);
+    auto* hud = hudObject->AddComponent<Vantor::Games::QuestBattle::UI::UIController>();
+    hud->uiCamera = cameraObject->AddComponent<UICamera>();
+    hud->CurrentUICamera = uiCamera;
+    hudObject->SetActive(true);
+    auto* counter = managed::New<GameObject>(S("CoinIcon"))->AddComponent<UISprite>();
+    counter->get_transform()->set_position(Vector3{0.8f, 0.9f, 0});
+    auto* panel = managed::New<GameObject>(S("Panel"))->AddComponent<UIPanel>();
+    counter->drawCall = UIDrawCall::Create(panel, nullptr, nullptr, nullptr);
+    counter->drawCall->set_renderQueue(3004);
+
+    BoundItem* item = Carrier(true);
+    auto* coin = mesh_->GetComponent<MorvaEngine::MeshRenderer>();
+    Morva::Shader* shader = CreateObject<Morva::Shader>();
+    shader->SetScriptText("Shader \"Test/Coin\" { SubShader { Pass { } } }");
+    auto* material =
+        managed::New<MorvaEngine::Material>(static_cast<MorvaEngine::Shader*>(GetScriptingWrapper(shader)));
+    auto* materials = managed::Array<MorvaEngine::Material*>::New(1);
+    (*materials)[0] = material;
+    coin->set_sharedMaterials(materials);
+    const int32_t own = material->get_renderQueue();
+    item->SetItem(ItemType::COIN, 5, counter->get_transform(), nullptr, nullptr, nullptr);
+    item->boundProgress = 2;  // past its bounces: the next update starts the flight
+    item->Update();
+    ASSERT_TRUE(item->isAbsorb);
+    item->Update();
+    EXPECT_EQ(coin->get_material()->get_renderQueue(), 3005) << "right after the counter's draw call";
+    EXPECT_GT(item->get_transform()->get_position().z, 0.5f) << "behind the widgets' plane";
+    counter->drawCall->set_renderQueue(3010);  // the panels rebuilt
+    item->Update();
+    EXPECT_EQ(coin->get_material()->get_renderQueue(), 3011);
+    EXPECT_EQ(material->get_renderQueue(), own) << "the shared material is left to the drops on the field";
+
+    item->SetItem(ItemType::COIN, 5, counter->get_transform(), nullptr, nullptr, nullptr);
+    EXPECT_EQ(coin->get_material()->get_renderQueue(), own) << "on the field again, drawn in its shader's queue";
+    MorvaEngine::Object::DestroyImmediate(hudObject);
+    MorvaEngine::Object::DestroyImmediate(main);
 }
 
 }  // namespace
