@@ -272,12 +272,15 @@ TEST_F(ScreenControls, TheGoalArrowPointsAtTheGoalFromTheCharacter) {
     }
 }
 
+class FieldLayout : public ScreenControls {};
+
 // The follow camera stands behind and above the party, on its +z side (its offset is (0, 0, distance) turned down by
-// the elevation), so the way ahead it frames is -z, up the screen. The field's blocks (map 1) lead that way: every
-// group, box and boss lies up the field from the start, and the end marker the block leads to lies beyond the top
-// edge. Laid out towards +z, the tutorial's heroine stood at the screen's top edge with the way on below her and the
-// boss below the screen's bottom, out of sight until she reached it.
-TEST(FieldLayout, TheFieldsBlocksLeadAwayFromTheFollowCamera) {
+// the elevation), so the way ahead it frames is -z, up the screen. Every map's blocks lead that way: every group, box
+// and boss lies up the map from the start, and the end marker the block leads to lies beyond the top edge. Laid out
+// towards +z, the tutorial's heroine stood at the screen's top edge with the way on below her and the boss below the
+// screen's bottom, out of sight until she reached it; the gate map's party walked down towards its gate, behind the
+// camera of the gate's cut scene, which looks along -z from the court's middle.
+TEST_F(FieldLayout, EveryMapsBlocksLeadAwayFromTheFollowCamera) {
     std::vector<MasterTable> tables;
     std::string error;
     ASSERT_TRUE(ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
@@ -304,11 +307,10 @@ TEST(FieldLayout, TheFieldsBlocksLeadAwayFromTheFollowCamera) {
         angle = b == std::string::npos ? 0 : std::stof(cell->substr(b + 1));
         return true;
     };
-    int fieldBlocks = 0;
+    std::map<std::string, int> mapBlocks;  // by map model
     for (const auto& row : blocks->rows) {
-        if (row[column(*blocks, "model_id")] != std::optional<std::string>("1")) continue;
         SCOPED_TRACE("block " + *row[0]);
-        ++fieldBlocks;
+        ++mapBlocks[row[column(*blocks, "model_id")].value_or("")];
         float sx = 0, sz = 0, sa = 0;
         ASSERT_TRUE(place(row[column(*blocks, "start_point")], sx, sz, sa));
         EXPECT_EQ(sa, 180.0f) << "the party starts facing up the field";
@@ -331,7 +333,14 @@ TEST(FieldLayout, TheFieldsBlocksLeadAwayFromTheFollowCamera) {
             EXPECT_LT(markerZ, -20.0f) << "the block leads out beyond the top edge";
         }
     }
-    EXPECT_GE(fieldBlocks, 2) << "the tutorial's two blocks are the field's";
+    EXPECT_GE(mapBlocks["1"], 2) << "the tutorial's two blocks are the field's";
+    EXPECT_GE(mapBlocks["2"], 2) << "the gate map's";
+    // The gate stands at the top edge, where the gate map's blocks lead and its cut scene's camera looks.
+    const Description* gateMap = set.Find(set.prefabs, "QuestMap002");
+    ASSERT_NE(gateMap, nullptr);
+    const rapidjson::Value* gate = Find(*gateMap, "MAP_002_pfb/Gate");
+    ASSERT_TRUE(gate != nullptr && gate->HasMember("position"));
+    EXPECT_LT((*gate)["position"][2].GetFloat(), -15.0f) << "the gate at the top edge";
 }
 
 }  // namespace
