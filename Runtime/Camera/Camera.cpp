@@ -573,9 +573,9 @@ Vector3f Morva::Camera::ViewportToScreenPoint(const Vector3f& point) const {
 }
 
 namespace {
-// Unprojects a screen point at clip depth 0.95 and places it at the given distance along the view.
-bool CameraUnproject(const Morva::Camera& camera, const Vector3f& point, Vector3f& out) {
-    const Rectf rect = CameraRoundedPixelRect(camera);
+// Unprojects a screen point at clip depth 0.95 and places it at the given distance along the view; `rect` is the
+// camera's rounded pixel rectangle, which a caller converting from the viewport has already read.
+bool CameraUnprojectIn(const Morva::Camera& camera, const Rectf& rect, const Vector3f& point, Vector3f& out) {
     const float ndcX = (point.x - rect.x) * 2.0f / rect.width - 1.0f;
     const float ndcY = (point.y - rect.y) * 2.0f / rect.height - 1.0f;
     const Matrix4x4f& inverse = camera.GetClipToWorldMatrix();
@@ -597,6 +597,38 @@ bool CameraUnproject(const Morva::Camera& camera, const Vector3f& point, Vector3
         out = position + (unprojected - position) * (point.z / d);
     return true;
 }
+
+bool CameraUnproject(const Morva::Camera& camera, const Vector3f& point, Vector3f& out) {
+    return CameraUnprojectIn(camera, CameraRoundedPixelRect(camera), point, out);
+}
+
+Vector3f ViewportToScreenIn(const Rectf& rect, const Vector3f& point) {
+    return Vector3f(rect.x + point.x * rect.width, rect.y + point.y * rect.height, point.z);
+}
+
+// The ray through a screen point, both of its unprojections in `rect`.
+Morva::Ray ScreenPointToRayIn(const Morva::Camera& camera, const Rectf& rect, const Vector3f& point, float nearClip,
+                              bool orthographic) {
+    Morva::Ray ray;
+    Vector3f origin, far;
+    if (!CameraUnprojectIn(camera, rect, Vector3f(point.x, point.y, nearClip), origin)) {
+        ray.origin = camera.GetPosition();
+        ray.direction = Vector3f(0, 0, 1);
+        return ray;
+    }
+    ray.origin = origin;
+    if (orthographic) {
+        ray.direction = NormalizeSafe(CameraViewDirection(camera), Vector3f(0, 0, 1));
+        return ray;
+    }
+    if (!CameraUnprojectIn(camera, rect, Vector3f(point.x, point.y, nearClip + 1000.0f), far)) {
+        ray.origin = camera.GetPosition();
+        ray.direction = Vector3f(0, 0, 1);
+        return ray;
+    }
+    ray.direction = NormalizeSafe(far - origin, Vector3f(0, 0, 1));
+    return ray;
+}
 }  // namespace
 
 Vector3f Morva::Camera::ScreenToWorldPoint(const Vector3f& point) const {
@@ -604,34 +636,21 @@ Vector3f Morva::Camera::ScreenToWorldPoint(const Vector3f& point) const {
     return CameraUnproject(*this, point, out) ? out : Vector3f(0, 0, 0);
 }
 
+// The conversions from the viewport read the pixel rectangle once for the point's pixels and its unprojection
+// (the UI's camera anchors ask for several points a frame; the rectangle was most of each).
 Vector3f Morva::Camera::ViewportToWorldPoint(const Vector3f& point) const {
-    return ScreenToWorldPoint(ViewportToScreenPoint(point));
+    const Rectf rect = CameraRoundedPixelRect(*this);
+    Vector3f out;
+    return CameraUnprojectIn(*this, rect, ViewportToScreenIn(rect, point), out) ? out : Vector3f(0, 0, 0);
 }
 
 Morva::Ray Morva::Camera::ScreenPointToRay(const Vector3f& point) const {
-    Morva::Ray ray;
-    Vector3f origin, far;
-    if (!CameraUnproject(*this, Vector3f(point.x, point.y, m_NearClip), origin)) {
-        ray.origin = GetPosition();
-        ray.direction = Vector3f(0, 0, 1);
-        return ray;
-    }
-    ray.origin = origin;
-    if (m_Orthographic) {
-        ray.direction = NormalizeSafe(CameraViewDirection(*this), Vector3f(0, 0, 1));
-        return ray;
-    }
-    if (!CameraUnproject(*this, Vector3f(point.x, point.y, m_NearClip + 1000.0f), far)) {
-        ray.origin = GetPosition();
-        ray.direction = Vector3f(0, 0, 1);
-        return ray;
-    }
-    ray.direction = NormalizeSafe(far - origin, Vector3f(0, 0, 1));
-    return ray;
+    return ScreenPointToRayIn(*this, CameraRoundedPixelRect(*this), point, m_NearClip, m_Orthographic);
 }
 
 Morva::Ray Morva::Camera::ViewportPointToRay(const Vector3f& point) const {
-    return ScreenPointToRay(ViewportToScreenPoint(point));
+    const Rectf rect = CameraRoundedPixelRect(*this);
+    return ScreenPointToRayIn(*this, rect, ViewportToScreenIn(rect, point), m_NearClip, m_Orthographic);
 }
 
 float Morva::Camera::GetFarPlaneWorldWidth() const {

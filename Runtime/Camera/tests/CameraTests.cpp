@@ -10,6 +10,7 @@
 #include "Runtime/Camera/BuiltinTextures.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/Intersection.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Managers/MessageHandlers.h"
@@ -400,6 +401,34 @@ TEST_F(CameraTest, ScreenAndWorldPointsRoundTrip) {
     const Vector3f none = camera.WorldToScreenPoint(Vector3f(1, 2, 3), &ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(none, Vector3f(0, 0, 0));
+}
+
+// From the viewport a point and a ray are the screen's answers for the viewport point's pixels, bit for bit,
+// whatever part of the window the camera draws to.
+TEST_F(CameraTest, ViewportPointsAndRaysAreTheScreensAnswersForTheirPixels) {
+    Morva::Camera& camera = NewCamera("viewport");
+    Morva::Transform* transform = camera.GetGameObjectPtr()->GetTransform();
+    transform->SetPosition(Vector3f(-2, 5, 1));
+    transform->SetRotation(AxisAngleToQuaternion(Normalize(Vector3f(1, 2, 0)), 0.7f));
+    const Rectf viewports[] = {Rectf(0, 0, 1, 1), Rectf(0.25f, 0.1f, 0.5f, 0.7f), Rectf(-0.2f, 0.5f, 0.9f, 0.8f)};
+    const Vector3f points[] = {Vector3f(0, 0, 5), Vector3f(0.5f, 1, 12.5f), Vector3f(1, 0.5f, 0.3f),
+                               Vector3f(0.33f, 0.71f, 250), Vector3f(1.4f, -0.2f, 3)};
+    for (bool orthographic : {false, true}) {
+        camera.SetOrthographic(orthographic);
+        for (const Rectf& viewport : viewports) {
+            camera.SetNormalizedViewportRect(viewport);
+            for (const Vector3f& p : points) {
+                SCOPED_TRACE(testing::Message() << (orthographic ? "orthographic" : "perspective") << " viewport x "
+                                                << viewport.x << " point " << p.x << "," << p.y << "," << p.z);
+                const Vector3f screen = camera.ViewportToScreenPoint(p);
+                EXPECT_EQ(camera.ViewportToWorldPoint(p), camera.ScreenToWorldPoint(screen));
+                const Morva::Ray fromViewport = camera.ViewportPointToRay(p);
+                const Morva::Ray fromScreen = camera.ScreenPointToRay(screen);
+                EXPECT_EQ(fromViewport.origin, fromScreen.origin);
+                EXPECT_EQ(fromViewport.direction, fromScreen.direction);
+            }
+        }
+    }
 }
 
 TEST_F(CameraTest, ScreenPointsFollowEveryChangeOfTheCamera) {
