@@ -151,6 +151,7 @@ void EnsureGameWorld() {
         if (LevelClassesRequested()) {
             setup.audioClasses = true;
             setup.physics2DClasses = true;
+            setup.textClasses = true;  // the built-in resources' font
             setup.registerNativeClasses = &RegisterLevelNativeClasses;
         }
         setup.registerGameClasses = &RegisterWorldClasses;

@@ -125,6 +125,10 @@ struct QuestBattleWorld : masterdatatest::MasterGameWorldTest {
                 fs::copy_file(entry.path(), fs::path(Folder()) / entry.path().filename(),
                               fs::copy_options::overwrite_existing);
         PersistentManager* files = GetPersistentManager();
+        // The built-in resources (the default shaders among them) where the player finds them: without them every
+        // material a fighter's body flash tints asks the disk for the missing file at each colour it sets.
+        files->SetPathRedirect("library/morva default resources",
+                               (fs::path(Folder()) / "morva default resources").string());
         bool tags = false, levels = false;
         int served = 0;
         for (int32_t pathID = 1; pathID < 64; ++pathID) {
