@@ -561,7 +561,8 @@ void TitleScene::Awake() {
     isTutorialEnd = parameter != nullptr && parameter->Get<bool>("isTutorialEnd", false);
     if (isTutorialEnd && downloadView) downloadView->StartDownload();
     if (effect) effect->SetActive(false);
-    Common::MissionManager::get_Instance()->set_enabled(true);
+    // None where its prefab does not load: a checked reference raises there, as the managed call does.
+    managed::Ref<Common::MissionManager>(Common::MissionManager::get_Instance())->set_enabled(true);
     Pinwale::Network::HTTPService::get_Instance()->CancelAll();
     Common::Loading::get_Instance()->Show();
     Common::Loading::get_Instance()->Hide();
