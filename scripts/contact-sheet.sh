@@ -9,6 +9,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
+. "$here/scripts/xvfb-display.sh"
 out="docs/contact-sheet.png"
 case "${1:-}" in
     --out) [ $# -ge 2 ] || { echo "contact-sheet.sh: --out takes a file" >&2; exit 2; }; out="$2" ;;
@@ -41,23 +42,8 @@ for _ in $(seq 1 300); do
     sleep 0.1
 done
 grep -q ': ready$' "$work/server.txt" || { echo "contact-sheet.sh: the sample server did not start" >&2; exit 1; }
-# A display of its own, on the first free number.
-for n in $(seq 91 140); do
-    [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 1 50); do
-        xdpyinfo -display ":$n" >/dev/null 2>&1 && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    xdpyinfo -display ":$n" >/dev/null 2>&1 && { export DISPLAY=":$n"; break; }
-    kill -TERM "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-done
-[[ -n "$xvfb_pid" ]] || { echo "contact-sheet.sh: no free display for Xvfb" >&2; exit 1; }
-unset WAYLAND_DISPLAY
+# A display of its own.
+start_xvfb "$work" || { echo "contact-sheet.sh: Xvfb gave no display" >&2; exit 1; }
 MORVA_USER_DEFAULTS="$work/prefs" MORVA_KEY_STORE="$work/keys" \
     ./build/tools/morva-player --data "$work/bundle" --level 0 --gfx gles3 --window --mute --size 480x320 \
     --system-fonts "$work/fonts" --play tools/sample-data/plays/returning.play --capture-screens \

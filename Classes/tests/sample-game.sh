@@ -81,3 +81,27 @@ run_play_or_fail() {
     grep -qxF 'play: finished' "$work/run.txt" ||
         { echo "the play did not finish"; tail -20 "$work/run.txt"; engine_log_lines "$work/engine.log"; exit 1; }
 }
+
+# stand_in_checkout DIR RUN PLAYER SERVER: a checkout in DIR with RUN as its scripts/run.sh, the set-up and the build as
+# stand-ins, PLAYER and SERVER as its built tools, and a sample generator that hands over the sample already written
+# in $work (--game --bundle DIR --server DIR --certs DIR).
+stand_in_checkout() {
+    local checkout="$1" run="$2" player="$3" server="$4"
+    mkdir -p "$checkout/scripts" "$checkout/build/tools"
+    cp "$run" "$checkout/scripts/run.sh"
+    printf '#!/bin/sh\nexit 0\n' >"$checkout/scripts/setup.sh"
+    cp "$checkout/scripts/setup.sh" "$checkout/scripts/build.sh"
+    ln -s "$player" "$checkout/build/tools/morva-player"
+    ln -s "$server" "$checkout/build/tools/morva-sample-server"
+    cat >"$checkout/build/tools/morva-sample-data" <<EOF
+#!/usr/bin/env bash
+set -e
+while [ \$# -gt 0 ]; do
+    case "\$1" in
+        --bundle | --server | --certs) mkdir -p "\$(dirname "\$2")"; cp -R "$work/\${1#--}" "\$2"; shift ;;
+    esac
+    shift
+done
+EOF
+    chmod +x "$checkout/build/tools/morva-sample-data"
+}

@@ -11,6 +11,7 @@
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; diff_tool="$4"; picture_tool="$5"; play="$6"
 . "$(dirname "$0")/sample-game.sh"
+. "$(dirname "$0")/../../scripts/xvfb-display.sh"
 xvfb_pid=""
 player_pid=""
 finish() {
@@ -25,20 +26,8 @@ generate_game_sample "$generator"
 # The second run's device is new too: a copy of the bundle before the first launch writes into it.
 cp -R "$work/bundle" "$work/ready-bundle"
 
-# A display of the test's own: Xvfb takes a free number itself and tells which (-displayfd), so tests running side by
-# side (other checkouts' too) never meet on one, as a number chosen by looking for its lock could.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.txt" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-    [[ -s "$work/display" ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-n="$(tr -dc 0-9 <"$work/display" 2>/dev/null || true)"
-[[ -n "$n" ]] && xdpyinfo -display ":$n" >/dev/null 2>&1 ||
-    { echo "Xvfb gave no display"; cat "$work/xvfb.txt"; exit 1; }
-export DISPLAY=":$n"
-unset WAYLAND_DISPLAY
+# A display of the test's own (scripts/xvfb-display.sh).
+start_xvfb "$work" || { echo "Xvfb gave no display"; exit 1; }
 export ALSOFT_DRIVERS=null
 fonts="$work/system-fonts"
 mkdir -p "$fonts"

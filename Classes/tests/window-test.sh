@@ -16,6 +16,7 @@
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; close_window="$4"; diff_tool="$5"; picture_tool="$6"; run="$7"
 . "$(dirname "$0")/sample-game.sh"
+. "$(dirname "$0")/../../scripts/xvfb-display.sh"
 xvfb_pid=""
 player_pid=""
 finish() {
@@ -40,20 +41,8 @@ for size in 10x10 479x320 480x319; do
         "$work/small.txt" || { echo "--window --size $size ended with status $status:"; cat "$work/small.txt"; exit 1; }
 done
 
-# A display of the test's own: Xvfb takes a free number itself and tells which (-displayfd), so tests running side by
-# side (other checkouts' too) never meet on one, as a number chosen by looking for its lock could.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.txt" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-    [[ -s "$work/display" ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-n="$(tr -dc 0-9 <"$work/display" 2>/dev/null || true)"
-[[ -n "$n" ]] && xdpyinfo -display ":$n" >/dev/null 2>&1 ||
-    { echo "Xvfb gave no display"; cat "$work/xvfb.txt"; exit 1; }
-export DISPLAY=":$n"
-unset WAYLAND_DISPLAY
+# A display of the test's own (scripts/xvfb-display.sh).
+start_xvfb "$work" || { echo "Xvfb gave no display"; exit 1; }
 
 start_sample_server "$server" --account new --log-requests
 export MORVA_USER_DEFAULTS="$work/UserDefaults.prefs" MORVA_KEY_STORE="$work/KeyStore.items"
