@@ -13,6 +13,7 @@
 #include "game/masterdata/store/MasterRecordImpl.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/corlib/Collections.h"
 #include "platform/managed/corlib/Iteration.h"
 #include "platform/managed/corlib/ManagedFormat.h"
 
@@ -68,17 +69,23 @@ bool NumberOf(System::String* parameter, MStageMission* mission, int32_t& value)
     return false;
 }
 
-// The name key of the first character whose identity is the piece exactly; null when none is.
-System::String* CharacterNameKey(System::String* identity) {
-    System::String* nameKey = nullptr;
+// Of each piece, the name key of the first character whose identity is the piece exactly (a piece no character
+// has is left out). One read of the characters for all the pieces, stopped once every piece is found: a query per
+// piece made a long list of names cost a read of the whole table each.
+Parameters* CharacterNameKeys(System::Collections::Generic::List<System::String*>* pieces) {
+    auto* wanted = managed::New<System::Collections::Generic::HashSet<System::String*>>();
+    for (int32_t i = 0; i < pieces->Count(); ++i) wanted->Add(pieces->get_Item(i));
+    auto* nameKeys = managed::New<Parameters>();
+    if (wanted->Count() == 0) return nameKeys;
     managed::ForEach<MCharacter*>(MCharacter::LoadAll(System::String::Empty())->GetEnumerator(),
                                   [&](MCharacter* character) {
                                       System::String* id = character->get_CharaIdentityId();
-                                      if (id == nullptr || !id->EqualsText(identity->View())) return true;
-                                      nameKey = character->get_Name();
-                                      return false;
+                                      if (id == nullptr || !wanted->Contains(id) || nameKeys->ContainsKey(id))
+                                          return true;
+                                      nameKeys->Add(id, character->get_Name());
+                                      return nameKeys->Count() < wanted->Count();
                                   });
-    return nameKey;
+    return nameKeys;
 }
 }  // namespace stagemissions
 
@@ -134,9 +141,11 @@ System::String* MStageMission::GetStageMissionText() {
         }
         case TextGroup::Characters: {
             auto* pieces = texts::SplitAt(parameter1_, u'&');
+            Parameters* nameKeys = CharacterNameKeys(pieces);
             for (int32_t i = 0; i < pieces->Count(); ++i) {
-                Put(parameters, ("name_" + std::to_string(i + 1)).c_str(),
-                    NameOf(CharacterNameKey(pieces->get_Item(i)), this));
+                System::String* nameKey = nullptr;
+                nameKeys->TryGetValue(pieces->get_Item(i), &nameKey);
+                Put(parameters, ("name_" + std::to_string(i + 1)).c_str(), NameOf(nameKey, this));
             }
             key = System::String::Concat(key, System::String::New("_" + std::to_string(pieces->Count())));
             break;

@@ -353,3 +353,187 @@ TEST_F(MasterDatabaseSweepTest, TheKeptHostileDatabasesAreRefusedWhereReadAndSai
 }
 
 }  // namespace
+
+namespace {
+
+// What a piece of work costs, counted (never timed): queries prepared, connections opened, managed allocations
+// and bytes on this thread.
+int64_t t_queries = 0;
+void CountQuery(std::string_view) { ++t_queries; }
+
+struct WorkCount {
+    int64_t queries = 0, connections = 0;
+    uint64_t allocations = 0, bytes = 0;
+};
+
+template <class F>
+WorkCount CountWork(F&& work) {
+    const int64_t queries = t_queries, connections = Sqlite::OpenedConnectionTotal();
+    const uint64_t allocations = managed::GetAllocationCount(), bytes = managed::GetAllocatedBytes();
+    work();
+    return {t_queries - queries, Sqlite::OpenedConnectionTotal() - connections,
+            managed::GetAllocationCount() - allocations, managed::GetAllocatedBytes() - bytes};
+}
+
+struct GrowthCase {
+    std::string table;
+    std::string what;                        // "rows" or the packed text's column
+    std::function<std::string(size_t)> sql;  // the statements growing the table's copy to a size
+};
+
+// A packed text's separator: the first of these its value holds.
+char PackedSeparator(const std::string& value) {
+    for (char c : {'&', '|', ',', '\t', '\n'})
+        if (value.find(c) != std::string::npos) return c;
+    return '\0';
+}
+
+std::string SqlText(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::vector<GrowthCase> MakeGrowthCases(const std::vector<SampleData::MasterTable>& tables) {
+    std::vector<GrowthCase> cases;
+    for (const SampleData::MasterTable& table : tables) {
+        const std::string t = Quoted(table.name);
+        const SampleData::MasterColumn& keyColumn = table.columns.front();
+        const std::string key = Quoted(keyColumn.name);
+        // Copies of the rows under new keys: past the largest numeric key, or the key with "~n" appended.
+        int64_t largest = 0;
+        for (const auto& row : table.rows)
+            if (row.front() && keyColumn.type != "TEXT")
+                largest = std::max<int64_t>(largest, std::atoll(row.front()->c_str()));
+        std::string select;
+        for (const SampleData::MasterColumn& column : table.columns) {
+            if (!select.empty()) select += ", ";
+            if (&column != &keyColumn)
+                select += Quoted(column.name);
+            else if (keyColumn.type == "TEXT")
+                select += key + " || '~' || row_number() OVER ()";
+            else
+                select += std::to_string(largest) + " + row_number() OVER ()";
+        }
+        const size_t have = table.rows.size();
+        cases.push_back({table.name, "rows", [=](size_t rows) {
+                             const size_t copies = (rows - have + have - 1) / have;
+                             return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                                    std::to_string(copies) + ") INSERT INTO " + t + " SELECT " + select + " FROM " + t +
+                                    ", n LIMIT " + std::to_string(rows - have);
+                         }});
+        for (size_t c = 1; c < table.columns.size(); ++c) {
+            if (table.columns[c].type != "TEXT") continue;
+            for (size_t r = 0; r < table.rows.size(); ++r) {
+                const std::optional<std::string>& cell = table.rows[r][c];
+                const char separator = cell ? PackedSeparator(*cell) : '\0';
+                if (separator == '\0') continue;
+                const std::string value = *cell;
+                const std::string column = Quoted(table.columns[c].name);
+                cases.push_back({table.name, table.columns[c].name, [=](size_t bytes) {
+                                     std::string grown = value;
+                                     while (grown.size() < bytes) grown += separator + value;
+                                     return "UPDATE " + t + " SET " + column + " = " + SqlText(grown) +
+                                            " WHERE rowid = (SELECT rowid FROM " + t + " WHERE " + column + " = " +
+                                            SqlText(value) + " LIMIT 1)";
+                                 }});
+                break;
+            }
+        }
+    }
+    return cases;
+}
+
+// Each table grown to many rows and each packed text to a megabyte, read by the readers of its table at two
+// sizes ten times apart: the queries and connections stay the same (every lookup cached or batched), the managed
+// allocations and bytes grow about ten times (work per element per element would give a hundred). A fixed seed's
+// sample at a tenth of the sizes by default; MORVA_SWEEP=full takes every case at 10,000 and 100,000 rows and
+// 100 kB and 1 MB texts.
+TEST_F(MasterDatabaseSweepTest, EveryTableAndPackedTextGrownTenTimesIsReadInWorkLinearInItsSize) {
+    const std::vector<Reader> allReaders = Readers();
+    const auto readers = ReadersByTable(allReaders);
+    std::vector<GrowthCase> cases = MakeGrowthCases(tables_);
+    const size_t all = cases.size();
+    const char* mode = std::getenv("MORVA_SWEEP");
+    const bool full = mode != nullptr && std::string(mode) == "full";
+    // Every packed text (cheap at the small sizes) and a sample of the tables.
+    std::vector<GrowthCase> grownTables;
+    std::erase_if(cases, [&grownTables](const GrowthCase& c) {
+        if (c.what != "rows") return false;
+        grownTables.push_back(c);
+        return true;
+    });
+    testsupport::TakeSweepSample(grownTables, 8);
+    testsupport::TakeSweepSample(cases, cases.size());  // all but in the sanitizers' build
+    cases.insert(cases.end(), grownTables.begin(), grownTables.end());
+    // Readers still looking up another table's row with a query per record (each record's own key, uncached):
+    // their queries grow with the rows, checked here for their allocations only.
+    const std::set<std::string> lookupsPerRowLeft = {"m_character_attack", "m_enemy", "m_soul_piece",
+                                                     "m_stage_mission"};
+    const size_t rows[2] = {full ? 10000u : 1000u, full ? 100000u : 10000u};
+    const size_t bytes[2] = {full ? 100000u : 10000u, full ? 1000000u : 100000u};
+    constexpr double kMostGrowth = 12.0;
+    Sqlite::SetQueryObserver(&CountQuery);
+    const auto started = std::chrono::steady_clock::now();
+    int32_t read = 0, failed = 0;
+    double largestGrowth = 0;
+    std::string largestAt;
+    for (const GrowthCase& c : cases) {
+        const auto found = readers.find(c.table);
+        if (found == readers.end()) continue;
+        const bool byRows = c.what == "rows";
+        const std::string name = c.table + " " + c.what;
+        WorkCount counts[2];
+        bool sound = true;
+        for (int size = 0; size < 2 && sound; ++size) {
+            WriteCopy(c.table, c.sql(byRows ? rows[size] : bytes[size]));
+            managed::Collect();
+            counts[size] = CountWork([&] {
+                for (size_t r : found->second) {
+                    System::Exception* error = allReaders[r].read();
+                    if (error != nullptr && !masterdatatest::IsRecordRefusal(allReaders[r].name, error)) {
+                        ADD_FAILURE() << name << " at " << (byRows ? rows[size] : bytes[size]) << ": "
+                                      << allReaders[r].name << ": " << error->ToString()->ToUTF8();
+                        sound = false;
+                    }
+                }
+            });
+        }
+        if (!sound) {
+            ++failed;
+            continue;
+        }
+        const WorkCount& small = counts[0];
+        const WorkCount& large = counts[1];
+        const double growth = std::max(double(large.allocations) / double(std::max<uint64_t>(small.allocations, 1)),
+                                       double(large.bytes) / double(std::max<uint64_t>(small.bytes, 1)));
+        if (growth > largestGrowth) {
+            largestGrowth = growth;
+            largestAt = name;
+        }
+        // A few queries either way (a cache's limit) but none per element.
+        const bool perRowLeft = byRows && lookupsPerRowLeft.count(c.table) != 0;
+        const bool queriesGrow = large.queries > small.queries + 2 || large.connections > small.connections + 2;
+        if (growth > kMostGrowth || (queriesGrow && !perRowLeft)) {
+            ++failed;
+            ADD_FAILURE() << name << ": " << small.queries << " queries, " << small.connections << " connections, "
+                          << small.allocations << " allocations of " << small.bytes << " bytes small; " << large.queries
+                          << ", " << large.connections << ", " << large.allocations << " of " << large.bytes
+                          << " large (" << growth << " times)";
+            continue;
+        }
+        ++read;
+    }
+    Sqlite::SetQueryObserver(&NoteTables);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    char figure[320];
+    std::snprintf(figure, sizeof(figure),
+                  "grown master database: %zu cases of %zu at %zu/%zu rows and %zu/%zu bytes, %d linear, %d failed, "
+                  "largest growth %.2f (%s), %.1f s",
+                  cases.size(), all, rows[0], rows[1], bytes[0], bytes[1], read, failed, largestGrowth,
+                  largestAt.c_str(), seconds);
+    testsupport::ReportFigure(figure);
+    EXPECT_EQ(failed, 0);
+}
+
+}  // namespace
