@@ -454,8 +454,11 @@ bool PresentThroughSharedMemory(uint32_t renderbuffer, int width, int height) {
     int stride = 0;
     uint8_t* rows = w.shared.Begin(w.window, width, height, stride);
     if (rows == nullptr) return false;
-    GLint framebuffer = 0, alignment = 4;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    // The device's bindings are put back as they were (its caches know nothing of this read): read and draw apart
+    // where the context has both.
+    GLint read = 0, draw = 0, alignment = 4;
+    glGetIntegerv(w.blit != nullptr ? GL_READ_FRAMEBUFFER_BINDING : GL_FRAMEBUFFER_BINDING, &read);
+    if (w.blit != nullptr) glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     if (w.reader == 0) glGenFramebuffers(1, &w.reader);
     glBindFramebuffer(GL_FRAMEBUFFER, w.reader);
@@ -464,7 +467,12 @@ bool PresentThroughSharedMemory(uint32_t renderbuffer, int width, int height) {
     w.frameRows.resize(size_t(width) * size_t(height) * 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, w.frameRows.data());
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
+    if (w.blit != nullptr) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(draw));
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(read));
+    }
     RowsForX11(w.frameRows.data(), width, height, rows, stride);
     if (w.pictureWanted) {
         w.pictureWanted = false;
