@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/masterdata/store/MasterRecordImpl.h"
+#include "game/masterdata/store/Sqlite.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/List.h"
 
@@ -48,7 +49,31 @@ ProjectileAttackCollision* MAttackCollision::get_Projectile() {
                                                    Scaled(projectileImpactRadius_, 100.0f));
 }
 
-MAttackCollision* MAttackCollision::LoadFromPK(int32_t id) { return CollisionTable::LoadFromPK("id", id); }
+// Kept by id, an id the table lacks too, while the database file stays the one they were read from (a rewritten
+// or replaced file is read again; a file written just now at every call): the enemies' and attacks' getters look
+// their hit area up per record, and a query each made reading a long table a query per row.
+MAttackCollision* MAttackCollision::LoadFromPK(int32_t id) {
+    static uint64_t keptStamp = 0;  // the file the kept records came from; under the caches' lock
+    uint64_t stamp = 0;
+    if (!Sqlite::SettledFileStamp(MORVA_LITERAL("_master.db"), stamp)) return CollisionTable::LoadFromPK("id", id);
+    System::String* cacheKey = MORVA_LITERAL("Vantor.Model.Orvels.MAttackCollision by id");
+    System::String* key = System::String::New(std::to_string(id));
+    {
+        RecordCache::Guard guard;
+        RecordCache* kept = GetCacheByKey(cacheKey);
+        BaseMasterData* found = nullptr;
+        if (keptStamp != stamp) {
+            kept->Clear();
+            keptStamp = stamp;
+        } else if (kept->TryGetValue(key, &found)) {
+            return static_cast<MAttackCollision*>(found);
+        }
+    }
+    MAttackCollision* record = CollisionTable::LoadFromPK("id", id);
+    RecordCache::Guard guard;
+    if (keptStamp == stamp) SetCacheByKey(cacheKey, managed::New<RecordCache>(), 0)->Put(key, record);
+    return record;
+}
 
 MasterRecordSequence* MAttackCollision::LoadAll(System::String* whereClause) {
     return CollisionTable::LoadAll(whereClause);

@@ -5,13 +5,16 @@
 // a value read, a refusal (a row's text that does not read, or a getter whose raise is its contract) or an
 // escape; nothing may escape and no query may leave its connection open. A fixed seed's sample of the cases
 // runs by default; MORVA_SWEEP=full runs them all. The counts are printed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <optional>
@@ -446,9 +449,9 @@ std::vector<GrowthCase> MakeGrowthCases(const std::vector<SampleData::MasterTabl
 
 // Each table grown to many rows and each packed text to a megabyte, read by the readers of its table at two
 // sizes ten times apart: the queries and connections stay the same (every lookup cached or batched), the managed
-// allocations and bytes grow about ten times (work per element per element would give a hundred). A fixed seed's
-// sample at a tenth of the sizes by default; MORVA_SWEEP=full takes every case at 10,000 and 100,000 rows and
-// 100 kB and 1 MB texts.
+// allocations and bytes grow about ten times (work per element per element would give a hundred). Every case at a
+// tenth of the sizes by default (a sample in the sanitizers' build); MORVA_SWEEP=full at 10,000 and 100,000 rows
+// and 100 kB and 1 MB texts.
 TEST_F(MasterDatabaseSweepTest, EveryTableAndPackedTextGrownTenTimesIsReadInWorkLinearInItsSize) {
     const std::vector<Reader> allReaders = Readers();
     const auto readers = ReadersByTable(allReaders);
@@ -456,20 +459,10 @@ TEST_F(MasterDatabaseSweepTest, EveryTableAndPackedTextGrownTenTimesIsReadInWork
     const size_t all = cases.size();
     const char* mode = std::getenv("MORVA_SWEEP");
     const bool full = mode != nullptr && std::string(mode) == "full";
-    // Every packed text (cheap at the small sizes) and a sample of the tables.
-    std::vector<GrowthCase> grownTables;
-    std::erase_if(cases, [&grownTables](const GrowthCase& c) {
-        if (c.what != "rows") return false;
-        grownTables.push_back(c);
-        return true;
-    });
-    testsupport::TakeSweepSample(grownTables, 8);
     testsupport::TakeSweepSample(cases, cases.size());  // all but in the sanitizers' build
-    cases.insert(cases.end(), grownTables.begin(), grownTables.end());
     // Readers still looking up another table's row with a query per record (each record's own key, uncached):
     // their queries grow with the rows, checked here for their allocations only.
-    const std::set<std::string> lookupsPerRowLeft = {"m_character_attack", "m_enemy", "m_soul_piece",
-                                                     "m_stage_mission"};
+    const std::set<std::string> lookupsPerRowLeft = {"m_soul_piece", "m_stage_mission"};
     const size_t rows[2] = {full ? 10000u : 1000u, full ? 100000u : 10000u};
     const size_t bytes[2] = {full ? 100000u : 10000u, full ? 1000000u : 100000u};
     constexpr double kMostGrowth = 12.0;
@@ -487,6 +480,9 @@ TEST_F(MasterDatabaseSweepTest, EveryTableAndPackedTextGrownTenTimesIsReadInWork
         bool sound = true;
         for (int size = 0; size < 2 && sound; ++size) {
             WriteCopy(c.table, c.sql(byRows ? rows[size] : bytes[size]));
+            // Written an hour ago, as a game's file is: the store keeps what it may keep of a settled file.
+            timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, FilePath("_master.db").c_str(), times, 0), 0);
             managed::Collect();
             counts[size] = CountWork([&] {
                 for (size_t r : found->second) {
