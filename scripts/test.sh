@@ -9,8 +9,9 @@
 # checked heap, and the game's screens and battles, which run in the optimised build and (the
 # battles) under the collector's stress mode. CI and --full play the default play, the menus play and
 # the large account's play with the screen check strict at 960x640 and at 1136x640 (what a player
-# meets, each play's finding count in the summary); --full builds everything in a separate g++
-# sanitizer build (build-asan).
+# meets, each play's finding count in the summary) and then the route soak's short form (every route
+# and play twice, scripts/soak.sh --routes 2; a stall fails the pass); --full builds everything in a
+# separate g++ sanitizer build (build-asan).
 # At the end it prints each step's wall and CPU time, the optimised build's CPU seconds per thousand
 # lines of code (the figure the rule of thumb in docs/build-cost.md is kept in) and the ten
 # dearest targets by compile time, read from Ninja's log.
@@ -20,7 +21,7 @@ cd "$here"
 start=$(date +%s)
 
 case "${1:-}" in
-  -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; echo "Usage: scripts/test.sh [--full]"; exit 0 ;;
+  -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; echo "Usage: scripts/test.sh [--full]"; exit 0 ;;
   ""|--full) ;;
   *) echo "test.sh: unknown option '$1' (scripts/test.sh --help)" >&2; exit 2 ;;
 esac
@@ -242,6 +243,21 @@ if [ "$full_plays" = 1 ]; then
     echo "== the large account's play, screen check strict, at $size"
     step "large account play strict ($size)" strict_run "large account play strict ($size)" large_play "$size"
   done
+  # Every route of run.sh and every play twice, shuffled, each on a device and server state of its own: a stall or
+  # a failed run fails the pass, and the soak's summary line goes into the figures.
+  route_soak() { MORVA_SOAK_JOBS="$jobs" bash scripts/soak.sh --routes 2; }
+  soak_run() {
+    local log rc=0
+    log=$(mktemp)
+    route_soak >"$log" 2>&1 || rc=$?
+    if [ "$rc" != 0 ]; then tail -40 "$log"; fi
+    player_line "route soak (every route and play twice)" \
+      "$(grep -m1 -E '^soak: [0-9]+ runs' "$log" || echo "no soak summary (status $rc)")"
+    rm -f "$log"
+    return "$rc"
+  }
+  echo "== the route soak: every route and play twice on the null device"
+  step "route soak" soak_run
 fi
 
 if [ "$full" = 1 ]; then
