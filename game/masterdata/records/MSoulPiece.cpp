@@ -133,8 +133,54 @@ System::String* MSoulPiece::GetLinkSkillDescription(int32_t value) const {
         parameters);
 }
 
+namespace soulpieces {
+// A kept list's records, oldest first.
+template <class T>
+managed::Array<T*>* KeptRecords(RecordCache* kept) {
+    auto* records = managed::New<System::Collections::Generic::List<T*>>();
+    kept->ForEach([records](System::String*, BaseMasterData* record) { records->Add(static_cast<T*>(record)); });
+    return records->ToArray();
+}
+
+// The records as a kept list keyed by position (a repeated row stays a row of its own), in place of an earlier
+// file's.
+template <class T>
+void Keep(System::String* cacheKey, managed::Array<T*>* records) {
+    auto* rows = managed::New<RecordCache>();
+    for (int32_t i = 0; i < records->Length(); ++i) rows->Add(System::String::New(std::to_string(i)), (*records)[i]);
+    BaseMasterData::GetCacheByKey(cacheKey)->Clear();
+    BaseMasterData::SetCacheByKey(cacheKey, rows, 0);
+}
+}  // namespace soulpieces
+
 void MSoulPiece::CheckUpdateItemList() {
     if (categories_ != nullptr && pieceItems_ != nullptr) return;
+    // A type's categories and items are kept while the database file stays the one they were read from (as a
+    // pattern's rows are): every piece of a long table read them with two queries of its own.
+    static std::mutex stampsLock;
+    static std::map<std::u16string, uint64_t> stamps;  // the file each type's kept lists came from
+    uint64_t stamp = 0;
+    const bool settled = consumePieceType_ != nullptr && Sqlite::SettledFileStamp(MORVA_LITERAL("_master.db"), stamp);
+    System::String* categoriesKey = nullptr;
+    System::String* itemsKey = nullptr;
+    if (settled) {
+        categoriesKey =
+            System::String::Concat(MORVA_LITERAL("Vantor.Model.Orvels.MSoulPiece categories of "), consumePieceType_);
+        itemsKey = System::String::Concat(MORVA_LITERAL("Vantor.Model.Orvels.MSoulPiece items of "), consumePieceType_);
+        RecordCache::Guard guard;
+        RecordCache* keptCategories = GetCacheByKey(categoriesKey);
+        bool same = false;
+        {
+            std::lock_guard<std::mutex> lock(stampsLock);
+            const auto found = stamps.find(std::u16string(consumePieceType_->View()));
+            same = found != stamps.end() && found->second == stamp;
+        }
+        if (same && keptCategories->get_Count() > 0) {
+            categories_ = soulpieces::KeptRecords<MItemSoulPieceCategory>(keptCategories);
+            pieceItems_ = soulpieces::KeptRecords<MItem>(GetCacheByKey(itemsKey));
+            return;
+        }
+    }
     // The type comes from the table or from a server reply: bound, never written into the query.
     auto* parameters = managed::New<System::Collections::Generic::List<System::String*>>();
     parameters->Add(consumePieceType_);
@@ -142,14 +188,20 @@ void MSoulPiece::CheckUpdateItemList() {
     managed::ForEach<MItemSoulPieceCategory*>(
         MItemSoulPieceCategory::LoadAll(std::string_view("type == ?"), parameters)->GetEnumerator(),
         [categories](MItemSoulPieceCategory* category) { categories->Add(category); });
-    categories_ = categories->ToArray();
     std::string ids;
-    for (MItemSoulPieceCategory* category : *categories_)
+    for (MItemSoulPieceCategory* category : *categories)
         ids += (ids.empty() ? "" : ",") + std::to_string(category->get_MItemId());
     auto* items = managed::New<System::Collections::Generic::List<MItem*>>();
     managed::ForEach<MItem*>(MItem::LoadAll(System::String::New("id in(" + ids + ")"))->GetEnumerator(),
                              [items](MItem* item) { items->Add(item); });
+    categories_ = categories->ToArray();
     pieceItems_ = items->ToArray();
+    if (!settled || categories->Count() == 0) return;  // nothing kept
+    RecordCache::Guard guard;
+    soulpieces::Keep(categoriesKey, categories_);
+    soulpieces::Keep(itemsKey, pieceItems_);
+    std::lock_guard<std::mutex> lock(stampsLock);
+    stamps[std::u16string(consumePieceType_->View())] = stamp;
 }
 
 MItem* MSoulPiece::PieceItem(const char* size) {

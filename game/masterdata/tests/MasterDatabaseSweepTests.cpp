@@ -462,7 +462,7 @@ TEST_F(MasterDatabaseSweepTest, EveryTableAndPackedTextGrownTenTimesIsReadInWork
     testsupport::TakeSweepSample(cases, cases.size());  // all but in the sanitizers' build
     // Readers still looking up another table's row with a query per record (each record's own key, uncached):
     // their queries grow with the rows, checked here for their allocations only.
-    const std::set<std::string> lookupsPerRowLeft = {"m_soul_piece", "m_stage_mission"};
+    const std::set<std::string> lookupsPerRowLeft = {"m_stage_mission"};
     const size_t rows[2] = {full ? 10000u : 1000u, full ? 100000u : 10000u};
     const size_t bytes[2] = {full ? 100000u : 10000u, full ? 1000000u : 100000u};
     constexpr double kMostGrowth = 12.0;
