@@ -11,6 +11,7 @@
 #include "game/masterdata/records/MItem.h"
 #include "game/masterdata/records/MasterRecordTexts.h"
 #include "game/masterdata/store/MasterRecordImpl.h"
+#include "game/masterdata/store/Sqlite.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/corlib/Collections.h"
@@ -69,22 +70,77 @@ bool NumberOf(System::String* parameter, MStageMission* mission, int32_t& value)
     return false;
 }
 
+// What the missions' sentences look up in other tables (records by key, a key the table lacks as null), kept while
+// the database file stays the one it was read from (a rewritten or replaced file is read again; a file written just
+// now at every call): the missions of a long table name the same items and characters, a query each. The caller
+// holds the caches' lock.
+RecordCache* KeptLookups(System::String* cacheKey, uint64_t stamp, uint64_t& keptStamp) {
+    RecordCache* kept = BaseMasterData::SetCacheByKey(cacheKey, managed::New<RecordCache>(), 0);
+    if (keptStamp != stamp) {
+        kept->Clear();
+        keptStamp = stamp;
+    }
+    return kept;
+}
+
+bool SettledStamp(uint64_t& stamp) { return Sqlite::SettledFileStamp(MORVA_LITERAL("_master.db"), stamp); }
+
+MItem* ItemOf(int32_t id) {
+    static uint64_t keptStamp = 0;  // under the caches' lock
+    uint64_t stamp = 0;
+    if (!SettledStamp(stamp)) return MItem::LoadFromPK(id);
+    System::String* cacheKey = MORVA_LITERAL("Vantor.Model.Orvels.MStageMission items");
+    System::String* key = System::String::New(std::to_string(id));
+    {
+        RecordCache::Guard guard;
+        BaseMasterData* found = nullptr;
+        if (KeptLookups(cacheKey, stamp, keptStamp)->TryGetValue(key, &found)) return static_cast<MItem*>(found);
+    }
+    MItem* item = MItem::LoadFromPK(id);
+    RecordCache::Guard guard;
+    KeptLookups(cacheKey, stamp, keptStamp)->Put(key, item);
+    return item;
+}
+
 // Of each piece, the name key of the first character whose identity is the piece exactly (a piece no character
-// has is left out). One read of the characters for all the pieces, stopped once every piece is found: a query per
-// piece made a long list of names cost a read of the whole table each.
+// has is left out). One read of the characters for the pieces not kept, stopped once every one is found: a query
+// per piece made a long list of names cost a read of the whole table each.
 Parameters* CharacterNameKeys(System::Collections::Generic::List<System::String*>* pieces) {
-    auto* wanted = managed::New<System::Collections::Generic::HashSet<System::String*>>();
-    for (int32_t i = 0; i < pieces->Count(); ++i) wanted->Add(pieces->get_Item(i));
+    static uint64_t keptStamp = 0;  // under the caches' lock
+    uint64_t stamp = 0;
+    const bool settled = SettledStamp(stamp);
+    System::String* cacheKey = MORVA_LITERAL("Vantor.Model.Orvels.MStageMission characters");
     auto* nameKeys = managed::New<Parameters>();
+    auto* wanted = managed::New<System::Collections::Generic::HashSet<System::String*>>();
+    {
+        RecordCache::Guard guard;
+        RecordCache* kept = settled ? KeptLookups(cacheKey, stamp, keptStamp) : nullptr;
+        for (int32_t i = 0; i < pieces->Count(); ++i) {
+            System::String* piece = pieces->get_Item(i);
+            BaseMasterData* found = nullptr;
+            if (kept == nullptr || !kept->TryGetValue(piece, &found)) {
+                wanted->Add(piece);
+            } else if (found != nullptr && !nameKeys->ContainsKey(piece)) {
+                nameKeys->Add(piece, static_cast<MCharacter*>(found)->get_Name());
+            }
+        }
+    }
     if (wanted->Count() == 0) return nameKeys;
+    auto* characters = managed::New<RecordCache>();  // the first character of each wanted identity
     managed::ForEach<MCharacter*>(MCharacter::LoadAll(System::String::Empty())->GetEnumerator(),
                                   [&](MCharacter* character) {
                                       System::String* id = character->get_CharaIdentityId();
-                                      if (id == nullptr || !wanted->Contains(id) || nameKeys->ContainsKey(id))
+                                      if (id == nullptr || !wanted->Contains(id) || characters->ContainsKey(id))
                                           return true;
+                                      characters->Add(id, character);
                                       nameKeys->Add(id, character->get_Name());
-                                      return nameKeys->Count() < wanted->Count();
+                                      return characters->get_Count() < wanted->Count();
                                   });
+    if (!settled) return nameKeys;
+    // The read went on to the end unless every wanted identity was found: one not found is none of the table's.
+    RecordCache::Guard guard;
+    RecordCache* kept = KeptLookups(cacheKey, stamp, keptStamp);
+    for (System::String* piece : *wanted) kept->Put(piece, characters->Find(piece));
     return nameKeys;
 }
 }  // namespace stagemissions
@@ -129,7 +185,7 @@ System::String* MStageMission::GetStageMissionText() {
         case TextGroup::ItemName: {
             int32_t itemId = 0;
             if (!NumberOf(parameter1_, this, itemId)) return System::String::Empty();
-            MItem* item = MItem::LoadFromPK(itemId);
+            MItem* item = ItemOf(itemId);
             Put(parameters, "param1", NameOf(item != nullptr ? item->get_Name() : nullptr, this));
             break;
         }

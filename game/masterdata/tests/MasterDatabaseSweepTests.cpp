@@ -460,9 +460,6 @@ TEST_F(MasterDatabaseSweepTest, EveryTableAndPackedTextGrownTenTimesIsReadInWork
     const char* mode = std::getenv("MORVA_SWEEP");
     const bool full = mode != nullptr && std::string(mode) == "full";
     testsupport::TakeSweepSample(cases, cases.size());  // all but in the sanitizers' build
-    // Readers still looking up another table's row with a query per record (each record's own key, uncached):
-    // their queries grow with the rows, checked here for their allocations only.
-    const std::set<std::string> lookupsPerRowLeft = {"m_stage_mission"};
     const size_t rows[2] = {full ? 10000u : 1000u, full ? 100000u : 10000u};
     const size_t bytes[2] = {full ? 100000u : 10000u, full ? 1000000u : 100000u};
     constexpr double kMostGrowth = 12.0;
@@ -508,9 +505,8 @@ TEST_F(MasterDatabaseSweepTest, EveryTableAndPackedTextGrownTenTimesIsReadInWork
             largestAt = name;
         }
         // A few queries either way (a cache's limit) but none per element.
-        const bool perRowLeft = byRows && lookupsPerRowLeft.count(c.table) != 0;
         const bool queriesGrow = large.queries > small.queries + 2 || large.connections > small.connections + 2;
-        if (growth > kMostGrowth || (queriesGrow && !perRowLeft)) {
+        if (growth > kMostGrowth || queriesGrow) {
             ++failed;
             ADD_FAILURE() << name << ": " << small.queries << " queries, " << small.connections << " connections, "
                           << small.allocations << " allocations of " << small.bytes << " bytes small; " << large.queries

@@ -1,8 +1,11 @@
 // Stage-mission sentences: each kind's message key and the parameters it fills (times split and truncated,
 // integers re-written, item and character names looked up, a stored count kept as written), unknown kinds
 // empty, and a name the data cannot give left empty with one error.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,8 +112,17 @@ TEST_F(StageMissionRecordTest, EachKindFillsItsSentence) {
         {"unknown", "1", ""},
         {nullptr, "1", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(U(Mission(c.type, c.parameter1)->GetStageMissionText()), c.text) << (c.type ? c.type : "(null)");
+    auto check = [&cases](const char* file) {
+        for (const Case& c : cases)
+            EXPECT_EQ(U(Mission(c.type, c.parameter1)->GetStageMissionText()), c.text)
+                << file << " " << (c.type ? c.type : "(null)");
+    };
+    check("a file written just now");
+    // A settled file's lookups are kept: the same sentences when read and when kept.
+    timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, FilePath("_master.db").c_str(), times, 0), 0);
+    check("a settled file");
+    check("a settled file, kept");
     EXPECT_TRUE(TakeLogLines().empty());
 
     MStageMission* stored = MStageMission::LoadFromPK(5);
