@@ -8,7 +8,8 @@
 # status 1 when anything was lost. MORVA_SOAK_SEED repeats a soak (the line names its seed). The shop suite it runs in
 # is built first.
 #
-# scripts/soak.sh --routes N [--gfx null|gles3] [-j JOBS] [--only NAME[,NAME...]]: every route of scripts/run.sh and
+# scripts/soak.sh --routes N [--gfx null|gles3] [-j JOBS] [--only NAME[,NAME...]] [--strict-screens WxH]: every route
+# of scripts/run.sh and
 # every play of tools/sample-data/plays/, N times each in a shuffled order, JOBS at once (MORVA_SOAK_JOBS, else the
 # machine's cores), each run on a device and a server state of its own, on the null device unless --gfx says
 # otherwise. A run stalls when it is still under way as its budget ends (a route's frames and wall time, a play step's
@@ -16,7 +17,9 @@
 # Prints a line per route and play (runs, finished as intended, stalled, failed), and for each stall or failure its
 # last console line and its folder under build/soak/ (the engine log, the console and the server log are kept there;
 # a finished run's folder is removed; MORVA_SOAK_DIR names another folder). Ends with status 1 on any stall or
-# failure. --only soaks the named routes and plays (a play by its file's name, quest.play).
+# failure. --only soaks the named routes and plays (a play by its file's name, quest.play). --strict-screens plays
+# each at that screen size with the screen check strict (the short play at the 480x320 its taps are for): a run with
+# a finding has failed, its findings in its console.
 #
 # MORVA_BUILD_DIR picks the build folder of the first soak (default build).
 set -euo pipefail
@@ -24,7 +27,8 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 
 usage() {
-    echo "usage: scripts/soak.sh [N] | scripts/soak.sh --routes N [--gfx null|gles3] [-j JOBS] [--only NAME[,NAME...]]" >&2
+    echo "usage: scripts/soak.sh [N] | scripts/soak.sh --routes N [--gfx null|gles3] [-j JOBS] [--only NAME[,NAME...]]" \
+        "[--strict-screens WxH]" >&2
     exit 2
 }
 
@@ -59,6 +63,7 @@ gfx=null
 cores="$(nproc)"
 jobs="${MORVA_SOAK_JOBS:-$cores}"
 only=""
+strict_size=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --gfx)
@@ -78,6 +83,11 @@ while [ $# -gt 0 ]; do
         --only)
             [ $# -ge 2 ] || usage
             only=",$2,"
+            shift 2
+            ;;
+        --strict-screens)
+            [ $# -ge 2 ] && [[ "$2" =~ ^[0-9]+x[0-9]+$ ]] || { echo "soak.sh: --strict-screens takes a size, WxH" >&2; exit 2; }
+            strict_size="$2"
             shift 2
             ;;
         *) usage ;;
@@ -176,6 +186,7 @@ install_game() {
 soak_run() {
     local name="$1" k="$2" dir="$soak/runs/$1-$2" account=ready frames="${budget[$1]}" status=0 entry
     local server_options=(--start-time noon) player_options=()
+    [ -n "$strict_size" ] && player_options+=(--strict-screens --size "$strict_size")
     install_game "$dir"
     case "$name" in
         newaccount | default.play) account=new ;;
@@ -219,11 +230,15 @@ soak_run() {
             fi
         fi
         # The short play's points are for the 480x320 screen CI plays it on.
-        [ "$name" = short.play ] && player_options+=(--size 480x320)
+        if [ "$name" = short.play ]; then
+            player_options=(--size 480x320)
+            [ -n "$strict_size" ] && player_options+=(--strict-screens)
+        fi
         [ "$status" = 0 ] &&
             { run_player "$dir" --play "$here/tools/sample-data/plays/$name" "${player_options[@]}" || status=$?; }
     else
-        MORVA_SAMPLE_ROUTE="$name" MORVA_SAMPLE_ROUTE_FRAMES="$frames" run_player "$dir" || status=$?
+        MORVA_SAMPLE_ROUTE="$name" MORVA_SAMPLE_ROUTE_FRAMES="$frames" run_player "$dir" "${player_options[@]}" ||
+            status=$?
     fi
     kill -TERM "$server" 2>/dev/null || true
     wait "$server" 2>/dev/null || true
@@ -238,6 +253,8 @@ soak_run() {
         echo "stalled $(grep -m1 "^route: $name did not finish within" "$console")" >"$dir/result"
     elif grep -q '^play: .* could not be carried out in [0-9]* s' "$console"; then
         echo "stalled $(grep -m1 '^play: .* could not be carried out in' "$console")" >"$dir/result"
+    elif [ "$status" != 0 ] && grep -q '^screen check: [1-9][0-9]* finding' "$console"; then
+        echo "failed $(grep -m1 '^screen check: [1-9][0-9]* finding' "$console")" >"$dir/result"
     elif [ "$status" = 0 ] && { grep -q "^route: $name finished after " "$console" ||
         grep -qxF 'play: finished' "$console"; }; then
         echo finished >"$dir/result"
