@@ -315,23 +315,7 @@ done
 # unless --headless asks for none. Its checkout has run.sh as it is, the set-up and the build as stand-ins and the
 # tools built, with a generator that hands over the sample already written.
 checkout="$work/checkout"
-mkdir -p "$checkout/scripts" "$checkout/build/tools"
-cp "$run" "$checkout/scripts/run.sh"
-printf '#!/bin/sh\nexit 0\n' >"$checkout/scripts/setup.sh"
-cp "$checkout/scripts/setup.sh" "$checkout/scripts/build.sh"
-ln -s "$player" "$checkout/build/tools/morva-player"
-ln -s "$server" "$checkout/build/tools/morva-sample-server"
-cat >"$checkout/build/tools/morva-sample-data" <<EOF
-#!/usr/bin/env bash
-set -e
-while [ \$# -gt 0 ]; do
-    case "\$1" in
-        --bundle | --server | --certs) mkdir -p "\$(dirname "\$2")"; cp -R "$work/\${1#--}" "\$2"; shift ;;
-    esac
-    shift
-done
-EOF
-chmod +x "$checkout/build/tools/morva-sample-data"
+stand_in_checkout "$checkout" "$run" "$player" "$server"
 printf 'wait 3 frames\n' >"$work/wait.play"
 while IFS='|' read -r options shown; do
     status=0
