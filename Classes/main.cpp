@@ -1096,7 +1096,8 @@ class HeadlessAppController final : public VantorAppController {
             m_RouteEnded = true;
             const std::string& last = Sample::LastProgressLine();
             Fail("route: " + Sample::SampleRoute() + " did not finish within its budget of " +
-                 std::to_string(s_RouteBudget) + " frames" + (last.empty() ? "" : "; its last line: \"" + last + "\""));
+                 std::to_string(s_RouteBudget) + " frames" + (last.empty() ? "" : "; its last line: \"" + last + "\"") +
+                 Sample::BattleState());
             ios::Application::Shared().ScriptEvent(&ios::Application::Terminate);
         }
         if (m_Frame == s_Options.frames) {
@@ -1109,7 +1110,7 @@ class HeadlessAppController final : public VantorAppController {
                 m_RouteEnded = true;
                 const std::string& last = Sample::LastProgressLine();
                 Fail("route: " + Sample::SampleRoute() + " did not finish within its " + std::to_string(m_Frame) +
-                     " frames" + (last.empty() ? "" : "; its last line: \"" + last + "\""));
+                     " frames" + (last.empty() ? "" : "; its last line: \"" + last + "\"") + Sample::BattleState());
             }
             ios::Application::Shared().ScriptEvent(&ios::Application::Terminate);
         }

@@ -93,4 +93,8 @@ class PlayDriver {
     std::string m_Message;
 };
 
+// In a quest battle under way, what moves it on ("; battle: ...", each character and automatic player), or empty:
+// a run that ends with a battle standing says why.
+std::string BattleState();
+
 }  // namespace Sample
