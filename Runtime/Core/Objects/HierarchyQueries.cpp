@@ -58,10 +58,13 @@ Component* FindMainCamera() {
                          kLogModeError);
         return nullptr;
     }
-    std::vector<GameObject*> tagged;
-    FindGameObjectsWithTag(kMainCameraTag, tagged);
-    for (GameObject* gameObject : tagged) {
-        Component* camera = gameObject->FindComponentOfExactClass(kCameraClassID);
+    // Scripts ask for the main camera many times a frame: the tagged list is walked where it lies (the
+    // enabled query only reads) instead of being copied into a fresh vector at every call.
+    ActiveListNode* head = GetActiveGameObjectLists().heads[0];
+    if (head == nullptr) return nullptr;
+    for (ActiveListNode* node = head->next; node != head; node = node->next) {
+        if (int(node->owner->GetTag()) != kMainCameraTag) continue;
+        Component* camera = node->owner->FindComponentOfExactClass(kCameraClassID);
         if (camera != nullptr && s_BehaviourEnabled(camera)) return camera;
     }
     return nullptr;

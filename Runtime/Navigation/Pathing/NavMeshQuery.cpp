@@ -189,36 +189,58 @@ Status NavMeshQuery::FindNearestPoly(const float* center, const float* extents, 
     VAdd(bmax, center, extents);
     QueryTiles(bmin, bmax);
     float bestDist = FLT_MAX;
+    auto consider = [&](const MeshTile* tile, PolyRef base, int i) {
+        const Poly& poly = tile->polys[i];
+        if (!filter.PassFilter(&poly)) return;
+        float pmin[3], pmax[3];
+        VCopy(pmin, &tile->verts[poly.verts[0] * 3]);
+        VCopy(pmax, pmin);
+        for (int k = 1; k < poly.vertCount; ++k) {
+            VMin(pmin, &tile->verts[poly.verts[k] * 3]);
+            VMax(pmax, &tile->verts[poly.verts[k] * 3]);
+        }
+        if (!OverlapBounds(bmin, bmax, pmin, pmax)) return;
+        const PolyRef ref = base | static_cast<PolyRef>(i);
+        float closest[3];
+        bool over = false;
+        ClosestPointOnPoly(ref, center, closest, &over);
+        float d;
+        if (over) {
+            const float dy = std::fabs(center[1] - closest[1]) - tile->header->walkableClimb;
+            d = dy > 0 ? dy * dy : 0;
+        } else {
+            d = VDistSqr(center, closest);
+        }
+        if (d < bestDist) {
+            bestDist = d;
+            *nearestRef = ref;
+            if (nearestPt) VCopy(nearestPt, closest);
+        }
+    };
+    // A box of finite numbers looks only at the polygons listed in the grid cells it reaches, in ascending order
+    // as the scan of every polygon meets them, so the nearest (and which of equals wins) is the scan's answer.
+    const bool boxFinite = std::isfinite(bmin[0]) && std::isfinite(bmin[2]) && std::isfinite(bmax[0]) &&
+                           std::isfinite(bmax[2]) && !m_ScanEveryPolygon;
     for (const MeshTile* tile : m_TileScratch) {
         const PolyRef base = m_Mesh->GetPolyRefBase(tile);
-        for (int i = 0; i < tile->header->offMeshBase; ++i) {
-            const Poly& poly = tile->polys[i];
-            if (!filter.PassFilter(&poly)) continue;
-            float pmin[3], pmax[3];
-            VCopy(pmin, &tile->verts[poly.verts[0] * 3]);
-            VCopy(pmax, pmin);
-            for (int k = 1; k < poly.vertCount; ++k) {
-                VMin(pmin, &tile->verts[poly.verts[k] * 3]);
-                VMax(pmax, &tile->verts[poly.verts[k] * 3]);
+        const PolyGrid& grid = tile->grid;
+        if (boxFinite && grid.Built()) {
+            const int x0 = grid.CellX(bmin[0]), x1 = grid.CellX(bmax[0]);
+            const int z0 = grid.CellZ(bmin[2]), z1 = grid.CellZ(bmax[2]);
+            m_PolyScratch.clear();
+            for (int z = z0; z <= z1; ++z) {
+                const size_t row = static_cast<size_t>(z) * static_cast<size_t>(grid.width);
+                m_PolyScratch.insert(m_PolyScratch.end(), grid.polys.begin() + grid.cellStart[row + x0],
+                                     grid.polys.begin() + grid.cellStart[row + x1 + 1]);
             }
-            if (!OverlapBounds(bmin, bmax, pmin, pmax)) continue;
-            const PolyRef ref = base | static_cast<PolyRef>(i);
-            float closest[3];
-            bool over = false;
-            ClosestPointOnPoly(ref, center, closest, &over);
-            float d;
-            if (over) {
-                const float dy = std::fabs(center[1] - closest[1]) - tile->header->walkableClimb;
-                d = dy > 0 ? dy * dy : 0;
-            } else {
-                d = VDistSqr(center, closest);
+            if (z1 > z0 || x1 > x0) {
+                std::sort(m_PolyScratch.begin(), m_PolyScratch.end());
+                m_PolyScratch.erase(std::unique(m_PolyScratch.begin(), m_PolyScratch.end()), m_PolyScratch.end());
             }
-            if (d < bestDist) {
-                bestDist = d;
-                *nearestRef = ref;
-                if (nearestPt) VCopy(nearestPt, closest);
-            }
+            for (uint32_t i : m_PolyScratch) consider(tile, base, static_cast<int>(i));
+            continue;
         }
+        for (int i = 0; i < tile->header->offMeshBase; ++i) consider(tile, base, i);
     }
     return kStatusSuccess;
 }

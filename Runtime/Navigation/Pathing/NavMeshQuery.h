@@ -162,6 +162,8 @@ class NavMeshQuery {
                            uint8_t* toType) const;
 
     NodePool* GetNodePool() { return m_NodePool; }
+    // Tests only: the nearest-polygon query scans every polygon of a tile instead of its grid's cells.
+    void SetScanEveryPolygonForTests(bool on) { m_ScanEveryPolygon = on; }
 
   private:
     Status GetEdgeMidPoint(PolyRef from, PolyRef to, float* mid) const;
@@ -175,6 +177,8 @@ class NavMeshQuery {
     NodePool* m_TinyNodePool = nullptr;
     NodeQueue m_OpenList;
     mutable std::vector<const MeshTile*> m_TileScratch;
+    mutable std::vector<uint32_t> m_PolyScratch;
+    bool m_ScanEveryPolygon = false;
 
     struct SlicedState {
         Status status = 0;

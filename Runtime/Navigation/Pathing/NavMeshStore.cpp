@@ -549,6 +549,63 @@ void NavMeshStore::UnlinkRefsToTile(uint32_t tileIndex) {
     }
 }
 
+namespace {
+// Below this many ground polygons a query's scan of them all is as quick as the grid.
+constexpr int kPolyGridMinPolys = 64;
+constexpr int kPolyGridMaxSide = 256;
+
+void PolyBounds(const MeshTile& tile, int i, float* pmin, float* pmax) {
+    const Poly& poly = tile.polys[i];
+    VCopy(pmin, &tile.verts[poly.verts[0] * 3]);
+    VCopy(pmax, pmin);
+    for (int k = 1; k < poly.vertCount; ++k) {
+        VMin(pmin, &tile.verts[poly.verts[k] * 3]);
+        VMax(pmax, &tile.verts[poly.verts[k] * 3]);
+    }
+}
+
+// About two polygons a cell; each polygon is listed in every cell its bounds reach.
+void BuildPolyGrid(MeshTile& tile) {
+    PolyGrid& grid = tile.grid;
+    grid = PolyGrid{};
+    const int count = tile.header->offMeshBase;
+    if (count < kPolyGridMinPolys) return;
+    float lo[3], hi[3];
+    PolyBounds(tile, 0, lo, hi);
+    for (int i = 1; i < count; ++i) {
+        float pmin[3], pmax[3];
+        PolyBounds(tile, i, pmin, pmax);
+        VMin(lo, pmin);
+        VMax(hi, pmax);
+    }
+    const float extent = std::max(hi[0] - lo[0], hi[2] - lo[2]);
+    const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<float>(count) * 0.5f)), 1, kPolyGridMaxSide);
+    if (!(extent > 0.0f) || !std::isfinite(extent)) return;
+    grid.minX = lo[0];
+    grid.minZ = lo[2];
+    grid.invCell = static_cast<float>(side) / extent;
+    if (!std::isfinite(grid.invCell)) return;
+    grid.width = std::clamp(static_cast<int>((hi[0] - lo[0]) * grid.invCell) + 1, 1, kPolyGridMaxSide + 1);
+    grid.height = std::clamp(static_cast<int>((hi[2] - lo[2]) * grid.invCell) + 1, 1, kPolyGridMaxSide + 1);
+    const size_t cells = static_cast<size_t>(grid.width) * static_cast<size_t>(grid.height);
+    std::vector<uint32_t> counts(cells + 1, 0);
+    auto eachCell = [&](int i, auto&& visit) {
+        float pmin[3], pmax[3];
+        PolyBounds(tile, i, pmin, pmax);
+        const int x0 = grid.CellX(pmin[0]), x1 = grid.CellX(pmax[0]);
+        const int z0 = grid.CellZ(pmin[2]), z1 = grid.CellZ(pmax[2]);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) visit(static_cast<size_t>(z) * static_cast<size_t>(grid.width) + x);
+    };
+    for (int i = 0; i < count; ++i) eachCell(i, [&](size_t cell) { ++counts[cell + 1]; });
+    for (size_t c = 0; c < cells; ++c) counts[c + 1] += counts[c];
+    grid.cellStart = counts;
+    grid.polys.resize(counts[cells]);
+    for (int i = 0; i < count; ++i)
+        eachCell(i, [&](size_t cell) { grid.polys[counts[cell]++] = static_cast<uint32_t>(i); });
+}
+}  // namespace
+
 Status NavMeshStore::AddTile(uint8_t* data, int dataSize, int flags, TileRef lastRef, TileRef* result) {
     const Status valid = ValidateTileData(data, dataSize);
     if (StatusFailed(valid)) return valid;
@@ -600,6 +657,7 @@ Status NavMeshStore::AddTile(uint8_t* data, int dataSize, int flags, TileRef las
     tile.links.reserve(static_cast<size_t>(header->polyCount) * 3);
     tile.linksFreeList = kNullLink;
     tile.runtime.clear();
+    BuildPolyGrid(tile);
     m_Lookup[LocKey(header->x, header->y)].push_back(slot);
 
     ConnectIntLinks(tile);

@@ -34,6 +34,26 @@ struct RuntimeConnection {
     bool used;
 };
 
+// The ground polygons of a tile by where they lie: a grid of square cells over their bounds on the ground
+// plane (x and z), each cell listing in ascending order the polygons whose bounds reach into it. Built when
+// the tile is added (tiles are replaced, never edited in place); a tile with few polygons has none.
+struct PolyGrid {
+    float minX = 0, minZ = 0, invCell = 0;
+    int width = 0, height = 0;        // 0: no grid
+    std::vector<uint32_t> cellStart;  // width * height + 1 offsets into polys
+    std::vector<uint32_t> polys;      // polygon indexes, cell after cell
+
+    bool Built() const { return width > 0; }
+    int CellX(float x) const { return Clamp((x - minX) * invCell, width); }
+    int CellZ(float z) const { return Clamp((z - minZ) * invCell, height); }
+
+  private:
+    static int Clamp(float cell, int count) {
+        if (!(cell >= 0.0f)) return 0;
+        return cell >= float(count - 1) ? count - 1 : static_cast<int>(cell);
+    }
+};
+
 struct MeshTile {
     uint32_t salt = 1;
     TileHeader* header = nullptr;
@@ -51,6 +71,7 @@ struct MeshTile {
     std::vector<Link> links;
     uint32_t linksFreeList = kNullLink;
     std::vector<RuntimeConnection> runtime;
+    PolyGrid grid;
 
     int TotalPolyCount() const { return header ? header->polyCount + static_cast<int>(runtime.size()) : 0; }
 };

@@ -601,16 +601,19 @@ void Enemy::NururiControl(EnemyList* enemies) {
             break;
     }
     Transform* self = get_transform();
+    // The own position is read once and again only after each push: a world read walks the hierarchy, and the
+    // loop compared every other enemy against a re-read that could not have changed.
+    Vector3 position = self->get_position();
     for (int32_t i = 0; i < enemies->Count(); ++i) {
         Enemy* other = (*enemies)[i];
         if (!managed::IsAlive(other) || !other->get_gameObject()->get_activeInHierarchy() || other->IsDead) continue;
-        Vector3 d = self->get_position() - other->get_transform()->get_position();
+        Vector3 d = position - other->get_transform()->get_position();
         const float overlap = collisionSize + other->collisionSize - d.get_magnitude();
         if (overlap <= 0) continue;
         d.y = 0;
         if (EnemyIsZero(d)) continue;
-        self->set_position(self->get_position() +
-                           Vector3::Normalize(d) * (Time::get_deltaTime() * 3.33f * overlap * factor));
+        self->set_position(position + Vector3::Normalize(d) * (Time::get_deltaTime() * 3.33f * overlap * factor));
+        position = self->get_position();  // as the transform gives it back, rounding through its parent included
     }
 }
 
