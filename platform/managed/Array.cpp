@@ -17,19 +17,52 @@ void ArrayBase::CheckIndex(int32_t i) const {
     if (static_cast<uint32_t>(i) >= static_cast<uint32_t>(length_)) ThrowIndexOutOfRange();
 }
 
-ArrayBase* AllocateArray(Class* arrayClass, int64_t count) {
+namespace {
+size_t CheckedArrayBytes(Class* arrayClass, int64_t count) {
     uint32_t elementSize = arrayClass->GetElementClass()->GetArrayElementSize();
     if (count > INT32_MAX || static_cast<uint64_t>(count) * elementSize > (uint64_t{1} << 40)) {
         ThrowNew<System::OutOfMemoryException>("Array dimensions exceeded supported range.");
     }
-    size_t bytes = ArrayBase::kDataOffset + static_cast<size_t>(count) * elementSize;
-    void* mem = AllocObjectMemory(bytes, arrayClass->IsPointerFree());
+    return ArrayBase::kDataOffset + static_cast<size_t>(count) * elementSize;
+}
+
+void CheckOneDimensional(Class* k, int32_t length) {
+    if (length < 0) ThrowNew<System::OverflowException>("Arithmetic operation resulted in an overflow.");
+    if (k == nullptr || k->GetRank() != 1) ThrowNew<System::ArgumentException>("not a one-dimensional array class");
+}
+}  // namespace
+
+ArrayBase* AllocateArray(Class* arrayClass, int64_t count) {
+    void* mem = AllocObjectMemory(CheckedArrayBytes(arrayClass, count), arrayClass->IsPointerFree());
     detail::ConstructingScope scope(arrayClass);
     if (auto construct = arrayClass->GetArrayConstruct()) {
         construct(mem);
         return static_cast<ArrayBase*>(mem);
     }
     return ::new (mem) ArrayBase();
+}
+
+size_t ArrayBytes(Class* arrayClass, int32_t length) {
+    CheckOneDimensional(arrayClass, length);
+    return CheckedArrayBytes(arrayClass, length);
+}
+
+ArrayBase* NewArrayOfClassAt(void* memory, Class* k, int32_t length) {
+    CheckOneDimensional(k, length);
+    ArrayBase* a;
+    {
+        detail::ConstructingScope scope(k);
+        if (auto construct = k->GetArrayConstruct()) {
+            construct(memory);
+            a = static_cast<ArrayBase*>(memory);
+        } else {
+            a = ::new (memory) ArrayBase();
+        }
+    }
+    a->length_ = length;
+    a->rank_ = 1;
+    a->lengths_[0] = length;
+    return a;
 }
 
 void SetArrayConstruct(Class* arrayClass, void (*construct)(void*)) {
@@ -49,8 +82,7 @@ ArrayBase* NewArray2D(Class* elementClass, int32_t length0, int32_t length1) {
 }
 
 ArrayBase* NewArrayOfClass(Class* k, int32_t length) {
-    if (length < 0) ThrowNew<System::OverflowException>("Arithmetic operation resulted in an overflow.");
-    if (k == nullptr || k->GetRank() != 1) ThrowNew<System::ArgumentException>("not a one-dimensional array class");
+    CheckOneDimensional(k, length);
     ArrayBase* a = AllocateArray(k, length);
     a->length_ = length;
     a->rank_ = 1;

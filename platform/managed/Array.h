@@ -33,6 +33,7 @@ class ArrayBase : public System::Object {
   protected:
     friend ArrayBase* AllocateArray(Class*, int64_t);
     friend ArrayBase* NewArrayOfClass(Class*, int32_t);
+    friend ArrayBase* NewArrayOfClassAt(void*, Class*, int32_t);
     friend ArrayBase* NewArray2DOfClass(Class*, int32_t, int32_t);
     ArrayBase() = default;
     int32_t length_ = 0;
@@ -45,6 +46,11 @@ ArrayBase* AllocateArray(Class* arrayClass, int64_t count);
 // An array of an array class (from GetArrayClass or ClassOf<Array<T>>).
 ArrayBase* NewArrayOfClass(Class* arrayClass, int32_t length);
 ArrayBase* NewArray2DOfClass(Class* arrayClass, int32_t length0, int32_t length1);
+// A one-dimensional array of an array class constructed in memory the caller made: ArrayBytes(arrayClass, length)
+// zeroed bytes of collector memory, scanned unless the class is pointer-free (as many objects made together are).
+// The length is checked as NewArrayOfClass checks it.
+std::size_t ArrayBytes(Class* arrayClass, int32_t length);
+ArrayBase* NewArrayOfClassAt(void* memory, Class* arrayClass, int32_t length);
 // The typed C++ object an array class's arrays are constructed as (the first one set stays): from its
 // element class's registration (SetElementArrayConstructs) or, for element classes that do not declare
 // theirs (interfaces, arrays), when typed code first names the array type.

@@ -3,6 +3,7 @@
 // form fields rely on it). A removed slot is reused by the next insertion.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -46,6 +47,16 @@ class Dictionary : public Object {
     explicit Dictionary(int32_t capacity) {
         if (capacity < 0) managed::ThrowArgumentOutOfRange("capacity");
         if (capacity > 0) Resize(capacity);
+    }
+    // The bytes of the block that holds `capacity` entries and their buckets.
+    static constexpr std::size_t StorageBytes(int32_t capacity) {
+        return (sizeof(Entry) + sizeof(int32_t)) * static_cast<std::size_t>(capacity);
+    }
+    // Room for `capacity` entries in a block the caller made: StorageBytes(capacity) zeroed bytes of collector
+    // memory (scanned where the entries hold references), as a parser making many objects together does.
+    Dictionary(int32_t capacity, void* storage) {
+        if (capacity < 0) managed::ThrowArgumentOutOfRange("capacity");
+        if (capacity > 0) UseStorage(storage, capacity);
     }
     IEqualityComparer<K>* get_Comparer() const { return comparer_; }
 
@@ -269,9 +280,12 @@ class Dictionary : public Object {
         ++version_;
     }
     void Resize(int32_t capacity) {
+        UseStorage(managed::AllocObjectMemory(StorageBytes(capacity), kEntriesPointerFree), capacity);
+    }
+    // The entries move into a zeroed block of StorageBytes(capacity).
+    void UseStorage(void* block, int32_t capacity) {
         // Entries and buckets share one block (the entries first, for their alignment).
         const size_t entryBytes = sizeof(Entry) * static_cast<size_t>(capacity);
-        void* block = managed::AllocObjectMemory(entryBytes + sizeof(int32_t) * capacity, kEntriesPointerFree);
         auto* entries = static_cast<Entry*>(block);
         auto* buckets = reinterpret_cast<int32_t*>(static_cast<char*>(block) + entryBytes);
         for (int32_t i = 0; i < count_; ++i) entries[i] = entries_[i];

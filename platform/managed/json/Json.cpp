@@ -18,6 +18,7 @@
 #include "platform/managed/Intern.h"
 #include "platform/managed/List.h"
 #include "platform/managed/Metadata.h"
+#include "platform/managed/ObjectArena.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/ManagedFormat.h"
 #include "platform/managed/corlib/NumberFormat.h"
@@ -29,6 +30,7 @@ namespace {
 struct ModelClasses {
     Class* object = ClassOf<JsonObject>();
     Class* array = ClassOf<JsonArray>();
+    Class* arrayItems = ClassOf<Array<System::Object*>>();
     Class* string = ClassOf<System::String>();
     Class* int64 = ClassOf<int64_t>();
     Class* float64 = ClassOf<double>();
@@ -421,7 +423,14 @@ class ValueBuilder {
     bool EndObject(rapidjson::SizeType members) {
         const size_t start = frames_.back();
         frames_.pop_back();
-        auto* object = New<JsonObject>(static_cast<int32_t>(members));
+        const auto n = static_cast<int32_t>(members);
+        JsonObject* object;
+        if (cacheTexts_ && n > 0) {
+            // A long text's objects and lists are made together and go together: one arena, no sweep each.
+            object = arena_.Make<JsonObject>(n, arena_.Take(JsonObject::StorageBytes(n)));
+        } else {
+            object = New<JsonObject>(n);
+        }
         const size_t firstKey = keyHashes_.size() - members;
         object->SetItemsHashed(values_.data() + start, keyHashes_.data() + firstKey, static_cast<int32_t>(members));
         values_.resize(start);
@@ -431,8 +440,22 @@ class ValueBuilder {
     bool EndArray(rapidjson::SizeType elements) {
         const size_t start = frames_.back();
         frames_.pop_back();
-        auto* array = New<JsonArray>(static_cast<int32_t>(elements));
-        for (size_t i = start; i < values_.size(); ++i) array->Add(values_[i]);
+        const auto n = static_cast<int32_t>(elements);
+        JsonArray* array;
+        if (cacheTexts_ && n > 0) {
+            // The list and its items side by side, filled as the list's own Add would leave them.
+            Class* itemsClass = Model().arrayItems;
+            auto* items = static_cast<Array<System::Object*>*>(
+                NewArrayOfClassAt(arena_.Take(ArrayBytes(itemsClass, n)), itemsClass, n));
+            std::memcpy(items->Get(), values_.data() + start, sizeof(System::Object*) * static_cast<size_t>(n));
+            array = arena_.Make<JsonArray>();
+            array->_items = items;
+            array->_size = n;
+            array->_version = n;
+        } else {
+            array = New<JsonArray>(n);
+            for (size_t i = start; i < values_.size(); ++i) array->Add(values_[i]);
+        }
         values_.resize(start);
         return Push(array);
     }
@@ -523,6 +546,7 @@ class ValueBuilder {
     std::vector<int32_t> keyHashes_;  // of the keys on the value stack
     TextCache cache_;
     NumberCache numbers_;
+    ObjectArena arena_;
     const bool cacheTexts_;  // a text long enough to repeat texts and numbers
     System::Object* const* const shared_ = SharedBoxes().data();
 };

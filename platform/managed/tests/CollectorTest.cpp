@@ -14,6 +14,7 @@
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/Invoke.h"
 #include "platform/managed/Liveness.h"
+#include "platform/managed/ObjectArena.h"
 #include "platform/managed/ObjectBlock.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/WeakReference.h"
@@ -133,6 +134,85 @@ TEST_F(StressedCollector, ObjectsOfOneBlockLiveWhileAnyOfThemIsReferenced) {
     EXPECT_EQ(first->next, first + 1);
     EXPECT_NE(first->GetHashCode(), first[1].GetHashCode());
     ObjectBlock<Node> none(0);  // an empty block allocates nothing
+}
+
+namespace {
+using NodeMap = Dictionary<System::String*, Node*>;
+// Objects of an arena, of several classes and sizes (nodes, dictionaries on arena storage, arrays), listed in a
+// list made there too, which alone is handed back: over 200 KB, so several blocks and pieces made alone.
+__attribute__((noinline)) List<System::Object*>* AnArenasObjects(int n) {
+    ObjectArena arena;
+    auto* all = arena.Make<List<System::Object*>>();
+    Class* nodeArray = ClassOf<managed::Array<Node*>>();
+    Node* previous = nullptr;
+    for (int i = 0; i < n; ++i) {
+        Node* node = arena.Make<Node>(i);
+        node->name = System::String::New("node " + std::to_string(i));
+        if (previous != nullptr) previous->next = node;
+        previous = node;
+        all->Add(node);
+        if (i % 10 == 0) {
+            auto* map = arena.Make<NodeMap>(3, arena.Take(NodeMap::StorageBytes(3)));
+            map->Add(node->name, node);
+            all->Add(map);
+        }
+        if (i % 500 == 0) {
+            // 1,500 elements: a piece made on its own.
+            auto* items = static_cast<managed::Array<Node*>*>(
+                NewArrayOfClassAt(arena.Take(ArrayBytes(nodeArray, 1500)), nodeArray, 1500));
+            items->Get()[1499] = node;
+            all->Add(items);
+        }
+    }
+    return all;
+}
+}  // namespace
+
+TEST_F(StressedCollector, ObjectsOfAnArenaLiveWhileAnyOfThemIsReferenced) {
+    const int n = 3000;
+    Handle<List<System::Object*>> all(AnArenasObjects(n));
+    ScrubStack();
+    Churn(3000);
+    ASSERT_EQ(all->Count(), n + n / 10 + n / 500);
+    std::vector<uintptr_t> places;
+    int nodes = 0, maps = 0, arrays = 0;
+    for (System::Object* o : *all.Get()) {
+        places.push_back(reinterpret_cast<uintptr_t>(o));
+        EXPECT_EQ(places.back() % 16, 0u);
+        if (o->GetClass() == ClassOf<Node>()) {
+            auto* node = static_cast<Node*>(o);
+            EXPECT_EQ(node->value, nodes);
+            EXPECT_EQ(node->name->ToUTF8(), "node " + std::to_string(nodes));
+            ++nodes;
+        } else if (o->GetClass() == ClassOf<NodeMap>()) {
+            auto* map = static_cast<NodeMap*>(o);
+            ASSERT_EQ(map->Count(), 1);
+            const std::string key = "node " + std::to_string(maps * 10);
+            EXPECT_EQ(map->get_Item(System::String::New(key))->value, maps * 10);
+            // Grown past the arena's storage, it keeps its entries in their order.
+            if (maps == 7) {
+                for (int k = 0; k < 20; ++k) map->Add(System::String::New("more " + std::to_string(k)), nullptr);
+                int at = 0;
+                for (auto& e : *map) EXPECT_EQ(e.key->ToUTF8(), at++ == 0 ? key : "more " + std::to_string(at - 2));
+                EXPECT_EQ(map->Count(), 21);
+            }
+            ++maps;
+        } else {
+            ASSERT_EQ(o->GetClass(), ClassOf<managed::Array<Node*>>());
+            auto* items = static_cast<managed::Array<Node*>*>(o);
+            ASSERT_EQ(items->Length(), 1500);
+            EXPECT_EQ(items->Get()[0], nullptr);
+            EXPECT_EQ(items->Get()[1499]->value, arrays * 500);
+            ++arrays;
+        }
+    }
+    EXPECT_EQ(nodes, n);
+    EXPECT_EQ(maps, n / 10);
+    EXPECT_EQ(arrays, n / 500);
+    // Each a whole object of its own: no two share a place or an identity.
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(std::adjacent_find(places.begin(), places.end()), places.end());
+    EXPECT_NE((*all.Get())[0]->GetHashCode(), (*all.Get())[1]->GetHashCode());
 }
 
 TEST_F(StressedCollector, DelegateCapturesAndCoroutineFramesSurvive) {

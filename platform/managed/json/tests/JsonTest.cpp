@@ -550,6 +550,40 @@ TEST_F(JsonTest, ParsedValuesSurviveCollections) {
     EXPECT_EQ(Unbox<double>(last->get_Item(S("rate"))), 1999.5);
 }
 
+// A long text's objects and lists are made together (a short one's each on its own): either way they answer, change
+// and grow alike, across collections.
+TEST_F(JsonTest, ALongTextsObjectsAndListsChangeAndGrowAsAShortTextsDo) {
+    for (int elements : {2, 300}) {
+        std::string text = "[";
+        for (int i = 0; i < elements; ++i)
+            text += std::string(i ? "," : "") + R"({"id":)" + std::to_string(i) + R"(,"tags":["a","b"],"o":{},"l":[]})";
+        text += "]";
+        SCOPED_TRACE(text.size());
+        auto* list = static_cast<JsonArray*>(Parse(text));
+        Collect();
+        ASSERT_EQ(KindOf(list), Kind::Array);
+        ASSERT_EQ(list->Count(), elements);
+        EXPECT_EQ(list->Capacity(), elements);
+        JsonObject* first = AsObject((*list)[0]);
+        for (int k = 0; k < 10; ++k) first->set_Item(S(("k" + std::to_string(k)).c_str()), Box(int64_t{k}));
+        EXPECT_TRUE(first->Remove(S("id")));
+        auto* tags = static_cast<JsonArray*>(first->get_Item(S("tags")));
+        tags->Add(S("c"));
+        tags->Insert(0, S("z"));
+        tags->RemoveAt(1);
+        AsObject(first->get_Item(S("o")))->Add(S("x"), nullptr);
+        static_cast<JsonArray*>(first->get_Item(S("l")))->Add(nullptr);
+        for (int k = 0; k < 5; ++k) list->Add(Box(true));
+        Collect();
+        EXPECT_EQ(Write(first), R"({"tags":["z","b","c"],"o":{"x":null},"l":[null],"k0":0,"k1":1,"k2":2,"k3":3,)"
+                                R"("k4":4,"k5":5,"k6":6,"k7":7,"k8":8,"k9":9})");
+        ASSERT_EQ(list->Count(), elements + 5);
+        EXPECT_EQ(Write((*list)[elements - 1]),
+                  R"({"id":)" + std::to_string(elements - 1) + R"(,"tags":["a","b"],"o":{},"l":[]})");
+        EXPECT_EQ(Write((*list)[elements + 4]), "true");
+    }
+}
+
 // The conversions work on the value's kind; they must give exactly what parsing its text form gives.
 TEST_F(JsonTest, TextFormConversionsMatchParsingTheTextForm) {
     const double doubles[] = {0.0,
