@@ -762,30 +762,40 @@ void Morva::MonoBehaviour::CallDelayedStart() {
         if (IsInstanceAlive()) CallMethodOrStartCoroutine(start, nullptr);
 }
 
+namespace {
+// An update slot's method in any shape other than a member of the instance's own class taking nothing.
+__attribute__((noinline)) void InvokeUpdateSlotMethod(Morva::MonoBehaviour& behaviour, const ScriptingMethod* method) {
+    if (method->GetParamCount() != 0) {
+        ScriptingInvocationNoArgs invocation(method);  // refuses the call and says why
+        invocation.object = behaviour.GetInstance();
+        invocation.contextInstanceID = behaviour.GetInstanceID();
+        invocation.Invoke();
+        return;
+    }
+    // Straight to the runtime, without an invocation record.
+    void* none = nullptr;
+    ScriptingException* thrown = nullptr;
+    managed::Invoke(method, behaviour.GetInstance(), &none, &thrown);
+    if (thrown != nullptr) LogScriptingException(thrown, behaviour.GetInstanceID(), nullptr);
+}
+}  // namespace
+
 void Morva::MonoBehaviour::InvokeBehaviourUpdateSlot(int index) {
     if (GetInstance() == nullptr) return;
     CallDelayedStart();
-    const ScriptingMethod* method = GetMethod(index);
+    // A bound script's table holds every built-in entry (the cache is built with them before a behaviour takes
+    // it), and the slots are built-in entries, so the slot is read without a bounds check.
+    const ScriptingMethod* method = m_Methods != nullptr ? (*m_Methods)[size_t(index)] : nullptr;
     if (method == nullptr || !IsInstanceAlive() || !IsActiveGameObject(*this)) return;
     ScriptingObject* instance = GetInstance();
     if (method->GetInvoker() == managed::kNoArgumentsMemberInvoker && instance->GetClass() == method->GetClass()) {
-        // The common shape, on an instance of the method's own class: the member called straight.
+        // Every behaviour's update each frame, in the common shape, on an instance of the method's own class: the
+        // member called straight.
         if (ScriptingException* thrown = managed::InvokeNoArgumentsMember(method, instance))
             LogScriptingException(thrown, GetInstanceID(), nullptr);
         return;
     }
-    if (method->GetParamCount() != 0) {
-        ScriptingInvocationNoArgs invocation(method);  // refuses the call and says why
-        invocation.object = GetInstance();
-        invocation.contextInstanceID = GetInstanceID();
-        invocation.Invoke();
-        return;
-    }
-    // Every behaviour's update each frame: straight to the runtime, without an invocation record.
-    void* none = nullptr;
-    ScriptingException* thrown = nullptr;
-    managed::Invoke(method, GetInstance(), &none, &thrown);
-    if (thrown != nullptr) LogScriptingException(thrown, GetInstanceID(), nullptr);
+    InvokeUpdateSlotMethod(*this, method);
 }
 
 void Morva::MonoBehaviour::Update() { InvokeBehaviourUpdateSlot(kScriptUpdate); }
@@ -1727,7 +1737,6 @@ bool SendScriptMessageAgain(const System::Object* receiver, const System::String
         return false;
     GameObject& gameObject = *kept.gameObject;
     if (!gameObject.IsActiveInHierarchy()) return true;
-    MessageArgument message{nullptr, argument, true};
     const FoundReceiver& only = kept.found.receivers[0];
     if (kept.found.count == 1 && only.use == FloatUse::Taken &&
         only.method->GetInvoker() == managed::kFloatMemberInvoker && only.klass == only.method->GetClass() &&
@@ -1737,15 +1746,19 @@ bool SendScriptMessageAgain(const System::Object* receiver, const System::String
         // checks after the call; what it needs afterwards is copied first, as the call may refill the record.
         System::Object* instance = only.instance;
         const int32_t next = only.index + 1;
-        const int32_t gameObjectID = gameObject.GetInstanceID();
+        const int32_t gameObjectID = kept.gameObjectID;  // the object's, read from the record's line
         const uint32_t version = kept.version;
         const uint64_t released = ReadReleasedInstanceIDCount();
         if (ScriptingException* thrown = managed::InvokeFloatMember(only.method, instance, argument))
             LogScriptingException(thrown, GetInstanceIDFromScriptingWrapper(instance), nullptr);
         if (WentDuringCall(gameObjectID, released)) return true;
-        if (GetComponentListVersion() != version) SendOnFrom(gameObject, next, name, message);
+        if (GetComponentListVersion() != version) {
+            MessageArgument message{nullptr, argument, true};
+            SendOnFrom(gameObject, next, name, message);
+        }
         return true;
     }
+    MessageArgument message{nullptr, argument, true};
     SendToKeptReceivers(gameObject, name, kept.found, message);
     return true;
 }

@@ -137,6 +137,7 @@ class MonoBehaviour : public Behaviour {
   private:
     friend struct Morva::Coroutine;
     void CallAwake();
+    // index: a built-in entry of the method table (below kScriptMessageBase).
     void InvokeBehaviourUpdateSlot(int index);
     void AddToUpdateLists();
     void AcquireScriptCache(ScriptingClass* klass, MonoScript* script);

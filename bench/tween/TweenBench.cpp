@@ -91,7 +91,8 @@ struct TweenScene {
     ~TweenScene() {
         for (int32_t i = 0; i < kTweens; ++i) MorvaEngine::Object::DestroyImmediate((*objects.Get())[i]);
     }
-    void Frame() {
+    // The timed frames go through here and PlainFrame (never inlined), so a profile can collect inside them alone.
+    __attribute__((noinline)) void Frame() {
         NextFrame();
         GetBehaviourManager().Update();
     }
@@ -107,23 +108,26 @@ void BM_TweenFrame1000(benchmark::State& state) {
 BENCHMARK(BM_TweenFrame1000);
 
 // Baseline: the same eased values written to the same transforms and receivers in one loop.
+__attribute__((noinline)) void PlainFrame(TweenScene& scene, const std::vector<MorvaEngine::Transform*>& transforms,
+                                          double start) {
+    NextFrame();
+    const float t = float((g_tweenClock - start) / 1e6);
+    for (int32_t i = 0; i < kTweens; ++i) {
+        if (i % 2 == 0) {
+            const float s = TweenKit::Ease(TweenKit::EaseType::easeOutCubic, 1.0f, 2.0f, t);
+            transforms[size_t(i)]->set_localScale(Vector3{s, s, s});
+        } else {
+            (*scene.receivers.Get())[i]->SetAlpha(TweenKit::Ease(TweenKit::EaseType::easeInCubic, 0.0f, 1.0f, t));
+        }
+    }
+}
+
 void BM_PlainEasedWrites1000(benchmark::State& state) {
     TweenScene scene;
     std::vector<MorvaEngine::Transform*> transforms;  // the scene's handles keep them alive
     for (int32_t i = 0; i < kTweens; ++i) transforms.push_back((*scene.objects.Get())[i]->get_transform());
     const double start = g_tweenClock;
-    for (auto _ : state) {
-        NextFrame();
-        const float t = float((g_tweenClock - start) / 1e6);
-        for (int32_t i = 0; i < kTweens; ++i) {
-            if (i % 2 == 0) {
-                const float s = TweenKit::Ease(TweenKit::EaseType::easeOutCubic, 1.0f, 2.0f, t);
-                transforms[size_t(i)]->set_localScale(Vector3{s, s, s});
-            } else {
-                (*scene.receivers.Get())[i]->SetAlpha(TweenKit::Ease(TweenKit::EaseType::easeInCubic, 0.0f, 1.0f, t));
-            }
-        }
-    }
+    for (auto _ : state) PlainFrame(scene, transforms, start);
     state.SetItemsProcessed(state.iterations() * kTweens);
 }
 BENCHMARK(BM_PlainEasedWrites1000);

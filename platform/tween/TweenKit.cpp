@@ -372,6 +372,50 @@ void TweenRunner::Halt() {
     MorvaEngine::Object::Destroy(this);
 }
 
+// An engine object's wrapper whose native pointer is set is alive (the bridge clears it at the object's end), which
+// answers every step without the general test.
+inline bool Lives(const MorvaEngine::Object* object) {
+    return object != nullptr && (object->m_MorvaRuntimeReferenceData.cachedPtr != nullptr || managed::IsAlive(object));
+}
+
+inline MorvaEngine::Transform* TweenRunner::GetKeptTransform() {
+    // A transform replaced on the object (or gone with it) is asked for again.
+    if (!Lives(transform_.Get())) transform_ = get_transform();
+    return transform_.Get();
+}
+
+inline MorvaEngine::GameObject* TweenRunner::KeptUpdateReceiver() const {
+    // Unchecked: the kept record answers only while the object behind it lives.
+    return settings_.hasUpdateTarget ? onUpdateTarget.Get() : gameObject_.Get();
+}
+
+// The update message, every step: the receivers of the step before while nothing changed (the common case, kept
+// inline in the step), else as any message finds them.
+inline bool TweenRunner::SendUpdate() {
+    // The argument is read only for a message: a step without one touches nothing past the step's state.
+    if (onUpdate != nullptr && !SendScriptMessageAgain(KeptUpdateReceiver(), onUpdate, onUpdateParams, updateKept_))
+        SendUpdateAnew(onUpdateParams);
+    return Lives(this) && !ended_;
+}
+
+inline bool TweenRunner::SendValue(float value) {
+    if (onUpdate != nullptr && !SendScriptMessageAgain(KeptUpdateReceiver(), onUpdate, value, updateKept_))
+        SendValueAnew(value);
+    return Lives(this) && !ended_;
+}
+
+void TweenRunner::SendUpdateAnew(System::Object* value) {
+    if (onUpdate->Length() == 0) return;
+    if (GameObject* receiver = LiveReceiver(settings_.hasUpdateTarget, onUpdateTarget.Get()))
+        receiver->SendMessage(onUpdate, value, updateKept_);
+}
+
+void TweenRunner::SendValueAnew(float value) {
+    if (onUpdate->Length() == 0) return;
+    if (GameObject* receiver = LiveReceiver(settings_.hasUpdateTarget, onUpdateTarget.Get()))
+        receiver->SendMessage(onUpdate, value, updateKept_);
+}
+
 void TweenRunner::Update() {
     if (ended_) return;
     double elapsed;
@@ -385,22 +429,31 @@ void TweenRunner::Update() {
         if (time.GetFrameCount() != createdFrame_) gameElapsed_ += time.GetDeltaTime();
         elapsed = gameElapsed_;
     }
-    if (!started_) {
-        if (elapsed + kTimeSlack < settings_.delay) return;
-        started_ = true;
-        // The start message may set what the tween starts from, so it goes out before the read.
-        if (!Send(onStart, settings_.hasStartTarget, onStartTarget.Get(), onStartParams)) return;
-        Begin();
-    }
+    if (!started_ && !StartWhenDue(elapsed)) return;
     const double run = elapsed - settings_.delay;
     const bool last = run + kTimeSlack >= settings_.time;
-    Apply(last ? 1.0f : float(run / settings_.time), last);
+    const float fraction = last ? 1.0f : float(run / settings_.time);
+    const float f = last ? 1.0f : EaseFraction(settings_.ease, fraction);
+    // The two commonest steps, a value and a scale, written out here; every other kind goes through Apply.
+    if (kind_ == TweenKind::Value) {
+        // A value tween moves nothing: its one value goes to the update message.
+        if (!SendValue(last ? endValue_.x : startValue_.x + (endValue_.x - startValue_.x) * f)) return;
+    } else if (kind_ == TweenKind::Scale) {
+        GetKeptTransform()->set_localScale(last ? endValue_ : startValue_ + (endValue_ - startValue_) * f);
+        if (!SendUpdate()) return;
+    } else if (!Apply(fraction, f, last)) {
+        return;
+    }
+    if (last) Finish();
 }
 
-MorvaEngine::Transform* TweenRunner::GetKeptTransform() {
-    // A transform replaced on the object (or gone with it) is asked for again.
-    if (!transform_) transform_ = get_transform();
-    return transform_.Get();
+bool TweenRunner::StartWhenDue(double elapsed) {
+    if (elapsed + kTimeSlack < settings_.delay) return false;
+    started_ = true;
+    // The start message may set what the tween starts from, so it goes out before the read.
+    if (!Send(onStart, settings_.hasStartTarget, onStartTarget.Get(), onStartParams)) return false;
+    Begin();
+    return true;
 }
 
 MorvaEngine::GameObject* TweenRunner::LiveReceiver(bool hasTarget, GameObject* target) {
@@ -409,11 +462,6 @@ MorvaEngine::GameObject* TweenRunner::LiveReceiver(bool hasTarget, GameObject* t
     if (gameObject_) return gameObject_.Get();
     gameObject_ = get_gameObject();
     return managed::IsAlive(gameObject_.Get()) ? gameObject_.Get() : nullptr;
-}
-
-MorvaEngine::GameObject* TweenRunner::KeptUpdateReceiver() const {
-    // Unchecked: the kept record answers only while the object behind it lives.
-    return settings_.hasUpdateTarget ? onUpdateTarget.Get() : gameObject_.Get();
 }
 
 void TweenRunner::Begin() {
@@ -455,14 +503,7 @@ void TweenRunner::Begin() {
     }
 }
 
-void TweenRunner::Apply(float fraction, bool last) {
-    const float f = last ? 1.0f : EaseFraction(settings_.ease, fraction);
-    if (kind_ == TweenKind::Value) {
-        // A value tween moves nothing: its one value goes to the update message.
-        if (!SendValue(last ? endValue_.x : startValue_.x + (endValue_.x - startValue_.x) * f)) return;
-        Finish(last);
-        return;
-    }
+bool TweenRunner::Apply(float fraction, float f, bool last) {
     Vector3 value = last ? endValue_ : startValue_ + (endValue_ - startValue_) * f;
     if (kind_ == TweenKind::Shake || kind_ == TweenKind::ShakeRotation) {
         // Each axis jolts within +-amount x (1 - fraction): linear decay, whatever the ease type.
@@ -500,15 +541,13 @@ void TweenRunner::Apply(float fraction, bool last) {
             else
                 transform->set_eulerAngles(value);
             break;
-        case TweenKind::Value:  // sent above
+        case TweenKind::Value:  // stepped in Update
             break;
     }
-    if (!SendUpdate(onUpdateParams)) return;
-    Finish(last);
+    return SendUpdate();
 }
 
-void TweenRunner::Finish(bool last) {
-    if (!last) return;
+void TweenRunner::Finish() {
     if (settings_.loop) {
         // Round again from the delay; the start message goes out at each round.
         if (!Send(onComplete, settings_.hasCompleteTarget, onCompleteTarget.Get(), onCompleteParams)) return;
@@ -527,26 +566,6 @@ bool TweenRunner::Send(System::String* method, bool hasTarget, GameObject* targe
         // A named receiver that is gone (destroyed, or given as null) gets nothing.
         if (GameObject* receiver = LiveReceiver(hasTarget, target))
             receiver->SendMessage(method, value, MorvaEngine::SendMessageOptions::DontRequireReceiver);
-    }
-    return managed::IsAlive(this) && !ended_;
-}
-
-bool TweenRunner::SendUpdate(System::Object* value) {
-    // The receivers of the step before while nothing changed, else as any message finds them.
-    if (onUpdate != nullptr && !SendScriptMessageAgain(KeptUpdateReceiver(), onUpdate, value, updateKept_) &&
-        onUpdate->Length() != 0) {
-        if (GameObject* receiver = LiveReceiver(settings_.hasUpdateTarget, onUpdateTarget.Get()))
-            receiver->SendMessage(onUpdate, value, updateKept_);
-    }
-    return managed::IsAlive(this) && !ended_;
-}
-
-bool TweenRunner::SendValue(float value) {
-    // The receivers of the step before while nothing changed, else as any message finds them.
-    if (onUpdate != nullptr && !SendScriptMessageAgain(KeptUpdateReceiver(), onUpdate, value, updateKept_) &&
-        onUpdate->Length() != 0) {
-        if (GameObject* receiver = LiveReceiver(settings_.hasUpdateTarget, onUpdateTarget.Get()))
-            receiver->SendMessage(onUpdate, value, updateKept_);
     }
     return managed::IsAlive(this) && !ended_;
 }

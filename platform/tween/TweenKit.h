@@ -141,16 +141,22 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
     System::Object* onCompleteParams = nullptr;
 
   private:
+    // Past the delay: the start message, then the start value read; false when the tween is not to step now.
+    bool StartWhenDue(double elapsed);
     void Begin();
-    void Apply(float fraction, bool last);
-    // After a step's update message: at the last step the completion (and a loop's next round or the end).
-    void Finish(bool last);
+    // A move, rotation or shake step; false when its update message ended the tween.
+    bool Apply(float fraction, float eased, bool last);
+    // After the last step's update message: the completion (and a loop's next round or the end).
+    void Finish();
     // False when sending ended this tween (its object destroyed or the tween stopped by the receiver).
     bool Send(System::String* method, bool hasTarget, MorvaEngine::GameObject* target, System::Object* value);
-    // The update message, sent every step: its receivers are kept in updateKept_ between steps.
-    bool SendUpdate(System::Object* value);
+    // The update message with its argument, sent every step: its receivers are kept in updateKept_ between steps.
+    bool SendUpdate();
     // A value tween's update: the value goes out as a float, boxed only for a receiver that wants an object.
     bool SendValue(float value);
+    // The update message when the kept receivers do not answer: as any message finds them (which keeps them).
+    void SendUpdateAnew(System::Object* value);
+    void SendValueAnew(float value);
     // The object's transform, kept from the start: it is asked for at every step.
     MorvaEngine::Transform* GetKeptTransform();
     // A message's receiver while it lives, else null: the named target, or the tween's own game object (kept

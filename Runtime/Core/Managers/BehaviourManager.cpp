@@ -69,11 +69,19 @@ class SafeIterator {
     SafeIterator(const SafeIterator&) = delete;
     SafeIterator& operator=(const SafeIterator&) = delete;
 
+    // The first unvisited node moved from the front of the private list to the end of the source, in one step (no
+    // pass through the unlinked state).
     Morva::Behaviour* Next() {
-        if (m_Head.next == &m_Head) return nullptr;
         ListNode* node = m_Head.next;
-        node->RemoveFromList();
-        LinkAtEnd(m_Source, *node);
+        if (node == &m_Head) return nullptr;
+        ListNode* after = node->next;
+        m_Head.next = after;
+        after->previous = &m_Head;
+        ListNode* last = m_Source.previous;
+        node->previous = last;
+        node->next = &m_Source;
+        last->next = node;
+        m_Source.previous = node;
         return node->owner;
     }
 
