@@ -60,16 +60,17 @@ class Stage : public theatertest::TheaterStageTest {
         player = MakePlayer();
     }
     void Finish() { TearDown(); }
-    // Plays the row until its window is typing.
+    // Plays the row until its window is typing (74 frames). Plain frames: the suite's FramesUntil sleeps a
+    // millisecond before each frame for work other threads hand back, and the theater's start hands none, so
+    // those sleeps only made a run of the benchmark take minutes (a page types 116 frames between restarts).
     void StartTyping() {
         player->Play(7, false, false, nullptr);
-        WindowView* window = nullptr;
-        FramesUntil(
-            [&] {
-                window = WindowView::get_Instance();
-                return window != nullptr && window->get_IsShown() && window->displayLabel->get_text()->Length() > 0;
-            },
-            600);
+        for (int i = 0; i < 600; ++i) {
+            WindowView* window = WindowView::get_Instance();
+            if (window != nullptr && window->get_IsShown() && window->displayLabel->get_text()->Length() > 0) return;
+            Step();
+        }
+        Fail("the theater's window did not start typing within 600 frames");
     }
     void Idle() { player->SetAllPanelActive(true); }
     void Step() { Frame(1.0 / 60.0); }
@@ -83,6 +84,7 @@ class Stage : public theatertest::TheaterStageTest {
             Vantor::Menus::CharacterTheater::TapDispatcherView::get_Instance()->OnTapped();
             Step();
         }
+        if (player->get_IsPlaying()) Fail("the theater did not end within 5,000 tapped frames");
     }
     CharacterTheaterController* player = nullptr;
 
