@@ -788,9 +788,12 @@ void Morva::MonoBehaviour::InvokeBehaviourUpdateSlot(int index) {
     const ScriptingMethod* method = m_Methods != nullptr ? (*m_Methods)[size_t(index)] : nullptr;
     if (method == nullptr || !IsInstanceAlive() || !IsActiveGameObject(*this)) return;
     ScriptingObject* instance = GetInstance();
-    if (method->GetInvoker() == managed::kNoArgumentsMemberInvoker && instance->GetClass() == method->GetClass()) {
-        // Every behaviour's update each frame, in the common shape, on an instance of the method's own class: the
-        // member called straight.
+    const ScriptingClass* klass = instance->GetClass();
+    if (method->GetInvoker() == managed::kNoArgumentsMemberInvoker &&
+        (klass == method->GetClass() || klass->IsSubclassOf(method->GetClass()))) {
+        // Every behaviour's update each frame, in the common shape, on an instance of the method's class or of one
+        // derived from it (an update a widget inherits): the member called straight, after the check Invoke makes,
+        // as its invoker would call it.
         if (ScriptingException* thrown = managed::InvokeNoArgumentsMember(method, instance))
             LogScriptingException(thrown, GetInstanceID(), nullptr);
         return;
