@@ -72,7 +72,12 @@ step() {
   local label="$1"; shift
   local w0 c0 rc=0
   w0=$(date +%s.%N); read_cpu; c0=$cpu_seconds
+  local figures0; figures0=$(wc -l <"$MORVA_CI_FIGURES")
   "$@" || rc=$?
+  # A suite run in several steps (plain, under the collector's stress, sanitized) adds its figures in
+  # each: every line says which step it came from.
+  local tag=${label//[\/&]/_}
+  sed -i "$((figures0 + 1)),\$ s/\$/  [$tag]/" "$MORVA_CI_FIGURES"
   last_wall=$(awk -v a="$w0" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f", b - a }')
   read_cpu
   last_cpu=$(awk -v a="$c0" -v b="$cpu_seconds" 'BEGIN { printf "%.0f", b - a }')
