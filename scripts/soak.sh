@@ -289,7 +289,8 @@ wait || true
 
 status=0
 printf '%-18s %5s %9s %8s %7s\n' "route/play" runs finished stalled failed
-declare -A count_runs count_finished count_stalled count_failed
+# The last line sums the table's rows: a run whose folder or result has gone counts as failed in both.
+total_finished=0 total_stalled=0 total_failed=0
 for name in "${names[@]}"; do
     runs=0 finished=0 stalled=0 failed=0
     for k in $(seq 1 "$times"); do
@@ -302,6 +303,8 @@ for name in "${names[@]}"; do
         esac
     done
     printf '%-18s %5d %9d %8d %7d\n' "$name" "$runs" "$finished" "$stalled" "$failed"
+    total_finished=$((total_finished + finished)) total_stalled=$((total_stalled + stalled))
+    total_failed=$((total_failed + failed))
     for k in $(seq 1 "$times"); do
         result="$(cat "$soak/runs/$name-$k/result" 2>/dev/null || echo "failed the run left no result")"
         [ "$result" = finished ] && continue
@@ -309,9 +312,7 @@ for name in "${names[@]}"; do
         printf '  %s: %s\n    (%s)\n' "${result%% *} $name-$k" "${result#* }" "$soak/runs/$name-$k"
     done
 done
-total_stalled="$(cat "$soak"/runs/*/result | grep -c '^stalled' || true)"
-total_failed="$(cat "$soak"/runs/*/result | grep -vc '^stalled\|^finished' || true)"
-echo "soak: ${#queue[@]} runs, $((${#queue[@]} - total_stalled - total_failed)) finished, $total_stalled stalled," \
+echo "soak: ${#queue[@]} runs, $total_finished finished, $total_stalled stalled," \
     "$total_failed failed in $(($(date +%s) - started)) s on the $gfx device ($jobs at once; load average" \
     "$(cut -d' ' -f1-3 /proc/loadavg))"
 exit "$status"
