@@ -428,14 +428,21 @@ TEST_F(BattleFieldAssets, TheDropsAreTexturedCoinsAndChestsInTheirMetals) {
     EXPECT_NEAR(coin.GetExtent().y, 0.5f, 0.02f);
 }
 
-// The battle's bursts, sparkles and trails (the balls, an enemy's appearing, a soul piece reaching its portrait, the
-// barricade's wall, the drops' sparkles and their flight's trail, the team battle's appearing, the EX cut-in) draw
-// the effects' soft spark; in the tap flash's plain white they were flat squares over the field.
+// The battle's bursts, sparkles and trails (the balls, an enemy's appearing, the party's return after a continue, a
+// soul piece reaching its portrait, the barricade's wall, the drops' sparkles and their flight's trail, the team
+// battle's appearing, the EX cut-in) draw the effects' soft spark; in the tap flash's plain white they were flat
+// squares over the field.
 TEST(BattleField, TheBattlesBurstsDrawTheEffectsSpark) {
     const DescriptionSet& set = SampleDescriptions();
-    for (const char* name : {"BattleBall", "FX_CMN_008", "FX_ITM_019", "FX_ITM_020", "FX_ITM_021", "FX_ITM_022",
-                             "FX_ITM_023", "FX_MAP_002", "FX_ITM_001", "ItemBoxGold", "ItemBoxSilver", "ItemBoxBronze",
-                             "ItemBoxWhite", "BattleSoulPiece", "TeamBattleAppearFx", "BattleSkillCutin"}) {
+    // The continue's revival loads its glow as a built-in resource by this path.
+    const Description* revival = set.Find(set.prefabs, "FX_CMN_011");
+    ASSERT_NE(revival, nullptr) << "the party's return after a continue has no glow";
+    EXPECT_EQ(std::string(revival->Root()["resource"].GetString()),
+              "Default/Prefabs/Effects/Game/Common/Battle/FX_CMN/FX_CMN_011");
+    for (const char* name :
+         {"BattleBall", "FX_CMN_008", "FX_CMN_011", "FX_ITM_019", "FX_ITM_020", "FX_ITM_021", "FX_ITM_022",
+          "FX_ITM_023", "FX_MAP_002", "FX_ITM_001", "ItemBoxGold", "ItemBoxSilver", "ItemBoxBronze", "ItemBoxWhite",
+          "BattleSoulPiece", "TeamBattleAppearFx", "BattleSkillCutin"}) {
         const Description* d = set.Find(set.prefabs, name);
         ASSERT_NE(d, nullptr) << name;
         int renderers = 0;
