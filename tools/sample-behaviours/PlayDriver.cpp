@@ -14,14 +14,19 @@
 #include "game/battle/managers/BoxManager.h"
 #include "game/battle/managers/EnemiesManager.h"
 #include "game/battle/managers/EventsManager.h"
+#include "game/battle/managers/PlayablesManager.h"
+#include "game/battle/quest/EnemyGroupController.h"
+#include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/PlayerController.h"
 #include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/characters/AstarAI.h"
 #include "game/battle/quest/characters/AutoModeAI.h"
 #include "game/battle/quest/characters/Enemy.h"
+#include "game/battle/quest/characters/EnemyBrain.h"
 #include "game/battle/quest/characters/Playable.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/Loading.h"
+#include "game/common/SceneGraphUtils.h"
 #include "game/common/SceneManager.h"
 #include "game/common/Scenes.h"
 #include "game/common/UI/FadeManager.h"
@@ -39,9 +44,11 @@
 #include "platform/ios/WebView.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Box.h"
+#include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/ManagedFormat.h"
 #include "platform/managed/corlib/TypeInfo.h"
+#include "platform/pathfinding/Pathfinding.h"
 #include "scripting-api/animation/Animation.h"
 #include "scripting-api/application/Application.h"
 #include "scripting-api/application/PlayerPrefs.h"
@@ -49,6 +56,7 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/physics/Physics.h"
 #include "scripting-api/rendering/Camera.h"
 #include "tools/sample-behaviours/FingerTools.h"
 #include "tools/sample-behaviours/PlayTimings.h"
@@ -454,6 +462,50 @@ std::string PlayDriver::Unfinished(const std::string& why) const {
            (m_Why.empty() ? std::string() : " (" + m_Why + ")") + "; on screen: " + OnScreen();
 }
 
+namespace {
+// A path follower's state: its target, whether it holds a path and which part, the corners ahead, the last
+// answer's outcome and what it moves by.
+std::string FollowerState(Vantor::Games::QuestBattle::Characters::AstarAI* follower) {
+    char line[240];
+    MorvaEngine::Transform* target = follower->Target.Get();
+    std::string state = managed::IsAlive(target) ? "towards " + target->get_name()->ToUTF8() : "no target";
+    if (managed::IsAlive(target)) {
+        const MorvaEngine::Vector3 t = target->get_position();
+        std::snprintf(line, sizeof(line), " at %.1f %.1f", t.x, t.z);
+        state += line;
+    }
+    Pathfinding::RichPath* rich = follower->richPath.Get();
+    state += std::string(follower->IsActive ? ", active" : ", idle") + (follower->ready ? ", ready" : ", not ready") +
+             (rich == nullptr                                                            ? ", no path"
+              : managed::As<Pathfinding::RichFunnel*>(rich->GetCurrentPart()) != nullptr ? ", on its path"
+                                                                                         : ", its path done") +
+             (follower->lastCorner ? ", last corner ahead" : "");
+    const int32_t corners = follower->buffer ? follower->buffer->Count() : 0;
+    state += ", " + std::to_string(corners) + " corner(s)";
+    for (int32_t i = 0; i < corners && i < 2; ++i) {
+        const MorvaEngine::Vector3 c = (*follower->buffer)[i];
+        std::snprintf(line, sizeof(line), " %.1f %.1f", c.x, c.z);
+        state += line;
+    }
+    Pathfinding::Seeker* seeker = follower->seeker.Get();
+    Pathfinding::Path* last = managed::IsAlive(seeker) ? seeker->GetCurrentPath() : nullptr;
+    if (last != nullptr) {
+        const MorvaEngine::Vector3 e = last->endPoint;
+        std::snprintf(
+            line, sizeof(line), ", last answer %s%s, ending at %.1f %.1f with %d corner(s)",
+            !last->IsDone() ? "waiting"
+            : last->error   ? "failed: "
+                            : "found",
+            last->IsDone() && last->error && last->errorLog != nullptr ? last->errorLog->ToUTF8().c_str() : "", e.x,
+            e.z, last->vectorPath ? last->vectorPath->Count() : 0);
+        state += line;
+    }
+    std::snprintf(line, sizeof(line), ", moving %.3f %.3f, speed %.2f, velocity %.2f", follower->MovingDirection.x,
+                  follower->MovingDirection.z, follower->Speed, follower->velocity.get_magnitude());
+    return state + line;
+}
+}  // namespace
+
 // In a quest battle, what moves it on: the time scale, whether the party can be controlled, each character's
 // place, and each automatic player's state and target (a battle that stops says why here).
 std::string BattleState() {
@@ -489,6 +541,53 @@ std::string BattleState() {
                           enemy->IsStunned ? ", stunned" : "", enemy->IsLayingDown ? ", laying down" : "",
                           enemy->AttackerStock ? ", held" : "");
             state += line;
+            // What it measures its distance against, and whether its group has woken.
+            Characters::EnemyBrain* brain = enemy->get_Brain();
+            Characters::CharaBase* target = brain != nullptr ? brain->get_CurrentTarget() : nullptr;
+            static const char* const kStates[] = {"inside", "onside", "outside"};
+            const int distanceState = brain != nullptr ? static_cast<int>(brain->get_DistanceState()) : -1;
+            std::snprintf(line, sizeof(line), ", %s, measures %s %.2f away (%s, keeps range %d, in range %d)",
+                          enemy->IsHasFoundTarget ? "has found its target" : "has not found its target",
+                          managed::IsAlive(target) ? target->get_gameObject()->get_name()->ToUTF8().c_str() : "nobody",
+                          brain != nullptr ? brain->get_TargetDistance() : -1.0f,
+                          distanceState >= 0 && distanceState < 3 ? kStates[distanceState] : "no brain",
+                          brain != nullptr ? static_cast<int>(brain->get_KeepDistanceType()) : -1,
+                          brain != nullptr ? static_cast<int>(brain->get_CurrentDistanceType()) : -1);
+            state += line;
+            if (managed::IsAlive(target) && target->IsDead) state += " (fallen)";
+            if (EnemyGroupController* group = enemy->get_EnemyGroupController(); managed::IsAlive(group)) {
+                const MorvaEngine::Vector3 g = group->get_transform()->get_position();
+                std::snprintf(line, sizeof(line), ", its group at %.1f %.1f %s", g.x, g.z,
+                              group->HasFoundTarget ? "awake" : "not awake");
+                state += line;
+            }
+        }
+    }
+    // The follow camera: where it looks, whether it follows the party, and where the controlled character stands
+    // in its view (a character at the view's edge is held there), with what the character moves by.
+    Cameras::FollowPlayable* follow = Cameras::FollowPlayable::get_Instance();
+    Vantor::Managers::PlayablesManager* party = Vantor::Managers::PlayablesManager::get_Instance();
+    Characters::Playable* controlled = party != nullptr ? party->get_Playable() : nullptr;
+    if (managed::IsAlive(follow) && follow->get_Camera() != nullptr) {
+        MorvaEngine::Camera* camera = follow->get_Camera();
+        const MorvaEngine::Vector3 look = follow->PointToLookAt;
+        std::snprintf(line, sizeof(line), "; camera looks at %.1f %.1f%s%s", look.x, look.z,
+                      follow->IsEnabled ? "" : ", not following",
+                      Vantor::Utils::LayersUtils::LayerCullingIncludes(camera, MORVA_LITERAL("Playable"))
+                          ? ""
+                          : ", the party's layer hidden");
+        state += line;
+        if (managed::IsAlive(controlled)) {
+            const MorvaEngine::Vector3 v = camera->WorldToViewportPoint(controlled->get_transform()->get_position());
+            auto* body = controlled->GetComponent<MorvaEngine::Rigidbody>();
+            const MorvaEngine::Vector3 b = body != nullptr ? body->get_velocity() : MorvaEngine::Vector3{};
+            std::snprintf(line, sizeof(line),
+                          ", the controlled character at %.2f %.2f of the view, moving %.2f %.2f (body %.2f %.2f, "
+                          "speed %.2f)%s%s%s",
+                          v.x, v.y, controlled->velocityMove.x, controlled->velocityMove.z, b.x, b.z, controlled->Speed,
+                          controlled->IsEnabled ? "" : ", disabled", controlled->IsStunned ? ", stunned" : "",
+                          controlled->IsDead ? ", fallen" : "");
+            state += line;
         }
     }
     auto* autos = MorvaEngine::Object::FindObjectsOfType<Characters::AutoModeAI>();
@@ -510,12 +609,31 @@ std::string BattleState() {
                  (a->boxManager && a->boxManager->AllBoxesHasBeenOpened ? ", boxes done" : "") +
                  (a->boxManager ? ", " + std::to_string(a->boxManager->get_mapBoxes()->Count()) + " boxes" : "") +
                  (a->eventsManager && a->eventsManager->get_MainEventBox() != nullptr ? ", an end event" : "");
+        if (follower != nullptr) state += "; its path: " + FollowerState(follower);
         if (managed::IsAlive(playable) && a->closestObject) {
+            // What stands between the character and its target, at knee height.
+            MorvaEngine::Vector3 from = playable->get_transform()->get_position();
+            MorvaEngine::Vector3 to = a->closestObject->get_transform()->get_position();
+            from.y = to.y = 0.5f;
+            const MorvaEngine::Vector3 way = to - from;
+            auto* hits = MorvaEngine::Physics::RaycastAll(from, way.get_normalized(), way.get_magnitude(),
+                                                          MorvaEngine::Physics::kAllLayers);
+            std::string between;
+            for (int32_t h = 0; hits != nullptr && h < hits->Length(); ++h) {
+                MorvaEngine::Transform* hit = (*hits)[h].get_transform();
+                if (hit == nullptr || hit == playable->get_transform() || hit == a->closestObject->get_transform())
+                    continue;
+                const MorvaEngine::Vector3 at = (*hits)[h].get_point();
+                std::snprintf(line, sizeof(line), "%s%s (layer %d) at %.1f %.1f", between.empty() ? "" : ", ",
+                              hit->get_name()->ToUTF8().c_str(), hit->get_gameObject()->get_layer(), at.x, at.z);
+                between += line;
+            }
             std::snprintf(line, sizeof(line), " %.2f away, reaches %.2f (normal attack %.2f)",
                           MorvaEngine::Vector3::Distance(playable->get_transform()->get_position(),
                                                          a->closestObject->get_transform()->get_position()),
                           a->GetLongestAttackRange(), a->GetLongestNormalAttackRange());
             state += line;
+            state += "; between it and its target: " + (between.empty() ? std::string("nothing") : between);
         }
     }
     return state;
