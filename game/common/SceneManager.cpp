@@ -210,6 +210,10 @@ void SceneManager::LoadSceneLevel(Scenes scene) {
             background->UpdateBgActive(scene);
         }
     }
+    // The popups die with the level, and with them what their openers handed over for them: kept, the last
+    // popup's callback would hold its opener's screen (view models, views) across every later screen.
+    actionComplete = nullptr;
+    actionCompletePopupScene = nullptr;
     MorvaEngine::Application::LoadLevel(SceneName(scene));
     Pellings::ResourceManager::KillByLifetime(Pellings::LifeTimeEnum::OnLevelChange);
     MorvaEngine::Resources::UnloadUnusedAssets();

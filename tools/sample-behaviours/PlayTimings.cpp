@@ -32,8 +32,9 @@ void PlayTimings::Stepped(const std::string& step) {
     m_WindowStart = m_Frames.size();
 }
 
-void PlayTimings::Frame(const PlayFrame& frame) {
+bool PlayTimings::Frame(const PlayFrame& frame) {
     const size_t index = m_Frames.size();
+    bool settledHere = false;
     m_Frames.push_back(frame);
     // An opening that another of its kind replaced before it settled ends unsettled.
     auto open = [&](std::string what, bool screen) {
@@ -81,10 +82,20 @@ void PlayTimings::Frame(const PlayFrame& frame) {
             continue;
         }
         Settle(opening, index);
+        settledHere = true;
         // What opens after this was waited for from here on, until the next step acts.
         m_WindowStart = index + 1;
         it = m_Open.erase(it);
     }
+    return settledHere;
+}
+
+void PlayTimings::SettledFrameManaged(double bytes) {
+    if (m_Frames.empty()) return;
+    const size_t last = m_Frames.size() - 1;
+    m_Frames[last].managedBytes = bytes;
+    for (Opening& opening : m_Openings)
+        if (opening.settled && opening.lastFrame == last) opening.managedBytes = bytes;
 }
 
 void PlayTimings::Settle(Opening& opening, size_t frame) {
@@ -387,7 +398,12 @@ void PlayTimingsTurn() {
         frame.residentBytes = ResidentBytes();
         frame.managedBytes = double(managed::GetHeapBytesInUse());
     }
-    s_Timings.Frame(frame);
+    if (s_Timings.Frame(frame)) {
+        // What the heap holds live, not what garbage it gathered since the last collection: the play's own work.
+        PlayToolSection section;
+        managed::Collect();
+        s_Timings.SettledFrameManaged(double(managed::GetHeapBytesInUse()));
+    }
 }
 
 void FinishPlayTimings(const std::function<void(const std::string&)>& say, const std::string& folder) {

@@ -3,7 +3,8 @@
 // until it has settled (nothing moving, the screen or popup showing), as main-thread CPU and wall time, with the wall
 // time that waited on a request to the server or on a download shown apart. Over the whole run: the frame times'
 // median, 99th percentile and worst, and the frames over 33 ms outside level loads, each named by its screen. Each
-// settled opening also shows the process's resident memory and the managed heap in use as it settled. The
+// settled opening also shows the process's resident memory and the managed heap live after a collection as it
+// settled (the run collects once for each frame an opening settles in, outside the frame's account). The
 // play driver feeds it one turn a frame; at the play's end a short table goes to the console and a CSV beside the
 // pictures.
 
@@ -28,7 +29,8 @@ struct PlayFrame {
     bool loadingScreen = false;
     bool network = false;   // a request to the server was in flight or queued
     bool download = false;  // a download was in flight
-    // Read on settled frames only (0 otherwise): the process's resident memory and the managed heap in use.
+    // Read on settled frames only (0 otherwise): the process's resident memory and the managed heap in use (in a
+    // frame an opening settled in, what a collection left live: `SettledFrameManaged`).
     double residentBytes = 0;
     double managedBytes = 0;
 };
@@ -74,7 +76,10 @@ class PlayTimings {
   public:
     // A step has acted: what opens next is its doing.
     void Stepped(const std::string& step);
-    void Frame(const PlayFrame& frame);
+    // Whether an opening settled in this frame.
+    bool Frame(const PlayFrame& frame);
+    // The managed heap as a collection after the last frame left it: that frame's figure and its settled openings'.
+    void SettledFrameManaged(double bytes);
     // The run has ended: what has not settled is counted up to the last frame.
     void End();
 

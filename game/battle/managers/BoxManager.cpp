@@ -47,6 +47,8 @@ void BoxManager::Reset() {
         MorvaEngine::Object::Destroy(own->GetChild(i)->get_gameObject());
 }
 
+void BoxManager::OnDestroy() { mapBoxes = managed::New<MapBoxList>(); }
+
 void BoxManager::InstantiateItem(Vector3 position, float angleY, Model::Orvels::MQuestBoxModel* questBoxModel,
                                  Model::BlockBox box) {
     AllBoxesHasBeenOpened = false;
@@ -142,6 +144,7 @@ MORVA_BIND(Vantor::Managers::BoxManager) {
     MORVA_STATIC_FIELD(mapBoxes);
     MORVA_GETTER(mapBoxes);
     MORVA_METHOD(Reset);
+    MORVA_METHOD(OnDestroy);
     MORVA_METHOD(InstantiateItem).Params("position, angleY, questBoxModel, box");
     MORVA_METHOD(GetClosestBox).Params("position");
     MORVA_METHOD(GetMapItemsInRadius).Params("center, radius");

@@ -44,6 +44,9 @@ class BoxManager : public MorvaEngine::MonoBehaviour {
 
     // A new empty list and every child object gone; AllBoxesHasBeenOpened stays as it was.
     void Reset();
+    // The boxes go with the manager's level: the list the queries walk is emptied, so it neither names destroyed
+    // boxes to the next battle nor holds the old battle (each box's handler reaches the manager and its managers).
+    void OnDestroy();
     void InstantiateItem(Vector3 position, float angleY, Model::Orvels::MQuestBoxModel* questBoxModel,
                          Model::BlockBox box);
     // The nearest box in full 3-D distance (the earliest of equals), inactive ones included; null when none.

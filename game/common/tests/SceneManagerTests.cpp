@@ -15,6 +15,8 @@
 #include "game/common/World.h"
 #include "game/common/tests/SceneWorld.h"
 #include "platform/managed/Delegate.h"
+#include "platform/managed/GCHandle.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/Application.h"
 #include "scripting-api/object/GameObject.h"
@@ -220,6 +222,45 @@ TEST_F(SceneMoveTest, LeavingAPopupForAFullScreenStacksTheScreenUnderIt) {
     Manager()->BackScene();
     Run(0.3);
     EXPECT_EQ(Manager()->get_CurrentScene(), Scenes::MyPage);
+}
+
+// An opener whose callback alone holds `count` objects, watched through weak handles (made out of the test's frame,
+// so no stale slot of it keeps them).
+[[gnu::noinline]] SceneManager::ParameterAction* HoldingOpener(int32_t count, std::vector<uint32_t>& weak) {
+    auto* held = managed::Array<System::Object*>::New(count);
+    for (int32_t i = 0; i < count; ++i) {
+        (*held)[i] = managed::Array<int32_t>::New(4);
+        weak.push_back(managed::NewWeakGCHandle((*held)[i]));
+    }
+    return managed::NewDelegate<SceneManager::ParameterAction>(
+        [held](SceneParameter*) { Events().push_back("opener of " + std::to_string(held->Length())); });
+}
+
+int LiveTargets(const std::vector<uint32_t>& weak) {
+    int live = 0;
+    for (uint32_t handle : weak) live += managed::GetGCHandleTarget(handle) != nullptr ? 1 : 0;
+    return live;
+}
+
+// The popups die with their level, and so does what their openers handed over for them: the last popup's callback
+// holds its opener's screen until the next full-screen move, never across it.
+TEST_F(SceneMoveTest, APopupsCallbackGoesWithItsLevel) {
+    Arrive("MyPage");
+    std::vector<uint32_t> weak;
+    Manager()->NextScene(Scenes::LoginBonusBeginner, nullptr, HoldingOpener(8, weak), false);
+    Run(0.7);
+    Manager()->BackScene();
+    Run(0.5);
+    EXPECT_EQ(Manager()->get_CurrentScene(), Scenes::MyPage);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"start LoginBonusBeginner", "opener of 8"}));
+
+    Manager()->NextScene(Scenes::Shop, nullptr, nullptr, true);
+    CompleteChange();
+    EXPECT_EQ(LoadedLevel(), "Shop");
+    managed::Collect();
+    // The stack scan is conservative: one may be kept by a stale slot, never the lot.
+    EXPECT_LE(LiveTargets(weak), 1);
+    for (uint32_t handle : weak) managed::FreeGCHandle(handle);
 }
 
 TEST_F(SceneMoveTest, TransitionCallbacksServeOneMoveEach) {

@@ -101,6 +101,18 @@ LimitBreakViewModel::LimitBreakViewModel(CharacterModel* baseCharacter)
       MovingToSlot(managed::New<Pinwale::BindableObject<bool>>()),
       MovingToList(managed::New<Pinwale::BindableObject<bool>>()) {}
 
+void LimitBreakViewModel::UnBindAll() {
+    AnimeState->UnBindAll();
+    BaseCharacter->UnBindAll();
+    SelectedCharacters->UnBindAll();
+    MaterialCharacters->UnBindAll();
+    CharacterStorageSize->UnBindAll();
+    LimitBreakMaxFlg->UnBindAll();
+    ErrorString->UnBindAll();
+    MovingToSlot->UnBindAll();
+    MovingToList->UnBindAll();
+}
+
 // --- LimitBreakSimulator ---
 
 LimitBreakSimulator::Result LimitBreakSimulator::Simulate(MaterialList* materials) {

@@ -55,6 +55,9 @@ class LimitBreakViewModel : public System::Object {
     Pinwale::BindableObject<System::String*>* ErrorString = nullptr;
     Pinwale::BindableObject<bool>* MovingToSlot = nullptr;
     Pinwale::BindableObject<bool>* MovingToList = nullptr;
+
+    // The tab's views let go of the model as their screen ends (the commands keep it until the tab opens again).
+    void UnBindAll();
 };
 
 class LimitBreakSimulator : public System::Object {
@@ -178,6 +181,7 @@ class LimitBreakApiCommand : public System::Object {
     void RequestLimitBreak();
     void SetParentObject(MorvaEngine::GameObject* gameObject);
     static void OpenNotEnoughCoinDialog();
+    LimitBreakViewModel* get_ViewModel() const { return viewModel.Get(); }
 
   private:
     void OnSuccess(Model::LimitBreakExecuteResponse* response);

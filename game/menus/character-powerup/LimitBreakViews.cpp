@@ -1143,6 +1143,10 @@ void LimitBreakScene::Initialize(MorvaEngine::Texture* texture) {
     LimitBreakViewCommand::get_Instance()->SetLimitBreakMaxFlg(character->get_LimitBreakLevel() == 4);
 }
 
+void LimitBreakScene::OnDestroy() {
+    if (LimitBreakViewModel* model = requestCommand ? requestCommand->get_ViewModel() : nullptr) model->UnBindAll();
+}
+
 MORVA_BIND(UIManager) {
     MORVA_FIELD(AnimationController);
     MORVA_FIELD(CharactersView);
@@ -1278,6 +1282,7 @@ MORVA_BIND(LimitBreakScene) {
     MORVA_FIELD(uiManager);
     MORVA_FIELD(requestCommand, managed::FieldAttr::Private);
     MORVA_METHOD(Initialize).Params("limitBreakTexture");
+    MORVA_METHOD(OnDestroy);
 }
 
 }  // namespace Vantor::Menus::LimitBreak

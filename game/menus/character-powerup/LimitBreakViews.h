@@ -337,6 +337,9 @@ class LimitBreakScene : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Vantor.Menus.LimitBreak", LimitBreakScene, MorvaEngine::MonoBehaviour)
   public:
     void Initialize(MorvaEngine::Texture* limitBreakTexture);
+    // The tab's views go with the screen: the view model, which both commands keep reachable until the tab opens
+    // again, drops their bindings, so it no longer holds the old screen's cells and views.
+    void OnDestroy();
 
     managed::Ref<UIManager> uiManager;
     managed::Ptr<LimitBreakApiCommand> requestCommand;

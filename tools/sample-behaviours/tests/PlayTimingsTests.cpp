@@ -124,6 +124,33 @@ TEST(PlayTimingsTest, AnOpeningsMemoryIsTheReadingOfTheFrameItSettledIn) {
     EXPECT_NE(t.Csv().find(",no,"), std::string::npos);
 }
 
+// The run collects once in each frame an opening settles in, and that frame's opening takes the live heap the
+// collection left instead of the garbage-laden reading; frames that settle nothing ask for no collection.
+TEST(PlayTimingsTest, AnOpeningsManagedHeapIsWhatTheCollectionInItsSettledFrameLeft) {
+    constexpr double kMB = 1024.0 * 1024.0;
+    auto at = [&](PlayFrame f, double managed) {
+        f.residentBytes = 100 * kMB;
+        f.managedBytes = managed * kMB;
+        return f;
+    };
+    PlayTimings t;
+    EXPECT_FALSE(t.Frame(at(F("Home", 0.016, 0.004, false), 0)));
+    EXPECT_TRUE(t.Frame(at(F("Home", 0.016, 0.004, true), 30)));
+    t.SettledFrameManaged(6 * kMB);
+    EXPECT_FALSE(t.Frame(at(F("Home", 0.016, 0.004, true), 31)));  // nothing left to settle
+    t.Stepped("tap \"Quest\"");
+    EXPECT_FALSE(t.Frame(at(F("Quest", 0.016, 0.004, false), 0)));
+    EXPECT_TRUE(t.Frame(at(F("Quest", 0.016, 0.004, true), 44)));
+    t.SettledFrameManaged(7.5 * kMB);
+    t.End();
+    ASSERT_EQ(t.Openings().size(), 2u);
+    EXPECT_DOUBLE_EQ(t.Openings()[0].managedBytes, 6 * kMB);
+    EXPECT_DOUBLE_EQ(t.Openings()[1].managedBytes, 7.5 * kMB);
+    EXPECT_DOUBLE_EQ(t.Frames()[1].managedBytes, 6 * kMB);
+    EXPECT_DOUBLE_EQ(t.Frames()[2].managedBytes, 31 * kMB);
+    EXPECT_NE(t.Table()[2].find(" 100.0     7.5 "), std::string::npos) << t.Table()[2];
+}
+
 // A frame that began under a battle's loading screen is the battle's load as a player sees it: not slow however long,
 // and marked so in the frame table beside the engine's level loads.
 TEST(PlayTimingsTest, FramesUnderABattlesLoadingScreenAreNoSlowFrames) {

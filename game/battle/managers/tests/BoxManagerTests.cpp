@@ -3,10 +3,15 @@
 // and a box of any content leaves the list and is reported, the opened flag surviving a reset.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "game/battle/managers/BoxManager.h"
 #include "game/battle/quest/MapBox.h"
 #include "platform/managed/Delegate.h"
+#include "platform/managed/GCHandle.h"
 #include "platform/managed/List.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
@@ -90,6 +95,31 @@ TEST_F(BoxManagerTest, AnyContentLeavesTheListAndTheOpenedFlagSurvivesAReset) {
     MapBox* later = Box(Vector3{0, 0, 0});
     manager_->BoxHasBeenDestroyed(later);
     EXPECT_TRUE(manager_->AllBoxesHasBeenOpened);
+}
+
+// Two unopened boxes, watched through weak handles (made out of the test's frame, so no stale slot of it keeps them).
+[[gnu::noinline]] std::vector<uint32_t> PlaceUnopened(const std::function<MapBox*(Vector3)>& box) {
+    std::vector<uint32_t> weak;
+    for (float x : {1.0f, 2.0f}) weak.push_back(managed::NewWeakGCHandle(box(Vector3{x, 0, 0})));
+    return weak;
+}
+
+// A battle left with boxes unopened: its level goes, and so do its boxes from the list the next battle's queries walk
+// (until its map builder's reset), and with them the old battle that each box's handler reached.
+TEST_F(BoxManagerTest, TheListForgetsTheBoxesOfAManagerThatIsGone) {
+    std::vector<uint32_t> weak = PlaceUnopened([this](Vector3 at) { return Box(at); });
+    ASSERT_EQ(BoxManager::get_mapBoxes()->Count(), 2);
+    MorvaEngine::Object::DestroyImmediate(manager_->get_gameObject());
+    manager_ = nullptr;
+    EXPECT_EQ(BoxManager::get_mapBoxes()->Count(), 0);
+    EXPECT_EQ(BoxManager::GetClosestBox(Vector3{0, 0, 0}), nullptr);
+    EXPECT_EQ(BoxManager::GetMapItemsInRadius(Vector3{0, 0, 0}, 5.0f)->Count(), 0);
+    managed::Collect();
+    int live = 0;
+    for (uint32_t handle : weak) live += managed::GetGCHandleTarget(handle) != nullptr ? 1 : 0;
+    // The stack scan is conservative: one may be kept by a stale slot, never the lot.
+    EXPECT_LE(live, 1);
+    for (uint32_t handle : weak) managed::FreeGCHandle(handle);
 }
 
 }  // namespace

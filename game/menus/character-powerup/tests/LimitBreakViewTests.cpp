@@ -19,7 +19,9 @@
 #include "game/menus/character-powerup/LimitBreakViews.h"
 #include "game/model/CharacterModel.h"
 #include "platform/managed/Delegate.h"
+#include "platform/managed/GCHandle.h"
 #include "platform/managed/List.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
@@ -79,7 +81,51 @@ class LimitBreakViewTest : public CharacterDetailWorld {
         for (MorvaEngine::Transform* t : *grid->GetChildList()) cells.push_back(t->GetComponent<CellView>());
         return cells;
     }
+    // The tab as its scene wires it, with a cell for each of four candidates; weak handles to its cells and views
+    // (made out of the test's frame, so no stale slot of it keeps them).
+    [[gnu::noinline]] GameObject* OpenTab(std::vector<uint32_t>& weak) {
+        CharacterModel* base = Chara(1, "alice");
+        auto* model = managed::New<LimitBreakViewModel>(base);
+        GameObject* tab = Node(nullptr, "LimitBreak");
+        auto* scene = tab->AddComponent<LimitBreakScene>();
+        auto* view = Part<MaterialCharactersView>(tab, "Grid");
+        view->grid = Part<UIGrid>(tab, "Cells");
+        view->Initialize(base, model->MaterialCharacters, model->SelectedCharacters);
+        LimitBreakViewCommand::Create(model);
+        scene->requestCommand = LimitBreakApiCommand::Create(base, model);
+        auto* all = managed::New<CharacterList>();
+        for (int32_t id : {2, 3, 4, 5}) all->Add(Chara(id, "bob"));
+        model->MaterialCharacters->Edit(all);
+        for (CellView* cell : Cells(view->grid.Get())) weak.push_back(managed::NewWeakGCHandle(cell));
+        weak.push_back(managed::NewWeakGCHandle(view));
+        return tab;
+    }
+    static int LiveTargets(const std::vector<uint32_t>& weak) {
+        int live = 0;
+        for (uint32_t handle : weak) live += managed::GetGCHandleTarget(handle) != nullptr ? 1 : 0;
+        return live;
+    }
 };
+
+// Both commands stay reachable through their Instance until the tab opens again, and with them the view model; the
+// closed screen's views and cells, which only that screen held, no longer hang on the model's bindings.
+TEST_F(LimitBreakViewTest, TheClosedTabsCellsAreCollectedWhileItsCommandsKeepTheModel) {
+    ServeCell();
+    std::vector<uint32_t> weak;
+    GameObject* tab = OpenTab(weak);
+    ASSERT_EQ(weak.size(), 5u);
+    LimitBreakViewModel* model = LimitBreakViewCommand::get_Instance()->get_ViewModel();
+    EXPECT_TRUE(model->SelectedCharacters->IsBinding());
+    MorvaEngine::Object::DestroyImmediate(tab);
+    tab = nullptr;
+    managed::Collect();
+    EXPECT_EQ(LimitBreakApiCommand::get_Instance()->get_ViewModel(), model);
+    EXPECT_EQ(model->MaterialCharacters->get_Count(), 4);
+    EXPECT_FALSE(model->SelectedCharacters->IsBinding());
+    // The stack scan is conservative: one may be kept by a stale slot, never the lot.
+    EXPECT_LE(LiveTargets(weak), 1);
+    for (uint32_t handle : weak) managed::FreeGCHandle(handle);
+}
 
 TEST_F(LimitBreakViewTest, ThePreviewSpansOneBarPerLevelAndBarsPastTheListAreNotDrawn) {
     LimitBreakGaugeView* gauge = Gauge(4);
