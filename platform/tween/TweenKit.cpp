@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Time/TimeManager.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
@@ -378,6 +380,17 @@ inline bool Lives(const MorvaEngine::Object* object) {
     return object != nullptr && (object->m_MorvaRuntimeReferenceData.cachedPtr != nullptr || managed::IsAlive(object));
 }
 
+// A scale step's write: to the bound transform itself, as the scripting API's setter ends up writing it (a bound
+// wrapper's native pointer is what the setter's dereference takes), without the API's layers; an unbound wrapper
+// goes through the setter.
+inline void WriteLocalScale(MorvaEngine::Transform* transform, const Vector3& value) {
+    const ScriptingReferenceData& data = transform->m_MorvaRuntimeReferenceData;
+    if (data.instanceID != 0 && data.cachedPtr != nullptr)
+        static_cast<Morva::Transform*>(data.cachedPtr)->SetLocalScale(Vector3f(value.x, value.y, value.z));
+    else
+        transform->set_localScale(value);
+}
+
 inline MorvaEngine::Transform* TweenRunner::GetKeptTransform() {
     // A transform replaced on the object (or gone with it) is asked for again.
     if (!Lives(transform_.Get())) transform_ = get_transform();
@@ -439,7 +452,7 @@ void TweenRunner::Update() {
         // A value tween moves nothing: its one value goes to the update message.
         if (!SendValue(last ? endValue_.x : startValue_.x + (endValue_.x - startValue_.x) * f)) return;
     } else if (kind_ == TweenKind::Scale) {
-        GetKeptTransform()->set_localScale(last ? endValue_ : startValue_ + (endValue_ - startValue_) * f);
+        WriteLocalScale(GetKeptTransform(), last ? endValue_ : startValue_ + (endValue_ - startValue_) * f);
         if (!SendUpdate()) return;
     } else if (!Apply(fraction, f, last)) {
         return;

@@ -99,8 +99,9 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
         float from = 0.0f, to = 0.0f;
     };
 
-    // The update message's name; with the step's state below, what a step reads lies in the object's first four
-    // cache lines (a frame steps every running tween, so each line a tween touches is a fetch a frame).
+    // The update message's name; with the step's state below, what a step reads lies in the object's first two
+    // cache lines, and a step with an update message reads the kept record in the next two (a frame steps every
+    // running tween, so each line a tween touches is a fetch a frame).
     System::String* onUpdate = nullptr;
 
   private:
@@ -109,13 +110,13 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
     bool ended_ = false;
     double createdRealTime_ = 0.0;
     double gameElapsed_ = 0.0;
-    int32_t createdFrame_ = 0;
-    uint32_t shakeSeed_ = 0;
-    Settings settings_;
     managed::Ref<MorvaEngine::Transform> transform_;
     managed::Ref<MorvaEngine::GameObject> gameObject_;
     Vector3 startValue_{0.0f, 0.0f, 0.0f};
     Vector3 endValue_{0.0f, 0.0f, 0.0f};
+    int32_t createdFrame_ = 0;
+    uint32_t shakeSeed_ = 0;
+    Settings settings_;  // its first fields (what a step reads) end the second line
     // The update message's receivers from the step before (the name and receivers it holds stay alive with it).
     KeptScriptMessage updateKept_;
 
