@@ -213,7 +213,18 @@ void WindowView::Next() {
     if (line->get_Count() > 0) {
         if (!windowLaidOut) KeepWindowLayout(page);
         TheaterTextCharacter* character = line->Dequeue();
-        displayLabel->set_text(String::Concat(displayLabel->get_text(), character->ToString()));
+        // The shown text with the character's text after it, made as one new string (the character's text had been
+        // a string of its own every frame); a character with no text leaves the shown one as it is.
+        String* shown = displayLabel->get_text();
+        static std::u16string typed;  // main thread only; kept for its capacity
+        typed.clear();
+        if (shown != nullptr) typed.assign(shown->View());
+        const size_t before = typed.size();
+        character->AppendText(typed);
+        if (typed.size() == before)
+            displayLabel->set_text(String::IsNullOrEmpty(shown) ? String::Empty() : shown);
+        else
+            displayLabel->set_text(String::NewUtf16(typed));
     }
     if (line->get_Count() == 0) {
         ++shownLine;
