@@ -1,9 +1,9 @@
 #include "platform/managed/Runtime.h"
 
 #include <gc/gc.h>
+#include <gc/gc_mark.h>
 #include <pthread.h>
 #if defined(MORVA_ADDRESS_SANITIZER)
-#include <gc/gc_mark.h>
 #include <sanitizer/lsan_interface.h>
 
 #include <algorithm>
@@ -283,6 +283,16 @@ void Collect() { GC_gcollect(); }
 size_t GetHeapBytesInUse() {
     const size_t size = GC_get_heap_size(), free = GC_get_free_bytes();
     return size > free ? size - free : 0;
+}
+
+size_t CollectLiveBytes() {
+    GC_gcollect();  // the marks the walk below reads are this collection's
+    size_t bytes = 0;
+    GC_alloc_lock();
+    GC_enumerate_reachable_objects_inner([](void*, size_t size, void* sum) { *static_cast<size_t*>(sum) += size; },
+                                         &bytes);
+    GC_alloc_unlock();
+    return bytes;
 }
 
 void RunPendingFinalizers() {

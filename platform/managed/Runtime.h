@@ -46,6 +46,9 @@ void Collect();
 // The collected heap's bytes in use (its size less its free bytes): what the managed objects, live or not yet
 // collected, take.
 size_t GetHeapBytesInUse();
+// A full collection, then the bytes of the objects it left reachable: what lives, without the free room of the
+// blocks that hold it.
+size_t CollectLiveBytes();
 // Collects, lets the finalizer thread run everything pending and waits until it has.
 void RunPendingFinalizers();
 // The leak checker of the address-sanitizer build does not look into the collector's heap, so the C++ members of

@@ -401,8 +401,7 @@ void PlayTimingsTurn() {
     if (s_Timings.Frame(frame)) {
         // What the heap holds live, not what garbage it gathered since the last collection: the play's own work.
         PlayToolSection section;
-        managed::Collect();
-        s_Timings.SettledFrameManaged(double(managed::GetHeapBytesInUse()));
+        s_Timings.SettledFrameManaged(double(managed::CollectLiveBytes()));
     }
 }
 

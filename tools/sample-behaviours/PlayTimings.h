@@ -3,7 +3,7 @@
 // until it has settled (nothing moving, the screen or popup showing), as main-thread CPU and wall time, with the wall
 // time that waited on a request to the server or on a download shown apart. Over the whole run: the frame times'
 // median, 99th percentile and worst, and the frames over 33 ms outside level loads, each named by its screen. Each
-// settled opening also shows the process's resident memory and the managed heap live after a collection as it
+// settled opening also shows the process's resident memory and the managed objects live after a collection as it
 // settled (the run collects once for each frame an opening settles in, outside the frame's account). The
 // play driver feeds it one turn a frame; at the play's end a short table goes to the console and a CSV beside the
 // pictures.
@@ -30,7 +30,7 @@ struct PlayFrame {
     bool network = false;   // a request to the server was in flight or queued
     bool download = false;  // a download was in flight
     // Read on settled frames only (0 otherwise): the process's resident memory and the managed heap in use (in a
-    // frame an opening settled in, what a collection left live: `SettledFrameManaged`).
+    // frame an opening settled in, the bytes of the objects a collection left live: `SettledFrameManaged`).
     double residentBytes = 0;
     double managedBytes = 0;
 };

@@ -304,6 +304,50 @@ namespace {
 __attribute__((noinline)) void TargetGarbage(System::WeakReference* ref) { ref->set_Target(MakeChain(1)); }
 }  // namespace
 
+namespace {
+constexpr int32_t kLiveTestArrays = 8;
+constexpr int32_t kLiveTestBytes = 512 << 10;  // each
+// Made in frames of their own, so no stale copy of the arrays' addresses stays in the test's frame; `strong` keeps
+// them (when given), `weak` follows them.
+__attribute__((noinline)) void MakeArrays(std::vector<uint32_t>* strong, std::vector<uint32_t>& weak) {
+    for (int32_t i = 0; i < kLiveTestArrays; ++i) {
+        Array<uint8_t>* bytes = Array<uint8_t>::New(kLiveTestBytes);
+        if (strong != nullptr) strong->push_back(NewGCHandle(bytes));
+        weak.push_back(NewWeakGCHandle(bytes));
+    }
+}
+int Reachable(const std::vector<uint32_t>& weak) {
+    int n = 0;
+    for (uint32_t handle : weak) n += GetGCHandleTarget(handle) != nullptr ? 1 : 0;
+    return n;
+}
+}  // namespace
+
+// What lives, not what the heap holds: kept arrays count whole, garbage made since the last collection nothing (the
+// stack scan is conservative, so a stale word may keep some: those count, as the collector keeps them), and the kept
+// arrays once let go nothing more.
+TEST_F(Collector, LiveBytesAreWhatACollectionLeftReachable) {
+    const size_t before = CollectLiveBytes();
+    std::vector<uint32_t> strong, kept, dropped;
+    MakeArrays(&strong, kept);
+    MakeArrays(nullptr, dropped);
+    auto expectCounts = [&](size_t live, int arrays) {
+        EXPECT_GE(live + kLiveTestBytes / 2, before + size_t(arrays) * kLiveTestBytes);
+        EXPECT_LT(live, before + size_t(arrays) * kLiveTestBytes + kLiveTestBytes / 2);
+    };
+    const size_t held = CollectLiveBytes();
+    EXPECT_EQ(Reachable(kept), kLiveTestArrays);
+    EXPECT_LE(Reachable(dropped), kLiveTestArrays / 2);
+    expectCounts(held, Reachable(kept) + Reachable(dropped));
+    for (uint32_t handle : strong) FreeGCHandle(handle);
+    ScrubStack();
+    const size_t after = CollectLiveBytes();
+    EXPECT_LE(Reachable(kept), kLiveTestArrays / 2);
+    expectCounts(after, Reachable(kept) + Reachable(dropped));
+    for (uint32_t handle : kept) FreeGCHandle(handle);
+    for (uint32_t handle : dropped) FreeGCHandle(handle);
+}
+
 TEST_F(Collector, WeakReferenceFollowsItsTargetUntilCollected) {
     Node* kept = MakeChain(1);
     auto* strongRef = New<System::WeakReference>(kept);
