@@ -220,9 +220,9 @@ grep -q "^logged 0 errors, 0 assertions, 0 exceptions" "$work/run.txt" ||
 grep -qE '^window: [0-9]+ frames shown, [0-9.]+% on time, the longest gap [0-9]+ ms; input read at most [0-9]+ ms after it arrived$' \
     "$work/run.txt" && grep -qE '^window: [0-9]+ late frames: [0-9]+ ms waiting for the refresh, [0-9]+ ms reading events, [0-9]+ ms of the frames. work, [0-9]+ ms copying, [0-9]+ ms swapping; the longest gap: ([0-9]+, ){4}[0-9]+ ms$' \
     "$work/run.txt" || { echo "the window run's close has no pacing lines:"; lines; exit 1; }
-# On Xvfb's software rasteriser the frames reach the window through shared memory, not the socket-bound swap (the
-# pictures compared above were shown so).
-grep -qE '^window: [1-9][0-9]* frames through shared memory, [0-9]+ copied and swapped$' "$work/run.txt" ||
+# On Xvfb's software rasteriser the frames reach the window through shared memory, not the socket-bound swap, read
+# and shown by the presenting thread (the pictures compared above were shown so).
+grep -qE '^window: [1-9][0-9]* frames through shared memory \([1-9][0-9]* of them read and shown on the presenting thread\), [0-9]+ copied and swapped$' "$work/run.txt" ||
     { echo "the window's frames were not shown through shared memory:"; grep '^window: ' "$work/run.txt"; exit 1; }
 # The pacing line goes into the summary of the pass that runs this test (scripts/test.sh names the file).
 if [ -n "${MORVA_CI_FIGURES:-}" ]; then

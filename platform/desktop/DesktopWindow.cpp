@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "platform/desktop/PresentingThread.h"
 #include "platform/desktop/X11Errors.h"
 #include "platform/desktop/X11Presenter.h"
 #include "platform/ios/Application.h"
@@ -78,10 +80,15 @@ struct WindowState {
     int presentedW = 0, presentedH = 0;
     // On a software rasteriser under X11 the frame is read once and shown through shared memory (the window
     // system's software swap writes each frame through the X socket and blocks on the server reading it);
-    // MORVA_WINDOW_PRESENT=swap keeps the blit and the swap.
+    // MORVA_WINDOW_PRESENT=swap keeps the blit and the swap. Where the context can copy framebuffers, a thread of
+    // its own reads each frame back and shows it while the main thread goes on with the next;
+    // MORVA_WINDOW_PRESENT=inline reads and shows it on the main thread.
     X11Presenter shared;
     bool sharedWanted = false;
-    uint64_t shownShared = 0;
+    PresentingThread presenting;
+    bool presentingWanted = false;
+    bool presentingFailed = false;
+    uint64_t shownShared = 0, shownOnThread = 0;
     std::vector<uint8_t> frameRows;
     WindowShell shell;
     ios::DesktopFingers fingers;
@@ -98,13 +105,18 @@ struct WindowState {
     bool contextLost = false;             // a swap reported the context lost; a new one is made between frames
     uint64_t loseContextAt = 0;           // tests: the frame after which the context is taken away (0 never)
     bool loseContextInMovie = false;      // tests: the context is taken away as the first full-screen movie plays
-    // Pacing: the frames shown, those on time, the longest gap between two, the oldest input read.
+    // Pacing: the frames shown, those on time, the longest gap between two, the oldest input read. The frames
+    // shown and their gaps are noted by the thread that shows them, under the mutex.
+    std::mutex pacing;
     std::chrono::steady_clock::time_point lastShown;
     uint64_t shown = 0, onTime = 0;
     double longestGap = 0, oldestInput = 0;
     // Where a gap's time went: the last refresh's start and end (events read) before the present, the present's
     // start and its swap's; each late gap's parts are added up, and the longest gap's kept.
     std::chrono::steady_clock::time_point refreshStart, refreshEnd, presentStart;
+    // The main thread's: the frames presented, and when the last present ended.
+    uint64_t presented = 0;
+    std::chrono::steady_clock::time_point lastPresented;
     uint64_t late = 0;
     GapParts lateParts, longestParts;
     std::map<SDL_JoystickID, Controller> controllers;
@@ -279,6 +291,9 @@ void RebuildLostContext() {
     WindowState& w = Window();
     if (!w.contextLost || w.window == nullptr) return;
     w.contextLost = false;
+    // The presenting thread's context shares the lost one's objects: it shows what it was handed and ends, and is
+    // started again on the new context at the next present.
+    w.presenting.Stop(false);
     if (w.quadContext != nullptr) SDL_GL_DeleteContext(w.quadContext);
     w.quadContext = nullptr;
     w.quadEglContext = EGL_NO_CONTEXT;
@@ -369,7 +384,9 @@ void HandOverDisplayedPictures() {
     for (auto& done : wanted) done(rgba, width, height);
 }
 
-void NoteShown(std::chrono::steady_clock::time_point before, std::chrono::steady_clock::time_point after);
+void NoteShown(const FrameMoments& moments, std::chrono::steady_clock::time_point shown);
+void NotePresented(std::chrono::steady_clock::time_point before, std::chrono::steady_clock::time_point after);
+FrameMoments Moments();
 
 // Shows what was drawn, with the context that drew it current; then the main context is current again. A swap
 // that waited for the display's refresh paces the frames itself.
@@ -383,27 +400,42 @@ void SwapWindow(EGLContext drawing) {
         RecoverFromSwapFailure(failure);
         return;
     }
-    NoteShown(before, std::chrono::steady_clock::now());
+    NotePresented(before, std::chrono::steady_clock::now());
 }
 
-// A frame shown: its gap from the one before, in its parts (the copy ended at before, the hand-over at after).
-void NoteShown(std::chrono::steady_clock::time_point before, std::chrono::steady_clock::time_point after) {
+// The moments of the frame being presented (its present begun), the refresh it started at counted only where one
+// came since the last present ended.
+FrameMoments Moments() {
     WindowState& w = Window();
+    FrameMoments m;
+    m.interval = ios::GetFrameClock().RefreshPeriod() * std::max(1, ios::DisplayLinkFrameInterval());
+    m.presentStart = w.presentStart;
+    const bool refreshed = w.refreshStart > w.lastPresented && w.refreshEnd <= w.presentStart;
+    m.refreshStart = refreshed ? w.refreshStart : w.presentStart;
+    m.refreshEnd = refreshed ? w.refreshEnd : w.presentStart;
+    return m;
+}
+
+// A frame shown (on whichever thread showed it): its gap from the one before, in its parts. Each part is its stretch
+// of the frame's own moments within the gap (a frame handed over before the one before it was shown spent that
+// time in the pipeline, not in the gap), so the parts add up to the gap.
+void NoteShown(const FrameMoments& m, std::chrono::steady_clock::time_point shown) {
+    WindowState& w = Window();
+    std::lock_guard<std::mutex> lock(w.pacing);
     if (w.shown > 0) {
-        const double gap = std::chrono::duration<double>(after - w.lastShown).count();
-        const double interval = ios::GetFrameClock().RefreshPeriod() * std::max(1, ios::DisplayLinkFrameInterval());
-        auto seconds = [](std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
-            return std::max(0.0, std::chrono::duration<double>(to - from).count());
+        const double gap = std::chrono::duration<double>(shown - w.lastShown).count();
+        const auto from = w.lastShown;
+        auto within = [from, shown](std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+            const auto start = std::max(a, from), end = std::min(b, shown);
+            return end > start ? std::chrono::duration<double>(end - start).count() : 0.0;
         };
-        // A refresh before this frame's present that came after the last swap marks where the wait ended.
-        const bool refreshed = w.refreshStart > w.lastShown && w.refreshEnd <= w.presentStart;
         GapParts parts;
-        parts.waiting = seconds(w.lastShown, refreshed ? w.refreshStart : w.presentStart);
-        parts.events = refreshed ? seconds(w.refreshStart, w.refreshEnd) : 0;
-        parts.work = seconds(refreshed ? w.refreshEnd : w.presentStart, w.presentStart);
-        parts.copy = seconds(w.presentStart, before);
-        parts.swap = seconds(before, after);
-        if (gap <= interval * 1.5) {
+        parts.waiting = within(from, m.refreshStart);
+        parts.events = within(m.refreshStart, m.refreshEnd);
+        parts.work = within(m.refreshEnd, m.presentStart);
+        parts.copy = within(m.presentStart, m.handed);
+        parts.swap = within(m.handed, shown);
+        if (gap <= m.interval * 1.5) {
             ++w.onTime;
         } else {
             ++w.late;
@@ -413,37 +445,86 @@ void NoteShown(std::chrono::steady_clock::time_point before, std::chrono::steady
         w.longestGap = std::max(w.longestGap, gap);
     }
     ++w.shown;
-    w.lastShown = after;
+    w.lastShown = shown;
+}
+
+// The main thread's part of a frame presented on it (the copy ended at before, the hand-over at after): noted as
+// shown, the display's pictures handed over, and the present's wait for the display's refresh told to the clock.
+void NotePresented(std::chrono::steady_clock::time_point before, std::chrono::steady_clock::time_point after) {
+    WindowState& w = Window();
+    FrameMoments m = Moments();
+    m.handed = before;
+    NoteShown(m, after);
+    ++w.presented;
+    w.lastPresented = after;
     if (!w.displayedWanted.empty()) {
         w.shared.Finish();
         HandOverDisplayedPictures();
     }
-    if (w.shown == w.loseContextAt) w.contextLost = true;
+    if (w.presented == w.loseContextAt) w.contextLost = true;
     const double waited = std::chrono::duration<double>(after - before).count();
     if (waited >= ios::GetFrameClock().RefreshPeriod() / 4) ios::GetFrameClock().NoteRefreshWaitedByPresent();
 }
 
-// RGBA rows, bottom row first, as X11's true-colour rows: top row first, each pixel B, G, R, unused. Four pixels a
-// step in a vector register (the optimised build does not vectorise the plain loop), the rest one at a time.
-void RowsForX11(const uint8_t* bottomUp, int width, int height, uint8_t* rows, int stride) {
-    typedef uint32_t Pixels __attribute__((vector_size(16)));
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* from = bottomUp + size_t(height - 1 - y) * size_t(width) * 4;
-        uint8_t* to = rows + size_t(y) * size_t(stride);
-        int x = 0;
-        for (; x + 4 <= width; x += 4) {
-            Pixels rgba;
-            std::memcpy(&rgba, from + size_t(x) * 4, sizeof(rgba));
-            const Pixels bgrx = ((rgba & 0xffu) << 16) | (rgba & 0xff00u) | ((rgba >> 16) & 0xffu);
-            std::memcpy(to + size_t(x) * 4, &bgrx, sizeof(bgrx));
-        }
-        for (; x < width; ++x) {
-            uint32_t rgba;
-            std::memcpy(&rgba, from + size_t(x) * 4, 4);
-            const uint32_t bgrx = ((rgba & 0xffu) << 16) | (rgba & 0xff00u) | ((rgba >> 16) & 0xffu);
-            std::memcpy(to + size_t(x) * 4, &bgrx, 4);
+// The surface's rows as read (bottom row first) to the shell's window picture, top row first.
+void HandOverWindowPicture(const std::vector<uint8_t>& bottomUp, int width, int height) {
+    WindowState& w = Window();
+    if (!w.shell.windowPicture || bottomUp.size() != size_t(width) * size_t(height) * 4) return;
+    std::vector<uint8_t> rgba(bottomUp.size());
+    const size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(bottomUp.data() + size_t(height - 1 - y) * row, row, rgba.data() + size_t(y) * row);
+    w.shell.windowPicture(rgba, width, height);
+}
+
+// A frame the window's size handed to the presenting thread, which shows it while the next one is drawn. A frame
+// whose picture is wanted is waited for: the window's picture is the one the thread read, and the display's is
+// read once the X server has drawn it. False where the thread cannot take it; the caller then shows it itself.
+bool PresentOnPresentingThread(uint32_t renderbuffer, int width, int height) {
+    WindowState& w = Window();
+    if (!w.presentingWanted || w.presentingFailed || w.blit == nullptr) return false;
+    if (!w.presenting.IsRunning()) {
+        std::string why;
+        auto shown = [](const FrameMoments& moments, std::chrono::steady_clock::time_point at) {
+            NoteShown(moments, at);
+        };
+        if (!w.presenting.Start(w.display, w.eglContext, reinterpret_cast<PresentingThread::BlitFunction>(w.blit),
+                                &w.shared, shown, &why)) {
+            w.presentingFailed = true;
+            WarningString(("The desktop window's frames are read and shown on the main thread: " + why).c_str());
+            return false;
         }
     }
+    if (!w.shared.IsPreparedFor(w.window, width, height)) {
+        // A new window or size: the frames handed over are shown first, through what they were made for.
+        w.presenting.Drain();
+        if (!w.shared.Prepare(w.window, width, height)) return false;
+    }
+    if (!w.presenting.Hand(renderbuffer, width, height, Moments())) {
+        // No copy of the frame can be made in this context (a colour format it lacks): shown here from now on.
+        w.presentingFailed = true;
+        w.presenting.Stop(true);
+        WarningString(
+            "The desktop window's frames are read and shown on the main thread: the context cannot copy them");
+        return false;
+    }
+    ++w.shownShared;
+    ++w.shownOnThread;
+    ++w.presented;
+    w.lastPresented = std::chrono::steady_clock::now();
+    if (w.pictureWanted || !w.displayedWanted.empty()) {
+        w.presenting.Drain();
+        if (w.pictureWanted) {
+            w.pictureWanted = false;
+            HandOverWindowPicture(w.presenting.LastFrame(), width, height);
+        }
+        if (!w.displayedWanted.empty()) {
+            w.shared.Finish();
+            HandOverDisplayedPictures();
+        }
+    }
+    if (w.presented == w.loseContextAt) w.contextLost = true;
+    return true;
 }
 
 // A frame the window's size shown through shared memory: read once from the shell's surface (which waits for the
@@ -476,18 +557,12 @@ bool PresentThroughSharedMemory(uint32_t renderbuffer, int width, int height) {
     RowsForX11(w.frameRows.data(), width, height, rows, stride);
     if (w.pictureWanted) {
         w.pictureWanted = false;
-        if (w.shell.windowPicture) {
-            std::vector<uint8_t> rgba(w.frameRows.size());
-            const size_t row = size_t(width) * 4;
-            for (int y = 0; y < height; ++y)
-                std::copy_n(w.frameRows.data() + size_t(height - 1 - y) * row, row, rgba.data() + size_t(y) * row);
-            w.shell.windowPicture(rgba, width, height);
-        }
+        HandOverWindowPicture(w.frameRows, width, height);
     }
     const auto before = std::chrono::steady_clock::now();
     w.shared.Show();
     ++w.shownShared;
-    NoteShown(before, std::chrono::steady_clock::now());
+    NotePresented(before, std::chrono::steady_clock::now());
     return true;
 }
 
@@ -500,6 +575,11 @@ void PresentToWindow(uint32_t renderbuffer, int width, int height) {
     w.presentedH = height;
     int drawableW = 0, drawableH = 0;
     SDL_GL_GetDrawableSize(w.window, &drawableW, &drawableH);
+    if (w.sharedWanted && width == drawableW && height == drawableH &&
+        PresentOnPresentingThread(renderbuffer, width, height))
+        return;
+    // Shown here: the frames the thread was handed are shown first.
+    w.presenting.Drain();
     if (w.sharedWanted && width == drawableW && height == drawableH &&
         PresentThroughSharedMemory(renderbuffer, width, height))
         return;
@@ -980,7 +1060,9 @@ bool OpenWindow(const WindowOptions& options, WindowShell shell, std::string* er
     SDL_StopTextInput();
     if (x11) WatchX11Window(w.window);
     const char* present = std::getenv("MORVA_WINDOW_PRESENT");
-    w.sharedWanted = x11 && IsSoftwareRenderer() && !(present != nullptr && std::string(present) == "swap");
+    const std::string presentWay = present != nullptr ? present : "";
+    w.sharedWanted = x11 && IsSoftwareRenderer() && presentWay != "swap";
+    w.presentingWanted = w.sharedWanted && presentWay != "inline";
     w.shell = std::move(shell);
     // Tests take the context away after that many frames, or ("movie") as the first full-screen movie plays, as a
     // system may at any moment.
@@ -990,6 +1072,9 @@ bool OpenWindow(const WindowOptions& options, WindowShell shell, std::string* er
         else
             w.loseContextAt = std::strtoull(at, nullptr, 10);
     }
+    // A frame that missed its refresh is shown as soon as it is drawn; the next one starts at once rather than
+    // idling until the refresh after, which made every frame a little over an interval take two.
+    ios::GetFrameClock().SetLateFramesStartAtOnce(true);
     ios::SetWindowGLContextFactory(&WindowContextFactory);
     ios::SetWindowPresenter(&PresentToWindow);
     ios::GetMainRunLoop().SetRefreshHook(&ReadEvents);
@@ -1007,6 +1092,9 @@ bool RequestDisplayedPicture(std::function<void(const std::vector<uint8_t>& rgba
 
 std::string WindowPacingSummary() {
     WindowState& w = Window();
+    // The frames handed to the presenting thread are counted once shown.
+    w.presenting.Drain();
+    std::lock_guard<std::mutex> lock(w.pacing);
     if (w.shown == 0) return std::string();
     char line[200];
     const double share = w.shown > 1 ? 100.0 * double(w.onTime) / double(w.shown - 1) : 100.0;
@@ -1019,6 +1107,8 @@ std::string WindowPacingSummary() {
 
 std::string WindowLateFramesSummary() {
     WindowState& w = Window();
+    w.presenting.Drain();
+    std::lock_guard<std::mutex> lock(w.pacing);
     if (w.shown < 2) return std::string();
     auto ms = [](double seconds) { return seconds * 1000; };
     const GapParts& a = w.lateParts;
@@ -1035,8 +1125,11 @@ std::string WindowLateFramesSummary() {
 
 std::string WindowPresentSummary() {
     WindowState& w = Window();
+    w.presenting.Drain();
+    std::lock_guard<std::mutex> lock(w.pacing);
     if (w.shown == 0) return std::string();
-    return "window: " + std::to_string(w.shownShared) + " frames through shared memory, " +
+    return "window: " + std::to_string(w.shownShared) + " frames through shared memory (" +
+           std::to_string(w.shownOnThread) + " of them read and shown on the presenting thread), " +
            std::to_string(w.shown - std::min(w.shown, w.shownShared)) + " copied and swapped";
 }
 
@@ -1057,10 +1150,12 @@ void WindowSize(float& width, float& height, float& scale) {
 
 void CloseWindow() {
     WindowState& w = Window();
+    ios::GetFrameClock().SetLateFramesStartAtOnce(false);
     ios::SetWindowPresenter(nullptr);
     ios::GetMainRunLoop().SetRefreshHook(nullptr);
     for (auto& entry : w.controllers) SDL_GameControllerClose(entry.second.sdl);
     w.controllers.clear();
+    w.presenting.Stop(w.context != nullptr);
     w.shared.Close();
     if (w.quadContext != nullptr) SDL_GL_DeleteContext(w.quadContext);
     w.quadContext = nullptr;

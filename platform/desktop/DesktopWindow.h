@@ -71,8 +71,8 @@ std::string WindowPacingSummary();
 // ("window: 12 late frames: 40 ms waiting for the refresh, 1 ms reading events, 610 ms of the frames' work, 3 ms
 // copying, 90 ms swapping; the longest gap: 2, 0, 380, 0, 6 ms"). Empty before the second frame.
 std::string WindowLateFramesSummary();
-// How the frames reached the window: "window: 3590 frames through shared memory, 10 copied and swapped". Empty
-// before the first frame.
+// How the frames reached the window: "window: 3590 frames through shared memory (3588 of them read and shown on the
+// presenting thread), 10 copied and swapped". Empty before the first frame.
 std::string WindowPresentSummary();
 // Closes the window at the end of the run.
 void CloseWindow();

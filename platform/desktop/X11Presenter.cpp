@@ -10,6 +10,7 @@
 #define SDL_VIDEO_DRIVER_X11 1
 #include <SDL_syswm.h>
 
+#include <cstring>
 #include <string>
 
 namespace desktop {
@@ -36,6 +37,14 @@ int OnAttachError(Display*, XErrorEvent*) {
 }  // namespace
 
 X11Presenter::~X11Presenter() { Close(); }
+
+unsigned long X11Presenter::WindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return 0;
+    return static_cast<unsigned long>(info.info.x11.window);
+}
 
 bool X11Presenter::Open(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -144,25 +153,39 @@ void X11Presenter::WaitFor(int index) {
     buffer.shown = false;
 }
 
-uint8_t* X11Presenter::Begin(SDL_Window* window, int width, int height, int& stride) {
-    if (m_Failed || width <= 0 || height <= 0) return nullptr;
+bool X11Presenter::Prepare(SDL_Window* window, int width, int height) {
+    if (m_Failed || width <= 0 || height <= 0) return false;
     if (!Open(window)) {
         Close();
         m_Failed = true;
-        return nullptr;
+        return false;
     }
     if (m_Buffers == nullptr || width != m_Width || height != m_Height) {
         FreeBuffers();
         if (!MakeBuffers(width, height)) {
             Close();
             m_Failed = true;
-            return nullptr;
+            return false;
         }
     }
+    return true;
+}
+
+bool X11Presenter::IsPreparedFor(SDL_Window* window, int width, int height) const {
+    return !m_Failed && m_Display != nullptr && m_Buffers != nullptr && width == m_Width && height == m_Height &&
+           WindowOf(window) == m_Window;
+}
+
+uint8_t* X11Presenter::Rows(int& stride) {
+    if (m_Buffers == nullptr) return nullptr;
     WaitFor(m_Current);
     XImage* image = m_Buffers[m_Current].image;
     stride = image->bytes_per_line;
     return reinterpret_cast<uint8_t*>(image->data);
+}
+
+uint8_t* X11Presenter::Begin(SDL_Window* window, int width, int height, int& stride) {
+    return Prepare(window, width, height) ? Rows(stride) : nullptr;
 }
 
 void X11Presenter::Show() {
@@ -198,6 +221,29 @@ void X11Presenter::Close() {
     m_Visual = nullptr;
     m_Window = 0;
     m_Depth = 0;
+}
+
+// Four pixels a step in a vector register (the optimised build does not vectorise the plain loop), the rest one at a
+// time.
+void RowsForX11(const uint8_t* bottomUp, int width, int height, uint8_t* rows, int stride) {
+    typedef uint32_t Pixels __attribute__((vector_size(16)));
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* from = bottomUp + size_t(height - 1 - y) * size_t(width) * 4;
+        uint8_t* to = rows + size_t(y) * size_t(stride);
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+            Pixels rgba;
+            std::memcpy(&rgba, from + size_t(x) * 4, sizeof(rgba));
+            const Pixels bgrx = ((rgba & 0xffu) << 16) | (rgba & 0xff00u) | ((rgba >> 16) & 0xffu);
+            std::memcpy(to + size_t(x) * 4, &bgrx, sizeof(bgrx));
+        }
+        for (; x < width; ++x) {
+            uint32_t rgba;
+            std::memcpy(&rgba, from + size_t(x) * 4, 4);
+            const uint32_t bgrx = ((rgba & 0xffu) << 16) | (rgba & 0xff00u) | ((rgba >> 16) & 0xffu);
+            std::memcpy(to + size_t(x) * 4, &bgrx, 4);
+        }
+    }
 }
 
 }  // namespace desktop

@@ -20,8 +20,15 @@ class X11Presenter {
     // server's 24-bit true colour in memory order); stride in bytes. Null where this window cannot be shown so
     // (not X11, no MIT-SHM, another pixel layout, a segment refused): the caller then swaps as before.
     uint8_t* Begin(SDL_Window* window, int width, int height, int& stride);
-    // Hands the rows filled since Begin to the X server and returns at once; the memory is not written again before
-    // the server has copied it out.
+    // Begin in two halves, for a thread of its own that shows the pictures: Prepare, with the window system's
+    // thread, makes the connection and the images for this window and size (false as Begin's null); Rows, on any
+    // one thread at a time after it, waits until the next image is free and gives its rows.
+    bool Prepare(SDL_Window* window, int width, int height);
+    uint8_t* Rows(int& stride);
+    // Whether Prepare has made what this window and size need (so it would change nothing).
+    bool IsPreparedFor(SDL_Window* window, int width, int height) const;
+    // Hands the rows filled since Begin or Rows to the X server and returns at once; the memory is not written
+    // again before the server has copied it out.
     void Show();
     // Waits until the server has drawn every picture handed over (before the screen is read back).
     void Finish();
@@ -32,6 +39,7 @@ class X11Presenter {
   private:
     struct Buffer;
     bool Open(SDL_Window* window);
+    static unsigned long WindowOf(SDL_Window* window);
     bool MakeBuffers(int width, int height);
     void FreeBuffers();
     void WaitFor(int index);
@@ -47,5 +55,9 @@ class X11Presenter {
     Buffer* m_Buffers = nullptr;  // two, shown in turn
     bool m_Failed = false;
 };
+
+// RGBA rows, bottom row first (as GL reads them), as the X server's true-colour rows: top row first, each pixel B, G,
+// R, unused; stride in bytes.
+void RowsForX11(const uint8_t* bottomUp, int width, int height, uint8_t* rows, int stride);
 
 }  // namespace desktop

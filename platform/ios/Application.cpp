@@ -51,11 +51,16 @@ uint64_t FrameClock::Refreshes() const {
 uint64_t FrameClock::WaitForNextRefresh() {
     if (m_Stepped) return ++m_StepCount;
     if (m_OriginNanoseconds == 0) SetReal();
-    uint64_t next = std::max(Refreshes(), m_LastRefresh) + 1;
+    const uint64_t passed = Refreshes();
+    uint64_t next = std::max(passed, m_LastRefresh) + 1;
     if (m_RefreshWaited) {
         m_RefreshWaited = false;
         m_LastRefresh = next;
         return next;
+    }
+    if (m_LateFramesAtOnce && m_LastRefresh > 0 && passed > m_LastRefresh) {
+        m_LastRefresh = passed;
+        return passed;
     }
     const uint64_t due = m_OriginNanoseconds + uint64_t(double(next) * m_Period * 1e9);
     timespec at{time_t(due / 1000000000ull), long(due % 1000000000ull)};

@@ -34,6 +34,10 @@ class FrameClock {
     // Real: the window's present has just waited for the display's refresh (vertical sync), so the next
     // wait does not sleep again; a display without one leaves the pacing to this clock.
     void NoteRefreshWaitedByPresent() { m_RefreshWaited = true; }
+    // Real: a frame that ended after the next refresh was due missed it; with this set, the wait after it returns at
+    // once with the refresh it missed, so the next frame starts then instead of idling until the refresh after (a
+    // window that shows each frame as soon as it is drawn; a display's vertical sync would wait).
+    void SetLateFramesStartAtOnce(bool atOnce) { m_LateFramesAtOnce = atOnce; }
 
   private:
     bool m_Stepped = false;
@@ -42,6 +46,7 @@ class FrameClock {
     uint64_t m_OriginNanoseconds = 0;
     uint64_t m_LastRefresh = 0;
     bool m_RefreshWaited = false;
+    bool m_LateFramesAtOnce = false;
 };
 FrameClock& GetFrameClock();
 // Nanoseconds of the frame clock (for the engine's monotonic clock and the time manager).
