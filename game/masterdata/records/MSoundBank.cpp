@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "framework/core/logging/DebugFacade.h"
 #include "game/common/Config.h"
@@ -105,14 +104,17 @@ MSoundBank::Array* MSoundBank::GetUpdatingRequired(System::String* tag) {
     std::string upper = tag != nullptr ? tag->ToUTF8() : std::string();
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
-    std::vector<Array*> groups;
-    if (upper.find("TUTORIAL") == std::string::npos) groups.push_back(GetUpdatingRequiredDefaultFlag());
-    groups.push_back(GetUpdatingRequiredTutorialFlag());
+    // The groups stay in locals, where the collector sees them: this runs on a download thread, and a collection the
+    // main thread starts meanwhile would free a group held only in malloc'd memory.
+    Array* const defaults = upper.find("TUTORIAL") == std::string::npos ? GetUpdatingRequiredDefaultFlag() : nullptr;
+    Array* const tutorials = GetUpdatingRequiredTutorialFlag();
     // A bank whose path could leave the bank folder is never downloaded.
     auto* kept = managed::New<System::Collections::Generic::List<MSoundBank*>>();
-    for (Array* group : groups)
+    for (Array* group : {defaults, tutorials}) {
+        if (group == nullptr) continue;
         for (MSoundBank* bank : *group)
             if (bank->HasSafeFilePath()) kept->Add(bank);
+    }
     return kept->ToArray();
 }
 

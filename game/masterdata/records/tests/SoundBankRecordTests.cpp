@@ -2,9 +2,11 @@
 // groups in order, unsafe file paths left out), the recorded ids in the preferences, and the addresses.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/core/platform/Platform.h"
@@ -17,6 +19,7 @@
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "platform/ios/AppEnvironment.h"
 #include "platform/ios/DeploymentSettings.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "testsupport/GameWorld.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
@@ -89,6 +92,40 @@ TEST_F(SoundBankRecordTest, DownloadGroupsTakeTheLatestVersionsAboveTheRecordedI
     EXPECT_EQ(Ids("TOP_DL"), "8");
     SoundBankLocalIdManager::Save(0, 50);
     EXPECT_EQ(Ids("TOP_DL"), "");
+}
+
+// The title's download check looks the banks up on a worker thread while the main thread goes on allocating, so a
+// collection stops the worker anywhere in the look-up: both groups' banks stay held until they are handed back.
+TEST_F(SoundBankRecordTest, BothGroupsSurviveCollectionsFromAnotherThreadDuringTheLookUp) {
+    std::vector<std::string> paths;
+    std::vector<BankRow> rows;
+    std::string expected;
+    for (int id = 1; id <= 24; ++id) paths.push_back("bank" + std::to_string(id) + ".bnk");
+    for (int id = 1; id <= 24; ++id) {
+        rows.push_back({id, paths[size_t(id - 1)].c_str(), 1, id > 12 ? 1 : 0});
+        expected += (expected.empty() ? "" : ",") + std::to_string(id);
+    }
+    WriteBanks(rows);
+    std::atomic<bool> done{false};
+    std::atomic<int> wrong{0};
+    std::string firstWrong;
+    std::thread worker([&] {
+        managed::ThreadAttachScope attached;
+        for (int round = 0; round < 1000; ++round) {
+            std::string ids = Ids("TOP_DL");
+            if (ids != expected && wrong++ == 0) firstWrong = ids;
+        }
+        done = true;
+    });
+    // As the game's main thread does between collections, allocate: freed blocks are swept and handed out again.
+    int collections = 0;
+    while (!done) {
+        managed::Collect();
+        ++collections;
+        for (int i = 0; i < 2000; ++i) managed::Array<MSoundBank*>::New(i % 24);
+    }
+    worker.join();
+    EXPECT_EQ(wrong.load(), 0) << "first wrong answer: " << firstWrong << " (" << collections << " collections)";
 }
 
 TEST_F(SoundBankRecordTest, RecordedIdsLiveInThePreferencesAndAreReadAgainAfterASave) {
