@@ -1,5 +1,7 @@
 #include "game/model/CharactersExtensions.h"
 
+#include <gc/gc_allocator.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -19,16 +21,21 @@ using Common::SortAttrMap;
 using Common::SortOrder;
 using FriendModel = MainQuest::FriendsFollowing::MainQuestFriendsFollowingModel;
 
+// A list's items while they are sorted, in memory the collector scans: Refill empties the list before it puts them
+// back, and a collection another thread starts meanwhile must still find them.
 template <class T>
-std::vector<T*> Copy(System::Collections::Generic::List<T*>* list) {
-    std::vector<T*> items;
+using Items = std::vector<T*, gc_allocator<T*>>;
+
+template <class T>
+Items<T> Copy(System::Collections::Generic::List<T*>* list) {
+    Items<T> items;
     items.reserve(size_t(list->Count()));
     for (int32_t i = 0; i < list->Count(); ++i) items.push_back(list->get_Item(i));
     return items;
 }
 
 template <class T>
-void Refill(System::Collections::Generic::List<T*>* list, const std::vector<T*>& items) {
+void Refill(System::Collections::Generic::List<T*>* list, const Items<T>& items) {
     list->Clear();
     for (T* item : items) list->Add(item);
 }
@@ -75,7 +82,7 @@ void CharactersExtensions::Sort(CharacterList* characters, Common::SortType sort
             return;
     }
     const bool ascending = sortOrder == SortOrder::Ascent;
-    std::vector<CharacterModel*> items = Copy(managed::Ptr<CharacterList>(characters).Get());
+    Items<CharacterModel> items = Copy(managed::Ptr<CharacterList>(characters).Get());
     // The list's own comparison sort: not stable.
     std::sort(items.begin(), items.end(), [key, ascending](CharacterModel* a, CharacterModel* b) {
         return Directed((a->*key)(), (b->*key)(), ascending) < 0;
@@ -85,7 +92,7 @@ void CharactersExtensions::Sort(CharacterList* characters, Common::SortType sort
 
 void CharactersExtensions::Sort(CharacterList* characters, Common::SortCharacterCondition* condition) {
     managed::Ptr<Common::SortCharacterCondition> sort(condition);
-    std::vector<CharacterModel*> items = Copy(managed::Ptr<CharacterList>(characters).Get());
+    Items<CharacterModel> items = Copy(managed::Ptr<CharacterList>(characters).Get());
     SortAttrMap* attrs = sort->get_SortAttrs();
     const bool showAll = AllSwitches(attrs, true) || AllSwitches(attrs, false);
     for (CharacterModel* character : items) {
@@ -130,7 +137,7 @@ void CharactersExtensions::Sort(CharacterList* characters, Common::SortCharacter
 
 void CharactersExtensions::Sort(FriendList* friends, Common::SortFriendCondition* condition, System::Object* context) {
     managed::Ptr<Common::SortFriendCondition> sort(condition);
-    std::vector<FriendModel*> items = Copy(managed::Ptr<FriendList>(friends).Get());
+    Items<FriendModel> items = Copy(managed::Ptr<FriendList>(friends).Get());
     const bool byFriendPoint = sort->get_SortType() == Common::SortFriendType::FriendPoint;
     auto keyOf = [byFriendPoint, context](FriendModel* entry) -> int32_t {
         if (byFriendPoint) return Menus::QuestStageSelect::Prepare::FriendItemView::GetFriendPoint(context, entry);

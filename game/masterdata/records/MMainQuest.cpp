@@ -1,5 +1,7 @@
 #include "game/masterdata/records/MMainQuest.h"
 
+#include <gc/gc_allocator.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -86,7 +88,8 @@ MasterRecordSequence* MMainQuest::LoadAll(System::String* whereClause) {
 MMainQuest::QuestList* MMainQuest::LoadFromParentSectionId(int32_t sectionId) {
     QuestList* read = mainquests::QuestTable::ToList(
         mainquests::QuestTable::LoadAll("m_main_quest_section_id = " + std::to_string(sectionId)));
-    std::vector<MMainQuest*> sorted;
+    // In memory the collector scans: `read` may be gone by the time the sorted list is made.
+    std::vector<MMainQuest*, gc_allocator<MMainQuest*>> sorted;
     for (int32_t i = 0; i < read->Count(); ++i) sorted.push_back(read->get_Item(i));
     std::sort(sorted.begin(), sorted.end(), [](MMainQuest* a, MMainQuest* b) {
         return a->areaNumber_ != b->areaNumber_ ? a->areaNumber_ < b->areaNumber_ : a->stageNumber_ < b->stageNumber_;

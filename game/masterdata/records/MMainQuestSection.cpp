@@ -1,5 +1,7 @@
 #include "game/masterdata/records/MMainQuestSection.h"
 
+#include <gc/gc_allocator.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -46,7 +48,8 @@ MMainQuestSection::SectionList* MMainQuestSection::LoadFromPKs(System::Collectio
     std::string joined;
     for (int32_t i = 0; i < pks->Count(); ++i) joined += (i ? "," : "") + std::to_string(pks->get_Item(i));
     SectionList* read = sections::SectionTable::ToList(sections::SectionTable::LoadAll("id IN (" + joined + ")"));
-    std::vector<MMainQuestSection*> sorted;
+    // In memory the collector scans: `read` may be gone by the time the sorted list is made.
+    std::vector<MMainQuestSection*, gc_allocator<MMainQuestSection*>> sorted;
     for (int32_t i = 0; i < read->Count(); ++i) sorted.push_back(read->get_Item(i));
     std::sort(sorted.begin(), sorted.end(),
               [](MMainQuestSection* a, MMainQuestSection* b) { return a->number_ < b->number_; });

@@ -3,18 +3,22 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <thread>
 
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "platform/ios/AppEnvironment.h"
+#include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Metadata.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/StaticRoot.h"
 #include "testsupport/GameWorld.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
@@ -44,6 +48,25 @@ MORVA_BIND(MasterDataLogLines) { b.Interface<Pinwale::ILoggerHandler>(); }
 managed::StaticRoot<MasterDataLogLines> s_log{managed::StaticImage::Other};
 int s_serial = 0;
 }  // namespace
+
+int WrongAnswersUnderCollectionsFromAnotherThread(const std::function<std::string()>& look, const std::string& expected,
+                                                  int rounds) {
+    std::atomic<bool> done{false};
+    int wrong = 0;
+    std::thread worker([&] {
+        managed::ThreadAttachScope attached;
+        for (int round = 0; round < rounds; ++round)
+            if (look() != expected) ++wrong;
+        done = true;
+    });
+    while (!done) {
+        managed::Collect();
+        // Objects of every small size, so the blocks a collection freed are swept and handed out again.
+        for (int i = 0; i < 2000; ++i) managed::Array<System::Object*>::New(i % 24);
+    }
+    worker.join();
+    return wrong;
+}
 
 void MasterDataTest::SetUp() {
     gametest::EnsureGameWorld();

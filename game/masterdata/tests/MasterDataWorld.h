@@ -4,6 +4,7 @@
 // framework's log lines at the warning level and above.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,13 @@ std::string Thrown(F&& fn) {
     System::String* message = e->get_Message();
     return e->GetClass()->GetFullName() + ": " + (message ? message->ToUTF8() : std::string());
 }
+
+// Runs look (a look-up answering as text) `rounds` times on a thread of its own while this thread collects and
+// allocates without pause, as the game's main thread does while a download thread reads master rows; the collector
+// then stops the look-up anywhere, and a row or list held where it cannot see is freed and handed out again. The
+// answers that differed from expected (a freed row read mostly crashes instead).
+int WrongAnswersUnderCollectionsFromAnotherThread(const std::function<std::string()>& look, const std::string& expected,
+                                                  int rounds);
 
 class MasterDataTest : public ::testing::Test {
   protected:

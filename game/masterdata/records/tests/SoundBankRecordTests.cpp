@@ -2,11 +2,9 @@
 // groups in order, unsafe file paths left out), the recorded ids in the preferences, and the addresses.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "framework/core/platform/Platform.h"
@@ -19,7 +17,6 @@
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "platform/ios/AppEnvironment.h"
 #include "platform/ios/DeploymentSettings.h"
-#include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "testsupport/GameWorld.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
@@ -106,26 +103,8 @@ TEST_F(SoundBankRecordTest, BothGroupsSurviveCollectionsFromAnotherThreadDuringT
         expected += (expected.empty() ? "" : ",") + std::to_string(id);
     }
     WriteBanks(rows);
-    std::atomic<bool> done{false};
-    std::atomic<int> wrong{0};
-    std::string firstWrong;
-    std::thread worker([&] {
-        managed::ThreadAttachScope attached;
-        for (int round = 0; round < 1000; ++round) {
-            std::string ids = Ids("TOP_DL");
-            if (ids != expected && wrong++ == 0) firstWrong = ids;
-        }
-        done = true;
-    });
-    // As the game's main thread does between collections, allocate: freed blocks are swept and handed out again.
-    int collections = 0;
-    while (!done) {
-        managed::Collect();
-        ++collections;
-        for (int i = 0; i < 2000; ++i) managed::Array<MSoundBank*>::New(i % 24);
-    }
-    worker.join();
-    EXPECT_EQ(wrong.load(), 0) << "first wrong answer: " << firstWrong << " (" << collections << " collections)";
+    EXPECT_EQ(
+        masterdatatest::WrongAnswersUnderCollectionsFromAnotherThread([] { return Ids("TOP_DL"); }, expected, 1000), 0);
 }
 
 TEST_F(SoundBankRecordTest, RecordedIdsLiveInThePreferencesAndAreReadAgainAfterASave) {

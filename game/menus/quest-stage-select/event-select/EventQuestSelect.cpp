@@ -1,5 +1,7 @@
 #include "game/menus/quest-stage-select/event-select/EventQuestSelect.h"
 
+#include <gc/gc_allocator.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -57,9 +59,13 @@ void SelectOkPopup(String* title, String* message) {
     Vantor::Common::CommonPopup::get_Instance()->Open(title, message, ok, false);
 }
 
+// Rows and item models in memory the collector scans: the new models are held by nothing else until they are listed.
+template <class T>
+using Kept = std::vector<T*, gc_allocator<T*>>;
+
 template <class Row>
-std::vector<Row*> EventRows() {
-    std::vector<Row*> rows;
+Kept<Row> EventRows() {
+    Kept<Row> rows;
     managed::ForEach<Row*>(Row::LoadAll(nullptr)->GetEnumerator(), [&rows](Row* row) {
         rows.push_back(row);
         return true;
@@ -69,10 +75,10 @@ std::vector<Row*> EventRows() {
 
 // One group: for each id in order, the first row matching it (by quest id or by event id) as one item.
 template <class Row>
-void AddEventGroup(std::vector<EventQuestItemModel*>& out, const std::vector<Row*>& rows, IntList* ids, bool byEvent,
+void AddEventGroup(Kept<EventQuestItemModel>& out, const Kept<Row>& rows, IntList* ids, bool byEvent,
                    EventQuestItemModel::ProgressList* progresses, IntList* idList,
                    EventQuestItemModel::ScheduleList* schedules, bool closed) {
-    std::vector<EventQuestItemModel*> group;
+    Kept<EventQuestItemModel> group;
     for (int32_t i = 0; ids != nullptr && i < ids->get_Count(); ++i) {
         const int32_t id = ids->get_Item(i);
         for (Row* row : rows) {
@@ -81,9 +87,12 @@ void AddEventGroup(std::vector<EventQuestItemModel*>& out, const std::vector<Row
             break;
         }
     }
-    std::stable_sort(group.begin(), group.end(),
-                     [](EventQuestItemModel* a, EventQuestItemModel* b) { return a->Priority < b->Priority; });
-    out.insert(out.end(), group.begin(), group.end());
+    // Sorted by position: a stable sort's scratch buffer is malloc'd, where a model moved into it would be unseen.
+    std::vector<size_t> order(group.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&group](size_t a, size_t b) { return group[a]->Priority < group[b]->Priority; });
+    for (size_t i : order) out.push_back(group[i]);
 }
 
 bool SameEventQuest(EventQuestItemModel* a, EventQuestItemModel* b) {
@@ -287,7 +296,7 @@ ItemList* EventQuestSelectScene::BuildItems(Model::AllQuestStateResponse* state)
     const auto limited = EventRows<Model::Orvels::MLimitedQuest>();
     const auto guerrilla = EventRows<Model::Orvels::MGuerrillaQuest>();
     const auto weekly = EventRows<Model::Orvels::MWeeklyQuest>();
-    std::vector<EventQuestItemModel*> out;
+    Kept<EventQuestItemModel> out;
     AddEventGroup(out, limited, e->get_LimitedOpenedQuestIds(), false, e->get_LimitedProgresses(),
                   e->get_LimitedComingSoonEventIds(), e->get_LimitedSchedules(), false);
     AddEventGroup(out, guerrilla, e->get_GuerrillaOpenedQuestIds(), false, e->get_GuerrillaProgresses(),

@@ -1,5 +1,7 @@
 #include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareScene.h"
 
+#include <gc/gc_allocator.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -115,8 +117,9 @@ String* QuestStageSelectPrepareView::RestText(int64_t ticks) {
 }
 
 QuestStageSelectPrepareView::FriendList* QuestStageSelectPrepareView::FriendOrder(FriendList* entries) {
-    std::vector<FriendModel*> open;
-    std::vector<FriendModel*> closed;
+    // In memory the collector scans: the entries list may be gone by the time the ordered one is made.
+    std::vector<FriendModel*, gc_allocator<FriendModel*>> open;
+    std::vector<FriendModel*, gc_allocator<FriendModel*>> closed;
     for (int32_t i = 0; entries != nullptr && i < entries->get_Count(); ++i) {
         FriendModel* entry = entries->get_Item(i);
         if (entry == nullptr) continue;

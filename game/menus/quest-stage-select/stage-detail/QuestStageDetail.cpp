@@ -1,5 +1,7 @@
 #include "game/menus/quest-stage-select/stage-detail/QuestStageDetail.h"
 
+#include <gc/gc_allocator.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -97,7 +99,8 @@ QuestStageDetailView::EnemyList* QuestStageDetailView::StageEnemies(Model::Quest
 
 QuestStageDetailView::EnemyList* QuestStageDetailView::DistinctEnemies(EnemyList* enemies) {
     auto* comparer = managed::New<EnemyComparer>();
-    std::vector<MEnemy*> kept;
+    // In memory the collector scans, as is the sort below (by position: a stable sort's scratch buffer is malloc'd).
+    std::vector<MEnemy*, gc_allocator<MEnemy*>> kept;
     for (int32_t i = 0; enemies != nullptr && i < enemies->get_Count(); ++i) {
         MEnemy* enemy = enemies->get_Item(i);
         if (enemy == nullptr) continue;
@@ -105,9 +108,12 @@ QuestStageDetailView::EnemyList* QuestStageDetailView::DistinctEnemies(EnemyList
             std::any_of(kept.begin(), kept.end(), [&](MEnemy* other) { return comparer->Equals(other, enemy); });
         if (!seen) kept.push_back(enemy);
     }
-    std::stable_sort(kept.begin(), kept.end(), [](MEnemy* a, MEnemy* b) { return SortEnemies(a, b) < 0; });
+    std::vector<size_t> order(kept.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&kept](size_t a, size_t b) { return SortEnemies(kept[a], kept[b]) < 0; });
     auto* result = managed::New<EnemyList>();
-    for (MEnemy* enemy : kept) result->Add(enemy);
+    for (size_t i : order) result->Add(kept[i]);
     return result;
 }
 
