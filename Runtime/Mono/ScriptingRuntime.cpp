@@ -17,6 +17,7 @@
 #include "platform/managed/Liveness.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Runtime.h"
+#include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 #include "platform/managed/Type.h"
 
@@ -187,7 +188,12 @@ void FreeScriptingGCHandle(uint32_t handle) {
     if (handle) managed::FreeGCHandle(handle);
 }
 ScriptingObject* GetScriptingGCHandleTarget(uint32_t handle) { return managed::GetGCHandleTarget(handle); }
-void CollectScriptingGarbage() { managed::Collect(); }
+void CollectScriptingGarbage() {
+    // After a level load: a component of the old level that stored itself in a static when it woke (a screen's or a
+    // battle's manager) would keep its whole level's managed objects reachable until the next one like it woke.
+    managed::ReleaseStaticsOfDestroyedEngineObjects();
+    managed::Collect();
+}
 
 managed::LivenessState* BeginScriptingLivenessCalculation(ScriptingClass* filter, size_t capacity,
                                                           ScriptingLivenessCallback callback, void* userData) {

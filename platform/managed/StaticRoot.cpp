@@ -3,6 +3,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/managed/Ref.h"
+
 namespace managed {
 namespace {
 std::mutex g_rootsMutex;
@@ -24,5 +26,17 @@ void ResetStatics(StaticImage image) {
     for (StaticRootBase* r = g_roots.load(); r; r = r->next_) {
         if (r->image_ == image) r->value_ = nullptr;
     }
+}
+
+size_t ReleaseStaticsOfDestroyedEngineObjects() {
+    std::lock_guard<std::mutex> lock(g_rootsMutex);
+    size_t released = 0;
+    for (StaticRootBase* r = g_roots.load(); r; r = r->next_) {
+        if (r->value_ != nullptr && !IsAlive(r->value_)) {
+            r->value_ = nullptr;
+            ++released;
+        }
+    }
+    return released;
 }
 }  // namespace managed

@@ -49,6 +49,7 @@ class StaticRootBase {
   private:
     void Link();
     friend void ResetStatics(StaticImage);
+    friend size_t ReleaseStaticsOfDestroyedEngineObjects();
     StaticImage image_;
     bool linked_ = false;
     StaticRootBase* next_ = nullptr;
@@ -76,4 +77,8 @@ class StaticRoot : public StaticRootBase {
 StaticRootBase* GetStaticRoots();
 // Sets every static root of the image to null (tests, between cases).
 void ResetStatics(StaticImage image);
+// Sets to null every static root whose value is an engine object's wrapper whose engine object is gone (a
+// component that stored itself in a static on waking, its level since unloaded), so what it referenced can be
+// collected; such a static already compares equal to null. Returns how many it cleared.
+size_t ReleaseStaticsOfDestroyedEngineObjects();
 }  // namespace managed

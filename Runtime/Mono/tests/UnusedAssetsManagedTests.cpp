@@ -125,6 +125,53 @@ TEST(UnusedAssetsManagedTest, ALevelLoadCollectsWhatOnlyTheOldLevelsScriptsHeld)
     for (uint32_t handle : weak) managed::FreeGCHandle(handle);
 }
 
+managed::StaticRoot<Unload::Keeper> s_WokenKeeper;
+managed::StaticRoot<Unload::Keeper> s_NewLevelsKeeper;
+managed::StaticRoot<managed::Array<int32_t>> s_PlainValue;
+
+// A script of the level that stores itself in a static as it wakes (a screen's manager), given objects only it holds;
+// out of line, so no stack slot of the test holds them.
+[[gnu::noinline]] Morva::GameObject* AddSelfStoringKeeper(const char* name, managed::StaticRoot<Unload::Keeper>& slot,
+                                                          std::vector<uint32_t>& weak) {
+    Morva::GameObject* go = Morva::CreateGameObjectWithTransform(name);
+    std::string error;
+    auto* behaviour = static_cast<Morva::MonoBehaviour*>(
+        AddComponentByClassID(*go, Morva::MonoBehaviour::kClassID, Unload::Class("Keeper"), nullptr, &error));
+    EXPECT_NE(behaviour, nullptr) << error;
+    if (behaviour == nullptr) return go;
+    slot = static_cast<Unload::Keeper*>(behaviour->GetInstance());
+    GiveKeeperObjects(behaviour, 16, weak);
+    return go;
+}
+
+// The load that replaces a level lets go of the old level's scripts that statics still held: the static reads null
+// (as a destroyed object's reference already compared) and what the script held is collected with the level, while
+// a static holding the new level's script or a plain object keeps it.
+TEST(UnusedAssetsManagedTest, ALevelLoadReleasesTheStaticsOfTheOldLevelsScriptsAndWhatTheyHeld) {
+    EnsureBridge();
+    std::vector<uint32_t> oldWeak, newWeak;
+    AddSelfStoringKeeper("old level's manager", s_WokenKeeper, oldWeak);
+    s_PlainValue = managed::Array<int32_t>::New(4);
+    managed::Collect();
+    ASSERT_EQ(LiveTargets(oldWeak), 16);
+
+    UnloadLevel();
+    AddSelfStoringKeeper("new level's manager", s_NewLevelsKeeper, newWeak);
+    AfterLevelLoaded();
+
+    EXPECT_EQ(s_WokenKeeper.Get(), nullptr);
+    EXPECT_LE(LiveTargets(oldWeak), 1) << "the old level's script kept its objects through its static";
+    EXPECT_NE(s_NewLevelsKeeper.Get(), nullptr);
+    EXPECT_EQ(LiveTargets(newWeak), 16);
+    EXPECT_NE(s_PlainValue.Get(), nullptr);
+
+    s_NewLevelsKeeper = nullptr;
+    s_PlainValue = nullptr;
+    UnloadLevel();  // the new level's objects go too
+    for (uint32_t handle : oldWeak) managed::FreeGCHandle(handle);
+    for (uint32_t handle : newWeak) managed::FreeGCHandle(handle);
+}
+
 managed::StaticRoot<MorvaEngine::Object> s_HeldAsset;
 
 TEST(UnusedAssetsManagedTest, AnAssetHeldByAManagedStaticIsKept) {
