@@ -13,9 +13,7 @@ void ThrowIndexOutOfRange() {
     ThrowNew<System::IndexOutOfRangeException>("Index was outside the bounds of the array.");
 }
 
-void ArrayBase::CheckIndex(int32_t i) const {
-    if (static_cast<uint32_t>(i) >= static_cast<uint32_t>(length_)) ThrowIndexOutOfRange();
-}
+void ArrayBase::ThrowOutOfRange() { ThrowIndexOutOfRange(); }
 
 namespace {
 size_t CheckedArrayBytes(Class* arrayClass, int64_t count) {

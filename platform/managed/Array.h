@@ -27,10 +27,14 @@ class ArrayBase : public System::Object {
     void* ElementAddress(int32_t i, uint32_t elementSize) {
         return static_cast<char*>(Data()) + static_cast<std::size_t>(i) * elementSize;
     }
-    // Throws IndexOutOfRangeException when i is outside [0, length).
-    void CheckIndex(int32_t i) const;
+    // Throws IndexOutOfRangeException when i is outside [0, length). Inline: every element read passes here, and
+    // a call for one compare cost more than the read.
+    void CheckIndex(int32_t i) const {
+        if (__builtin_expect(static_cast<uint32_t>(i) >= static_cast<uint32_t>(length_), 0)) ThrowOutOfRange();
+    }
 
   protected:
+    [[noreturn, gnu::cold]] static void ThrowOutOfRange();
     friend ArrayBase* AllocateArray(Class*, int64_t);
     friend ArrayBase* NewArrayOfClass(Class*, int32_t);
     friend ArrayBase* NewArrayOfClassAt(void*, Class*, int32_t);
