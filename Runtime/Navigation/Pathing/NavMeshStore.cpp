@@ -553,6 +553,7 @@ namespace {
 // Below this many ground polygons a query's scan of them all is as quick as the grid.
 constexpr int kPolyGridMinPolys = 64;
 constexpr int kPolyGridMaxSide = 256;
+constexpr int kPolyGridMaxListsPerPoly = 16;  // a ground mesh's polygon reaches one to four cells
 
 void PolyBounds(const MeshTile& tile, int i, float* pmin, float* pmax) {
     const Poly& poly = tile.polys[i];
@@ -588,14 +589,32 @@ void BuildPolyGrid(MeshTile& tile) {
     grid.width = std::clamp(static_cast<int>((hi[0] - lo[0]) * grid.invCell) + 1, 1, kPolyGridMaxSide + 1);
     grid.height = std::clamp(static_cast<int>((hi[2] - lo[2]) * grid.invCell) + 1, 1, kPolyGridMaxSide + 1);
     const size_t cells = static_cast<size_t>(grid.width) * static_cast<size_t>(grid.height);
-    std::vector<uint32_t> counts(cells + 1, 0);
-    auto eachCell = [&](int i, auto&& visit) {
+    auto cellRange = [&](int i, int* range) {
         float pmin[3], pmax[3];
         PolyBounds(tile, i, pmin, pmax);
-        const int x0 = grid.CellX(pmin[0]), x1 = grid.CellX(pmax[0]);
-        const int z0 = grid.CellZ(pmin[2]), z1 = grid.CellZ(pmax[2]);
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) visit(static_cast<size_t>(z) * static_cast<size_t>(grid.width) + x);
+        range[0] = grid.CellX(pmin[0]);
+        range[1] = grid.CellX(pmax[0]);
+        range[2] = grid.CellZ(pmin[2]);
+        range[3] = grid.CellZ(pmax[2]);
+    };
+    // Polygons that each reach across many cells (a tile's data is outside input) would make the lists grow with
+    // polygons times cells: such a tile keeps the scan.
+    uint64_t listed = 0;
+    for (int i = 0; i < count; ++i) {
+        int r[4];
+        cellRange(i, r);
+        listed += static_cast<uint64_t>(r[1] - r[0] + 1) * static_cast<uint64_t>(r[3] - r[2] + 1);
+    }
+    if (listed > static_cast<uint64_t>(kPolyGridMaxListsPerPoly) * static_cast<uint64_t>(count) + cells) {
+        grid = PolyGrid{};
+        return;
+    }
+    std::vector<uint32_t> counts(cells + 1, 0);
+    auto eachCell = [&](int i, auto&& visit) {
+        int r[4];
+        cellRange(i, r);
+        for (int z = r[2]; z <= r[3]; ++z)
+            for (int x = r[0]; x <= r[1]; ++x) visit(static_cast<size_t>(z) * static_cast<size_t>(grid.width) + x);
     };
     for (int i = 0; i < count; ++i) eachCell(i, [&](size_t cell) { ++counts[cell + 1]; });
     for (size_t c = 0; c < cells; ++c) counts[c + 1] += counts[c];

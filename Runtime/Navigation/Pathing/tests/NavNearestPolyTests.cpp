@@ -175,3 +175,30 @@ TEST(NavNearestPoly, ATileWithFewPolygonsHasNoGridAndAReplacedTileGetsItsOwn) {
     const float centre[3] = {2, 0, 2}, extents[3] = {1, 1, 1};
     EXPECT_NE(Nearest(query, centre, extents).ref, 0u);
 }
+
+TEST(NavNearestPoly, ATileOfPolygonsThatEachReachAcrossItKeepsTheScan) {
+    // 300 polygons, each a sliver across the whole tile: a grid would list every one in every cell.
+    TileWriterInput in;
+    for (int i = 0; i < 300; ++i) {
+        const float z = 0.01f * float(i);
+        in.verts.insert(in.verts.end(), {0, 0, z, 100, 0, z + 100, 100, 0, z + 99.5f});
+        Poly p{};
+        p.vertCount = 3;
+        for (int k = 0; k < 3; ++k) p.verts[k] = static_cast<uint16_t>(3 * i + k);
+        p.flags = 1;
+        in.polys.push_back(p);
+    }
+    in.header.bmax[0] = in.header.bmax[2] = 103;
+    int size = 0;
+    uint8_t* data = WriteTileData(in, &size);
+    const float origin[3] = {0, 0, 0};
+    const std::vector<uint8_t> set = WriteMeshSet(origin, 103, 103, 1, 512, {{1u << 9, data, size}});
+    NavFree(data);
+    NavMeshStore store;
+    ASSERT_TRUE(StatusSucceeded(store.InitFromSet(set.data(), set.size())));
+    EXPECT_FALSE(store.GetTile(0)->grid.Built());
+    NavMeshQuery query;
+    ASSERT_TRUE(StatusSucceeded(query.Init(&store, 64)));
+    const float centre[3] = {50, 0, 50}, extents[3] = {1, 1, 1};
+    EXPECT_NE(Nearest(query, centre, extents).ref, 0u);
+}
