@@ -224,6 +224,18 @@ TEST_F(WindowTest, LongLinesAreWrappedForTheLabelsWidth) {
     EXPECT_EQ(Shown(), first + "\n" + second);
 }
 
+// Each step shows the text so far followed by the typed character's own text, a coloured one in its colour markup
+// (the shown string is made anew from the two at each step).
+TEST_F(WindowTest, EachStepShowsTheTextSoFarThenTheTypedCharactersMarkup) {
+    view_->SetText(Nobody(), S("[red]Hi[-] t"), TextSize::Default);
+    for (const char* expected :
+         {"[FF0000]H[-]", "[FF0000]H[-][FF0000]i[-]", "[FF0000]H[-][FF0000]i[-] ", "[FF0000]H[-][FF0000]i[-] t"}) {
+        view_->Next();
+        EXPECT_EQ(Shown(), expected);
+    }
+    EXPECT_TRUE(view_->get_IsWaitingTap());
+}
+
 TEST_F(WindowTest, EachRevealStepReadsAsTheTypedTextWrappedAnew) {
     // The window lays each stretch up to its next stop out once and types within it; a twin label given the
     // same typed text every step, and processing it in full as before, must show the same lines and sizes.
