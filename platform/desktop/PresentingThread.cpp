@@ -233,29 +233,45 @@ void PresentingThread::Run() {
         m_Started = true;
     }
     m_Changed.notify_all();
-    // The thread's own framebuffers (framebuffers are not shared between contexts), each on its copy.
+    // The thread's own framebuffer (framebuffers are not shared between contexts) holds both copies, and the read
+    // picks one: on Mesa's software rasteriser a change of framebuffer here waits until the drawing the main context
+    // handed over meanwhile is finished (the read took 4.4 ms a frame so, 1.7 ms picking). An ES 2 context cannot
+    // pick the buffer it reads: a framebuffer for each copy there.
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const bool picksReadBuffer = version != nullptr && std::strncmp(version, "OpenGL ES 3", 11) == 0;
     GLuint readers[2] = {0, 0};
     uint64_t attached[2] = {0, 0};
-    glGenFramebuffers(2, readers);
+    glGenFramebuffers(picksReadBuffer ? 1 : 2, readers);
+    if (picksReadBuffer) glBindFramebuffer(GL_FRAMEBUFFER, readers[0]);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     for (;;) {
         Job job;
-        GLuint copy = 0;
+        GLuint copies[2] = {0, 0};
         {
             std::unique_lock<std::mutex> lock(m_Mutex);
             m_Changed.wait(lock, [this] { return !m_Queue.empty() || m_Stopping; });
             if (m_Queue.empty()) break;
             job = m_Queue.front();
-            copy = m_Copies[job.slot];
+            copies[0] = m_Copies[0];
+            copies[1] = m_Copies[1];
         }
         if (job.sync != nullptr) {
             s_ClientWaitSync(display, static_cast<EGLSyncKHR>(job.sync), 0, EGL_FOREVER_KHR);
             s_DestroySync(display, static_cast<EGLSyncKHR>(job.sync));
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, readers[job.slot]);
-        if (attached[job.slot] != job.generation) {
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, copy);
-            attached[job.slot] = job.generation;
+        if (picksReadBuffer) {
+            if (attached[0] != job.generation) {
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, copies[0]);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_RENDERBUFFER, copies[1]);
+                attached[0] = job.generation;
+            }
+            glReadBuffer(GL_COLOR_ATTACHMENT0 + GLenum(job.slot));
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, readers[job.slot]);
+            if (attached[job.slot] != job.generation) {
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, copies[job.slot]);
+                attached[job.slot] = job.generation;
+            }
         }
         m_Rows.resize(size_t(job.width) * size_t(job.height) * 4);
         glReadPixels(0, 0, job.width, job.height, GL_RGBA, GL_UNSIGNED_BYTE, m_Rows.data());
@@ -277,7 +293,7 @@ void PresentingThread::Run() {
         }
         m_Changed.notify_all();
     }
-    glDeleteFramebuffers(2, readers);
+    glDeleteFramebuffers(picksReadBuffer ? 1 : 2, readers);
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglReleaseThread();
 }
