@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/ComponentListVersion.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
 #include "framework/web/WebConfig.h"
 #include "game/battle/managers/BossManager.h"
 #include "game/battle/managers/BoxManager.h"
@@ -52,6 +56,7 @@
 #include "scripting-api/animation/Animation.h"
 #include "scripting-api/application/Application.h"
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/bindings/ObjectSearch.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
@@ -98,20 +103,49 @@ bool PopupTextShown(Vantor::Common::CommonPopupComponent* component) {
     return managed::IsAlive(message) && message->get_gameObject()->get_activeInHierarchy();
 }
 
+// The behaviours of one view class the object search (Object.FindObjectsOfType) could find, kept by instance ID in
+// the search's order: loaded and not assets, whatever their hide flags and their object's activity. A story asks
+// every frame and a search walks every loaded object, so the IDs are searched for again only when some component
+// list changed (a component added or removed, an object's end, a wrapper bound or released all move its version);
+// each frame then takes those of them the search would give now (saved, on an object active in the hierarchy).
+class SearchedViews {
+  public:
+    template <class View, class Visit>
+    void Each(Visit visit) {
+        if (!fresh_ || version_ != GetComponentListVersion()) {
+            ids_.clear();
+            managed::ArrayBase* found = MorvaEngine::FindObjectsOfScriptingType(managed::TypeOf<View>(), &Searchable);
+            for (int32_t i = 0; found != nullptr && i < found->Length(); ++i)
+                if (auto* view =
+                        managed::As<View*>(*static_cast<System::Object**>(found->ElementAddress(i, sizeof(void*)))))
+                    ids_.push_back(view->GetInstanceID());
+            version_ = GetComponentListVersion();  // after the search, which may bind wrappers
+            fresh_ = true;
+        }
+        for (int32_t id : ids_) {
+            Morva::Object* object = FindObjectFromInstanceID(id);
+            auto* component = object != nullptr ? dynamic_object_cast<Morva::Component>(object) : nullptr;
+            if (component == nullptr || (component->GetHideFlags() & kDontSave) != 0) continue;
+            Morva::GameObject* owner = component->GetGameObjectPtr();
+            if (owner == nullptr || !owner->IsActiveInHierarchy()) continue;
+            if (auto* view = managed::As<View*>(GetScriptingWrapper(component))) visit(view);
+        }
+    }
+
+  private:
+    // Not assets; the saved ones among them are taken each frame (hide flags may change without a list change).
+    static bool Searchable(Morva::Object* object) { return !object->IsPersistent(); }
+    bool fresh_ = false;
+    uint32_t version_ = 0;
+    std::vector<int32_t> ids_;
+};
+
 // The alphas of a playing story's fading views (its windows, cover and standing pictures), added up: a window fades
 // in a while after its story starts, so a story can stand still for a second and then fade its window in.
 float TheaterFadeSum() {
     using namespace Vantor::Menus::CharacterTheater;
     if (CharacterTheaterController::get_Playing() == nullptr) return 0.0f;
-    float sum = 0.0f;
-    auto add = [&sum](UIWidget* widget) {
-        if (managed::IsAlive(widget) && widget->get_gameObject()->get_activeInHierarchy()) sum += widget->get_alpha();
-    };
-    auto* views = MorvaEngine::Object::FindObjectsOfType<FadableView>();
-    for (int32_t i = 0; views != nullptr && i < views->Length(); ++i) add((*views)[i]->widget.Get());
-    auto* figures = MorvaEngine::Object::FindObjectsOfType<TwoStepFadableView>();
-    for (int32_t i = 0; figures != nullptr && i < figures->Length(); ++i) add((*figures)[i]->widget.Get());
-    return sum;
+    return PlayFadingViewsAlpha();
 }
 
 // Whether a story's view changed its alpha since the last frame; asked several times a frame, it answers alike.
@@ -409,6 +443,18 @@ bool PersonDrives() { return s_PersonDrives; }
 std::string PlayMoving() { return Moving(); }
 
 bool PlayStoryFading() { return TheaterFading(); }
+
+float PlayFadingViewsAlpha() {
+    using namespace Vantor::Menus::CharacterTheater;
+    static SearchedViews s_Fadable, s_TwoStep;
+    float sum = 0.0f;
+    auto add = [&sum](UIWidget* widget) {
+        if (managed::IsAlive(widget) && widget->get_gameObject()->get_activeInHierarchy()) sum += widget->get_alpha();
+    };
+    s_Fadable.Each<FadableView>([&](FadableView* view) { add(view->widget.Get()); });
+    s_TwoStep.Each<TwoStepFadableView>([&](TwoStepFadableView* view) { add(view->widget.Get()); });
+    return sum;
+}
 
 bool PlayFlashing() { return GachaFlashing(); }
 

@@ -23,6 +23,9 @@ std::string PlayMoving();
 // Whether a playing story's window, cover or standing picture changed its opacity since the last frame (a settled
 // screen's picture waits for it; taps do not).
 bool PlayStoryFading();
+// What the story's fading answer adds up: the alphas of the fading views the object search finds now, each on an
+// active object (the views found again only when a component list changed).
+float PlayFadingViewsAlpha();
 // Whether a full-screen flash shows (the gacha's, while its cut's clip plays): a settled screen's picture waits for
 // its end.
 bool PlayFlashing();

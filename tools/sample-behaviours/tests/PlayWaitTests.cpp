@@ -12,9 +12,11 @@
 #include "game/common/Loading.h"
 #include "game/common/ScenePrefabs.h"
 #include "game/common/UI/FadeManager.h"
+#include "game/menus/character-theater/views/FadableView.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
 #include "testsupport/GameCurtain.h"
 #include "testsupport/GameWorld.h"
@@ -23,6 +25,7 @@
 #include "tools/sample-behaviours/PlayScript.h"
 #include "ui-toolkit/core/anim/TweenAlpha.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 
 namespace playwaittest {
@@ -322,6 +325,65 @@ TEST_F(PlayWaitTest, ACaptureWaitsUntilTheScreenIsAtRest) {
     EXPECT_EQ(captured, std::vector<std::string>{"fed"});
     EXPECT_FALSE(fade->get_enabled());
     EXPECT_TRUE(looping->get_enabled());
+}
+
+// The story's fading answer adds up what the object search gives at that moment, through views added, faded,
+// switched off and on, kept from saving and destroyed (it searches again only when a component list changed).
+TEST_F(PlayWaitTest, TheFadingViewsAlphaIsWhatTheObjectSearchGivesAfterEachChange) {
+    using Vantor::Menus::CharacterTheater::FadableView;
+    using Vantor::Menus::CharacterTheater::TwoStepFadableView;
+    const auto searched = [] {
+        float sum = 0.0f;
+        auto add = [&sum](UIWidget* widget) {
+            if (managed::IsAlive(widget) && widget->get_gameObject()->get_activeInHierarchy())
+                sum += widget->get_alpha();
+        };
+        auto* views = MorvaEngine::Object::FindObjectsOfType<FadableView>();
+        for (int32_t i = 0; views != nullptr && i < views->Length(); ++i) add((*views)[i]->widget.Get());
+        auto* figures = MorvaEngine::Object::FindObjectsOfType<TwoStepFadableView>();
+        for (int32_t i = 0; figures != nullptr && i < figures->Length(); ++i) add((*figures)[i]->widget.Get());
+        return sum;
+    };
+    std::vector<managed::Handle<GameObject>> objects;
+    std::vector<managed::Handle<UISprite>> widgets;
+    const auto make = [&](bool twoStep, float alpha) {
+        GameObject* go = Child(nullptr, twoStep ? "Figure" : "Window");
+        UISprite* widget = go->AddComponent<UISprite>();
+        if (twoStep)
+            go->AddComponent<TwoStepFadableView>();
+        else
+            go->AddComponent<FadableView>();
+        widget->set_alpha(alpha);  // after the view's awake hid it
+        objects.emplace_back(go);
+        widgets.emplace_back(widget);
+    };
+    const auto widget = [&](size_t i) { return widgets[i].Get(); };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"three views", [&] { make(false, 0.25f), make(true, 0.5f), make(false, 1.0f); }},
+        {"one fades", [&] { widget(0)->set_alpha(0.75f); }},
+        {"one off", [&] { objects[1]->SetActive(false); }},
+        {"back on", [&] { objects[1]->SetActive(true); }},
+        {"one not saved",
+         [&] {
+             widget(2)->get_gameObject()->GetComponent<FadableView>()->set_hideFlags(MorvaEngine::HideFlags::DontSave);
+         }},
+        {"saved again",
+         [&] {
+             widget(2)->get_gameObject()->GetComponent<FadableView>()->set_hideFlags(MorvaEngine::HideFlags::None);
+         }},
+        {"one more", [&] { make(true, 0.125f); }},
+        {"one gone", [&] { MorvaEngine::Object::DestroyImmediate(objects[0].Get()); }},
+        {"another fades", [&] { widget(3)->set_alpha(0.0625f); }},
+    };
+    for (const auto& [what, change] : steps) {
+        change();
+        Frame();
+        EXPECT_EQ(Sample::PlayFadingViewsAlpha(), searched()) << what;
+        EXPECT_EQ(Sample::PlayFadingViewsAlpha(), searched()) << what << ", asked again";
+    }
+    EXPECT_GT(searched(), 0.0f);
+    for (auto& go : objects)
+        if (managed::IsAlive(go.Get())) MorvaEngine::Object::DestroyImmediate(go.Get());
 }
 
 }  // namespace
