@@ -48,6 +48,56 @@ TabViewModel::TabViewModel()
       currentPage(managed::New<Pinwale::BindableObject<int32_t>>(DefaultCurrentPage,
                                                                  Pinwale::BindableRules::ThroughCallStackChanging)) {}
 
+void TabViewModel::RememberIds() {
+    const int32_t n = presents->get_Count();
+    if (rememberedPresents == nullptr || rememberedPresents->Length() < n) {
+        rememberedPresents = managed::Array<Present*>::New(n);
+        rememberedIds = managed::Array<int64_t>::New(n);
+    }
+    Present** seen = rememberedPresents->Get();
+    int64_t* ids = rememberedIds->Get();
+    for (int32_t i = 0; i < n; ++i) {
+        seen[i] = presents->get_Item(i);
+        ids[i] = seen[i] != nullptr ? seen[i]->get_Id() : 0;
+    }
+    // What lay past the list's end holds nothing any more.
+    for (int32_t i = n; i < rememberedCount; ++i) seen[i] = nullptr;
+    rememberedCount = n;
+}
+
+void TabViewModel::RemoveWithIds(const int64_t* sortedIds, size_t count) {
+    const int64_t lowest = sortedIds[0];
+    const int64_t highest = sortedIds[count - 1];
+    const int32_t n = presents->get_Count();
+    if (rememberedPresents == nullptr || rememberedPresents->Length() < n) {
+        rememberedPresents = managed::Array<Present*>::New(n);
+        rememberedIds = managed::Array<int64_t>::New(n);
+        rememberedCount = 0;
+    }
+    Present** seen = rememberedPresents->Get();
+    int64_t* ids = rememberedIds->Get();
+    const int32_t known = rememberedCount;
+    // The list asks about each present once and in order; the ids kept are moved up over the removed ones in the
+    // same pass, so they stand beside the list as it is left.
+    int32_t at = 0;
+    int32_t kept = 0;
+    rememberedCount = 0;  // until the pass has seen the whole list
+    presents->RemoveAllWhere([&](Present* p) {
+        const int64_t id = at < known && seen[at] == p ? ids[at] : (p != nullptr ? p->get_Id() : 0);
+        ++at;
+        // A present outside the ids' span is turned away at once: a page's ids against a box of thousands.
+        const bool gone = id >= lowest && id <= highest && std::binary_search(sortedIds, sortedIds + count, id);
+        if (!gone) {
+            seen[kept] = p;
+            ids[kept] = id;
+            ++kept;
+        }
+        return gone;
+    });
+    for (int32_t i = kept; i < std::max(known, at); ++i) seen[i] = nullptr;
+    if (at == n && kept == presents->get_Count()) rememberedCount = kept;
+}
+
 PresentBoxViewModel::PresentBoxViewModel()
     : currentTabName(managed::New<Pinwale::BindableObject<String*>>()),
       completedGetList(managed::New<Pinwale::BindableObject<bool>>(false)) {}
@@ -93,7 +143,10 @@ void PresentBoxCommand::SetPresents(PresentTable* presents) {
         String* key = keys->get_Item(i);
         if (presents != nullptr && presents->ContainsKey(key)) continue;
         TabViewModel* tab = nullptr;
-        if (tabViewModels->TryGetValue(key, &tab)) tab->get_Presents()->Clear();
+        if (tabViewModels->TryGetValue(key, &tab)) {
+            tab->get_Presents()->Clear();
+            tab->RememberIds();  // and let the presents it held go
+        }
     }
 }
 
@@ -196,12 +249,7 @@ void PresentBoxCommand::RemoveReceived(TabViewModel* tab, IdList* received) {
     for (int32_t i = 0; i < received->get_Count(); ++i) ids.push_back(received->get_Item(i));
     std::sort(ids.begin(), ids.end());
     if (ids.empty()) return;
-    const int64_t lowest = ids.front();
-    const int64_t highest = ids.back();
-    tab->get_Presents()->RemoveAllWhere([&ids, lowest, highest](Present* p) {
-        const int64_t id = p->get_Id();
-        return id >= lowest && id <= highest && std::binary_search(ids.begin(), ids.end(), id);
-    });
+    tab->RemoveWithIds(ids.data(), ids.size());
 }
 
 MORVA_BIND(TabViewModel) {

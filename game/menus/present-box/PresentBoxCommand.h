@@ -26,6 +26,10 @@ class BindableList;
 template <class T>
 class BindableObject;
 }  // namespace Pinwale
+namespace managed {
+template <class T>
+class Array;
+}  // namespace managed
 namespace Vantor::Model {
 class Present;
 class PresentReceiveBulkResponse;
@@ -44,9 +48,20 @@ class TabViewModel : public System::Object {
     Pinwale::BindableList<Model::Present*>* get_Presents() const { return presents; }
     Pinwale::BindableObject<int32_t>* get_CurrentPage() const { return currentPage; }
 
+    // Reads the presents' ids as the list holds them now, so the next receive need not visit each present of a
+    // large box again.
+    void RememberIds();
+    // Removes the presents whose id is one of `sortedIds` (ascending, not empty) in one change of the list.
+    void RemoveWithIds(const int64_t* sortedIds, size_t count);
+
   private:
     Pinwale::BindableList<Model::Present*>* presents = nullptr;
     Pinwale::BindableObject<int32_t>* currentPage = nullptr;
+    // The ids read last, beside the presents they were read from (in the list's order, `rememberedCount` of them):
+    // a present that is not at its place there is read again.
+    managed::Array<Model::Present*>* rememberedPresents = nullptr;
+    managed::Array<int64_t>* rememberedIds = nullptr;
+    int32_t rememberedCount = 0;
 };
 
 class PresentBoxViewModel : public System::Object {

@@ -83,8 +83,10 @@ void ContainerController::OnEditted(System::Object*, ListArgs* e) {
     // The page's cells are kept for the new list's page; whatever else sits on the grid goes.
     ParkCells();
     RemoveALL();
-    // The cells name and picture their contents from the master rows: read for the whole tab at once.
+    // The cells name and picture their contents from the master rows: read for the whole tab at once, and the
+    // presents' ids with them, which receiving a page checks.
     Model::Present::LoadMasters(tabVM->get_Presents()->AsList());
+    tabVM->RememberIds();
     prevPage = 0;
     UpdatePageInfo();
     UpdateCell();

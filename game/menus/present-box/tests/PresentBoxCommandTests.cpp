@@ -2,7 +2,8 @@
 // each kind of box, tabs the answer leaves out cleared (also on a reload, which keeps the tab and its page), an
 // answer key of no tab ignored, a failed first list still ending the set-up; receiving: the ids on the wire, the
 // confirm popup opened through the scene manager and the received ids dropped from the tab on screen once it
-// closes (other tabs and ids beyond 32 bits untouched), the overflow popup with nothing received, and the
+// closes (other tabs and ids beyond 32 bits untouched; the ids the tab keeps beside its presents never stale), the
+// overflow popup with nothing received, and the
 // expired-present popup whose close reloads the box.
 #include <gtest/gtest.h>
 
@@ -264,6 +265,51 @@ TEST_F(PresentBoxCommandTest, AReceiveOpensTheConfirmPopupAndDropsTheReceivedIds
     Vantor::Model::SceneParameter* bag = SceneManager::get_Instance()->GetParameter(Scenes::ReceiveConfirmPopup);
     EXPECT_FALSE(bag->Contains(S("receiveItemList")));
     EXPECT_FALSE(bag->Contains(S("isReceiveAll")));
+}
+
+// Guard: the tab keeps its presents' ids beside them between receives; a list changed since (a present put in, one
+// replaced, a new list) still loses exactly the received ones.
+TEST_F(PresentBoxCommandTest, ReceivingDropsTheReceivedIdsHoweverTheListChangedSinceTheLastReceive) {
+    auto* tab = managed::New<TabViewModel>();
+    managed::Handle<TabViewModel> hold(tab);
+    auto present = [](long long id) {
+        auto* p = managed::New<Present>();
+        p->set_Id(id);
+        return p;
+    };
+    auto ids = [&] {
+        std::vector<long long> out;
+        for (int32_t i = 0; i < tab->get_Presents()->get_Count(); ++i)
+            out.push_back(tab->get_Presents()->get_Item(i)->get_Id());
+        return out;
+    };
+    auto receive = [&](std::vector<int32_t> received) {
+        auto* list = managed::New<PresentBoxCommand::IdList>();
+        for (int32_t id : received) list->Add(id);
+        PresentBoxCommand::RemoveReceived(tab, list);
+    };
+    auto* first = managed::New<PresentBoxCommand::PresentList>();
+    for (long long id = 1; id <= 6; ++id) first->Add(present(id));
+    tab->get_Presents()->Edit(first);
+    tab->RememberIds();
+    tab->get_Presents()->set_Item(4, present(9));  // in the place of 5
+    tab->get_Presents()->RemoveAt(0);
+    tab->get_Presents()->Insert(2, present(7));  // 2, 3, 7, 4, 9, 6: as many as before, most moved
+    receive({2, 7, 9});
+    EXPECT_EQ(ids(), (std::vector<long long>{3, 4, 6}));
+    receive({4, 8});
+    EXPECT_EQ(ids(), (std::vector<long long>{3, 6}));
+    tab->get_Presents()->Insert(0, present(5));
+    tab->get_Presents()->Add(present(1));
+    receive({1, 5});
+    EXPECT_EQ(ids(), (std::vector<long long>{3, 6}));
+    auto* second = managed::New<PresentBoxCommand::PresentList>();
+    for (long long id : {10, 3, 11}) second->Add(present(id));
+    tab->get_Presents()->Edit(second);
+    receive({3, 6});
+    EXPECT_EQ(ids(), (std::vector<long long>{10, 11}));
+    receive({11});
+    EXPECT_EQ(ids(), std::vector<long long>{10});
 }
 
 TEST_F(PresentBoxCommandTest, AnOverflowWithNothingReceivedOnlyShowsItsPopup) {
