@@ -1,6 +1,7 @@
 #include "game/menus/present-box/PresentBoxCommand.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -77,25 +78,38 @@ void TabViewModel::RemoveWithIds(const int64_t* sortedIds, size_t count) {
     Present** seen = rememberedPresents->Get();
     int64_t* ids = rememberedIds->Get();
     const int32_t known = rememberedCount;
-    // The list asks about each present once and in order; the ids kept are moved up over the removed ones in the
-    // same pass, so they stand beside the list as it is left.
+    // The list asks about each present once and in order: a present at its place beside its id is not visited,
+    // any other is read and put there. The kept ids move up over the removed ones afterwards, a run at a time.
     int32_t at = 0;
-    int32_t kept = 0;
+    std::vector<int32_t> removed;
+    removed.reserve(count);
     rememberedCount = 0;  // until the pass has seen the whole list
     presents->RemoveAllWhere([&](Present* p) {
-        const int64_t id = at < known && seen[at] == p ? ids[at] : (p != nullptr ? p->get_Id() : 0);
+        int64_t id;
+        if (at < known && seen[at] == p) {
+            id = ids[at];
+        } else {
+            id = p != nullptr ? p->get_Id() : 0;
+            seen[at] = p;
+            ids[at] = id;
+        }
         ++at;
         // A present outside the ids' span is turned away at once: a page's ids against a box of thousands.
-        const bool gone = id >= lowest && id <= highest && std::binary_search(sortedIds, sortedIds + count, id);
-        if (!gone) {
-            seen[kept] = p;
-            ids[kept] = id;
-            ++kept;
-        }
-        return gone;
+        if (id < lowest || id > highest || !std::binary_search(sortedIds, sortedIds + count, id)) return false;
+        removed.push_back(at - 1);
+        return true;
     });
-    for (int32_t i = kept; i < std::max(known, at); ++i) seen[i] = nullptr;
-    if (at == n && kept == presents->get_Count()) rememberedCount = kept;
+    if (at != n) return;  // the list was not walked whole: read again at the next receive
+    int32_t kept = removed.empty() ? n : removed.front();
+    for (size_t r = 0; r < removed.size(); ++r) {
+        const int32_t from = removed[r] + 1;
+        const int32_t to = r + 1 < removed.size() ? removed[r + 1] : n;
+        std::memmove(seen + kept, seen + from, sizeof(Present*) * static_cast<size_t>(to - from));
+        std::memmove(ids + kept, ids + from, sizeof(int64_t) * static_cast<size_t>(to - from));
+        kept += to - from;
+    }
+    for (int32_t i = kept; i < std::max(known, n); ++i) seen[i] = nullptr;
+    if (kept == presents->get_Count()) rememberedCount = kept;
 }
 
 PresentBoxViewModel::PresentBoxViewModel()
