@@ -14,6 +14,7 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "framework/web/WebConfig.h"
+#include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/managers/BossManager.h"
 #include "game/battle/managers/BoxManager.h"
 #include "game/battle/managers/EnemiesManager.h"
@@ -23,6 +24,7 @@
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/PlayerController.h"
 #include "game/battle/quest/QuestBattleController.h"
+#include "game/battle/quest/StatusEffects.h"
 #include "game/battle/quest/characters/AstarAI.h"
 #include "game/battle/quest/characters/AutoModeAI.h"
 #include "game/battle/quest/characters/Enemy.h"
@@ -634,6 +636,33 @@ std::string BattleState() {
                           controlled->IsEnabled ? "" : ", disabled", controlled->IsStunned ? ", stunned" : "",
                           controlled->IsDead ? ", fallen" : "");
             state += line;
+            // Its bad status (what may slow or stop it) and its body's freedom.
+            Vantor::Games::QuestBattle::UI::StateEffectSingle* effect =
+                controlled->CharacterStatus ? controlled->CharacterStatus->StateEffect.Get() : nullptr;
+            if (effect != nullptr) {
+                std::snprintf(line, sizeof(line), ", status %d at %.2f of %.2f s (speed rate %.2f)",
+                              static_cast<int>(effect->StateType), effect->Progress, effect->EffectTime,
+                              controlled->CharacterStatus->GetAnimationSpeedRate());
+                state += line;
+            }
+            if (body != nullptr && body->get_isKinematic()) state += ", its body kinematic";
+            // The colliders within 2.5 units of it, the ground aside: what it may be pressed against.
+            const MorvaEngine::Vector3 at = controlled->get_transform()->get_position();
+            auto* near = MorvaEngine::Physics::OverlapSphere(at + MorvaEngine::Vector3{0, 0.5f, 0}, 2.5f);
+            std::string touching;
+            for (int32_t n = 0; near != nullptr && n < near->Length(); ++n) {
+                MorvaEngine::Collider* collider = (*near)[n];
+                if (!managed::IsAlive(collider) || collider->get_transform() == controlled->get_transform() ||
+                    managed::As<MorvaEngine::MeshCollider*>(collider) != nullptr)
+                    continue;
+                const MorvaEngine::Vector3 c = collider->get_transform()->get_position();
+                std::snprintf(line, sizeof(line), "%s%s (layer %d%s%s) at %.1f %.1f", touching.empty() ? "" : ", ",
+                              collider->get_gameObject()->get_name()->ToUTF8().c_str(),
+                              collider->get_gameObject()->get_layer(), collider->get_isTrigger() ? ", a trigger" : "",
+                              collider->get_enabled() ? "" : ", off", c.x, c.z);
+                touching += line;
+            }
+            state += ", near it: " + (touching.empty() ? std::string("nothing") : touching);
         }
     }
     auto* autos = MorvaEngine::Object::FindObjectsOfType<Characters::AutoModeAI>();
