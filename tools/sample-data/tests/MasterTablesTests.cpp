@@ -313,9 +313,11 @@ TEST(MasterTables, TheBlocksEndMarkersLieWhereThePartyCanWalkTo) {
 
 // A barricade is a wall of its own fixed size (2 deep, 15 long, starting at its place and reaching 2 along its
 // local x) that the navigation mesh does not know: walkers path straight through it. So each barricade stands clear
-// of the block's start, spawn areas, boxes and bosses, and one that never goes away lies against the 60 x 40
-// ground's edge, where nobody can be caught behind it. (Block 1002's wall across its spawn circle kept an enemy on
-// its far side: the automatic player stood 2.8 from it, out of its reach, for good.)
+// of the block's start, spawn areas, boxes and bosses, and lies against the 60 x 40 ground's edge, where nobody can
+// be caught behind it. (Block 1002's wall across its spawn circle kept an enemy on its far side: the automatic player
+// stood 2.8 from it, out of its reach, for good. A destroyable wall stands until the block's last enemy dies: block
+// 1011's, across the field's lower half, held a character knocked behind it against its side while the enemies it
+// walked to stood beyond, and a continued quest never ended.)
 TEST(MasterTables, TheBarricadesLeaveNoOneCaughtBehindThem) {
     std::vector<MasterTable> tables;
     std::string error;
@@ -386,7 +388,7 @@ TEST(MasterTables, TheBarricadesLeaveNoOneCaughtBehindThem) {
                 if (!point(text(*block, column(*blocks, name)), x, z, unused)) continue;
                 EXPECT_GT(distance(x, z), radius + kClearance) << name << " at " << x << " " << z;
             }
-            if (lasts) {
+            {
                 float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
                 for (float a : {-1.0f, 1.0f})
                     for (float b : {-7.5f, 7.5f}) {
@@ -397,7 +399,8 @@ TEST(MasterTables, TheBarricadesLeaveNoOneCaughtBehindThem) {
                 // Its long side along an edge: a wall across the ground, touching it with an end, still divides it.
                 const float gap = maxX - minX > maxZ - minZ ? std::min(minZ + kHalfDepth, kHalfDepth - maxZ)
                                                             : std::min(minX + kHalfWidth, kHalfWidth - maxX);
-                EXPECT_LT(gap, kCharacterWidth) << "a lasting wall stands " << gap << " from the ground's edge";
+                EXPECT_LT(gap, kCharacterWidth)
+                    << (lasts ? "a lasting" : "a destroyable") << " wall stands " << gap << " from the ground's edge";
             }
             ++checked;
         }
