@@ -3,11 +3,40 @@
 work="$(mktemp -d)"
 . "$(dirname "${BASH_SOURCE[0]}")/own-home.sh"
 server_pid=""
+# The command that ended the run (set -e ends it without a word) and where: said when the run fails.
+failed_at=""
+trap 'failed_at="${BASH_SOURCE[0]##*/}:$LINENO: $BASH_COMMAND"' ERR
+# stop [STATUS]: the server stopped and the work folder removed; a run ending with a STATUS other than 0 (default the
+# status the script is ending with) first says what it was doing and keeps its consoles and logs.
 stop() {
+    local status="${1:-$?}"
     [[ -n "$server_pid" ]] && { kill -TERM "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; }
+    [[ "$status" == 0 ]] || keep_failed_run "$status"
     rm -rf "$work"
 }
 trap stop EXIT
+
+# What a failed run leaves behind, as its work folder goes: the command it ended on, the last lines of each console
+# (the player's, the server's, the display's) and each engine log's marked lines, and all of them copied into
+# MORVA_TEST_KEEP/<time>-<process> when that is set (ctest sets a folder under the build).
+keep_failed_run() {
+    local status="$1" file kept=""
+    echo "-- the run ended with status $status${failed_at:+ at $failed_at}"
+    for file in "$work"/*.txt; do
+        [[ -s "$file" ]] || continue
+        echo "-- the last lines of ${file##*/}:"
+        tail -15 "$file"
+    done
+    for file in "$work"/*.log; do
+        [[ -s "$file" ]] || continue
+        echo "-- ${file##*/}:"
+        engine_log_lines "$file"
+    done
+    [[ -n "${MORVA_TEST_KEEP:-}" ]] || return 0
+    kept="$MORVA_TEST_KEEP/$(date +%Y%m%d-%H%M%S)-$$"
+    mkdir -p "$kept" && cp "$work"/*.txt "$work"/*.log "$kept/" 2>/dev/null || true
+    echo "-- the consoles and logs are kept in $kept"
+}
 
 . "$(dirname "${BASH_SOURCE[0]}")/game-sample-copy.sh"
 
@@ -59,12 +88,22 @@ start_sample_server() {
         --store-key "$work/store/StoreSigningKey.pub.pem" \
         --settings "$work/bundle/Data/deployment.json" >"$work/server.txt" 2>&1 &
     server_pid=$!
+    local started="$EPOCHREALTIME" task
     for _ in $(seq 1 300); do
         grep -q ': ready$' "$work/server.txt" && break
         kill -0 "$server_pid" 2>/dev/null || { echo "the sample server did not start"; cat "$work/server.txt"; exit 1; }
         sleep 0.1
     done
-    grep -q ': ready$' "$work/server.txt" || { echo "the sample server did not become ready"; exit 1; }
+    grep -q ': ready$' "$work/server.txt" || {
+        # What the server was doing then (its threads' states and where in the kernel each waits), to trace it by.
+        echo "the sample server did not become ready in $(awk -v a="$started" -v b="$EPOCHREALTIME" \
+            'BEGIN { printf "%.1f", b - a }') s; its threads:"
+        for task in /proc/"$server_pid"/task/*; do
+            echo "  ${task##*/} $(sed -n 's/^State:\t//p' "$task/status" 2>/dev/null) $(cat "$task/wchan" 2>/dev/null)" \
+                "$(cut -d' ' -f14,15 "$task/stat" 2>/dev/null) (user and system ticks)"
+        done
+        exit 1
+    }
 }
 
 # PLAYER carries out PLAY on the null device with the run's own preferences and key store, its console in

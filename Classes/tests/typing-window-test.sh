@@ -15,10 +15,11 @@ generator="$1"; player="$2"; server="$3"; diff_tool="$4"; picture_tool="$5"; pla
 xvfb_pid=""
 player_pid=""
 finish() {
+    local status=$?
     [[ -z "${MORVA_TYPING_PICTURES:-}" ]] || cp "$work/run.txt" "$work/server.txt" "$MORVA_TYPING_PICTURES/" 2>/dev/null || true
     [[ -n "$player_pid" ]] && { kill -TERM "$player_pid" 2>/dev/null || true; wait "$player_pid" 2>/dev/null || true; }
     [[ -n "$xvfb_pid" ]] && { kill -TERM "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
-    stop
+    stop "$status"
 }
 trap finish EXIT
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "needs xvfb and xdotool"; exit 1; }

@@ -20,9 +20,10 @@ generator="$1"; player="$2"; server="$3"; close_window="$4"; diff_tool="$5"; pic
 xvfb_pid=""
 player_pid=""
 finish() {
+    local status=$?
     [[ -n "$player_pid" ]] && { kill -TERM "$player_pid" 2>/dev/null || true; wait "$player_pid" 2>/dev/null || true; }
     [[ -n "$xvfb_pid" ]] && { kill -TERM "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
-    stop
+    stop "$status"
 }
 trap finish EXIT
 generate_game_sample "$generator"
