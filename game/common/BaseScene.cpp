@@ -38,10 +38,12 @@ void ReturnToTitleAfterFailure() {
 // --- full screens ---------------------------------------------------------------------------------------
 
 void BaseScene::Start() {
-    // The screen's widgets and meshes, hidden ones too, drawn once off-screen while its level loads: a panel,
-    // tab, scroll view or model shown later would otherwise build its driver code in the frame it first shows.
+    // The screen's widgets and meshes, hidden ones too, drawn once off-screen: a panel, tab, scroll view or model
+    // shown later would otherwise build its driver code in the frame it first shows. What shows at once is drawn
+    // while the level loads; the hidden widgets' pairings and the clippings none has yet wait until the screen
+    // stands still (BaseSceneInitializer), so the opening does not pay for them.
     LoadBeforeWarmUp();
-    UIWarmUp::WarmUpLoadedWidgets();
+    UIWarmUp::WarmUpShownWidgetsAndQueueTheRest();
     Games::Common::WarmUpUnseenRenderers();
     RegisterdTaskEnabled = true;
     RegisteringTaskPhase();

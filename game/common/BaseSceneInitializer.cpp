@@ -2,11 +2,38 @@
 
 #include "game/common/Ad.h"
 #include "game/common/PlayerPrefsManager.h"
+#include "game/common/SceneManager.h"
+#include "game/common/UI/FadeManager.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/corlib/Collections.h"
+#include "scripting-api/application/Application.h"
+#include "scripting-api/application/PlayerPrefs.h"
+#include "ui-toolkit/core/panels/UIWarmUp.h"
 
 namespace Vantor::Common {
+
+namespace {
+// Frames a screen stands still (set up, no curtain, no level loading, no popup framing) before the pairings its
+// warm-up queued are drawn, one a frame: the driver's code for a hidden tab, a clipping or a popup's widgets is
+// built while the player looks at a screen that is already up, each in a frame of its own.
+constexpr int32_t kStillFramesBeforeQueuedWarmUps = 30;
+
+void WarmUpQueuedWhileStill() {
+    static int32_t s_LastFrame = -1;
+    static int32_t s_StillFrames = 0;
+    const int32_t frame = MorvaEngine::Time::get_frameCount();
+    if (frame == s_LastFrame) return;  // every screen and popup script calls this: one turn a frame
+    s_StillFrames = frame == s_LastFrame + 1 ? s_StillFrames : 0;
+    s_LastFrame = frame;
+    const bool still = UIWarmUp::QueuedWarmUps() > 0 && !MorvaEngine::Application::get_isLoadingLevel() &&
+                       !UI::FadeManager::get_HasFadeObject() &&
+                       !UI::FadeManager::get_Instance()->get_IsChangingScreen() &&
+                       !SceneManager::get_Instance()->get_IsFramingPopup();
+    s_StillFrames = still ? s_StillFrames + 1 : 0;
+    if (s_StillFrames > kStillFramesBeforeQueuedWarmUps) UIWarmUp::WarmUpQueued(1);
+}
+}  // namespace
 
 BaseSceneInitializer::BaseSceneInitializer()
     : tasks(managed::New<System::Collections::Generic::Queue<System::Action*>>()) {}
@@ -45,6 +72,7 @@ void BaseSceneInitializer::Update() {
     if (completedTask && succeeded) {
         PlayerPrefsManager::TellIfUnsaved();
         OnUpdate();
+        WarmUpQueuedWhileStill();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Textures/RenderBufferManager.h"
 #include "platform/ios/Screen.h"
 #include "platform/managed/String.h"
 #include "scripting-api/bindings/ScriptingObjectDereference.h"
@@ -78,6 +79,8 @@ class LiroPixelTest : public LiroPixelDeviceTest {
     }
     void TearDown() override {
         scene.Clear();
+        // The pool's temporary targets hold this device's surfaces: the next test's device must not be handed them.
+        GetRenderBufferManager().Cleanup();
         shaders.Remove();
         frames.Stop();
         ios::GetScreenManager().Reset();

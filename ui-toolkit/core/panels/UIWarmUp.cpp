@@ -2,6 +2,8 @@
 
 #include <gc/gc_allocator.h>
 
+#include <algorithm>
+#include <deque>
 #include <functional>
 #include <set>
 #include <tuple>
@@ -116,12 +118,27 @@ MorvaEngine::Mesh* MakeQuad() {
     return mesh;
 }
 
-}  // namespace
+// Pairings planned but not drawn yet, first planned first. The keys of those in it are in Queued(), so that a later
+// plan neither queues them twice nor takes them for drawn.
+using PlanQueue = std::deque<Planned, gc_allocator<Planned>>;
 
-int32_t WarmUpLoadedWidgets() {
-    if (!MorvaEngine::SystemInfo::get_supportsRenderTextures() ||
-        !MorvaEngine::SystemInfo::SupportsRenderTextureFormat(kTargetFormat))
-        return 0;
+PlanQueue& Queue() {
+    static PlanQueue queue;
+    return queue;
+}
+
+std::set<Pairing>& Queued() {
+    static std::set<Pairing> queued;
+    return queued;
+}
+
+Pairing KeyOf(const Planned& plan) { return {IdOf(plan.shader), IdOf(plan.texture), IdOf(plan.clipTexture)}; }
+
+// What loaded widgets are drawn with, as WarmUpLoadedWidgets says, less what an earlier call drew: into `shown`
+// what a widget showing now is drawn with under its own panel's clipping (what the next frame draws anyway), into
+// `later` the rest (hidden widgets, and clippings no showing widget has yet). Pairings already queued are not
+// planned again, except that one a showing widget needs is taken out of the queue into `shown`.
+void PlanLoadedWidgets(PlanList& shown, PlanList& later) {
     // Each clipping a loaded panel gives, none (a widget outside any panel, or a panel not clipping), and one or
     // two clipping panels, which a popup or list row made later brings as often as not.
     ClipSet clips{Clip{}, Clip{1, false, nullptr}, Clip{2, false, nullptr}};
@@ -135,7 +152,8 @@ int32_t WarmUpLoadedWidgets() {
     managed::Array<UIWidget*>* widgets = MorvaEngine::Resources::ConvertObjects<UIWidget>(
         MorvaEngine::Resources::FindObjectsOfTypeAll(managed::TypeOf<UIWidget>()));
     std::set<std::tuple<int32_t, int32_t, int32_t>> kinds;
-    PlanList plans;
+    std::set<Pairing> showing;
+    PlanList planned;
     for (int32_t i = 0; widgets != nullptr && i < widgets->Length(); ++i) {
         UIWidget* widget = (*widgets)[i];
         if (!managed::IsAlive(widget)) continue;
@@ -143,16 +161,37 @@ int32_t WarmUpLoadedWidgets() {
         if (!managed::IsAlive(shader)) continue;  // a widget without a shader draws nothing
         Material* base = widget->get_material();
         Texture* texture = widget->get_mainTexture();
+        if (widget->get_isActiveAndEnabled()) {
+            UIPanel* own = UIPanel::Find(widget->get_transform());
+            Planned plan;
+            if (PlanOf(base, shader, texture, managed::IsAlive(own) ? ClipOf(own) : Clip{}, &plan))
+                showing.insert(KeyOf(plan));
+        }
         if (!kinds.insert({IdOf(shader), IdOf(base), IdOf(texture)}).second) continue;
         for (const Clip& clip : clips) {
             Planned plan;
-            if (!PlanOf(base, shader, texture, clip, &plan)) continue;
-            const Pairing key{IdOf(plan.shader), IdOf(plan.texture), IdOf(plan.clipTexture)};
-            if (Drawn().insert(key).second) plans.push_back(plan);
+            if (PlanOf(base, shader, texture, clip, &plan)) planned.push_back(plan);
         }
     }
-    if (plans.empty()) return 0;
+    std::set<Pairing> taken;
+    for (const Planned& plan : planned) {
+        const Pairing key = KeyOf(plan);
+        if (Drawn().count(key) != 0 || !taken.insert(key).second) continue;
+        const bool needed = showing.count(key) != 0;
+        if (Queued().count(key) != 0) {
+            if (!needed) continue;
+            Queued().erase(key);
+            PlanQueue& queue = Queue();
+            queue.erase(std::remove_if(queue.begin(), queue.end(), [&](const Planned& p) { return KeyOf(p) == key; }),
+                        queue.end());
+        }
+        (needed ? shown : later).push_back(plan);
+    }
+}
 
+// Draws the plans into a small off-screen target and marks them drawn. Returns how many it drew.
+int32_t DrawPlans(const PlanList& plans) {
+    if (plans.empty()) return 0;
     auto* holder = managed::New<GameObject>(MORVA_LITERAL("UIWarmUp"));
     holder->set_layer(kLayer);
     auto* view = holder->AddComponent<MorvaEngine::Camera>();
@@ -165,10 +204,13 @@ int32_t WarmUpLoadedWidgets() {
     view->set_clearFlags(MorvaEngine::CameraClearFlags::SolidColor);
     MorvaEngine::Mesh* quad = MakeQuad();
     std::vector<Material*, gc_allocator<Material*>> made;
+    int32_t drawn = 0;
     for (const Planned& plan : plans) {
+        Drawn().insert(KeyOf(plan));
         Material* material = UIDrawCall::MakeMaterial(plan.base, plan.shader);
         if (material == nullptr) continue;
         made.push_back(material);
+        ++drawn;
         if (managed::IsAlive(plan.texture)) material->set_mainTexture(plan.texture);
         if (managed::IsAlive(plan.clipTexture)) material->SetTexture(MORVA_LITERAL("_ClipTex"), plan.clipTexture);
         auto* item = managed::New<GameObject>(MORVA_LITERAL("UIWarmUpQuad"));
@@ -188,7 +230,56 @@ int32_t WarmUpLoadedWidgets() {
     MorvaEngine::Object::DestroyImmediate(holder);
     for (Material* material : made) MorvaEngine::Object::DestroyImmediate(material);
     MorvaEngine::Object::DestroyImmediate(quad);
-    return int32_t(plans.size());
+    return drawn;
 }
+
+bool DrawsOffScreen() {
+    return MorvaEngine::SystemInfo::get_supportsRenderTextures() &&
+           MorvaEngine::SystemInfo::SupportsRenderTextureFormat(kTargetFormat);
+}
+
+}  // namespace
+
+int32_t WarmUpLoadedWidgets() {
+    if (!DrawsOffScreen()) return 0;
+    PlanList plans, later;
+    PlanLoadedWidgets(plans, later);
+    plans.insert(plans.end(), later.begin(), later.end());
+    // What was queued before is drawn too: nothing loaded is left for later.
+    for (const Planned& plan : Queue())
+        if (managed::IsAlive(plan.shader)) plans.push_back(plan);
+    Queue().clear();
+    Queued().clear();
+    return DrawPlans(plans);
+}
+
+int32_t WarmUpShownWidgetsAndQueueTheRest() {
+    if (!DrawsOffScreen()) return 0;
+    PlanList shown, later;
+    PlanLoadedWidgets(shown, later);
+    for (const Planned& plan : later) {
+        Queued().insert(KeyOf(plan));
+        Queue().push_back(plan);
+    }
+    return DrawPlans(shown);
+}
+
+int32_t WarmUpQueued(int32_t count) {
+    PlanList plans;
+    PlanQueue& queue = Queue();
+    while (!queue.empty() && int32_t(plans.size()) < count) {
+        const Planned plan = queue.front();
+        queue.pop_front();
+        Queued().erase(KeyOf(plan));
+        // What the queue's pairing read may have gone with its level since.
+        const bool texturesLive = (plan.texture == nullptr || managed::IsAlive(plan.texture)) &&
+                                  (plan.clipTexture == nullptr || managed::IsAlive(plan.clipTexture));
+        if (managed::IsAlive(plan.shader) && texturesLive && (plan.base == nullptr || managed::IsAlive(plan.base)))
+            plans.push_back(plan);
+    }
+    return plans.empty() || !DrawsOffScreen() ? 0 : DrawPlans(plans);
+}
+
+int32_t QueuedWarmUps() { return int32_t(Queue().size()); }
 
 }  // namespace UIWarmUp

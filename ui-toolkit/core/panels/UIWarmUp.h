@@ -18,4 +18,15 @@ namespace UIWarmUp {
 // widget or panel is touched.
 int32_t WarmUpLoadedWidgets();
 
+// The same pairings, split by need: those a widget showing now is drawn with under its own panel's clipping are
+// drawn at once (the next frame would build their code anyway); the rest (hidden widgets, clippings no showing widget
+// has yet) are queued for WarmUpQueued, so that a screen's opening pays only for what it shows. Returns the number
+// drawn now.
+int32_t WarmUpShownWidgetsAndQueueTheRest();
+// Draws up to `count` queued pairings, first queued first, leaving out those whose shader or textures have gone
+// since; returns how many it drew.
+int32_t WarmUpQueued(int32_t count);
+// The pairings queued and not drawn yet.
+int32_t QueuedWarmUps();
+
 }  // namespace UIWarmUp

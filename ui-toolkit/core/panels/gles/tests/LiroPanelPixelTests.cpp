@@ -162,6 +162,74 @@ TEST_F(LiroPanelPixelTest, TheWarmUpDrawsWhatHiddenAndLaterWidgetsFirstShowWithA
     EXPECT_EQ(UIWarmUp::WarmUpLoadedWidgets(), 0);
 }
 
+// The split warm-up a screen's opening uses: what a showing widget is drawn with under its own panel's clipping is
+// drawn at once; the hidden widgets' pairings and the clippings no showing widget has yet wait in the queue, drawn
+// a few at a time later. A queued pairing that a widget has come to show with is drawn at the next split call, not
+// left to its turn; once the queue is drained, what the hidden widgets and later ones under their panels show with
+// was drawn before, and the screen is as it was.
+TEST_F(LiroPanelPixelTest, TheSplitWarmUpDrawsWhatShowsAtOnceAndQueuesTheRestForLater) {
+    UIWarmUp::WarmUpQueued(1 << 20);
+    MorvaEngine::Texture2D* other =
+        Texture(2, 2, {Color{1, 0, 0, 1}, Color{1, 0, 0, 1}, Color{1, 0, 0, 1}, Color{1, 0, 0, 1}});
+    auto* otherMaterial = managed::New<MorvaEngine::Material>(shaders.Find("Unlit/Transparent Colored"));
+    otherMaterial->set_mainTexture(other);
+    scene.TrackObject(otherMaterial);
+    Quad(root, -24, 24, 8, 8, Color{1, 1, 1, 1});
+    GameObject* hidden = scene.Child(root, "Hidden");
+    UIPanel* clip = ClipPanel(hidden, Vector4{0, 0, 32, 32}, Vector2{0, 0});
+    Quad(clip->get_gameObject(), 0, 0, 8, 8, Color{1, 1, 1, 1})->mat = otherMaterial;
+    hidden->SetActive(false);
+
+    // Two textures under no, one and two clipping panels: the shown quad's own pairing now, five later.
+    std::set<DrawnWith> warm = DrawsOf([] { EXPECT_EQ(UIWarmUp::WarmUpShownWidgetsAndQueueTheRest(), 1); });
+    EXPECT_EQ(warm.size(), 1u);
+    EXPECT_EQ(UIWarmUp::QueuedWarmUps(), 5);
+
+    hidden->SetActive(true);
+    std::set<DrawnWith> needed = DrawsOf([] { EXPECT_EQ(UIWarmUp::WarmUpShownWidgetsAndQueueTheRest(), 1); });
+    EXPECT_EQ(needed.size(), 1u) << "the clipped quad, now showing, is drawn at once";
+    EXPECT_EQ(UIWarmUp::QueuedWarmUps(), 4);
+    warm.insert(needed.begin(), needed.end());
+
+    for (int32_t left = 4; left > 0; --left) {
+        const std::set<DrawnWith> one = DrawsOf([] { EXPECT_EQ(UIWarmUp::WarmUpQueued(1), 1); });
+        EXPECT_EQ(one.size(), 1u);
+        EXPECT_EQ(UIWarmUp::QueuedWarmUps(), left - 1);
+        warm.insert(one.begin(), one.end());
+    }
+    EXPECT_EQ(UIWarmUp::WarmUpQueued(1), 0);
+    ExpectRectangle(0, 0, 0, 0, kBlack, "the warm-up draws off the screen");
+
+    UIPanel* nested = ClipPanel(clip->get_gameObject(), Vector4{0, 0, 16, 16}, Vector2{0, 0}, 2);
+    Quad(nested->get_gameObject(), 0, 0, 8, 8, Color{1, 1, 1, 1});
+    Quad(root, 24, -24, 8, 8, Color{1, 1, 1, 1})->mat = otherMaterial;
+    const std::set<DrawnWith> shown = DrawsOf([&] { Draw(); });
+    EXPECT_EQ(shown.size(), 4u);
+    for (const DrawnWith& draw : shown)
+        EXPECT_EQ(warm.count(draw), 1u) << "program " << draw.first << ", textures " << draw.second.first << " and "
+                                        << draw.second.second << " were not warmed";
+    EXPECT_EQ(UIWarmUp::WarmUpLoadedWidgets(), 0);
+}
+
+// A queued pairing whose texture has gone with its level is left out when its turn comes.
+TEST_F(LiroPanelPixelTest, AQueuedWarmUpWhoseTextureHasGoneIsLeftOut) {
+    UIWarmUp::WarmUpQueued(1 << 20);
+    MorvaEngine::Texture2D* other = Texture(1, 1, {Color{1, 0, 0, 1}});
+    auto* otherMaterial = managed::New<MorvaEngine::Material>(shaders.Find("Unlit/Transparent Colored"));
+    otherMaterial->set_mainTexture(other);
+    scene.TrackObject(otherMaterial);
+    GameObject* hidden = scene.Child(root, "Hidden");
+    Quad(hidden, 0, 0, 8, 8, Color{1, 1, 1, 1})->mat = otherMaterial;
+    hidden->SetActive(false);
+    EXPECT_EQ(UIWarmUp::WarmUpShownWidgetsAndQueueTheRest(), 0);
+    EXPECT_EQ(UIWarmUp::QueuedWarmUps(), 3) << "one texture under no, one and two clipping panels";
+    MorvaEngine::Object::DestroyImmediate(hidden);
+    MorvaEngine::Object::DestroyImmediate(other);
+    const std::set<DrawnWith> drawn = DrawsOf([] { EXPECT_EQ(UIWarmUp::WarmUpQueued(3), 0); });
+    EXPECT_TRUE(drawn.empty());
+    EXPECT_EQ(UIWarmUp::QueuedWarmUps(), 0);
+}
+
 #endif
 
 }  // namespace liropixeltest
