@@ -123,7 +123,11 @@ managed::Enumerator DecryptRoutine(ByteArray* encrypted, System::String* assetBu
         process);
     while (!process->get_Finished()) co_yield nullptr;
     if (!System::String::IsNullOrEmpty(process->Error)) ::Debug::Log(process->Error);
-    if (callback != nullptr) callback->Invoke(process->Decrypted);
+    // A pool thread's idle stack may still name the process long after this: it hands its bundle over and keeps
+    // none of it.
+    ByteArray* decrypted = process->Decrypted;
+    process->Decrypted = nullptr;
+    if (callback != nullptr) callback->Invoke(decrypted);
 }
 
 managed::Enumerator CreateTextureRoutine(ByteArray* bytes, System::String* name, Pellings::TextureCallback* callback) {
@@ -151,6 +155,7 @@ managed::Enumerator CreateTextureRoutine(ByteArray* bytes, System::String* name,
         texture->LoadImage(process->Decrypted);
         texture->Apply();
     }
+    process->Decrypted = nullptr;  // read into the texture; the image's bytes are of no further use
     if (callback != nullptr) callback->Invoke(texture);
 }
 }  // namespace
@@ -309,6 +314,8 @@ void ResourceManagerBridge::DecryptWorker(System::Object* arg) {
         report += "Stack trace: " + BridgeText(StackOf(failure));
         process->Error = System::String::New(report);
     }
+    // Deciphered or reported: the enciphered bytes are of no further use to anyone holding the process.
+    process->Encrypted = nullptr;
     process->finished.store(true, std::memory_order_release);
 }
 
@@ -327,6 +334,8 @@ void ResourceManagerBridge::TextureDecryptWorker(System::Object* arg) {
         report += "Stack trace: " + BridgeText(StackOf(failure));
         process->Error = System::String::New(report);
     }
+    // Deciphered or reported: the enciphered bytes are of no further use to anyone holding the process.
+    process->Encrypted = nullptr;
     process->finished.store(true, std::memory_order_release);
 }
 

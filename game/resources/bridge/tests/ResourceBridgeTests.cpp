@@ -332,6 +332,30 @@ TEST_F(ResourceBridgeTest, TexturesTakeTheImageOrStayAOneByOnePlaceholder) {
               0u);
 }
 
+// A finished process may stay named by an idle pool thread's stack for many screens: whether it deciphered or failed,
+// it holds no enciphered bytes any more.
+TEST_F(ResourceBridgeTest, FinishedDecryptingProcessesLetGoOfTheirInput) {
+    for (bool good : {true, false}) {
+        auto* bundle = managed::New<Bridge::BundleDecryptingProcess>();
+        bundle->Encrypted = ManagedBytes(good ? Encipher(Pattern(155), Key()) : Pattern(33));
+        bundle->BundleData = Vantor::Model::Orvels::MAssetBundle::LoadByName(S("chars.byte"));
+        bundle->Key = Bridge::AssetKey();
+        Bridge::DecryptWorker(bundle);
+        EXPECT_TRUE(bundle->get_Finished()) << good;
+        EXPECT_EQ(bundle->Encrypted, nullptr) << good;
+        EXPECT_EQ(bundle->Decrypted->Length(), good ? 155 : 0);
+
+        auto* texture = managed::New<Bridge::TextureDecryptingProcess>();
+        texture->ImageName = S("bg/title.pb");
+        texture->Encrypted = ManagedBytes(good ? Encipher(Png(4, 4), Key()) : Pattern(33));
+        texture->Key = Bridge::AssetKey();
+        Bridge::TextureDecryptWorker(texture);
+        EXPECT_TRUE(texture->get_Finished()) << good;
+        EXPECT_EQ(texture->Encrypted, nullptr) << good;
+        EXPECT_EQ(texture->Decrypted != nullptr, good);
+    }
+}
+
 TEST_F(ResourceBridgeTest, TheAssetKeyIsADeploymentSettingWithTheBuildsDefault) {
     EXPECT_EQ(Key(), "#~k71-59-qzv06217wbtyurna:.pe8f]");
     ios::DeploymentSettings settings;
