@@ -90,4 +90,15 @@ std::vector<uint8_t> WriteMeshSet(const float* origin, float tileWidth, float ti
     return out;
 }
 
+std::vector<uint8_t> WriteOneTileSet(const TileWriterInput& input, float tileWidth, float tileHeight, int maxPolys,
+                                     uint32_t ref) {
+    int size = 0;
+    uint8_t* data = WriteTileData(input, &size);
+    if (data == nullptr) return {};
+    const float origin[3] = {0, 0, 0};
+    std::vector<uint8_t> set = WriteMeshSet(origin, tileWidth, tileHeight, 1, maxPolys, {{ref, data, size}});
+    NavFree(data);
+    return set;
+}
+
 }  // namespace MorvaNav

@@ -36,4 +36,9 @@ struct SetTileRecord {
 std::vector<uint8_t> WriteMeshSet(const float* origin, float tileWidth, float tileHeight, int maxTiles, int maxPolys,
                                   const std::vector<SetTileRecord>& tiles);
 
+// A mesh set of one tile written from input at the origin, under reference ref (empty when the tile cannot be
+// written).
+std::vector<uint8_t> WriteOneTileSet(const TileWriterInput& input, float tileWidth, float tileHeight, int maxPolys,
+                                     uint32_t ref);
+
 }  // namespace MorvaNav

@@ -68,12 +68,7 @@ std::vector<uint8_t> FieldSet() {
     in.header.bmax[0] = float(kSide);
     in.header.bmax[1] = 3;
     in.header.bmax[2] = float(kSide);
-    int size = 0;
-    uint8_t* data = WriteTileData(in, &size);
-    const float origin[3] = {0, 0, 0};
-    std::vector<uint8_t> set = WriteMeshSet(origin, float(kSide), float(kSide), 1, 4096, {{1u << 12, data, size}});
-    NavFree(data);
-    return set;
+    return WriteOneTileSet(in, float(kSide), float(kSide), 4096, 1u << 12);
 }
 
 Answer Nearest(const NavMeshQuery& query, const float* centre, const float* extents) {
@@ -189,11 +184,7 @@ TEST(NavNearestPoly, ATileOfPolygonsThatEachReachAcrossItKeepsTheScan) {
         in.polys.push_back(p);
     }
     in.header.bmax[0] = in.header.bmax[2] = 103;
-    int size = 0;
-    uint8_t* data = WriteTileData(in, &size);
-    const float origin[3] = {0, 0, 0};
-    const std::vector<uint8_t> set = WriteMeshSet(origin, 103, 103, 1, 512, {{1u << 9, data, size}});
-    NavFree(data);
+    const std::vector<uint8_t> set = WriteOneTileSet(in, 103, 103, 512, 1u << 9);
     NavMeshStore store;
     ASSERT_TRUE(StatusSucceeded(store.InitFromSet(set.data(), set.size())));
     EXPECT_FALSE(store.GetTile(0)->grid.Built());

@@ -28,11 +28,7 @@ TEST(NavQueryRobustness, RaycastAndPathEndOnPolygonsThatLinkInACircle) {
         p.flags = 1;
         in.polys.push_back(p);
     }
-    int size = 0;
-    uint8_t* data = WriteTileData(in, &size);
-    const float origin[3] = {0, 0, 0};
-    const std::vector<uint8_t> set = WriteMeshSet(origin, 10, 10, 1, 16, {{1u << 4, data, size}});
-    NavFree(data);
+    const std::vector<uint8_t> set = WriteOneTileSet(in, 10, 10, 16, 1u << 4);
     NavMeshStore store;
     ASSERT_TRUE(StatusSucceeded(store.InitFromSet(set.data(), set.size())));
     NavMeshQuery query;
