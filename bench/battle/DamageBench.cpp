@@ -1,7 +1,8 @@
 // Damage and hit-shape resolution per attacker-target pair: for 1,000 pairs a fan, belt or circle CheckHit
 // through both transforms, then the enemy damage formula through the managed statuses and attack record (its
-// critical draw, element rate, random factor, soul-tree last rate and the detail it allocates), against the
-// same arithmetic on plain structs (positions and figures read from arrays, a local generator).
+// critical draw, element rate, random factor, soul-tree last rate, written into the detail the enemies' hits
+// share, as an enemy's hit does), against the same arithmetic on plain structs (positions and figures read from
+// arrays, a local generator).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -31,6 +32,7 @@ using MorvaEngine::Vector3;
 using Vantor::Common::CharacterElementType;
 using Vantor::Games::QuestBattle::Battle::Attack;
 using Vantor::Games::QuestBattle::UI::CharacterStatus;
+using Vantor::Games::QuestBattle::Utils::DamageInfoDetail;
 using Vantor::Games::QuestBattle::Utils::GameCalculation;
 using Vantor::Model::Orvels::FightingAttackCollision;
 using Vantor::Model::Orvels::ShapeType;
@@ -50,6 +52,7 @@ struct DamageWorld {
     managed::Handle<Objects<MorvaEngine::Transform>> attackers, targets;
     managed::Handle<Objects<CharacterStatus>> attackerStatus, targetStatus;
     managed::Handle<CollisionShape> shapes[3];
+    managed::Handle<DamageInfoDetail> hitDetail;
     Attack attack{};
 
     DamageWorld() {
@@ -83,6 +86,7 @@ struct DamageWorld {
             managed::New<FightingAttackCollision>(ShapeType::Belt, 0.0f, 0, 2.0f, 5.0f, 0.0f)));
         shapes[2].Reset(managed::New<CollisionShapeCircleFactory>()->Create(
             managed::New<FightingAttackCollision>(ShapeType::Circle, 1.5f, 0, 0.0f, 0.0f, 2.0f)));
+        hitDetail.Reset(managed::New<DamageInfoDetail>());
         attack.Magnification = 1.2f;
         attack.Critical = 150;
     }
@@ -103,12 +107,13 @@ void BM_PairsThroughManagedStatuses(benchmark::State& state) {
         auto* attackerStatus = w.attackerStatus.Get();
         auto* targetStatus = w.targetStatus.Get();
         CollisionShape* shapes[3] = {w.shapes[0].Get(), w.shapes[1].Get(), w.shapes[2].Get()};
+        DamageInfoDetail* hitDetail = w.hitDetail.Get();
         int64_t total = 0;
         for (int i = 0; i < pairs; ++i) {
             const bool hit = shapes[i % 3]->CheckHit((*attackers)[i], (*targets)[i]);
-            auto* detail =
-                GameCalculation::GetCalculationEnemy(w.attack, (*attackerStatus)[i], (*targetStatus)[i], i % 120,
-                                                     CharacterElementType::Hp, CharacterElementType::Hp, false, false);
+            auto* detail = GameCalculation::GetCalculationEnemy(hitDetail, w.attack, (*attackerStatus)[i],
+                                                                (*targetStatus)[i], i % 120, CharacterElementType::Hp,
+                                                                CharacterElementType::Hp, false, false);
             total += hit ? detail->LastDamage : 0;
         }
         benchmark::DoNotOptimize(total);

@@ -20,8 +20,9 @@ using Battle::StateEffectType;
 
 using Vantor::Common::GameConstant;
 
-// The type power and SP share of a player's attack by its button; Normal and anything else (1, 0).
-void PlayerButtonTuning(AttackButtonType type, float& typePower, float& spRate) {
+// The type power and SP share of a player's attack by its button; Normal and anything else (1, 0). Inlined into
+// the enemy formula's two forms, where a call of its own cost more than its switch.
+[[gnu::always_inline]] inline void PlayerButtonTuning(AttackButtonType type, float& typePower, float& spRate) {
     switch (type) {
         case AttackButtonType::SP1:
             typePower = GameConstant::PlayerAttackTypePowerSp1;
@@ -154,9 +155,19 @@ float GameCalculation::GetCritical(const Battle::Attack& attack, Status* attacke
     return 1.0f;
 }
 
-DamageInfoDetail* GameCalculation::GetCalculationEnemy(const Battle::Attack& attack, Status* attacker, Status* receiver,
-                                                       int32_t combo, Element attackerElement, Element defenderElement,
-                                                       bool isOnGuard, bool isTeamBattle) {
+namespace {
+// The enemy formula's outcome, before it is written into a detail.
+struct EnemyOutcome {
+    int32_t damage;
+    bool critical;
+    float element;
+};
+
+[[gnu::always_inline]] inline EnemyOutcome EnemyFormula(const Battle::Attack& attack, UI::CharacterStatus* attacker,
+                                                        UI::CharacterStatus* receiver, int32_t combo,
+                                                        Vantor::Common::CharacterElementType attackerElement,
+                                                        Vantor::Common::CharacterElementType defenderElement,
+                                                        bool isOnGuard, bool isTeamBattle) {
     if (attacker == nullptr || receiver == nullptr) managed::ThrowNullReference();
     const bool critical = DrawCritical(attack, attacker, combo);
     const float a = std::ceil(attacker->Buff->atk * float(attacker->Attack));
@@ -171,16 +182,45 @@ DamageInfoDetail* GameCalculation::GetCalculationEnemy(const Battle::Attack& att
     float v = attacker->StEnhance->LastAtkDmgCalc(attack.AttackButtonType, base);
     if (isOnGuard) v = v * 0.1f;
     v = v * attacker->AtkAdjustRate * receiver->DefAdjustRate;
+    return {AtLeastOne(v), critical, element};
+}
+}  // namespace
 
+DamageInfoDetail* GameCalculation::GetCalculationEnemy(const Battle::Attack& attack, Status* attacker, Status* receiver,
+                                                       int32_t combo, Element attackerElement, Element defenderElement,
+                                                       bool isOnGuard, bool isTeamBattle) {
+    const EnemyOutcome outcome =
+        EnemyFormula(attack, attacker, receiver, combo, attackerElement, defenderElement, isOnGuard, isTeamBattle);
     auto* detail = managed::New<DamageInfoDetail>();
-    detail->LastDamage = AtLeastOne(v);
-    detail->IsCritical = critical;
+    detail->LastDamage = outcome.damage;
+    detail->IsCritical = outcome.critical;
     detail->IsGuard = isOnGuard;
     detail->ElemAttacker = attackerElement;
     detail->ElemReceiver = defenderElement;
-    detail->ElemRate = element;
+    detail->ElemRate = outcome.element;
     detail->IsPlayerSideAttacker = true;
     return detail;
+}
+
+DamageInfoDetail* GameCalculation::GetCalculationEnemy(DamageInfoDetail* into, const Battle::Attack& attack,
+                                                       Status* attacker, Status* receiver, int32_t combo,
+                                                       Element attackerElement, Element defenderElement, bool isOnGuard,
+                                                       bool isTeamBattle) {
+    if (into == nullptr) managed::ThrowNullReference();
+    const EnemyOutcome outcome =
+        EnemyFormula(attack, attacker, receiver, combo, attackerElement, defenderElement, isOnGuard, isTeamBattle);
+    into->LastDamage = outcome.damage;
+    into->IsCritical = outcome.critical;
+    into->IsGuard = isOnGuard;
+    into->ElemAttacker = attackerElement;
+    into->ElemReceiver = defenderElement;
+    into->ElemRate = outcome.element;
+    into->IsHealing = false;
+    into->IsBadStDamage = false;
+    into->BadStType = {};
+    into->IsTeamBattle = false;
+    into->IsPlayerSideAttacker = true;
+    return into;
 }
 
 DamageInfoDetail* GameCalculation::GetCalculationCharacter(const Battle::Attack& attack, Status* attacker,

@@ -57,6 +57,11 @@ class GameCalculation : public System::Object {
                                                  bool isOnGuard, bool isTeamBattle);
     static DamageInfoDetail* GetCalculationCharacter(const Battle::Attack& attack, Status* attacker, Status* receiver,
                                                      Element attackerElement, Element defenderElement);
+    // The enemy formula written into `into` (every field as a new detail would have it) and returned, for a caller
+    // whose readers are done with the detail before its next damage and keep none of it (the enemy's hit).
+    static DamageInfoDetail* GetCalculationEnemy(DamageInfoDetail* into, const Battle::Attack& attack, Status* attacker,
+                                                 Status* receiver, int32_t combo, Element attackerElement,
+                                                 Element defenderElement, bool isOnGuard, bool isTeamBattle);
     static bool GetisCritical(const Battle::Attack& attack, Status* attacker, int32_t combo);
     static float GetCritical(const Battle::Attack& attack, Status* attacker, Element attackerElement,
                              Element defenderElement);

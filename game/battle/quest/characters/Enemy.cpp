@@ -91,6 +91,28 @@ Menus::Quest::QuestRecords* EnemyRecords() { return Menus::Quest::QuestRecords::
 
 managed::StaticRoot<Playable> s_controlled{managed::StaticImage::Game};
 managed::StaticRoot<Enemy::PlayableList> s_targets{managed::StaticImage::Game};
+
+// Every reader of a hit's detail (the damage number, the hit effects, the records) is done with it before the hit
+// returns and keeps none of it, so the enemies' hits are written into one kept detail instead of a new one each
+// (an allocation was a third of a hit's formula). A hit that lands while another is still being applied (from one
+// of its callbacks) is given a detail of its own.
+managed::StaticRoot<Utils::DamageInfoDetail> s_hitDetail{managed::StaticImage::Game};
+int32_t s_hitsBeingApplied = 0;
+
+struct HitDetail {
+    Utils::DamageInfoDetail* detail;
+    HitDetail() {
+        if (s_hitsBeingApplied++ != 0) {
+            detail = managed::New<Utils::DamageInfoDetail>();
+            return;
+        }
+        if (s_hitDetail.Get() == nullptr) s_hitDetail = managed::New<Utils::DamageInfoDetail>();
+        detail = s_hitDetail.Get();
+    }
+    ~HitDetail() { --s_hitsBeingApplied; }
+    HitDetail(const HitDetail&) = delete;
+    HitDetail& operator=(const HitDetail&) = delete;
+};
 }  // namespace
 
 Enemy::Enemy() {
@@ -1098,8 +1120,10 @@ void Enemy::GetDamage(Battle::Attack attack) {
     const auto ownElement = GetCharacterElementType();
     UI::UIController* hud = UI::UIController::get_Instance();
     UI::ComboUI* combo = hud != nullptr ? hud->ComboUI.Get() : nullptr;
+    const HitDetail hit;
     Utils::DamageInfoDetail* detail = Utils::GameCalculation::GetCalculationEnemy(
-        attack, CharacterStatus.Get(), combo != nullptr ? combo->get_Combo() : 0, attackerElement, ownElement, guarded);
+        hit.detail, attack, attacker->CharacterStatus.Get(), CharacterStatus.Get(),
+        combo != nullptr ? combo->get_Combo() : 0, attackerElement, ownElement, guarded, false);
     const int32_t damage = detail->LastDamage;
     if (attack.get_IsNormalAttack() && attacker->CharacterStatus && attacker->CharacterStatus->StEnhance) {
         const int32_t absorbed = attacker->CharacterStatus->StEnhance->VitalAbsorbProbCalc(damage);

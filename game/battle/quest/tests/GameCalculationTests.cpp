@@ -391,6 +391,70 @@ TEST_F(DamageTableTest, PairsGiveTheSameHitsDamageAndDraws) {
     EXPECT_EQ(MorvaEngine::RandomNextUInt(), 3984661246u);
 }
 
+// A detail written again by the enemy formula reads as the new one the allocating form gives: the same damage,
+// draws and flags, and nothing left of what the detail held before (a healing, a bad status, a team battle's side).
+TEST_F(DamageTableTest, AWrittenAgainDetailReadsAsANewOne) {
+    struct Case {
+        AttackButtonType button;
+        int32_t combo;
+        E attacker, defender;
+        bool guard, teamBattle;
+    };
+    const Case cases[] = {{AttackButtonType::Normal, 0, E::Hp, E::Def, false, false},
+                          {AttackButtonType::SP1, 40, E::Atk, E::Hp, true, false},
+                          {AttackButtonType::SP3, 119, E::Def, E::Atk, false, true},
+                          {AttackButtonType::Ex, 7, E::Crt, E::Sp, true, true},
+                          {AttackButtonType::SP2, 100, E::None, E::None, false, false}};
+    auto* kept = managed::New<DamageInfoDetail>();
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE("case " + std::to_string(i));
+        auto* from = managed::New<CharacterStatus>();
+        from->Attack = 900 + int32_t(i) * 37;
+        from->Sp = 250;
+        auto* to = managed::New<CharacterStatus>();
+        to->Defence = 180 + int32_t(i) * 11;
+        Battle::Attack attack{};
+        attack.AttackButtonType = c.button;
+        attack.Magnification = 1.1f + 0.1f * float(i);
+        attack.Critical = 500;
+        kept->LastDamage = -7;
+        kept->IsCritical = !kept->IsCritical;
+        kept->IsGuard = !c.guard;
+        kept->ElemRate = 3.0f;
+        kept->IsHealing = true;
+        kept->IsBadStDamage = true;
+        kept->BadStType = StateEffectType::Psn;
+        kept->IsTeamBattle = true;
+        kept->IsPlayerSideAttacker = false;
+        const MorvaEngine::RandomState before = MorvaEngine::GetRandomState();
+        DamageInfoDetail* fresh = GameCalculation::GetCalculationEnemy(attack, from, to, c.combo, c.attacker,
+                                                                       c.defender, c.guard, c.teamBattle);
+        const uint32_t nextAfterFresh = MorvaEngine::RandomNextUInt();
+        MorvaEngine::SetRandomState(before);
+        DamageInfoDetail* written = GameCalculation::GetCalculationEnemy(kept, attack, from, to, c.combo, c.attacker,
+                                                                         c.defender, c.guard, c.teamBattle);
+        EXPECT_EQ(written, kept);
+        EXPECT_EQ(MorvaEngine::RandomNextUInt(), nextAfterFresh);
+        EXPECT_EQ(written->LastDamage, fresh->LastDamage);
+        EXPECT_EQ(written->IsCritical, fresh->IsCritical);
+        EXPECT_EQ(written->IsGuard, fresh->IsGuard);
+        EXPECT_EQ(written->ElemAttacker, fresh->ElemAttacker);
+        EXPECT_EQ(written->ElemReceiver, fresh->ElemReceiver);
+        EXPECT_EQ(written->ElemRate, fresh->ElemRate);
+        EXPECT_EQ(written->IsHealing, fresh->IsHealing);
+        EXPECT_EQ(written->IsBadStDamage, fresh->IsBadStDamage);
+        EXPECT_EQ(written->BadStType, fresh->BadStType);
+        EXPECT_EQ(written->IsTeamBattle, fresh->IsTeamBattle);
+        EXPECT_EQ(written->IsPlayerSideAttacker, fresh->IsPlayerSideAttacker);
+    }
+    const std::string thrown = masterdatatest::Thrown([&] {
+        GameCalculation::GetCalculationEnemy(nullptr, Battle::Attack{}, managed::New<CharacterStatus>(),
+                                             managed::New<CharacterStatus>(), 0, E::None, E::None, false, false);
+    });
+    EXPECT_NE(thrown.find("NullReferenceException"), std::string::npos) << thrown;
+}
+
 // The same over many seeds and every shape, both formulas, all buttons, elements, guard and team battle: each
 // seed's outcomes (hit, damage, critical, element rate, guard) are folded into one number recorded from the
 // plain road, so a faster road that moves any damage, draw or hit under any seed fails here.
