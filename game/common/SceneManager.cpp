@@ -380,6 +380,10 @@ void SceneManager::OnCompleteFrameIn(PopupSceneTransition*) {
 }
 
 void SceneManager::PopupFrameOut(PopupSceneTransition* transition) {
+    // A popup framed out while it still frames in (closed at once) never finishes that frame-in: its transition has
+    // one completion, which the frame-out takes over. The frame-in ends here, or the layer would read as framing
+    // for good.
+    isUnderFrameIn = false;
     isUnderFrameOut = true;
     FrontMaskEnable(true);
     SceneManager* self = this;

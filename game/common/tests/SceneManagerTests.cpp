@@ -202,6 +202,23 @@ TEST_F(SceneMoveTest, PopupsStackAndHandEachOpenerItsOwnBag) {
                                         "start Chat", "B <- Chat:Chat", "A <- LoginBonusBeginner:LoginBonusBeginner"}));
 }
 
+// A popup closed while it still frames in (a quick tap on its button) ends the popup layer's framing: nothing waits
+// for a frame-in that the frame-out has cut short (the screen checks, the queued warm-ups and the pictures of settled
+// screens all wait for the framing to end).
+TEST_F(SceneMoveTest, APopupClosedWhileItFramesInLeavesNoFramingBehind) {
+    Arrive("MyPage");
+    Manager()->NextScene(Scenes::LoginBonusBeginner, nullptr, Opener("A"), true);
+    for (int frame = 0; frame < 60 && !Manager()->get_IsFramingPopup(); ++frame) Run(1.0 / 60.0);
+    ASSERT_TRUE(Manager()->get_IsFramingPopup());
+    Run(0.1);
+    ASSERT_TRUE(Manager()->get_IsFramingPopup());  // still on its way in
+    Manager()->BackScene();
+    Run(1.0);
+    EXPECT_EQ(Manager()->get_CurrentScene(), Scenes::MyPage);
+    EXPECT_EQ(Manager()->get_PopupContainer(), nullptr);
+    EXPECT_FALSE(Manager()->get_IsFramingPopup());
+}
+
 TEST_F(SceneMoveTest, LeavingAPopupForAFullScreenStacksTheScreenUnderIt) {
     Arrive("MyPage");
     Manager()->NextScene(Scenes::LoginBonusBeginner, nullptr, nullptr, false);
