@@ -1,10 +1,14 @@
 #include "Runtime/Textures/ImageDecoding.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 // clang-format off
 #include <jpeglib.h>
@@ -15,6 +19,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Textures/Image.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -384,5 +389,21 @@ bool EncodeImageToPNG(const ImageReference& image, std::vector<uint8_t>& out) {
 bool WriteImageToPNGFile(const ImageReference& image, const std::string& path) {
     std::vector<uint8_t> bytes;
     if (!EncodeImageToPNG(image, bytes)) return false;
-    return WriteBytesToFile(bytes.data(), bytes.size(), path);
+    // Written under a hidden name beside its place, then renamed there: whoever waits for a screenshot (a test
+    // watching the capture folder, a viewer) finds the whole picture or none, never one half written. The name is
+    // the process's and the write's own, as two threads may store pictures side by side.
+    static std::atomic<uint32_t> s_Writes{0};
+    const std::string absolute = MakeAbsolutePath(path);
+    const size_t slash = absolute.find_last_of('/');
+    const std::string temporary = absolute.substr(0, slash + 1) + "." + absolute.substr(slash + 1) + "." +
+                                  std::to_string(getpid()) + "-" + std::to_string(s_Writes++) + ".tmp";
+    if (!WriteBytesToFile(bytes.data(), bytes.size(), temporary)) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    if (!MoveFileOrDirectory(temporary, absolute)) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -343,6 +344,46 @@ TEST_F(ImageDecodingTest, EncodedPngStartsWithTheTopRow) {
     std::remove(path.c_str());
     EXPECT_EQ(signature[1], 'P');
     EXPECT_FALSE(WriteImageToPNGFile(image, "/nonexistent-folder/x.png"));
+}
+
+// A screenshot stored over an older one takes its place whole: a reader that had the old file open goes on reading
+// the old picture (it was not cut short and written over where it lay), one opening the path finds the new picture
+// whole, and the folder holds no half-written file beside it.
+TEST_F(ImageDecodingTest, AStoredPictureTakesTheOldOnesPlaceWhole) {
+    uint16_t red[4] = {0xF800, 0xF800, 0xF800, 0xF800};
+    uint16_t blue[4] = {0x001F, 0x001F, 0x001F, 0x001F};
+    const ImageReference first(2, 2, 4, kTexFormatRGB565, red);
+    const ImageReference second(2, 2, 4, kTexFormatRGB565, blue);
+    std::vector<uint8_t> firstBytes, secondBytes;
+    ASSERT_TRUE(EncodeImageToPNG(first, firstBytes));
+    ASSERT_TRUE(EncodeImageToPNG(second, secondBytes));
+    ASSERT_NE(firstBytes, secondBytes);
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "stored-pictures";
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(std::filesystem::create_directories(folder));
+    const std::string path = (folder / "capture-001.png").string();
+    auto readAll = [](FILE* f) {
+        std::vector<uint8_t> bytes;
+        uint8_t chunk[256];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof(chunk), f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+        return bytes;
+    };
+
+    ASSERT_TRUE(WriteImageToPNGFile(first, path));
+    FILE* earlier = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(earlier, nullptr);
+    ASSERT_TRUE(WriteImageToPNGFile(second, path));
+    EXPECT_EQ(readAll(earlier), firstBytes);
+    std::fclose(earlier);
+    FILE* later = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(readAll(later), secondBytes);
+    std::fclose(later);
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"capture-001.png"});
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
