@@ -129,9 +129,13 @@ for _ in $(seq 1 50); do [[ -s "$work/frames/capture-001.png" ]] && break; sleep
 "$picture_tool" "$window" "$work/frames/x-001.png"
 "$diff_tool" "$work/frames/x-001.png" "$work/frames/capture-001.png" --tolerance 8 --max-differing 0.001 \
     >"$work/diff.txt" || { echo "the X server's picture of the window differs from the capture:"; cat "$work/diff.txt"; exit 1; }
-# A settled screen's picture in a window is the X server's too.
-settled="$(ls "$work/frames/"*-Signup.png 2>/dev/null | head -1)"
-[[ -n "$settled" ]] || { echo "the settled sign-up screen was not pictured"; ls "$work/frames"; exit 1; }
+# A settled screen's picture in a window is the X server's too. The player pictures the sign-up screen once nothing
+# on it has moved for a second and its requests are answered, and says so; on a loaded machine that comes after the
+# pictures above, so its line is waited for, then its file (which appears whole).
+wait_for '^screen: [0-9]+-Signup settled$' 60
+settled="$work/frames/$(grep -m1 -oE '^screen: [0-9]+-Signup settled$' "$work/run.txt" | cut -d' ' -f2).png"
+for _ in $(seq 1 50); do [[ -f "$settled" ]] && break; sleep 0.1; done
+[[ -f "$settled" ]] || { echo "the settled sign-up screen was said but not pictured"; ls "$work/frames"; exit 1; }
 "$diff_tool" "$settled" "$work/frames/x-001.png" --tolerance 8 --max-differing 0.001 >"$work/diff.txt" ||
     { echo "the settled sign-up screen's picture is not what the X server shows:"; cat "$work/diff.txt"; exit 1; }
 # The sign-up button where the display shows it (its green), to be clicked there.
@@ -248,6 +252,15 @@ MORVA_WINDOW_LOSE_CONTEXT_AFTER=30 "$player" --window --gfx gles2 --mute --data 
     --capture-dir "$work/es2" --log "$work/es2.log" --log-summary >"$work/run.txt" 2>&1 &
 player_pid=$!
 window="$(find_window '^Morva Sample$')"
+# The context goes at the 30th frame, which a loaded machine draws seconds later: the window is destroyed once the
+# player has said it made a new one, else the run could end before its context was ever taken.
+for _ in $(seq 1 300); do
+    grep -q "context was lost; a new one shows the game" "$work/es2.log" 2>/dev/null && break
+    kill -0 "$player_pid" 2>/dev/null || { echo "the ES 2 run ended before its context was made again"; lines; exit 1; }
+    sleep 0.2
+done
+grep -q "context was lost; a new one shows the game" "$work/es2.log" ||
+    { echo "the ES 2 context was not made again within 60 s"; lines; exit 1; }
 xdotool windowclose "$window"
 sleep 2
 window="$(find_window '^Morva Sample$')"
