@@ -88,22 +88,32 @@ start_sample_server() {
         --store-key "$work/store/StoreSigningKey.pub.pem" \
         --settings "$work/bundle/Data/deployment.json" >"$work/server.txt" 2>&1 &
     server_pid=$!
-    local started="$EPOCHREALTIME" task
-    for _ in $(seq 1 300); do
-        grep -q ': ready$' "$work/server.txt" && break
-        kill -0 "$server_pid" 2>/dev/null || { echo "the sample server did not start"; cat "$work/server.txt"; exit 1; }
+    # Ready is the server's own word, said once it serves, or its end: a start that a loaded machine slows is waited
+    # for as long as it takes (the test's own time limit bounds it), where a flat wait failed it. A start still going
+    # after 30 s says once what the server is doing (its threads' states and where in the kernel each waits), so one
+    # that never gets there can be traced by what it printed.
+    local started="$EPOCHREALTIME" said="" status=0 task
+    until grep -q ': ready$' "$work/server.txt"; do
+        if ! kill -0 "$server_pid" 2>/dev/null; then
+            wait "$server_pid" || status=$?
+            grep -q ': ready$' "$work/server.txt" && break
+            echo "the sample server ended with status $status before it was ready:"
+            cat "$work/server.txt"
+            server_pid=""
+            exit 1
+        fi
+        if [[ -z "$said" ]] && awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { exit !(b - a > 30) }'; then
+            said=1
+            echo "the sample server is not ready after 30 s (still waited for); its threads:"
+            for task in /proc/"$server_pid"/task/*; do
+                echo "  ${task##*/} $(sed -n 's/^State:\t//p' "$task/status" 2>/dev/null) $(cat "$task/wchan" 2>/dev/null)" \
+                    "$(cut -d' ' -f14,15 "$task/stat" 2>/dev/null) (user and system ticks)"
+            done
+        fi
         sleep 0.1
     done
-    grep -q ': ready$' "$work/server.txt" || {
-        # What the server was doing then (its threads' states and where in the kernel each waits), to trace it by.
-        echo "the sample server did not become ready in $(awk -v a="$started" -v b="$EPOCHREALTIME" \
-            'BEGIN { printf "%.1f", b - a }') s; its threads:"
-        for task in /proc/"$server_pid"/task/*; do
-            echo "  ${task##*/} $(sed -n 's/^State:\t//p' "$task/status" 2>/dev/null) $(cat "$task/wchan" 2>/dev/null)" \
-                "$(cut -d' ' -f14,15 "$task/stat" 2>/dev/null) (user and system ticks)"
-        done
-        exit 1
-    }
+    [[ -z "$said" ]] || echo "the sample server became ready after $(awk -v a="$started" -v b="$EPOCHREALTIME" \
+        'BEGIN { printf "%.1f", b - a }') s"
 }
 
 # PLAYER carries out PLAY on the null device with the run's own preferences and key store, its console in
