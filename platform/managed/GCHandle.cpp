@@ -97,3 +97,16 @@ size_t GetLiveGCHandleCount() {
     return g_strong.live + g_weak.live;
 }
 }  // namespace managed
+
+namespace managed {
+// For the heap census, which asks under the collector's lock: no table lock here (a handle's allocation takes its
+// table's lock, then the collector's). Pages are made in order and never freed, so the first empty one ends them.
+bool IsStrongGCHandlePage(const void* block) {
+    for (const auto& page : g_strong.pages) {
+        void** p = page.load(std::memory_order_acquire);
+        if (p == nullptr) return false;
+        if (p == block) return true;
+    }
+    return false;
+}
+}  // namespace managed

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/managed/Exception.h"
+#include "platform/managed/HeapCensus.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Object.h"
 #include "platform/managed/ObjectBlock.h"
@@ -152,6 +153,7 @@ bool Initialize(const RuntimeOptions& options) {
     GC_expand_hp(32u << 20);
     g_mainThread = pthread_self();
     t_record.thread = g_mainThread;
+    if (GC_stack_base sb; GC_get_stack_base(&sb) == GC_SUCCESS) NoteAttachedThreadStack(sb.mem_base);
     t_smallLists = static_cast<void**>(GC_MALLOC_UNCOLLECTABLE(sizeof(void*) * (kListedGranules + 1)));
     if (options.domainName) g_domainName = options.domainName;
     uint32_t every = options.gcStressEvery;
@@ -257,6 +259,7 @@ ThreadRecord* AttachThread() {
             return nullptr;
         }
         GC_register_my_thread(&sb);
+        NoteAttachedThreadStack(sb.mem_base);
         t_record.registeredByUs = true;
     }
     t_record.thread = pthread_self();
@@ -266,6 +269,7 @@ ThreadRecord* AttachThread() {
 void DetachThread(ThreadRecord* record) {
     if (record == nullptr || record != &t_record) return;
     if (IsMainThread() || !GC_thread_is_registered()) return;
+    ForgetAttachedThreadStack();
     GC_unregister_my_thread();
     t_record.registeredByUs = false;
 }

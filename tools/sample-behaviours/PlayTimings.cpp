@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "framework/network/WebClientWorker.h"
 #include "game/battle/hud/UIController.h"
 #include "platform/managed/GCHandle.h"
+#include "platform/managed/HeapCensus.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
@@ -369,6 +371,31 @@ ToolTime::Reading ToolReading() {
 PlayToolSection::PlayToolSection() { s_Tool.Begin(ToolReading()); }
 PlayToolSection::~PlayToolSection() { s_Tool.End(ToolReading()); }
 
+namespace {
+// For finding what holds memory: with MORVA_HEAP_CENSUS naming a file, each settled opening appends the heap's census
+// there, with the holders of the classes MORVA_HEAP_CENSUS_TRACED lists (full names, separated by ';') and, with
+// MORVA_HEAP_CENSUS_DEPTH, every block by that many first links of its chain (MORVA_HEAP_CENSUS_ROWS rows of each).
+void AppendHeapCensus(const PlayFrame& frame) {
+    static const char* path = std::getenv("MORVA_HEAP_CENSUS");
+    if (path == nullptr || *path == '\0') return;
+    managed::HeapCensusOptions options;
+    if (const char* traced = std::getenv("MORVA_HEAP_CENSUS_TRACED")) {
+        std::string list = traced;
+        for (size_t from = 0; from <= list.size();) {
+            const size_t end = std::min(list.find(';', from), list.size());
+            if (end > from) options.traced.push_back(list.substr(from, end - from));
+            from = end + 1;
+        }
+    }
+    if (const char* rows = std::getenv("MORVA_HEAP_CENSUS_ROWS")) options.holderRows = std::strtoul(rows, nullptr, 10);
+    if (const char* depth = std::getenv("MORVA_HEAP_CENSUS_DEPTH"))
+        options.holderDepth = std::strtoul(depth, nullptr, 10);
+    const std::string census = managed::TakeHeapCensus(options);
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out << "census of " << frame.screen << (frame.popup.empty() ? "" : " under " + frame.popup) << "\n" << census;
+}
+}  // namespace
+
 void PlayTimingsTurn() {
     const auto wall = std::chrono::steady_clock::now();
     const double cpu = ThreadCpuSeconds();
@@ -402,6 +429,7 @@ void PlayTimingsTurn() {
         // What the heap holds live, not what garbage it gathered since the last collection: the play's own work.
         PlayToolSection section;
         s_Timings.SettledFrameManaged(double(managed::CollectLiveBytes()));
+        AppendHeapCensus(frame);
     }
 }
 

@@ -1,0 +1,81 @@
+// The heap census names what holds an object: a static through its fields, an idle attached thread's stack.
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/managed/Array.h"
+#include "platform/managed/HeapCensus.h"
+#include "platform/managed/Runtime.h"
+#include "platform/managed/StaticRoot.h"
+#include "platform/managed/tests/TestClasses.h"
+
+using namespace managed;
+
+namespace {
+StaticRoot<Tests::Node> s_censusRoot{StaticImage::Other};
+
+// The chain is made in a frame of its own, so the test's frame keeps no copy of the string's address.
+__attribute__((noinline)) System::String* HangNameUnderTheStatic() {
+    s_censusRoot = New<Tests::Node>(1);
+    s_censusRoot->next = New<Tests::Node>(2);
+    s_censusRoot->next->name = System::String::New("held by the census static");
+    return s_censusRoot->next->name;
+}
+}  // namespace
+
+class HeapCensus : public testing::Test {
+  protected:
+    void SetUp() override { Tests::RegisterTestClasses(); }
+    void TearDown() override { s_censusRoot = nullptr; }
+};
+
+TEST_F(HeapCensus, AStaticsObjectIsHeldThroughItsFields) {
+    const std::string chain = DescribeHolderChain(HangNameUnderTheStatic());
+    EXPECT_EQ(chain.rfind("static ", 0), 0u) << chain;
+    EXPECT_NE(chain.find(" -> Tests.Node.next -> Tests.Node.name -> System.String"), std::string::npos) << chain;
+
+    HeapCensusOptions options;
+    options.traced = {"Tests.Node"};
+    const std::string census = TakeHeapCensus(options);
+    EXPECT_NE(census.find("class "), std::string::npos) << census;
+    EXPECT_NE(census.find("holders of Tests.Node:"), std::string::npos) << census;
+    EXPECT_NE(census.find(" -> Tests.Node.next -> Tests.Node\n"), std::string::npos) << census;
+}
+
+// An idle pool thread's stack may keep what it last worked on: the census says which thread.
+TEST_F(HeapCensus, AnObjectOnlyAnIdleThreadsStackNamesIsHeldByThatThread) {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool holding = false, done = false;
+    std::thread idle([&] {
+        pthread_setname_np(pthread_self(), "census idle");
+        ThreadAttachScope attach;
+        // An array of a kind nothing else in the suite makes, so the census can pick it out with no address of it
+        // anywhere but this stack.
+        Array<int16_t>* volatile held = Array<int16_t>::New(4321);
+        std::unique_lock<std::mutex> lock(mutex);
+        holding = true;
+        wake.notify_all();
+        wake.wait(lock, [&] { return done; });
+        EXPECT_EQ(held->Length(), 4321);
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [&] { return holding; });
+    }
+    HeapCensusOptions options;
+    options.traced = {"System.Int16[]"};
+    const std::string census = TakeHeapCensus(options);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+        wake.notify_all();
+    }
+    idle.join();
+    EXPECT_NE(census.find("holders of System.Int16[]: 1 chains\n"), std::string::npos) << census;
+    EXPECT_NE(census.find(" stack of census idle -> System.Int16[] e.g. length 4321\n"), std::string::npos) << census;
+}
