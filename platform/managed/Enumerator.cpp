@@ -25,20 +25,36 @@ bool Iterator::MoveNext() {
     h.resume();
     running_ = false;
     if (disposed_) {  // disposed during its own step
-        h.destroy();
+        Release();
         return false;
     }
     Promise& p = h.promise();
     if (p.exception) {
         std::exception_ptr e = p.exception;
         p.exception = nullptr;
+        disposed_ = true;
+        Release();
         std::rethrow_exception(e);  // the step ended at its final suspension: the coroutine is over
     }
-    return !h.done();
+    if (!h.done()) return true;
+    disposed_ = true;
+    Release();
+    return false;
+}
+
+// An ended or stopped coroutine keeps nothing of its frame: its parameters and what its locals last named would
+// otherwise stay reachable for as long as anything holds the iterator (a finished download's bytes, a closed
+// screen's views), and, once it is garbage, through the collection that finds it for its finalizer too. The last
+// value it yielded stays its Current, as a compiled iterator's field would.
+void Iterator::Release() {
+    HandleT h = HandleT::from_address(frame_);
+    last_ = h.promise().current;
+    h.destroy();
+    frame_ = nullptr;
 }
 
 System::Object* Iterator::get_Current() {
-    if (frame_ == nullptr) return nullptr;
+    if (frame_ == nullptr) return last_;
     return HandleT::from_address(frame_).promise().current;
 }
 
@@ -49,7 +65,7 @@ bool Iterator::IsFinished() const { return frame_ == nullptr || disposed_ || Han
 void Iterator::Dispose() {
     if (disposed_ || frame_ == nullptr) return;
     disposed_ = true;
-    if (!running_) HandleT::from_address(frame_).destroy();
+    if (!running_) Release();  // else the step, once back, does
 }
 
 void Iterator::Finalize() { Dispose(); }

@@ -49,11 +49,13 @@ class Iterator final : public System::Collections::IEnumerator {
     void Reset() override;  // NotSupportedException, as for compiler-made iterators
     void Dispose();
     bool IsFinished() const;
-    // Destroys the frame (its locals' destructors run) when the iterator is collected.
+    // Destroys the frame (its locals' destructors run) when the iterator is collected before it ended.
     void Finalize();
 
   private:
-    void* frame_;  // the coroutine frame, on the collector's heap
+    void Release();                   // destroys the frame and lets go of it
+    void* frame_;                     // the coroutine frame, on the collector's heap; null once released
+    System::Object* last_ = nullptr;  // Current once the frame is released
     bool disposed_ = false;
     bool running_ = false;  // a step is on the stack: Dispose defers destroying the frame
 };

@@ -280,6 +280,60 @@ bool WeakTargetGone(uint32_t handle) {
 }
 }  // namespace
 
+namespace {
+Enumerator ReadsItsBytes(Array<uint8_t>* bytes) {
+    co_yield nullptr;
+    co_yield Box(bytes->Length());
+}
+
+// On a thread of its own, so no stack but that thread's, which ends, names the bytes: a coroutine over a new array,
+// stepped to its end or stopped after its first step. The weak handle follows the array; the strong one keeps the
+// iterator, as a caller still holding it would.
+std::pair<uint32_t, uint32_t> RunACoroutineOverBytes(bool toTheEnd) {
+    uint32_t weakBytes = 0, iterator = 0;
+    std::thread([&] {
+        ThreadAttachScope attach;
+        auto* bytes = Array<uint8_t>::New(2000);  // small: the collector may keep the newest large block itself
+        weakBytes = NewWeakGCHandle(bytes);
+        Iterator* it = ReadsItsBytes(bytes).Get();
+        iterator = NewGCHandle(it);
+        if (toTheEnd) {
+            while (it->MoveNext()) {
+            }
+        } else {
+            it->MoveNext();
+            it->Dispose();
+        }
+    }).join();
+    return {weakBytes, iterator};
+}
+}  // namespace
+
+// A coroutine's frame holds its parameters and what its locals last named: once it has ended, or was stopped, none
+// of that stays reachable through the iterator, which a caller may hold for long after.
+TEST_F(Collector, AnEndedOrStoppedCoroutineLetsGoOfItsFrame) {
+    for (bool toTheEnd : {true, false}) {
+        auto [weakBytes, iterator] = RunACoroutineOverBytes(toTheEnd);
+        bool gone = WeakTargetGone(weakBytes);
+        for (int i = 0; i < 5 && !gone; ++i) {
+            Churn(100);
+            gone = WeakTargetGone(weakBytes);
+        }
+        EXPECT_TRUE(gone) << toTheEnd;
+        auto* it = static_cast<Iterator*>(GetGCHandleTarget(iterator));
+        EXPECT_TRUE(it->IsFinished()) << toTheEnd;
+        EXPECT_FALSE(it->MoveNext()) << toTheEnd;
+        // The last value it yielded stays its Current.
+        if (toTheEnd) {
+            EXPECT_EQ(Unbox<int32_t>(it->get_Current()), 2000);
+        } else {
+            EXPECT_EQ(it->get_Current(), nullptr);
+        }
+        FreeGCHandle(weakBytes);
+        FreeGCHandle(iterator);
+    }
+}
+
 TEST_F(Collector, WeakHandleClearsAfterCollection) {
     Node* kept = MakeChain(1);
     uint32_t weakKept = NewWeakGCHandle(kept);
