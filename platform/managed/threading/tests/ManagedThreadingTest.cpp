@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/managed/Array.h"
+#include "platform/managed/GCHandle.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "platform/managed/threading/ThreadPool.h"
@@ -106,6 +107,59 @@ TEST_F(ManagedThreading, PoolItemsAllocateUnderCollectorStress) {
     }
     EXPECT_EQ(done.load(), kItems);
     EXPECT_EQ(bad.load(), 0);
+}
+
+namespace {
+// Leaves the state's address all over the stack below the item's frame, where a work item's calls leave theirs and
+// where the idle worker's waiting frames (and the collector's signal frame, when it stops the worker) then lie
+// without writing every word.
+__attribute__((noinline)) int32_t SpreadOverTheStack(managed::Array<uint8_t>* bytes) {
+    managed::Array<uint8_t>* volatile copies[1024];
+    for (auto& copy : copies) copy = bytes;
+    return copies[1023]->Length();
+}
+
+// Queued from a thread of its own and waited for there, so no stack but the pool worker's names the bytes (small
+// ones: the collector may keep the newest large block through its own bookkeeping).
+uint32_t QueueAnItemOverBytes() {
+    uint32_t weakBytes = 0;
+    std::thread([&weakBytes] {
+        managed::ThreadAttachScope attach;
+        std::atomic<int> done{0};
+        auto* bytes = managed::Array<uint8_t>::New(2000);
+        weakBytes = managed::NewWeakGCHandle(bytes);
+        ThreadPool::QueueUserWorkItem(managed::NewDelegate<WaitCallback>([&done](System::Object* state) {
+                                          SpreadOverTheStack(static_cast<managed::Array<uint8_t>*>(state));
+                                          done++;
+                                      }),
+                                      bytes);
+        ThreadingWaitFor([&] { return done.load() > 0; });
+    }).join();
+    return weakBytes;
+}
+
+bool ThreadingTargetGone(uint32_t handle) {
+    bool gone = false;
+    std::thread([handle, &gone] {
+        managed::ThreadAttachScope attach;
+        gone = managed::GetGCHandleTarget(handle) == nullptr;
+    }).join();
+    return gone;
+}
+}  // namespace
+
+// A worker that has finished its item and waits for the next names nothing of it: what only the item held goes with
+// the next collection.
+TEST_F(ManagedThreading, AnIdleWorkerKeepsNothingOfItsLastItem) {
+    const uint32_t weakBytes = QueueAnItemOverBytes();
+    ASSERT_TRUE(managed::threading::ThreadPool::Default().WaitIdle(10000));
+    bool gone = false;
+    for (int i = 0; i < 5 && !gone; ++i) {
+        System::GC::Collect();
+        gone = ThreadingTargetGone(weakBytes);
+    }
+    EXPECT_TRUE(gone);
+    managed::FreeGCHandle(weakBytes);
 }
 
 TEST_F(ManagedThreading, PoolItemFailureIsContained) {
