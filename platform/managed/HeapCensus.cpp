@@ -244,7 +244,8 @@ class CensusWalk {
         if (Scanned(s)) ScanData(s, "static data ");
     }
 
-    void ScanData(const DataSegment& s, const char* what) {
+    // Reads every word of a segment as the collector does, the address sanitizer's guards around globals included.
+    [[gnu::no_sanitize_address]] void ScanData(const DataSegment& s, const char* what) {
         for (uintptr_t a = s.start & ~uintptr_t(7); a + sizeof(void*) <= s.end; a += sizeof(void*)) {
             const uintptr_t word = *reinterpret_cast<const uintptr_t*>(a);
             if (word < low_ || word > high_) continue;
@@ -256,7 +257,7 @@ class CensusWalk {
         }
     }
 
-    void ScanStack(uintptr_t from, uintptr_t to, const std::string& thread) {
+    [[gnu::no_sanitize_address]] void ScanStack(uintptr_t from, uintptr_t to, const std::string& thread) {
         for (uintptr_t a = from; a + sizeof(void*) <= to; a += sizeof(void*)) {
             const uintptr_t word = *reinterpret_cast<const uintptr_t*>(a);
             if (word < low_ || word > high_) continue;
