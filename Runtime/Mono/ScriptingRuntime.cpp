@@ -192,6 +192,7 @@ void CollectScriptingGarbage() {
     // After a level load: a component of the old level that stored itself in a static when it woke (a screen's or a
     // battle's manager) would keep its whole level's managed objects reachable until the next one like it woke.
     managed::ReleaseStaticsOfDestroyedEngineObjects();
+    managed::ClearStackBelowCaller();  // the release read each static's object into words the collection would scan
     managed::Collect();
 }
 

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string.h>  // explicit_bzero
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -283,6 +284,12 @@ ThreadAttachScope::~ThreadAttachScope() {
 }
 
 void Collect() { GC_gcollect(); }
+
+[[gnu::noinline]] void ClearStackBelowCaller() {
+    char used[16 << 10];
+    explicit_bzero(used, sizeof(used));
+    asm volatile("" : : "r"(used) : "memory");
+}
 
 size_t GetHeapBytesInUse() {
     const size_t size = GC_get_heap_size(), free = GC_get_free_bytes();

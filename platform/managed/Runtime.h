@@ -43,6 +43,10 @@ class ThreadAttachScope {
 
 // A full collection.
 void Collect();
+// Zeroes the 16 KB of stack below the caller's frame. The collector scans a stack word by word, and the calls a
+// frame made left their words below it, which the next calls' frames need not write over: what they last named
+// would stay reachable. For a collection that follows work whose objects should go, and for a thread about to wait.
+void ClearStackBelowCaller();
 // The collected heap's bytes in use (its size less its free bytes): what the managed objects, live or not yet
 // collected, take.
 size_t GetHeapBytesInUse();

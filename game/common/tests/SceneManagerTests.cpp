@@ -253,6 +253,13 @@ TEST_F(SceneMoveTest, LeavingAPopupForAFullScreenStacksTheScreenUnderIt) {
         [held](SceneParameter*) { Events().push_back("opener of " + std::to_string(held->Length())); });
 }
 
+// Zeroes the stack below the caller's frame, where the calls before it left their words: the collector's scan of the
+// stack is conservative.
+[[gnu::noinline]] void ScrubStackBelow() {
+    volatile char buffer[65536];
+    std::memset(const_cast<char*>(buffer), 0, sizeof(buffer));
+}
+
 int LiveTargets(const std::vector<uint32_t>& weak) {
     int live = 0;
     for (uint32_t handle : weak) live += managed::GetGCHandleTarget(handle) != nullptr ? 1 : 0;
@@ -264,16 +271,21 @@ int LiveTargets(const std::vector<uint32_t>& weak) {
 TEST_F(SceneMoveTest, APopupsCallbackGoesWithItsLevel) {
     Arrive("MyPage");
     std::vector<uint32_t> weak;
-    Manager()->NextScene(Scenes::LoginBonusBeginner, nullptr, HoldingOpener(8, weak), false);
-    Run(0.7);
-    Manager()->BackScene();
-    Run(0.5);
+    // Opened and closed in a frame of its own, so that no slot of the test's frame still names the opener (the
+    // address sanitizer's build keeps every temporary in a slot of its own).
+    [this, &weak]() __attribute__((noinline)) {
+        Manager()->NextScene(Scenes::LoginBonusBeginner, nullptr, HoldingOpener(8, weak), false);
+        Run(0.7);
+        Manager()->BackScene();
+        Run(0.5);
+    }();
     EXPECT_EQ(Manager()->get_CurrentScene(), Scenes::MyPage);
     EXPECT_EQ(Events(), (std::vector<std::string>{"start LoginBonusBeginner", "opener of 8"}));
 
     Manager()->NextScene(Scenes::Shop, nullptr, nullptr, true);
     CompleteChange();
     EXPECT_EQ(LoadedLevel(), "Shop");
+    ScrubStackBelow();
     managed::Collect();
     // The stack scan is conservative: one may be kept by a stale slot, never the lot.
     EXPECT_LE(LiveTargets(weak), 1);

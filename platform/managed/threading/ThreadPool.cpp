@@ -1,7 +1,6 @@
 #include "platform/managed/threading/ThreadPool.h"
 
 #include <pthread.h>
-#include <string.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,16 +21,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kIdleExit = std::chrono::seconds(20);
 
 thread_local TimerCore* t_runningTimer = nullptr;
-
-// The item's calls left their words on the stack below the worker's frame, and the idle wait's frames lie over them
-// without writing every word: the collector scans the stack down to the waiting frame, so what the item last named
-// (its state, a closure, a response's text) would stay reachable from an idle worker until its next item, across any
-// number of screens. Zeroed once the item is done, deeper than the wait's frames and the collector's signal frame go.
-[[gnu::noinline]] void ClearStackBelowTheWorker() {
-    char used[16 << 10];
-    explicit_bzero(used, sizeof(used));
-    asm volatile("" : : "r"(used) : "memory");
-}
 
 }  // namespace
 
@@ -99,7 +88,9 @@ void ThreadPool::WorkerMain() {
             Log(LogLevel::Error, "an unhandled exception left a thread-pool work item");
         }
         work = nullptr;  // release what the item holds outside the lock
-        ClearStackBelowTheWorker();
+        // What the item last named (its state, a closure, a response's text) would otherwise stay reachable from the
+        // idle worker's stack until its next item, across any number of screens.
+        managed::ClearStackBelowCaller();
         lock.lock();
         --busy_;
         changed_.notify_all();
