@@ -9,13 +9,14 @@
 #include <algorithm>
 #endif
 
+#include <string.h>  // explicit_bzero
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string.h>  // explicit_bzero
 #include <mutex>
 #include <thread>
 #include <utility>

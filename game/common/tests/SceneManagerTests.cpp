@@ -67,6 +67,10 @@ class SceneMoveTest : public SceneWorldTest {
         Run(0.4);
         Events().clear();
     }
+    // A popup opened and closed again, its opener holding `count` objects (weak handles to them in `weak`), in a
+    // frame of its own: no slot of the test's frame names the opener after it (the address sanitizer's build keeps
+    // every temporary in a slot of its own, which the collector's scan of the stack reads).
+    [[gnu::noinline]] void OpenAndCloseAPopupWithAHoldingOpener(int32_t count, std::vector<uint32_t>& weak);
     // The curtain's cover, the level load and the new screen's set-up and lift.
     void CompleteChange() {
         Run(0.3);
@@ -260,6 +264,13 @@ TEST_F(SceneMoveTest, LeavingAPopupForAFullScreenStacksTheScreenUnderIt) {
     std::memset(const_cast<char*>(buffer), 0, sizeof(buffer));
 }
 
+void SceneMoveTest::OpenAndCloseAPopupWithAHoldingOpener(int32_t count, std::vector<uint32_t>& weak) {
+    Manager()->NextScene(Scenes::LoginBonusBeginner, nullptr, HoldingOpener(count, weak), false);
+    Run(0.7);
+    Manager()->BackScene();
+    Run(0.5);
+}
+
 int LiveTargets(const std::vector<uint32_t>& weak) {
     int live = 0;
     for (uint32_t handle : weak) live += managed::GetGCHandleTarget(handle) != nullptr ? 1 : 0;
@@ -271,14 +282,7 @@ int LiveTargets(const std::vector<uint32_t>& weak) {
 TEST_F(SceneMoveTest, APopupsCallbackGoesWithItsLevel) {
     Arrive("MyPage");
     std::vector<uint32_t> weak;
-    // Opened and closed in a frame of its own, so that no slot of the test's frame still names the opener (the
-    // address sanitizer's build keeps every temporary in a slot of its own).
-    [this, &weak]() __attribute__((noinline)) {
-        Manager()->NextScene(Scenes::LoginBonusBeginner, nullptr, HoldingOpener(8, weak), false);
-        Run(0.7);
-        Manager()->BackScene();
-        Run(0.5);
-    }();
+    OpenAndCloseAPopupWithAHoldingOpener(8, weak);
     EXPECT_EQ(Manager()->get_CurrentScene(), Scenes::MyPage);
     EXPECT_EQ(Events(), (std::vector<std::string>{"start LoginBonusBeginner", "opener of 8"}));
 
