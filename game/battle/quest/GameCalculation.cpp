@@ -189,17 +189,8 @@ struct EnemyOutcome {
 DamageInfoDetail* GameCalculation::GetCalculationEnemy(const Battle::Attack& attack, Status* attacker, Status* receiver,
                                                        int32_t combo, Element attackerElement, Element defenderElement,
                                                        bool isOnGuard, bool isTeamBattle) {
-    const EnemyOutcome outcome =
-        EnemyFormula(attack, attacker, receiver, combo, attackerElement, defenderElement, isOnGuard, isTeamBattle);
-    auto* detail = managed::New<DamageInfoDetail>();
-    detail->LastDamage = outcome.damage;
-    detail->IsCritical = outcome.critical;
-    detail->IsGuard = isOnGuard;
-    detail->ElemAttacker = attackerElement;
-    detail->ElemReceiver = defenderElement;
-    detail->ElemRate = outcome.element;
-    detail->IsPlayerSideAttacker = true;
-    return detail;
+    return GetCalculationEnemy(managed::New<DamageInfoDetail>(), attack, attacker, receiver, combo, attackerElement,
+                               defenderElement, isOnGuard, isTeamBattle);
 }
 
 DamageInfoDetail* GameCalculation::GetCalculationEnemy(DamageInfoDetail* into, const Battle::Attack& attack,
