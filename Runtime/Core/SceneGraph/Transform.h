@@ -165,6 +165,9 @@ class Transform : public Morva::Component {
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
     Vector3f m_LocalScale;
+    // The parent link beside the pose: a root's world read tests it and copies the pose, and the two on one
+    // cache line are one miss where they were two (a hit test makes two or three such reads).
+    mutable TaggedReference<Transform> m_Father;
     Matrix4x4f m_CachedLocalToWorld;
     uint8_t m_CachedTransformType;
     uint8_t m_HasCachedMatrix;
@@ -176,7 +179,6 @@ class Transform : public Morva::Component {
     // back here (before the repair has cut it) ends the walk instead of recursing without end.
     uint8_t m_InDownwardWalk;
     TransformComList m_Children;
-    mutable TaggedReference<Transform> m_Father;
 };
 }  // namespace Morva
 

@@ -94,23 +94,25 @@ class CharacterStatus : public System::Object {
     int32_t expMax = 0;
     Vantor::Common::CharacterElementType characterElementType = Vantor::Common::CharacterElementType::None;
     Battle::CharacterType CharaType{};
-    managed::Ptr<StateEffectSingle> StateEffect;
-    managed::Ptr<CharacterBuffer> Buff;
-    managed::Ptr<SoulTreeEnhancement> StEnhance;
-    Vantor::Model::CharacterModel* CharaModel = nullptr;
-    System::String* Name = nullptr;
     int32_t Index = 0;
-    int32_t Attack = 0;
-    int32_t Critical = 0;
+    managed::Ptr<StateEffectSingle> StateEffect;
+    // What a damage reads of a status sits together (it was spread over two cache lines of each): the
+    // receiver's three figures in the 16 bytes from Buff, the attacker's five in the 36.
+    managed::Ptr<CharacterBuffer> Buff;
     int32_t Defence = 0;
+    float DefAdjustRate = 1.0f;
+    managed::Ptr<SoulTreeEnhancement> StEnhance;
+    int32_t Attack = 0;
     int32_t Sp = 0;
+    float AtkAdjustRate = 1.0f;
+    int32_t Critical = 0;
+    System::String* Name = nullptr;
+    Vantor::Model::CharacterModel* CharaModel = nullptr;
     float Magnification = 0;
     bool HasEx = false;
     bool IsPlayerSide = false;
     bool IsBoss = false;
     bool IsPlayableCharacterModel = false;
-    float AtkAdjustRate = 1.0f;
-    float DefAdjustRate = 1.0f;
     float ActInterval = 0;
     float AtkCoolTime = 0;
     float AtkCoolTimeBlur = 0;
