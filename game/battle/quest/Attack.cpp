@@ -131,36 +131,6 @@ void CharacterElementMagnification::CacheMaster() {
     s_cachedMaster = table;
 }
 
-CharacterElementMagnification::Element CharacterElementMagnification::GetEffective(Element element) {
-    switch (element) {
-        case Element::Hp:
-            return Element::Def;
-        case Element::Sp:
-            return Element::Crt;
-        case Element::Atk:
-            return Element::Hp;
-        case Element::Def:
-            return Element::Atk;
-        case Element::Crt:
-            return Element::Sp;
-        default:
-            return Element::None;
-    }
-}
-
-CharacterElementMagnification::Element CharacterElementMagnification::GetNonEffective(Element element) {
-    switch (element) {
-        case Element::Hp:
-            return Element::Atk;
-        case Element::Atk:
-            return Element::Def;
-        case Element::Def:
-            return Element::Hp;
-        default:
-            return Element::None;
-    }
-}
-
 MCharacterElement* CharacterElementMagnification::GetMCharacterElement(Element element) {
     MCharacterElement* row = nullptr;
     return CachedMaster()->TryGetValue(int32_t(element), &row) ? row : nullptr;

@@ -150,8 +150,35 @@ class CharacterElementMagnification : public System::Object {
 
     // Every row of the table by id (a later row of an id replaces an earlier one), in a new cache.
     static void CacheMaster();
-    static Element GetEffective(Element element);
-    static Element GetNonEffective(Element element);
+    // Inline: every damage asks both of its element pair.
+    static Element GetEffective(Element element) {
+        switch (element) {
+            case Element::Hp:
+                return Element::Def;
+            case Element::Sp:
+                return Element::Crt;
+            case Element::Atk:
+                return Element::Hp;
+            case Element::Def:
+                return Element::Atk;
+            case Element::Crt:
+                return Element::Sp;
+            default:
+                return Element::None;
+        }
+    }
+    static Element GetNonEffective(Element element) {
+        switch (element) {
+            case Element::Hp:
+                return Element::Atk;
+            case Element::Atk:
+                return Element::Def;
+            case Element::Def:
+                return Element::Hp;
+            default:
+                return Element::None;
+        }
+    }
     // Null before the cache is filled or for an id it lacks.
     static Vantor::Model::Orvels::MCharacterElement* GetMCharacterElement(Element element);
     // The row's percent x 0.01; 1 without a row.

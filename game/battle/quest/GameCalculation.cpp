@@ -89,9 +89,15 @@ UI::CharacterStatus* StatusOfAttacker(const Battle::Attack& attack) {
     return attacker->CharacterStatus.Get();
 }
 
-float ElementRate(bool critical, Vantor::Common::CharacterElementType attacker,
-                  Vantor::Common::CharacterElementType defender) {
+[[gnu::always_inline]] inline float ElementRate(bool critical, Vantor::Common::CharacterElementType attacker,
+                                                Vantor::Common::CharacterElementType defender) {
     using Battle::CharacterElementMagnification;
+    // A pair neither strong nor weak (most hits) is the critical's base or 1, chosen without a branch on the
+    // critical draw (a branch the predictor cannot learn).
+    if (CharacterElementMagnification::GetEffective(attacker) != defender &&
+        CharacterElementMagnification::GetNonEffective(attacker) != defender) {
+        return critical ? 1.2f : 1.0f;
+    }
     return critical ? CharacterElementMagnification::GetCriticalMagnification(attacker, defender, 1.2f)
                     : CharacterElementMagnification::GetAttackMagnification(attacker, defender);
 }
@@ -169,6 +175,11 @@ struct EnemyOutcome {
                                                         Vantor::Common::CharacterElementType defenderElement,
                                                         bool isOnGuard, bool isTeamBattle) {
     if (attacker == nullptr || receiver == nullptr) managed::ThrowNullReference();
+    // The receiver's buff and the attacker's soul-tree sum are objects of their own, a cache miss each where a
+    // battle's objects lie spread: they are fetched here, beside the draws, and read below in the formula's
+    // order (its null references where they were).
+    __builtin_prefetch(receiver->Buff.Get());
+    if (SoulTreeEnhancement* enhance = attacker->StEnhance.Get()) __builtin_prefetch(enhance->sum.Get());
     const bool critical = DrawCritical(attack, attacker, combo);
     const float a = std::ceil(attacker->Buff->atk * float(attacker->Attack));
     float d = std::ceil(receiver->Buff->def * float(receiver->Defence));

@@ -2,6 +2,7 @@
 // from the character-element table.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/AttackCoolTime.h"
+#include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/characters/CharaBase.h"
 #include "game/masterdata/records/MAttackCollision.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
@@ -232,6 +234,56 @@ TEST_F(AttackTest, ElementMultipliersComeFromTheStrongerSidesRow) {
     }
     EXPECT_EQ(M::GetEffective(E(99)), E::None);
     EXPECT_EQ(M::GetNonEffective(E::Crt), E::None);
+}
+
+// The enemy damage takes the element rate its critical draw chose, from the rows: a critical hit the critical
+// rate of a strong or weak pair and the base 1.2 of a neutral one, any other hit the plain rate or 1; the two draws
+// are taken either way.
+TEST_F(AttackTest, EnemyDamageTakesTheElementRateItsCriticalDrawChose) {
+    using Vantor::Games::QuestBattle::UI::CharacterStatus;
+    using Vantor::Games::QuestBattle::Utils::GameCalculation;
+    WriteMasterDatabase({Elements({{"1", "150", "80", "130", "90"},
+                                   {"2", "150", "80", "130", "90"},
+                                   {"4", "160", "70", "135", "95"},
+                                   {"5", "150", "80", "130", "90"},
+                                   {"3", "120", "60", "110", "75"}})});
+    M::CacheMaster();
+    float critical = 0;
+    int draws = 0;
+    GameCalculation::SetRandomForTests([&](float min, float) {
+        ++draws;
+        return min == 0.0f ? critical : 1.0f;  // the value draw decides the critical, the range draw is 1
+    });
+    const E elements[] = {E::None, E::Hp, E::Sp, E::Atk, E::Def, E::Crt};
+    for (E attacker : elements) {
+        for (E target : elements) {
+            for (bool isCritical : {false, true}) {
+                SCOPED_TRACE(std::to_string(int(attacker)) + " vs " + std::to_string(int(target)) +
+                             (isCritical ? " critical" : ""));
+                const float rate = isCritical ? M::GetCriticalMagnification(attacker, target, 1.2f)
+                                              : M::GetAttackMagnification(attacker, target);
+                auto* from = managed::New<CharacterStatus>();
+                from->Attack = 1000;
+                Attack attack{};
+                attack.Magnification = 1.0f;
+                attack.Critical = 500;  // a chance of 0.5: draws of 0 and 1 fall either side
+                critical = isCritical ? 0.0f : 1.0f;
+                draws = 0;
+                auto* detail = GameCalculation::GetCalculationEnemy(attack, from, managed::New<CharacterStatus>(), 0,
+                                                                    attacker, target, false, false);
+                EXPECT_EQ(detail->IsCritical, isCritical);
+                EXPECT_EQ(detail->ElemRate, rate);
+                EXPECT_EQ(detail->LastDamage, int32_t(std::ceil(rate * 1000.0f)));
+                EXPECT_EQ(draws, 2);
+            }
+        }
+    }
+    GameCalculation::SetRandomForTests(nullptr);
+    // Spot checks of the rows behind the rates above: strong, weak, neutral and the critical base.
+    EXPECT_FLOAT_EQ(M::GetCriticalMagnification(E::Hp, E::Def, 1.2f), 1.3f);
+    EXPECT_FLOAT_EQ(M::GetAttackMagnification(E::Hp, E::Atk), 0.6f);
+    EXPECT_FLOAT_EQ(M::GetCriticalMagnification(E::Sp, E::Hp, 1.2f), 1.2f);
+    EXPECT_FLOAT_EQ(M::GetAttackMagnification(E::Sp, E::Hp), 1.0f);
 }
 
 using Vantor::Games::QuestBattle::Battle::AttackCoolTime;
