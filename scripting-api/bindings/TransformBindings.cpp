@@ -44,13 +44,15 @@ MorvaEngine::Transform* WrapperOf(Morva::Transform* transform) {
 
 // A bound root's world pose is its local one, copied in a body that needs no frame of its own: the world read's
 // call, the frames and the result through the stack were most of a root's read (a hit test reads three). The
-// rest (unbound, destroyed, under a parent) takes the general path.
+// rest (unbound, destroyed, under a parent, or a parent link still to resolve, which the general path resolves)
+// takes the general path; the link is tested as it stands, as resolving it in place was a call that gave every
+// read a frame.
 const Morva::Transform* BoundRoot(MorvaEngine::Transform* self) {
     if (self == nullptr) return nullptr;
     const ScriptingReferenceData& data = ScriptingWrapperReferenceData(self);
     if (data.instanceID == 0 || data.cachedPtr == nullptr) return nullptr;
     const auto* t = static_cast<const Morva::Transform*>(data.cachedPtr);
-    return t->GetParent() == nullptr ? t : nullptr;
+    return t->HasResolvedNoParent() ? t : nullptr;
 }
 [[gnu::noinline]] void WorldPosition(MorvaEngine::Transform* self, Vector3* out) {
     TransformOut(Self(self).GetPosition(), out);

@@ -676,8 +676,8 @@ TEST_F(SceneObjectApiTest, ParentsSiblingsAndTheChildEnumerator) {
 }
 
 // The world reads give the engine's own bits whichever way they are answered: a root's straight from its local
-// pose, a child's through its parents, a wrapper without its cached pointer through its instance ID; a destroyed
-// transform raises as before.
+// pose, a child's through its parents, a wrapper without its cached pointer through its instance ID, a parent link
+// still to resolve through the general path; a destroyed transform raises as before.
 TEST_F(SceneObjectApiTest, WorldPoseReadsGiveTheEnginesBitsForRootsChildrenAndUnboundWrappers) {
     MGameObject* parent = Go("ReadParent");
     MTransform* p = parent->get_transform();
@@ -702,6 +702,20 @@ TEST_F(SceneObjectApiTest, WorldPoseReadsGiveTheEnginesBitsForRootsChildrenAndUn
     };
     check(p, "a root");
     check(c, "a child of a turned, scaled parent");
+    // A parent link still to resolve, as a loaded transform's is, reads the same: naming none or the parent.
+    for (MTransform* t : {p, c}) {
+        auto* native = static_cast<Morva::Transform*>(GetCachedPtrFromScriptingWrapper(t));
+        Morva::Transform* father = native->GetParent();
+        SCOPED_TRACE(father != nullptr ? "an unresolved link to the parent" : "an unresolved empty link");
+        const Vector3f position = native->GetPosition();
+        const Quaternionf rotation = native->GetRotation();
+        const int32_t fatherID = father != nullptr ? father->GetInstanceID() : 0;
+        native->SetFatherInstanceIDInternal(fatherID);
+        EXPECT_TRUE(same(t->get_position(), Vector3{position.x, position.y, position.z}));
+        native->SetFatherInstanceIDInternal(fatherID);
+        EXPECT_TRUE(same(t->get_rotation(), Quaternion{rotation.x, rotation.y, rotation.z, rotation.w}));
+        EXPECT_EQ(native->GetParent(), father);
+    }
     DestroyObjectImmediate(Native(parent), true);
     for (System::Exception* ex :
          {managed::CatchManaged([&] { p->get_position(); }), managed::CatchManaged([&] { c->get_rotation(); })})

@@ -103,6 +103,8 @@ class Transform : public Morva::Component {
 
     // Hierarchy.
     Transform* GetParent() const { return m_Father.Get(); }
+    // No parent, read without resolving the link: a link still to resolve answers false even when it names none.
+    bool HasResolvedNoParent() const { return m_Father.GetRawSlot() == 0; }
     int GetChildCount() const { return int(m_Children.size()); }
     Transform* GetChild(int index) { return m_Children[size_t(index)].Get(); }
     TransformComList& GetChildrenInternal() { return m_Children; }
