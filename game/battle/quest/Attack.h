@@ -5,6 +5,7 @@
 // multipliers read from the character-element table.
 #include <cstdint>
 
+#include "game/battle/quest/AttackButtonType.h"
 #include "game/masterdata/records/AttackCollision.h"
 #include "game/model/AttackBehaviorModel.h"
 #include "game/model/CharacterElementType.h"
@@ -31,9 +32,6 @@ class MCharacterElement;
 }  // namespace Vantor::Model::Orvels
 
 namespace Vantor::Games::QuestBattle::Battle {
-
-enum class AttackButtonType : int32_t { Normal = 0, SP1 = 1, SP2 = 2, SP3 = 3, Ex = 4 };
-MORVA_ENUM("Vantor.Games.QuestBattle.Battle", AttackButtonType, Normal, SP1, SP2, SP3, Ex)
 
 enum class AttackEffectType : int32_t { Punch = 1, Sword = 2, Bow = 3, Spell = 4, Heal = 5 };
 MORVA_ENUM("Vantor.Games.QuestBattle.Battle", AttackEffectType, Punch, Sword, Bow, Spell, Heal)

@@ -106,21 +106,6 @@ void SoulTreeEnhancement::Setup(System::Collections::Generic::List<Vantor::Model
     logger->Debug(MORVA_LITERAL("SoulTree Enhansment setup complete!"));
 }
 
-float SoulTreeEnhancement::LastAtkDmgCalc(Battle::AttackButtonType type, float damage) {
-    switch (type) {
-        case Battle::AttackButtonType::Normal:
-            return damage * sum->lastAtkDmgRateNormal;
-        case Battle::AttackButtonType::SP1:
-        case Battle::AttackButtonType::SP2:
-        case Battle::AttackButtonType::SP3:
-            return damage * sum->lastAtkDmgRateSp;
-        case Battle::AttackButtonType::Ex:
-            return damage * sum->lastAtkDmgRateEx;
-        default:
-            return damage;
-    }
-}
-
 int32_t SoulTreeEnhancement::VitalAbsorbProbCalc(int32_t damage) {
     if (Draw() < double(sum->vitalAbsorbProb)) return int32_t(std::floor(float(damage) * sum->vitalAbsorbRate));
     return 0;

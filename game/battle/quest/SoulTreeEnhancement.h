@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/battle/quest/AttackButtonType.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 #include "platform/managed/Ref.h"
@@ -21,10 +22,6 @@ class List;
 }
 namespace Vantor::Model {
 class CharacterSkillModel;
-}
-
-namespace Vantor::Games::QuestBattle::Battle {
-enum class AttackButtonType : int32_t;
 }
 
 namespace Vantor::Games::QuestBattle {
@@ -79,7 +76,21 @@ class SoulTreeEnhancement : public System::Object {
 
     // Adds every skill to the sum and to the own (or linked) contributions, then clamps all three.
     void Setup(System::Collections::Generic::List<Vantor::Model::CharacterSkillModel*>* skills, bool own);
-    float LastAtkDmgCalc(Battle::AttackButtonType type, float damage);
+    // Inline: an enemy's every damage ends with it.
+    float LastAtkDmgCalc(Battle::AttackButtonType type, float damage) {
+        switch (type) {
+            case Battle::AttackButtonType::Normal:
+                return damage * sum->lastAtkDmgRateNormal;
+            case Battle::AttackButtonType::SP1:
+            case Battle::AttackButtonType::SP2:
+            case Battle::AttackButtonType::SP3:
+                return damage * sum->lastAtkDmgRateSp;
+            case Battle::AttackButtonType::Ex:
+                return damage * sum->lastAtkDmgRateEx;
+            default:
+                return damage;
+        }
+    }
     int32_t VitalAbsorbProbCalc(int32_t damage);
     bool get_IsRcvDmgInvalidProb();
     // At most once per battle, even at probability 1.
