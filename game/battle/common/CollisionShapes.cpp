@@ -17,10 +17,12 @@ constexpr float kRadToDeg = 57.29578f;
 
 float SquaredDistance(Vector3 a, Vector3 b) { return (a - b).get_sqrMagnitude(); }
 
-// The target's offset from the attacker in the attacker's axes, direction only (its scale does not count).
+// The target's offset from the attacker in the attacker's axes, direction only (its scale does not count). The
+// engine reads come first and the arithmetic after, so no partial result is kept on the stack across a read.
 [[gnu::always_inline]] inline Vector3 LocalOffset(Transform* my, Vector3 targetPos) {
-    return MorvaEngine::RotateByQuaternion(MorvaEngine::InverseOfUnitRotation(my->get_rotation()),
-                                           targetPos - my->get_position());
+    const MorvaEngine::Quaternion rotation = my->get_rotation();
+    const Vector3 position = my->get_position();
+    return MorvaEngine::RotateByQuaternion(MorvaEngine::InverseOfUnitRotation(rotation), targetPos - position);
 }
 
 // Strictly inside the rectangle ahead (CheckBeltHitRect), inlined into the belt's test. The three comparisons
@@ -63,9 +65,12 @@ void CollisionShapeCircle::Setup(FightingAttackCollision* fightingCollision) {
     radius = fightingCollision->get_Radius();
 }
 
+// The three engine reads first, the arithmetic after (as LocalOffset).
 bool CollisionShapeCircle::CheckHit(Transform* my, Transform* target) {
-    const Vector3 centre = my->get_position() + my->get_forward() * distance;
-    return CollisionUtility::CheckHitShapeCircle(centre, target->get_position(), radius);
+    const Vector3 position = my->get_position();
+    const Vector3 forward = my->get_forward();
+    const Vector3 targetPos = target->get_position();
+    return CollisionUtility::CheckHitShapeCircle(position + forward * distance, targetPos, radius);
 }
 
 void CollisionShapeTail::Setup(FightingAttackCollision* fightingCollision) {
