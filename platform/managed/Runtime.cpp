@@ -292,6 +292,59 @@ void Collect() { GC_gcollect(); }
     asm volatile("" : : "r"(used) : "memory");
 }
 
+void ClearVectorRegisters() {
+#if defined(__x86_64__)
+    // AVX-512's zmm16-31 exist only there; vzeroall zeroes the first sixteen whole (zmm or ymm), pxor the SSE ones.
+    static const int kind = __builtin_cpu_supports("avx512f") ? 2 : __builtin_cpu_supports("avx") ? 1 : 0;
+    if (kind == 2) {
+        asm volatile(
+            "vpxord %%zmm16, %%zmm16, %%zmm16\n\t"
+            "vpxord %%zmm17, %%zmm17, %%zmm17\n\t"
+            "vpxord %%zmm18, %%zmm18, %%zmm18\n\t"
+            "vpxord %%zmm19, %%zmm19, %%zmm19\n\t"
+            "vpxord %%zmm20, %%zmm20, %%zmm20\n\t"
+            "vpxord %%zmm21, %%zmm21, %%zmm21\n\t"
+            "vpxord %%zmm22, %%zmm22, %%zmm22\n\t"
+            "vpxord %%zmm23, %%zmm23, %%zmm23\n\t"
+            "vpxord %%zmm24, %%zmm24, %%zmm24\n\t"
+            "vpxord %%zmm25, %%zmm25, %%zmm25\n\t"
+            "vpxord %%zmm26, %%zmm26, %%zmm26\n\t"
+            "vpxord %%zmm27, %%zmm27, %%zmm27\n\t"
+            "vpxord %%zmm28, %%zmm28, %%zmm28\n\t"
+            "vpxord %%zmm29, %%zmm29, %%zmm29\n\t"
+            "vpxord %%zmm30, %%zmm30, %%zmm30\n\t"
+            "vpxord %%zmm31, %%zmm31, %%zmm31\n\t"
+            "vzeroall" ::
+                : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11",
+                  "xmm12", "xmm13", "xmm14", "xmm15");
+    } else if (kind == 1) {
+        asm volatile("vzeroall" ::
+                         : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10",
+                           "xmm11", "xmm12", "xmm13", "xmm14", "xmm15");
+    } else {
+        asm volatile(
+            "pxor %%xmm0, %%xmm0\n\t"
+            "pxor %%xmm1, %%xmm1\n\t"
+            "pxor %%xmm2, %%xmm2\n\t"
+            "pxor %%xmm3, %%xmm3\n\t"
+            "pxor %%xmm4, %%xmm4\n\t"
+            "pxor %%xmm5, %%xmm5\n\t"
+            "pxor %%xmm6, %%xmm6\n\t"
+            "pxor %%xmm7, %%xmm7\n\t"
+            "pxor %%xmm8, %%xmm8\n\t"
+            "pxor %%xmm9, %%xmm9\n\t"
+            "pxor %%xmm10, %%xmm10\n\t"
+            "pxor %%xmm11, %%xmm11\n\t"
+            "pxor %%xmm12, %%xmm12\n\t"
+            "pxor %%xmm13, %%xmm13\n\t"
+            "pxor %%xmm14, %%xmm14\n\t"
+            "pxor %%xmm15, %%xmm15" ::
+                : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11",
+                  "xmm12", "xmm13", "xmm14", "xmm15");
+    }
+#endif
+}
+
 size_t GetHeapBytesInUse() {
     const size_t size = GC_get_heap_size(), free = GC_get_free_bytes();
     return size > free ? size - free : 0;

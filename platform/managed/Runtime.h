@@ -47,6 +47,11 @@ void Collect();
 // frame made left their words below it, which the next calls' frames need not write over: what they last named
 // would stay reachable. For a collection that follows work whose objects should go, and for a thread about to wait.
 void ClearStackBelowCaller();
+// Zeroes the vector registers. The collector stops another thread by a signal, whose frame holds every register of
+// the thread, and scans that frame with the rest of the stack: what the thread's last copies moved through them would
+// stay reachable while it waits (the C library's wide copies keep the upper sixteen registers of an AVX-512 machine to
+// themselves, so nothing else writes over them). For a thread about to wait.
+void ClearVectorRegisters();
 // The collected heap's bytes in use (its size less its free bytes): what the managed objects, live or not yet
 // collected, take.
 size_t GetHeapBytesInUse();

@@ -89,8 +89,10 @@ void ThreadPool::WorkerMain() {
         }
         work = nullptr;  // release what the item holds outside the lock
         // What the item last named (its state, a closure, a response's text) would otherwise stay reachable from the
-        // idle worker's stack until its next item, across any number of screens.
+        // idle worker's stack, or from the registers its copies left, which the collector reads off the stopped
+        // worker's stack, until its next item, across any number of screens.
         managed::ClearStackBelowCaller();
+        managed::ClearVectorRegisters();
         lock.lock();
         --busy_;
         changed_.notify_all();

@@ -5,8 +5,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/managed/Array.h"
 #include "platform/managed/GCHandle.h"
@@ -119,17 +121,27 @@ __attribute__((noinline)) int32_t SpreadOverTheStack(managed::Array<uint8_t>* by
     return copies[1023]->Length();
 }
 
+// Copies words naming the state between buffers the collector does not scan, as a parse copies its values into a
+// list: the C library's wide copy leaves the last of them in vector registers, which the collector's signal frame
+// writes on the stopped worker's stack and scans (on AVX-512 machines the copy uses the upper sixteen, which little
+// other code touches).
+__attribute__((noinline)) int32_t CopyThroughVectorRegisters(managed::Array<uint8_t>* bytes) {
+    std::vector<uintptr_t> from(64, reinterpret_cast<uintptr_t>(bytes)), to(64);
+    std::memcpy(to.data(), from.data(), from.size() * sizeof(uintptr_t));
+    return static_cast<int32_t>(to[63] == reinterpret_cast<uintptr_t>(bytes));
+}
+
 // Queued from a thread of its own and waited for there, so no stack but the pool worker's names the bytes (small
 // ones: the collector may keep the newest large block through its own bookkeeping).
-uint32_t QueueAnItemOverBytes() {
+uint32_t QueueAnItemOverBytes(int32_t (*item)(managed::Array<uint8_t>*)) {
     uint32_t weakBytes = 0;
-    std::thread([&weakBytes] {
+    std::thread([&weakBytes, item] {
         managed::ThreadAttachScope attach;
         std::atomic<int> done{0};
         auto* bytes = managed::Array<uint8_t>::New(2000);
         weakBytes = managed::NewWeakGCHandle(bytes);
-        ThreadPool::QueueUserWorkItem(managed::NewDelegate<WaitCallback>([&done](System::Object* state) {
-                                          SpreadOverTheStack(static_cast<managed::Array<uint8_t>*>(state));
+        ThreadPool::QueueUserWorkItem(managed::NewDelegate<WaitCallback>([&done, item](System::Object* state) {
+                                          item(static_cast<managed::Array<uint8_t>*>(state));
                                           done++;
                                       }),
                                       bytes);
@@ -148,18 +160,28 @@ bool ThreadingTargetGone(uint32_t handle) {
 }
 }  // namespace
 
-// A worker that has finished its item and waits for the next names nothing of it: what only the item held goes with
-// the next collection.
+// A worker that has finished its item and waits for the next names nothing of it, neither in the stack its item
+// used nor in the registers its item's copies left: what only the item held goes with the next collection.
 TEST_F(ManagedThreading, AnIdleWorkerKeepsNothingOfItsLastItem) {
-    const uint32_t weakBytes = QueueAnItemOverBytes();
-    ASSERT_TRUE(managed::threading::ThreadPool::Default().WaitIdle(10000));
-    bool gone = false;
-    for (int i = 0; i < 5 && !gone; ++i) {
-        System::GC::Collect();
-        gone = ThreadingTargetGone(weakBytes);
+    const struct {
+        const char* what;
+        int32_t (*item)(managed::Array<uint8_t>*);
+    } cases[] = {
+        {"spread over the stack", &SpreadOverTheStack},
+        {"copied through vector registers", &CopyThroughVectorRegisters},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t weakBytes = QueueAnItemOverBytes(c.item);
+        ASSERT_TRUE(managed::threading::ThreadPool::Default().WaitIdle(10000));
+        bool gone = false;
+        for (int i = 0; i < 5 && !gone; ++i) {
+            System::GC::Collect();
+            gone = ThreadingTargetGone(weakBytes);
+        }
+        EXPECT_TRUE(gone);
+        managed::FreeGCHandle(weakBytes);
     }
-    EXPECT_TRUE(gone);
-    managed::FreeGCHandle(weakBytes);
 }
 
 TEST_F(ManagedThreading, PoolItemFailureIsContained) {
