@@ -157,7 +157,8 @@ class CensusWalk {
 
         // Roots in the order a reader would rather see them, each kind's chains followed before the next kind's
         // roots are read: handles and uncollectable blocks, statics, other static data, the attached threads' stacks,
-        // the collector's own data, and last what none of them reaches.
+        // the collector's own data, the registers it saved off the threads it stopped, and last what none of them
+        // reaches.
         for (uint32_t i = 0; i < g_.blocks.size(); ++i) {
             const Block& b = g_.blocks[i];
             if (!IsUncollectable(b.kind)) continue;
@@ -194,16 +195,36 @@ class CensusWalk {
             }
         }
         Breadth();
-        // Last, the collector's own tables: what they name (an object waiting for its finalizer, the finalization
+        // Then the collector's own tables: what they name (an object waiting for its finalizer, the finalization
         // tables themselves) reads through nothing else.
         for (const DataSegment& s : segments)
             if (!Scanned(s)) ScanData(s, "the collector's data ");
+        Breadth();
+        // Last, the registers of the threads the collection stopped, as it left them.
+        ScanSignalFrames();
         Breadth();
         FollowUntraced();
         g_.order = std::move(queue_);
     }
 
   private:
+    // The collector stops each other thread by a signal and scans its stack from inside the handler, so the signal
+    // frame, which holds every register of the thread (the vector ones too), is read with the stack. For a thread
+    // that still waits where the collection stopped it, that frame lies as it was left below its stack pointer: what
+    // only a register named is found there, not among the untraced.
+    void ScanSignalFrames() {
+        constexpr uintptr_t kSignalFrameBytes = 8 << 10;  // the frame with AVX-512's registers, and the handler's
+        std::lock_guard<std::mutex> lock(g_threadsMutex);
+        const pid_t self = pid_t(syscall(SYS_gettid));
+        for (const ThreadStack& t : Threads()) {
+            if (t.tid == self || access(("/proc/self/task/" + std::to_string(t.tid)).c_str(), F_OK) != 0) continue;
+            const uintptr_t sp = WaitingStackPointer(t.tid) & ~uintptr_t(7);
+            if (sp == 0 || sp >= t.base) continue;  // a running thread's stack was read whole
+            const uintptr_t low = std::max(MappingStart(t.base - 1), sp - kSignalFrameBytes);
+            ScanStack(low & ~uintptr_t(7), sp, ThreadName(t.tid) + ", below its stack pointer");
+        }
+    }
+
     uint32_t AddRoot(std::string text) {
         g_.roots.push_back({std::move(text)});
         return uint32_t(g_.roots.size() - 1);

@@ -1,5 +1,6 @@
 // A diagnosis of what the collector keeps: the reachable objects by class, and for chosen classes the chains through
-// which the collector reaches them from its roots (a static, a GC handle, an attached thread's stack, static data).
+// which the collector reaches them from its roots (a static, a GC handle, an attached thread's stack, static data,
+// and below a waiting thread's stack pointer the registers the collector saved when it stopped the thread).
 // Slow (it walks the whole heap twice), for finding what holds memory, never for a frame's work.
 #pragma once
 

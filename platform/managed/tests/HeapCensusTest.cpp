@@ -1,4 +1,5 @@
-// The heap census names what holds an object: a static through its fields, an idle attached thread's stack.
+// The heap census names what holds an object: a static through its fields, an idle attached thread's stack or the
+// registers the collector saved when it stopped the thread.
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -79,3 +80,48 @@ TEST_F(HeapCensus, AnObjectOnlyAnIdleThreadsStackNamesIsHeldByThatThread) {
     EXPECT_NE(census.find("holders of System.Int16[]: 1 chains\n"), std::string::npos) << census;
     EXPECT_NE(census.find(" stack of census idle -> System.Int16[] e.g. length 4321\n"), std::string::npos) << census;
 }
+
+#if defined(__x86_64__)
+namespace {
+// Makes the array and leaves its address in xmm15 (a vector register the thread's wait does not write); the caller then
+// zeroes the stack the making used, so no word of the stack names it.
+__attribute__((noinline)) void MakeAnArrayOnlyARegisterNames() {
+    Array<uint32_t>* made = Array<uint32_t>::New(2468);
+    asm volatile("movq %0, %%xmm15" : : "r"(made) : "xmm15");
+}
+}  // namespace
+
+// The collector stops a waiting thread by a signal whose frame, below the thread's stack pointer, holds its registers
+// and is scanned with its stack: what only a register names stays, and the census says which thread's registers.
+TEST_F(HeapCensus, AnObjectOnlyAWaitingThreadsRegisterNamesIsHeldBelowItsStackPointer) {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool holding = false, done = false;
+    std::thread waiting([&] {
+        pthread_setname_np(pthread_self(), "census regs");
+        ThreadAttachScope attach;
+        MakeAnArrayOnlyARegisterNames();
+        ClearStackBelowCaller();
+        std::unique_lock<std::mutex> lock(mutex);
+        holding = true;
+        wake.notify_all();
+        wake.wait(lock, [&] { return done; });
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [&] { return holding; });
+    }
+    HeapCensusOptions options;
+    options.traced = {"System.UInt32[]"};
+    const std::string census = TakeHeapCensus(options);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+        wake.notify_all();
+    }
+    waiting.join();
+    EXPECT_NE(census.find(" stack of census regs, below its stack pointer -> System.UInt32[] e.g. length 2468\n"),
+              std::string::npos)
+        << census;
+}
+#endif
