@@ -294,26 +294,27 @@ void Collect() { GC_gcollect(); }
 
 void ClearVectorRegisters() {
 #if defined(__x86_64__)
-    // AVX-512's zmm16-31 exist only there; vzeroall zeroes the first sixteen whole (zmm or ymm), pxor the SSE ones.
-    static const int kind = __builtin_cpu_supports("avx512f") ? 2 : __builtin_cpu_supports("avx") ? 1 : 0;
+    // The upper sixteen exist only with AVX-512 (an EVEX write of a register's low 128 bits zeroes the rest of it, and
+    // is no wide operation the core slows for); vzeroall zeroes the first sixteen whole, pxor the SSE ones.
+    static const int kind = __builtin_cpu_supports("avx512vl") ? 2 : __builtin_cpu_supports("avx") ? 1 : 0;
     if (kind == 2) {
         asm volatile(
-            "vpxord %%zmm16, %%zmm16, %%zmm16\n\t"
-            "vpxord %%zmm17, %%zmm17, %%zmm17\n\t"
-            "vpxord %%zmm18, %%zmm18, %%zmm18\n\t"
-            "vpxord %%zmm19, %%zmm19, %%zmm19\n\t"
-            "vpxord %%zmm20, %%zmm20, %%zmm20\n\t"
-            "vpxord %%zmm21, %%zmm21, %%zmm21\n\t"
-            "vpxord %%zmm22, %%zmm22, %%zmm22\n\t"
-            "vpxord %%zmm23, %%zmm23, %%zmm23\n\t"
-            "vpxord %%zmm24, %%zmm24, %%zmm24\n\t"
-            "vpxord %%zmm25, %%zmm25, %%zmm25\n\t"
-            "vpxord %%zmm26, %%zmm26, %%zmm26\n\t"
-            "vpxord %%zmm27, %%zmm27, %%zmm27\n\t"
-            "vpxord %%zmm28, %%zmm28, %%zmm28\n\t"
-            "vpxord %%zmm29, %%zmm29, %%zmm29\n\t"
-            "vpxord %%zmm30, %%zmm30, %%zmm30\n\t"
-            "vpxord %%zmm31, %%zmm31, %%zmm31\n\t"
+            "vpxord %%xmm16, %%xmm16, %%xmm16\n\t"
+            "vpxord %%xmm17, %%xmm17, %%xmm17\n\t"
+            "vpxord %%xmm18, %%xmm18, %%xmm18\n\t"
+            "vpxord %%xmm19, %%xmm19, %%xmm19\n\t"
+            "vpxord %%xmm20, %%xmm20, %%xmm20\n\t"
+            "vpxord %%xmm21, %%xmm21, %%xmm21\n\t"
+            "vpxord %%xmm22, %%xmm22, %%xmm22\n\t"
+            "vpxord %%xmm23, %%xmm23, %%xmm23\n\t"
+            "vpxord %%xmm24, %%xmm24, %%xmm24\n\t"
+            "vpxord %%xmm25, %%xmm25, %%xmm25\n\t"
+            "vpxord %%xmm26, %%xmm26, %%xmm26\n\t"
+            "vpxord %%xmm27, %%xmm27, %%xmm27\n\t"
+            "vpxord %%xmm28, %%xmm28, %%xmm28\n\t"
+            "vpxord %%xmm29, %%xmm29, %%xmm29\n\t"
+            "vpxord %%xmm30, %%xmm30, %%xmm30\n\t"
+            "vpxord %%xmm31, %%xmm31, %%xmm31\n\t"
             "vzeroall" ::
                 : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11",
                   "xmm12", "xmm13", "xmm14", "xmm15");
