@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -83,13 +85,18 @@ std::string ThreadName(pid_t tid) {
     return name.empty() ? "thread " + std::to_string(tid) : name;
 }
 
-// The stack pointer of a thread waiting in the kernel (an idle pool thread); 0 when it runs.
+// The stack pointer of a thread waiting in the kernel (an idle pool thread); 0 when it runs. A thread the census's
+// collection has just restarted runs back into its wait: it is given a few milliseconds to get there.
 uintptr_t WaitingStackPointer(pid_t tid) {
-    std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/syscall");
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    if (words.size() < 3 || words[0] == "running") return 0;
-    return uintptr_t(std::strtoull(words[words.size() - 2].c_str(), nullptr, 16));
+    for (int tries = 0; tries < 100; ++tries) {
+        std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/syscall");
+        std::vector<std::string> words;
+        for (std::string w; in >> w;) words.push_back(w);
+        if (words.size() >= 3 && words[0] != "running")
+            return uintptr_t(std::strtoull(words[words.size() - 2].c_str(), nullptr, 16));
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return 0;
 }
 
 // The low end of the mapping that holds the address (a running thread is read whole from its mapping's start).

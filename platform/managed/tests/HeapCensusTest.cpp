@@ -2,10 +2,15 @@
 // registers the collector saved when it stopped the thread.
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/managed/Array.h"
@@ -25,6 +30,20 @@ __attribute__((noinline)) System::String* HangNameUnderTheStatic() {
     s_censusRoot->next = New<Tests::Node>(2);
     s_censusRoot->next->name = System::String::New("held by the census static");
     return s_censusRoot->next->name;
+}
+
+// Waits until the thread sleeps in the kernel: until its wait has begun the census reads its stack whole, as a running
+// thread's, and the collector's signal frame lies elsewhere.
+void WaitUntilAsleep(const std::atomic<pid_t>& tid) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+        if (const pid_t t = tid.load(); t != 0) {
+            std::ifstream in("/proc/self/task/" + std::to_string(t) + "/syscall");
+            std::string state;
+            if (in >> state && state != "running") return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 }  // namespace
 
@@ -52,8 +71,10 @@ TEST_F(HeapCensus, AnObjectOnlyAnIdleThreadsStackNamesIsHeldByThatThread) {
     std::mutex mutex;
     std::condition_variable wake;
     bool holding = false, done = false;
+    std::atomic<pid_t> tid{0};
     std::thread idle([&] {
         pthread_setname_np(pthread_self(), "census idle");
+        tid = pid_t(syscall(SYS_gettid));
         ThreadAttachScope attach;
         // An array of a kind nothing else in the suite makes, so the census can pick it out with no address of it
         // anywhere but this stack.
@@ -68,6 +89,7 @@ TEST_F(HeapCensus, AnObjectOnlyAnIdleThreadsStackNamesIsHeldByThatThread) {
         std::unique_lock<std::mutex> lock(mutex);
         wake.wait(lock, [&] { return holding; });
     }
+    WaitUntilAsleep(tid);
     HeapCensusOptions options;
     options.traced = {"System.Int16[]"};
     const std::string census = TakeHeapCensus(options);
@@ -97,8 +119,10 @@ TEST_F(HeapCensus, AnObjectOnlyAWaitingThreadsRegisterNamesIsHeldBelowItsStackPo
     std::mutex mutex;
     std::condition_variable wake;
     bool holding = false, done = false;
+    std::atomic<pid_t> tid{0};
     std::thread waiting([&] {
         pthread_setname_np(pthread_self(), "census regs");
+        tid = pid_t(syscall(SYS_gettid));
         ThreadAttachScope attach;
         MakeAnArrayOnlyARegisterNames();
         ClearStackBelowCaller();
@@ -111,6 +135,7 @@ TEST_F(HeapCensus, AnObjectOnlyAWaitingThreadsRegisterNamesIsHeldBelowItsStackPo
         std::unique_lock<std::mutex> lock(mutex);
         wake.wait(lock, [&] { return holding; });
     }
+    WaitUntilAsleep(tid);
     HeapCensusOptions options;
     options.traced = {"System.UInt32[]"};
     const std::string census = TakeHeapCensus(options);
