@@ -45,6 +45,24 @@ inline Vector3f ScaleComponents(const Vector3f& a, const Vector3f& b) {
     return Vector3f(a.x * b.x, a.y * b.y, a.z * b.z);
 }
 
+// A level that neither rotates nor scales: the identity rotation and a unit scale, to the bit (the containers a
+// level puts its characters and pieces under are such levels).
+inline bool IsPlainLevel(const Quaternionf& rotation, const Vector3f& scale) {
+    constexpr uint32_t kOne = 0x3f800000u;
+    uint32_t bits[7];
+    std::memcpy(bits, &rotation, sizeof(uint32_t) * 4);
+    std::memcpy(bits + 4, &scale, sizeof(uint32_t) * 3);
+    return (bits[0] | bits[1] | bits[2]) == 0 && bits[3] == kOne && bits[4] == kOne && bits[5] == kOne &&
+           bits[6] == kOne;
+}
+
+// RotateVectorByQuat(identity, ScaleComponents(one, v)) written out with the identity's values: each unit term is v's
+// own component and each zero term is kept (0 * x is -0 for a negative x, NaN for an infinite one), summed in the
+// full form's order, so the point is the full form's to the bit without its products.
+inline Vector3f ThroughPlainLevel(const Vector3f& v) {
+    return Vector3f((v.x + 0.0f * v.y) + 0.0f * v.z, (0.0f * v.x + v.y) + 0.0f * v.z, (0.0f * v.x + 0.0f * v.y) + v.z);
+}
+
 // Along a chain: bits 0x1 and 0x2 ORed, bit 0x4 by exclusive OR.
 inline uint32_t CombineTransformType(uint32_t bits, uint32_t type) {
     return ((bits | type) & 0x3u) | ((bits ^ type) & 0x4u);
@@ -239,7 +257,10 @@ Vector3f Morva::Transform::GetPosition() const {
     if (GetParent() == nullptr) return m_LocalPosition;
     Vector3f v = m_LocalPosition;
     for (const Morva::Transform* p = GetParent(); p != nullptr; p = p->GetParent())
-        v = RotateVectorByQuat(p->m_LocalRotation, ScaleComponents(p->m_LocalScale, v)) + p->m_LocalPosition;
+        v = (IsPlainLevel(p->m_LocalRotation, p->m_LocalScale)
+                 ? ThroughPlainLevel(v)
+                 : RotateVectorByQuat(p->m_LocalRotation, ScaleComponents(p->m_LocalScale, v))) +
+            p->m_LocalPosition;
     return v;
 }
 

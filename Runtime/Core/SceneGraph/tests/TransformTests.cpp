@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <thread>
 
 #include "Runtime/Core/Math/Matrix3x3f.h"
@@ -313,6 +315,72 @@ TEST_F(TransformTest, FortyDeepCachedMatricesMatchTheDirectProduct) {
     Matrix4x4f moved = deepest->GetLocalToWorldMatrix();
     Matrix4x4f expected = DirectProduct(deepest);
     for (int e = 0; e < 16; ++e) EXPECT_NEAR(moved[e], expected[e], 1e-3f);
+}
+
+// Levels that neither rotate nor scale take a shorter path: the world position must still be the full form's to the
+// bit, signs of zero and an infinity's NaN included (dropping such a level outright would keep a -0 the full form
+// turns to +0, and an infinite x that its zero terms turn the other axes into NaN).
+TEST_F(TransformTest, WorldPositionThroughLevelsThatNeitherRotateNorScaleIsTheFullFormToTheBit) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const Quaternionf identity(0, 0, 0, 1);
+    const Vector3f one(1, 1, 1);
+    struct Level {
+        Vector3f position;
+        Quaternionf rotation;
+        Vector3f scale;
+    };
+    struct Case {
+        const char* what;
+        Vector3f local;              // the deepest object's
+        std::vector<Level> parents;  // nearest first
+    } cases[] = {
+        {"plain containers",
+         Vector3f(-0.8f, 0, 2.4f),
+         {{Vector3f(0, 0, -2), identity, one}, {Vector3f(), identity, one}}},
+        {"negative zeros through a plain level",
+         Vector3f(-0.0f, -0.0f, 5),
+         {{Vector3f(-0.0f, -0.0f, 0), identity, one}}},
+        {"negative zeros on each axis",
+         Vector3f(-0.0f, -0.0f, -0.0f),
+         {{Vector3f(-0.0f, -0.0f, -0.0f), identity, one}}},
+        {"an infinite coordinate", Vector3f(inf, 1, 1), {{Vector3f(), identity, one}}},
+        {"a plain level above a turned one",
+         Vector3f(1, -0.0f, 3),
+         {{Vector3f(0.5f, 0, 0), Quaternionf(0, 0.70710678f, 0, 0.70710678f), one},
+          {Vector3f(-0.0f, 2, 0), identity, one}}},
+        {"a negative-zero rotation is not plain",
+         Vector3f(-0.0f, 1, 2),
+         {{Vector3f(-0.0f, 0, 0), Quaternionf(-0.0f, 0, 0, 1), one}}},
+        {"a scale of one but for one axis", Vector3f(2, -0.0f, 1), {{Vector3f(), identity, Vector3f(1, 1, 1.5f)}}},
+    };
+    for (const Case& c : cases) {
+        GameObject* parent = nullptr;
+        for (auto level = c.parents.rbegin(); level != c.parents.rend(); ++level) {
+            parent = Make("Level", parent);
+            Morva::Transform* t = parent->GetTransform();
+            t->SetLocalPosition(level->position);
+            t->SetLocalRotation(level->rotation);
+            t->SetLocalScale(level->scale);
+        }
+        GameObject* leaf = Make("Leaf", parent);
+        Morva::Transform* t = leaf->GetTransform();
+        t->SetLocalPosition(c.local);
+        Vector3f expected = t->GetLocalPosition();
+        for (const Morva::Transform* p = t->GetParent(); p != nullptr; p = p->GetParent()) {
+            const Vector3f& s = p->GetLocalScale();
+            expected = RotateVectorByQuat(p->GetLocalRotation(),
+                                          Vector3f(s.x * expected.x, s.y * expected.y, s.z * expected.z)) +
+                       p->GetLocalPosition();
+        }
+        const Vector3f got = t->GetPosition();
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+            << c.what << ": " << got.x << " " << got.y << " " << got.z << " against " << expected.x << " " << expected.y
+            << " " << expected.z << (std::signbit(got.x) != std::signbit(expected.x) ? " (x's sign)" : "");
+        Vector3f both;
+        Quaternionf rotation;
+        t->GetPositionAndRotation(both, rotation);
+        EXPECT_EQ(std::memcmp(&got, &both, sizeof got), 0) << c.what << ": the position read with the rotation";
+    }
 }
 
 TEST_F(TransformTest, WorldTypesAndInverseScale) {
