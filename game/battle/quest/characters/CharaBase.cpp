@@ -729,8 +729,13 @@ void CharaBase::BodyFlashColorRoutine() {
         for (int32_t i = 0; materials != nullptr && i < materials->Length(); ++i) {
             MorvaEngine::Material* material = (*materials)[i];
             if (material == nullptr) continue;
-            material->SetColor(MORVA_LITERAL("_OutlineColor"), outline);
-            material->SetColor(MORVA_LITERAL("_Emission"), emission);
+            if (!bodyFlashPropertiesFound) {
+                outlineColorPropertyID = MorvaEngine::Shader::PropertyToID(MORVA_LITERAL("_OutlineColor"));
+                emissionPropertyID = MorvaEngine::Shader::PropertyToID(MORVA_LITERAL("_Emission"));
+                bodyFlashPropertiesFound = true;
+            }
+            material->SetColor(outlineColorPropertyID, outline);
+            material->SetColor(emissionPropertyID, emission);
         }
     }
     const float dt = MorvaEngine::Time::get_deltaTime();

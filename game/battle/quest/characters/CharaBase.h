@@ -276,6 +276,11 @@ class CharaBase : public MorvaEngine::MonoBehaviour {
     MorvaEngine::Color outlineFlashColor{1, 1, 1, 1};
     MorvaEngine::Color damageBodyFlashColor{1, 0, 0, 1};
     MorvaEngine::Color additiveBodyColor{1, 0, 0, 1};
+    // The body flash's two colour properties by id, looked up by name at the first flash: each frame's two sets a
+    // material by name looked both names up again.
+    bool bodyFlashPropertiesFound = false;
+    int32_t outlineColorPropertyID = 0;
+    int32_t emissionPropertyID = 0;
     managed::Ptr<GameObjectList> keepableFxs;
     managed::Ref<Transform> damagesContainer;
     float exSkillPreActionFinishTime = 0;
