@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/managed/Binding.h"
 #include "platform/managed/StaticRoot.h"
@@ -45,6 +46,21 @@ int32_t FrameCount() { return MorvaEngine::Time::get_frameCount(); }
 
 void SortPanels(managed::List<UIPanel*>* list) {
     list->Sort([](UIPanel* a, UIPanel* b) { return UIPanel::CompareFunc(a, b); });
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Whether a draw call already stands where its panel would put it, so that setting its place again would store the
+// values it holds: a root object (its world values are its local ones, stored as given), the same position and scale
+// to the bit, and the identity rotation on both sides (the only one whose normalised form is itself to the bit).
+bool DrawCallAlreadyPlaced(MorvaEngine::Transform* t, const PVec3& pos, const MorvaEngine::Quaternion& rot,
+                           const PVec3& scale) {
+    const MorvaEngine::Quaternion identity{0, 0, 0, 1};
+    return SameBits(rot, identity) && t->get_parent() == nullptr && SameBits(t->get_localPosition(), pos) &&
+           SameBits(t->get_localScale(), scale) && SameBits(t->get_localRotation(), identity);
 }
 }  // namespace
 
@@ -836,9 +852,13 @@ void UIPanel::UpdateDrawCalls() {
     for (int32_t i = 0, n = drawCalls->get_Count(); i < n; ++i) {
         UIDrawCall* dc = (*drawCalls)[i];
         Transform* t = dc->get_cachedTransform();
-        t->set_position(pos);
-        t->set_rotation(rot);
-        t->set_localScale(scale);
+        // A panel that stayed where it was leaves its draw calls as they stand: each set told every component of the
+        // draw call's object that it had moved, three times a draw call each frame.
+        if (!DrawCallAlreadyPlaced(t, pos, rot, scale)) {
+            t->set_position(pos);
+            t->set_rotation(rot);
+            t->set_localScale(scale);
+        }
         dc->set_renderQueue(renderQueue == RenderQueue::Explicit ? startingRenderQueue : startingRenderQueue + i);
         dc->alwaysOnScreen =
             alwaysOnScreen && (mClipping == Clipping::None || mClipping == Clipping::ConstrainButDontClip);

@@ -185,4 +185,64 @@ TEST_F(DrawCallTest, ClearAllPoolsWhatItDeactivatesSoReleaseAllReachesIt) {
     EXPECT_FALSE(managed::IsAlive(dc));
 }
 
+// A draw call is put where its panel stands each frame: set again when the panel moved, scaled or turned, or when
+// something else moved the draw call, and left unmarked while the panel stays where it was (a turned panel's draw
+// calls are set every frame).
+TEST_F(DrawCallTest, DrawCallsArePlacedAgainOnlyWhenTheirPlaceWouldChange) {
+    using MorvaEngine::Transform;
+    using MorvaEngine::Vector3;
+    // A panel of its own under the root (the root's scale is the UI root's to keep).
+    UIPanel* own = scene.Child(ui.root, "Panel")->AddComponent<UIPanel>();
+    AddQuad(own->get_gameObject(), "Q", 0, shaders.MaterialFor("Unlit/Transparent Colored"));
+    frames.Frame();
+    Transform* t = OnlyCall(own)->get_cachedTransform();
+    Transform* panel = own->get_cachedTransform();
+    auto placedInAFrame = [&] {
+        t->set_hasChanged(false);
+        frames.Frame();
+        return t->get_hasChanged();
+    };
+    auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    EXPECT_FALSE(placedInAFrame()) << "an unmoved panel";
+    const struct {
+        const char* what;
+        void (*act)(Transform* panel, Transform* drawCall);
+        bool moves;                 // the draw call's position changes
+        bool placedAgainNextFrame;  // with nothing changed
+    } cases[] = {
+        {"the panel moved",
+         [](Transform* p, Transform*) {
+             p->set_localPosition({5, 7, 0});
+         },
+         true, false},
+        {"the panel scaled",
+         [](Transform* p, Transform*) {
+             p->set_localScale({2, 2, 1});
+         },
+         false, false},
+        {"the draw call moved by something else",
+         [](Transform*, Transform* dc) {
+             dc->set_position({100, 100, 100});
+         },
+         false, false},
+        {"the panel turned",
+         [](Transform* p, Transform*) { p->set_localRotation(MorvaEngine::Quaternion::Euler(0, 0, 30)); }, false, true},
+        {"the panel turned back",
+         [](Transform* p, Transform*) {
+             p->set_localRotation(MorvaEngine::Quaternion{0, 0, 0, 1});
+         },
+         false, false},
+    };
+    for (const auto& c : cases) {
+        const Vector3 before = t->get_position();
+        c.act(panel, t);
+        EXPECT_TRUE(placedInAFrame()) << c.what;
+        const Vector3 placed = t->get_position();
+        EXPECT_NE(same(placed, before), c.moves) << c.what;
+        EXPECT_TRUE(same(t->get_lossyScale(), panel->get_lossyScale())) << c.what;
+        EXPECT_EQ(placedInAFrame(), c.placedAgainNextFrame) << c.what << ", the frame after";
+        EXPECT_TRUE(same(t->get_position(), placed)) << c.what << ", the frame after";
+    }
+}
+
 }  // namespace drawcalltest
