@@ -79,11 +79,16 @@ inline constexpr Vector3f Scale(const Vector3f& a, const Vector3f& b) {
 }
 inline constexpr Vector3f Lerp(const Vector3f& a, const Vector3f& b, float t) { return a + (b - a) * t; }
 inline Vector3f Abs(const Vector3f& v) { return Vector3f(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
+// The C library's fminf and fmaxf, with ordered operands answered here as the library answers them (the other operand
+// only when it is smaller, or larger: of a -0 and a +0 the first is kept) and a NaN left to the library: the call per
+// component was most of a mesh's bounds pass.
+inline float MinComponent(float a, float b) { return __builtin_isunordered(a, b) ? std::fmin(a, b) : (b < a ? b : a); }
+inline float MaxComponent(float a, float b) { return __builtin_isunordered(a, b) ? std::fmax(a, b) : (b > a ? b : a); }
 inline Vector3f Min(const Vector3f& a, const Vector3f& b) {
-    return Vector3f(std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z));
+    return Vector3f(MinComponent(a.x, b.x), MinComponent(a.y, b.y), MinComponent(a.z, b.z));
 }
 inline Vector3f Max(const Vector3f& a, const Vector3f& b) {
-    return Vector3f(std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z));
+    return Vector3f(MaxComponent(a.x, b.x), MaxComponent(a.y, b.y), MaxComponent(a.z, b.z));
 }
 inline bool CompareApproximately(const Vector3f& a, const Vector3f& b, float epsilon = 0.00001f) {
     return SqrMagnitude(a - b) <= epsilon * epsilon;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "Runtime/Core/Math/Matrix3x3f.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
@@ -28,6 +30,41 @@ Matrix3x3f AxisAngle(const Vector3f& axis, float radians) {
     Matrix3x3f m;
     m.SetAxisAngle(axis, radians);
     return m;
+}
+
+// Min and Max per component answer every pair as the C library's fminf and fmaxf do, to the bit: zeros of both signs in
+// either order, infinities, the smallest subnormal, NaN on either side and on both.
+TEST(Vector3f, MinAndMaxAnswerAsTheLibraryDoesToTheBit) {
+    const float values[] = {-0.0f,
+                            0.0f,
+                            1.0f,
+                            -1.0f,
+                            2.5f,
+                            std::numeric_limits<float>::denorm_min(),
+                            -std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    auto bits = [](float f) {
+        uint32_t b;
+        std::memcpy(&b, &f, sizeof b);
+        return b;
+    };
+    for (float a : values) {
+        for (float b : values) {
+            // Through volatile copies, so the library is called at run time rather than folded by the compiler.
+            volatile float va = a, vb = b;
+            const float low = std::fmin(va, vb), high = std::fmax(va, vb);
+            const Vector3f lo = Min(Vector3f(a, b, a), Vector3f(b, a, b));
+            const Vector3f hi = Max(Vector3f(a, b, a), Vector3f(b, a, b));
+            EXPECT_EQ(bits(lo.x), bits(low)) << "min of " << a << " and " << b;
+            EXPECT_EQ(bits(lo.z), bits(low)) << "min of " << a << " and " << b;
+            EXPECT_EQ(bits(hi.x), bits(high)) << "max of " << a << " and " << b;
+            volatile float ra = b, rb = a;
+            EXPECT_EQ(bits(lo.y), bits(std::fmin(ra, rb))) << "min of " << b << " and " << a;
+            EXPECT_EQ(bits(hi.y), bits(std::fmax(ra, rb))) << "max of " << b << " and " << a;
+        }
+    }
 }
 
 TEST(Matrix3x3f, AxisAngleFollowsRightHandedRotationSense) {
