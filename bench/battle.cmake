@@ -8,8 +8,8 @@ morva_benchmark(BattleHitShapeBench
 morva_benchmark(BattleDamageBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/battle/DamageBench.cpp
   LINKS VantorGame morva_scripting_setup)
-# One quest battle frame: three party characters (one scripted), a friend, 30 enemies in six woken groups and a
-# boss through the player loop, vs the same frame over the same objects with every battle behaviour off.
+# One quest battle frame: stage 1001's first block under auto play (the controlled character against its enemies)
+# through the player loop's passes, vs the same frame over the same objects with every battle behaviour off.
 morva_benchmark(QuestBattleFrameBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/battle/QuestBattleFrameBench.cpp ${CMAKE_SOURCE_DIR}/game/masterdata/tests/MasterDataWorld.cpp
   LINKS morva_game_world morva_sample_masterdb SQLite::SQLite3 morva_sample_installation morva_sample_scripts)

@@ -54,6 +54,7 @@ void EngineFrames::Frame(double seconds) {
     }
     GetBehaviourManager().Update();
     calls_->Update(kRunDynamicFrameRate);
+    if (updateHook_ != nullptr) updateHook_(updateData_);
     GetLateBehaviourManager().Update();
     calls_->Update(kRunDynamicFrameRate);
     calls_->Update(kEndOfFrame);

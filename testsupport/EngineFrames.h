@@ -12,7 +12,8 @@ class EngineFrames {
   public:
     void Start();
     void Stop();
-    // Advances the clock by seconds and runs one frame: time, delayed calls, Update, LateUpdate.
+    // Advances the clock by seconds and runs one frame: time, delayed calls, fixed steps, Update, the update hook,
+    // LateUpdate.
     void Frame(double seconds);
     // The clock's reading in seconds (it starts at 100 on every Start).
     double Now() const;
@@ -22,12 +23,19 @@ class EngineFrames {
         fixedHook_ = hook;
         fixedData_ = data;
     }
+    // Called after Update and its delayed calls, before LateUpdate (where the player's loop runs the animators).
+    void SetUpdateHook(void (*hook)(void*), void* data) {
+        updateHook_ = hook;
+        updateData_ = data;
+    }
 
   private:
     TimeManager* time_ = nullptr;
     DelayedCallManager* calls_ = nullptr;
     void (*fixedHook_)(void*) = nullptr;
     void* fixedData_ = nullptr;
+    void (*updateHook_)(void*) = nullptr;
+    void* updateData_ = nullptr;
 };
 
 }  // namespace testsupport

@@ -24,6 +24,7 @@
 #include "Runtime/Navigation/NavigationModule.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/Player.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/Serialization/AwakeAfterLoadQueue.h"
@@ -69,6 +70,31 @@ std::vector<void (*)(managed::Image*)>& SuiteClasses() {
 }
 testsupport::EngineFrames g_frames;
 PhysicsManager* g_physics = nullptr;  // per test, stepped with the fixed steps
+bool g_animatorPasses = false;        // per test, asked for by RunAnimatorPasses
+
+void CallLoopEntry(PlayerLoopFunction entry) {
+    if (entry != nullptr) entry();
+}
+
+// A fixed step after the behaviours' fixed updates as the player's loop has it: the animators' first pass and the
+// legacy animations, the physics, the animators' second pass.
+void GameWorldFixedStep(void*) {
+    const PlayerLoopCallbacks& loop = GetPlayerLoopCallbacks();
+    if (g_animatorPasses) {
+        CallLoopEntry(loop.AnimatorFixedUpdateFirstPass);
+        CallLoopEntry(loop.AnimationUpdate);
+    }
+    if (g_physics != nullptr) g_physics->Simulate();
+    if (g_animatorPasses) CallLoopEntry(loop.AnimatorFixedUpdateSecondPass);
+}
+
+// Between Update and LateUpdate, as the player's loop has them.
+void GameWorldAnimatorPasses(void*) {
+    const PlayerLoopCallbacks& loop = GetPlayerLoopCallbacks();
+    CallLoopEntry(loop.AnimatorUpdateFirstPass);
+    CallLoopEntry(loop.AnimationUpdate);
+    CallLoopEntry(loop.AnimatorUpdateSecondPass);
+}
 managed::corlib::ManualClock g_deviceClock(DateTime(2015, 7, 1, 0, 0, 0, DateTimeKind::Utc));
 ResourceManager* g_resourceTable = nullptr;
 
@@ -224,7 +250,7 @@ void GameWorldTest::SetUp() {
         SetGlobalManagerAt(kPhysicsManager, g_physics);
         g_physics->Reset();
         g_physics->AwakeAfterLoad(0);
-        g_frames.SetFixedStepHook([](void*) { g_physics->Simulate(); }, nullptr);
+        g_frames.SetFixedStepHook(&GameWorldFixedStep, nullptr);
     }
     TakeLoggerLines();
     TakeEngineLog();
@@ -244,6 +270,8 @@ void GameWorldTest::TearDown() {
         if (object != nullptr) DestroyObjectImmediate(object);
     }
     g_frames.SetFixedStepHook(nullptr, nullptr);
+    g_frames.SetUpdateHook(nullptr, nullptr);
+    g_animatorPasses = false;
     g_frames.Stop();
     if (g_physics != nullptr) {
         PhysicsManager::RecreateSceneIfEmpty();
@@ -274,6 +302,12 @@ void GameWorldTest::Frames(int count, double seconds) {
 void GameWorldTest::FrameAfterPause() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     g_frames.Frame(kFrame);
+}
+
+void GameWorldTest::RunAnimatorPasses() {
+    g_animatorPasses = true;
+    g_frames.SetFixedStepHook(&GameWorldFixedStep, nullptr);
+    g_frames.SetUpdateHook(&GameWorldAnimatorPasses, nullptr);
 }
 
 void GameWorldTest::SetTimeScale(float scale) { g_frames.Time().SetTimeScale(scale); }

@@ -74,6 +74,9 @@ class GameWorldTest : public ::testing::Test {
     }
     void FrameAfterPause();
     void SetTimeScale(float scale);
+    // From now to the test's end each frame also runs the animators' and the legacy animations' passes where the
+    // player's loop has them (at each fixed step around the physics, and between Update and LateUpdate).
+    void RunAnimatorPasses();
     double GameTime() const;
 
     // The device clock (UTC) and zone; each test starts at 2015-07-01 00:00:00 UTC in UTC.

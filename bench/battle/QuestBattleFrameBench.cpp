@@ -3,9 +3,10 @@
 // with three party characters), its downloaded content served by a loopback sample server through the resource
 // manager's bridge, the title's download done first. Once the story before the stage has been tapped through and
 // the start cut-in played, the battle runs under auto play with every fighter made unkillable, so each frame is the
-// same fight: the player loop's updates, fixed steps and late updates over the party, the first block's enemies,
-// the map, the camera and the HUD. Against the same frame with every script behaviour disabled (what the engine
-// alone spends on the bodies, colliders, animators and transforms).
+// same fight: the player loop's updates, fixed steps, animator passes and late updates over the controlled
+// character (the party's others wait off the field), the first block's enemies, the map, the camera and the HUD.
+// Against the same frame with every script behaviour disabled (what the engine alone spends on the bodies, colliders,
+// animators and transforms).
 #include <benchmark/benchmark.h>
 
 #include <cstdarg>
@@ -97,6 +98,9 @@ struct QuestBattleWorld : masterdatatest::MasterGameWorldTest {
 
     QuestBattleWorld() {
         MasterGameWorldTest::SetUp();
+        // The fighters move, attack and are knocked about by their animators' states and events: without the
+        // animators' passes the controlled character stands in its idle state and no enemy ever wakes.
+        RunAnimatorPasses();
         SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
         const gametest::GeneratedSample& sample = gametest::TheGeneratedSample(MORVA_SAMPLE_DATA_TOOL);
