@@ -159,7 +159,25 @@ void Morva::Coroutine::Unlink() {
     next = previous = this;
 }
 
+namespace {
+// A step's method in the common shape (a member taking nothing, bound as such) on an instance of its class: called
+// straight, after the check Invoke makes, as its invoker would call it. Whatever it throws is logged for the
+// coroutine's owner, as the general invocation logs it.
+bool CallableStraight(const ScriptingMethod* method, ScriptingObject* target, managed::MethodInvoker invoker) {
+    if (method == nullptr || target == nullptr || method->GetInvoker() != invoker) return false;
+    const ScriptingClass* klass = target->GetClass();
+    return klass == method->GetClass() || klass->IsSubclassOf(method->GetClass());
+}
+}  // namespace
+
 bool Morva::Coroutine::InvokeMoveNext(ScriptingException** exception) {
+    if (CallableStraight(moveNext, enumerator, managed::kBoolMemberInvoker)) {
+        bool more = false;
+        *exception = managed::InvokeBoolMember(moveNext, enumerator, &more);
+        if (*exception == nullptr) return more;
+        LogScriptingException(*exception, owner ? owner->GetInstanceID() : 0, nullptr);
+        return false;
+    }
     ScriptingInvocationNoArgs invocation(moveNext);
     invocation.object = enumerator;
     invocation.contextInstanceID = owner ? owner->GetInstanceID() : 0;
@@ -186,12 +204,20 @@ void Morva::Coroutine::Run() {
 }
 
 void Morva::Coroutine::ProcessCurrent() {
-    ScriptingInvocationNoArgs invocation(current);
-    invocation.object = enumerator;
-    invocation.contextInstanceID = owner->GetInstanceID();
-    ScriptingException* exception = nullptr;
-    ScriptingObject* value = invocation.Invoke(&exception);
-    if (exception != nullptr) return;
+    ScriptingObject* value = nullptr;
+    if (CallableStraight(current, enumerator, managed::kObjectMemberInvoker)) {
+        if (ScriptingException* exception = managed::InvokeObjectMember(current, enumerator, &value)) {
+            LogScriptingException(exception, owner->GetInstanceID(), nullptr);
+            return;
+        }
+    } else {
+        ScriptingInvocationNoArgs invocation(current);
+        invocation.object = enumerator;
+        invocation.contextInstanceID = owner->GetInstanceID();
+        ScriptingException* exception = nullptr;
+        value = invocation.Invoke(&exception);
+        if (exception != nullptr) return;
+    }
     if (value == nullptr) {
         ++refCount;
         CallDelayed(&Continue, owner->GetInstanceID(), this, &Release, kNextFrameAfterUpdate, 0.0f, 0.0f);

@@ -1,6 +1,7 @@
-// The two shapes of method a frame calls most often, called straight through their bound member functions:
-// an instance method taking nothing and one taking a float, both returning nothing (a behaviour's update, a
-// value handed on by message). For such a method a caller that already knows its target is an instance of the
+// The shapes of method a frame calls most often, called straight through their bound member functions: an
+// instance method taking nothing and one taking a float, both returning nothing (a behaviour's update, a value
+// handed on by message), and the two an enumerator's step calls (MoveNext's flag, Current's object; a step's
+// flag is not boxed to be read back). For such a method a caller that already knows its target is an instance of the
 // method's own class skips what Invoke checks again on every call (the method, the target, its class, the
 // argument table, the invoker's unpacking); the call itself is as Invoke makes it: one managed frame pushed for
 // it, and whatever it throws caught at this boundary and handed back as a managed exception.
@@ -17,6 +18,8 @@ namespace managed {
 // The invokers of the two shapes: a method whose invoker is one of these is bound to such a member function.
 extern const MethodInvoker kNoArgumentsMemberInvoker;
 extern const MethodInvoker kFloatMemberInvoker;
+extern const MethodInvoker kBoolMemberInvoker;
+extern const MethodInvoker kObjectMemberInvoker;
 
 // Only in a catch handler: the current exception as Invoke hands it back (its stack trace taken).
 System::Exception* CaughtInvokeException();
@@ -42,6 +45,32 @@ inline System::Exception* InvokeFloatMember(const Method* m, System::Object* tar
     try {
         frames::ScopedFrame frame(m);
         (target->*fn)(argument);
+        return nullptr;
+    } catch (...) {
+        return CaughtInvokeException();
+    }
+}
+
+// The same for kBoolMemberInvoker: the flag returned goes to *result (left as it is when the method throws).
+inline System::Exception* InvokeBoolMember(const Method* m, System::Object* target, bool* result) {
+    bool (System::Object::*fn)();
+    std::memcpy(static_cast<void*>(&fn), m->GetTarget(), sizeof fn);
+    try {
+        frames::ScopedFrame frame(m);
+        *result = (target->*fn)();
+        return nullptr;
+    } catch (...) {
+        return CaughtInvokeException();
+    }
+}
+
+// The same for kObjectMemberInvoker: the object returned goes to *result (left as it is when the method throws).
+inline System::Exception* InvokeObjectMember(const Method* m, System::Object* target, System::Object** result) {
+    System::Object* (System::Object::*fn)();
+    std::memcpy(static_cast<void*>(&fn), m->GetTarget(), sizeof fn);
+    try {
+        frames::ScopedFrame frame(m);
+        *result = (target->*fn)();
         return nullptr;
     } catch (...) {
         return CaughtInvokeException();

@@ -62,6 +62,8 @@ static System::Exception* Fail(System::Exception* ex) {
 
 const MethodInvoker kNoArgumentsMemberInvoker = &reg::Invoker<void (System::Object::*)()>;
 const MethodInvoker kFloatMemberInvoker = &reg::Invoker<void (System::Object::*)(float)>;
+const MethodInvoker kBoolMemberInvoker = &reg::Invoker<bool (System::Object::*)()>;
+const MethodInvoker kObjectMemberInvoker = &reg::Invoker<System::Object* (System::Object::*)()>;
 
 System::Exception* CaughtInvokeException() { return Fail(CurrentExceptionToManaged()); }
 

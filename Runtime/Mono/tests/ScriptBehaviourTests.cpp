@@ -297,6 +297,15 @@ class Routines : public MorvaEngine::MonoBehaviour {
             co_yield finished;
         }
     }
+    // Steps `before` times, then throws from its next step.
+    managed::Enumerator Refusing(int32_t before) {
+        for (int32_t i = 0; i < before; ++i) {
+            NoteInPhase("step");
+            co_yield static_cast<System::Object*>(nullptr);
+        }
+        NoteInPhase("refuse");
+        managed::ThrowNew<System::InvalidOperationException>("step refused");
+    }
     managed::Enumerator WaitForOperation(System::Object* operation) {
         NoteInPhase("before");
         co_yield operation;
@@ -396,6 +405,7 @@ MORVA_BIND(Routines) {
     MORVA_METHOD(Forever);
     MORVA_METHOD(WaitForForever);
     MORVA_METHOD(YieldFinished);
+    MORVA_METHOD(Refusing);
     MORVA_METHOD(WaitForOperation);
     MORVA_METHOD(Count);
     MORVA_METHOD(InvokeCount);
@@ -718,6 +728,37 @@ TEST_F(ScriptTest, YieldScheduleTable) {
     EXPECT_EQ(Take(), (Texts{"begin@setup", "null@f1:update", "fixed@f2:fixed", "endOfFrame@f2:end",
                              "seconds@f5:update", "inner@f5:update", "innerDone@f6:update", "afterInner@f6:update"}));
     EXPECT_EQ(behaviour->GetCoroutineCount(), 0u);
+}
+
+// A step that throws, the first (inside StartCoroutine) or a later one, is logged once against the coroutine's
+// behaviour with the step's frame in the trace, and ends the coroutine: no later step, nothing left waiting.
+TEST_F(ScriptTest, AStepThatThrowsIsLoggedAgainstItsBehaviourAndEndsTheCoroutine) {
+    struct Case {
+        int32_t before;
+        Texts heard;
+    } cases[] = {
+        {0, {"refuse"}},
+        {2, {"step", "step", "refuse"}},
+    };
+    for (const Case& c : cases) {
+        GameObject* go = MakeObject("refusing");
+        Morva::MonoBehaviour* behaviour = Add(go, "Routines");
+        LoggedExceptions().clear();
+        behaviour->StartCoroutineByName("Refusing", managed::Box(c.before));
+        for (int i = 0; i < 4; ++i) Frame();
+        Texts heard;  // one step a frame; the phases' frame numbers run on across the cases
+        for (const std::string& note : Take()) heard.push_back(note.substr(0, note.find('@')));
+        EXPECT_EQ(heard, c.heard) << c.before;
+        ASSERT_EQ(LoggedExceptions().size(), 1u) << c.before;
+        EXPECT_EQ(LoggedExceptions()[0].instanceID, behaviour->GetInstanceID());
+        EXPECT_EQ(LoggedExceptions()[0].message, "InvalidOperationException: step refused");
+        EXPECT_NE(LoggedExceptions()[0].stackTrace.find("MoveNext"), std::string::npos)
+            << LoggedExceptions()[0].stackTrace;
+        EXPECT_TRUE(managed::CaptureStackFrames().empty()) << c.before;
+        EXPECT_EQ(behaviour->GetCoroutineCount(), 0u) << c.before;
+        EXPECT_EQ(m_Calls->GetPendingCount(), 0u) << c.before;
+        DestroyObjectImmediate(go);
+    }
 }
 
 TEST_F(ScriptTest, DeactivatingStopsCoroutinesDisablingDoesNot) {

@@ -257,13 +257,22 @@ void CharacterTheaterController::Update() {
     const int32_t order = currentExecutionOrder->Peek();
     EffectList* group = effects->get_Item(order);
     bool allCompleted = true;
-    for (TheaterEffect* effect : *group->ToArray()) {
+    // A group is made whole when its row is scheduled and not changed after, so it is walked in place (no copy a
+    // frame); an effect's key is looked up only where a table can hold it (no effect has failed in most plays).
+    for (int32_t i = 0; i < group->Count(); ++i) {
+        TheaterEffect* effect = group->get_Item(i);
         System::String* key = effect->GuidText();
-        const bool failed = failedEffects->ContainsKey(key);
-        if (!effect->get_IsExecuting() && !failed && !skipped)
+        const bool failed = failedEffects->Count() > 0 && failedEffects->ContainsKey(key);
+        if (!effect->get_IsExecuting() && !failed && !skipped) {
+            effect->mayBePlaying = true;
             playingEffects->set_Item(key, StartCoroutine(RunEffect(effect, currentTheater)));
-        const bool completed = effect->get_IsCompleted() || failedEffects->ContainsKey(key);
-        if (completed && playingEffects->ContainsKey(key)) playingEffects->Remove(key);
+        }
+        const bool completed =
+            effect->get_IsCompleted() || (failedEffects->Count() > 0 && failedEffects->ContainsKey(key));
+        if (completed && effect->mayBePlaying) {
+            if (playingEffects->ContainsKey(key)) playingEffects->Remove(key);
+            effect->mayBePlaying = false;
+        }
         if (!completed) allCompleted = false;
     }
     if (allCompleted && !skipped) {

@@ -82,6 +82,9 @@ class TheaterEffect : public System::Object {
     const managed::corlib::Guid& get_Guid() const { return guid_; }
     // The key the player files the running coroutine under; made once, as the player asks for it every frame.
     System::String* GuidText() const;
+    // The player's mark: set when it files the effect's coroutine under GuidText, cleared once it has taken the
+    // key out, so a finished effect's key is not looked up again every frame. Set whenever the key may be filed.
+    bool mayBePlaying = false;
 
   protected:
     bool isExecuting = false;

@@ -164,11 +164,18 @@ managed::Enumerator TalkWindowEffect::Execute(Resource* resource) {
         }
     }
 
+    // One wait serves every character of the text: the engine reads its seconds when it is yielded and keeps
+    // nothing of it, so a character costs no new object.
+    WaitForSeconds* perCharacter = nullptr;
     while (true) {
         // A text without a single page has nothing to wait for: it ends at once rather than spinning here.
         while (!window->get_IsWaitingTap() && !window->get_Done() && !window->get_HasShownAll()) {
             window->Next();
-            if (resource->get_IsEnabledTextSpeed()) co_yield managed::New<WaitForSeconds>(speed);
+            if (resource->get_IsEnabledTextSpeed()) {
+                if (perCharacter == nullptr) perCharacter = managed::New<WaitForSeconds>(speed);
+                perCharacter->m_Seconds = speed;
+                co_yield perCharacter;
+            }
         }
         while (window->get_IsWaitingTap()) co_yield nullptr;
         if (window->get_HasShownAll()) break;

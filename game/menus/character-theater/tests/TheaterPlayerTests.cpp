@@ -442,6 +442,53 @@ TEST_F(TheaterPlayerTest, ANamelessNarratorsLongTextTypesOneCharacterAFrame) {
     EXPECT_EQ(window->displayLabel->get_text()->Length(), before + 1);
 }
 
+// The window types a character, then waits its speed's time before the next, every character of a page alike:
+// at 1/60 s a frame the very slow speed (0.09 s) shows one every sixth frame, the default (0.016 s) and a speed
+// the table does not name (no wait) one a frame.
+TEST_F(TheaterPlayerTest, EachCharacterWaitsItsTextSpeedsTime) {
+    const std::string text = "A page long enough for a dozen steps of typing.";
+    struct Case {
+        int theater;
+        const char* speed;
+        int frames;  // from one character to the next
+    } cases[] = {{7, "3", 6}, {8, "0", 1}, {9, "4", 1}};
+    std::vector<Row> rows;
+    for (const Case& c : cases) {
+        rows.push_back(TheaterRow(c.theater, c.theater, text.c_str()));
+        rows.back()["window_text_speed"] = c.speed;
+    }
+    WriteMasterDatabase({Theaters(rows), PlainVisuals({})});
+    CharacterTheaterController* player = MakePlayer();
+    for (const Case& c : cases) {
+        player->Play(c.theater, false, false, nullptr);
+        WindowView* window = WindowView::get_Instance();
+        ASSERT_TRUE(
+            FramesUntil([&] { return window->get_IsShown() && window->displayLabel->get_text()->Length() > 0; }, 300))
+            << c.speed;
+        std::vector<int> steps;  // frames between the characters shown
+        int32_t shown = window->displayLabel->get_text()->Length();
+        int frames = 0;
+        while (steps.size() < 6 && frames < 100) {
+            Frame();
+            ++frames;
+            const int32_t now = window->displayLabel->get_text()->Length();
+            if (now == shown) continue;
+            EXPECT_EQ(now, shown + 1) << c.speed;
+            steps.push_back(frames);
+            shown = now;
+            frames = 0;
+        }
+        EXPECT_EQ(steps, std::vector<int>(6, c.frames)) << c.speed;
+        const std::string typed = U(window->displayLabel->get_text());
+        EXPECT_EQ(typed, text.substr(0, typed.size())) << c.speed;
+        for (int i = 0; i < 400 && player->get_IsPlaying(); ++i) {
+            TapDispatcherView::get_Instance()->OnTapped();
+            Frame();
+        }
+        ASSERT_FALSE(player->get_IsPlaying()) << c.speed;
+    }
+}
+
 }  // namespace
 }  // namespace theatertest
 
