@@ -216,15 +216,19 @@ void WindowView::Next() {
         // The shown text with the character's text after it, made as one new string (the character's text had been
         // a string of its own every frame); a character with no text leaves the shown one as it is.
         String* shown = displayLabel->get_text();
-        static std::u16string typed;  // main thread only; kept for its capacity
+        static std::u16string typed;  // the character's text; main thread only, kept for its capacity
         typed.clear();
-        if (shown != nullptr) typed.assign(shown->View());
-        const size_t before = typed.size();
         character->AppendText(typed);
-        if (typed.size() == before)
+        if (typed.empty()) {
             displayLabel->set_text(String::IsNullOrEmpty(shown) ? String::Empty() : shown);
-        else
-            displayLabel->set_text(String::NewUtf16(typed));
+        } else {
+            // The shown text is copied once, straight into the new string.
+            const int32_t before = shown != nullptr ? shown->Length() : 0;
+            String* next = String::Allocate(before + static_cast<int32_t>(typed.size()));
+            if (before > 0) std::copy_n(shown->Chars(), before, next->MutableChars());
+            std::copy(typed.begin(), typed.end(), next->MutableChars() + before);
+            displayLabel->set_text(next);
+        }
     }
     if (line->get_Count() == 0) {
         ++shownLine;
