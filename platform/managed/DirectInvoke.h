@@ -1,7 +1,7 @@
 // The shapes of method a frame calls most often, called straight through their bound member functions: an
 // instance method taking nothing and one taking a float, both returning nothing (a behaviour's update, a value
-// handed on by message), and the two an enumerator's step calls (MoveNext's flag, Current's object; a step's
-// flag is not boxed to be read back). For such a method a caller that already knows its target is an instance of the
+// handed on by message), and the two an enumerator's step calls (MoveNext's flag, Current's object: the flag is
+// not boxed to be read back). For such a method a caller that already knows its target is an instance of the
 // method's own class skips what Invoke checks again on every call (the method, the target, its class, the
 // argument table, the invoker's unpacking); the call itself is as Invoke makes it: one managed frame pushed for
 // it, and whatever it throws caught at this boundary and handed back as a managed exception.
@@ -15,7 +15,7 @@
 
 namespace managed {
 
-// The invokers of the two shapes: a method whose invoker is one of these is bound to such a member function.
+// The invokers of these shapes: a method whose invoker is one of them is bound to such a member function.
 extern const MethodInvoker kNoArgumentsMemberInvoker;
 extern const MethodInvoker kFloatMemberInvoker;
 extern const MethodInvoker kBoolMemberInvoker;
