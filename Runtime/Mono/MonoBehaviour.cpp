@@ -24,6 +24,7 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/KeptScriptMessage.h"
+#include "Runtime/Mono/KeptScriptMessageSend.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -1760,31 +1761,26 @@ bool SendAgain(const System::Object* receiver, const System::String* name, Messa
 }
 }  // namespace
 
+void keptsend::AfterDirectFloatCall(System::Exception* thrown, System::Object* instance, GameObject& gameObject,
+                                    int32_t gameObjectID, uint64_t released, uint32_t version, int32_t next,
+                                    const System::String* name, float argument) {
+    if (thrown != nullptr) LogScriptingException(thrown, GetInstanceIDFromScriptingWrapper(instance), nullptr);
+    if (WentDuringCall(gameObjectID, released)) return;
+    if (GetComponentListVersion() != version) {
+        MessageArgument message{nullptr, argument, true};
+        SendOnFrom(gameObject, next, name, message);
+    }
+}
+
 bool SendScriptMessageAgain(const System::Object* receiver, const System::String* name, float argument,
                             KeptScriptMessage& kept) {
     if (name == nullptr || kept.name != name || kept.receiver != receiver || kept.version != GetComponentListVersion())
         return false;
     GameObject& gameObject = *kept.gameObject;
     if (!gameObject.IsActiveInHierarchy()) return true;
-    const FoundReceiver& only = kept.found.receivers[0];
-    if (kept.found.count == 1 && only.use == FloatUse::Taken &&
-        only.method->GetInvoker() == managed::kFloatMemberInvoker && only.klass == only.method->GetClass() &&
-        only.behaviour->GetInstance() == only.instance && only.behaviour->GetClass() == only.klass) {
-        // The commonest record: one receiver, a member of its instance's own class taking the float, its instance
-        // just checked against its component. Called as the walk over kept receivers calls it, with the same
-        // checks after the call; what it needs afterwards is copied first, as the call may refill the record.
-        System::Object* instance = only.instance;
-        const int32_t next = only.index + 1;
-        const int32_t gameObjectID = kept.gameObjectID;  // the object's, read from the record's line
-        const uint32_t version = kept.version;
-        const uint64_t released = ReadReleasedInstanceIDCount();
-        if (ScriptingException* thrown = managed::InvokeFloatMember(only.method, instance, argument))
-            LogScriptingException(thrown, GetInstanceIDFromScriptingWrapper(instance), nullptr);
-        if (WentDuringCall(gameObjectID, released)) return true;
-        if (GetComponentListVersion() != version) {
-            MessageArgument message{nullptr, argument, true};
-            SendOnFrom(gameObject, next, name, message);
-        }
+    if (keptsend::IsDirectFloatReceiver(kept)) {
+        // The commonest record, as the inline send makes it.
+        keptsend::CallDirectFloatReceiver(kept, gameObject, name, argument);
         return true;
     }
     MessageArgument message{nullptr, argument, true};

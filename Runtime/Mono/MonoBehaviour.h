@@ -145,17 +145,20 @@ class MonoBehaviour : public Behaviour {
     void RebuildScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject, MonoScript* script);
     MonoScript* ResolveScript() const;
 
-    PPtr<MonoScript> m_Script;
-    std::string m_Name;
-    // What each frame's update reads (the script's methods, the start flag, the update node) lies together, so a
-    // frame over many behaviours touches as few of each one's cache lines as it can.
-    MonoScriptCache* m_ScriptCache = nullptr;
-    const ScriptMethodTable* m_Methods = nullptr;
+    // What each frame's update reads (the start flag, the script's methods, the update node with its owner) and what
+    // a kept message checks (the script cache beside the managed instance) come first, right after the base classes'
+    // fields they read too (the managed instance, the game object): all in the object's first 96 bytes, two cache
+    // lines where the allocator puts most objects, so a frame over many behaviours touches as few of each one's lines
+    // as it can.
     bool m_DidAwake = false;
     bool m_DidStart = false;
     bool m_UseGUILayout = true;
     bool m_IsDestroying = false;
+    MonoScriptCache* m_ScriptCache = nullptr;
+    const ScriptMethodTable* m_Methods = nullptr;
     ListNode m_UpdateNode;
+    PPtr<MonoScript> m_Script;
+    std::string m_Name;
     Morva::Coroutine* m_CoroutinesHead = nullptr;  // circular list, oldest last
     ListNode m_FixedUpdateNode;
     ListNode m_LateUpdateNode;

@@ -52,35 +52,15 @@ float Ring(float t, float damping, float cycles) {
 }  // namespace
 
 float EaseFraction(EaseType type, float t) {
+    float eased;
+    if (EaseFractionInline(type, t, eased)) return eased;
     switch (type) {
-        case EaseType::easeInQuad:
-            return t * t;
-        case EaseType::easeOutQuad:
-            return -t * (t - 2.0f);
         case EaseType::easeInOutQuad:
             return InOutPower(t, 2);
-        case EaseType::easeInCubic:
-            return t * t * t;
-        case EaseType::easeOutCubic: {
-            const float u = t - 1.0f;
-            return u * u * u + 1.0f;
-        }
         case EaseType::easeInOutCubic:
             return InOutPower(t, 3);
-        case EaseType::easeInQuart:
-            return t * t * t * t;
-        case EaseType::easeOutQuart: {
-            const float u = t - 1.0f;
-            return -(u * u * u * u - 1.0f);
-        }
         case EaseType::easeInOutQuart:
             return InOutPower(t, 4);
-        case EaseType::easeInQuint:
-            return t * t * t * t * t;
-        case EaseType::easeOutQuint: {
-            const float u = t - 1.0f;
-            return u * u * u * u * u + 1.0f;
-        }
         case EaseType::easeInOutQuint:
             return InOutPower(t, 5);
         case EaseType::easeInSine:
@@ -110,8 +90,6 @@ float EaseFraction(EaseType type, float t) {
             if (t < 1.0f) return -0.5f * (std::sqrt(1.0f - t * t) - 1.0f);
             t -= 2.0f;
             return 0.5f * (std::sqrt(1.0f - t * t) + 1.0f);
-        case EaseType::linear:
-            return t;
         case EaseType::spring:
             return Ring(t, 5.0f, 3.0f);
         case EaseType::easeInBounce:
@@ -152,6 +130,16 @@ float EaseFraction(EaseType type, float t) {
         }
         case EaseType::punch:
             return Ring(t, 8.0f, 5.0f);
+        case EaseType::easeInQuad:
+        case EaseType::easeOutQuad:
+        case EaseType::easeInCubic:
+        case EaseType::easeOutCubic:
+        case EaseType::easeInQuart:
+        case EaseType::easeOutQuart:
+        case EaseType::easeInQuint:
+        case EaseType::easeOutQuint:
+        case EaseType::linear:
+            break;  // answered above
     }
     return t;
 }

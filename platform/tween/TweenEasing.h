@@ -49,6 +49,48 @@ constexpr int32_t kEaseTypeCount = 33;
 // The eased fraction at t (0..1); an unknown type eases linearly.
 float EaseFraction(EaseType type, float t);
 
+// The curves cheap enough for a per-frame step to have inline (the polynomial ins and outs, the straight line):
+// true with the eased fraction, as EaseFraction gives it (it answers these through here); false for the others.
+inline bool EaseFractionInline(EaseType type, float t, float& eased) {
+    switch (type) {
+        case EaseType::easeInQuad:
+            eased = t * t;
+            return true;
+        case EaseType::easeOutQuad:
+            eased = -t * (t - 2.0f);
+            return true;
+        case EaseType::easeInCubic:
+            eased = t * t * t;
+            return true;
+        case EaseType::easeOutCubic: {
+            const float u = t - 1.0f;
+            eased = u * u * u + 1.0f;
+            return true;
+        }
+        case EaseType::easeInQuart:
+            eased = t * t * t * t;
+            return true;
+        case EaseType::easeOutQuart: {
+            const float u = t - 1.0f;
+            eased = -(u * u * u * u - 1.0f);
+            return true;
+        }
+        case EaseType::easeInQuint:
+            eased = t * t * t * t * t;
+            return true;
+        case EaseType::easeOutQuint: {
+            const float u = t - 1.0f;
+            eased = u * u * u * u * u + 1.0f;
+            return true;
+        }
+        case EaseType::linear:
+            eased = t;
+            return true;
+        default:
+            return false;
+    }
+}
+
 // start + (end - start) x the eased fraction.
 inline float Ease(EaseType type, float start, float end, float t) {
     return start + (end - start) * EaseFraction(type, t);

@@ -7,6 +7,7 @@
 
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Mono/KeptScriptMessageSend.h"
 #include "Runtime/Time/TimeManager.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
@@ -353,6 +354,11 @@ void TweenRunner::Configure(TweenKind kind, const Settings& settings) {
     settings_ = settings;
     if (!(settings_.delay > 0.0f)) settings_.delay = 0.0f;
     if (!(settings_.time > 0.0f)) settings_.time = 0.0f;
+    delay_ = settings_.delay;
+    time_ = settings_.time;
+    ease_ = settings_.ease;
+    ignoreTimeScale_ = settings_.ignoreTimeScale;
+    hasUpdateTarget_ = settings_.hasUpdateTarget;
     createdRealTime_ = double(MorvaEngine::Time::get_realtimeSinceStartup());
     createdFrame_ = MorvaEngine::Time::get_frameCount();
     gameElapsed_ = 0.0;
@@ -391,6 +397,20 @@ inline void WriteLocalScale(MorvaEngine::Transform* transform, const Vector3& va
         transform->set_localScale(value);
 }
 
+// A scale step's write to its kept transform while it is bound (the common case, inline in the step), else as
+// WriteLocalScale writes to the transform asked for again.
+inline void TweenRunner::WriteKeptLocalScale(const Vector3& value) {
+    MorvaEngine::Transform* transform = transform_.Get();
+    if (transform != nullptr) {
+        const ScriptingReferenceData& data = transform->m_MorvaRuntimeReferenceData;
+        if (data.cachedPtr != nullptr && data.instanceID != 0) {
+            static_cast<Morva::Transform*>(data.cachedPtr)->SetLocalScale(Vector3f(value.x, value.y, value.z));
+            return;
+        }
+    }
+    WriteLocalScale(GetKeptTransform(), value);
+}
+
 inline MorvaEngine::Transform* TweenRunner::GetKeptTransform() {
     // A transform replaced on the object (or gone with it) is asked for again.
     if (!Lives(transform_.Get())) transform_ = get_transform();
@@ -399,7 +419,7 @@ inline MorvaEngine::Transform* TweenRunner::GetKeptTransform() {
 
 inline MorvaEngine::GameObject* TweenRunner::KeptUpdateReceiver() const {
     // Unchecked: the kept record answers only while the object behind it lives.
-    return settings_.hasUpdateTarget ? onUpdateTarget.Get() : gameObject_.Get();
+    return hasUpdateTarget_ ? onUpdateTarget.Get() : gameObject_.Get();
 }
 
 // The update message, every step: the receivers of the step before while nothing changed (the common case, kept
@@ -412,27 +432,27 @@ inline bool TweenRunner::SendUpdate() {
 }
 
 inline bool TweenRunner::SendValue(float value) {
-    if (onUpdate != nullptr && !SendScriptMessageAgain(KeptUpdateReceiver(), onUpdate, value, updateKept_))
+    if (onUpdate != nullptr && !SendScriptMessageAgainInline(KeptUpdateReceiver(), onUpdate, value, updateKept_))
         SendValueAnew(value);
     return Lives(this) && !ended_;
 }
 
 void TweenRunner::SendUpdateAnew(System::Object* value) {
     if (onUpdate->Length() == 0) return;
-    if (GameObject* receiver = LiveReceiver(settings_.hasUpdateTarget, onUpdateTarget.Get()))
+    if (GameObject* receiver = LiveReceiver(hasUpdateTarget_, onUpdateTarget.Get()))
         receiver->SendMessage(onUpdate, value, updateKept_);
 }
 
 void TweenRunner::SendValueAnew(float value) {
     if (onUpdate->Length() == 0) return;
-    if (GameObject* receiver = LiveReceiver(settings_.hasUpdateTarget, onUpdateTarget.Get()))
+    if (GameObject* receiver = LiveReceiver(hasUpdateTarget_, onUpdateTarget.Get()))
         receiver->SendMessage(onUpdate, value, updateKept_);
 }
 
 void TweenRunner::Update() {
     if (ended_) return;
     double elapsed;
-    if (settings_.ignoreTimeScale) {
+    if (ignoreTimeScale_) {
         // A tween made after this frame's reading and stepped in the same frame has had no time yet.
         elapsed = std::max(StepRealTime() - createdRealTime_, 0.0);
     } else {
@@ -443,16 +463,17 @@ void TweenRunner::Update() {
         elapsed = gameElapsed_;
     }
     if (!started_ && !StartWhenDue(elapsed)) return;
-    const double run = elapsed - settings_.delay;
-    const bool last = run + kTimeSlack >= settings_.time;
-    const float fraction = last ? 1.0f : float(run / settings_.time);
-    const float f = last ? 1.0f : EaseFraction(settings_.ease, fraction);
+    const double run = elapsed - delay_;
+    const bool last = run + kTimeSlack >= time_;
+    const float fraction = last ? 1.0f : float(run / time_);
+    float f = 1.0f;
+    if (!last && !EaseFractionInline(ease_, fraction, f)) f = EaseFraction(ease_, fraction);
     // The two commonest steps, a value and a scale, written out here; every other kind goes through Apply.
     if (kind_ == TweenKind::Value) {
         // A value tween moves nothing: its one value goes to the update message.
         if (!SendValue(last ? endValue_.x : startValue_.x + (endValue_.x - startValue_.x) * f)) return;
     } else if (kind_ == TweenKind::Scale) {
-        WriteLocalScale(GetKeptTransform(), last ? endValue_ : startValue_ + (endValue_ - startValue_) * f);
+        WriteKeptLocalScale(last ? endValue_ : startValue_ + (endValue_ - startValue_) * f);
         if (!SendUpdate()) return;
     } else if (!Apply(fraction, f, last)) {
         return;
@@ -461,7 +482,7 @@ void TweenRunner::Update() {
 }
 
 bool TweenRunner::StartWhenDue(double elapsed) {
-    if (elapsed + kTimeSlack < settings_.delay) return false;
+    if (elapsed + kTimeSlack < delay_) return false;
     started_ = true;
     // The start message may set what the tween starts from, so it goes out before the read.
     if (!Send(onStart, settings_.hasStartTarget, onStartTarget.Get(), onStartParams)) return false;

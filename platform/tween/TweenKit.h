@@ -84,7 +84,7 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
   public:
     using Vector3 = MorvaEngine::Vector3;
 
-    // Read from the hashtable by the entry points; public for them only. What each step reads comes first.
+    // Read from the hashtable by the entry points; public for them only.
     struct Settings {
         float delay = 0.0f;
         float time = Tween::DefaultTime;
@@ -99,26 +99,40 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
         float from = 0.0f, to = 0.0f;
     };
 
-    // The update message's name; with the step's state below, what a step reads lies in the object's first two
-    // cache lines, and a step with an update message reads the kept record in the next two (a frame steps every
-    // running tween, so each line a tween touches is a fetch a frame).
+    // The update message's name. With the step's state below, what a step reads lies in the object's first 120
+    // bytes, and a step with an update message reads the kept record right after them: a frame steps every running
+    // tween, so each line a tween touches is a fetch a frame. What only a start, an end or another kind reads comes
+    // after the record.
     System::String* onUpdate = nullptr;
 
   private:
     TweenKind kind_ = TweenKind::Value;
     bool started_ = false;
     bool ended_ = false;
+    // The settings each step reads, as Configure settled them (settings_ below holds the rest).
+    bool ignoreTimeScale_ = false;
+    bool hasUpdateTarget_ = false;
     double createdRealTime_ = 0.0;
     double gameElapsed_ = 0.0;
+    float delay_ = 0.0f;
+    float time_ = Tween::DefaultTime;
+    EaseType ease_ = Tween::DefaultEaseType;
+    int32_t createdFrame_ = 0;
     managed::Ref<MorvaEngine::Transform> transform_;
     managed::Ref<MorvaEngine::GameObject> gameObject_;
     Vector3 startValue_{0.0f, 0.0f, 0.0f};
     Vector3 endValue_{0.0f, 0.0f, 0.0f};
-    int32_t createdFrame_ = 0;
     uint32_t shakeSeed_ = 0;
-    Settings settings_;  // its first fields (what a step reads) end the second line
     // The update message's receivers from the step before (the name and receivers it holds stay alive with it).
     KeptScriptMessage updateKept_;
+
+  public:
+    // Read by a step with an update message that has a target or, for a kind other than a value, its argument.
+    managed::Ref<MorvaEngine::GameObject> onUpdateTarget;
+    System::Object* onUpdateParams = nullptr;
+
+  private:
+    Settings settings_;
 
   public:
     void Update();
@@ -135,8 +149,6 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
     System::String* onStart = nullptr;
     managed::Ref<MorvaEngine::GameObject> onStartTarget;
     System::Object* onStartParams = nullptr;
-    managed::Ref<MorvaEngine::GameObject> onUpdateTarget;
-    System::Object* onUpdateParams = nullptr;
     System::String* onComplete = nullptr;
     managed::Ref<MorvaEngine::GameObject> onCompleteTarget;
     System::Object* onCompleteParams = nullptr;
@@ -160,6 +172,8 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
     void SendValueAnew(float value);
     // The object's transform, kept from the start: it is asked for at every step.
     MorvaEngine::Transform* GetKeptTransform();
+    // A scale step's write of the local scale to that transform.
+    void WriteKeptLocalScale(const Vector3& value);
     // A message's receiver while it lives, else null: the named target, or the tween's own game object (kept
     // from the first message: an update goes to it every step).
     MorvaEngine::GameObject* LiveReceiver(bool hasTarget, MorvaEngine::GameObject* target);

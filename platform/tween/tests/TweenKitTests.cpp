@@ -627,6 +627,28 @@ TEST_F(TweenKitTest, AThrowingUpdateReceiverIsReportedAtEachStepAndTheOthersStil
     Tween::Stop(go);
 }
 
+// The same with the thrower the update's only receiver (the kept record's one-receiver form): each step reports it
+// and the tween runs on to its end.
+TEST_F(TweenKitTest, AThrowingOnlyUpdateReceiverIsReportedAtEachStepAndTheTweenRunsOn) {
+    GameObject* go = Make("Tweened");
+    GameObject* receiver = Make("Receiver");
+    auto* thrower = receiver->AddComponent<TweenThrower>();
+    TweenProbe* probe = Probe(go);
+    Tween::ValueTo(go, MakeHash("time", 0.1f, "onupdate", "OnStep", "onupdatetarget", receiver, "oncomplete", "OnDone",
+                                "ignoretimescale", true));
+    const uint64_t exceptions = GetLogMessageCount(LogType::Exception);
+    g_exceptionInstances.clear();
+    SetScriptingExceptionLogWriter(&NoteReportedException);
+    for (int i = 0; i < 6; ++i) frames_.Frame(0.025);  // the fourth step is the last
+    SetScriptingExceptionLogWriter(nullptr);
+    EXPECT_EQ(thrower->steps, 4);
+    EXPECT_EQ(GetLogMessageCount(LogType::Exception) - exceptions, 4u);
+    EXPECT_EQ(g_exceptionInstances, std::vector<int>(4, thrower->GetInstanceID()));
+    EXPECT_EQ(probe->doneTimes.size(), 1u);
+    EXPECT_EQ(Tween::Count(go), 0);
+    errors_ += 4;
+}
+
 // What an update handler does to its own object or tween takes effect within the step it does it in: a component
 // it adds with the handler hears that same step, a handler it removes hears no more, and a tween whose object is
 // destroyed or which is stopped from its own handler steps and completes no more, quietly.
@@ -660,6 +682,41 @@ TEST_F(TweenKitTest, WhatAnUpdateHandlerDoesToItsObjectOrTweenCountsFromThatStep
         EXPECT_EQ(joined != nullptr ? joined->steps : 0, c.joinedSteps);
         EXPECT_EQ(g_actorDone, c.act == MidStep::AddListener ? 1 : 0);
         EXPECT_EQ(Tween::Count(go), 0);
+    }
+}
+
+// Each step's value is the ease curve's at the step's fraction of the time, exactly: start + (end - start) x
+// EaseFraction, for every curve, a value's and each axis of a scale alike; the last step is the end itself. The clock
+// reads whole eighths of a second here, so every fraction is exact.
+double g_eighths = 0.0;
+double EighthsClock(void*) { return 100.0 + 0.125 * g_eighths; }
+
+TEST_F(TweenKitTest, EachStepIsTheCurveAtItsFractionExactly) {
+    SetTimeManagerClock(&EighthsClock, nullptr);
+    for (int32_t type = 0; type < TweenKit::kEaseTypeCount; ++type) {
+        SCOPED_TRACE(TweenKit::EaseTypeName(type));
+        g_eighths = 8.0 * (type + 1) * 2;
+        frames_.Frame(0.125);
+        GameObject* valued = Make("Valued");
+        GameObject* scaled = Make("Scaled");
+        auto* counter = valued->AddComponent<TweenStepCounter>();
+        Tween::ValueTo(valued, MakeHash("from", 2.0f, "to", 5.0f, "time", 1.0f, "easetype", EaseType(type), "onupdate",
+                                        "OnStep", "ignoretimescale", true));
+        Tween::ScaleTo(scaled, MakeHash("x", 2.0f, "y", 3.0f, "z", -4.0f, "time", 1.0f, "easetype", EaseType(type),
+                                        "ignoretimescale", true));
+        for (int eighth = 1; eighth <= 8; ++eighth) {
+            g_eighths += 1.0;
+            frames_.Frame(0.125);
+            const float f = eighth == 8 ? 1.0f : EaseFraction(EaseType(type), float(eighth) / 8.0f);
+            EXPECT_EQ(counter->last, eighth == 8 ? 5.0f : 2.0f + (5.0f - 2.0f) * f) << eighth;
+            const Vector3 scale = scaled->get_transform()->get_localScale();
+            const Vector3 expected =
+                eighth == 8 ? Vector3{2.0f, 3.0f, -4.0f}
+                            : Vector3{1.0f + (2.0f - 1.0f) * f, 1.0f + (3.0f - 1.0f) * f, 1.0f + (-4.0f - 1.0f) * f};
+            EXPECT_EQ(scale, expected) << eighth;
+        }
+        EXPECT_EQ(counter->steps, 8);
+        EXPECT_EQ(Tween::Count(valued) + Tween::Count(scaled), 0);
     }
 }
 
