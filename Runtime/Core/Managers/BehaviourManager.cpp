@@ -52,6 +52,28 @@ void SpliceAtEnd(ListNode& to, ListNode& from) {
     from.previous = &from;
 }
 
+// Starts fetching the line at address into the cache. Written out, as the optimiser drops the builtin prefetch in a
+// walk like the one below as doing nothing.
+inline void FetchLine(const void* address) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#else
+    __builtin_prefetch(address);
+#endif
+}
+
+// What calling a behaviour reads first, fetched while the behaviour before it runs: its object's first line (its
+// class's table, its managed instance, its game object) and its managed instance's first two lines. A pass over many
+// behaviours otherwise waits for each of these in turn. (Fetching the game object's activity too saved no time for
+// the instructions it took.)
+inline void FetchBehaviour(const Morva::Behaviour& behaviour) {
+    FetchLine(&behaviour);
+    if (const void* instance = behaviour.GetCachedScriptingObject()) {
+        FetchLine(instance);
+        FetchLine(static_cast<const char*>(instance) + 64);
+    }
+}
+
 // The walk of one bucket: the unvisited nodes sit in a private list on the stack, each visited node
 // goes back to the active list before its call. A node removed during a call is thus simply unlinked.
 class SafeIterator {
@@ -70,7 +92,7 @@ class SafeIterator {
     SafeIterator& operator=(const SafeIterator&) = delete;
 
     // The first unvisited node moved from the front of the private list to the end of the source, in one step (no
-    // pass through the unlinked state).
+    // pass through the unlinked state); the behaviour after it starts coming into the cache meanwhile.
     Morva::Behaviour* Next() {
         ListNode* node = m_Head.next;
         if (node == &m_Head) return nullptr;
@@ -82,6 +104,7 @@ class SafeIterator {
         node->next = &m_Source;
         last->next = node;
         m_Source.previous = node;
+        if (const Morva::Behaviour* next = after->owner) FetchBehaviour(*next);  // the head has none
         return node->owner;
     }
 
