@@ -194,13 +194,15 @@ void SortBuiltinParamTable(BuiltinParamNameTable& table) {
     });
 }
 
+// The tables are sorted by name once built, so a look-up halves its way to the first entry of that name (the one
+// a walk from the start would stop at): the cameras and the forward passes look names up every frame, some per draw.
 bool FindInBuiltinParamTable(const BuiltinParamNameTable& table, const char* name, int* outIndex) {
-    for (const BuiltinParamNameEntry& entry : table)
-        if (std::strcmp(entry.name, name) == 0) {
-            if (outIndex != nullptr) *outIndex = entry.index;
-            return true;
-        }
-    return false;
+    auto found = std::lower_bound(
+        table.begin(), table.end(), name,
+        [](const BuiltinParamNameEntry& entry, const char* key) { return std::strcmp(entry.name, key) < 0; });
+    if (found == table.end() || std::strcmp(found->name, name) != 0) return false;
+    if (outIndex != nullptr) *outIndex = found->index;
+    return true;
 }
 
 const BuiltinParamTables& BuiltinTables() {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
@@ -302,6 +304,45 @@ TEST(GfxDeviceSetup, PreparedEnvironmentsBindTextureAndTransformOnlyOnTheFirstEi
 }
 
 // --- Built-in parameters -------------------------------------------------------------------------
+
+// Each name of a table's own list is found at its index, and names around it (a prefix, one more letter, the
+// empty name, a name past the last) are not: the look-up halves its way through the sorted table.
+TEST(BuiltinShaderParams, EveryListedNameIsFoundAtItsIndexAndNoNeighbourIs) {
+    struct Table {
+        const char* (*name)(int);
+        bool (*find)(const char*, int*);
+    } tables[] = {
+        {&GetBuiltinVectorName, &BuiltinShaderParams::FindVector},
+        {&GetBuiltinMatrixName, &BuiltinShaderParams::FindMatrix},
+        {&GetBuiltinInstanceMatrixName, &FindInstanceMatrix},
+        {&GetBuiltinTexEnvName, &BuiltinShaderParams::FindTexEnv},
+    };
+    for (const Table& table : tables) {
+        std::map<std::string, int> listed;
+        for (int i = 0; const char* name = table.name(i); ++i) listed.emplace(name, i);
+        for (const auto& [name, at] : listed) {
+            int index = -1;
+            EXPECT_TRUE(table.find(name.c_str(), &index)) << name;
+            EXPECT_EQ(index, at) << name;
+            for (const std::string& near : {name.substr(0, name.size() - 1), name + "_", name + "~", "!" + name}) {
+                // A neighbour that is itself listed answers its own index; one that is not is found only as an
+                // extra name of the table.
+                int other = -1;
+                const bool found = table.find(near.c_str(), &other);
+                if (auto own = listed.find(near); own != listed.end()) {
+                    EXPECT_TRUE(found) << near;
+                    EXPECT_EQ(other, own->second) << near;
+                } else if (found) {
+                    EXPECT_GE(other, 0) << near;
+                }
+            }
+        }
+        EXPECT_FALSE(listed.empty());
+        EXPECT_FALSE(table.find("", nullptr));
+        EXPECT_FALSE(table.find("~~~~", nullptr));
+        EXPECT_FALSE(table.find("!!!!", nullptr));
+    }
+}
 
 TEST(BuiltinShaderParams, TablesFindExtraNamesAndKeepKindsApart) {
     struct Case {
