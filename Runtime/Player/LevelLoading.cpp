@@ -1,9 +1,13 @@
 #include "Runtime/Player/LevelLoading.h"
 
 #include <malloc.h>
+#include <pthread.h>
 #include <time.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "Runtime/Core/Managers/CallbackArray.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
@@ -31,6 +35,39 @@
 
 namespace {
 LevelState s_LevelState;
+
+// The trimming thread: asks are counted, and the thread trims until it has answered the last one.
+struct AllocatorTrimmer {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::thread thread;
+    uint64_t asked = 0;
+    uint64_t done = 0;
+
+    void Run() {
+#if defined(__GLIBC__)
+        pthread_setname_np(pthread_self(), "AllocatorTrim");
+#endif
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return asked != done; });
+            const uint64_t answering = asked;
+            lock.unlock();
+#if defined(__GLIBC__)
+            malloc_trim(0);
+#endif
+            lock.lock();
+            done = answering;
+            changed.notify_all();
+        }
+    }
+};
+
+// Never destroyed: its thread waits for asks until the process ends.
+AllocatorTrimmer& Trimmer() {
+    static AllocatorTrimmer* trimmer = new AllocatorTrimmer();
+    return *trimmer;
+}
 LevelLoadingHooks s_Hooks;
 constexpr int kDontSaveFlag = kDontSave;
 
@@ -215,12 +252,26 @@ void AfterLevelLoaded() {
     s_Hooks.afterLevelLoadedCaches();
     if (IsGfxDevice()) GetGfxDevice().InvalidateState();
     CallLevelLoadingHook(s_Hooks.collectScriptingGarbage);
-#if defined(__GLIBC__)
-    // The C allocator keeps what the old level freed in its arenas; it goes back to the system here.
-    malloc_trim(0);
-#endif
+    // The C allocator keeps what the old level freed in its arenas; it goes back to the system from here.
+    RequestAllocatorTrim();
     CallLevelLoadingHook(s_Hooks.updateParticles);
     AfterLoadCommon();
+}
+
+void RequestAllocatorTrim() {
+    AllocatorTrimmer& trimmer = Trimmer();
+    std::lock_guard<std::mutex> lock(trimmer.mutex);
+    ++trimmer.asked;
+    if (!trimmer.thread.joinable()) trimmer.thread = std::thread([&trimmer] { trimmer.Run(); });
+    trimmer.changed.notify_all();
+}
+
+uint64_t WaitForAllocatorTrims() {
+    AllocatorTrimmer& trimmer = Trimmer();
+    std::unique_lock<std::mutex> lock(trimmer.mutex);
+    const uint64_t asked = trimmer.asked;
+    trimmer.changed.wait(lock, [&trimmer, asked] { return trimmer.done >= asked; });
+    return trimmer.done;
 }
 
 void LoadLevelAdditive(const std::string& levelPath, AwakeAfterLoadQueue& queue) {

@@ -59,5 +59,13 @@ struct LevelLoadingHooks {
 };
 LevelLoadingHooks& GetLevelLoadingHooks();
 
+// Asks for the C allocator's free memory to go back to the system (a level load's end asks). The trim runs on a
+// thread of its own, as it walks every arena and hands pages back page run by page run (a few milliseconds the
+// loading frame would wait for); asks made while a trim is waiting or running are answered by one more trim after
+// it. Nothing outside the C library on Linux.
+void RequestAllocatorTrim();
+// Tests: the trims finished since start-up, once every trim asked for before the call has finished.
+uint64_t WaitForAllocatorTrims();
+
 // The time since start-up in milliseconds from the monotonic clock (the unload-time line).
 double MonotonicMilliseconds();

@@ -1,8 +1,10 @@
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -378,6 +380,33 @@ TEST_F(LoadingTest, AFinishedLoadEmptiesTheCachesResetsTheDeviceAndCollectsInTha
 
     DestroyGfxDevice();
     hooks = saved;
+    GetLevelState().Reset(-1);
+}
+
+// The trim after a load runs on a thread of its own, and every ask is answered by a trim that began after it.
+TEST_F(LoadingTest, AFinishedLoadTrimsTheAllocatorOnAThreadOfItsOwn) {
+    const uint64_t before = WaitForAllocatorTrims();
+    AwakeAfterLoadQueue queue(MemoryLabel::BaseObject);
+    GetLevelState().LoadLevel(3, "level3", queue);
+    EXPECT_GT(WaitForAllocatorTrims(), before) << "the load asked for a trim";
+
+    for (int i = 0; i < 50; ++i) RequestAllocatorTrim();
+    const uint64_t answered = WaitForAllocatorTrims();
+    EXPECT_GT(answered, before + 1);
+    EXPECT_LE(answered, before + 51) << "asks made while one waits share its trim";
+
+#if defined(__GLIBC__)
+    bool named = false;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (dirent* task = readdir(tasks)) {
+            std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
+            std::string name;
+            if (std::getline(comm, name) && name == "AllocatorTrim") named = true;
+        }
+        closedir(tasks);
+    }
+    EXPECT_TRUE(named) << "the trim is not the loading thread's";
+#endif
     GetLevelState().Reset(-1);
 }
 
