@@ -327,12 +327,41 @@ void SoundManager::LoadBanksForTitle() {
     LoadBank(SoundText(TitleBankFileName));
 }
 
-bool SoundManager::CheckAndLoadSoundBank(String* eventName) {
+bool SoundManager::BankFileOfEvent(String* eventName, String** fileName) {
     Model::SoundBankInfo* info = nullptr;
     String* key = UpperOf(eventName);
     if (key == nullptr || !get_SoundBankInfoList()->TryGetValue(key, &info) || info == nullptr) return false;
-    LoadBank(info->FileName);  // a failed load is logged; the event is posted all the same
+    *fileName = info->FileName;
     return true;
+}
+
+bool SoundManager::CheckAndLoadSoundBank(String* eventName) {
+    String* file = nullptr;
+    if (!BankFileOfEvent(eventName, &file)) return false;
+    LoadBank(file);  // a failed load is logged; the event is posted all the same
+    return true;
+}
+
+SoundManager::NameList* SoundManager::LoadEventBanksAhead(NameList* eventNames) {
+    auto* names = managed::New<NameList>();
+    if (eventNames == nullptr) return names;
+    for (int32_t i = 0; i < eventNames->get_Count(); ++i) {
+        String* file = nullptr;
+        if (!BankFileOfEvent(eventNames->get_Item(i), &file) || file == nullptr || Banks()->Contains(file) ||
+            names->Contains(file))
+            continue;
+        names->Add(file);
+    }
+    LoadBanksAhead(names);
+    return names;
+}
+
+void SoundManager::CancelBanksAheadNotLoaded(NameList* fileNames) {
+    if (fileNames == nullptr) return;
+    auto* unused = managed::New<NameList>();
+    for (int32_t i = 0; i < fileNames->get_Count(); ++i)
+        if (!Banks()->Contains(fileNames->get_Item(i))) unused->Add(fileNames->get_Item(i));
+    CancelBanksAhead(unused);
 }
 
 bool SoundManager::LoadSoundBankFromEvent(String* eventName) { return CheckAndLoadSoundBank(eventName); }

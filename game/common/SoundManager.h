@@ -68,6 +68,11 @@ class SoundManager : public MonoSingleton<SoundManager> {
     static void CancelBanksAhead(NameList* fileNames);
     // Loads the bank of the event; false when the map does not know the event.
     bool LoadSoundBankFromEvent(String* eventName);
+    // The banks of these events (as LoadSoundBankFromEvent finds them) that the manager has not loaded, each asked
+    // once to be read ahead (LoadBanksAhead); the names asked for.
+    NameList* LoadEventBanksAhead(NameList* eventNames);
+    // Gives up each of these banks read ahead that the manager has not loaded; a loaded one was taken by its load.
+    void CancelBanksAheadNotLoaded(NameList* fileNames);
     void UnloadAllBanks();
     void UnloadAllBanks(NameList* keep);
     void UnloadExceptCurrentBGMBank();
@@ -129,6 +134,8 @@ class SoundManager : public MonoSingleton<SoundManager> {
     static SoundBankInfoMap* get_SoundBankInfoList();
 
   private:
+    // The bank file the map gives the event; false when the map does not know the event.
+    static bool BankFileOfEvent(String* eventName, String** fileName);
     bool CheckAndLoadSoundBank(String* eventName);
     uint32_t PostOnSelf(String* eventName);
     void UnloadAllBanksExcept(String* mapEvent, std::initializer_list<const char*> fixedNames);

@@ -139,6 +139,8 @@ class CharacterModel : public BaseCharacterModel {
     static void LoadMasters(System::Collections::Generic::List<CharacterModel*>* characters);
     // Loaded on first use from "_Settings/<Resource3dId>".
     MotionSetting* get_MotionSetting();
+    // The setting once read, or null: never loads it.
+    MotionSetting* get_ReadMotionSetting() const { return motionSetting_; }
     bool get_IsLeader() const { return CharacterIndex_ == 0; }
     System::String* ToString() override;
 

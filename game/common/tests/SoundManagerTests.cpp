@@ -154,6 +154,44 @@ TEST_F(SoundManagerTest, ABankLoadsOnceUntilUnloadedAndInsufficientMemoryRetries
     EXPECT_EQ(TakeLoggerLines("Warn").size(), 1u);
 }
 
+// The home page reads its characters' voice banks ahead: each bank of the events once, none the manager has loaded
+// and none of an event the map does not know; a load takes its bank read ahead, and the give-up drops only what
+// no load took.
+TEST_F(SoundManagerTest, EventBanksAreReadAheadOnceAndWhatNoLoadTookIsGivenUp) {
+    UseMap({{"Play_VO_A1", "vox_a.bnk"},
+            {"Play_VO_A2", "vox_a.bnk"},
+            {"Play_VO_B", "vox_b.bnk"},
+            {"Play_BGM01_QUEST", "bgm01_quest.bnk"}});
+    const std::string folder = U(SoundEngine::GetBankFolderPath());
+    WriteBank(folder, "vox_a", {"Play_VO_A1", "Play_VO_A2"});
+    WriteBank(folder, "vox_b", {"Play_VO_B"});
+    SoundManager* manager = Manager();
+    manager->LoadBank(S("bgm01_quest.bnk"));
+    soundengine::TakeCallRecords();
+
+    auto* events = managed::New<SoundManager::NameList>();
+    for (const char* event : {"Play_VO_A1", "play_vo_a2", "Play_VO_B", "Play_BGM01_QUEST", "Play_UNKNOWN"})
+        events->Add(S(event));
+    SoundManager::NameList* asked = manager->LoadEventBanksAhead(events);
+    ASSERT_EQ(asked->get_Count(), 2);
+    EXPECT_EQ(U(asked->get_Item(0)), "vox_a.bnk");
+    EXPECT_EQ(U(asked->get_Item(1)), "vox_b.bnk");
+    EXPECT_EQ(soundengine::GetBanksAhead(), (std::vector<std::string>{"vox_a.bnk", "vox_b.bnk"}));
+
+    // The first voice plays: its bank is handed over from the read ahead.
+    EXPECT_TRUE(manager->LoadSoundBankFromEvent(S("Play_VO_A1")));
+    EXPECT_TRUE(manager->IsBankLoaded(S("vox_a.bnk")));
+    EXPECT_EQ(soundengine::GetBanksAhead(), std::vector<std::string>{"vox_b.bnk"});
+    soundengine::TakeCallRecords();
+    manager->CancelBanksAheadNotLoaded(asked);
+    EXPECT_EQ(Records("CancelBankAhead"), std::vector<std::string>{"CancelBankAhead vox_b.bnk -> Success"});
+    EXPECT_TRUE(soundengine::GetBanksAhead().empty());
+    EXPECT_TRUE(soundengine::WaitForBankLoaderIdle());
+    EXPECT_EQ(soundengine::GetBankAheadBytes(), 0u);
+    EXPECT_TRUE(manager->IsBankLoaded(S("vox_a.bnk")));
+    EXPECT_FALSE(manager->IsBankLoaded(S("vox_b.bnk")));
+}
+
 // The application's quit stops the sound engine before the battle scenes are destroyed, and a battle's end clears
 // the manager: the banks went with the engine, so they are forgotten without a word, and an engine started again
 // gets them loaded again when their events play.

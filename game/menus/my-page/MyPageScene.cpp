@@ -6,6 +6,7 @@
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindableObject.h"
 #include "framework/core/logging/Logger.h"
+#include "game/battle/common/MotionSetting.h"
 #include "game/common/Ad.h"
 #include "game/common/AppTime.h"
 #include "game/common/ButtonController.h"
@@ -19,6 +20,7 @@
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
+#include "game/common/SoundManager.h"
 #include "game/common/TutorialManager.h"
 #include "game/common/User.h"
 #include "game/common/menus/MenuHeaderManager.h"
@@ -230,6 +232,7 @@ void MyPageScene::LoadCharacterModelAssetBundle() {
                                                                                     names->get_Item(i)));
     }
     Model::Orvels::MAssetMap::LoadByNames(resolved);
+    ReadVoiceBanksAhead(members);
     MyPageScene* self = this;
     for (int32_t i = 0; i < names->get_Count(); ++i) {
         Vantor::Common::AssetBundleLoader::CacheAssetBundle<String>(
@@ -248,11 +251,43 @@ void MyPageScene::LoadCharacterModelAssetBundle() {
                 }
                 pending->Remove(name);
                 if (pending->get_Count() != 0) return;
+                self->ReleaseVoiceBanksAhead();
                 Menus::Common::MenuHeaderManager::get_Instance()->UpdateView();
                 self->CompleteTask();
             }));
     }
 }
+
+void MyPageScene::ReadVoiceBanksAhead(System::Collections::Generic::List<Model::CharacterModel*>* members) {
+    ReleaseVoiceBanksAhead();
+    auto* events = managed::New<StringList>();
+    for (int32_t i = 0; i < members->get_Count(); ++i) {
+        Model::CharacterModel* member = members->get_Item(i);
+        // A setting not read yet stays for the model's set-up to read: reading it here would load its bundle.
+        auto* setting = member != nullptr ? member->get_ReadMotionSetting() : nullptr;
+        if (setting == nullptr) continue;
+        auto* states = setting->get_StateNames();
+        for (int32_t s = 0; s < states->get_Count(); ++s) {
+            auto* stateEvents = setting->GetMotionEventByState(states->get_Item(s));
+            if (stateEvents == nullptr) continue;
+            for (int32_t e = 0; e < stateEvents->get_Count(); ++e) {
+                String* bankEvent = stateEvents->get_Item(e)->BankEvent;
+                if (bankEvent != nullptr && bankEvent->Length() != 0) events->Add(bankEvent);
+            }
+        }
+    }
+    if (events->get_Count() == 0) return;
+    voiceBanksAhead = Vantor::Common::SoundManager::get_Instance()->LoadEventBanksAhead(events);
+}
+
+void MyPageScene::ReleaseVoiceBanksAhead() {
+    StringList* banks = voiceBanksAhead.Get();
+    if (banks == nullptr) return;
+    voiceBanksAhead = nullptr;
+    Vantor::Common::SoundManager::get_Instance()->CancelBanksAheadNotLoaded(banks);
+}
+
+void MyPageScene::OnDestroy() { ReleaseVoiceBanksAhead(); }
 
 void MyPageScene::InstantiateCharacter(Model::CharacterModel* character, int32_t index) {
     GameObject* model =
@@ -661,6 +696,7 @@ MORVA_BIND(Vantor::Menus::MyPage::MyPageScene) {
     MORVA_FIELD(protecter);
     MORVA_FIELD(guerrillaEventTexture);
     MORVA_METHOD(Awake);
+    MORVA_METHOD(OnDestroy, managed::MethodAttr::Private);
     MORVA_METHOD(UpdateRemainingTime);
     MORVA_METHOD(RotateTo);
     MORVA_METHOD(RotateReset);

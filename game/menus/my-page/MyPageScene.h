@@ -148,6 +148,12 @@ class MyPageScene : public Vantor::Common::BaseScene {
 
   private:
     void LoadCharacterModelAssetBundle();
+    // The voice banks of the team's characters whose motion settings were read on an earlier visit, read and
+    // decoded ahead on the sound engine's loader thread while the models' bundles come, so the models' set-up
+    // only hands them over; what no set-up took is given up once the last model has come, or with the page.
+    void ReadVoiceBanksAhead(System::Collections::Generic::List<Model::CharacterModel*>* members);
+    void ReleaseVoiceBanksAhead();
+    void OnDestroy();
     void Initialize();
     void OnGuerrillaEventsChanged();
     void PlayTheater(int32_t theaterId, System::Action* onFinished);
@@ -158,6 +164,7 @@ class MyPageScene : public Vantor::Common::BaseScene {
     managed::Ptr<GameObjectList> characters;
     managed::Ptr<PositionList> charactersBasePosition;
     managed::Ptr<PlateList> namePlateViews;
+    managed::Ptr<System::Collections::Generic::List<System::String*>> voiceBanksAhead;
 };
 
 }  // namespace Vantor::Menus::MyPage
