@@ -25,6 +25,7 @@ void BindableListCore::ValidateNotEditting() {
 void BindableListCore::ValidateCallStackChanging() { Pinwale::ValidateCallStackChanging(rule_, dispatcher_); }
 
 void BindableListCore::CheckChange() {
+    ++changeCount_;
     ValidateCallStackChanging();
     ValidateNotEditting();
 }
@@ -49,6 +50,19 @@ void BindableListCore::DispatchRange(ListChangedEventKind kind, int32_t start, i
 
 void BindableListCore::DispatchWhole(ListChangedEventKind kind, System::Object* oldValue, bool changed) {
     if (changed && IsDispatchable()) Dispatch(kind, managed::New<Indexes>(), oldValue);
+}
+
+void BindableListCore::DispatchRemoval(Indexes* indexes, System::Object* kept, System::Object* taken, Indexes* at,
+                                       ListChangedEventArgsCore::RestoreOld restore, bool changed) {
+    if (!changed || !IsDispatchable()) return;
+    auto* args = static_cast<ListChangedEventArgsCore*>(shape_->argsClass()->CreateInstance());
+    args->kind_ = ListChangedEventKind::Remove;
+    args->indexes_ = indexes;
+    args->oldKept_ = kept;
+    args->oldTaken_ = taken;
+    args->oldAt_ = at;
+    args->restoreOld_ = restore;
+    dispatcher_->DispatchWith(this, args, shape_->invoke);
 }
 
 BindableListCore::Indexes* BindableListCore::Range(int32_t start, int32_t count) {

@@ -2,6 +2,7 @@
 // An observable list: every change goes to the bound handlers as one event with its kind, the
 // touched positions and, when enabled, a copy of the list as it was before.
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <type_traits>
@@ -47,19 +48,33 @@ class ListChangedEventArgsCore : public System::EventArgs {
     bool KindIsAnyOf(ListChangedEventKind kind, std::initializer_list<ListChangedEventKind> moreKinds = {}) const {
         return detail::KindIsAnyOf(kind_, kind, moreKinds);
     }
+    using RestoreOld = System::Object* (*)(System::Object* kept, System::Object* taken, Indexes* at);
 
   protected:
     ListChangedEventArgsCore() = default;
     ListChangedEventArgsCore(ListChangedEventKind kind, Indexes* indexes, System::Object* oldValue)
         : oldValue_(oldValue), kind_(kind), indexes_(indexes) {}
     System::Object* OldValueObject() const {
+        if (oldValue_ == nullptr && restoreOld_ != nullptr) {
+            oldValue_ = restoreOld_(oldKept_, oldTaken_, oldAt_);
+            restoreOld_ = nullptr;
+            oldKept_ = nullptr;
+            oldTaken_ = nullptr;
+            oldAt_ = nullptr;
+        }
         if (oldValue_ == nullptr) ThrowMissingListOldValue();
         return oldValue_;
     }
 
   private:
     friend class BindableListCore;
-    System::Object* oldValue_ = nullptr;
+    // A removal's list as it was is made when first asked for (most handlers never ask): the list left after it,
+    // which the bindable list no longer changes in place, with the taken items put back at their positions.
+    mutable System::Object* oldValue_ = nullptr;
+    mutable System::Object* oldKept_ = nullptr;
+    mutable System::Object* oldTaken_ = nullptr;
+    mutable Indexes* oldAt_ = nullptr;
+    mutable RestoreOld restoreOld_ = nullptr;
     ListChangedEventKind kind_ = ListChangedEventKind::ForceUpdate;
     Indexes* indexes_ = nullptr;
 };
@@ -122,6 +137,10 @@ class BindableListCore : public System::Object, public System::Collections::ILis
 
     BindableRules get_Rule() const { return rule_; }
     bool get_OldValueEnabled() const { return oldValueEnabled_; }
+    // How many changes were begun on the list: every changing call counts one as it starts, whether or not it
+    // changes anything, so a count that stayed the same says the list is as it was (its items need not be
+    // visited again to know it).
+    int64_t get_ChangeCount() const { return changeCount_; }
     bool get_Editting() const { return editType_ != EditType::None; }
 
     bool get_IsSynchronized() override;
@@ -148,6 +167,10 @@ class BindableListCore : public System::Object, public System::Collections::ILis
     void DispatchChange(ListChangedEventKind kind, Indexes* indexes, System::Object* oldValue, bool changed = true);
     void DispatchRange(ListChangedEventKind kind, int32_t start, int32_t count, System::Object* oldValue);
     void DispatchWhole(ListChangedEventKind kind, System::Object* oldValue, bool changed = true);
+    // A removal whose list as it was is `kept` with `taken` put back at `at` (copies of the positions the event
+    // names, which its handlers may change), made by `restore` when first asked for.
+    void DispatchRemoval(Indexes* indexes, System::Object* kept, System::Object* taken, Indexes* at,
+                         ListChangedEventArgsCore::RestoreOld restore, bool changed);
     static Indexes* Range(int32_t start, int32_t count);
     static Indexes* Pair(int32_t a, int32_t b);
     template <class F>
@@ -160,6 +183,7 @@ class BindableListCore : public System::Object, public System::Collections::ILis
     EditType editType_ = EditType::None;
     BindableRules rule_ = BindableRules::NotAllowCallStackChanging;
     bool oldValueEnabled_ = false;
+    int64_t changeCount_ = 0;
 
   private:
     void Dispatch(ListChangedEventKind kind, Indexes* indexes, System::Object* oldValue);
@@ -283,14 +307,14 @@ class BindableList : public detail::BindableListCore {
 
     // ---- changes ----
     void Add(const T& item) {
-        CheckChange();
+        BeginChange();
         Items* old = ResolveOldValueIfNeeded();
         int32_t p = items_->Count();
         items_->Add(item);
         DispatchChange(ListChangedEventKind::Add, p, old);
     }
     void Add(const T& item, std::initializer_list<T> moreItems) {
-        CheckChange();
+        BeginChange();
         Items* old = ResolveOldValueIfNeeded();
         int32_t start = items_->Count();
         items_->Add(item);
@@ -315,7 +339,7 @@ class BindableList : public detail::BindableListCore {
         InsertUnique(index, FirstAnd(item, moreItems));
     }
     void AddRange(Items* items) {
-        CheckChange();
+        BeginChange();
         if (items == nullptr) detail::ThrowArgumentNull("items");
         Items* old = ResolveOldValueIfNeeded();
         int32_t start = items_->Count();
@@ -323,7 +347,7 @@ class BindableList : public detail::BindableListCore {
         DispatchRange(ListChangedEventKind::Add, start, items_->Count() - start, old);
     }
     void AddUnique(Items* items) {
-        CheckChange();
+        BeginChange();
         if (items == nullptr) detail::ThrowArgumentNull("items");
         Items* old = ResolveOldValueIfNeeded();
         auto* indexes = managed::New<Indexes>();
@@ -336,13 +360,13 @@ class BindableList : public detail::BindableListCore {
         DispatchChange(ListChangedEventKind::Add, indexes, old, indexes->Count() > 0);
     }
     void Insert(int32_t index, const T& item) {
-        CheckChange();
+        BeginChange();
         Items* old = ResolveOldValueIfNeeded();
         items_->Insert(index, item);
         DispatchChange(ListChangedEventKind::Add, index, old);
     }
     void InsertRange(int32_t index, Items* items) {
-        CheckChange();
+        BeginChange();
         if (items == nullptr) detail::ThrowArgumentNull("items");
         Items* old = ResolveOldValueIfNeeded();
         int32_t n = items->Count();
@@ -353,7 +377,7 @@ class BindableList : public detail::BindableListCore {
         DispatchRange(ListChangedEventKind::Add, index, n, old);
     }
     void InsertUnique(int32_t index, Items* items) {
-        CheckChange();
+        BeginChange();
         if (items == nullptr) detail::ThrowArgumentNull("items");
         Items* old = ResolveOldValueIfNeeded();
         auto* indexes = managed::New<Indexes>();
@@ -368,7 +392,7 @@ class BindableList : public detail::BindableListCore {
         DispatchChange(ListChangedEventKind::Add, indexes, old, indexes->Count() > 0);
     }
     void Swap(int32_t aIndex, int32_t bIndex) {
-        CheckChange();
+        BeginChange();
         Items* old = ResolveOldValueIfNeeded();
         T a = (*items_)[aIndex];
         T b = (*items_)[bIndex];
@@ -393,7 +417,7 @@ class BindableList : public detail::BindableListCore {
     }
     void Update(int32_t index, const T& item) { SetItem(index, item); }
     void Update(int32_t index, Updater* updater) {
-        CheckChange();
+        BeginChange();
         if (updater == nullptr) detail::ThrowArgumentNull("updater");
         if (index < 0) return;
         Items* old = ResolveOldValueIfNeeded();
@@ -401,7 +425,7 @@ class BindableList : public detail::BindableListCore {
         DispatchChange(ListChangedEventKind::Update, index, old, changed);
     }
     void Update(Match* match, Updater* updater) {
-        CheckChange();
+        BeginChange();
         if (match == nullptr) detail::ThrowArgumentNull("match");
         if (updater == nullptr) detail::ThrowArgumentNull("updater");
         Items* old = ResolveOldValueIfNeeded();
@@ -413,7 +437,7 @@ class BindableList : public detail::BindableListCore {
         DispatchChange(ListChangedEventKind::Update, position, old, changed);
     }
     void UpdateAll(Match* match, Updater* updater) {
-        CheckChange();
+        BeginChange();
         if (match == nullptr) detail::ThrowArgumentNull("match");
         if (updater == nullptr) detail::ThrowArgumentNull("updater");
         Items* old = ResolveOldValueIfNeeded();
@@ -448,6 +472,7 @@ class BindableList : public detail::BindableListCore {
             auto* next = managed::New<Items>(result->Count());
             next->AddRange(result);
             items_ = next;
+            lent_ = nullptr;  // a removal's event keeps the list it was lent
             return true;
         });
         DispatchWhole(ListChangedEventKind::Edit, old, changed);
@@ -469,7 +494,7 @@ class BindableList : public detail::BindableListCore {
         DispatchWhole(ListChangedEventKind::ForceUpdate, ResolveOldValueIfNeeded());
     }
     bool Remove(const T& item) {
-        CheckChange();
+        BeginChange();
         int32_t p = items_->IndexOf(item);
         if (p < 0) return false;
         Items* old = ResolveOldValueIfNeeded();
@@ -478,7 +503,7 @@ class BindableList : public detail::BindableListCore {
         return true;
     }
     void RemoveAt(int32_t index) override {
-        CheckChange();
+        BeginChange();
         if (index < 0) return;
         Items* old = ResolveOldValueIfNeeded();
         items_->RemoveAt(index);
@@ -497,7 +522,7 @@ class BindableList : public detail::BindableListCore {
     // call of its own: the same positions, event and old list.
     template <class P>
     void RemoveAllWhere(P&& match) {
-        CheckChange();
+        BeginChange();
         // The list as it was is the backing list itself, handed over untouched (no copy), unless its items
         // are cloned for it.
         const bool handOver = WantsOldValue() && !ItemsClone(items_);
@@ -547,8 +572,54 @@ class BindableList : public detail::BindableListCore {
         });
         DispatchChange(ListChangedEventKind::Remove, positions, old, changed);
     }
+    // Removes the items at `positions` (ascending, each one in the list and named once) in one change, as
+    // RemoveAll of a predicate matching just those items would: the same list left, positions and event, with no
+    // call for each item; the kept items move up in place, a run at a time. The list as it was, when wanted and
+    // not of clones, is made when the event is first asked for it: until then the list left is lent to the event,
+    // and the next change that would touch it in place changes a copy instead.
+    void RemoveAllAt(const int32_t* positions, int32_t count) {
+        BeginChange();
+        const int32_t n = items_->Count();
+        if (count < 0 || (count > 0 && positions == nullptr)) managed::ThrowArgumentOutOfRange("count");
+        for (int32_t k = 0; k < count; ++k) {
+            if (positions[k] < 0 || positions[k] >= n || (k > 0 && positions[k] <= positions[k - 1]))
+                managed::ThrowArgumentOutOfRange("positions");
+        }
+        const bool lend = WantsOldValue() && !ItemsClone(items_);
+        Items* old = lend ? nullptr : ResolveOldValueIfNeeded();
+        Indexes* removed = nullptr;
+        Indexes* at = nullptr;
+        Items* taken = nullptr;
+        bool changed = EditSection(EditType::Remove, [&] {
+            removed = managed::New<Indexes>(count);
+            for (int32_t k = 0; k < count; ++k) removed->Add(positions[k]);
+            if (count == 0) return false;
+            T* items = items_->_items->Get();
+            if (lend) {
+                at = managed::New<Indexes>(count);
+                at->AddRange(removed);
+                taken = managed::New<Items>(count);
+                for (int32_t k = 0; k < count; ++k) taken->Add(items[positions[k]]);
+            }
+            int32_t kept = positions[0];
+            for (int32_t k = 0; k < count; ++k) {
+                const int32_t start = positions[k] + 1;
+                const int32_t end = k + 1 < count ? positions[k + 1] : n;
+                std::copy(items + start, items + end, items + kept);
+                kept += end - start;
+            }
+            items_->RemoveRange(kept, n - kept);  // the slots past the kept ones emptied, the version moved on
+            return true;
+        });
+        if (!lend) {
+            DispatchChange(ListChangedEventKind::Remove, removed, old, changed);
+            return;
+        }
+        if (changed) lent_ = items_;
+        DispatchRemoval(removed, items_, taken, at, &RestoreOldList, changed);
+    }
     void Clear() override {
-        CheckChange();
+        BeginChange();
         Items* old = ResolveOldValueIfNeeded();
         int32_t n = items_->Count();
         items_->Clear();
@@ -602,7 +673,7 @@ class BindableList : public detail::BindableListCore {
     virtual Items* ResolveOldValue() { return CloneAll(items_); }
     virtual T ResolveOldItem(int32_t index) { return detail::CloneIfCloneable((*items_)[index]); }
     virtual void SetItem(int32_t index, const T& item) {
-        CheckChange();
+        BeginChange();
         Items* old = ResolveOldValueIfNeeded();
         T before = ResolveOldItem(index);
         (*items_)[index] = item;
@@ -618,6 +689,42 @@ class BindableList : public detail::BindableListCore {
 
   private:
     static constexpr Shape kShape{&managed::ClassOf<Args>, &Dispatcher::CallHandler};
+
+    // Every change but a whole one (Edit, ForceUpdate: they put a new list in place of the items) begins here: a
+    // list lent to a removal's event is left to it, and the change made to a copy (an enumeration of the list
+    // fails at its next step, as after any change).
+    void BeginChange() {
+        CheckChange();
+        if (lent_ == nullptr) return;
+        if (lent_ == items_) {
+            auto* own = managed::New<Items>(lent_->Count());
+            own->AddRange(lent_);
+            ++lent_->_version;
+            items_ = own;
+        }
+        lent_ = nullptr;
+    }
+    // The list before a removal: the list it left, with the taken items back at their positions.
+    static System::Object* RestoreOldList(System::Object* keptObject, System::Object* takenObject, Indexes* at) {
+        auto* kept = static_cast<Items*>(keptObject);
+        auto* taken = static_cast<Items*>(takenObject);
+        const int32_t n = kept->Count() + taken->Count();
+        auto* old = managed::New<Items>(n);
+        const T* from = kept->Count() > 0 ? kept->_items->Get() : nullptr;
+        T* to = old->_items->Get();
+        int32_t next = 0;  // the next kept item
+        int32_t filled = 0;
+        for (int32_t r = 0; r < taken->Count(); ++r) {
+            const int32_t position = (*at)[r];
+            std::copy(from + next, from + next + (position - filled), to + filled);
+            next += position - filled;
+            to[position] = (*taken)[r];
+            filled = position + 1;
+        }
+        std::copy(from + next, from + kept->Count(), to + filled);
+        old->_size = n;
+        return old;
+    }
 
     Dispatcher* TypedDispatcher() const { return static_cast<Dispatcher*>(dispatcher_); }
     int32_t FirstMatch(Match* match) const {
@@ -700,6 +807,8 @@ class BindableList : public detail::BindableListCore {
 
     Items* items_ = nullptr;
     ChangesPolicy* changesPolicy_ = nullptr;
+    // The items a removal's event holds as the list it left (see RemoveAllAt), while they are the list's own.
+    Items* lent_ = nullptr;
 };
 
 }  // namespace Pinwale

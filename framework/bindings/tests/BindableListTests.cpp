@@ -3,6 +3,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/bindings/BindableList.h"
@@ -179,6 +180,204 @@ TEST_F(BindableListTest, RemoveAllWhereGivesTheListAsItWasApartFromTheListNow) {
     EXPECT_NE((*old)[0], kept);
     EXPECT_EQ(items->get_Count(), 2);
     EXPECT_EQ(items->get_Item(0), kept);
+}
+
+// Removing named positions is RemoveAll of a predicate matching just those items: the same list left, positions,
+// event and old list (the items, or their clones), and an enumeration in progress fails; positions that are not
+// ascending or not in the list change nothing.
+TEST_F(BindableListTest, RemoveAllAtIsTheRemovalOfThoseItemsByPredicate) {
+    struct Case {
+        const char* name;
+        bool oldValueEnabled;
+        std::vector<int32_t> items;
+        std::vector<int32_t> positions;
+    };
+    std::vector<int32_t> many;
+    for (int32_t v = 0; v < 300; ++v) many.push_back(v * 3);
+    const Case cases[] = {
+        {"old value, scattered", true, {1, 2, 3, 4, 5, 6}, {1, 3, 5}},
+        {"old value, the first run", true, many, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"old value, a middle run and the end", true, many, {100, 101, 102, 150, 298, 299}},
+        {"old value, all of it", true, {2, 4}, {0, 1}},
+        {"no old value, scattered", false, {2, 3, 4, 5}, {0, 2}},
+        {"no old value, a middle run and the end", false, many, {40, 41, 42, 299}},
+        {"nothing named", true, {1, 3}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Events()->Clear();
+        IntList* byPositions = managed::New<IntList>(c.oldValueEnabled);
+        IntList* byPredicate = managed::New<IntList>(c.oldValueEnabled);
+        auto* seen = managed::New<managed::List<IntArgs*>>();
+        for (IntList* l : {byPositions, byPredicate}) {
+            for (int32_t v : c.items) l->Add(v);
+            l->Bind(managed::NewDelegate<EventHandler<IntArgs>>([seen](System::Object*, IntArgs* e) { seen->Add(e); }));
+        }
+        const std::string before = Text(byPositions);
+        auto it = byPositions->begin();
+        const int64_t changes = byPositions->get_ChangeCount();
+        byPositions->RemoveAllAt(c.positions.data(), static_cast<int32_t>(c.positions.size()));
+        EXPECT_EQ(byPositions->get_ChangeCount(), changes + 1);
+        size_t at = 0;
+        int32_t index = 0;
+        byPredicate->RemoveAllWhere([&](int32_t) {
+            const bool named = at < c.positions.size() && c.positions[at] == index++;
+            if (named) ++at;
+            return named;
+        });
+        EXPECT_EQ(Text(byPositions), Text(byPredicate));
+        if (c.positions.empty()) {
+            EXPECT_EQ(seen->Count(), 0);
+            EXPECT_EQ(Text(byPositions), before);
+            continue;
+        }
+        ASSERT_EQ(seen->Count(), 2);
+        EXPECT_EQ((*seen)[0]->get_Kind(), ListChangedEventKind::Remove);
+        EXPECT_EQ(Text((*seen)[0]->get_Indexes()), Text((*seen)[1]->get_Indexes()));
+        EXPECT_THROW(++it, managed::ManagedException);  // the list changed under its enumeration
+        if (!c.oldValueEnabled) continue;
+        Ints* old = (*seen)[0]->get_OldValue();
+        EXPECT_EQ(Text(old), before);
+        byPositions->Add(99);  // the old list and the list now stay apart
+        EXPECT_EQ(Text(old), before);
+    }
+
+    // Positions out of the list, repeated or out of order: refused, the list and its event untouched.
+    IntList* l = Make({1, 2, 3}, true);
+    const std::vector<std::vector<int32_t>> refused = {{3}, {-1}, {1, 1}, {2, 0}};
+    for (const std::vector<int32_t>& positions : refused) {
+        EXPECT_THROW(l->RemoveAllAt(positions.data(), static_cast<int32_t>(positions.size())),
+                     managed::ManagedException);
+        EXPECT_EQ(Text(l), "1,2,3");
+    }
+    EXPECT_EQ(Events()->Count(), 0);
+
+    // Items that clone themselves: the old list holds clones, the list keeps the items.
+    auto* items = managed::New<BindableList<Item*>>(true);
+    for (int32_t n : {1, 2, 3}) {
+        auto* item = managed::New<Item>();
+        item->n = n;
+        items->Add(item);
+    }
+    Item* kept = items->get_Item(0);
+    auto* events = managed::New<managed::List<ListChangedEventArgs<Item*>*>>();
+    items->Bind(managed::NewDelegate<EventHandler<ListChangedEventArgs<Item*>>>(
+        [events](System::Object*, ListChangedEventArgs<Item*>* e) { events->Add(e); }));
+    const int32_t second = 1;
+    items->RemoveAllAt(&second, 1);
+    ASSERT_EQ(events->Count(), 1);
+    managed::List<Item*>* old = (*events)[0]->get_OldValue();
+    ASSERT_EQ(old->Count(), 3);
+    EXPECT_EQ((*old)[1]->n, 2);
+    EXPECT_NE((*old)[0], kept);
+    ASSERT_EQ(items->get_Count(), 2);
+    EXPECT_EQ(items->get_Item(0), kept);
+    EXPECT_EQ(items->get_Item(1)->n, 3);
+}
+
+// The list as it was before a removal by positions is made when the event is first asked for it: asked only after
+// any later change (the list that removal left changed in place, replaced, or removed from again), it is still the
+// list before the removal, and the list goes on as a list never lent would.
+TEST_F(BindableListTest, TheListBeforeARemovalByPositionsReadsTheSameAfterLaterChanges) {
+    const std::vector<std::pair<const char*, std::function<void(IntList*)>>> later = {
+        {"Add", [](IntList* l) { l->Add(9); }},
+        {"Insert", [](IntList* l) { l->Insert(0, 9); }},
+        {"set_Item", [](IntList* l) { l->set_Item(1, 9); }},
+        {"Swap", [](IntList* l) { l->Swap(0, 4); }},
+        {"RemoveAt", [](IntList* l) { l->RemoveAt(0); }},
+        {"Remove", [](IntList* l) { l->Remove(6); }},
+        {"RemoveAllWhere", [](IntList* l) { l->RemoveAllWhere([](int32_t v) { return v % 3 == 0; }); }},
+        {"RemoveAllAt",
+         [](IntList* l) {
+             const int32_t at[] = {0, 4};
+             l->RemoveAllAt(at, 2);
+         }},
+        {"Update",
+         [](IntList* l) { l->Update(2, managed::NewDelegate<IntList::Updater>([](int32_t v) { return -v; })); }},
+        {"AddRange",
+         [](IntList* l) {
+             l->AddRange(Of({10, 11}));
+         }},
+        {"Clear", [](IntList* l) { l->Clear(); }},
+        {"Edit",
+         [](IntList* l) {
+             l->Edit(Of({7, 7}));
+         }},
+        {"Edit, then Add",
+         [](IntList* l) {
+             l->Edit(Of({7, 7}));
+             l->Add(1);
+         }},
+        {"nothing", [](IntList*) {}},
+    };
+    const int32_t removed[] = {1, 4, 7};
+    for (const auto& [name, change] : later) {
+        SCOPED_TRACE(name);
+        Events()->Clear();
+        IntList* lent = Make({1, 2, 3, 4, 5, 6, 7, 8}, true);
+        IntList* plain = Make({1, 2, 3, 4, 5, 6, 7, 8}, false);  // no list as it was: nothing lent
+        lent->RemoveAllAt(removed, 3);
+        plain->RemoveAllAt(removed, 3);
+        ASSERT_EQ(Events()->Count(), 2);
+        IntArgs* removal = (*Events())[0];
+        EXPECT_EQ(Text(removal->get_Indexes()), "1,4,7");
+        auto it = lent->begin();
+        change(lent);
+        change(plain);
+        EXPECT_EQ(Text(lent), Text(plain));
+        EXPECT_EQ(Text(removal->get_OldValue()), "1,2,3,4,5,6,7,8");
+        EXPECT_EQ(removal->get_OldValue(), removal->get_OldValue());  // made once
+        if (std::string(name) != "nothing" && std::string(name).rfind("Edit", 0) != 0) {
+            EXPECT_THROW(++it, managed::ManagedException);  // the list changed under its enumeration
+        }
+        // A later removal by positions has the list the first one left as its list as it was.
+        if (std::string(name) == "RemoveAllAt") {
+            ASSERT_EQ(Events()->Count(), 4);
+            EXPECT_EQ(Text((*Events())[2]->get_OldValue()), "1,3,4,6,7");
+        }
+    }
+
+    // Handlers that change the event's positions do not change the list as it was.
+    IntList* l = Make({1, 2, 3}, true);
+    l->Bind(
+        managed::NewDelegate<EventHandler<IntArgs>>([](System::Object*, IntArgs* e) { e->get_Indexes()->Clear(); }));
+    Events()->Clear();
+    const int32_t first = 0;
+    l->RemoveAllAt(&first, 1);
+    ASSERT_EQ(Events()->Count(), 1);
+    EXPECT_EQ(Text((*Events())[0]->get_OldValue()), "1,2,3");
+    EXPECT_EQ(Text(l), "2,3");
+}
+
+// Every changing call counts one on the list's change count, whether or not it changed the list; reading does not.
+TEST_F(BindableListTest, EveryChangingCallCountsOneChange) {
+    IntList* l = Make({1, 2, 3, 4}, true);
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"Add", [&] { l->Add(5); }},
+        {"Insert", [&] { l->Insert(0, 9); }},
+        {"set_Item", [&] { l->set_Item(1, 7); }},
+        {"Swap", [&] { l->Swap(0, 1); }},
+        {"RemoveAt", [&] { l->RemoveAt(0); }},
+        {"Remove of an item not there", [&] { l->Remove(100); }},
+        {"RemoveAllWhere", [&] { l->RemoveAllWhere([](int32_t v) { return v == 3; }); }},
+        {"Edit",
+         [&] {
+             l->Edit(Of({4, 5, 6}));
+         }},
+        {"AddRange", [&] { l->AddRange(Of({8})); }},
+        {"Clear", [&] { l->Clear(); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        const int64_t before = l->get_ChangeCount();
+        call();
+        EXPECT_EQ(l->get_ChangeCount(), before + 1);
+    }
+    const int64_t before = l->get_ChangeCount();
+    l->Contains(1);
+    l->IndexOf(1);
+    (void)l->get_Count();
+    EXPECT_EQ(l->get_ChangeCount(), before);
 }
 
 TEST_F(BindableListTest, AddAndInsertPositions) {
