@@ -54,6 +54,7 @@ Model::IObtainableThings* CommonThumbnailView::get_Things() const {
 }
 
 void CommonThumbnailView::set_Things(Model::IObtainableThings* value) { Things = AsObject(value); }
+void CommonThumbnailView::set_Things(Model::Present* value) { Things = value; }
 
 void CommonThumbnailView::Initialize(Model::IObtainableThings* things) {
     if (things == nullptr) return;

@@ -19,6 +19,7 @@ class GameObject;
 }  // namespace MorvaEngine
 namespace Vantor::Model {
 class IObtainableThings;
+class Present;
 enum class ObtainableThingsKind : int32_t;
 }  // namespace Vantor::Model
 class UISprite;
@@ -62,6 +63,8 @@ class CommonThumbnailView : public MorvaEngine::MonoBehaviour {
 
     Model::IObtainableThings* get_Things() const;
     void set_Things(Model::IObtainableThings* value);
+    // The same for a present, held as the object it is (no cast from the interface).
+    void set_Things(Model::Present* value);
     MorvaEngine::BoxCollider* get_Collider() const { return thumbnailCollider.Get(); }
 
     ThumbnailSize size = ThumbnailSize::Small;

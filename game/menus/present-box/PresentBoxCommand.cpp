@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,65 +52,112 @@ TabViewModel::TabViewModel()
 
 void TabViewModel::RememberIds() {
     const int32_t n = presents->get_Count();
-    if (rememberedPresents == nullptr || rememberedPresents->Length() < n) {
-        rememberedPresents = managed::Array<Present*>::New(n);
-        rememberedIds = managed::Array<int64_t>::New(n);
-    }
-    Present** seen = rememberedPresents->Get();
+    if (rememberedIds == nullptr || rememberedIds->Length() < n) rememberedIds = managed::Array<int64_t>::New(n);
     int64_t* ids = rememberedIds->Get();
+    bool rising = true;
+    bool falling = true;
     for (int32_t i = 0; i < n; ++i) {
-        seen[i] = presents->get_Item(i);
-        ids[i] = seen[i] != nullptr ? seen[i]->get_Id() : 0;
+        Present* present = presents->get_Item(i);
+        ids[i] = present != nullptr ? present->get_Id() : 0;
+        if (i > 0) {
+            rising = rising && ids[i - 1] < ids[i];
+            falling = falling && ids[i - 1] > ids[i];
+        }
     }
-    // What lay past the list's end holds nothing any more.
-    for (int32_t i = n; i < rememberedCount; ++i) seen[i] = nullptr;
+    rememberedStart = 0;
     rememberedCount = n;
+    rememberedOrder = rising ? 1 : falling ? -1 : 0;
+    rememberedChanges = presents->get_ChangeCount();
+}
+
+namespace {
+// The positions of `ids` (n of them, rising strictly along the list when `order` is 1, falling when -1) that hold one
+// of `sortedIds`, ascending.
+void FindIds(const int64_t* ids, int32_t n, int32_t order, const int64_t* sortedIds, size_t count,
+             std::vector<int32_t>& positions) {
+    if (order != 0) {
+        // Ids that rise (or fall) along the list are each at one place at most, found by halving; the received ids
+        // are taken in the list's order, each search starting past the last place found.
+        const int64_t* from = ids;
+        const int64_t* const end = ids + n;
+        for (size_t k = 0; k < count && from != end; ++k) {
+            const int64_t id = order > 0 ? sortedIds[k] : sortedIds[count - 1 - k];
+            if (k > 0 && id == (order > 0 ? sortedIds[k - 1] : sortedIds[count - k])) continue;
+            from =
+                order > 0 ? std::lower_bound(from, end, id) : std::lower_bound(from, end, id, std::greater<int64_t>());
+            if (from != end && *from == id) positions.push_back(static_cast<int32_t>(from++ - ids));
+        }
+        return;
+    }
+    // Any other list is read whole: eight ids at a time are turned away at once when none lies within the received
+    // ids' span (one compare for both ends: an id below it wraps past its top), a page's ids against a box of
+    // thousands.
+    const uint64_t lowest = static_cast<uint64_t>(sortedIds[0]);
+    const uint64_t span = static_cast<uint64_t>(sortedIds[count - 1]) - lowest;
+    const auto received = [&](int32_t i) {
+        return static_cast<uint64_t>(ids[i]) - lowest <= span &&
+               std::binary_search(sortedIds, sortedIds + count, ids[i]);
+    };
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        bool near = false;
+        for (int32_t j = 0; j < 8; ++j) near |= static_cast<uint64_t>(ids[i + j]) - lowest <= span;
+        if (!near) continue;
+        for (int32_t j = i; j < i + 8; ++j)
+            if (received(j)) positions.push_back(j);
+    }
+    for (; i < n; ++i)
+        if (received(i)) positions.push_back(i);
+}
+}  // namespace
+
+void TabViewModel::ForgetIds(const int32_t* positions, int32_t removed) {
+    if (removed == 0) return;
+    int64_t* ids = rememberedIds->Get() + rememberedStart;
+    const int32_t n = rememberedCount;
+    const int32_t first = positions[0];
+    const int32_t last = positions[removed - 1];
+    // The kept ids close over the removed ones from whichever side moves fewer: those before the last removed one
+    // move up (the ids start later), or those after the first move down.
+    if (last + 1 - removed < n - first - removed) {
+        int32_t to = last + 1;
+        for (int32_t r = removed - 1; r >= 0; --r) {
+            const int32_t from = r > 0 ? positions[r - 1] + 1 : 0;
+            const int32_t length = positions[r] - from;
+            to -= length;
+            std::memmove(ids + to, ids + from, sizeof(int64_t) * static_cast<size_t>(length));
+        }
+        rememberedStart += removed;
+    } else {
+        int32_t to = first;
+        for (int32_t r = 0; r < removed; ++r) {
+            const int32_t from = positions[r] + 1;
+            const int32_t length = (r + 1 < removed ? positions[r + 1] : n) - from;
+            std::memmove(ids + to, ids + from, sizeof(int64_t) * static_cast<size_t>(length));
+            to += length;
+        }
+    }
+    rememberedCount = n - removed;
 }
 
 void TabViewModel::RemoveWithIds(const int64_t* sortedIds, size_t count) {
-    const int64_t lowest = sortedIds[0];
-    const int64_t highest = sortedIds[count - 1];
-    const int32_t n = presents->get_Count();
-    if (rememberedPresents == nullptr || rememberedPresents->Length() < n) {
-        rememberedPresents = managed::Array<Present*>::New(n);
-        rememberedIds = managed::Array<int64_t>::New(n);
-        rememberedCount = 0;
+    // The ids are read again when the list changed since they were: by any call, whatever it changed.
+    if (rememberedIds == nullptr || rememberedChanges != presents->get_ChangeCount() ||
+        rememberedCount != presents->get_Count())
+        RememberIds();
+    // The positions come from the kept ids alone: no present is visited.
+    std::vector<int32_t> positions;
+    positions.reserve(count);
+    FindIds(rememberedIds->Get() + rememberedStart, rememberedCount, rememberedOrder, sortedIds, count, positions);
+    const int64_t changes = presents->get_ChangeCount();
+    presents->RemoveAllAt(positions.data(), static_cast<int32_t>(positions.size()));
+    // A handler that changed the list again leaves the ids to be read at the next receive.
+    if (presents->get_ChangeCount() != changes + 1) {
+        rememberedChanges = -1;
+        return;
     }
-    Present** seen = rememberedPresents->Get();
-    int64_t* ids = rememberedIds->Get();
-    const int32_t known = rememberedCount;
-    // The list asks about each present once and in order: a present at its place beside its id is not visited,
-    // any other is read and put there. The kept ids move up over the removed ones afterwards, a run at a time.
-    int32_t at = 0;
-    std::vector<int32_t> removed;
-    removed.reserve(count);
-    rememberedCount = 0;  // until the pass has seen the whole list
-    presents->RemoveAllWhere([&](Present* p) {
-        int64_t id;
-        if (at < known && seen[at] == p) {
-            id = ids[at];
-        } else {
-            id = p != nullptr ? p->get_Id() : 0;
-            seen[at] = p;
-            ids[at] = id;
-        }
-        ++at;
-        // A present outside the ids' span is turned away at once: a page's ids against a box of thousands.
-        if (id < lowest || id > highest || !std::binary_search(sortedIds, sortedIds + count, id)) return false;
-        removed.push_back(at - 1);
-        return true;
-    });
-    if (at != n) return;  // the list was not walked whole: read again at the next receive
-    int32_t kept = removed.empty() ? n : removed.front();
-    for (size_t r = 0; r < removed.size(); ++r) {
-        const int32_t from = removed[r] + 1;
-        const int32_t to = r + 1 < removed.size() ? removed[r + 1] : n;
-        std::memmove(seen + kept, seen + from, sizeof(Present*) * static_cast<size_t>(to - from));
-        std::memmove(ids + kept, ids + from, sizeof(int64_t) * static_cast<size_t>(to - from));
-        kept += to - from;
-    }
-    for (int32_t i = kept; i < std::max(known, n); ++i) seen[i] = nullptr;
-    if (kept == presents->get_Count()) rememberedCount = kept;
+    ForgetIds(positions.data(), static_cast<int32_t>(positions.size()));
+    rememberedChanges = presents->get_ChangeCount();
 }
 
 PresentBoxViewModel::PresentBoxViewModel()
@@ -157,10 +205,7 @@ void PresentBoxCommand::SetPresents(PresentTable* presents) {
         String* key = keys->get_Item(i);
         if (presents != nullptr && presents->ContainsKey(key)) continue;
         TabViewModel* tab = nullptr;
-        if (tabViewModels->TryGetValue(key, &tab)) {
-            tab->get_Presents()->Clear();
-            tab->RememberIds();  // and let the presents it held go
-        }
+        if (tabViewModels->TryGetValue(key, &tab)) tab->get_Presents()->Clear();
     }
 }
 

@@ -57,11 +57,17 @@ class TabViewModel : public System::Object {
   private:
     Pinwale::BindableList<Model::Present*>* presents = nullptr;
     Pinwale::BindableObject<int32_t>* currentPage = nullptr;
-    // The ids read last, beside the presents they were read from (in the list's order, `rememberedCount` of them):
-    // a present that is not at its place there is read again.
-    managed::Array<Model::Present*>* rememberedPresents = nullptr;
+    // The remembered ids at `positions` (ascending) taken out, as the list's removal of them took out its presents.
+    void ForgetIds(const int32_t* positions, int32_t removed);
+
+    // The ids read last, in the list's order: `rememberedCount` of them from `rememberedStart` on, and the list's
+    // change count once they matched it (a list changed since, by whatever call, is read again). `rememberedOrder`
+    // is 1 when they rise strictly along the list, -1 when they fall, else 0.
     managed::Array<int64_t>* rememberedIds = nullptr;
+    int32_t rememberedStart = 0;
     int32_t rememberedCount = 0;
+    int32_t rememberedOrder = 0;
+    int64_t rememberedChanges = -1;
 };
 
 class PresentBoxViewModel : public System::Object {

@@ -20,6 +20,7 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/CharInfo.h"
 #include "platform/managed/corlib/CorlibErrors.h"
 #include "platform/managed/corlib/DateTime.h"
 #include "platform/managed/corlib/ManagedFormat.h"
@@ -54,13 +55,20 @@ constexpr struct {
 static_assert(std::size(kCellWords) == size_t(CellWord::Count));
 managed::StaticRoot<CellArguments> passTexts{managed::StaticImage::Game};
 managed::StaticRoot<CellArguments> passWords[size_t(CellWord::Count)];
+// The text of no key (a present without a description), which a dictionary cannot hold.
+managed::StaticRoot<String> passNoKeyText{managed::StaticImage::Game};
 int32_t passDepth = 0;
 bool passNowRead = false;
+bool passDatesReported = false;
 DateTime passNow;
 
 // The text of key (no arguments), looked up once a pass.
 String* CellText(String* key) {
-    if (key == nullptr || passTexts.Get() == nullptr) return I18n::GetMessage(key, nullptr);
+    if (passTexts.Get() == nullptr) return I18n::GetMessage(key, nullptr);
+    if (key == nullptr) {
+        if (passNoKeyText.Get() == nullptr) passNoKeyText = I18n::GetMessage(key, nullptr);
+        return passNoKeyText.Get();
+    }
     String* text = nullptr;
     if (passTexts->TryGetValue(key, &text)) return text;
     text = I18n::GetMessage(key, nullptr);
@@ -82,6 +90,35 @@ String* CellMessage(CellWord word, String* value) {
 
 // The title line's message with its places numbered for the format: item {0}, amount {1}, unit {2}.
 managed::StaticRoot<String> passTitleFormat{managed::StaticImage::Game};
+// The pass's format as its pieces when it is text and those places alone (the message's usual form), so each row's
+// line is the pieces put together rather than a pass of the composite formatter. A piece of place -1 is the
+// format's text [from, from + length).
+struct TitlePiece {
+    int32_t place;
+    int32_t from;
+    int32_t length;
+};
+std::vector<TitlePiece> passTitlePieces;
+bool passTitlePlain = false;
+
+// False for a format with anything but text and the places {0} to {2} (a brace escaped or alone, an alignment, a
+// format string): the composite formatter reads those.
+bool ReadPlainTitleFormat(std::u16string_view format) {
+    passTitlePieces.clear();
+    size_t text = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == u'}') return false;
+        if (format[i] != u'{') continue;
+        if (i + 2 >= format.size() || format[i + 1] < u'0' || format[i + 1] > u'2' || format[i + 2] != u'}')
+            return false;
+        if (i > text) passTitlePieces.push_back({-1, int32_t(text), int32_t(i - text)});
+        passTitlePieces.push_back({int32_t(format[i + 1] - u'0'), 0, 0});
+        i += 2;
+        text = i + 1;
+    }
+    if (text < format.size()) passTitlePieces.push_back({-1, int32_t(text), int32_t(format.size() - text)});
+    return true;
+}
 String* CellTitleFormat() {
     if (passTexts.Get() != nullptr && passTitleFormat.Get() != nullptr) return passTitleFormat.Get();
     auto* places = managed::New<CellArguments>();
@@ -89,8 +126,43 @@ String* CellTitleFormat() {
     places->set_Item(MORVA_LITERAL("amount"), MORVA_LITERAL("{1}"));
     places->set_Item(MORVA_LITERAL("figures"), MORVA_LITERAL("{2}"));
     String* format = I18n::GetMessage(MORVA_LITERAL("present_description_message"), places);
-    if (passTexts.Get() != nullptr) passTitleFormat = format;
+    if (passTexts.Get() != nullptr) {
+        passTitleFormat = format;
+        passTitlePlain = format != nullptr && ReadPlainTitleFormat(format->View());
+    }
     return format;
+}
+
+// The title line put together from the pass's plain format: as the composite format writes it, each place its
+// text.
+String* CellTitleFromPieces(std::u16string_view format, String* const (&values)[3], bool trimStart) {
+    static std::u16string line;  // main thread only; kept for its capacity
+    line.clear();
+    for (const TitlePiece& piece : passTitlePieces) {
+        if (piece.place < 0)
+            line.append(format.substr(size_t(piece.from), size_t(piece.length)));
+        else
+            line.append(values[piece.place]->View());
+    }
+    size_t start = 0;
+    if (trimStart)
+        while (start < line.size() && managed::corlib::CharInfo::IsWhiteSpace(line[start])) ++start;
+    return String::NewUtf16(std::u16string_view(line).substr(start));
+}
+
+// The pass's last title line and what it was made of (its name, unit, amount and the amount's form): a row beside an
+// alike one (the same content and amount, as a box of alike presents has them) takes its line.
+enum class TitleAmount : int32_t { Grouped, Plain, None };
+managed::StaticRoot<String> passLastTitle{managed::StaticImage::Game};
+managed::StaticRoot<String> passLastName{managed::StaticImage::Game};
+managed::StaticRoot<String> passLastUnit{managed::StaticImage::Game};
+int32_t passLastAmount = 0;
+TitleAmount passLastForm = TitleAmount::Grouped;
+
+void ForgetLastTitle() {
+    passLastTitle = nullptr;
+    passLastName = nullptr;
+    passLastUnit = nullptr;
 }
 
 // Now in whole seconds and no zone, as the server's texts are; read once a pass.
@@ -125,7 +197,10 @@ bool CellReadTime(String* text, DateTime& out) {
         read = false;  // parsed but past the calendar
     }
     if (read) return true;
-    Vantor::Common::AppTime::ReportUnreadable(text, "a present's dates");
+    // Said once: within a pass, the rows after the first one to say it need not ask again.
+    if (passTexts.Get() == nullptr || !passDatesReported)
+        Vantor::Common::AppTime::ReportUnreadable(text, "a present's dates");
+    if (passTexts.Get() != nullptr) passDatesReported = true;
     return false;
 }
 
@@ -150,7 +225,11 @@ CellTextPass::CellTextPass() {
     passTexts = managed::New<CellArguments>();
     for (auto& words : passWords) words = managed::New<CellArguments>();
     passTitleFormat = nullptr;
+    passTitlePlain = false;
+    passNoKeyText = nullptr;
+    ForgetLastTitle();
     passNowRead = false;
+    passDatesReported = false;
 }
 
 CellTextPass::~CellTextPass() {
@@ -158,7 +237,11 @@ CellTextPass::~CellTextPass() {
     passTexts = nullptr;
     for (auto& words : passWords) words = nullptr;
     passTitleFormat = nullptr;
+    passTitlePlain = false;
+    passNoKeyText = nullptr;
+    ForgetLastTitle();
     passNowRead = false;
+    passDatesReported = false;
 }
 
 managed::StaticRoot<CellTypeTable> CellController::contentTypes{managed::StaticImage::Game};
@@ -226,17 +309,22 @@ void CellController::Outline(std::vector<int32_t>& out) {
         if (parts.Get() != nullptr) out.push_back(-1);  // another thumbnail's parts: unlike the outline before
         TakeParts();
     }
-    out.reserve(out.size() + static_cast<size_t>(parts->Length()) * 4);
-    for (int32_t i = 0; i < parts->Length(); ++i) {
-        UIWidget* widget = (*parts)[i];
+    // Four numbers a part, a part that is gone -2 and three noughts.
+    const int32_t count = parts->Length();
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(count) * 4);
+    int32_t* to = out.data() + at;
+    UIWidget* const* widgets = parts->Get();
+    for (int32_t i = 0; i < count; ++i, to += 4) {
+        UIWidget* widget = widgets[i];
         if (!managed::IsAlive(widget)) {
-            out.push_back(-2);
+            to[0] = -2;
             continue;
         }
-        out.push_back(widget->get_enabled() ? 1 : 0);
-        out.push_back(widget->get_width());
-        out.push_back(widget->get_height());
-        out.push_back(static_cast<int32_t>(widget->get_pivot()));
+        to[0] = widget->get_enabled() ? 1 : 0;
+        to[1] = widget->get_width();
+        to[2] = widget->get_height();
+        to[3] = static_cast<int32_t>(widget->get_pivot());
     }
 }
 
@@ -352,18 +440,39 @@ String* CellController::GroupedAmount(int32_t amount) {
 }
 
 String* CellController::GetDescription(String* name, String* unit) {
-    const bool friendPoint =
-        present->get_ContentType() != nullptr && present->get_ContentType()->EqualsText(u"friend_point");
-    String* amount = friendPoint ? CellDecimal(present->get_Amount()) : GroupedAmount(present->get_Amount());
+    String* type = present->get_ContentType();
+    const TitleAmount form = type != nullptr && type->EqualsText(u"character")      ? TitleAmount::None
+                             : type != nullptr && type->EqualsText(u"friend_point") ? TitleAmount::Plain
+                                                                                    : TitleAmount::Grouped;
+    const int32_t value = present->get_Amount();
     String* format = CellTitleFormat();
-    if (present->get_ContentType() != nullptr && present->get_ContentType()->EqualsText(u"character"))
-        amount = String::Empty();
+    const bool passFormat = passTexts.Get() != nullptr && format == passTitleFormat.Get();
+    if (passFormat && passLastTitle.Get() != nullptr && name == passLastName.Get() && unit == passLastUnit.Get() &&
+        form == passLastForm && (form == TitleAmount::None || value == passLastAmount))
+        return passLastTitle.Get();
+    String* amount = form == TitleAmount::None    ? String::Empty()
+                     : form == TitleAmount::Plain ? CellDecimal(value)
+                                                  : GroupedAmount(value);
     // Coins are named by their unit: the line says the word once, after the amount ("100コイン", not
     // "コイン 100コイン").
     const bool namedByUnit = name != nullptr && name->Length() > 0 && String::Equals(name, unit);
-    System::Object* const values[] = {namedByUnit ? String::Empty() : name, amount, unit};
-    String* line = managed::corlib::StringFormat(format, values);
-    return namedByUnit ? managed::StringOps::TrimStart(line) : line;
+    String* line = nullptr;
+    if (passFormat && passTitlePlain) {
+        String* const texts[] = {namedByUnit ? String::Empty() : CellOrEmpty(name), amount, CellOrEmpty(unit)};
+        line = CellTitleFromPieces(format->View(), texts, namedByUnit);
+    } else {
+        System::Object* const values[] = {namedByUnit ? String::Empty() : name, amount, unit};
+        line = managed::corlib::StringFormat(format, values);
+        if (namedByUnit) line = managed::StringOps::TrimStart(line);
+    }
+    if (passFormat) {
+        passLastTitle = line;
+        passLastName = name;
+        passLastUnit = unit;
+        passLastAmount = value;
+        passLastForm = form;
+    }
+    return line;
 }
 
 String* CellController::GetExpration() {

@@ -7,6 +7,7 @@
 // expired-present popup whose close reloads the box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -310,6 +311,80 @@ TEST_F(PresentBoxCommandTest, ReceivingDropsTheReceivedIdsHoweverTheListChangedS
     EXPECT_EQ(ids(), (std::vector<long long>{10, 11}));
     receive({11});
     EXPECT_EQ(ids(), std::vector<long long>{10});
+}
+
+// Guard: however the box's ids run along the list (rising, falling, in no order, repeated, a present missing), each
+// receive leaves exactly the presents whose id was not received, in their order, through receives from the front,
+// the middle and the end, between which the list changes.
+TEST_F(PresentBoxCommandTest, ReceivingDropsExactlyTheReceivedIdsWhateverOrderTheBoxHolds) {
+    struct Case {
+        const char* name;
+        std::vector<long long> box;  // 0: no present there
+    };
+    std::vector<long long> rising, falling, mixed;
+    for (long long id = 1; id <= 300; ++id) {
+        rising.push_back(id * 2);
+        falling.push_back(1000 - id * 3);
+        mixed.push_back((id * 37) % 101 - 20);  // repeated, negative and zero ids among them
+    }
+    mixed[5] = 0;
+    const Case cases[] = {{"rising", rising},
+                          {"falling", falling},
+                          {"in no order, repeated", mixed},
+                          {"one present", {7}},
+                          {"rising with a gap", {1, 2, 3, 10, 20, 30, 31}}};
+    const std::vector<std::vector<int32_t>> receives = {{2, 4, 6, 8, 10, 12},
+                                                        {598, 600, 596},
+                                                        {300, 301, 302, 303, 304},
+                                                        {-7, 5, 5, 5, 0},
+                                                        {997, 994, 400, 401},
+                                                        {},
+                                                        {7},
+                                                        {31, 30, 3, 2},
+                                                        {-20, 80, -3, 13}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* tab = managed::New<TabViewModel>();
+        managed::Handle<TabViewModel> hold(tab);
+        auto* first = managed::New<PresentBoxCommand::PresentList>();
+        for (long long id : c.box) {
+            Present* p = nullptr;
+            if (id != 0) {
+                p = managed::New<Present>();
+                p->set_Id(id);
+            }
+            first->Add(p);
+        }
+        tab->get_Presents()->Edit(first);
+        tab->RememberIds();
+        std::vector<long long> expected = c.box;
+        auto ids = [&] {
+            std::vector<long long> out;
+            for (int32_t i = 0; i < tab->get_Presents()->get_Count(); ++i) {
+                Present* p = tab->get_Presents()->get_Item(i);
+                out.push_back(p != nullptr ? p->get_Id() : 0);
+            }
+            return out;
+        };
+        for (size_t r = 0; r < receives.size(); ++r) {
+            SCOPED_TRACE(r);
+            auto* list = managed::New<PresentBoxCommand::IdList>();
+            for (int32_t id : receives[r]) list->Add(id);
+            PresentBoxCommand::RemoveReceived(tab, list);
+            std::vector<long long> left;
+            for (long long id : expected)
+                if (std::find(receives[r].begin(), receives[r].end(), id) == receives[r].end()) left.push_back(id);
+            expected = left;
+            ASSERT_EQ(ids(), expected);
+            if (r == 3 && !expected.empty()) {
+                // A present put at the front between two receives.
+                auto* p = managed::New<Present>();
+                p->set_Id(997);
+                tab->get_Presents()->Insert(0, p);
+                expected.insert(expected.begin(), 997);
+            }
+        }
+    }
 }
 
 TEST_F(PresentBoxCommandTest, AnOverflowWithNothingReceivedOnlyShowsItsPopup) {

@@ -5,6 +5,7 @@
 // the receive button's request.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,71 @@ TEST_F(PresentCellTest, TheTitleLineNamesTheContentWithItsAmountAndUnit) {
     TakeLoggerLines();
 }
 
+// Rows rebuilt together share one reading of the title's format: each line reads as the composite format writes
+// it for a row built on its own, whatever the content (named by its unit, no amount, no name, a missing unit).
+void ExpectTitlesInAPassAsAlone(const std::function<Present*(const char*, int, int)>& make) {
+    struct Case {
+        const char* type;
+        int id, amount;
+    };
+    const Case cases[] = {{"common_gold", 0, 12345}, {"coin", 0, 100},     {"friend_point", 0, 12345},
+                          {"ap", 0, 1200},           {"character", 7, 1},  {"item", 1, 2000},
+                          {nullptr, 1, 5},           {"character", 99, 1}, {"item", 99, -4000}};
+    const char* const names[][2] = {{"Orb", " pcs"}, {"Coins", "Coins"}, {"", ""}, {nullptr, nullptr}, {" Gold", "g"}};
+    for (const Case& c : cases) {
+        for (const auto& [name, unit] : names) {
+            SCOPED_TRACE(std::string(c.type != nullptr ? c.type : "(none)") + " / " +
+                         (name != nullptr ? name : "null"));
+            CellController* cell = managed::New<GameObject>(S("Row"))->AddComponent<CellController>();
+            cell->Initialize(make(c.type, c.id, c.amount), nullptr);
+            System::String* nameText = name != nullptr ? S(name) : nullptr;
+            System::String* unitText = unit != nullptr ? S(unit) : nullptr;
+            const std::string alone = U(cell->GetDescription(nameText, unitText));
+            std::string together;
+            {
+                CellTextPass pass;
+                cell->GetDescription(nameText, unitText);  // the pass's format read by an earlier row
+                together = U(cell->GetDescription(nameText, unitText));
+            }
+            EXPECT_EQ(together, alone);
+            MorvaEngine::Object::DestroyImmediate(cell->get_gameObject());
+        }
+    }
+    // Rows one after another in one pass, alike and not (the same name and unit, or others, beside another content
+    // or amount): each line as the row built alone.
+    struct Row {
+        const char* type;
+        int id, amount;
+        int names;
+    };
+    const Row rows[] = {{"coin", 0, 100, 0},          {"coin", 0, 100, 0},           {"coin", 0, 200, 0},
+                        {"coin", 0, 200, 1},          {"friend_point", 0, 12345, 0}, {"common_gold", 0, 12345, 0},
+                        {"common_gold", 0, 12345, 0}, {"character", 7, 1, 0},        {"character", 7, 2, 0},
+                        {"item", 1, 2000, 0},         {"item", 1, 2000, 2},          {"item", 1, 2000, 0}};
+    System::String* const rowNames[][2] = {{S("Orb"), S(" pcs")}, {S("Coins"), S("Coins")}, {S("Orb"), S(" pcs")}};
+    auto* cells = managed::New<managed::List<CellController*>>();
+    std::vector<std::string> alone;
+    for (const Row& r : rows) {
+        CellController* cell = managed::New<GameObject>(S("Row"))->AddComponent<CellController>();
+        cell->Initialize(make(r.type, r.id, r.amount), nullptr);
+        alone.push_back(U(cell->GetDescription(rowNames[r.names][0], rowNames[r.names][1])));
+        cells->Add(cell);
+    }
+    {
+        CellTextPass pass;
+        for (int32_t i = 0; i < cells->Count(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(U((*cells)[i]->GetDescription(rowNames[rows[i].names][0], rowNames[rows[i].names][1])),
+                      alone[size_t(i)]);
+        }
+    }
+    for (int32_t i = 0; i < cells->Count(); ++i) MorvaEngine::Object::DestroyImmediate((*cells)[i]->get_gameObject());
+}
+
+TEST_F(PresentCellTest, TitlesOfRowsRebuiltTogetherReadAsTheRowsBuiltAlone) {
+    ExpectTitlesInAPassAsAlone([this](const char* type, int id, int amount) { return MakePresent(type, id, amount); });
+}
+
 TEST_F(PresentCellTest, TheTitleLinesAmountIsGroupedAsTheGroupedNumberFormatWritesIt) {
     for (int32_t amount : {0, 7, 999, 1000, 12345, 999999, 1000000, 2147483647, -1, -1000, -1234567,
                            static_cast<int32_t>(-2147483647 - 1)}) {
@@ -251,6 +317,15 @@ TEST_F(PresentCellSampleTextsTest, TheTimeLineReadsAsATimeAgoOrATimeLeftInBothLa
             CellController* cell = Shown(MakePresent("coin", 0, 1, c.age, c.left));
             EXPECT_EQ(U(cell->expiration->get_text()), language == 0 ? c.ja : c.en);
         }
+    }
+}
+
+TEST_F(PresentCellSampleTextsTest, TitlesOfRowsRebuiltTogetherReadAsTheRowsBuiltAloneInBothLanguages) {
+    for (const int language : {int(Vantor::I18n::LanguageCode::Ja), int(Vantor::I18n::LanguageCode::En)}) {
+        SCOPED_TRACE(language);
+        Vantor::I18n::set_CurrentLanguage(language);
+        ExpectTitlesInAPassAsAlone(
+            [this](const char* type, int id, int amount) { return MakePresent(type, id, amount); });
     }
 }
 
