@@ -2,7 +2,6 @@
 // An observable list: every change goes to the bound handlers as one event with its kind, the
 // touched positions and, when enabled, a copy of the list as it was before.
 
-#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <type_traits>
@@ -605,8 +604,7 @@ class BindableList : public detail::BindableListCore {
             for (int32_t k = 0; k < count; ++k) {
                 const int32_t start = positions[k] + 1;
                 const int32_t end = k + 1 < count ? positions[k + 1] : n;
-                std::copy(items + start, items + end, items + kept);
-                kept += end - start;
+                for (int32_t i = start; i < end; ++i) items[kept++] = items[i];
             }
             items_->RemoveRange(kept, n - kept);  // the slots past the kept ones emptied, the version moved on
             return true;
@@ -716,12 +714,11 @@ class BindableList : public detail::BindableListCore {
         int32_t filled = 0;
         for (int32_t r = 0; r < taken->Count(); ++r) {
             const int32_t position = (*at)[r];
-            std::copy(from + next, from + next + (position - filled), to + filled);
-            next += position - filled;
+            while (filled < position) to[filled++] = from[next++];
             to[position] = (*taken)[r];
             filled = position + 1;
         }
-        std::copy(from + next, from + kept->Count(), to + filled);
+        while (filled < n) to[filled++] = from[next++];
         old->_size = n;
         return old;
     }
