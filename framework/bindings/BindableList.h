@@ -3,6 +3,7 @@
 // touched positions and, when enabled, a copy of the list as it was before.
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <type_traits>
 
@@ -604,7 +605,12 @@ class BindableList : public detail::BindableListCore {
             for (int32_t k = 0; k < count; ++k) {
                 const int32_t start = positions[k] + 1;
                 const int32_t end = k + 1 < count ? positions[k + 1] : n;
-                for (int32_t i = start; i < end; ++i) items[kept++] = items[i];
+                if constexpr (std::is_trivially_copyable_v<T>) {
+                    std::memmove(items + kept, items + start, sizeof(T) * static_cast<size_t>(end - start));
+                    kept += end - start;
+                } else {
+                    for (int32_t i = start; i < end; ++i) items[kept++] = items[i];
+                }
             }
             items_->RemoveRange(kept, n - kept);  // the slots past the kept ones emptied, the version moved on
             return true;
