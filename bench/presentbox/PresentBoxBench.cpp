@@ -249,10 +249,12 @@ void ReceiveAPage(benchmark::State& state, bool own) {
         state.ResumeTiming();
     }
 }
+// A fixed count: each receive's untimed refill of the box costs a thousand times the receive, so a count chosen by
+// time would refill the box for many minutes.
 void BM_ReceiveAPage(benchmark::State& state) { ReceiveAPage(state, false); }
-BENCHMARK(BM_ReceiveAPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReceiveAPage)->Unit(benchmark::kMicrosecond)->Iterations(400);
 void BM_ReceiveAPageOfPresentsOfTheirOwn(benchmark::State& state) { ReceiveAPage(state, true); }
-BENCHMARK(BM_ReceiveAPageOfPresentsOfTheirOwn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReceiveAPageOfPresentsOfTheirOwn)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 void BM_DestroyOneComponentObjects(benchmark::State& state) {
     BoxWorld& world = World();
