@@ -51,9 +51,11 @@ inline System::Exception* InvokeFloatMember(const Method* m, System::Object* tar
     }
 }
 
-// The same for kBoolMemberInvoker: the flag returned goes to *result (left as it is when the method throws).
-inline System::Exception* InvokeBoolMember(const Method* m, System::Object* target, bool* result) {
-    bool (System::Object::*fn)();
+// The same for a member taking nothing and returning R (kBoolMemberInvoker's flag, kObjectMemberInvoker's object):
+// what it returns goes to *result, left as it is when the method throws.
+template <class R>
+inline System::Exception* InvokeResultMember(const Method* m, System::Object* target, R* result) {
+    R (System::Object::*fn)();
     std::memcpy(static_cast<void*>(&fn), m->GetTarget(), sizeof fn);
     try {
         frames::ScopedFrame frame(m);
@@ -64,17 +66,12 @@ inline System::Exception* InvokeBoolMember(const Method* m, System::Object* targ
     }
 }
 
-// The same for kObjectMemberInvoker: the object returned goes to *result (left as it is when the method throws).
+inline System::Exception* InvokeBoolMember(const Method* m, System::Object* target, bool* result) {
+    return InvokeResultMember(m, target, result);
+}
+
 inline System::Exception* InvokeObjectMember(const Method* m, System::Object* target, System::Object** result) {
-    System::Object* (System::Object::*fn)();
-    std::memcpy(static_cast<void*>(&fn), m->GetTarget(), sizeof fn);
-    try {
-        frames::ScopedFrame frame(m);
-        *result = (target->*fn)();
-        return nullptr;
-    } catch (...) {
-        return CaughtInvokeException();
-    }
+    return InvokeResultMember(m, target, result);
 }
 
 }  // namespace managed

@@ -61,6 +61,19 @@ class Item : public System::Object, public System::ICloneable {
 
 MORVA_BIND(Item) {}
 
+// A list of cloning items 1, 2 and 3 (old values kept) whose change events go into events.
+BindableList<Item*>* ItemsOneTwoThree(managed::List<ListChangedEventArgs<Item*>*>* events) {
+    auto* items = managed::New<BindableList<Item*>>(true);
+    for (int32_t n : {1, 2, 3}) {
+        auto* item = managed::New<Item>();
+        item->n = n;
+        items->Add(item);
+    }
+    items->Bind(managed::NewDelegate<EventHandler<ListChangedEventArgs<Item*>>>(
+        [events](System::Object*, ListChangedEventArgs<Item*>* e) { events->Add(e); }));
+    return items;
+}
+
 class BindableListTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -162,16 +175,9 @@ TEST_F(BindableListTest, RemoveAllWhereGivesTheListAsItWasApartFromTheListNow) {
     EXPECT_EQ(Text(same), "1,3");
 
     // Items that clone themselves: the old list holds clones, as every other change gives them.
-    auto* items = managed::New<BindableList<Item*>>(true);
-    for (int32_t n : {1, 2, 3}) {
-        auto* item = managed::New<Item>();
-        item->n = n;
-        items->Add(item);
-    }
-    Item* kept = items->get_Item(0);
     auto* seen = managed::New<managed::List<ListChangedEventArgs<Item*>*>>();
-    items->Bind(managed::NewDelegate<EventHandler<ListChangedEventArgs<Item*>>>(
-        [seen](System::Object*, ListChangedEventArgs<Item*>* e) { seen->Add(e); }));
+    auto* items = ItemsOneTwoThree(seen);
+    Item* kept = items->get_Item(0);
     items->RemoveAllWhere([](Item* item) { return item->n == 2; });
     ASSERT_EQ(seen->Count(), 1);
     managed::List<Item*>* old = (*seen)[0]->get_OldValue();
@@ -253,16 +259,9 @@ TEST_F(BindableListTest, RemoveAllAtIsTheRemovalOfThoseItemsByPredicate) {
     EXPECT_EQ(Events()->Count(), 0);
 
     // Items that clone themselves: the old list holds clones, the list keeps the items.
-    auto* items = managed::New<BindableList<Item*>>(true);
-    for (int32_t n : {1, 2, 3}) {
-        auto* item = managed::New<Item>();
-        item->n = n;
-        items->Add(item);
-    }
-    Item* kept = items->get_Item(0);
     auto* events = managed::New<managed::List<ListChangedEventArgs<Item*>*>>();
-    items->Bind(managed::NewDelegate<EventHandler<ListChangedEventArgs<Item*>>>(
-        [events](System::Object*, ListChangedEventArgs<Item*>* e) { events->Add(e); }));
+    auto* items = ItemsOneTwoThree(events);
+    Item* kept = items->get_Item(0);
     const int32_t second = 1;
     items->RemoveAllAt(&second, 1);
     ASSERT_EQ(events->Count(), 1);

@@ -55,6 +55,15 @@ MasterTable Elements(std::vector<std::vector<Cell>> rows) {
     return table;
 }
 
+// The five elements' rows the element tests read.
+MasterTable TheElementRows() {
+    return Elements({{"1", "150", "80", "130", "90"},
+                     {"2", "150", "80", "130", "90"},
+                     {"4", "160", "70", "135", "95"},
+                     {"5", "150", "80", "130", "90"},
+                     {"3", "120", "60", "110", "75"}});
+}
+
 class AttackTest : public MasterDataTest {
   protected:
     void TearDown() override {
@@ -208,11 +217,7 @@ TEST_F(AttackTest, ElementMultipliersComeFromTheStrongerSidesRow) {
     EXPECT_EQ(M::GetCriticalMagnification(E::Hp, E::Def, 1.2f), 1.0f);
     EXPECT_EQ(M::GetMCharacterElement(E::Hp), nullptr);
 
-    WriteMasterDatabase({Elements({{"1", "150", "80", "130", "90"},
-                                   {"2", "150", "80", "130", "90"},
-                                   {"4", "160", "70", "135", "95"},
-                                   {"5", "150", "80", "130", "90"},
-                                   {"3", "120", "60", "110", "75"}})});
+    WriteMasterDatabase({TheElementRows()});
     M::CacheMaster();
     ASSERT_NE(M::GetMCharacterElement(E::Atk), nullptr);
     struct Case {
@@ -242,11 +247,7 @@ TEST_F(AttackTest, ElementMultipliersComeFromTheStrongerSidesRow) {
 TEST_F(AttackTest, EnemyDamageTakesTheElementRateItsCriticalDrawChose) {
     using Vantor::Games::QuestBattle::UI::CharacterStatus;
     using Vantor::Games::QuestBattle::Utils::GameCalculation;
-    WriteMasterDatabase({Elements({{"1", "150", "80", "130", "90"},
-                                   {"2", "150", "80", "130", "90"},
-                                   {"4", "160", "70", "135", "95"},
-                                   {"5", "150", "80", "130", "90"},
-                                   {"3", "120", "60", "110", "75"}})});
+    WriteMasterDatabase({TheElementRows()});
     M::CacheMaster();
     float critical = 0;
     int draws = 0;
