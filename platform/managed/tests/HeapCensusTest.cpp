@@ -103,6 +103,15 @@ TEST_F(HeapCensus, AnObjectOnlyAnIdleThreadsStackNamesIsHeldByThatThread) {
     EXPECT_NE(census.find(" stack of census idle -> System.Int16[] e.g. length 4321\n"), std::string::npos) << census;
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CENSUS_UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef CENSUS_UNDER_ADDRESS_SANITIZER
+#define CENSUS_UNDER_ADDRESS_SANITIZER 0
+#endif
+
 #if defined(__x86_64__)
 namespace {
 // Makes the array and leaves its address in xmm15 (a vector register the thread's wait does not write); the caller then
@@ -145,8 +154,15 @@ TEST_F(HeapCensus, AnObjectOnlyAWaitingThreadsRegisterNamesIsHeldBelowItsStackPo
         wake.notify_all();
     }
     waiting.join();
+#if defined(__SANITIZE_ADDRESS__) || CENSUS_UNDER_ADDRESS_SANITIZER
+    // The sanitizer's build leaves other copies of the address where the census's earlier roots reach them (another
+    // thread's stack named it first in some runs): the array is still reached, never counted untraced.
+    EXPECT_NE(census.find("holders of System.UInt32[]: 1 chains\n"), std::string::npos) << census;
+    EXPECT_EQ(census.find(" untraced -> System.UInt32[]"), std::string::npos) << census;
+#else
     EXPECT_NE(census.find(" stack of census regs, below its stack pointer -> System.UInt32[] e.g. length 2468\n"),
               std::string::npos)
         << census;
+#endif
 }
 #endif
