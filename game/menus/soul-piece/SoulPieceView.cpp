@@ -317,6 +317,7 @@ void SoulPieceView::ShowPopup(MSoulPiece* piece) {
     SceneManager* manager = SceneManager::get_Instance();
     SoulPieceView* self = this;
     if (piece == specialSoulPiece.Get()) {
+        filledOrbParameters = true;
         Model::SceneParameter* bag = manager->GetParameter(Scenes::SoulTreeOrbSelectPopup);
         bag->Set("character", viewModel->get_Character()->get_Value());
         bag->Set("expmax_tex", viewModel->get_ExpMaxTexture()->get_Value());
@@ -334,6 +335,7 @@ void SoulPieceView::ShowPopup(MSoulPiece* piece) {
         }
     }
     if (view == nullptr) return;
+    filledStatusUpParameters = true;
     Model::SceneParameter* bag = manager->GetParameter(Scenes::SoulTreeStatusUpPopup);
     Model::SoulPieceTree* tree = viewModel->get_SoulPieceTree()->get_Value();
     bag->Set("character", viewModel->get_Character()->get_Value());
@@ -346,6 +348,17 @@ void SoulPieceView::ShowPopup(MSoulPiece* piece) {
              }));
     manager->StoreParameter(Scenes::SoulTreeStatusUpPopup, bag);
     manager->NextScene(Scenes::SoulTreeStatusUpPopup, nullptr, nullptr, true);
+}
+
+void SoulPieceView::OnDestroy() {
+    SceneManager* manager = SceneManager::get_Instance();
+    if (filledStatusUpParameters) {
+        Model::SceneParameter* statusUp = manager->GetParameter(Scenes::SoulTreeStatusUpPopup);
+        statusUp->Remove(MORVA_LITERAL("nodeView"));
+        statusUp->Remove(MORVA_LITERAL("unlocked"));
+        statusUp->Remove(MORVA_LITERAL("callback"));
+    }
+    if (filledOrbParameters) manager->GetParameter(Scenes::SoulTreeOrbSelectPopup)->Remove(MORVA_LITERAL("callback"));
 }
 
 void SoulPieceView::OnExpResult(CharacterModel* character) {
@@ -718,6 +731,7 @@ MORVA_BIND(Vantor::Menus::SoulPiece::SoulPieceView) {
     MORVA_FIELD(playingFinishEffect, managed::FieldAttr::Private);
     MORVA_METHOD(Start);
     MORVA_METHOD(Initialize).Params("viewModel, command");
+    MORVA_METHOD(OnDestroy);
     MORVA_METHOD(OnClickGoToItem);
     MORVA_METHOD(SoulPieceNodeClicked).Params("piece");
     MORVA_METHOD(StartEffect).Params("piece");

@@ -109,6 +109,11 @@ class SoulPieceView : public MorvaEngine::MonoBehaviour {
 
     void Start();
     void Initialize(SoulPieceViewModel* viewModel, SoulPieceCommand* command);
+    // The board is gone: the popups' scene parameters it filled let go of what names the board itself (its node view,
+    // its view model's list of bought rows, its result handlers), which they kept, parameter by parameter, across
+    // every later screen with the whole board behind them. Their plain data stays; the board writes every entry
+    // again before it opens either popup.
+    void OnDestroy();
     void OnClickGoToItem();
     void SoulPieceNodeClicked(Piece* piece);
     void StartEffect(Piece* piece);
@@ -157,6 +162,8 @@ class SoulPieceView : public MorvaEngine::MonoBehaviour {
     managed::Ptr<PieceArray> updatedPieces;
     managed::Ptr<Model::CharacterModel> expUpdatedCharacter;
     bool bornedCharacter = false;
+    bool filledStatusUpParameters = false;
+    bool filledOrbParameters = false;
     bool effectPlaying = false;
     bool playingFinishEffect = false;
     bool roadFinishedOnce = false;

@@ -30,7 +30,9 @@
 #include "game/model/tests/ModelTestWorld.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Delegate.h"
+#include "platform/managed/GCHandle.h"
 #include "platform/managed/List.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
@@ -388,8 +390,60 @@ class SoulBoardViewTest : public SoulBoardTest {
         return t;
     }
 
+    // A board as its screen wires it, over a view model and command of its own, with both popups' parameters filled
+    // by a tap each, then gone with its level; weak handles to the board, the tapped node view and the view model
+    // (made out of the test's frame, so no stale slot of it keeps them).
+    [[gnu::noinline]] void OpenTapAndLeave(std::vector<uint32_t>& weak) {
+        SoulPieceView* view = MakeView(4);
+        view->Start();
+        auto* model = managed::New<SoulPieceViewModel>();
+        auto* board = managed::New<SoulPieceCommand>(model, character_.Get());
+        view->Initialize(model, board);
+        Server().Answer("soul_piece/index", gameapitest::SignedBody(IndexAnswer({})));
+        bool done = false;
+        board->UpdateCharacter(managed::NewDelegate<System::Action>([&done] { done = true; }));
+        Pump([&] { return done; });
+        SoulPieceNode* node = nullptr;
+        for (SoulPieceNode* n : *view->CollectNodes())
+            if (n->get_NodeId() == 1) node = n;
+        ASSERT_NE(node, nullptr);
+        node->NodeClicked();
+        view->specialNode->NodeClicked();
+        weak = {managed::NewWeakGCHandle(view), managed::NewWeakGCHandle(node), managed::NewWeakGCHandle(model)};
+        MorvaEngine::Object::DestroyImmediate(root_.Get());
+        root_.Reset(nullptr);
+    }
+
     SoulPieceView* view_ = nullptr;
 };
+
+// Each popup's scene parameter lives on, but a board that has gone no longer hangs on it through its node view, its
+// view model's list or its result handlers; the rows and the character stay, and the next board's tap fills the
+// parameter again and takes the popup's answer.
+TEST_F(SoulBoardViewTest, ALeftBoardIsCollectedWhileItsPopupsParametersKeepTheirData) {
+    std::vector<uint32_t> weak;
+    OpenTapAndLeave(weak);
+    ASSERT_EQ(weak.size(), 3u);
+    managed::ClearStackBelowCaller();
+    managed::Collect();
+    for (uint32_t handle : weak) EXPECT_EQ(managed::GetGCHandleTarget(handle), nullptr);
+    for (uint32_t handle : weak) managed::FreeGCHandle(handle);
+    Vantor::Model::SceneParameter* statusUp = SceneManager::get_Instance()->GetParameter(Scenes::SoulTreeStatusUpPopup);
+    EXPECT_NE(statusUp->Get<CharacterModel*>("character", nullptr), nullptr);
+    ASSERT_NE(statusUp->Get<MSoulPiece*>("node", nullptr), nullptr);
+    EXPECT_EQ(statusUp->Get<MSoulPiece*>("node", nullptr)->get_NodeId(), 1);
+    EXPECT_NE(statusUp->Get<System::Object*>("master", nullptr), nullptr);
+    for (const char* key : {"nodeView", "unlocked", "callback"}) EXPECT_FALSE(statusUp->Contains(S(key))) << key;
+    Vantor::Model::SceneParameter* orbs = SceneManager::get_Instance()->GetParameter(Scenes::SoulTreeOrbSelectPopup);
+    EXPECT_NE(orbs->Get<CharacterModel*>("character", nullptr), nullptr);
+    EXPECT_FALSE(orbs->Contains(S("callback")));
+
+    Open(4, {});
+    Buy(4, "coin", {10}, UpdateAnswer(CharacterJson(7, kCharacter, 25, 40), 7, {Row(10, 4, 1, "crt_rate", 3, 1)}));
+    SecondsUntilFinished();
+    EXPECT_TRUE(view_->updatedSoulLinkPanel->get_activeSelf());
+    EXPECT_EQ(U(view_->updatedSoulLinkValueLabel->get_text()), "+3%");
+}
 
 TEST_F(SoulBoardViewTest, TheTutorialPlaysOnTheFirstVisitOnly) {
     System::String* key = S(SoulPieceView::TutorialPreference);
