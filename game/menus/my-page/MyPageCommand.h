@@ -144,6 +144,9 @@ class NotificationState : public System::Object {
     int32_t get_NormalLoginDay() const { return normalLoginDay; }
     int32_t get_BeginnerLoginDay() const { return beginnerLoginDay; }
     int32_t get_PlayerPresentCount() const { return playerPresentCount; }
+    // The page is gone: the sequence lets go of it. The web view's close callback keeps the sequence for every later
+    // page it opens, and through the page it held the whole old home page (its views, models and sprites).
+    void ForgetPage() { myPage = nullptr; }
 
   private:
     void OnNewsRequest();

@@ -287,7 +287,10 @@ void MyPageScene::ReleaseVoiceBanksAhead() {
     Vantor::Common::SoundManager::get_Instance()->CancelBanksAheadNotLoaded(banks);
 }
 
-void MyPageScene::OnDestroy() { ReleaseVoiceBanksAhead(); }
+void MyPageScene::OnDestroy() {
+    ReleaseVoiceBanksAhead();
+    if (notificationState) notificationState->ForgetPage();
+}
 
 void MyPageScene::InstantiateCharacter(Model::CharacterModel* character, int32_t index) {
     GameObject* model =

@@ -30,7 +30,9 @@
 #include "game/model/PlayerModel.h"
 #include "game/model/TeamModel.h"
 #include "game/model/TimeBuffItemModel.h"
+#include "platform/managed/GCHandle.h"
 #include "platform/managed/List.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/object/GameObject.h"
@@ -322,6 +324,35 @@ TEST_F(MyPageTest, NewsThatMovesAwayEndsWithoutTheBonusRequest) {
     RunToEnd(state);
     EXPECT_EQ(Server().RequestCount("login_bonus/receive"), 0u);
     EXPECT_FALSE(Blocked(scene));
+    TakeLoggerLines();
+}
+
+// A home page that showed the news, then went with its level: a weak handle to the page and to its view model
+// (made out of the test's frame, so no stale slot of it keeps them), and its sequence, which the web view's close
+// callback keeps.
+[[gnu::noinline]] NotificationState* ShowNewsAndLeave(MyPageScene* scene, std::vector<uint32_t>& weak) {
+    NotificationState* state = scene->get_Notification();
+    state->UpdateProcess();
+    weak.push_back(managed::NewWeakGCHandle(scene));
+    weak.push_back(managed::NewWeakGCHandle(scene->get_ViewModel()));
+    MorvaEngine::Object::DestroyImmediate(scene->get_gameObject());
+    return state;
+}
+
+// The web view's close callback stays in force for every later page, and with it the sequence that set it; the
+// sequence no longer holds the page it served once the page is gone, and a later close still steps it.
+TEST_F(MyPageTest, TheNewsCloseCallbackKeepsTheSequenceButNotTheLeftPage) {
+    SceneManager::get_Instance()->set_PreviousScene(Scenes::Title);
+    std::vector<uint32_t> weak;
+    NotificationState* state = ShowNewsAndLeave(Scene(), weak);
+    auto* popup = Vantor::Common::WebViewPopup::get_Instance();
+    ASSERT_NE(popup->CloseCallback, nullptr);
+    managed::ClearStackBelowCaller();
+    managed::Collect();
+    for (uint32_t handle : weak) EXPECT_EQ(managed::GetGCHandleTarget(handle), nullptr);
+    for (uint32_t handle : weak) managed::FreeGCHandle(handle);
+    popup->CloseCallback->Invoke(false);
+    EXPECT_EQ(state->get_State(), State::LoginBonusRequest);
     TakeLoggerLines();
 }
 
