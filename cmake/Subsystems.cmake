@@ -695,6 +695,11 @@ vantor_tests(VantorStartupTests LABELS game DIRS game/startup LINKS morva_sample
 # gate of a level started alone against a loopback server.
 vantor_tests(VantorSampleScriptsTests LABELS game DIRS tools/sample-behaviours
   LINKS morva_sample_scripts morva_loopback_http morva_sample_server morva_sample_masterdb)
+# The theaters' finger plays its theaters on the theater suites' stage.
+if(TARGET VantorSampleScriptsTests)
+  target_sources(VantorSampleScriptsTests PRIVATE game/masterdata/tests/MasterDataWorld.cpp
+    game/menus/character-theater/tests/TheaterStage.cpp game/menus/character-theater/tests/TheaterTestWorld.cpp)
+endif()
 # The plain request's suite plays the game server with loopback servers and checks the sample server agrees.
 vantor_tests(VantorCommonTests LABELS subsystem10 DIRS game/common
   LINKS morva_engine_frames morva_loopback_http morva_sample_server morva_sample_masterdb morva_game_api_support)

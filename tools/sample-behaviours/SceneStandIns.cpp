@@ -15,6 +15,7 @@
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
+#include "platform/managed/WeakReference.h"
 #include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
@@ -68,8 +69,8 @@ void TheaterTapper::Update() {
     using Vantor::Menus::CharacterTheater::CharacterTheaterController;
     CharacterTheaterController* player = CharacterTheaterController::get_Playing();
     if (player == nullptr) return;
-    if (watched_ != player) {
-        watched_ = player;
+    if (watched_ == nullptr || watched_->get_Target() != player) {
+        watched_ = managed::New<System::WeakReference>(player);
         System::Action* before = player->OnFinished;
         player->OnFinished = managed::NewDelegate<System::Action>([before] {
             MorvaEngine::Debug::Log(MORVA_LITERAL("Theater: finished"));

@@ -12,8 +12,8 @@
 #include "platform/managed/Ref.h"
 #include "scripting-api/behaviours/Behaviour.h"
 
-namespace Vantor::Menus::CharacterTheater {
-class CharacterTheaterController;
+namespace System {
+class WeakReference;
 }
 
 namespace Sample {
@@ -37,7 +37,10 @@ class TheaterTapper : public MorvaEngine::MonoBehaviour {
 
   private:
     int32_t waited_ = 0;
-    managed::Ref<Vantor::Menus::CharacterTheater::CharacterTheaterController> watched_;  // the play it listens to
+    // The player whose end it listens to, followed weakly: a finished theater's player goes with its screen's level
+    // or earlier, and with it the whole theater (its panels, views and resources), which a strong reference kept
+    // until the finger's own level went.
+    managed::Ptr<System::WeakReference> watched_;
 };
 
 // The stand-ins' classes, registered with the sample scripts.
