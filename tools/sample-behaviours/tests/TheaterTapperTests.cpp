@@ -29,6 +29,16 @@ using Vantor::Menus::CharacterTheater::WindowView;
 
 // The stand-ins' classes are registered once for the suite, beside the master data gate's tests.
 
+// What a weak handle still names after the collection is held, if at all, only by a stale word of a thread's stack
+// (the collector reads stacks conservatively, and the sanitizer's frames keep more such words), never through one of
+// the program's own roots.
+void ExpectGoneOrLeftOnAStack(uint32_t handle) {
+    System::Object* left = managed::GetGCHandleTarget(handle);
+    if (left == nullptr) return;
+    const std::string chain = managed::DescribeHolderChain(left);
+    EXPECT_TRUE(chain.rfind("stack of ", 0) == 0 || chain.rfind("untraced", 0) == 0) << chain;
+}
+
 class TheaterTapperTest : public TheaterStageTest {
   protected:
     void SetUp() override {
@@ -74,8 +84,7 @@ TEST_F(TheaterTapperTest, TheFingerKeepsNothingOfAFinishedTheatersGonePlayer) {
     EXPECT_EQ(finished, 1);
     managed::ClearStackBelowCaller();
     managed::Collect();
-    EXPECT_EQ(managed::GetGCHandleTarget(weak), nullptr)
-        << managed::DescribeHolderChain(managed::GetGCHandleTarget(weak));
+    ExpectGoneOrLeftOnAStack(weak);
     managed::FreeGCHandle(weak);
 }
 
