@@ -573,29 +573,49 @@ Vector3f Morva::Camera::ViewportToScreenPoint(const Vector3f& point) const {
 }
 
 namespace {
-// Unprojects a screen point at clip depth 0.95 and places it at the given distance along the view; `rect` is the
-// camera's rounded pixel rectangle, which a caller converting from the viewport has already read.
-bool CameraUnprojectIn(const Morva::Camera& camera, const Rectf& rect, const Vector3f& point, Vector3f& out) {
+// What an unprojection reads of the camera: the same for every point converted while nothing changes, so a
+// conversion of several points reads it once. `rect` is the camera's rounded pixel rectangle.
+struct CameraUnprojection {
+    Rectf rect;
+    const Matrix4x4f* inverse;
+    Vector3f position;
+    Vector3f direction;
+    bool orthographic;
+};
+
+CameraUnprojection CameraUnprojectionIn(const Morva::Camera& camera, const Rectf& rect) {
+    const Matrix4x4f& inverse = camera.GetClipToWorldMatrix();
+    const bool orthographic = inverse.Get(3, 0) == 0.0f && inverse.Get(3, 1) == 0.0f && inverse.Get(3, 2) == 0.0f &&
+                              inverse.Get(3, 3) == 1.0f;
+    return CameraUnprojection{rect, &inverse, camera.GetPosition(), NormalizeSafe(CameraViewDirection(camera)),
+                              orthographic};
+}
+
+// Unprojects a screen point at clip depth 0.95 and places it at the given distance along the view.
+bool CameraUnprojectWith(const CameraUnprojection& u, const Vector3f& point, Vector3f& out) {
+    const Rectf& rect = u.rect;
     const float ndcX = (point.x - rect.x) * 2.0f / rect.width - 1.0f;
     const float ndcY = (point.y - rect.y) * 2.0f / rect.height - 1.0f;
-    const Matrix4x4f& inverse = camera.GetClipToWorldMatrix();
+    const Matrix4x4f& inverse = *u.inverse;
     const float in[4] = {ndcX, ndcY, 0.95f, 1.0f};
     float v[4];
     for (int r = 0; r < 4; ++r)
         v[r] = inverse.Get(r, 0) * in[0] + inverse.Get(r, 1) * in[1] + inverse.Get(r, 2) * in[2] + inverse.Get(r, 3);
     if (std::fabs(v[3]) <= 1e-7f) return false;
     const Vector3f unprojected(v[0] / v[3], v[1] / v[3], v[2] / v[3]);
-    const Vector3f position = camera.GetPosition();
-    const Vector3f direction = NormalizeSafe(CameraViewDirection(camera));
+    const Vector3f& position = u.position;
+    const Vector3f& direction = u.direction;
     const float d = Dot(direction, unprojected - position);
     if (std::fabs(d) < 1e-6f) return false;
-    const bool orthographic = inverse.Get(3, 0) == 0.0f && inverse.Get(3, 1) == 0.0f && inverse.Get(3, 2) == 0.0f &&
-                              inverse.Get(3, 3) == 1.0f;
-    if (orthographic)
+    if (u.orthographic)
         out = unprojected + direction * (point.z - d);
     else
         out = position + (unprojected - position) * (point.z / d);
     return true;
+}
+
+bool CameraUnprojectIn(const Morva::Camera& camera, const Rectf& rect, const Vector3f& point, Vector3f& out) {
+    return CameraUnprojectWith(CameraUnprojectionIn(camera, rect), point, out);
 }
 
 bool CameraUnproject(const Morva::Camera& camera, const Vector3f& point, Vector3f& out) {
@@ -642,6 +662,17 @@ Vector3f Morva::Camera::ViewportToWorldPoint(const Vector3f& point) const {
     const Rectf rect = CameraRoundedPixelRect(*this);
     Vector3f out;
     return CameraUnprojectIn(*this, rect, ViewportToScreenIn(rect, point), out) ? out : Vector3f(0, 0, 0);
+}
+
+void Morva::Camera::ViewportToWorldPoints(const Vector3f* points, Vector3f* out, int count) const {
+    if (count <= 0) return;
+    const Rectf rect = CameraRoundedPixelRect(*this);
+    const CameraUnprojection unprojection = CameraUnprojectionIn(*this, rect);
+    for (int i = 0; i < count; ++i) {
+        Vector3f world;
+        out[i] =
+            CameraUnprojectWith(unprojection, ViewportToScreenIn(rect, points[i]), world) ? world : Vector3f(0, 0, 0);
+    }
 }
 
 Morva::Ray Morva::Camera::ScreenPointToRay(const Vector3f& point) const {

@@ -222,6 +222,9 @@ class Camera : public Behaviour {
     Vector3f ViewportToScreenPoint(const Vector3f& point) const;
     Vector3f ScreenToWorldPoint(const Vector3f& point) const;
     Vector3f ViewportToWorldPoint(const Vector3f& point) const;
+    // ViewportToWorldPoint of `count` points, each answer the one call would give: what the conversion reads of
+    // the camera (its pixel rectangle, inverse, position and view) is read once for them all.
+    void ViewportToWorldPoints(const Vector3f* points, Vector3f* out, int count) const;
     Ray ScreenPointToRay(const Vector3f& point) const;
     Ray ViewportPointToRay(const Vector3f& point) const;
     float GetFarPlaneWorldWidth() const;

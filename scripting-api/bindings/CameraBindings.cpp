@@ -14,6 +14,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "scripting-api/bindings/CameraNativeReads.h"
 #include "scripting-api/bindings/EngineObjectDereference.h"
 #include "scripting-api/bindings/ICallString.h"
 #include "scripting-api/bindings/InternalCallFrame.h"
@@ -186,6 +187,19 @@ MCamera* GameObject_get_camera(MorvaEngine::GameObject* self) {
 }
 
 }  // namespace
+
+void CameraViewportToWorldPoints(MCamera* camera, const MorvaEngine::Vector3* points, MorvaEngine::Vector3* out,
+                                 int32_t count) {
+    const Morva::Camera& self = CameraSelf(camera);
+    constexpr int32_t kChunk = 8;
+    Vector3f in[kChunk], world[kChunk];
+    for (int32_t start = 0; start < count; start += kChunk) {
+        const int32_t n = count - start < kChunk ? count - start : kChunk;
+        for (int32_t i = 0; i < n; ++i) in[i] = CameraVec(&points[start + i]);
+        self.ViewportToWorldPoints(in, world, n);
+        for (int32_t i = 0; i < n; ++i) out[start + i] = CameraManagedVec(world[i]);
+    }
+}
 
 void RegisterCameraBindings() {
 #define MORVA_REGISTER_CAMERA_ICALL(id, sig, kind, type) RegisterICall<ICall::id>(&id);

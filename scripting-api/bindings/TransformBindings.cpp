@@ -17,6 +17,7 @@
 #include "scripting-api/bindings/SceneObjectBindings.h"
 #include "scripting-api/bindings/ScriptingBindings.h"
 #include "scripting-api/bindings/ScriptingObjectDereference.h"
+#include "scripting-api/bindings/TransformNativeReads.h"
 #include "scripting-api/object/Transform.h"
 
 namespace MorvaEngine {
@@ -178,6 +179,18 @@ int32_t Transform_get_hasChanged(MorvaEngine::Transform* self) { return Self(sel
 void Transform_set_hasChanged(MorvaEngine::Transform* self, int32_t value) { Self(self).SetHasChanged(value != 0); }
 
 }  // namespace
+
+void TransformInverseTransformPoints(MorvaEngine::Transform* transform, Vector3* points, int32_t count) {
+    const Morva::Transform& self = Self(transform);
+    constexpr int32_t kChunk = 8;
+    Vector3f local[kChunk];
+    for (int32_t start = 0; start < count; start += kChunk) {
+        const int32_t n = count - start < kChunk ? count - start : kChunk;
+        for (int32_t i = 0; i < n; ++i) local[i] = TransformIn(&points[start + i]);
+        self.InverseTransformPoints(local, n);
+        for (int32_t i = 0; i < n; ++i) TransformOut(local[i], &points[start + i]);
+    }
+}
 
 void RegisterTransformBindings() {
     RegisterICall<ICall::Transform_INTERNAL_get_position>(&Transform_get_position);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -428,6 +429,54 @@ TEST_F(CameraTest, ViewportPointsAndRaysAreTheScreensAnswersForTheirPixels) {
                 EXPECT_EQ(fromViewport.direction, fromScreen.direction);
             }
         }
+    }
+}
+
+// Viewport points converted together are each point's own answer bit for bit, for either projection, on any part
+// of the window, and under a projection that cannot be inverted (every answer the origin then).
+TEST_F(CameraTest, ViewportPointsConvertedTogetherAreEachPointsOwnAnswer) {
+    Morva::Camera& camera = NewCamera("together");
+    Morva::Transform* transform = camera.GetGameObjectPtr()->GetTransform();
+    transform->SetPosition(Vector3f(4, -1, 7.5f));
+    transform->SetRotation(AxisAngleToQuaternion(Normalize(Vector3f(-2, 1, 0.5f)), 1.3f));
+    const Vector3f points[] = {Vector3f(0, 0.5f, 500.05f),  Vector3f(0.5f, 1, 500.05f), Vector3f(1, 0.5f, 500.05f),
+                               Vector3f(0.5f, 0, 500.05f),  Vector3f(-0.0f, 0, 0),      Vector3f(0.33f, 0.71f, -3),
+                               Vector3f(1.4f, -0.2f, 1e6f), Vector3f(0.5f, 0.5f, 0.3f), Vector3f(0.9f, 0.1f, 2),
+                               Vector3f(0.2f, 0.6f, 40)};
+    constexpr int kCount = sizeof points / sizeof points[0];
+    Matrix4x4f flat;
+    flat.SetZero();
+    const struct {
+        const char* what;
+        bool orthographic;
+        Rectf viewport;
+        bool singular;
+    } cases[] = {
+        {"perspective", false, Rectf(0, 0, 1, 1), false},
+        {"perspective, part of the window", false, Rectf(0.25f, 0.1f, 0.5f, 0.7f), false},
+        {"orthographic, past the window's edge", true, Rectf(-0.2f, 0.5f, 0.9f, 0.8f), false},
+        {"no inverse", false, Rectf(0, 0, 1, 1), true},
+    };
+    for (const auto& c : cases) {
+        camera.SetOrthographic(c.orthographic);
+        camera.SetNormalizedViewportRect(c.viewport);
+        if (c.singular) camera.SetProjectionMatrix(flat);
+        Vector3f together[kCount];
+        camera.ViewportToWorldPoints(points, together, kCount);
+        for (int i = 0; i < kCount; ++i) {
+            const Vector3f alone = camera.ViewportToWorldPoint(points[i]);
+            EXPECT_EQ(std::memcmp(&together[i], &alone, sizeof alone), 0)
+                << c.what << ", point " << i << ": " << together[i].x << " " << together[i].y << " " << together[i].z
+                << " against " << alone.x << " " << alone.y << " " << alone.z;
+            if (c.singular) {
+                EXPECT_EQ(alone, Vector3f(0, 0, 0)) << c.what << ", point " << i;
+            }
+        }
+        // In place, as the UI library converts a view's sides.
+        Vector3f inPlace[kCount];
+        std::copy(points, points + kCount, inPlace);
+        camera.ViewportToWorldPoints(inPlace, inPlace, kCount);
+        EXPECT_EQ(std::memcmp(inPlace, together, sizeof inPlace), 0) << c.what << ": converted in place";
     }
 }
 

@@ -328,6 +328,18 @@ Vector3f Morva::Transform::InverseTransformPoint(const Vector3f& point) const {
     return v;
 }
 
+void Morva::Transform::InverseTransformPoints(Vector3f* points, int count) const {
+    if (const Morva::Transform* parent = GetParent()) parent->InverseTransformPoints(points, count);
+    const Quaternionf inverse = Conjugate(m_LocalRotation);
+    for (int i = 0; i < count; ++i) {
+        Vector3f v = RotateVectorByQuat(inverse, points[i] - m_LocalPosition);
+        if (m_InternalTransformType != 0)
+            v = Vector3f(v.x * InverseScaleComponent(m_LocalScale.x), v.y * InverseScaleComponent(m_LocalScale.y),
+                         v.z * InverseScaleComponent(m_LocalScale.z));
+        points[i] = v;
+    }
+}
+
 Vector3f Morva::Transform::InverseTransformDirection(const Vector3f& direction) const {
     return RotateVectorByQuat(Conjugate(GetRotation()), direction);
 }

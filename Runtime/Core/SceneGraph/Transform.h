@@ -81,6 +81,8 @@ class Transform : public Morva::Component {
     Vector3f TransformPoint(const Vector3f& point) const;
     Vector3f TransformDirection(const Vector3f& direction) const;
     Vector3f InverseTransformPoint(const Vector3f& point) const;
+    // InverseTransformPoint of `count` points in place, each answer the one call would give, in one walk up.
+    void InverseTransformPoints(Vector3f* points, int count) const;
     Vector3f InverseTransformDirection(const Vector3f& direction) const;
     Vector3f InverseTransformVector(const Vector3f& vector) const;
 

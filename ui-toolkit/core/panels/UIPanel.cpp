@@ -9,6 +9,7 @@
 #include "scripting-api/application/Application.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
+#include "scripting-api/bindings/TransformNativeReads.h"
 #include "scripting-api/math/Mathf.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
@@ -270,8 +271,7 @@ managed::Array<MorvaEngine::Vector3>* UIPanel::GetSides(Transform* relativeTo) {
         c[1] = wt->TransformPoint(Vector3{hx, y1, 0.0f});
         c[2] = wt->TransformPoint(Vector3{x1, hy, 0.0f});
         c[3] = wt->TransformPoint(Vector3{hx, y0, 0.0f});
-        if (managed::IsAlive(relativeTo))
-            for (int32_t i = 0; i < 4; ++i) c[i] = relativeTo->InverseTransformPoint(c[i]);
+        if (managed::IsAlive(relativeTo)) MorvaEngine::TransformInverseTransformPoints(relativeTo, c, 4);
         return corners;
     }
     Camera* cam = get_anchorCamera();
@@ -279,8 +279,7 @@ managed::Array<MorvaEngine::Vector3>* UIPanel::GetSides(Transform* relativeTo) {
         managed::Array<Vector3>* sides = LiroTools::GetSides(cam, get_cameraRayDistance());
         Vector3 off = get_cachedTransform()->get_position();
         for (int32_t i = 0; i < 4; ++i) sides->Get()[i] = sides->Get()[i] + off;
-        if (managed::IsAlive(relativeTo))
-            for (int32_t i = 0; i < 4; ++i) sides->Get()[i] = relativeTo->InverseTransformPoint(sides->Get()[i]);
+        if (managed::IsAlive(relativeTo)) MorvaEngine::TransformInverseTransformPoints(relativeTo, sides->Get(), 4);
         return sides;
     }
     return UIRect::GetSides(relativeTo);

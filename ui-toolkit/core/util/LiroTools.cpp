@@ -23,6 +23,8 @@
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/assets/Assets.h"
 #include "scripting-api/audio/Audio.h"
+#include "scripting-api/bindings/CameraNativeReads.h"
+#include "scripting-api/bindings/TransformNativeReads.h"
 #include "scripting-api/gui/GUIStyle.h"
 #include "scripting-api/gui/TextEditor.h"
 #include "scripting-api/math/Mathf.h"
@@ -122,11 +124,12 @@ void ViewPoints(MorvaEngine::Camera* cam, float depth, MorvaEngine::Transform* r
         for (int32_t i = 0; i < 4; ++i)
             out->Get()[i] = rot * TVec3{ortho[i][0] * aspect * os, ortho[i][1] * os, depth} + pos;
     } else {
-        for (int32_t i = 0; i < 4; ++i)
-            out->Get()[i] = cam->ViewportToWorldPoint(TVec3{viewport[i][0], viewport[i][1], depth});
+        // The four points in one conversion: the camera's rectangle, inverse, position and view read once.
+        TVec3 points[4];
+        for (int32_t i = 0; i < 4; ++i) points[i] = TVec3{viewport[i][0], viewport[i][1], depth};
+        MorvaEngine::CameraViewportToWorldPoints(cam, points, out->Get(), 4);
     }
-    if (managed::IsAlive(relativeTo))
-        for (int32_t i = 0; i < 4; ++i) out->Get()[i] = relativeTo->InverseTransformPoint(out->Get()[i]);
+    if (managed::IsAlive(relativeTo)) MorvaEngine::TransformInverseTransformPoints(relativeTo, out->Get(), 4);
 }
 
 const float kSideOrtho[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};

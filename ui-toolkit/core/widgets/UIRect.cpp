@@ -5,6 +5,7 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/StaticRoot.h"
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/bindings/TransformNativeReads.h"
 #include "scripting-api/math/Mathf.h"
 #include "scripting-api/math/Shapes.h"
 #include "scripting-api/object/GameObject.h"
@@ -155,8 +156,7 @@ managed::Array<MorvaEngine::Vector3>* UIRect::GetSides(Transform* relativeTo) {
     managed::Array<Vector3>* sides = SharedSides();
     Vector3 pos = get_cachedTransform()->get_position();
     for (int32_t i = 0; i < 4; ++i) sides->Get()[i] = pos;
-    if (managed::IsAlive(relativeTo))
-        for (int32_t i = 0; i < 4; ++i) sides->Get()[i] = relativeTo->InverseTransformPoint(sides->Get()[i]);
+    if (managed::IsAlive(relativeTo)) MorvaEngine::TransformInverseTransformPoints(relativeTo, sides->Get(), 4);
     return sides;
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -399,6 +400,51 @@ TEST_F(TransformTest, WorldTypesAndInverseScale) {
     EXPECT_EQ(local.x, 0.0f);
     EXPECT_TRUE(std::isfinite(local.y));
     EXPECT_EQ(tb->InverseTransformVector(Vector3f(3, 0, 0)).x, 0.0f);
+}
+
+// Points converted together into a transform's space are each point's own answer to the bit, through levels that
+// rotate, scale unevenly, mirror and flatten (a scale of nought), with signs of zero and a NaN carried through.
+TEST_F(TransformTest, PointsInverseTransformedTogetherAreEachPointsOwnAnswerToTheBit) {
+    GameObject* a = Make("A");
+    GameObject* b = Make("B", a);
+    GameObject* c = Make("C", b);
+    Morva::Transform* ta = a->GetTransform();
+    Morva::Transform* tb = b->GetTransform();
+    Morva::Transform* tc = c->GetTransform();
+    ta->SetLocalPosition(Vector3f(3.25f, -1.5f, 0.1f));
+    ta->SetLocalRotation(AxisAngleToQuaternion(Normalize(Vector3f(1, 2, 3)), 0.9f));
+    tb->SetLocalPosition(Vector3f(-0.3f, 7, 2));
+    tc->SetLocalPosition(Vector3f(0.5f, 0.25f, -4));
+    tc->SetLocalRotation(AxisAngleToQuaternion(Vector3f(0, 0, 1), -2.1f));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vector3f points[] = {Vector3f(0, 0, 0),          Vector3f(-0.0f, 0, -0.0f),    Vector3f(1, 1, 1),
+                               Vector3f(-568, 320, 12.5f), Vector3f(1e-7f, -3e5f, 0.7f), Vector3f(nan, 2, 3)};
+    const struct {
+        const char* what;
+        Vector3f scaleA, scaleB;
+    } cases[] = {
+        {"no scale", Vector3f(1, 1, 1), Vector3f(1, 1, 1)},
+        {"uniform", Vector3f(2, 2, 2), Vector3f(0.5f, 0.5f, 0.5f)},
+        {"uneven and mirrored", Vector3f(1, -3, 0.25f), Vector3f(-1, 2, 1)},
+        {"flattened", Vector3f(1, 1, 1), Vector3f(0, 2, 1)},
+    };
+    constexpr int kCount = sizeof points / sizeof points[0];
+    for (const auto& k : cases) {
+        ta->SetLocalScale(k.scaleA);
+        tb->SetLocalScale(k.scaleB);
+        for (Morva::Transform* t : {ta, tb, tc}) {
+            Vector3f together[kCount];
+            std::copy(points, points + kCount, together);
+            t->InverseTransformPoints(together, kCount);
+            for (int i = 0; i < kCount; ++i) {
+                const Vector3f alone = t->InverseTransformPoint(points[i]);
+                EXPECT_EQ(std::memcmp(&together[i], &alone, sizeof alone), 0)
+                    << k.what << ", level " << t->CountAncestors() << ", point " << i << ": " << together[i].x << " "
+                    << together[i].y << " " << together[i].z << " against " << alone.x << " " << alone.y << " "
+                    << alone.z;
+            }
+        }
+    }
 }
 
 TEST_F(TransformTest, RelativeAndActivePaths) {

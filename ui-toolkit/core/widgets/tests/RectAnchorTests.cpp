@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include "Runtime/Camera/RenderManager.h"
 #include "platform/managed/String.h"
+#include "scripting-api/math/Mathf.h"
+#include "scripting-api/math/Shapes.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
@@ -261,6 +264,100 @@ TEST_F(RectAnchorTest, EdgesOnSharedAndSeparateTargetsLandOnTheirOwnTargetsSides
         EXPECT_EQ(w->get_height(), c.height);
         MorvaEngine::Object::DestroyImmediate(w->get_gameObject());
     }
+}
+
+// A widget anchored to a panel seen through a perspective camera (the theater's off-screen slide) is placed
+// again from the camera's view every frame: after each change of the camera, the screen, the panel or the
+// anchor's own offsets its edges are where the view's sides taken one point at a time put them, never where
+// they stood before the change.
+TEST_F(RectAnchorTest, EdgesOnAPerspectiveCamerasViewFollowEveryChangeOfTheirInputs) {
+    liroTest::TestUI ui = MakeUI(1136, 640);
+    UpdateWindowRectFromScreen();
+    MorvaEngine::Camera* cam = ui.camera;
+    cam->set_orthographic(false);
+    cam->set_nearClipPlane(0.3f);
+    cam->set_farClipPlane(1000.0f);
+    cam->set_fieldOfView(60.0f);
+    MorvaEngine::Transform* ct = cam->get_transform();
+    ct->set_localPosition(Vector3{0, 0, -700});
+    MorvaEngine::GameObject* panelGo = scene.Child(ui.root, "Panel");
+    panelGo->AddComponent<UIPanel>();
+    MorvaEngine::Transform* pt = panelGo->get_transform();
+    // The slide (both edges on the view's right side, a screen and an edge's width apart) and a sheet over the
+    // whole view.
+    auto anchored = [&](const char* name, float leftRelative, int32_t left, float rightRelative, int32_t right) {
+        UIWidget* w = scene.Child(panelGo, name)->AddComponent<UIWidget>();
+        w->set_width(10);
+        w->set_height(640);
+        w->leftAnchor->Set(pt, leftRelative, static_cast<float>(left));
+        w->rightAnchor->Set(pt, rightRelative, static_cast<float>(right));
+        w->ResetAndUpdateAnchors();
+        return w;
+    };
+    UIWidget* slide = anchored("Slide", 1, -1196, 1, 0);
+    UIWidget* sheet = anchored("Sheet", 0, 0, 1, 0);
+    // The view's left and right sides in the panel's space at the panel's distance along the view, as the rect
+    // works them out, one conversion a point.
+    auto expect = [&](const std::string& what) {
+        SCOPED_TRACE(what);
+        for (int i = 0; i < 2; ++i) frames.Frame();  // the root's scale for a new screen lands in the first
+        const MorvaEngine::Plane plane =
+            MorvaEngine::Plane::FromNormalAndPoint(pt->get_rotation() * Vector3{0, 0, -1}, pt->get_position());
+        const MorvaEngine::Ray ray = MorvaEngine::Ray::Make(ct->get_position(), ct->get_rotation() * Vector3{0, 0, 1});
+        float distance = 0.0f;
+        ASSERT_TRUE(plane.Raycast(ray, distance));
+        const Vector3 left = pt->InverseTransformPoint(cam->ViewportToWorldPoint(Vector3{0, 0.5f, distance}));
+        const Vector3 right = pt->InverseTransformPoint(cam->ViewportToWorldPoint(Vector3{1, 0.5f, distance}));
+        for (UIWidget* w : {slide, sheet}) {
+            const float l = MorvaEngine::Mathf::Lerp(left.x, right.x, w->leftAnchor->relative) +
+                            static_cast<float>(w->leftAnchor->absolute);
+            const float r = MorvaEngine::Mathf::Lerp(left.x, right.x, w->rightAnchor->relative) +
+                            static_cast<float>(w->rightAnchor->absolute);
+            EXPECT_EQ(w->get_width(), MorvaEngine::Mathf::FloorToInt(r - l + 0.5f)) << (w == slide ? "slide" : "sheet");
+            EXPECT_NEAR(w->get_cachedTransform()->get_localPosition().x, (l + r) * 0.5f, 0.05f)
+                << (w == slide ? "slide" : "sheet");
+        }
+    };
+    expect("as built");
+    const float firstX = slide->get_cachedTransform()->get_localPosition().x;
+    const int32_t firstWidth = sheet->get_width();
+    ct->set_localPosition(Vector3{150, -40, -700});
+    expect("the camera moved");
+    ct->set_localPosition(Vector3{0, 0, -400});
+    expect("the camera came closer");
+    ct->set_localRotation(MorvaEngine::Quaternion::Euler(0, 8, 0));
+    expect("the camera turned");
+    ct->set_localRotation(MorvaEngine::Quaternion::Euler(0, 0, 0));
+    cam->set_fieldOfView(40.0f);
+    expect("the field of view narrowed");
+    cam->set_rect(MorvaEngine::Rect{0.25f, 0, 0.5f, 1});
+    expect("the camera draws to half the window");
+    cam->set_rect(MorvaEngine::Rect{0, 0, 1, 1});
+    SetScreen(960, 640);
+    UpdateWindowRectFromScreen();
+    expect("the screen narrowed");
+    pt->set_localPosition(Vector3{-64, 12, 30});
+    expect("the panel moved");
+    pt->set_localScale(Vector3{2, 2, 1});
+    expect("the panel grew");
+    slide->leftAnchor->absolute = -598;
+    slide->rightAnchor->absolute = 598;
+    expect("the slide half way");
+    ui.root->get_transform()->set_localPosition(Vector3{0, 0.5f, 0});
+    expect("the root moved with the camera and the panel");
+    // Everything back as built: the first place again.
+    SetScreen(1136, 640);
+    UpdateWindowRectFromScreen();
+    ui.root->get_transform()->set_localPosition(Vector3{0, 0, 0});
+    pt->set_localScale(Vector3{1, 1, 1});
+    pt->set_localPosition(Vector3{0, 0, 0});
+    cam->set_fieldOfView(60.0f);
+    ct->set_localPosition(Vector3{0, 0, -700});
+    slide->leftAnchor->absolute = -1196;
+    slide->rightAnchor->absolute = 0;
+    expect("back as built");
+    EXPECT_EQ(sheet->get_width(), firstWidth);
+    EXPECT_NEAR(slide->get_cachedTransform()->get_localPosition().x, firstX, 0.05f);
 }
 
 }  // namespace rectanchortest
