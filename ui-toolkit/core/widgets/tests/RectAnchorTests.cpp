@@ -296,6 +296,14 @@ TEST_F(RectAnchorTest, EdgesOnAPerspectiveCamerasViewFollowEveryChangeOfTheirInp
     };
     UIWidget* slide = anchored("Slide", 1, -1196, 1, 0);
     UIWidget* sheet = anchored("Sheet", 0, 0, 1, 0);
+    // A strip on the view's bottom and top alone, a band on its sides and top (its bottom free).
+    UIWidget* strip = scene.Child(panelGo, "Strip")->AddComponent<UIWidget>();
+    strip->bottomAnchor->Set(pt, 0, 20);
+    strip->topAnchor->Set(pt, 1, -20);
+    strip->ResetAndUpdateAnchors();
+    UIWidget* band = anchored("Band", 0, 10, 1, -10);
+    band->topAnchor->Set(pt, 1, -5);
+    band->ResetAndUpdateAnchors();
     // The view's left and right sides in the panel's space at the panel's distance along the view, as the rect
     // works them out, one conversion a point.
     auto expect = [&](const std::string& what) {
@@ -308,14 +316,28 @@ TEST_F(RectAnchorTest, EdgesOnAPerspectiveCamerasViewFollowEveryChangeOfTheirInp
         ASSERT_TRUE(plane.Raycast(ray, distance));
         const Vector3 left = pt->InverseTransformPoint(cam->ViewportToWorldPoint(Vector3{0, 0.5f, distance}));
         const Vector3 right = pt->InverseTransformPoint(cam->ViewportToWorldPoint(Vector3{1, 0.5f, distance}));
-        for (UIWidget* w : {slide, sheet}) {
+        const Vector3 bottom = pt->InverseTransformPoint(cam->ViewportToWorldPoint(Vector3{0.5f, 0, distance}));
+        const Vector3 top = pt->InverseTransformPoint(cam->ViewportToWorldPoint(Vector3{0.5f, 1, distance}));
+        const float b = bottom.y + static_cast<float>(strip->bottomAnchor->absolute);
+        const float t = top.y + static_cast<float>(strip->topAnchor->absolute);
+        EXPECT_EQ(strip->get_height(), MorvaEngine::Mathf::FloorToInt(t - b + 0.5f)) << "strip";
+        EXPECT_NEAR(strip->get_cachedTransform()->get_localPosition().y, (b + t) * 0.5f, 0.05f) << "strip";
+        const float bandTop = top.y + static_cast<float>(band->topAnchor->absolute);
+        EXPECT_NEAR(band->get_cachedTransform()->get_localPosition().y + 0.5f * static_cast<float>(band->get_height()),
+                    bandTop, 0.55f)
+            << "band";
+        for (UIWidget* w : {slide, sheet, band}) {
             const float l = MorvaEngine::Mathf::Lerp(left.x, right.x, w->leftAnchor->relative) +
                             static_cast<float>(w->leftAnchor->absolute);
             const float r = MorvaEngine::Mathf::Lerp(left.x, right.x, w->rightAnchor->relative) +
                             static_cast<float>(w->rightAnchor->absolute);
-            EXPECT_EQ(w->get_width(), MorvaEngine::Mathf::FloorToInt(r - l + 0.5f)) << (w == slide ? "slide" : "sheet");
+            EXPECT_EQ(w->get_width(), MorvaEngine::Mathf::FloorToInt(r - l + 0.5f)) << (w == slide   ? "slide"
+                                                                                        : w == sheet ? "sheet"
+                                                                                                     : "band");
             EXPECT_NEAR(w->get_cachedTransform()->get_localPosition().x, (l + r) * 0.5f, 0.05f)
-                << (w == slide ? "slide" : "sheet");
+                << (w == slide   ? "slide"
+                    : w == sheet ? "sheet"
+                                 : "band");
         }
     };
     expect("as built");
