@@ -7,6 +7,7 @@
 #include "scripting-api/bindings/InternalCallFrame.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/math/QuaternionRotation.h"
+#include "scripting-api/object/TransformWorldReads.h"
 
 namespace MorvaEngine {
 namespace {
@@ -29,11 +30,7 @@ bool IsRectTransform(System::Object* object) {
 }
 }  // namespace
 
-Vector3 Transform::get_position() {
-    Vector3 v;
-    ICallCell<ICall::Transform_INTERNAL_get_position>::Invoke(this, &v);
-    return v;
-}
+Vector3 Transform::get_position() { return WorldPositionOf(this); }
 void Transform::set_position(Vector3 value) { ICallCell<ICall::Transform_INTERNAL_set_position>::Invoke(this, &value); }
 Vector3 Transform::get_localPosition() {
     Vector3 v;
@@ -51,11 +48,7 @@ Vector3 Transform::get_localEulerAngles() {
 void Transform::set_localEulerAngles(Vector3 value) {
     ICallCell<ICall::Transform_INTERNAL_set_localEulerAngles>::Invoke(this, &value);
 }
-Quaternion Transform::get_rotation() {
-    Quaternion q;
-    ICallCell<ICall::Transform_INTERNAL_get_rotation>::Invoke(this, &q);
-    return q;
-}
+Quaternion Transform::get_rotation() { return WorldRotationOf(this); }
 void Transform::set_rotation(Quaternion value) {
     ICallCell<ICall::Transform_INTERNAL_set_rotation>::Invoke(this, &value);
 }
@@ -94,7 +87,7 @@ Matrix4x4 Transform::get_localToWorldMatrix() {
 Vector3 Transform::get_right() { return RotateByQuaternion(get_rotation(), Vector3{1.0f, 0.0f, 0.0f}); }
 void Transform::set_right(Vector3 value) { set_rotation(Quaternion::FromToRotation(Vector3{1.0f, 0.0f, 0.0f}, value)); }
 Vector3 Transform::get_up() { return RotateByQuaternion(get_rotation(), Vector3{0.0f, 1.0f, 0.0f}); }
-Vector3 Transform::get_forward() { return RotateByQuaternion(get_rotation(), Vector3{0.0f, 0.0f, 1.0f}); }
+Vector3 Transform::get_forward() { return WorldForwardOf(this); }
 void Transform::set_forward(Vector3 value) { set_rotation(Quaternion::LookRotation(value, Vector3{0.0f, 1.0f, 0.0f})); }
 
 void Transform::set_parent(Transform* value) {

@@ -19,6 +19,7 @@
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/object/TransformWorldReads.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 #include "scripting-api/ui/canvas/CanvasClasses.h"
 #include "testsupport/ManagedText.h"
@@ -720,6 +721,58 @@ TEST_F(SceneObjectApiTest, WorldPoseReadsGiveTheEnginesBitsForRootsChildrenAndUn
     for (System::Exception* ex :
          {managed::CatchManaged([&] { p->get_position(); }), managed::CatchManaged([&] { c->get_rotation(); })})
         EXPECT_NE(dynamic_cast<System::NullReferenceException*>(ex), nullptr);
+}
+
+// The inline world reads the hit shapes use answer the members' bits, and the forward direction is the general
+// rotation of (0, 0, 1) to the bit: signs of zero and NaN included, with poses no turn makes (a NaN, an infinity,
+// unnormalised and negative-zero rotations), on a root and on a child of a turned, scaled parent.
+TEST_F(SceneObjectApiTest, InlineWorldReadsAndTheForwardGiveTheGeneralFormsBits) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    struct Pose {
+        Vector3f position;
+        Quaternionf rotation;
+    };
+    const Pose poses[] = {
+        {Vector3f(0.0f, 0.0f, 0.0f), Quaternionf(0.0f, 0.0f, 0.0f, 1.0f)},
+        {Vector3f(-0.0f, -0.0f, -0.0f), Quaternionf(-0.0f, -0.0f, -0.0f, 1.0f)},
+        {Vector3f(1.5f, -2.0f, 3.25f), Quaternionf(0.0f, 0.70710677f, 0.0f, 0.70710677f)},
+        {Vector3f(4.0f, 0.0f, -1.0f), Quaternionf(0.0f, 1.0f, 0.0f, -0.0f)},
+        {Vector3f(0.5f, 0.25f, 0.125f), Quaternionf(-0.0f, 0.0f, -0.0f, -1.0f)},
+        {Vector3f(nan, 1.0f, -0.0f), Quaternionf(nan, 0.0f, 0.0f, 1.0f)},
+        {Vector3f(inf, -inf, 2.0f), Quaternionf(0.0f, inf, 0.0f, 1.0f)},
+        {Vector3f(1e30f, -1e-30f, 7.0f), Quaternionf(3e19f, -2e19f, 1e-20f, 0.5f)},
+        {Vector3f(2.0f, 2.0f, 2.0f), Quaternionf(0.1f, -0.2f, 0.3f, 0.9273618f)},
+    };
+    MGameObject* parent = Go("ForwardParent");
+    MTransform* p = parent->get_transform();
+    p->set_position(Vector3{0.25f, -1.0f, 2.0f});
+    p->set_rotation(Quaternion::Euler(10, 70, -20));
+    p->set_localScale(Vector3{1.25f, 0.75f, 2});
+    MTransform* root = Go("ForwardRoot")->get_transform();
+    MTransform* child = Go("ForwardChild", parent)->get_transform();
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    // The vector comes through a volatile, so this product is the general one, not one folded for (0, 0, 1).
+    volatile float ahead = 1.0f;
+    for (MTransform* t : {root, child}) {
+        auto* native = static_cast<Morva::Transform*>(GetCachedPtrFromScriptingWrapper(t));
+        for (size_t i = 0; i < sizeof poses / sizeof poses[0]; ++i) {
+            SCOPED_TRACE(std::string(t == root ? "root" : "child") + ", pose " + std::to_string(i));
+            native->SetLocalPosition(poses[i].position);
+            native->SetLocalRotation(poses[i].rotation);
+            const Vector3f position = native->GetPosition();
+            const Quaternionf rotation = native->GetRotation();
+            const Vector3 worldPosition{position.x, position.y, position.z};
+            const Quaternion worldRotation{rotation.x, rotation.y, rotation.z, rotation.w};
+            const Vector3 forward =
+                MorvaEngine::RotateByQuaternion(worldRotation, Vector3{0.0f * ahead, 0.0f * ahead, ahead});
+            EXPECT_TRUE(same(MorvaEngine::WorldPositionOf(t), worldPosition));
+            EXPECT_TRUE(same(MorvaEngine::WorldRotationOf(t), worldRotation));
+            EXPECT_TRUE(same(MorvaEngine::WorldForwardOf(t), forward));
+            EXPECT_TRUE(same(t->get_position(), worldPosition));
+            EXPECT_TRUE(same(t->get_rotation(), worldRotation));
+            EXPECT_TRUE(same(t->get_forward(), forward));
+        }
+    }
 }
 
 }  // namespace SceneObjectApiSuite

@@ -10,6 +10,7 @@
 #include "scripting-api/math/QuaternionRotation.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/object/TransformWorldReads.h"
 
 namespace Vantor::Games::Common::Character::Attack {
 namespace {
@@ -17,11 +18,17 @@ constexpr float kRadToDeg = 57.29578f;
 
 float SquaredDistance(Vector3 a, Vector3 b) { return (a - b).get_sqrMagnitude(); }
 
+using MorvaEngine::WorldPositionOf;
+
 // The target's offset from the attacker in the attacker's axes, direction only (its scale does not count). The
-// engine reads come first and the arithmetic after, so no partial result is kept on the stack across a read.
+// engine reads come first and the arithmetic after, so no partial result is kept on the stack across a read; the
+// shapes read through the members' inline forms into their own variables (a member's call of its own, and the
+// copies of its result, cost as much as a root's read).
 [[gnu::always_inline]] inline Vector3 LocalOffset(Transform* my, Vector3 targetPos) {
-    const MorvaEngine::Quaternion rotation = my->get_rotation();
-    const Vector3 position = my->get_position();
+    MorvaEngine::Quaternion rotation;
+    Vector3 position;
+    MorvaEngine::ReadWorldRotation(my, &rotation);
+    MorvaEngine::ReadWorldPosition(my, &position);
     return MorvaEngine::RotateByQuaternion(MorvaEngine::InverseOfUnitRotation(rotation), targetPos - position);
 }
 
@@ -46,8 +53,10 @@ void CollisionShapeFan::Setup(FightingAttackCollision* fightingCollision) {
 
 // The target's position is read once for both tests (each read is an engine call).
 bool CollisionShapeFan::CheckHit(Transform* my, Transform* target) {
-    const Vector3 targetPos = target->get_position();
-    if (!CollisionUtility::CheckHitShapeCircle(my->get_position(), targetPos, radius)) return false;
+    Vector3 targetPos, position;
+    MorvaEngine::ReadWorldPosition(target, &targetPos);
+    MorvaEngine::ReadWorldPosition(my, &position);
+    if (!CollisionUtility::CheckHitShapeCircle(position, targetPos, radius)) return false;
     return std::fabs(AngleToPoint(my, targetPos)) < angle * 0.5f;
 }
 
@@ -57,7 +66,9 @@ void CollisionShapeBelt::Setup(FightingAttackCollision* fightingCollision) {
 }
 
 bool CollisionShapeBelt::CheckHit(Transform* my, Transform* target) {
-    return InBeltRect(my, target->get_position(), width, length);
+    Vector3 targetPos;
+    MorvaEngine::ReadWorldPosition(target, &targetPos);
+    return InBeltRect(my, targetPos, width, length);
 }
 
 void CollisionShapeCircle::Setup(FightingAttackCollision* fightingCollision) {
@@ -65,11 +76,15 @@ void CollisionShapeCircle::Setup(FightingAttackCollision* fightingCollision) {
     radius = fightingCollision->get_Radius();
 }
 
-// The three engine reads first, the arithmetic after (as LocalOffset).
+// The three engine reads first, the arithmetic after (as LocalOffset): the forward direction is turned from the
+// rotation once the target's position is read, so nothing is kept on the stack across that read.
 bool CollisionShapeCircle::CheckHit(Transform* my, Transform* target) {
-    const Vector3 position = my->get_position();
-    const Vector3 forward = my->get_forward();
-    const Vector3 targetPos = target->get_position();
+    Vector3 position, targetPos;
+    MorvaEngine::Quaternion rotation;
+    MorvaEngine::ReadWorldPosition(my, &position);
+    MorvaEngine::ReadWorldRotation(my, &rotation);
+    MorvaEngine::ReadWorldPosition(target, &targetPos);
+    const Vector3 forward = MorvaEngine::RotateByQuaternion(rotation, Vector3{0.0f, 0.0f, 1.0f});
     return CollisionUtility::CheckHitShapeCircle(position + forward * distance, targetPos, radius);
 }
 
@@ -87,7 +102,7 @@ void CollisionShapeTail::Setup(Vantor::Games::Common::Character::Character* char
 
 // The attacker stands at the end of its path still facing along it, so the path lies behind it.
 bool CollisionShapeTail::CheckHit(Transform* my, Transform* target) {
-    const Vector3 d = LocalOffset(my, target->get_position());
+    const Vector3 d = LocalOffset(my, WorldPositionOf(target));
     return -collisionLength < d.z && d.z < 0 && std::fabs(d.x) < width * 0.5f;
 }
 
