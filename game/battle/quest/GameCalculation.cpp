@@ -136,13 +136,20 @@ float GameCalculation::GetCritical(Battle::Attack attack, Element attackerElemen
 }
 
 namespace {
+// Whether a critical draw is a critical hit for the attacker's buff (tested before the draw) and the combo.
+[[gnu::always_inline]] inline bool IsCriticalDraw(float draw, const Battle::Attack& attack,
+                                                  const UI::CharacterBuffer* buff, int32_t combo) {
+    // Each combo hit adds 1 % of the chance, up to double at 100 hits.
+    const float comboFactor = std::min(1.0f + float(combo) / 100.0f, 2.0f);
+    return draw <= float(attack.Critical) * buff->cri * 0.001f * comboFactor;
+}
+
 // The critical draw, inlined into the damage formulas (a call each hit cost a third as much as the test).
 [[gnu::always_inline]] inline bool DrawCritical(const Battle::Attack& attack, UI::CharacterStatus* attacker,
                                                 int32_t combo) {
-    // Each combo hit adds 1 % of the chance, up to double at 100 hits.
-    const float comboFactor = std::min(1.0f + float(combo) / 100.0f, 2.0f);
-    const float chance = float(attack.Critical) * attacker->Buff->cri * 0.001f * comboFactor;
-    return DrawValue() <= chance;
+    const UI::CharacterBuffer* buff = attacker->Buff.Get();
+    if (buff == nullptr) managed::ThrowNullReference();
+    return IsCriticalDraw(DrawValue(), attack, buff, combo);
 }
 }  // namespace
 
@@ -176,21 +183,30 @@ struct EnemyOutcome {
                                                         bool isOnGuard, bool isTeamBattle) {
     if (attacker == nullptr || receiver == nullptr) managed::ThrowNullReference();
     // The receiver's buff and the attacker's soul-tree sum are objects of their own, a cache miss each where a
-    // battle's objects lie spread: they are fetched here, beside the draws, and read below in the formula's
-    // order (its null references where they were).
-    __builtin_prefetch(receiver->Buff.Get());
-    if (SoulTreeEnhancement* enhance = attacker->StEnhance.Get()) __builtin_prefetch(enhance->sum.Get());
-    const bool critical = DrawCritical(attack, attacker, combo);
-    const float a = std::ceil(attacker->Buff->atk * float(attacker->Attack));
-    float d = std::ceil(receiver->Buff->def * float(receiver->Defence));
+    // battle's objects lie spread: they are fetched here, beside the draws. The objects' links are read once, and
+    // each is tested where the formula first reads through it (the attacker's buff before the critical draw, the
+    // receiver's between the draws, the soul tree after both), so a missing one raises where it did. The figures
+    // are read and the arithmetic done after the draws: nothing but the critical flag and the element rate is kept
+    // across a draw's call (every float register is the callee's to overwrite).
+    UI::CharacterBuffer* const attackerBuff = attacker->Buff.Get();
+    UI::CharacterBuffer* const receiverBuff = receiver->Buff.Get();
+    SoulTreeEnhancement* const enhance = attacker->StEnhance.Get();
+    __builtin_prefetch(receiverBuff);
+    if (enhance != nullptr) __builtin_prefetch(enhance->sum.Get());
+    if (attackerBuff == nullptr) managed::ThrowNullReference();
+    const bool critical = IsCriticalDraw(DrawValue(), attack, attackerBuff, combo);
+    if (receiverBuff == nullptr) managed::ThrowNullReference();
+    const float element = ElementRate(critical, attackerElement, defenderElement);
+    const float random = DrawRange(0.95f, 1.05f);
+    const float a = std::ceil(attackerBuff->atk * float(attacker->Attack));
+    float d = std::ceil(receiverBuff->def * float(receiver->Defence));
     if (isTeamBattle && d >= 1.0f) d = float(int32_t(d) / 3);
     const float s = float(attacker->Sp);
     float typePower = 1.0f, spRate = 0.0f;
     PlayerButtonTuning(attack.AttackButtonType, typePower, spRate);
-    const float element = ElementRate(critical, attackerElement, defenderElement);
-    const float random = DrawRange(0.95f, 1.05f);
     const float base = typePower * (random * (element * (attack.Magnification * ((a - d) + s * spRate))));
-    float v = attacker->StEnhance->LastAtkDmgCalc(attack.AttackButtonType, base);
+    if (enhance == nullptr) managed::ThrowNullReference();
+    float v = enhance->LastAtkDmgCalc(attack.AttackButtonType, base);
     if (isOnGuard) v = v * 0.1f;
     v = v * attacker->AtkAdjustRate * receiver->DefAdjustRate;
     return {AtLeastOne(v), critical, element};

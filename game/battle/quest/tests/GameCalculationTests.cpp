@@ -455,6 +455,62 @@ TEST_F(DamageTableTest, AWrittenAgainDetailReadsAsANewOne) {
     EXPECT_NE(thrown.find("NullReferenceException"), std::string::npos) << thrown;
 }
 
+// A status missing a link the enemy formula reads through raises where the formula first reads it, after the
+// draws made before that point and none after: the attacker's buff before the critical draw, the receiver's buff
+// between the draws, the soul tree and its sum after both (the sum only for a button whose rate it holds). The
+// formula reads its links once, ahead of the draws, so this pins that a missing one is still found in its place.
+TEST_F(DamageTableTest, AMissingLinkRaisesAfterTheDrawsBeforeItsFirstRead) {
+    struct Case {
+        const char* name;
+        void (*unlink)(CharacterStatus* attacker, CharacterStatus* receiver);
+        AttackButtonType button;
+        int draws;  // -1: no exception
+    };
+    const Case cases[] = {
+        {"attacker's buff", [](CharacterStatus* a, CharacterStatus*) { a->Buff = nullptr; }, AttackButtonType::Normal,
+         0},
+        {"receiver's buff", [](CharacterStatus*, CharacterStatus* r) { r->Buff = nullptr; }, AttackButtonType::SP1, 1},
+        {"attacker's soul tree", [](CharacterStatus* a, CharacterStatus*) { a->StEnhance = nullptr; },
+         AttackButtonType::Ex, 2},
+        {"soul tree's sum", [](CharacterStatus* a, CharacterStatus*) { a->StEnhance->sum = nullptr; },
+         AttackButtonType::SP3, 2},
+        {"soul tree's sum, a button without its rate",
+         [](CharacterStatus* a, CharacterStatus*) { a->StEnhance->sum = nullptr; }, static_cast<AttackButtonType>(9),
+         -1},
+        {"the receiver's soul tree, never read", [](CharacterStatus*, CharacterStatus* r) { r->StEnhance = nullptr; },
+         AttackButtonType::Normal, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* from = managed::New<CharacterStatus>();
+        from->Attack = 950;
+        auto* to = managed::New<CharacterStatus>();
+        to->Defence = 210;
+        c.unlink(from, to);
+        Battle::Attack attack{};
+        attack.AttackButtonType = c.button;
+        attack.Magnification = 1.25f;
+        attack.Critical = 300;
+        const MorvaEngine::RandomState before = MorvaEngine::GetRandomState();
+        const std::string thrown = masterdatatest::Thrown([&] {
+            GameCalculation::GetCalculationEnemy(managed::New<DamageInfoDetail>(), attack, from, to, 12, E::Hp, E::Atk,
+                                                 false, false);
+        });
+        const MorvaEngine::RandomState after = MorvaEngine::GetRandomState();
+        if (c.draws < 0) {
+            EXPECT_EQ(thrown, "") << thrown;
+        } else {
+            EXPECT_NE(thrown.find("NullReferenceException"), std::string::npos) << thrown;
+        }
+        // The generator moved by exactly the draws made before the raise (two when nothing raised).
+        MorvaEngine::SetRandomState(before);
+        for (int i = 0; i < (c.draws < 0 ? 2 : c.draws); ++i) MorvaEngine::RandomNextUInt();
+        const MorvaEngine::RandomState expected = MorvaEngine::GetRandomState();
+        EXPECT_TRUE(after.x == expected.x && after.y == expected.y && after.z == expected.z && after.w == expected.w);
+        MorvaEngine::SetRandomState(after);
+    }
+}
+
 // The same over many seeds and every shape, both formulas, all buttons, elements, guard and team battle: each
 // seed's outcomes (hit, damage, critical, element rate, guard) are folded into one number recorded from the
 // plain road, so a faster road that moves any damage, draw or hit under any seed fails here.
