@@ -7,12 +7,13 @@
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 #include "scripting-api/bindings/InternalCallFrame.h"
+#include "scripting-api/math/RandomDraws.h"
 #include "scripting-api/object/InternalCallMarks.h"
 
 namespace MorvaEngine {
 
-float Random::get_value() { return ICallCell<ICall::Random_get_value>::Invoke(); }
-float Random::Range(float min, float max) { return ICallCell<ICall::Random_Range>::Invoke(min, max); }
+float Random::get_value() { return RandomValueDraw(); }
+float Random::Range(float min, float max) { return RandomRangeDraw(min, max); }
 int32_t Random::Range(int32_t min, int32_t max) { return RandomRangeInt(min, max); }
 int32_t Random::RandomRangeInt(int32_t min, int32_t max) {
     return ICallCell<ICall::Random_RandomRangeInt>::Invoke(min, max);

@@ -12,6 +12,7 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "scripting-api/math/Random.h"
+#include "scripting-api/math/RandomDraws.h"
 
 namespace Vantor::Games::QuestBattle::Utils {
 namespace {
@@ -67,7 +68,7 @@ std::function<float(float, float)>& TestDraw() {
     return draw;
 }
 // Every damage draws twice: a plain flag spares the function's guard and test on that path, and the draws are
-// inlined into the formulas (a call of their own was about a tenth of a draw).
+// inlined into the formulas (a call of their own was about a tenth of a draw), each the internal call itself.
 constinit bool s_hasTestDraw = false;
 
 [[gnu::noinline, gnu::cold]] float TestValue() { return TestDraw()(0.0f, 1.0f); }
@@ -75,11 +76,11 @@ constinit bool s_hasTestDraw = false;
 
 [[gnu::always_inline]] inline float DrawValue() {
     if (__builtin_expect(s_hasTestDraw, 0)) return TestValue();
-    return MorvaEngine::Random::get_value();
+    return MorvaEngine::RandomValueDraw();
 }
 [[gnu::always_inline]] inline float DrawRange(float min, float max) {
     if (__builtin_expect(s_hasTestDraw, 0)) return TestRange(min, max);
-    return MorvaEngine::Random::Range(min, max);
+    return MorvaEngine::RandomRangeDraw(min, max);
 }
 
 // The status on the attacking character; an attack without one is a null reference.

@@ -1,0 +1,17 @@
+#pragma once
+// Random.value and Random.Range(float, float) read inline, for hot callers that draw on every hit (a damage draws
+// twice): the same internal calls as Random::get_value and Random::Range, which are these same bodies, without the
+// member's own call before the internal call's.
+
+#include "scripting-api/bindings/InternalCallFrame.h"
+#include "scripting-api/math/Random.h"
+
+namespace MorvaEngine {
+
+[[gnu::always_inline]] inline float RandomValueDraw() { return ICallCell<ICall::Random_get_value>::Invoke(); }
+
+[[gnu::always_inline]] inline float RandomRangeDraw(float min, float max) {
+    return ICallCell<ICall::Random_Range>::Invoke(min, max);
+}
+
+}  // namespace MorvaEngine
