@@ -40,6 +40,9 @@ constexpr int32_t kMaxKeptScriptMessageReceivers = 2;
 struct ScriptMessageReceivers {
     int32_t count = 0;
     bool complete = true;  // false: more receivers than are kept
+    // One receiver, a member of its instance's class taking the float (its method bound to such a member function):
+    // worked out once when the set is kept, so a send from the record tests one flag for what never changes.
+    bool oneFloatMember = false;
     ScriptMessageReceiver receivers[kMaxKeptScriptMessageReceivers];
 };
 

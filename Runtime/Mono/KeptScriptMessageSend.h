@@ -22,19 +22,27 @@ void AfterDirectFloatCall(System::Exception* thrown, System::Object* instance, M
                           int32_t gameObjectID, uint64_t released, uint32_t version, int32_t next,
                           const System::String* name, float argument);
 
+// The receivers kept are one member of its instance's own class taking the float (what the flag the set was kept
+// with says: the method's invoker and class never change).
+inline bool IsOneFloatMember(const ScriptMessageReceivers& found) {
+    const ScriptMessageReceiver& only = found.receivers[0];
+    return found.count == 1 && only.use == ScriptMessageFloatUse::Taken &&
+           only.method->GetInvoker() == managed::kFloatMemberInvoker && only.klass == only.method->GetClass();
+}
+
 // The record's one receiver is a member of its instance's own class taking the float, its instance just checked
 // against its component.
 inline bool IsDirectFloatReceiver(const KeptScriptMessage& kept) {
     const ScriptMessageReceiver& only = kept.found.receivers[0];
-    return kept.found.count == 1 && only.use == ScriptMessageFloatUse::Taken &&
-           only.method->GetInvoker() == managed::kFloatMemberInvoker && only.klass == only.method->GetClass() &&
-           only.behaviour->GetInstance() == only.instance && only.behaviour->GetClass() == only.klass;
+    return kept.found.oneFloatMember && only.behaviour->GetInstance() == only.instance &&
+           only.behaviour->GetClass() == only.klass;
 }
 
 // Calls that receiver as the walk over kept receivers calls it; what it needs afterwards is copied first, as the call
 // may refill the record.
-inline void CallDirectFloatReceiver(const KeptScriptMessage& kept, Morva::GameObject& gameObject,
-                                    const System::String* name, float argument) {
+__attribute__((always_inline)) inline void CallDirectFloatReceiver(const KeptScriptMessage& kept,
+                                                                   Morva::GameObject& gameObject,
+                                                                   const System::String* name, float argument) {
     const ScriptMessageReceiver& only = kept.found.receivers[0];
     System::Object* instance = only.instance;
     const int32_t next = only.index + 1;
@@ -49,8 +57,9 @@ inline void CallDirectFloatReceiver(const KeptScriptMessage& kept, Morva::GameOb
 }  // namespace keptsend
 
 // SendScriptMessageAgain(receiver, name, argument, kept), the same answer and the same sends.
-inline bool SendScriptMessageAgainInline(const System::Object* receiver, const System::String* name, float argument,
-                                         KeptScriptMessage& kept) {
+__attribute__((always_inline)) inline bool SendScriptMessageAgainInline(const System::Object* receiver,
+                                                                        const System::String* name, float argument,
+                                                                        KeptScriptMessage& kept) {
     if (name == nullptr || kept.name != name || kept.receiver != receiver || kept.version != GetComponentListVersion())
         return false;
     Morva::GameObject& gameObject = *kept.gameObject;

@@ -807,7 +807,7 @@ __attribute__((noinline)) void InvokeUpdateSlotMethod(Morva::MonoBehaviour& beha
 }
 }  // namespace
 
-void Morva::MonoBehaviour::InvokeBehaviourUpdateSlot(int index) {
+__attribute__((noinline)) void Morva::MonoBehaviour::InvokeBehaviourUpdateSlot(int index) {
     if (GetInstance() == nullptr) return;
     CallDelayedStart();
     // A bound script's table holds every built-in entry (the cache is built with them before a behaviour takes
@@ -828,9 +828,31 @@ void Morva::MonoBehaviour::InvokeBehaviourUpdateSlot(int index) {
     InvokeUpdateSlotMethod(*this, method);
 }
 
-void Morva::MonoBehaviour::Update() { InvokeBehaviourUpdateSlot(kScriptUpdate); }
-void Morva::MonoBehaviour::FixedUpdate() { InvokeBehaviourUpdateSlot(kScriptFixedUpdate); }
-void Morva::MonoBehaviour::LateUpdate() { InvokeBehaviourUpdateSlot(kScriptLateUpdate); }
+// A per-frame slot of a started behaviour whose game object is at hand, calling a member taking nothing on an instance
+// of the member's own class: every behaviour's shape each frame, so Update, FixedUpdate and LateUpdate each have it in
+// place, reading each field once. The same checks in the same order as InvokeBehaviourUpdateSlot (with the start
+// made, its call does nothing); any other case is left to that whole road, which asks again.
+inline void Morva::MonoBehaviour::InvokeStartedUpdateSlot(int index) {
+    ScriptingObject* instance = GetInstance();
+    if (instance == nullptr) return;
+    GameObject* gameObject = GetResolvedGameObjectPtr();
+    if (m_DidStart && m_Methods != nullptr && gameObject != nullptr) {
+        const ScriptingMethod* method = (*m_Methods)[size_t(index)];
+        if (method == nullptr || GetCachedPtrFromScriptingWrapper(instance) == nullptr ||
+            !gameObject->IsActiveInHierarchy())
+            return;
+        if (method->GetInvoker() == managed::kNoArgumentsMemberInvoker && instance->GetClass() == method->GetClass()) {
+            if (ScriptingException* thrown = managed::InvokeNoArgumentsMember(method, instance))
+                LogScriptingException(thrown, GetInstanceID(), nullptr);
+            return;
+        }
+    }
+    InvokeBehaviourUpdateSlot(index);
+}
+
+void Morva::MonoBehaviour::Update() { InvokeStartedUpdateSlot(kScriptUpdate); }
+void Morva::MonoBehaviour::FixedUpdate() { InvokeStartedUpdateSlot(kScriptFixedUpdate); }
+void Morva::MonoBehaviour::LateUpdate() { InvokeStartedUpdateSlot(kScriptLateUpdate); }
 
 void Morva::MonoBehaviour::CallOnRenderObject() {
     if (GetInstance() == nullptr) return;
@@ -1607,6 +1629,7 @@ bool SendByName(GameObject& gameObject, const System::String* name, std::string_
     // Kept only when the walk ran start to end over one list: nothing changed while it ran. The shared table keeps
     // short names only (it copies the text); a sender's own record holds the string itself.
     if (found.complete && GetComponentListVersion() == version) {
+        found.oneFloatMember = keptsend::IsOneFloatMember(found);
         if (length <= kMaxKeptNameLength) KeepSend(name, gameObjectID, version, found);
         KeepOwn(own, gameObject, name, gameObjectID, version, found);
     }

@@ -139,6 +139,8 @@ class MonoBehaviour : public Behaviour {
     void CallAwake();
     // index: a built-in entry of the method table (below kScriptMessageBase).
     void InvokeBehaviourUpdateSlot(int index);
+    // The same for Update, FixedUpdate and LateUpdate, the commonest case first.
+    void InvokeStartedUpdateSlot(int index);
     void AddToUpdateLists();
     void AcquireScriptCache(ScriptingClass* klass, MonoScript* script);
     // The same with the behaviour's script already resolved.

@@ -25,8 +25,10 @@ extern const MethodInvoker kObjectMemberInvoker;
 System::Exception* CaughtInvokeException();
 
 // m's invoker is kNoArgumentsMemberInvoker and target an instance of m's class: calls it; the exception it
-// threw, or null.
-inline System::Exception* InvokeNoArgumentsMember(const Method* m, System::Object* target) {
+// threw, or null. Always in place (as the float one below): a caller with several such calls would otherwise get one
+// shared copy, a call of its own around each.
+__attribute__((always_inline)) inline System::Exception* InvokeNoArgumentsMember(const Method* m,
+                                                                                 System::Object* target) {
     void (System::Object::*fn)();
     std::memcpy(static_cast<void*>(&fn), m->GetTarget(), sizeof fn);
     try {
@@ -39,7 +41,8 @@ inline System::Exception* InvokeNoArgumentsMember(const Method* m, System::Objec
 }
 
 // The same for kFloatMemberInvoker.
-inline System::Exception* InvokeFloatMember(const Method* m, System::Object* target, float argument) {
+__attribute__((always_inline)) inline System::Exception* InvokeFloatMember(const Method* m, System::Object* target,
+                                                                           float argument) {
     void (System::Object::*fn)(float);
     std::memcpy(static_cast<void*>(&fn), m->GetTarget(), sizeof fn);
     try {

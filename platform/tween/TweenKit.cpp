@@ -29,9 +29,12 @@ using System::Collections::Hashtable;
 // 0.1 s started at 100 s ends in the frame at 100.1 s, not one frame later.
 constexpr double kTimeSlack = 1e-4;
 
+// The time manager as GetTimeManager answers, read in place: every tween's step asks for it.
+inline TimeManager& StepTimeManager() { return *static_cast<TimeManager*>(GlobalManagerAt(kTimeManager)); }
+
 // A step's real time: the frame's one reading of the real-time clock, as the scripting API gives it (a float).
 // Every tween stepped in a frame stands at the same instant, and a frame of many tweens reads the clock once.
-double StepRealTime() { return double(float(GetTimeManager().GetFrameRealtimeSinceStartup())); }
+double StepRealTime() { return double(float(StepTimeManager().GetFrameRealtimeSinceStartup())); }
 
 enum class Key {
     Unknown,
@@ -354,8 +357,8 @@ void TweenRunner::Configure(TweenKind kind, const Settings& settings) {
     settings_ = settings;
     if (!(settings_.delay > 0.0f)) settings_.delay = 0.0f;
     if (!(settings_.time > 0.0f)) settings_.time = 0.0f;
-    delay_ = settings_.delay;
-    time_ = settings_.time;
+    delay_ = double(settings_.delay);
+    time_ = double(settings_.time);
     ease_ = settings_.ease;
     ignoreTimeScale_ = settings_.ignoreTimeScale;
     hasUpdateTarget_ = settings_.hasUpdateTarget;
@@ -431,7 +434,7 @@ inline bool TweenRunner::SendUpdate() {
     return Lives(this) && !ended_;
 }
 
-inline bool TweenRunner::SendValue(float value) {
+__attribute__((always_inline)) inline bool TweenRunner::SendValue(float value) {
     if (onUpdate != nullptr && !SendScriptMessageAgainInline(KeptUpdateReceiver(), onUpdate, value, updateKept_))
         SendValueAnew(value);
     return Lives(this) && !ended_;
@@ -458,7 +461,7 @@ void TweenRunner::Update() {
     } else {
         // The frame that made the tween ran before it: its time is not the tween's. Read from the time manager as
         // the scripting API reads them.
-        const TimeManager& time = GetTimeManager();
+        const TimeManager& time = StepTimeManager();
         if (time.GetFrameCount() != createdFrame_) gameElapsed_ += time.GetDeltaTime();
         elapsed = gameElapsed_;
     }

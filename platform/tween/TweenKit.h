@@ -114,17 +114,18 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
     bool hasUpdateTarget_ = false;
     double createdRealTime_ = 0.0;
     double gameElapsed_ = 0.0;
-    float delay_ = 0.0f;
-    float time_ = Tween::DefaultTime;
+    // The settings' delay and duration (floats) as the step's double arithmetic takes them.
+    double delay_ = 0.0;
+    double time_ = Tween::DefaultTime;
     EaseType ease_ = Tween::DefaultEaseType;
     int32_t createdFrame_ = 0;
     managed::Ref<MorvaEngine::Transform> transform_;
     managed::Ref<MorvaEngine::GameObject> gameObject_;
     Vector3 startValue_{0.0f, 0.0f, 0.0f};
     Vector3 endValue_{0.0f, 0.0f, 0.0f};
-    uint32_t shakeSeed_ = 0;
     // The update message's receivers from the step before (the name and receivers it holds stay alive with it).
     KeptScriptMessage updateKept_;
+    uint32_t shakeSeed_ = 0;
 
   public:
     // Read by a step with an update message that has a target or, for a kind other than a value, its argument.

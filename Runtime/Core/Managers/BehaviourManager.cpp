@@ -78,7 +78,7 @@ inline void FetchBehaviour(const Morva::Behaviour& behaviour) {
 // goes back to the active list before its call. A node removed during a call is thus simply unlinked.
 class SafeIterator {
   public:
-    explicit SafeIterator(ListNode& source) : m_Source(source) {
+    explicit SafeIterator(ListNode& source) {
         m_Head.previous = &m_Head;
         m_Head.next = &m_Head;
         SpliceAtEnd(m_Head, source);
@@ -92,25 +92,25 @@ class SafeIterator {
     SafeIterator& operator=(const SafeIterator&) = delete;
 
     // The first unvisited node moved from the front of the private list to the end of the source, in one step (no
-    // pass through the unlinked state); the behaviour after it starts coming into the cache meanwhile.
-    Morva::Behaviour* Next() {
+    // pass through the unlinked state); the behaviour after it starts coming into the cache meanwhile. The walk hands
+    // in the source it was made with (held in a register across the calls, not read back from the iterator each time).
+    Morva::Behaviour* Next(ListNode& source) {
         ListNode* node = m_Head.next;
         if (node == &m_Head) return nullptr;
         ListNode* after = node->next;
         m_Head.next = after;
         after->previous = &m_Head;
-        ListNode* last = m_Source.previous;
+        ListNode* last = source.previous;
         node->previous = last;
-        node->next = &m_Source;
+        node->next = &source;
         last->next = node;
-        m_Source.previous = node;
+        source.previous = node;
         if (const Morva::Behaviour* next = after->owner) FetchBehaviour(*next);  // the head has none
         return node->owner;
     }
 
   private:
     ListNode m_Head;
-    ListNode& m_Source;
 };
 
 }  // namespace
@@ -148,8 +148,9 @@ void BaseBehaviourManager::CommonUpdate() {
     IntegrateLists();
     // Map iterators survive insertions, so a bucket created by a call is met when it sorts later.
     for (auto it = m_Lists.begin(); it != m_Lists.end(); ++it) {
-        SafeIterator walk(*it->second.active);
-        while (Morva::Behaviour* behaviour = walk.Next()) (behaviour->*Call)();
+        ListNode& active = *it->second.active;
+        SafeIterator walk(active);
+        while (Morva::Behaviour* behaviour = walk.Next(active)) (behaviour->*Call)();
     }
 }
 
