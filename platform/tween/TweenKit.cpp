@@ -467,21 +467,37 @@ void TweenRunner::Update() {
     }
     if (!started_ && !StartWhenDue(elapsed)) return;
     const double run = elapsed - delay_;
-    const bool last = run + kTimeSlack >= time_;
-    const float fraction = last ? 1.0f : float(run / time_);
-    float f = 1.0f;
-    if (!last && !EaseFractionInline(ease_, fraction, f)) f = EaseFraction(ease_, fraction);
-    // The two commonest steps, a value and a scale, written out here; every other kind goes through Apply.
-    if (kind_ == TweenKind::Value) {
-        // A value tween moves nothing: its one value goes to the update message.
-        if (!SendValue(last ? endValue_.x : startValue_.x + (endValue_.x - startValue_.x) * f)) return;
-    } else if (kind_ == TweenKind::Scale) {
-        WriteKeptLocalScale(last ? endValue_ : startValue_ + (endValue_ - startValue_) * f);
-        if (!SendUpdate()) return;
-    } else if (!Apply(fraction, f, last)) {
+    if (run + kTimeSlack >= time_) {
+        StepToEnd();
         return;
     }
-    if (last) Finish();
+    const float fraction = float(run / time_);
+    float f;
+    if (!EaseFractionInline(ease_, fraction, f)) f = EaseFraction(ease_, fraction);
+    // The two commonest steps, a value and a scale, written out here; every other kind goes through Apply. A step
+    // before the last has nothing to do after its update message, whatever the message did.
+    if (kind_ == TweenKind::Value) {
+        // A value tween moves nothing: its one value goes to the update message.
+        SendValue(startValue_.x + (endValue_.x - startValue_.x) * f);
+    } else if (kind_ == TweenKind::Scale) {
+        WriteKeptLocalScale(startValue_ + (endValue_ - startValue_) * f);
+        SendUpdate();
+    } else {
+        Apply(fraction, f, false);
+    }
+}
+
+// The last step: at the end values exactly, then the completion unless the update message ended the tween.
+void TweenRunner::StepToEnd() {
+    if (kind_ == TweenKind::Value) {
+        if (!SendValue(endValue_.x)) return;
+    } else if (kind_ == TweenKind::Scale) {
+        WriteKeptLocalScale(endValue_);
+        if (!SendUpdate()) return;
+    } else if (!Apply(1.0f, 1.0f, true)) {
+        return;
+    }
+    Finish();
 }
 
 bool TweenRunner::StartWhenDue(double elapsed) {

@@ -158,6 +158,8 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
     // Past the delay: the start message, then the start value read; false when the tween is not to step now.
     bool StartWhenDue(double elapsed);
     void Begin();
+    // The last step (the end values, then the completion).
+    void StepToEnd();
     // A move, rotation or shake step; false when its update message ended the tween.
     bool Apply(float fraction, float eased, bool last);
     // After the last step's update message: the completion (and a loop's next round or the end).
