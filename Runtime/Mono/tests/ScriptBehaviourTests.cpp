@@ -106,6 +106,23 @@ class FramedHeir : public Framed {
     MORVA_CLASS("Play", FramedHeir, Framed)
 };
 
+// The three per-frame slots, each noting itself (with the first fixed step of a frame only), and a class inheriting
+// them.
+class Slots : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Play", Slots, MorvaEngine::MonoBehaviour)
+
+  public:
+    void Start() { Note("Start"); }
+    void FixedUpdate() {
+        if (Log().empty() || Log().back() != "FixedUpdate") Note("FixedUpdate");
+    }
+    void Update() { Note("Update"); }
+    void LateUpdate() { Note("LateUpdate"); }
+};
+class SlotsHeir : public Slots {
+    MORVA_CLASS("Play", SlotsHeir, Slots)
+};
+
 // Handlers with one typed parameter, and wrong signatures that the class cache refuses.
 class Receiver : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Play", Receiver, MorvaEngine::MonoBehaviour)
@@ -341,6 +358,13 @@ MORVA_BIND(Derived) {
 
 MORVA_BIND(Framed) { MORVA_METHOD(Update); }
 MORVA_BIND(FramedHeir) {}
+MORVA_BIND(Slots) {
+    MORVA_METHOD(Start);
+    MORVA_METHOD(FixedUpdate);
+    MORVA_METHOD(Update);
+    MORVA_METHOD(LateUpdate);
+}
+MORVA_BIND(SlotsHeir) {}
 
 MORVA_BIND(Receiver) {
     MORVA_METHOD(TakeFloat);
@@ -425,7 +449,8 @@ MORVA_BIND(Wiring) {
 
 void RegisterPlayClasses() {
     managed::ClassList<Life, Base, Derived, Receiver, Toucher, Careless, NeedyScript, SingleScript, Preferences, Killer,
-                       Victim, Relay, Grower, Routines, Wiring, Framed, FramedHeir>::Register(managed::GetGameImage());
+                       Victim, Relay, Grower, Routines, Wiring, Framed, FramedHeir, Slots,
+                       SlotsHeir>::Register(managed::GetGameImage());
 }
 
 }  // namespace Play
@@ -705,6 +730,37 @@ TEST_F(ScriptTest, AnUpdateRunsInItsOwnManagedFrameAndWhatItThrowsIsLoggedAgains
         DestroyObjectImmediate(go);
     }
     Play::Framed::throwInUpdate = false;
+}
+
+// Each per-frame slot, declared or inherited, runs after the start and only while its object is active in the
+// hierarchy and the behaviour enabled: not while a parent is inactive, again (with no second start) once it is.
+TEST_F(ScriptTest, EachPerFrameSlotRunsWhileItsObjectIsActiveInTheHierarchy) {
+    const Texts each{"FixedUpdate", "Update", "LateUpdate"};
+    Texts first{"Start"};
+    first.insert(first.end(), each.begin(), each.end());
+    for (const char* script : {"Slots", "SlotsHeir"}) {
+        SCOPED_TRACE(script);
+        GameObject* root = MakeObject("root");
+        GameObject* child = MakeObject("child");
+        child->GetTransform()->SetParent(root->GetTransform(), false);
+        Morva::MonoBehaviour* slots = Add(child, script);
+        ASSERT_NE(slots, nullptr);
+        Take();
+        Frame();
+        EXPECT_EQ(Take(), first);
+        Frame();
+        EXPECT_EQ(Take(), each);
+        root->SetActive(false);
+        Frame();
+        EXPECT_TRUE(Take().empty());
+        root->SetActive(true);
+        Frame();
+        EXPECT_EQ(Take(), each);
+        slots->SetEnabled(false);
+        Frame();
+        EXPECT_TRUE(Take().empty());
+        DestroyObjectImmediate(root);
+    }
 }
 
 TEST_F(ScriptTest, MissingOrInvalidScriptLeavesNoInstance) {
