@@ -427,18 +427,18 @@ inline MorvaEngine::GameObject* TweenRunner::KeptUpdateReceiver() const {
 
 // The update message, every step: the receivers of the step before while nothing changed (the common case, kept
 // inline in the step), else as any message finds them.
-inline bool TweenRunner::SendUpdate() {
+inline void TweenRunner::SendUpdate() {
     // The argument is read only for a message: a step without one touches nothing past the step's state.
     if (onUpdate != nullptr && !SendScriptMessageAgain(KeptUpdateReceiver(), onUpdate, onUpdateParams, updateKept_))
         SendUpdateAnew(onUpdateParams);
-    return Lives(this) && !ended_;
 }
 
-__attribute__((always_inline)) inline bool TweenRunner::SendValue(float value) {
+__attribute__((always_inline)) inline void TweenRunner::SendValue(float value) {
     if (onUpdate != nullptr && !SendScriptMessageAgainInline(KeptUpdateReceiver(), onUpdate, value, updateKept_))
         SendValueAnew(value);
-    return Lives(this) && !ended_;
 }
+
+inline bool TweenRunner::StillRunning() { return Lives(this) && !ended_; }
 
 void TweenRunner::SendUpdateAnew(System::Object* value) {
     if (onUpdate->Length() == 0) return;
@@ -490,14 +490,14 @@ void TweenRunner::Update() {
 // The last step: at the end values exactly, then the completion unless the update message ended the tween.
 void TweenRunner::StepToEnd() {
     if (kind_ == TweenKind::Value) {
-        if (!SendValue(endValue_.x)) return;
+        SendValue(endValue_.x);
     } else if (kind_ == TweenKind::Scale) {
         WriteKeptLocalScale(endValue_);
-        if (!SendUpdate()) return;
-    } else if (!Apply(1.0f, 1.0f, true)) {
-        return;
+        SendUpdate();
+    } else {
+        Apply(1.0f, 1.0f, true);
     }
-    Finish();
+    if (StillRunning()) Finish();
 }
 
 bool TweenRunner::StartWhenDue(double elapsed) {
@@ -556,7 +556,7 @@ void TweenRunner::Begin() {
     }
 }
 
-bool TweenRunner::Apply(float fraction, float f, bool last) {
+void TweenRunner::Apply(float fraction, float f, bool last) {
     Vector3 value = last ? endValue_ : startValue_ + (endValue_ - startValue_) * f;
     if (kind_ == TweenKind::Shake || kind_ == TweenKind::ShakeRotation) {
         // Each axis jolts within +-amount x (1 - fraction): linear decay, whatever the ease type.
@@ -597,7 +597,7 @@ bool TweenRunner::Apply(float fraction, float f, bool last) {
         case TweenKind::Value:  // stepped in Update
             break;
     }
-    return SendUpdate();
+    SendUpdate();
 }
 
 void TweenRunner::Finish() {

@@ -160,16 +160,18 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
     void Begin();
     // The last step (the end values, then the completion).
     void StepToEnd();
-    // A move, rotation or shake step; false when its update message ended the tween.
-    bool Apply(float fraction, float eased, bool last);
+    // A move, rotation or shake step with its update message.
+    void Apply(float fraction, float eased, bool last);
     // After the last step's update message: the completion (and a loop's next round or the end).
     void Finish();
     // False when sending ended this tween (its object destroyed or the tween stopped by the receiver).
     bool Send(System::String* method, bool hasTarget, MorvaEngine::GameObject* target, System::Object* value);
     // The update message with its argument, sent every step: its receivers are kept in updateKept_ between steps.
-    bool SendUpdate();
+    void SendUpdate();
     // A value tween's update: the value goes out as a float, boxed only for a receiver that wants an object.
-    bool SendValue(float value);
+    void SendValue(float value);
+    // After a step's update message: false when it ended the tween (its object destroyed or the tween stopped).
+    bool StillRunning();
     // The update message when the kept receivers do not answer: as any message finds them (which keeps them).
     void SendUpdateAnew(System::Object* value);
     void SendValueAnew(float value);
