@@ -83,6 +83,10 @@ export MORVA_STORE_SIGNING_KEY="$work/store/StoreSigningKey.pem"
 start_sample_server() {
     local server="$1"
     shift
+    # The console is emptied here, before the server starts: a second server of one run writes the same file, and
+    # the wait below, run before the new process had opened (and so emptied) it, read the first server's "ready" and
+    # went on while the new one did not listen yet and the settings still named the first one's ports.
+    : >"$work/server.txt"
     # Noon of today in the game's zone, running on: a play never meets the day's turn, whatever the hour.
     "$server" --data "$work/server" --certs "$work/certs" --state "$work/state.sqlite" --start-time noon "$@" \
         --store-key "$work/store/StoreSigningKey.pub.pem" \
