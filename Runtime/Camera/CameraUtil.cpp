@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/ComputeBuffer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/gles/DrawPreparationGLES.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
@@ -233,10 +234,20 @@ void ClearRenderTarget(uint32_t flags, const float color[4], float depth, int st
     device.GetViewport(viewport);
     const bool whole = viewport[0] == 0 && viewport[1] == 0 && viewport[2] == device.GetCurrentTargetWidth() &&
                        viewport[3] == device.GetCurrentTargetHeight();
-    if (whole)
-        device.Clear(flags, color, depth, stencil);
-    else
+    if (!whole) {
         ClearRectWithQuad(flags, color);
+        return;
+    }
+    if (device.GetRenderer() != kGfxRendererGLES30) {
+        device.Clear(flags, color, depth, stencil);
+        return;
+    }
+    // The ES 3 device, which reports its target's size for this, clears a whole target as the quad it drew before:
+    // in the quad's vertex colour, each channel cut to a byte, so a target reads back what the quad wrote (the
+    // driver's own clear rounds the channels instead).
+    float quadColor[4];
+    for (int i = 0; i < 4; ++i) quadColor[i] = float(ImmediateColorByteGLES(color[i])) / 255.0f;
+    device.Clear(flags, quadColor, depth, stencil);
 }
 
 void ClearRectWithQuad(uint32_t flags, const float color[4]) {

@@ -139,6 +139,8 @@ class GfxDeviceGLES30 : public GfxDeviceNullDefaults {
     void ResolveDepthIntoTexture(RenderSurfaceHandle colorSurface, RenderSurfaceHandle depthSurface) override;
     RenderSurfaceHandle GetActiveRenderColorSurface(int index) override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() override;
+    int GetCurrentTargetWidth() override;
+    int GetCurrentTargetHeight() override;
     void SetSurfaceFlags(RenderSurfaceHandle, uint32_t, uint32_t) override {}
     void UploadTexture2D(int textureID, int dimension, const uint8_t* data, size_t dataSize, int width, int height,
                          int format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int usageMode,

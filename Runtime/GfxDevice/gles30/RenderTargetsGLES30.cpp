@@ -236,6 +236,27 @@ RenderSurfaceHandle GfxDeviceGLES30::GetActiveRenderDepthSurface() {
     return m_State.currentFramebuffer != nullptr ? m_State.currentFramebuffer->key.depth : nullptr;
 }
 
+namespace {
+// The surface whose size the bound framebuffer has: its first colour attachment, else its depth (a shadow map's
+// target). Framebuffer 0 with no record of its surfaces has none, and its size reads as 0.
+const RenderSurfaceBase* CurrentTargetSurface(const FramebufferGLES30* current) {
+    if (current == nullptr) return nullptr;
+    const int first = FirstColorAttachmentIndex(current);
+    return first >= 0 ? static_cast<const RenderSurfaceBase*>(current->key.color[first]) : current->key.depth;
+}
+}  // namespace
+
+// The bound target's size in pixels, so that a clear over its whole viewport is the driver's clear and not a quad.
+int GfxDeviceGLES30::GetCurrentTargetWidth() {
+    const RenderSurfaceBase* surface = CurrentTargetSurface(m_State.currentFramebuffer);
+    return surface != nullptr ? surface->width : 0;
+}
+
+int GfxDeviceGLES30::GetCurrentTargetHeight() {
+    const RenderSurfaceBase* surface = CurrentTargetSurface(m_State.currentFramebuffer);
+    return surface != nullptr ? surface->height : 0;
+}
+
 // --- Read-back -------------------------------------------------------------------------------------------
 
 bool GfxDeviceGLES30::CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba) {

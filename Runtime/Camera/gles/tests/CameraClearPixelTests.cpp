@@ -1,6 +1,6 @@
 // Clears through the real GLES devices on Mesa: a viewport smaller than the target is cleared with
 // the built-in clear shader's quad and only its pixels change; a full viewport clears through the
-// device. Built for the ES 2 and the ES 3 process.
+// device (on ES 2, which reports no target size, through the quad too). Built for the ES 2 and the ES 3 process.
 
 #include <string>
 #include <vector>
@@ -105,6 +105,67 @@ TEST_F(CameraClearPixelTest, FullViewportClearsTheWholeTarget) {
     CountPixels(0, 0, 64, 64, greenBytes, inside, outside);
     EXPECT_EQ(inside, 64 * 64);
 }
+
+#if MORVA_GLES_TEST_LEVEL != 2
+// The ES 3 device knows the bound target's size: a clear over the whole of it is the driver's clear, so it clears even
+// with a clear shader that cannot draw (one pass, not eight), which leaves a part of the target untouched. Both the
+// back buffer and a target of its own size (32 x 16) are cleared so.
+TEST_F(CameraClearPixelTest, AWholeTargetClearIsTheDevicesOwnAndAPartialOneTheQuad) {
+    testsupport::GlesCapturedOutput log;
+    Morva::Shader* onePass = CreateObject<Morva::Shader>();
+    onePass->SetName("OnePass");
+    ASSERT_TRUE(onePass->SetScriptText("Shader \"Test/OnePass\" { SubShader { Pass { Color (1, 0, 1, 1) } } }"))
+        << log.All();
+    SetClearShaderOverride(onePass);
+    const float green[4] = {0, 1, 0, 1}, red[4] = {1, 0, 0, 1};
+    const uint8_t greenBytes[4] = {0, 255, 0, 255};
+    EXPECT_EQ(Device().GetCurrentTargetWidth(), 64);
+    EXPECT_EQ(Device().GetCurrentTargetHeight(), 64);
+    Device().SetViewport(0, 0, 64, 64);
+    ClearRenderTarget(kClearColorBit | kClearDepthBit | kClearStencilBit, green, 1.0f, 0);
+    Device().SetViewport(8, 8, 16, 16);
+    ClearRenderTarget(kClearColorBit, red, 1.0f, 0);
+    int inside = 0, outside = 0;
+    CountPixels(0, 0, 64, 64, greenBytes, inside, outside);
+    EXPECT_EQ(inside, 64 * 64) << "the whole target cleared by the device, the part left to the quad";
+
+    RenderSurfaceHandle color = Device().CreateRenderColorSurface(0, 32, 16, 1, 2, 0, 0);
+    RenderSurfaceHandle depth = Device().CreateRenderDepthSurface(0, 32, 16, 1, 2, 2, 0);
+    ASSERT_NE(color, nullptr);
+    ASSERT_NE(depth, nullptr);
+    Device().SetRenderTargets(1, &color, depth, 0, 0);
+    EXPECT_EQ(Device().GetCurrentTargetWidth(), 32);
+    EXPECT_EQ(Device().GetCurrentTargetHeight(), 16);
+    Device().SetViewport(0, 0, 32, 16);
+    ClearRenderTarget(kClearColorBit | kClearDepthBit, green, 1.0f, 0);
+    const std::vector<uint8_t> pixels = ReadPixelsRGBA(0, 0, 32, 16);
+    int matching = 0;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+        matching += pixels[i] == 0 && pixels[i + 1] == 255 && pixels[i + 2] == 0 ? 1 : 0;
+    EXPECT_EQ(matching, 32 * 16);
+    RenderSurfaceHandle back = Device().GetBackBufferColorSurface();
+    Device().SetRenderTargets(1, &back, Device().GetBackBufferDepthSurface(), 0, 0);
+    EXPECT_EQ(Device().GetCurrentTargetWidth(), 64);
+    Device().DestroyRenderSurface(color);
+    Device().DestroyRenderSurface(depth);
+    SetClearShaderOverride(shader);
+    DestroySingleObject(onePass);
+}
+
+// A whole-target clear writes what the quad writes over part of the target, channels that the driver's clear would
+// round up (half of 255 is 127.5) included.
+TEST_F(CameraClearPixelTest, AWholeTargetClearReadsBackAsTheQuadsClear) {
+    const float grey[4] = {0.3f, 0.5f, 0.7f, 0.3f};
+    Device().SetViewport(0, 0, 64, 64);
+    ClearRenderTarget(kClearColorBit | kClearDepthBit, grey, 1.0f, 0);
+    const std::vector<uint8_t> whole = Pixel(40, 40);
+    Device().SetViewport(8, 8, 16, 16);
+    ClearRenderTarget(kClearColorBit | kClearDepthBit, grey, 1.0f, 0);
+    const std::vector<uint8_t> quad = Pixel(10, 10);
+    EXPECT_EQ(whole, quad);
+    EXPECT_EQ(int(whole[1]), 127);
+}
+#endif
 
 // A camera over the middle of a 64 x 64 window clears only its own rectangle: its set-up puts the
 // viewport there (flipped for the back buffer) and its clear goes through the quad.
