@@ -14,6 +14,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,19 +72,34 @@ void FinalizerNotifier() {
     f.wake.notify_one();
 }
 
+// The finalizer thread's wait for a request, run outside the collector's view (GC_do_blocking): a waiting thread
+// touches no managed memory, so a collection need not stop it. Stopping it took a signal and the thread's answer,
+// which waited for a core to run the thread on (0.4 ms a collection while other programs held the cores). The wait
+// leaves the pass's target, the requests made by then.
+struct FinalizerWait {
+    FinalizerSync* sync;
+    uint64_t target;
+};
+void* WaitForFinalizerRequest(void* data) {
+    auto* wait = static_cast<FinalizerWait*>(data);
+    FinalizerSync& f = *wait->sync;
+    std::unique_lock<std::mutex> lock(f.mutex);
+    f.wake.wait(lock, [&f] { return f.requested != f.completed; });
+    wait->target = f.requested;
+    return nullptr;
+}
+
 void FinalizerThreadMain() {
     pthread_setname_np(pthread_self(), "GC Finalizer");
     t_isFinalizerThread = true;
     AttachThread();
     FinalizerSync& f = Fin();
-    std::unique_lock<std::mutex> lock(f.mutex);
     for (;;) {
-        f.wake.wait(lock, [&f] { return f.requested != f.completed; });
-        uint64_t target = f.requested;
-        lock.unlock();
+        FinalizerWait wait{&f, 0};
+        GC_do_blocking(&WaitForFinalizerRequest, &wait);
         while (GC_should_invoke_finalizers()) GC_invoke_finalizers();
-        lock.lock();
-        f.completed = target;
+        std::lock_guard<std::mutex> lock(f.mutex);
+        f.completed = wait.target;
         f.done.notify_all();
     }
 }
