@@ -165,6 +165,12 @@ bool Initialize(const RuntimeOptions& options) {
     if (g_initialized.load(std::memory_order_relaxed)) return true;
     GC_set_finalize_on_demand(1);
     GC_set_finalizer_notifier(&FinalizerNotifier);
+    // The collecting thread marks alone. The collector would start a helper marker per core and share the mark stack
+    // with them; on heaps of the game's size (a few MB live) waking the helpers, handing out the work and waiting for
+    // the last of them to come back cost more than the marking whenever other programs held the cores: a collection
+    // started inside a JSON parse kept the calling thread 1.7-15 ms in its marking, where marking alone takes it
+    // 0.5-1.3 ms. GC_MARKERS in the environment still sets the number.
+    GC_set_markers_count(1);
     GC_INIT();
     GC_allow_register_threads();
     // Start with room for a scene's worth of objects so start-up does not collect every few allocations.

@@ -313,24 +313,31 @@ std::pair<uint32_t, uint32_t> RunACoroutineOverBytes(bool toTheEnd) {
 // of that stays reachable through the iterator, which a caller may hold for long after.
 TEST_F(Collector, AnEndedOrStoppedCoroutineLetsGoOfItsFrame) {
     for (bool toTheEnd : {true, false}) {
-        auto [weakBytes, iterator] = RunACoroutineOverBytes(toTheEnd);
-        bool gone = WeakTargetGone(weakBytes);
-        for (int i = 0; i < 5 && !gone; ++i) {
-            Churn(100);
-            gone = WeakTargetGone(weakBytes);
-        }
-        EXPECT_TRUE(gone) << toTheEnd;
-        auto* it = static_cast<Iterator*>(GetGCHandleTarget(iterator));
-        EXPECT_TRUE(it->IsFinished()) << toTheEnd;
-        EXPECT_FALSE(it->MoveNext()) << toTheEnd;
-        // The last value it yielded stays its Current.
-        if (toTheEnd) {
-            EXPECT_EQ(Unbox<int32_t>(it->get_Current()), 2000);
-        } else {
-            EXPECT_EQ(it->get_Current(), nullptr);
-        }
-        FreeGCHandle(weakBytes);
-        FreeGCHandle(iterator);
+        // Each case runs on a thread of its own, which ends with it, like the target's checks: this thread's stack
+        // outlives the cases, and once the collecting thread did all the marking itself its conservative scan found
+        // stale copies there that held the stopped case's bytes (where such copies land depends on the frames'
+        // layout, not on what the coroutine keeps).
+        std::thread([toTheEnd] {
+            ThreadAttachScope attach;
+            auto [weakBytes, iterator] = RunACoroutineOverBytes(toTheEnd);
+            bool gone = WeakTargetGone(weakBytes);
+            for (int i = 0; i < 5 && !gone; ++i) {
+                Churn(100);
+                gone = WeakTargetGone(weakBytes);
+            }
+            EXPECT_TRUE(gone) << toTheEnd;
+            auto* it = static_cast<Iterator*>(GetGCHandleTarget(iterator));
+            EXPECT_TRUE(it->IsFinished()) << toTheEnd;
+            EXPECT_FALSE(it->MoveNext()) << toTheEnd;
+            // The last value it yielded stays its Current.
+            if (toTheEnd) {
+                EXPECT_EQ(Unbox<int32_t>(it->get_Current()), 2000);
+            } else {
+                EXPECT_EQ(it->get_Current(), nullptr);
+            }
+            FreeGCHandle(weakBytes);
+            FreeGCHandle(iterator);
+        }).join();
     }
 }
 
