@@ -1157,7 +1157,10 @@ System::Object* Parse(std::string_view utf8) {
 bool TryParse(System::String* text, System::Object*& value) {
     value = nullptr;
     if (!text) return false;
-    std::string utf8(kLeadingPadding, ' ');
+    // Room for an ASCII text and its padding at once: the padding's append would otherwise copy the whole text again.
+    std::string utf8;
+    utf8.reserve(kLeadingPadding + static_cast<size_t>(text->Length()) + kTrailingPadding);
+    utf8.append(kLeadingPadding, ' ');
     if (!Utf16ToUtf8(text->View(), utf8, false)) return false;
     const size_t length = utf8.size() - kLeadingPadding;
     utf8.append(kTrailingPadding, '\0');
