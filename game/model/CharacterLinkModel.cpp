@@ -12,7 +12,6 @@
 namespace Vantor::Model {
 namespace {
 using Common::Api::JsonReader;
-using LinkReaderList = System::Collections::Generic::List<JsonReader*>;
 }  // namespace
 
 CharacterLinkInfoTypeValue* CharacterLinkInfoTypeValue::CreateFromJson(JsonReader* reader) {
@@ -28,11 +27,13 @@ CharacterLinkInfoModel* CharacterLinkInfoModel::CreateFromJson(JsonReader* reade
     auto* info = managed::New<CharacterLinkInfoModel>();
     info->id_ = reader->GetValue<int32_t>(MORVA_LITERAL("id"), 0);
     info->mCharacterId_ = reader->GetValue<int32_t>(MORVA_LITERAL("m_character_id"), 0);
-    LinkReaderList* skills = reader->GetJsonReaderList(MORVA_LITERAL("link_skills"));
-    info->skillList_ = SkillArray::New(skills->Count());
-    for (int32_t i = 0; i < skills->Count(); ++i) {
-        (*info->skillList_)[i] = CharacterLinkInfoTypeValue::CreateFromJson((*skills)[i]);
-    }
+    // One reader aimed at each element in turn reads as GetJsonReaderList's readers would, with no reader made for
+    // each.
+    JsonReader::ObjectList* skills = reader->GetObjectList(MORVA_LITERAL("link_skills"));
+    info->skillList_ = SkillArray::New(JsonReader::ElementCount(skills));
+    JsonReader::ReadEach(skills, [info](JsonReader* element, int32_t i) {
+        (*info->skillList_)[i] = CharacterLinkInfoTypeValue::CreateFromJson(element);
+    });
     return info;
 }
 
@@ -42,11 +43,12 @@ CharacterLinkModel::CharacterLinkModel(JsonReader* reader) {
         return;
     }
     id_ = reader->GetInt(MORVA_LITERAL("id"), 0);
-    LinkReaderList* infos = reader->GetJsonReaderList(MORVA_LITERAL("linked_character_info"));
-    characterLinkInfoModels_ = InfoArray::New(infos->Count());
-    for (int32_t i = 0; i < infos->Count(); ++i) {
-        (*characterLinkInfoModels_)[i] = CharacterLinkInfoModel::CreateFromJson((*infos)[i]);
-    }
+    // An answer without the key (the character list's) makes no list of readers for it.
+    JsonReader::ObjectList* infos = reader->GetObjectList(MORVA_LITERAL("linked_character_info"));
+    characterLinkInfoModels_ = InfoArray::New(JsonReader::ElementCount(infos));
+    JsonReader::ReadEach(infos, [this](JsonReader* element, int32_t i) {
+        (*characterLinkInfoModels_)[i] = CharacterLinkInfoModel::CreateFromJson(element);
+    });
 }
 
 CharacterLinkModel::CharacterArray* CharacterLinkModel::get_LinkedCharacters() const {
