@@ -340,6 +340,8 @@ void MasterSqliteService::Decrypt(System::String* key) {
     }
     if (first) managed::ThrowNew<System::IO::IOException>("master.db does not decrypt to a database");
     if (!out.Commit()) ThrowIO("Could not write _master.db", out.Error());
+    // The queries' kept connections of the previous file go; the new one is kept for from its first read.
+    Sqlite::FileReplaced(get_DecryptedFileName());
 }
 
 System::String* MasterSqliteService::GetHash() {
@@ -365,6 +367,7 @@ void MasterSqliteService::DeleteDecryptedFile() {
     const std::string path = FilesFolder() + "/_" + MasterDBFileName;
     if (!FileExists(path)) return;
     ::unlink(path.c_str());
+    Sqlite::FileReplaced(get_DecryptedFileName());
     MasterSqliteClient::ClearFileExists();
 }
 

@@ -112,10 +112,32 @@ bool SettledFile(const FileIdentity& identity) {
     return nowNs - identity.modifiedNs > kSettledFileNs;
 }
 
+// Files a writer of this process put in place whole (renamed over the path when complete), with the identity
+// each had then: nothing rewrites such a file in place, so it counts as settled at once, as long as its
+// identity stays. The master is decrypted so a moment before the title's and the tutorial's first reads.
+struct WrittenFile {
+    std::string path;
+    FileIdentity identity;
+};
+constexpr size_t kMaxWrittenFiles = 8;
+std::vector<WrittenFile> g_written;  // under g_keptLock
+// Moves on at each replacement a writer reports, so what was read of the file before is read again.
+std::atomic<uint64_t> g_replacements{0};
+std::atomic<int64_t> g_madeConnections{0};
+
+bool SettledLocked(const std::string& path, const FileIdentity& identity) {
+    for (const WrittenFile& written : g_written)
+        if (written.path == path) {
+            if (written.identity == identity) return true;
+            break;
+        }
+    return SettledFile(identity);
+}
+
 // A fresh connection's entry, to keep it afterwards: in place of an idle one when the list is full.
 void NoteConnection(const std::string& path, const FileIdentity& identity, sqlite3* db) {
-    if (!SettledFile(identity)) return;
     std::lock_guard<std::mutex> lock(g_keptLock);
+    if (!SettledLocked(path, identity)) return;
     if (g_kept.size() >= kMaxKeptConnections) {
         for (size_t i = 0; i < g_kept.size(); ++i)
             if (g_kept[i].idle) {
@@ -167,14 +189,50 @@ bool Sqlite::SettledFileStamp(System::String* dbName, uint64_t& stamp) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) return false;
     const FileIdentity identity = IdentityOf(info);
-    if (!SettledFile(identity)) return false;
-    uint64_t h = 1469598103934665603ull;  // FNV-1a over the identity's fields
+    uint64_t replacements = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_keptLock);
+        if (!SettledLocked(path, identity)) return false;
+        replacements = g_replacements.load(std::memory_order_relaxed);
+    }
+    uint64_t h = 1469598103934665603ull;  // FNV-1a over the identity's fields and the replacements reported
     for (const int64_t field : {int64_t(identity.device), int64_t(identity.inode), int64_t(identity.size),
-                                identity.modifiedNs, identity.changedNs}) {
+                                identity.modifiedNs, identity.changedNs, int64_t(replacements)}) {
         for (int byte = 0; byte < 8; ++byte) h = (h ^ ((uint64_t(field) >> (8 * byte)) & 0xff)) * 1099511628211ull;
     }
     stamp = h;
     return true;
+}
+
+void Sqlite::FileReplaced(System::String* dbName) {
+    Sqlite probe(dbName);
+    const std::string path = probe.get_DbFilePath()->ToUTF8();
+    struct stat info {};
+    const bool exists = stat(path.c_str(), &info) == 0;
+    std::vector<sqlite3*> closing;
+    {
+        std::lock_guard<std::mutex> lock(g_keptLock);
+        g_replacements.fetch_add(1, std::memory_order_relaxed);
+        for (size_t i = 0; i < g_kept.size();) {
+            if (g_kept[i].path != path) {
+                ++i;
+                continue;
+            }
+            // A held one closes when its wrapper is done with it, as it finds no entry then.
+            if (g_kept[i].idle) closing.push_back(g_kept[i].db);
+            g_kept.erase(g_kept.begin() + long(i));
+        }
+        for (size_t i = 0; i < g_written.size(); ++i)
+            if (g_written[i].path == path) {
+                g_written.erase(g_written.begin() + long(i));
+                break;
+            }
+        if (exists) {
+            if (g_written.size() >= kMaxWrittenFiles) g_written.erase(g_written.begin());
+            g_written.push_back({path, IdentityOf(info)});
+        }
+    }
+    for (sqlite3* db : closing) sqlite3_close(db);
 }
 
 System::String* Sqlite::get_DbFilePath() {
@@ -196,6 +254,7 @@ void Sqlite::Open() {
             managed::ThrowNew<System::IO::FileNotFoundException>("Could not open database file: %s",
                                                                  dbName_ ? dbName_->ToUTF8().c_str() : "");
         }
+        ++g_madeConnections;
         HardenConnection(db);
         NoteConnection(path, identity, db);
     }
@@ -339,6 +398,7 @@ void Sqlite::SetStepBudget(int32_t steps) { g_stepBudget.store(steps, std::memor
 
 int32_t Sqlite::OpenConnectionCount() { return g_openConnections.load(); }
 int64_t Sqlite::OpenedConnectionTotal() { return g_openedConnections.load(); }
+int64_t Sqlite::MadeConnectionTotal() { return g_madeConnections.load(); }
 
 MORVA_BIND(Sqlite) {
     b.Interface<System::IDisposable>();

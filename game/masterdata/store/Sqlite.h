@@ -113,13 +113,20 @@ class Sqlite : public System::Object {
     static int32_t OpenConnectionCount();
     // Connections opened since the process started (tests: how many a piece of work opens).
     static int64_t OpenedConnectionTotal();
+    // Connections made anew with SQLite since the process started, the kept ones taken again aside (tests).
+    static int64_t MadeConnectionTotal();
     // Fuzzing: connections opened from now on interrupt a statement after about this many virtual-machine
     // steps (the step then fails like any SQLite error); 0 for none.
     static void SetStepBudget(int32_t steps);
     // A number standing for the file's identity (device, inode, size, modification and change times), for a
     // reader that keeps what it read until the file changes: true only for a file last written well before now
-    // (the file clock is coarse, so a fresher file may be rewritten without its identity changing).
+    // (the file clock is coarse, so a fresher file may be rewritten without its identity changing) or put in
+    // place whole by a writer that said so (FileReplaced); the stamp changes at each such replacement.
     static bool SettledFileStamp(System::String* dbName, uint64_t& stamp);
+    // A writer of this process put a complete file in place of the database (renamed over it) or removed it:
+    // the connections kept for the file as it was close (a held one when its wrapper is done), a file put in
+    // place is kept for at once (no settling: nothing writes it in place), and every stamp changes.
+    static void FileReplaced(System::String* dbName);
     // Tests: every query text about to be prepared on this thread is handed to the observer (null: none).
     using QueryObserver = void (*)(std::string_view query);
     static void SetQueryObserver(QueryObserver observer);

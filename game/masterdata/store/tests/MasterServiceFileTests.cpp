@@ -2,13 +2,17 @@
 // length, refusals that keep the previous copy), the kept local hash, deletions and the file-exists flag,
 // files replaced whole when a write is cut short; and the server's answer about the current database.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/api/JsonReader.h"
@@ -18,6 +22,8 @@
 #include "game/masterdata/store/MasterSqliteService.h"
 #include "game/masterdata/store/WholeFile.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
+#include "platform/managed/List.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "testsupport/ManagedText.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
@@ -52,6 +58,37 @@ std::vector<uint8_t> Encrypted(const std::vector<uint8_t>& plain, const std::str
 }
 
 std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+// What a reader gets from a query: each row's columns (read as number and as text), then the error the client
+// raised when made, stepped or disposed; "(closed)" for a client without the file.
+std::string Answer(const char* query, const std::vector<const char*>& bound = {}) {
+    std::string rows;
+    const std::string thrown = Thrown([&] {
+        System::Collections::Generic::List<System::String*>* parameters = nullptr;
+        if (!bound.empty()) {
+            parameters = managed::New<System::Collections::Generic::List<System::String*>>();
+            for (const char* text : bound) parameters->Add(text != nullptr ? S(text) : nullptr);
+        }
+        auto* client = managed::New<MasterSqliteClient>(S(query), parameters);
+        if (!client->get_IsOpened()) {
+            rows = "(closed)";
+            return;
+        }
+        MasterSqliteClient::Scope scope(client);
+        while (client->get_IsStatementInRow()) {
+            for (int32_t i = 0; i < client->ColumnCount(); ++i) {
+                const auto number = client->GetNullableDouble(i);
+                System::String* text = client->GetString(i);
+                char printed[32] = "NULL";
+                if (number.hasValue) std::snprintf(printed, sizeof printed, "%.15g", number.value);
+                rows += std::string(printed) + "/" + (text != nullptr ? U(text) : "(null)") + ",";
+            }
+            rows += ";";
+        }
+    });
+    return rows + (thrown.empty() ? "" : " ! " + thrown);
+}
 
 class MasterServiceFileTest : public MasterDataTest {
   protected:
@@ -60,6 +97,18 @@ class MasterServiceFileTest : public MasterDataTest {
         MasterSqliteService::RefreshHash();
     }
     void PutEncrypted(const std::vector<uint8_t>& bytes) { WriteFile(FilePath("master.db"), Text(bytes)); }
+    // The service's decryption of a database made by the statements (on a file of its own).
+    void DecryptDatabaseOf(const std::string& statements) {
+        const std::string scratch = FilePath("scratch.db");
+        std::filesystem::remove(scratch);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(scratch.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        PutEncrypted(Encrypted(Bytes(ReadFile(scratch))));
+        std::filesystem::remove(scratch);
+        MasterSqliteService::Decrypt(S(kKey));
+    }
     static std::string CacheNumber() {
         MConstant* c = MConstant::LoadById("db.common_cache_number");
         return c ? U(c->get_Value()) : "(none)";
@@ -146,6 +195,155 @@ TEST_F(MasterServiceFileTest, DeletingTheDecryptedFileClearsTheFileExistsAnswerO
     EXPECT_FALSE(std::filesystem::exists(FilePath("_master.db")));
     EXPECT_FALSE(MasterSqliteClient::get_FileExists());
     EXPECT_TRUE(std::filesystem::exists(FilePath("master.db")));
+}
+
+constexpr const char* kQueriedTables =
+    "CREATE TABLE t (id INTEGER PRIMARY KEY, n INTEGER, r REAL, s TEXT, b BLOB);"
+    "INSERT INTO t VALUES (1, 7, 2.5, 'one', x'41004200'), (2, NULL, NULL, NULL, NULL),"
+    " (3, -2147483649, 1e300, 'a''quote', x''), (4, 3, -0.5, '\u00fcn\u00ef', x'41'), (5, 3, 0, '', NULL);"
+    "CREATE INDEX t_n ON t (n);";
+
+// The connection kept for a file the service put in place answers every query as a connection of its own did:
+// the same rows in the same order, the same errors from the same step (making, binding, stepping, disposing).
+TEST_F(MasterServiceFileTest, TheConnectionKeptForTheDecryptedFileAnswersAsAFreshOneDoes) {
+    const std::vector<std::pair<const char*, std::vector<const char*>>> queries = {
+        {"SELECT id, n, r, s, b FROM t", {}},
+        {"SELECT id, s FROM t ORDER BY s DESC", {}},
+        {"SELECT id FROM t WHERE n=3", {}},
+        {"SELECT s FROM t WHERE id=3", {}},
+        {"SELECT id FROM t WHERE s=?", {"a'quote"}},
+        {"SELECT id FROM t WHERE s=?", {"\u00fcn\u00ef"}},
+        {"SELECT id FROM t WHERE s=?", {nullptr}},
+        {"SELECT id FROM t WHERE s=? OR s=?", {"one", ""}},
+        {"SELECT count(*), sum(n) FROM t", {}},
+        {"SELECT id FROM t LIMIT 1", {}},
+        {"SELECT id FROM nope", {}},
+        {"SELEC 1", {}},
+        {"SELECT ?", {"a", "b"}},
+        {"SELECT abs(-9223372036854775807 - 1)", {}},
+        {"SELECT zeroblob(20000000)", {}},
+        {"INSERT INTO t (id) VALUES (9)", {}},
+        {"SELECT id, n, r, s, b FROM t", {}},
+    };
+    const int32_t open = Sqlite::OpenConnectionCount();
+    // A file written just now by something else: each client makes a connection of its own.
+    WriteMasterDatabaseSql(kQueriedTables);
+    std::vector<std::string> fresh;
+    int64_t made = Sqlite::MadeConnectionTotal();
+    for (const auto& [query, bound] : queries) fresh.push_back(Answer(query, bound));
+    EXPECT_EQ(Sqlite::MadeConnectionTotal() - made, int64_t(queries.size()));
+    EXPECT_EQ(fresh[0],
+              "1/1,7/7,2.5/2.5,0/one,0/A,;2/2,NULL/(null),NULL/(null),NULL/(null),NULL/(null),;"
+              "3/3,-2147483649/-2147483649,1e+300/1.0e+300,0/a'quote,0/,;4/4,3/3,-0.5/-0.5,0/\u00fcn\u00ef,0/A,;"
+              "5/5,3/3,0/0.0,0/,NULL/(null),;");
+    EXPECT_EQ(fresh[10], " ! System.Exception: no such table: nope");
+    EXPECT_EQ(fresh[13], " ! System.Exception: Could not finalize SQL statement.");
+
+    // The same file decrypted by the service: one connection serves every query, twice over.
+    DecryptDatabaseOf(kQueriedTables);
+    made = Sqlite::MadeConnectionTotal();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < queries.size(); ++i)
+            EXPECT_EQ(Answer(queries[i].first, queries[i].second), fresh[i]) << i;
+    }
+    EXPECT_EQ(Sqlite::MadeConnectionTotal() - made, 1);
+    EXPECT_EQ(Sqlite::OpenConnectionCount(), open);
+}
+
+// A query after the service replaced or deleted the file reads the file as it is then; a client that was
+// reading when the file was replaced reads the file it opened to its end, and its connection closes after it.
+TEST_F(MasterServiceFileTest, AQueryAfterTheServiceReplacesTheFileReadsTheNewOne) {
+    const int32_t open = Sqlite::OpenConnectionCount();
+    auto database = [](const char* value) {
+        return std::string("CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('") + value + "')";
+    };
+    DecryptDatabaseOf(database("first"));
+    EXPECT_EQ(Answer("SELECT v FROM t"), "0/first,;");
+    EXPECT_EQ(Answer("SELECT v FROM t"), "0/first,;");
+    auto* reading = managed::New<MasterSqliteClient>(S("SELECT v FROM t UNION ALL SELECT 'more'"));
+    ASSERT_TRUE(reading->get_IsStatementInRow());
+    // The same length, so the file's size stays.
+    DecryptDatabaseOf(database("secon"));
+    EXPECT_EQ(std::filesystem::file_size(FilePath("_master.db")), 8192u);
+    EXPECT_EQ(Answer("SELECT v FROM t"), "0/secon,;");
+    EXPECT_EQ(U(reading->GetString(0)), "first");
+    ASSERT_TRUE(reading->get_IsStatementInRow());
+    EXPECT_EQ(U(reading->GetString(0)), "more");
+    EXPECT_FALSE(reading->get_IsStatementInRow());
+    reading->Dispose();
+    EXPECT_EQ(Sqlite::OpenConnectionCount(), open);
+    EXPECT_EQ(Answer("SELECT v FROM t"), "0/secon,;");
+
+    MasterSqliteService::DeleteDecryptedFile();
+    EXPECT_EQ(Answer("SELECT v FROM t"), "(closed)");
+    EXPECT_FALSE(MasterSqliteClient::get_FileExists());
+    DecryptDatabaseOf(database("third"));
+    EXPECT_EQ(Answer("SELECT v FROM t"), "0/third,;");
+    // A second decryption of the same file, and one of another schema.
+    MasterSqliteService::Decrypt(S(kKey));
+    EXPECT_EQ(Answer("SELECT v FROM t"), "0/third,;");
+    DecryptDatabaseOf("CREATE TABLE u (w INTEGER); INSERT INTO u VALUES (4)");
+    EXPECT_EQ(Answer("SELECT v FROM t"), " ! System.Exception: no such table: t");
+    EXPECT_EQ(Answer("SELECT w FROM u"), "4/4,;");
+    EXPECT_EQ(Sqlite::OpenConnectionCount(), open);
+}
+
+// After the service's file has been read, a file gone, damaged or replaced by something else answers as it
+// does for a client that never had a kept connection.
+TEST_F(MasterServiceFileTest, AMissingOrDamagedFileAnswersAsItDidBeforeAnyConnectionWasKept) {
+    const int32_t open = Sqlite::OpenConnectionCount();
+    const std::string damaged = "SQLite format 3" + std::string(1, '\0') + std::string(4096 - 16, 'x');
+    WriteFile(FilePath("_master.db"), damaged);
+    const std::string damagedAnswer = Answer("SELECT v FROM t");
+    EXPECT_EQ(damagedAnswer.rfind(" ! System.Exception: ", 0), 0u) << damagedAnswer;
+
+    DecryptDatabaseOf("CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('kept')");
+    EXPECT_EQ(Answer("SELECT v FROM t"), "0/kept,;");
+    std::filesystem::remove(FilePath("_master.db"));
+    EXPECT_EQ(Answer("SELECT v FROM t"), "(closed)");
+    std::filesystem::create_directory(FilePath("_master.db"));
+    EXPECT_EQ(Answer("SELECT v FROM t"),
+              " ! System.IO.FileNotFoundException: Could not open database file: _master.db");
+    std::filesystem::remove(FilePath("_master.db"));
+    // Damaged as the service wrote it (a database's first block, then no database), read twice.
+    PutEncrypted(Encrypted(Bytes(damaged)));
+    MasterSqliteService::Decrypt(S(kKey));
+    EXPECT_EQ(Answer("SELECT v FROM t"), damagedAnswer);
+    EXPECT_EQ(Answer("SELECT v FROM t"), damagedAnswer);
+    WriteFile(FilePath("_master.db"), std::string(64, 'x'));
+    EXPECT_EQ(Answer("SELECT v FROM t"), " ! System.Exception: file is not a database");
+    EXPECT_EQ(Sqlite::OpenConnectionCount(), open);
+}
+
+// The title's warm-up reads master rows on workers while the main thread reads others: each client holds its
+// connection alone, so clients on several threads at once read their own rows.
+TEST_F(MasterServiceFileTest, ClientsOnSeveralThreadsAtOnceReadTheirOwnRows) {
+    const int32_t open = Sqlite::OpenConnectionCount();
+    std::string statements = "CREATE TABLE t (id INTEGER PRIMARY KEY, n INTEGER);";
+    for (int i = 0; i < 200; ++i)
+        statements += "INSERT INTO t VALUES (" + std::to_string(i) + ", " + std::to_string(i % 7) + ");";
+    DecryptDatabaseOf(statements);
+    constexpr int kThreads = 6, kRounds = 60;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &wrong] {
+            managed::ThreadAttachScope attached;
+            for (int round = 0; round < kRounds; ++round) {
+                const int n = (t + round) % 7;
+                const std::string query = "SELECT count(*) FROM t WHERE n=" + std::to_string(n);
+                const std::string count = std::to_string(n < 4 ? 29 : 28);
+                const std::string expected = count + "/" + count + ",;";
+                if (Answer(query.c_str()) != expected) ++wrong;
+                if (Answer("SELECT id FROM t WHERE id=?", {std::to_string(round).c_str()}) !=
+                    std::to_string(round) + "/" + std::to_string(round) + ",;")
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(Sqlite::OpenConnectionCount(), open);
 }
 
 // A write the file-size limit cuts short, in a process of its own: the previous file stays whole and no
