@@ -75,8 +75,18 @@ struct KeptConnection {
 };
 
 constexpr size_t kMaxKeptConnections = 4;
+// A kept connection keeps the statements its wrappers prepared, reset and unbound, for the next wrapper of
+// the same query text: the record families and a list screen's rows ask the same queries again and again,
+// and each preparation parses and plans its text anew. The oldest go past this many.
+constexpr int kMaxKeptStatements = 32;
 std::mutex g_keptLock;
 std::vector<KeptConnection> g_kept;  // the idle ones and, while a wrapper holds one, its entry
+
+// Closes a connection with the statements it kept.
+void CloseConnectionAndStatements(sqlite3* db) {
+    while (sqlite3_stmt* statement = sqlite3_next_stmt(db, nullptr)) sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
 
 // An idle connection to this file as it is now, taken; connections to an older file at that path go.
 sqlite3* TakeKeptConnection(const std::string& path, const FileIdentity& identity) {
@@ -89,7 +99,7 @@ sqlite3* TakeKeptConnection(const std::string& path, const FileIdentity& identit
                 kept.idle = false;
                 found = kept.db;
             } else if (kept.identity != identity) {
-                sqlite3_close(kept.db);
+                CloseConnectionAndStatements(kept.db);
                 g_kept.erase(g_kept.begin() + long(i));
                 continue;
             }
@@ -141,7 +151,7 @@ void NoteConnection(const std::string& path, const FileIdentity& identity, sqlit
     if (g_kept.size() >= kMaxKeptConnections) {
         for (size_t i = 0; i < g_kept.size(); ++i)
             if (g_kept[i].idle) {
-                sqlite3_close(g_kept[i].db);
+                CloseConnectionAndStatements(g_kept[i].db);
                 g_kept.erase(g_kept.begin() + long(i));
                 break;
             }
@@ -149,10 +159,22 @@ void NoteConnection(const std::string& path, const FileIdentity& identity, sqlit
     if (g_kept.size() < kMaxKeptConnections) g_kept.push_back({path, identity, db, false});
 }
 
+// Whether no statement of the connection runs (every one is reset); the oldest past the kept number go.
+bool StatementsAtRest(sqlite3* db) {
+    int count = 0;
+    for (sqlite3_stmt* statement = sqlite3_next_stmt(db, nullptr); statement != nullptr;) {
+        sqlite3_stmt* next = sqlite3_next_stmt(db, statement);
+        if (sqlite3_stmt_busy(statement)) return false;
+        if (++count > kMaxKeptStatements) sqlite3_finalize(statement);
+        statement = next;
+    }
+    return true;
+}
+
 // True when the connection was kept (idle again for the next wrapper); false: the caller closes it.
 bool KeepConnection(sqlite3* db) {
-    // Nothing of the wrapper's may run on: a statement left unfinished stays the wrapper's fault to close.
-    if (sqlite3_next_stmt(db, nullptr) != nullptr || !sqlite3_get_autocommit(db)) {
+    // Nothing of the wrapper's may run on.
+    if (!StatementsAtRest(db) || !sqlite3_get_autocommit(db)) {
         std::lock_guard<std::mutex> lock(g_keptLock);
         for (size_t i = 0; i < g_kept.size(); ++i)
             if (g_kept[i].db == db) {
@@ -175,12 +197,15 @@ Sqlite::Sqlite(System::String* dbName) : dbName_(dbName) {}
 
 Sqlite::Sqlite(System::String* dbName, System::String* query) : dbName_(dbName) {
     Open();
-    if (isOpened_) preparedStatement_ = Prepare(query);
+    if (isOpened_) {
+        const std::string text = query ? query->ToUTF8() : std::string();
+        preparedStatement_ = PrepareOrTakeKept(text);
+    }
 }
 
 Sqlite::Sqlite(System::String* dbName, std::string_view query) : dbName_(dbName) {
     Open();
-    if (isOpened_) preparedStatement_ = Prepare(query);
+    if (isOpened_) preparedStatement_ = PrepareOrTakeKept(query);
 }
 
 bool Sqlite::SettledFileStamp(System::String* dbName, uint64_t& stamp) {
@@ -232,7 +257,7 @@ void Sqlite::FileReplaced(System::String* dbName) {
             g_written.push_back({path, IdentityOf(info)});
         }
     }
-    for (sqlite3* db : closing) sqlite3_close(db);
+    for (sqlite3* db : closing) CloseConnectionAndStatements(db);
 }
 
 System::String* Sqlite::get_DbFilePath() {
@@ -280,6 +305,21 @@ thread_local Sqlite::QueryObserver t_queryObserver = nullptr;
 }
 
 void Sqlite::SetQueryObserver(QueryObserver observer) { t_queryObserver = observer; }
+
+sqlite3_stmt* Sqlite::PrepareOrTakeKept(std::string_view query) {
+    // The connection is this wrapper's alone, so every statement it kept is at rest; SQLite keeps a
+    // statement's text as it was given.
+    for (sqlite3_stmt* kept = sqlite3_next_stmt(connection_, nullptr); kept != nullptr;
+         kept = sqlite3_next_stmt(connection_, kept)) {
+        const char* text = sqlite3_sql(kept);
+        if (text != nullptr && std::strlen(text) == query.size() &&
+            std::memcmp(text, query.data(), query.size()) == 0) {
+            if (t_queryObserver != nullptr) t_queryObserver(query);
+            return kept;
+        }
+    }
+    return Prepare(query);
+}
 
 sqlite3_stmt* Sqlite::Prepare(std::string_view query) {
     if (t_queryObserver != nullptr) t_queryObserver(query);
@@ -355,13 +395,9 @@ void Sqlite::BindText(int32_t index, System::String* value) {
     if (result != SQLITE_OK) ThrowGeneral(sqlite3_errmsg(connection_));
 }
 
-bool Sqlite::Finalize(sqlite3_stmt* statement) {
-    return statement == nullptr || sqlite3_finalize(statement) == SQLITE_OK;
-}
-
 void Sqlite::CloseConnection() {
     if (connection_ == nullptr) return;
-    if (!KeepConnection(connection_)) sqlite3_close(connection_);
+    if (!KeepConnection(connection_)) CloseConnectionAndStatements(connection_);
     connection_ = nullptr;
     isOpened_ = false;
     --g_openConnections;
@@ -371,7 +407,14 @@ void Sqlite::Dispose() {
     if (!isOpened_) return;
     sqlite3_stmt* statement = preparedStatement_;
     preparedStatement_ = nullptr;
-    const bool finalized = Finalize(statement);
+    // Reset, a statement reports its last step's error as finalizing it does, and unbound it starts as a new
+    // one; it stays with a kept connection (one whose step failed is made anew) and goes with any other.
+    bool finalized = true;
+    if (statement != nullptr) {
+        finalized = sqlite3_reset(statement) == SQLITE_OK;
+        sqlite3_clear_bindings(statement);
+        if (!finalized) sqlite3_finalize(statement);
+    }
     // The connection closes whatever the statement reports, so an error never leaks it.
     CloseConnection();
     if (!finalized) ThrowGeneral("Could not finalize SQL statement.");

@@ -98,8 +98,9 @@ class Sqlite : public System::Object {
     // Exception with SQLite's message when refused.
     void BindText(int32_t index, System::String* value);
 
-    // Finalizes the statement and closes the connection; nothing when not opened. An error of the
-    // statement's last step comes back from here after the connection is closed.
+    // Finalizes the statement and closes the connection (a kept connection keeps both, the statement reset,
+    // for the next wrapper); nothing when not opened. An error of the statement's last step comes back from
+    // here after the connection is closed.
     virtual void Dispose();
     void Close() { Dispose(); }
     // A wrapper that was never disposed closes its connection when collected (quietly).
@@ -137,11 +138,11 @@ class Sqlite : public System::Object {
   protected:
     sqlite3_stmt* Prepare(System::String* query);
     sqlite3_stmt* Prepare(std::string_view query);
+    // The statement the connection kept for this very text from an earlier wrapper, or a new one.
+    sqlite3_stmt* PrepareOrTakeKept(std::string_view query);
 
   private:
     static bool ColumnTypeIsNull(sqlite3_stmt* statement, int32_t index);
-    // Finalizes a statement (a null one is ignored): false when SQLite reports the last step's error.
-    static bool Finalize(sqlite3_stmt* statement);
     void CloseConnection();
 
     sqlite3* connection_ = nullptr;

@@ -215,6 +215,8 @@ TEST_F(MasterServiceFileTest, TheConnectionKeptForTheDecryptedFileAnswersAsAFres
         {"SELECT id FROM t WHERE s=?", {"\u00fcn\u00ef"}},
         {"SELECT id FROM t WHERE s=?", {nullptr}},
         {"SELECT id FROM t WHERE s=? OR s=?", {"one", ""}},
+        {"SELECT ?1 IS NULL", {"x"}},
+        {"SELECT ?1 IS NULL", {}},
         {"SELECT count(*), sum(n) FROM t", {}},
         {"SELECT id FROM t LIMIT 1", {}},
         {"SELECT id FROM nope", {}},
@@ -236,10 +238,12 @@ TEST_F(MasterServiceFileTest, TheConnectionKeptForTheDecryptedFileAnswersAsAFres
               "1/1,7/7,2.5/2.5,0/one,0/A,;2/2,NULL/(null),NULL/(null),NULL/(null),NULL/(null),;"
               "3/3,-2147483649/-2147483649,1e+300/1.0e+300,0/a'quote,0/,;4/4,3/3,-0.5/-0.5,0/\u00fcn\u00ef,0/A,;"
               "5/5,3/3,0/0.0,0/,NULL/(null),;");
-    EXPECT_EQ(fresh[10], " ! System.Exception: no such table: nope");
-    EXPECT_EQ(fresh[13], " ! System.Exception: Could not finalize SQL statement.");
+    EXPECT_EQ(fresh[9], "1/1,;");
+    EXPECT_EQ(fresh[12], " ! System.Exception: no such table: nope");
+    EXPECT_EQ(fresh[15], " ! System.Exception: Could not finalize SQL statement.");
 
-    // The same file decrypted by the service: one connection serves every query, twice over.
+    // The same file decrypted by the service: one connection and the statements it keeps serve every query,
+    // twice over.
     DecryptDatabaseOf(kQueriedTables);
     made = Sqlite::MadeConnectionTotal();
     for (int pass = 0; pass < 2; ++pass) {
@@ -247,6 +251,22 @@ TEST_F(MasterServiceFileTest, TheConnectionKeptForTheDecryptedFileAnswersAsAFres
             EXPECT_EQ(Answer(queries[i].first, queries[i].second), fresh[i]) << i;
     }
     EXPECT_EQ(Sqlite::MadeConnectionTotal() - made, 1);
+    // A reader that wants one row leaves the others: the next reader of the same text starts at the first,
+    // with nothing of the earlier one's bound values.
+    auto first = [](const char* value) {
+        auto* parameters = managed::New<System::Collections::Generic::List<System::String*>>();
+        parameters->Add(value != nullptr ? S(value) : nullptr);
+        auto* client = managed::New<MasterSqliteClient>(S("SELECT id FROM t WHERE n=? OR ?1 IS NULL ORDER BY id DESC"),
+                                                        parameters);
+        MasterSqliteClient::Scope scope(client);
+        return client->get_IsStatementInRow() ? client->GetInt32(0) : -1;
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(first("3"), 5);
+        EXPECT_EQ(first(nullptr), 5);
+        EXPECT_EQ(first("7"), 1);
+        EXPECT_EQ(first("8"), -1);
+    }
     EXPECT_EQ(Sqlite::OpenConnectionCount(), open);
 }
 
