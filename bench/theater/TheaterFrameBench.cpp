@@ -17,6 +17,7 @@
 #include "game/menus/character-theater/tests/TheaterStage.h"
 #include "game/menus/character-theater/views/TapDispatcherView.h"
 #include "game/menus/character-theater/views/WindowView.h"
+#include "platform/audio/binding/SoundKit.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
@@ -73,10 +74,19 @@ class Stage : public theatertest::TheaterStageTest {
         Fail("the theater's window did not start typing within 600 frames");
     }
     void Idle() { player->SetAllPanelActive(true); }
-    void Step() { Frame(1.0 / 60.0); }
+    // The untimed frames (a page's restart) also render the sound and hand its callbacks back, as the sound
+    // engine's initializer does at each late update in the player's loop, so the instances of the pages played
+    // before are reaped: this world starts the engine itself, and without it every page's effects stayed as
+    // instances each later post walked (the frame's time grew with the run's length, 2.95 us at 48,000 frames
+    // to 4.64 us at 2.6 million).
+    void Step() {
+        Frame(1.0 / 60.0);
+        SoundKit::SoundEngine::RenderAudio();
+        SoundKit::SoundEngine::PostCallbacks();
+    }
     // The timed frames alone go through here (never inlined), so a profile can collect inside them and leave out
     // the untimed restarts, which step through Step.
-    __attribute__((noinline)) void TimedStep() { Step(); }
+    __attribute__((noinline)) void TimedStep() { Frame(1.0 / 60.0); }
     bool Typing() { return !WindowView::get_Instance()->get_IsWaitingTap(); }
     // Taps every page away and waits for the closing sequence.
     void EndPlay() {
