@@ -4,6 +4,7 @@
 // signature text on first use; an unregistered call raises System.MissingMethodException). The
 // native side registers through RegisterICall<id>, which takes only a body of the listed type.
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/managed/InternalCalls.h"
@@ -65,8 +66,25 @@ class ICallCell {
     struct Call<R(A...)> {
         static R Do(A... args) {
             (void)&s_mark;
-            return s_cell(args...);
+            return s_fn.load(std::memory_order_relaxed)(args...);
         }
+        // The cell's first value: it resolves the body by the call's signature, puts it in the cell and calls
+        // it, so a resolved call is a load and a call with no test of its own (every engine read pays for one).
+        // Unresolved, it raises System.MissingMethodException and stays in the cell, as a null cell did.
+        [[gnu::noinline, gnu::cold]] static R Resolve(A... args) { return Resolved()(args...); }
+        static R (*Resolved())(A...) {
+            const char* signature = kICallSignatures[static_cast<int32_t>(id)];
+            managed::InternalCallFn raw = managed::ResolveInternalCall(signature);
+            if (!raw) managed::ThrowMissingInternalCall(signature);
+            auto* fn = reinterpret_cast<R (*)(A...)>(raw);
+            s_fn.store(fn, std::memory_order_relaxed);
+            return fn;
+        }
+        static R (*Body())(A...) {
+            R (*fn)(A...) = s_fn.load(std::memory_order_relaxed);
+            return fn == &Resolve ? Resolved() : fn;
+        }
+        static inline std::atomic<R (*)(A...)> s_fn{&Resolve};
     };
 
   public:
@@ -75,10 +93,12 @@ class ICallCell {
     static decltype(auto) Invoke(A&&... args) {
         return Call<Fn>::Do(static_cast<A&&>(args)...);
     }
+    // The registered body itself, resolved as a call resolves it (raising System.MissingMethodException when none
+    // is), for a hot caller that keeps it in a pointer of its own, beside others it may put there in its place.
+    static Fn* Body() { return Call<Fn>::Body(); }
 
   private:
     static inline ICallManagedMark<id> s_mark;
-    static inline managed::InternalCall<Fn> s_cell{kICallSignatures[static_cast<int32_t>(id)]};
 };
 
 // Enters the body under the call's name (its signature text without the argument list).
