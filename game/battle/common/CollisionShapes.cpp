@@ -46,6 +46,8 @@ float AngleToPoint(Transform* my, Vector3 targetPos) {
 }
 }  // namespace
 
+bool CollisionShape::CheckHit(Transform*, Transform*) { return false; }
+
 void CollisionShapeFan::Setup(FightingAttackCollision* fightingCollision) {
     angle = float(fightingCollision->get_Angle());
     radius = fightingCollision->get_Radius();

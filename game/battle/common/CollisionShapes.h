@@ -35,7 +35,8 @@ class CollisionShape : public System::Object {
     virtual float get_CollisionRange() { return 0; }
     virtual void Setup(FightingAttackCollision*) {}
     virtual void Setup(Vantor::Games::Common::Character::Character*) {}
-    virtual bool CheckHit(Transform*, Transform*) { return false; }
+    // Out of line: with its body in sight, a caller through a shape tested for the base's before each call.
+    virtual bool CheckHit(Transform*, Transform*);
 };
 
 class CollisionShapeFan : public CollisionShape {
