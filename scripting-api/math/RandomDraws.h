@@ -14,4 +14,8 @@ namespace MorvaEngine {
     return ICallCell<ICall::Random_Range>::Invoke(min, max);
 }
 
+// The two internal calls' bodies, for a caller that draws through pointers of its own.
+inline float (*RandomValueBody())() { return ICallCell<ICall::Random_get_value>::Body(); }
+inline float (*RandomRangeBody())(float, float) { return ICallCell<ICall::Random_Range>::Body(); }
+
 }  // namespace MorvaEngine

@@ -148,8 +148,8 @@ class CharacterElementMagnification : public System::Object {
 
     // Every row of the table by id (a later row of an id replaces an earlier one), in a new cache.
     static void CacheMaster();
-    // Inline: every damage asks both of its element pair.
-    static Element GetEffective(Element element) {
+    // Inline: every damage asks both of its element pair (constant-evaluated too, for the damage formula's table).
+    static constexpr Element GetEffective(Element element) {
         switch (element) {
             case Element::Hp:
                 return Element::Def;
@@ -165,7 +165,7 @@ class CharacterElementMagnification : public System::Object {
                 return Element::None;
         }
     }
-    static Element GetNonEffective(Element element) {
+    static constexpr Element GetNonEffective(Element element) {
         switch (element) {
             case Element::Hp:
                 return Element::Atk;

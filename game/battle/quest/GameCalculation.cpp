@@ -1,6 +1,7 @@
 #include "game/battle/quest/GameCalculation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -67,20 +68,32 @@ std::function<float(float, float)>& TestDraw() {
     static std::function<float(float, float)> draw;
     return draw;
 }
-// Every damage draws twice: a plain flag spares the function's guard and test on that path, and the draws are
-// inlined into the formulas (a call of their own was about a tenth of a draw), each the internal call itself.
-constinit bool s_hasTestDraw = false;
 
 [[gnu::noinline, gnu::cold]] float TestValue() { return TestDraw()(0.0f, 1.0f); }
 [[gnu::noinline, gnu::cold]] float TestRange(float min, float max) { return TestDraw()(min, max); }
+float FirstValueDraw();
+float FirstRangeDraw(float min, float max);
 
-[[gnu::always_inline]] inline float DrawValue() {
-    if (__builtin_expect(s_hasTestDraw, 0)) return TestValue();
-    return MorvaEngine::RandomValueDraw();
+// Every damage draws twice, through these: the engine's internal-call bodies once the first draw has resolved them,
+// or the test draw while a test sets one. A draw is then one load and a call, with no test of a flag or of the
+// internal call's cell on the way, and each is the internal call itself, as Random.value and Random.Range are.
+constinit std::atomic<float (*)()> s_valueDraw{&FirstValueDraw};
+constinit std::atomic<float (*)(float, float)> s_rangeDraw{&FirstRangeDraw};
+
+[[gnu::noinline, gnu::cold]] float FirstValueDraw() {
+    float (*draw)() = MorvaEngine::RandomValueBody();
+    s_valueDraw.store(draw, std::memory_order_relaxed);
+    return draw();
 }
+[[gnu::noinline, gnu::cold]] float FirstRangeDraw(float min, float max) {
+    float (*draw)(float, float) = MorvaEngine::RandomRangeBody();
+    s_rangeDraw.store(draw, std::memory_order_relaxed);
+    return draw(min, max);
+}
+
+[[gnu::always_inline]] inline float DrawValue() { return s_valueDraw.load(std::memory_order_relaxed)(); }
 [[gnu::always_inline]] inline float DrawRange(float min, float max) {
-    if (__builtin_expect(s_hasTestDraw, 0)) return TestRange(min, max);
-    return MorvaEngine::RandomRangeDraw(min, max);
+    return s_rangeDraw.load(std::memory_order_relaxed)(min, max);
 }
 
 // The status on the attacking character; an attack without one is a null reference.
@@ -90,15 +103,34 @@ UI::CharacterStatus* StatusOfAttacker(const Battle::Attack& attack) {
     return attacker->CharacterStatus.Get();
 }
 
+// The element pairs that are strong or weak, one bit a pair at attacker x 6 + defender over the six elements: an
+// attacker outside them answers as None does (its strong and weak elements are both None), and a defender outside
+// them is neither. One shift and test where the two answers' switches were a dozen steps on every damage.
+constexpr uint64_t kStrongOrWeakPairs = [] {
+    using M = Battle::CharacterElementMagnification;
+    using E = Vantor::Common::CharacterElementType;
+    uint64_t bits = 0;
+    for (int32_t a = 0; a < 6; ++a) {
+        for (int32_t d = 0; d < 6; ++d) {
+            if (M::GetEffective(E(a)) == E(d) || M::GetNonEffective(E(a)) == E(d)) bits |= uint64_t(1) << (a * 6 + d);
+        }
+    }
+    return bits;
+}();
+
+[[gnu::always_inline]] inline bool IsStrongOrWeak(Vantor::Common::CharacterElementType attacker,
+                                                  Vantor::Common::CharacterElementType defender) {
+    const uint32_t a = uint32_t(attacker) < 6u ? uint32_t(attacker) : 0u;
+    const uint32_t d = uint32_t(defender);
+    return d < 6u && ((kStrongOrWeakPairs >> (a * 6u + d)) & 1u) != 0;
+}
+
 [[gnu::always_inline]] inline float ElementRate(bool critical, Vantor::Common::CharacterElementType attacker,
                                                 Vantor::Common::CharacterElementType defender) {
     using Battle::CharacterElementMagnification;
     // A pair neither strong nor weak (most hits) is the critical's base or 1, chosen without a branch on the
     // critical draw (a branch the predictor cannot learn).
-    if (CharacterElementMagnification::GetEffective(attacker) != defender &&
-        CharacterElementMagnification::GetNonEffective(attacker) != defender) {
-        return critical ? 1.2f : 1.0f;
-    }
+    if (!IsStrongOrWeak(attacker, defender)) return critical ? 1.2f : 1.0f;
     return critical ? CharacterElementMagnification::GetCriticalMagnification(attacker, defender, 1.2f)
                     : CharacterElementMagnification::GetAttackMagnification(attacker, defender);
 }
@@ -304,7 +336,9 @@ int32_t GameCalculation::GetDotResult(int32_t hpMax, StateEffectType type, bool 
 
 void GameCalculation::SetRandomForTests(std::function<float(float, float)> f) {
     TestDraw() = std::move(f);
-    s_hasTestDraw = static_cast<bool>(TestDraw());
+    const bool scripted = static_cast<bool>(TestDraw());
+    s_valueDraw.store(scripted ? &TestValue : &FirstValueDraw, std::memory_order_relaxed);
+    s_rangeDraw.store(scripted ? &TestRange : &FirstRangeDraw, std::memory_order_relaxed);
 }
 
 MORVA_BIND(DamageInfoDetail) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -243,7 +244,8 @@ TEST_F(AttackTest, ElementMultipliersComeFromTheStrongerSidesRow) {
 
 // The enemy damage takes the element rate its critical draw chose, from the rows: a critical hit the critical
 // rate of a strong or weak pair and the base 1.2 of a neutral one, any other hit the plain rate or 1; the two draws
-// are taken either way.
+// are taken either way. Numbers outside the six elements (from a bad row or a server's character) are paired too:
+// as an attacker such a number is strong and weak against None only, as a target it is neither.
 TEST_F(AttackTest, EnemyDamageTakesTheElementRateItsCriticalDrawChose) {
     using Vantor::Games::QuestBattle::UI::CharacterStatus;
     using Vantor::Games::QuestBattle::Utils::GameCalculation;
@@ -255,7 +257,8 @@ TEST_F(AttackTest, EnemyDamageTakesTheElementRateItsCriticalDrawChose) {
         ++draws;
         return min == 0.0f ? critical : 1.0f;  // the value draw decides the critical, the range draw is 1
     });
-    const E elements[] = {E::None, E::Hp, E::Sp, E::Atk, E::Def, E::Crt};
+    const E elements[] = {E::None, E::Hp, E::Sp, E::Atk,       E::Def,      E::Crt,
+                          E(-1),   E(6),  E(99), E(INT32_MIN), E(INT32_MAX)};
     for (E attacker : elements) {
         for (E target : elements) {
             for (bool isCritical : {false, true}) {
