@@ -253,10 +253,12 @@ DamageInfoDetail* GameCalculation::GetCalculationEnemy(const Battle::Attack& att
                                defenderElement, isOnGuard, isTeamBattle);
 }
 
-DamageInfoDetail* GameCalculation::GetCalculationEnemy(DamageInfoDetail* into, const Battle::Attack& attack,
-                                                       Status* attacker, Status* receiver, int32_t combo,
-                                                       Element attackerElement, Element defenderElement, bool isOnGuard,
-                                                       bool isTeamBattle) {
+// Built twice, and the processor's form chosen once at load: with SSE 4.1 each rounding up of the formula is one
+// rounding instruction, where without it (the build's baseline) std::ceil is a dozen steps through an integer
+// register and back. Both are IEEE ceilings of the same products, so every damage is the same number.
+[[gnu::target_clones("sse4.1", "default")]] DamageInfoDetail* GameCalculation::GetCalculationEnemy(
+    DamageInfoDetail* into, const Battle::Attack& attack, Status* attacker, Status* receiver, int32_t combo,
+    Element attackerElement, Element defenderElement, bool isOnGuard, bool isTeamBattle) {
     if (into == nullptr) managed::ThrowNullReference();
     const EnemyOutcome outcome =
         EnemyFormula(attack, attacker, receiver, combo, attackerElement, defenderElement, isOnGuard, isTeamBattle);

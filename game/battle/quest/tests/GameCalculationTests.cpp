@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/battle/common/CollisionShapes.h"
@@ -293,6 +294,73 @@ TEST_F(GameCalculationTest, SmallFormulas) {
     values = {0.5f, 0.5f};
     EXPECT_TRUE(GameCalculation::CalcStateEffectOccur(0.5f));
     EXPECT_FALSE(GameCalculation::CalcStateEffectOccur(0.49f));
+}
+
+// The enemy formula is built for SSE 4.1 beside the baseline and the processor's form runs; its roundings up are
+// then the rounding instruction where the baseline's std::ceil is a truncation and a conversion back. The two give
+// the same bits for every float the formula rounds: exhaustively over the magnitudes where rounding up changes a
+// value and where the baseline's integer path ends (below 2^23 it converts, from 2^23 on every float is an integer),
+// over every 4,099th bit pattern, and at the edges below. Signalling NaNs are left out: the rounding instruction
+// quiets them and the baseline hands them back as they came, but every number the formula rounds is a product,
+// which is never one.
+[[gnu::noinline]] void CeilEachBaseline(const float* in, float* out, size_t n) {
+    for (size_t i = 0; i < n; ++i) out[i] = std::ceil(in[i]);
+}
+#if defined(__x86_64__)
+[[gnu::noinline, gnu::target("sse4.1")]] void CeilEachSse41(const float* in, float* out, size_t n) {
+    for (size_t i = 0; i < n; ++i) out[i] = std::ceil(in[i]);
+}
+#endif
+
+TEST(DamageRoundingTest, TheProcessorsRoundingUpGivesTheBaselinesBitsForEveryProduct) {
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "one form only";
+#else
+    if (!__builtin_cpu_supports("sse4.1")) GTEST_SKIP() << "the baseline form runs";
+    constexpr size_t kBlock = 4096;
+    std::vector<uint32_t> bits;
+    bits.reserve(kBlock);
+    std::vector<float> in(kBlock), baseline(kBlock), sse41(kBlock);
+    uint64_t compared = 0, differing = 0;
+    auto flush = [&] {
+        for (size_t i = 0; i < bits.size(); ++i) {
+            uint32_t b = bits[i];
+            if ((b & 0x7F800000u) == 0x7F800000u && (b & 0x007FFFFFu) != 0) b |= 0x00400000u;  // quiet
+            std::memcpy(&in[i], &b, sizeof b);
+        }
+        CeilEachBaseline(in.data(), baseline.data(), bits.size());
+        CeilEachSse41(in.data(), sse41.data(), bits.size());
+        for (size_t i = 0; i < bits.size(); ++i) {
+            if (std::memcmp(&baseline[i], &sse41[i], sizeof(float)) != 0 && ++differing <= 5) {
+                ADD_FAILURE() << std::hexfloat << in[i] << ": baseline " << baseline[i] << ", SSE 4.1 " << sse41[i];
+            }
+        }
+        compared += bits.size();
+        bits.clear();
+    };
+    auto add = [&](uint32_t b) {
+        bits.push_back(b);
+        if (bits.size() == kBlock) flush();
+    };
+    // Every float of magnitude in [1/2, 2) and [2^22, 2^24), both signs.
+    for (uint32_t exponent : {126u, 127u, 149u, 150u}) {
+        for (uint32_t sign : {0u, 0x80000000u}) {
+            for (uint32_t m = 0; m < (1u << 23); ++m) add(sign | exponent << 23 | m);
+        }
+    }
+    for (uint64_t b = 0; b <= 0xFFFFFFFFu; b += 4099) add(uint32_t(b));
+    const uint32_t edges[] = {0x00000000u, 0x00000001u, 0x007FFFFFu, 0x00800000u, 0x3EFFFFFFu, 0x3F000000u,
+                              0x3F000001u, 0x3F7FFFFFu, 0x3F800000u, 0x3F800001u, 0x4AFFFFFFu, 0x4B000000u,
+                              0x4B000001u, 0x4B7FFFFFu, 0x4B800000u, 0x4F000000u, 0x7F7FFFFFu, 0x7F800000u,
+                              0x7FC00000u, 0x7FC00001u, 0x7FFFFFFFu};
+    for (uint32_t b : edges) {
+        add(b);
+        add(b | 0x80000000u);
+    }
+    flush();
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(compared, 68'000'000u);
+#endif
 }
 
 TEST_F(GameCalculationTest, DotDamageIsAPercentOfMaximumHpForBurnAndPoison) {
