@@ -135,13 +135,19 @@ constexpr uint64_t kStrongOrWeakPairs = [] {
                     : CharacterElementMagnification::GetAttackMagnification(attacker, defender);
 }
 
-int32_t AtLeastOne(float v) {
-    // Every damage ends here, at the end of the formula's chain of dependent steps: for 0 < v < 2^23 the
-    // truncation is the floor, one step up where it fell short is the exact ceiling (at least 1), and the
-    // number is an integer already, in half the steps of rounding as a float and converting that.
+// Every damage ends here, at the end of the formula's chain of dependent steps. For 0 < v < 2^23: with the rounding
+// instruction (SSE 4.1) the ceiling rounded and converted is two steps; without it the truncation is the floor, one
+// step up where it fell short is the exact ceiling (at least 1), and the number is an integer already, in half the
+// steps of rounding as a float and converting that. Both are the same number.
+template <bool kRoundInstruction>
+[[gnu::always_inline]] inline int32_t AtLeastOne(float v) {
     if (__builtin_expect(v > 0.0f && v < 8388608.0f, 1)) {
-        const int32_t t = int32_t(v);
-        return float(t) < v ? t + 1 : t;
+        if constexpr (kRoundInstruction) {
+            return int32_t(std::ceil(v));
+        } else {
+            const int32_t t = int32_t(v);
+            return float(t) < v ? t + 1 : t;
+        }
     }
     const float damage = std::ceil(v);
     return damage < 1.0f ? 1 : int32_t(damage);
@@ -209,6 +215,7 @@ struct EnemyOutcome {
     float element;
 };
 
+template <bool kRoundInstruction>
 [[gnu::always_inline]] inline EnemyOutcome EnemyFormula(const Battle::Attack& attack, UI::CharacterStatus* attacker,
                                                         UI::CharacterStatus* receiver, int32_t combo,
                                                         Vantor::Common::CharacterElementType attackerElement,
@@ -242,7 +249,7 @@ struct EnemyOutcome {
     float v = enhance->LastAtkDmgCalc(attack.AttackButtonType, base);
     if (isOnGuard) v = v * 0.1f;
     v = v * attacker->AtkAdjustRate * receiver->DefAdjustRate;
-    return {AtLeastOne(v), critical, element};
+    return {AtLeastOne<kRoundInstruction>(v), critical, element};
 }
 }  // namespace
 
@@ -253,15 +260,18 @@ DamageInfoDetail* GameCalculation::GetCalculationEnemy(const Battle::Attack& att
                                defenderElement, isOnGuard, isTeamBattle);
 }
 
-// Built twice, and the processor's form chosen once at load: with SSE 4.1 each rounding up of the formula is one
-// rounding instruction, where without it (the build's baseline) std::ceil is a dozen steps through an integer
-// register and back. Both are IEEE ceilings of the same products, so every damage is the same number.
-[[gnu::target_clones("sse4.1", "default")]] DamageInfoDetail* GameCalculation::GetCalculationEnemy(
-    DamageInfoDetail* into, const Battle::Attack& attack, Status* attacker, Status* receiver, int32_t combo,
-    Element attackerElement, Element defenderElement, bool isOnGuard, bool isTeamBattle) {
+namespace {
+using Element = Vantor::Common::CharacterElementType;
+
+template <bool kRoundInstruction>
+[[gnu::always_inline]] inline DamageInfoDetail* WriteEnemyDetail(DamageInfoDetail* into, const Battle::Attack& attack,
+                                                                 UI::CharacterStatus* attacker,
+                                                                 UI::CharacterStatus* receiver, int32_t combo,
+                                                                 Element attackerElement, Element defenderElement,
+                                                                 bool isOnGuard, bool isTeamBattle) {
     if (into == nullptr) managed::ThrowNullReference();
-    const EnemyOutcome outcome =
-        EnemyFormula(attack, attacker, receiver, combo, attackerElement, defenderElement, isOnGuard, isTeamBattle);
+    const EnemyOutcome outcome = EnemyFormula<kRoundInstruction>(attack, attacker, receiver, combo, attackerElement,
+                                                                 defenderElement, isOnGuard, isTeamBattle);
     into->LastDamage = outcome.damage;
     into->IsCritical = outcome.critical;
     into->IsGuard = isOnGuard;
@@ -274,6 +284,54 @@ DamageInfoDetail* GameCalculation::GetCalculationEnemy(const Battle::Attack& att
     into->IsTeamBattle = false;
     into->IsPlayerSideAttacker = true;
     return into;
+}
+
+// The enemy formula is built twice and the processor's form taken at the first damage: with SSE 4.1 each rounding
+// up is the rounding instruction, where without it (the build's baseline) std::ceil is a dozen steps through an
+// integer register and back, the longest of a damage's chain. Both round the same products up by IEEE rules and
+// come to the same whole number, so every damage, draw and error is the same.
+using EnemyDetailForm = DamageInfoDetail* (*)(DamageInfoDetail*, const Battle::Attack&, UI::CharacterStatus*,
+                                              UI::CharacterStatus*, int32_t, Element, Element, bool, bool);
+[[gnu::target("sse4.1")]] DamageInfoDetail* EnemyDetailWithRounding(
+    DamageInfoDetail* into, const Battle::Attack& attack, UI::CharacterStatus* attacker, UI::CharacterStatus* receiver,
+    int32_t combo, Element attackerElement, Element defenderElement, bool isOnGuard, bool isTeamBattle) {
+    return WriteEnemyDetail<true>(into, attack, attacker, receiver, combo, attackerElement, defenderElement, isOnGuard,
+                                  isTeamBattle);
+}
+DamageInfoDetail* EnemyDetailBaseline(DamageInfoDetail* into, const Battle::Attack& attack,
+                                      UI::CharacterStatus* attacker, UI::CharacterStatus* receiver, int32_t combo,
+                                      Element attackerElement, Element defenderElement, bool isOnGuard,
+                                      bool isTeamBattle) {
+    return WriteEnemyDetail<false>(into, attack, attacker, receiver, combo, attackerElement, defenderElement, isOnGuard,
+                                   isTeamBattle);
+}
+EnemyDetailForm ProcessorsEnemyDetailForm() {
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("sse4.1")) return &EnemyDetailWithRounding;
+#endif
+    return &EnemyDetailBaseline;
+}
+DamageInfoDetail* FirstEnemyDetail(DamageInfoDetail* into, const Battle::Attack& attack, UI::CharacterStatus* attacker,
+                                   UI::CharacterStatus* receiver, int32_t combo, Element attackerElement,
+                                   Element defenderElement, bool isOnGuard, bool isTeamBattle);
+constinit std::atomic<EnemyDetailForm> s_enemyDetail{&FirstEnemyDetail};
+[[gnu::noinline, gnu::cold]] DamageInfoDetail* FirstEnemyDetail(DamageInfoDetail* into, const Battle::Attack& attack,
+                                                                UI::CharacterStatus* attacker,
+                                                                UI::CharacterStatus* receiver, int32_t combo,
+                                                                Element attackerElement, Element defenderElement,
+                                                                bool isOnGuard, bool isTeamBattle) {
+    const EnemyDetailForm form = ProcessorsEnemyDetailForm();
+    s_enemyDetail.store(form, std::memory_order_relaxed);
+    return form(into, attack, attacker, receiver, combo, attackerElement, defenderElement, isOnGuard, isTeamBattle);
+}
+}  // namespace
+
+DamageInfoDetail* GameCalculation::GetCalculationEnemy(DamageInfoDetail* into, const Battle::Attack& attack,
+                                                       Status* attacker, Status* receiver, int32_t combo,
+                                                       Element attackerElement, Element defenderElement, bool isOnGuard,
+                                                       bool isTeamBattle) {
+    return s_enemyDetail.load(std::memory_order_relaxed)(into, attack, attacker, receiver, combo, attackerElement,
+                                                         defenderElement, isOnGuard, isTeamBattle);
 }
 
 DamageInfoDetail* GameCalculation::GetCalculationCharacter(const Battle::Attack& attack, Status* attacker,
@@ -292,7 +350,7 @@ DamageInfoDetail* GameCalculation::GetCalculationCharacter(const Battle::Attack&
     v = v * receiver->StEnhance->get_LastRcvDmgRateAll() * attacker->AtkAdjustRate * receiver->DefAdjustRate;
 
     auto* detail = managed::New<DamageInfoDetail>();
-    detail->LastDamage = AtLeastOne(v);
+    detail->LastDamage = AtLeastOne<false>(v);
     detail->IsCritical = critical;
     detail->ElemAttacker = attackerElement;
     detail->ElemReceiver = defenderElement;
@@ -334,6 +392,10 @@ int32_t GameCalculation::GetDotResult(int32_t hpMax, StateEffectType type, bool 
         rate = isPlayerSide ? GameConstant::BadstatusDotRatePlayerPoison : GameConstant::BadstatusDotRateEnemyPoison;
     }
     return int32_t(std::floor(float(hpMax) * rate * 0.01f));
+}
+
+void GameCalculation::UseBaselineEnemyFormulaForTests(bool baseline) {
+    s_enemyDetail.store(baseline ? &EnemyDetailBaseline : ProcessorsEnemyDetailForm(), std::memory_order_relaxed);
 }
 
 void GameCalculation::SetRandomForTests(std::function<float(float, float)> f) {

@@ -80,6 +80,9 @@ class GameCalculation : public System::Object {
     // Tests only: every draw goes through f(min, max) (value draws pass 0, 1); an empty function restores
     // the engine's generator.
     static void SetRandomForTests(std::function<float(float, float)> f);
+    // Tests only: the enemy formula's baseline form runs (true) where the processor's own would, or the processor's
+    // again (false); both give the same damages.
+    static void UseBaselineEnemyFormulaForTests(bool baseline);
 };
 
 }  // namespace Vantor::Games::QuestBattle::Utils

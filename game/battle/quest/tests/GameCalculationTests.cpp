@@ -57,6 +57,7 @@ class GameCalculationTest : public gametest::GameWorldTest {
     }
     void TearDown() override {
         GameCalculation::SetRandomForTests(nullptr);
+        GameCalculation::UseBaselineEnemyFormulaForTests(false);
         GameWorldTest::TearDown();
     }
 
@@ -135,14 +136,19 @@ TEST_F(GameCalculationTest, TheDamageIsTheCeilingOfTheFormulaAndAtLeastOne) {
                  {0.0f, 1},
                  {-0.5f, 1},
                  {-7.0f, 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.v);
-        CharacterStatus* attacker = Status(1, 0);  // attack 1 against defence 0: the formula is its rates
-        attacker->AtkAdjustRate = c.v;
-        DamageInfoDetail* d = GameCalculation::GetCalculationEnemy(Hit(AttackButtonType::Normal, 1.0f), attacker,
-                                                                   Status(0, 0), 0, E::None, E::None, false, false);
-        EXPECT_EQ(d->LastDamage, c.expected);
+    // Under the processor's form of the formula and the baseline's.
+    for (bool baseline : {false, true}) {
+        GameCalculation::UseBaselineEnemyFormulaForTests(baseline);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.v << (baseline ? " baseline" : ""));
+            CharacterStatus* attacker = Status(1, 0);  // attack 1 against defence 0: the formula is its rates
+            attacker->AtkAdjustRate = c.v;
+            DamageInfoDetail* d = GameCalculation::GetCalculationEnemy(Hit(AttackButtonType::Normal, 1.0f), attacker,
+                                                                       Status(0, 0), 0, E::None, E::None, false, false);
+            EXPECT_EQ(d->LastDamage, c.expected);
+        }
     }
+    GameCalculation::UseBaselineEnemyFormulaForTests(false);
 }
 
 TEST_F(GameCalculationTest, BuffsRatesAndSoulTreeApplyToEnemyDamage) {
@@ -382,7 +388,8 @@ TEST_F(GameCalculationTest, DotDamageIsAPercentOfMaximumHpForBurnAndPoison) {
 
 // A hit test and an enemy damage per pair, with the engine's own generator seeded: what each pair gives (hit,
 // damage, critical) and how many draws the table took stay exactly as they were, so a faster path through the
-// transforms, the statuses or the draws cannot move a single point of damage.
+// transforms, the statuses or the draws cannot move a single point of damage. Each table runs under both forms of
+// the enemy formula (the processor's and the baseline's).
 class DamageTableTest : public gametest::GameWorldTest {
   protected:
     void SetUp() override {
@@ -393,134 +400,149 @@ class DamageTableTest : public gametest::GameWorldTest {
         MorvaEngine::SetRandomState(MorvaEngine::MakeRandomState(20261231u));
     }
     void TearDown() override {
+        GameCalculation::UseBaselineEnemyFormulaForTests(false);
         MorvaEngine::SetRandomState(saved_);
         GameWorldTest::TearDown();
+    }
+    // A table under the enemy formula's form for this processor, then under the baseline's, each from the seed.
+    template <class Table>
+    void UnderBothForms(Table table) {
+        for (bool baseline : {false, true}) {
+            SCOPED_TRACE(baseline ? "the baseline form" : "the processor's form");
+            GameCalculation::UseBaselineEnemyFormulaForTests(baseline);
+            MorvaEngine::SetRandomState(MorvaEngine::MakeRandomState(20261231u));
+            table();
+        }
     }
     MorvaEngine::RandomState saved_{};
 };
 
 TEST_F(DamageTableTest, PairsGiveTheSameHitsDamageAndDraws) {
-    using namespace Vantor::Games::Common::Character::Attack;
-    using MorvaEngine::Quaternion;
-    using MorvaEngine::Vector3;
-    using Vantor::Model::Orvels::FightingAttackCollision;
-    using Vantor::Model::Orvels::ShapeType;
-    CollisionShape* shapes[3] = {
-        managed::New<CollisionShapeFanFactory>()->Create(
-            managed::New<FightingAttackCollision>(ShapeType::Fan, 3.0f, 90, 0.0f, 0.0f, 0.0f)),
-        managed::New<CollisionShapeBeltFactory>()->Create(
-            managed::New<FightingAttackCollision>(ShapeType::Belt, 0.0f, 0, 2.0f, 5.0f, 0.0f)),
-        managed::New<CollisionShapeCircleFactory>()->Create(
-            managed::New<FightingAttackCollision>(ShapeType::Circle, 1.5f, 0, 0.0f, 0.0f, 2.0f))};
-    // The attacker under a turned, scaled parent, so the world pose is more than the local one.
-    auto* parent = managed::New<MorvaEngine::GameObject>(gametest::S("Parent"))->get_transform();
-    parent->set_position(Vector3{0.5f, 0.0f, -0.25f});
-    parent->set_rotation(Quaternion::Euler(0, 30, 0));
-    parent->set_localScale(Vector3{1.5f, 1.5f, 1.5f});
-    auto* attacker = managed::New<MorvaEngine::GameObject>(gametest::S("Attacker"))->get_transform();
-    auto* target = managed::New<MorvaEngine::GameObject>(gametest::S("Target"))->get_transform();
-    struct Expected {
-        bool hit;
-        int32_t damage;
-        bool critical;
-    };
-    const Expected expected[] = {{false, 852, false}, {true, 1166, true},   {true, 1182, true},   {true, 1188, true},
-                                 {false, 1283, true}, {false, 89, false},   {false, 1134, false}, {false, 1151, true},
-                                 {false, 1175, true}, {false, 1010, false}, {true, 1047, true},   {false, 104, false},
-                                 {false, 929, false}, {false, 1178, false}, {true, 1269, true},   {false, 1128, true},
-                                 {false, 1081, true}, {false, 120, true}};
-    constexpr int kPairs = int(sizeof expected / sizeof expected[0]);
-    for (int i = 0; i < kPairs; ++i) {
-        SCOPED_TRACE("pair " + std::to_string(i));
-        attacker->set_parent(i % 4 == 3 ? parent : nullptr);
-        const float angle = float(i) * 0.7f;
-        attacker->set_position(
-            Vector3{-3.0f + std::sin(angle) * float(i % 7), 0.1f * float(i % 3), std::cos(angle) * float(i % 5)});
-        attacker->set_rotation(Quaternion::Euler(0, float(i * 37 % 360), 0));
-        target->set_position(attacker->get_position() +
-                             Vector3{std::sin(angle * 1.3f) * 3.0f, 0.2f, std::cos(angle * 0.9f) * 3.5f});
-        auto* from = managed::New<CharacterStatus>();
-        from->Attack = 900 + i % 100;
-        from->Sp = 300;
-        auto* to = managed::New<CharacterStatus>();
-        to->Defence = 200 + i * 13 % 50;
-        Battle::Attack attack{};
-        attack.AttackButtonType = static_cast<AttackButtonType>(i % 5);
-        attack.Magnification = 1.2f + 0.05f * float(i % 4);
-        attack.Critical = 400;
-        const bool hit = shapes[i % 3]->CheckHit(attacker, target);
-        DamageInfoDetail* detail =
-            GameCalculation::GetCalculationEnemy(attack, from, to, i * 11 % 120, E::Hp, E::Hp, i % 6 == 5, i % 7 == 6);
-        EXPECT_EQ(hit, expected[i].hit);
-        EXPECT_EQ(detail->LastDamage, expected[i].damage);
-        EXPECT_EQ(detail->IsCritical, expected[i].critical);
-    }
-    // The same number of draws: the generator stands where it stood.
-    EXPECT_EQ(MorvaEngine::RandomNextUInt(), 3984661246u);
+    UnderBothForms([&] {
+        using namespace Vantor::Games::Common::Character::Attack;
+        using MorvaEngine::Quaternion;
+        using MorvaEngine::Vector3;
+        using Vantor::Model::Orvels::FightingAttackCollision;
+        using Vantor::Model::Orvels::ShapeType;
+        CollisionShape* shapes[3] = {
+            managed::New<CollisionShapeFanFactory>()->Create(
+                managed::New<FightingAttackCollision>(ShapeType::Fan, 3.0f, 90, 0.0f, 0.0f, 0.0f)),
+            managed::New<CollisionShapeBeltFactory>()->Create(
+                managed::New<FightingAttackCollision>(ShapeType::Belt, 0.0f, 0, 2.0f, 5.0f, 0.0f)),
+            managed::New<CollisionShapeCircleFactory>()->Create(
+                managed::New<FightingAttackCollision>(ShapeType::Circle, 1.5f, 0, 0.0f, 0.0f, 2.0f))};
+        // The attacker under a turned, scaled parent, so the world pose is more than the local one.
+        auto* parent = managed::New<MorvaEngine::GameObject>(gametest::S("Parent"))->get_transform();
+        parent->set_position(Vector3{0.5f, 0.0f, -0.25f});
+        parent->set_rotation(Quaternion::Euler(0, 30, 0));
+        parent->set_localScale(Vector3{1.5f, 1.5f, 1.5f});
+        auto* attacker = managed::New<MorvaEngine::GameObject>(gametest::S("Attacker"))->get_transform();
+        auto* target = managed::New<MorvaEngine::GameObject>(gametest::S("Target"))->get_transform();
+        struct Expected {
+            bool hit;
+            int32_t damage;
+            bool critical;
+        };
+        const Expected expected[] = {
+            {false, 852, false}, {true, 1166, true},   {true, 1182, true},  {true, 1188, true},   {false, 1283, true},
+            {false, 89, false},  {false, 1134, false}, {false, 1151, true}, {false, 1175, true},  {false, 1010, false},
+            {true, 1047, true},  {false, 104, false},  {false, 929, false}, {false, 1178, false}, {true, 1269, true},
+            {false, 1128, true}, {false, 1081, true},  {false, 120, true}};
+        constexpr int kPairs = int(sizeof expected / sizeof expected[0]);
+        for (int i = 0; i < kPairs; ++i) {
+            SCOPED_TRACE("pair " + std::to_string(i));
+            attacker->set_parent(i % 4 == 3 ? parent : nullptr);
+            const float angle = float(i) * 0.7f;
+            attacker->set_position(
+                Vector3{-3.0f + std::sin(angle) * float(i % 7), 0.1f * float(i % 3), std::cos(angle) * float(i % 5)});
+            attacker->set_rotation(Quaternion::Euler(0, float(i * 37 % 360), 0));
+            target->set_position(attacker->get_position() +
+                                 Vector3{std::sin(angle * 1.3f) * 3.0f, 0.2f, std::cos(angle * 0.9f) * 3.5f});
+            auto* from = managed::New<CharacterStatus>();
+            from->Attack = 900 + i % 100;
+            from->Sp = 300;
+            auto* to = managed::New<CharacterStatus>();
+            to->Defence = 200 + i * 13 % 50;
+            Battle::Attack attack{};
+            attack.AttackButtonType = static_cast<AttackButtonType>(i % 5);
+            attack.Magnification = 1.2f + 0.05f * float(i % 4);
+            attack.Critical = 400;
+            const bool hit = shapes[i % 3]->CheckHit(attacker, target);
+            DamageInfoDetail* detail = GameCalculation::GetCalculationEnemy(attack, from, to, i * 11 % 120, E::Hp,
+                                                                            E::Hp, i % 6 == 5, i % 7 == 6);
+            EXPECT_EQ(hit, expected[i].hit);
+            EXPECT_EQ(detail->LastDamage, expected[i].damage);
+            EXPECT_EQ(detail->IsCritical, expected[i].critical);
+        }
+        // The same number of draws: the generator stands where it stood.
+        EXPECT_EQ(MorvaEngine::RandomNextUInt(), 3984661246u);
+    });
 }
 
 // A detail written again by the enemy formula reads as the new one the allocating form gives: the same damage,
 // draws and flags, and nothing left of what the detail held before (a healing, a bad status, a team battle's side).
 TEST_F(DamageTableTest, AWrittenAgainDetailReadsAsANewOne) {
-    struct Case {
-        AttackButtonType button;
-        int32_t combo;
-        E attacker, defender;
-        bool guard, teamBattle;
-    };
-    const Case cases[] = {{AttackButtonType::Normal, 0, E::Hp, E::Def, false, false},
-                          {AttackButtonType::SP1, 40, E::Atk, E::Hp, true, false},
-                          {AttackButtonType::SP3, 119, E::Def, E::Atk, false, true},
-                          {AttackButtonType::Ex, 7, E::Crt, E::Sp, true, true},
-                          {AttackButtonType::SP2, 100, E::None, E::None, false, false}};
-    auto* kept = managed::New<DamageInfoDetail>();
-    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE("case " + std::to_string(i));
-        auto* from = managed::New<CharacterStatus>();
-        from->Attack = 900 + int32_t(i) * 37;
-        from->Sp = 250;
-        auto* to = managed::New<CharacterStatus>();
-        to->Defence = 180 + int32_t(i) * 11;
-        Battle::Attack attack{};
-        attack.AttackButtonType = c.button;
-        attack.Magnification = 1.1f + 0.1f * float(i);
-        attack.Critical = 500;
-        kept->LastDamage = -7;
-        kept->IsCritical = !kept->IsCritical;
-        kept->IsGuard = !c.guard;
-        kept->ElemRate = 3.0f;
-        kept->IsHealing = true;
-        kept->IsBadStDamage = true;
-        kept->BadStType = StateEffectType::Psn;
-        kept->IsTeamBattle = true;
-        kept->IsPlayerSideAttacker = false;
-        const MorvaEngine::RandomState before = MorvaEngine::GetRandomState();
-        DamageInfoDetail* fresh = GameCalculation::GetCalculationEnemy(attack, from, to, c.combo, c.attacker,
-                                                                       c.defender, c.guard, c.teamBattle);
-        const uint32_t nextAfterFresh = MorvaEngine::RandomNextUInt();
-        MorvaEngine::SetRandomState(before);
-        DamageInfoDetail* written = GameCalculation::GetCalculationEnemy(kept, attack, from, to, c.combo, c.attacker,
-                                                                         c.defender, c.guard, c.teamBattle);
-        EXPECT_EQ(written, kept);
-        EXPECT_EQ(MorvaEngine::RandomNextUInt(), nextAfterFresh);
-        EXPECT_EQ(written->LastDamage, fresh->LastDamage);
-        EXPECT_EQ(written->IsCritical, fresh->IsCritical);
-        EXPECT_EQ(written->IsGuard, fresh->IsGuard);
-        EXPECT_EQ(written->ElemAttacker, fresh->ElemAttacker);
-        EXPECT_EQ(written->ElemReceiver, fresh->ElemReceiver);
-        EXPECT_EQ(written->ElemRate, fresh->ElemRate);
-        EXPECT_EQ(written->IsHealing, fresh->IsHealing);
-        EXPECT_EQ(written->IsBadStDamage, fresh->IsBadStDamage);
-        EXPECT_EQ(written->BadStType, fresh->BadStType);
-        EXPECT_EQ(written->IsTeamBattle, fresh->IsTeamBattle);
-        EXPECT_EQ(written->IsPlayerSideAttacker, fresh->IsPlayerSideAttacker);
-    }
-    const std::string thrown = masterdatatest::Thrown([&] {
-        GameCalculation::GetCalculationEnemy(nullptr, Battle::Attack{}, managed::New<CharacterStatus>(),
-                                             managed::New<CharacterStatus>(), 0, E::None, E::None, false, false);
+    UnderBothForms([&] {
+        struct Case {
+            AttackButtonType button;
+            int32_t combo;
+            E attacker, defender;
+            bool guard, teamBattle;
+        };
+        const Case cases[] = {{AttackButtonType::Normal, 0, E::Hp, E::Def, false, false},
+                              {AttackButtonType::SP1, 40, E::Atk, E::Hp, true, false},
+                              {AttackButtonType::SP3, 119, E::Def, E::Atk, false, true},
+                              {AttackButtonType::Ex, 7, E::Crt, E::Sp, true, true},
+                              {AttackButtonType::SP2, 100, E::None, E::None, false, false}};
+        auto* kept = managed::New<DamageInfoDetail>();
+        for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE("case " + std::to_string(i));
+            auto* from = managed::New<CharacterStatus>();
+            from->Attack = 900 + int32_t(i) * 37;
+            from->Sp = 250;
+            auto* to = managed::New<CharacterStatus>();
+            to->Defence = 180 + int32_t(i) * 11;
+            Battle::Attack attack{};
+            attack.AttackButtonType = c.button;
+            attack.Magnification = 1.1f + 0.1f * float(i);
+            attack.Critical = 500;
+            kept->LastDamage = -7;
+            kept->IsCritical = !kept->IsCritical;
+            kept->IsGuard = !c.guard;
+            kept->ElemRate = 3.0f;
+            kept->IsHealing = true;
+            kept->IsBadStDamage = true;
+            kept->BadStType = StateEffectType::Psn;
+            kept->IsTeamBattle = true;
+            kept->IsPlayerSideAttacker = false;
+            const MorvaEngine::RandomState before = MorvaEngine::GetRandomState();
+            DamageInfoDetail* fresh = GameCalculation::GetCalculationEnemy(attack, from, to, c.combo, c.attacker,
+                                                                           c.defender, c.guard, c.teamBattle);
+            const uint32_t nextAfterFresh = MorvaEngine::RandomNextUInt();
+            MorvaEngine::SetRandomState(before);
+            DamageInfoDetail* written = GameCalculation::GetCalculationEnemy(
+                kept, attack, from, to, c.combo, c.attacker, c.defender, c.guard, c.teamBattle);
+            EXPECT_EQ(written, kept);
+            EXPECT_EQ(MorvaEngine::RandomNextUInt(), nextAfterFresh);
+            EXPECT_EQ(written->LastDamage, fresh->LastDamage);
+            EXPECT_EQ(written->IsCritical, fresh->IsCritical);
+            EXPECT_EQ(written->IsGuard, fresh->IsGuard);
+            EXPECT_EQ(written->ElemAttacker, fresh->ElemAttacker);
+            EXPECT_EQ(written->ElemReceiver, fresh->ElemReceiver);
+            EXPECT_EQ(written->ElemRate, fresh->ElemRate);
+            EXPECT_EQ(written->IsHealing, fresh->IsHealing);
+            EXPECT_EQ(written->IsBadStDamage, fresh->IsBadStDamage);
+            EXPECT_EQ(written->BadStType, fresh->BadStType);
+            EXPECT_EQ(written->IsTeamBattle, fresh->IsTeamBattle);
+            EXPECT_EQ(written->IsPlayerSideAttacker, fresh->IsPlayerSideAttacker);
+        }
+        const std::string thrown = masterdatatest::Thrown([&] {
+            GameCalculation::GetCalculationEnemy(nullptr, Battle::Attack{}, managed::New<CharacterStatus>(),
+                                                 managed::New<CharacterStatus>(), 0, E::None, E::None, false, false);
+        });
+        EXPECT_NE(thrown.find("NullReferenceException"), std::string::npos) << thrown;
     });
-    EXPECT_NE(thrown.find("NullReferenceException"), std::string::npos) << thrown;
 }
 
 // A status missing a link the enemy formula reads through raises where the formula first reads it, after the
@@ -528,142 +550,149 @@ TEST_F(DamageTableTest, AWrittenAgainDetailReadsAsANewOne) {
 // between the draws, the soul tree and its sum after both (the sum only for a button whose rate it holds). The
 // formula reads its links once, ahead of the draws, so this pins that a missing one is still found in its place.
 TEST_F(DamageTableTest, AMissingLinkRaisesAfterTheDrawsBeforeItsFirstRead) {
-    struct Case {
-        const char* name;
-        void (*unlink)(CharacterStatus* attacker, CharacterStatus* receiver);
-        AttackButtonType button;
-        int draws;  // -1: no exception
-    };
-    const Case cases[] = {
-        {"attacker's buff", [](CharacterStatus* a, CharacterStatus*) { a->Buff = nullptr; }, AttackButtonType::Normal,
-         0},
-        {"receiver's buff", [](CharacterStatus*, CharacterStatus* r) { r->Buff = nullptr; }, AttackButtonType::SP1, 1},
-        {"attacker's soul tree", [](CharacterStatus* a, CharacterStatus*) { a->StEnhance = nullptr; },
-         AttackButtonType::Ex, 2},
-        {"soul tree's sum", [](CharacterStatus* a, CharacterStatus*) { a->StEnhance->sum = nullptr; },
-         AttackButtonType::SP3, 2},
-        {"soul tree's sum, a button without its rate",
-         [](CharacterStatus* a, CharacterStatus*) { a->StEnhance->sum = nullptr; }, static_cast<AttackButtonType>(9),
-         -1},
-        {"the receiver's soul tree, never read", [](CharacterStatus*, CharacterStatus* r) { r->StEnhance = nullptr; },
-         AttackButtonType::Normal, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto* from = managed::New<CharacterStatus>();
-        from->Attack = 950;
-        auto* to = managed::New<CharacterStatus>();
-        to->Defence = 210;
-        c.unlink(from, to);
-        Battle::Attack attack{};
-        attack.AttackButtonType = c.button;
-        attack.Magnification = 1.25f;
-        attack.Critical = 300;
-        const MorvaEngine::RandomState before = MorvaEngine::GetRandomState();
-        const std::string thrown = masterdatatest::Thrown([&] {
-            GameCalculation::GetCalculationEnemy(managed::New<DamageInfoDetail>(), attack, from, to, 12, E::Hp, E::Atk,
-                                                 false, false);
-        });
-        const MorvaEngine::RandomState after = MorvaEngine::GetRandomState();
-        if (c.draws < 0) {
-            EXPECT_EQ(thrown, "") << thrown;
-        } else {
-            EXPECT_NE(thrown.find("NullReferenceException"), std::string::npos) << thrown;
+    UnderBothForms([&] {
+        struct Case {
+            const char* name;
+            void (*unlink)(CharacterStatus* attacker, CharacterStatus* receiver);
+            AttackButtonType button;
+            int draws;  // -1: no exception
+        };
+        const Case cases[] = {
+            {"attacker's buff", [](CharacterStatus* a, CharacterStatus*) { a->Buff = nullptr; },
+             AttackButtonType::Normal, 0},
+            {"receiver's buff", [](CharacterStatus*, CharacterStatus* r) { r->Buff = nullptr; }, AttackButtonType::SP1,
+             1},
+            {"attacker's soul tree", [](CharacterStatus* a, CharacterStatus*) { a->StEnhance = nullptr; },
+             AttackButtonType::Ex, 2},
+            {"soul tree's sum", [](CharacterStatus* a, CharacterStatus*) { a->StEnhance->sum = nullptr; },
+             AttackButtonType::SP3, 2},
+            {"soul tree's sum, a button without its rate",
+             [](CharacterStatus* a, CharacterStatus*) { a->StEnhance->sum = nullptr; },
+             static_cast<AttackButtonType>(9), -1},
+            {"the receiver's soul tree, never read",
+             [](CharacterStatus*, CharacterStatus* r) { r->StEnhance = nullptr; }, AttackButtonType::Normal, -1},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto* from = managed::New<CharacterStatus>();
+            from->Attack = 950;
+            auto* to = managed::New<CharacterStatus>();
+            to->Defence = 210;
+            c.unlink(from, to);
+            Battle::Attack attack{};
+            attack.AttackButtonType = c.button;
+            attack.Magnification = 1.25f;
+            attack.Critical = 300;
+            const MorvaEngine::RandomState before = MorvaEngine::GetRandomState();
+            const std::string thrown = masterdatatest::Thrown([&] {
+                GameCalculation::GetCalculationEnemy(managed::New<DamageInfoDetail>(), attack, from, to, 12, E::Hp,
+                                                     E::Atk, false, false);
+            });
+            const MorvaEngine::RandomState after = MorvaEngine::GetRandomState();
+            if (c.draws < 0) {
+                EXPECT_EQ(thrown, "") << thrown;
+            } else {
+                EXPECT_NE(thrown.find("NullReferenceException"), std::string::npos) << thrown;
+            }
+            // The generator moved by exactly the draws made before the raise (two when nothing raised).
+            MorvaEngine::SetRandomState(before);
+            for (int i = 0; i < (c.draws < 0 ? 2 : c.draws); ++i) MorvaEngine::RandomNextUInt();
+            const MorvaEngine::RandomState expected = MorvaEngine::GetRandomState();
+            EXPECT_TRUE(after.x == expected.x && after.y == expected.y && after.z == expected.z &&
+                        after.w == expected.w);
+            MorvaEngine::SetRandomState(after);
         }
-        // The generator moved by exactly the draws made before the raise (two when nothing raised).
-        MorvaEngine::SetRandomState(before);
-        for (int i = 0; i < (c.draws < 0 ? 2 : c.draws); ++i) MorvaEngine::RandomNextUInt();
-        const MorvaEngine::RandomState expected = MorvaEngine::GetRandomState();
-        EXPECT_TRUE(after.x == expected.x && after.y == expected.y && after.z == expected.z && after.w == expected.w);
-        MorvaEngine::SetRandomState(after);
-    }
+    });
 }
 
 // The same over many seeds and every shape, both formulas, all buttons, elements, guard and team battle: each
 // seed's outcomes (hit, damage, critical, element rate, guard) are folded into one number recorded from the
 // plain road, so a faster road that moves any damage, draw or hit under any seed fails here.
 TEST_F(DamageTableTest, ManySeedsGiveTheRecordedOutcomes) {
-    using namespace Vantor::Games::Common::Character::Attack;
-    using MorvaEngine::Quaternion;
-    using MorvaEngine::Vector3;
-    using Vantor::Model::Orvels::FightingAttackCollision;
-    using Vantor::Model::Orvels::ShapeType;
-    CollisionShape* shapes[4] = {
-        managed::New<CollisionShapeFanFactory>()->Create(
-            managed::New<FightingAttackCollision>(ShapeType::Fan, 3.0f, 120, 0.0f, 0.0f, 0.0f)),
-        managed::New<CollisionShapeBeltFactory>()->Create(
-            managed::New<FightingAttackCollision>(ShapeType::Belt, 0.0f, 0, 2.5f, 4.0f, 0.0f)),
-        managed::New<CollisionShapeCircleFactory>()->Create(
-            managed::New<FightingAttackCollision>(ShapeType::Circle, 1.75f, 0, 0.0f, 0.0f, 1.5f)),
-        managed::New<CollisionShapeTailFactory>()->Create(
-            managed::New<FightingAttackCollision>(ShapeType::Tail, 0.0f, 0, 2.0f, 3.5f, 0.0f))};
-    auto* parent = managed::New<MorvaEngine::GameObject>(gametest::S("Parent"))->get_transform();
-    parent->set_position(Vector3{-0.75f, 0.25f, 0.5f});
-    parent->set_rotation(Quaternion::Euler(0, -50, 0));
-    parent->set_localScale(Vector3{1.25f, 0.8f, 1.25f});
-    auto* attacker = managed::New<MorvaEngine::GameObject>(gametest::S("Attacker"))->get_transform();
-    auto* target = managed::New<MorvaEngine::GameObject>(gametest::S("Target"))->get_transform();
-    const E elements[] = {E::None, E::Hp, E::Sp, E::Atk, E::Def, E::Crt};
-    // Recorded from the road before any of its fast paths; one per seed.
-    const struct {
-        uint32_t seed;
-        uint64_t outcomes;
-    } seeds[] = {{1u, 11631911895678106912u},         {7u, 11043767933498455093u},
-                 {20261231u, 8368515869259833130u},   {4000000007u, 4156252461602190486u},
-                 {123456789u, 15620577225116512347u}, {99u, 5713084273830755789u}};
-    constexpr int kPairs = 240;
-    int hits[4] = {}, criticals = 0;
-    for (const auto& s : seeds) {
-        SCOPED_TRACE("seed " + std::to_string(s.seed));
-        MorvaEngine::SetRandomState(MorvaEngine::MakeRandomState(s.seed));
-        uint64_t h = 1469598103934665603u;
-        auto fold = [&h](uint32_t v) { h = (h ^ v) * 1099511628211u; };
-        for (int i = 0; i < kPairs; ++i) {
-            const float angle = float(i) * 0.37f + float(s.seed % 11);
-            attacker->set_parent(i % 4 == 3 ? parent : nullptr);
-            attacker->set_position(Vector3{std::sin(angle) * 2.0f, 0.05f * float(i % 5), std::cos(angle * 1.1f)});
-            attacker->set_rotation(Quaternion::Euler(float(i % 3) * 5.0f, float(i * 53 % 360), 0));
-            target->set_position(attacker->get_position() +
-                                 Vector3{std::sin(angle * 1.7f) * 3.0f, 0.1f, std::cos(angle * 0.8f) * 3.0f});
-            auto* from = managed::New<CharacterStatus>();
-            from->Attack = 700 + i * 7 % 400;
-            from->Sp = 100 + i % 300;
-            from->AtkAdjustRate = 1.0f + 0.125f * float(i % 3);
-            from->IsBoss = i % 9 == 4;
-            from->IsPlayableCharacterModel = i % 2 == 0;
-            auto* to = managed::New<CharacterStatus>();
-            to->Defence = 150 + i * 13 % 120;
-            to->DefAdjustRate = 1.0f - 0.0625f * float(i % 4);
-            Battle::Attack attack{};
-            attack.AttackButtonType = static_cast<AttackButtonType>(i % 6);
-            attack.Magnification = 1.0f + 0.07f * float(i % 5);
-            attack.Critical = 50 + i % 4 * 100;
-            const bool hit = shapes[i % 4]->CheckHit(attacker, target);
-            hits[i % 4] += hit ? 1 : 0;
-            fold(hit ? 1u : 0u);
-            const E a = elements[i % 6], d = elements[(i / 6) % 6];
-            DamageInfoDetail* detail = i % 5 == 4 ? GameCalculation::GetCalculationCharacter(attack, from, to, a, d)
-                                                  : GameCalculation::GetCalculationEnemy(attack, from, to, i * 7 % 130,
-                                                                                         a, d, i % 6 == 5, i % 7 == 6);
-            criticals += detail->IsCritical ? 1 : 0;
-            fold(uint32_t(detail->LastDamage));
-            fold((detail->IsCritical ? 1u : 0u) | (detail->IsGuard ? 2u : 0u) |
-                 (detail->IsPlayerSideAttacker ? 4u : 0u));
-            uint32_t rate;
-            std::memcpy(&rate, &detail->ElemRate, sizeof rate);
-            fold(rate);
+    UnderBothForms([&] {
+        using namespace Vantor::Games::Common::Character::Attack;
+        using MorvaEngine::Quaternion;
+        using MorvaEngine::Vector3;
+        using Vantor::Model::Orvels::FightingAttackCollision;
+        using Vantor::Model::Orvels::ShapeType;
+        CollisionShape* shapes[4] = {
+            managed::New<CollisionShapeFanFactory>()->Create(
+                managed::New<FightingAttackCollision>(ShapeType::Fan, 3.0f, 120, 0.0f, 0.0f, 0.0f)),
+            managed::New<CollisionShapeBeltFactory>()->Create(
+                managed::New<FightingAttackCollision>(ShapeType::Belt, 0.0f, 0, 2.5f, 4.0f, 0.0f)),
+            managed::New<CollisionShapeCircleFactory>()->Create(
+                managed::New<FightingAttackCollision>(ShapeType::Circle, 1.75f, 0, 0.0f, 0.0f, 1.5f)),
+            managed::New<CollisionShapeTailFactory>()->Create(
+                managed::New<FightingAttackCollision>(ShapeType::Tail, 0.0f, 0, 2.0f, 3.5f, 0.0f))};
+        auto* parent = managed::New<MorvaEngine::GameObject>(gametest::S("Parent"))->get_transform();
+        parent->set_position(Vector3{-0.75f, 0.25f, 0.5f});
+        parent->set_rotation(Quaternion::Euler(0, -50, 0));
+        parent->set_localScale(Vector3{1.25f, 0.8f, 1.25f});
+        auto* attacker = managed::New<MorvaEngine::GameObject>(gametest::S("Attacker"))->get_transform();
+        auto* target = managed::New<MorvaEngine::GameObject>(gametest::S("Target"))->get_transform();
+        const E elements[] = {E::None, E::Hp, E::Sp, E::Atk, E::Def, E::Crt};
+        // Recorded from the road before any of its fast paths; one per seed.
+        const struct {
+            uint32_t seed;
+            uint64_t outcomes;
+        } seeds[] = {{1u, 11631911895678106912u},         {7u, 11043767933498455093u},
+                     {20261231u, 8368515869259833130u},   {4000000007u, 4156252461602190486u},
+                     {123456789u, 15620577225116512347u}, {99u, 5713084273830755789u}};
+        constexpr int kPairs = 240;
+        int hits[4] = {}, criticals = 0;
+        for (const auto& s : seeds) {
+            SCOPED_TRACE("seed " + std::to_string(s.seed));
+            MorvaEngine::SetRandomState(MorvaEngine::MakeRandomState(s.seed));
+            uint64_t h = 1469598103934665603u;
+            auto fold = [&h](uint32_t v) { h = (h ^ v) * 1099511628211u; };
+            for (int i = 0; i < kPairs; ++i) {
+                const float angle = float(i) * 0.37f + float(s.seed % 11);
+                attacker->set_parent(i % 4 == 3 ? parent : nullptr);
+                attacker->set_position(Vector3{std::sin(angle) * 2.0f, 0.05f * float(i % 5), std::cos(angle * 1.1f)});
+                attacker->set_rotation(Quaternion::Euler(float(i % 3) * 5.0f, float(i * 53 % 360), 0));
+                target->set_position(attacker->get_position() +
+                                     Vector3{std::sin(angle * 1.7f) * 3.0f, 0.1f, std::cos(angle * 0.8f) * 3.0f});
+                auto* from = managed::New<CharacterStatus>();
+                from->Attack = 700 + i * 7 % 400;
+                from->Sp = 100 + i % 300;
+                from->AtkAdjustRate = 1.0f + 0.125f * float(i % 3);
+                from->IsBoss = i % 9 == 4;
+                from->IsPlayableCharacterModel = i % 2 == 0;
+                auto* to = managed::New<CharacterStatus>();
+                to->Defence = 150 + i * 13 % 120;
+                to->DefAdjustRate = 1.0f - 0.0625f * float(i % 4);
+                Battle::Attack attack{};
+                attack.AttackButtonType = static_cast<AttackButtonType>(i % 6);
+                attack.Magnification = 1.0f + 0.07f * float(i % 5);
+                attack.Critical = 50 + i % 4 * 100;
+                const bool hit = shapes[i % 4]->CheckHit(attacker, target);
+                hits[i % 4] += hit ? 1 : 0;
+                fold(hit ? 1u : 0u);
+                const E a = elements[i % 6], d = elements[(i / 6) % 6];
+                DamageInfoDetail* detail = i % 5 == 4
+                                               ? GameCalculation::GetCalculationCharacter(attack, from, to, a, d)
+                                               : GameCalculation::GetCalculationEnemy(attack, from, to, i * 7 % 130, a,
+                                                                                      d, i % 6 == 5, i % 7 == 6);
+                criticals += detail->IsCritical ? 1 : 0;
+                fold(uint32_t(detail->LastDamage));
+                fold((detail->IsCritical ? 1u : 0u) | (detail->IsGuard ? 2u : 0u) |
+                     (detail->IsPlayerSideAttacker ? 4u : 0u));
+                uint32_t rate;
+                std::memcpy(&rate, &detail->ElemRate, sizeof rate);
+                fold(rate);
+            }
+            fold(MorvaEngine::RandomNextUInt());
+            EXPECT_EQ(h, s.outcomes);
         }
-        fold(MorvaEngine::RandomNextUInt());
-        EXPECT_EQ(h, s.outcomes);
-    }
-    // The table reaches both sides of every test: each shape hits and misses, some hits are critical.
-    constexpr int kAll = kPairs * int(sizeof seeds / sizeof seeds[0]);
-    for (int shape = 0; shape < 4; ++shape) {
-        EXPECT_GT(hits[shape], kAll / 80) << "shape " << shape;
-        EXPECT_LT(hits[shape], kAll / 4 - kAll / 80) << "shape " << shape;
-    }
-    EXPECT_GT(criticals, kAll / 20);
-    EXPECT_LT(criticals, kAll / 2);
+        // The table reaches both sides of every test: each shape hits and misses, some hits are critical.
+        constexpr int kAll = kPairs * int(sizeof seeds / sizeof seeds[0]);
+        for (int shape = 0; shape < 4; ++shape) {
+            EXPECT_GT(hits[shape], kAll / 80) << "shape " << shape;
+            EXPECT_LT(hits[shape], kAll / 4 - kAll / 80) << "shape " << shape;
+        }
+        EXPECT_GT(criticals, kAll / 20);
+        EXPECT_LT(criticals, kAll / 2);
+    });
 }
 }  // namespace
 }  // namespace battlegamecalculationtest
