@@ -135,16 +135,15 @@ constexpr uint64_t kStrongOrWeakPairs = [] {
                     : CharacterElementMagnification::GetAttackMagnification(attacker, defender);
 }
 
-// Every damage ends here, at the end of the formula's chain of dependent steps. For 0 < v < 2^23: with the rounding
-// instruction (SSE 4.1) the ceiling rounded and converted is two steps; without it the truncation is the floor, one
-// step up where it fell short is the exact ceiling (at least 1), and the number is an integer already, in half the
-// steps of rounding as a float and converting that. Both are the same number.
+// Every damage ends here, at the end of the formula's chain of dependent steps. With the rounding instruction (SSE
+// 4.1) the ceiling is one step for every v, so the general rule (the ceiling, at least 1) is the whole of it: the
+// ceiling rounded and converted. Without it, for 0 < v < 2^23 the truncation is the floor, one step up where it fell
+// short is the exact ceiling (at least 1), and the number is an integer already, in half the steps of rounding as
+// a float and converting that. Both are the same number for every v.
 template <bool kRoundInstruction>
 [[gnu::always_inline]] inline int32_t AtLeastOne(float v) {
-    if (__builtin_expect(v > 0.0f && v < 8388608.0f, 1)) {
-        if constexpr (kRoundInstruction) {
-            return int32_t(std::ceil(v));
-        } else {
+    if constexpr (!kRoundInstruction) {
+        if (__builtin_expect(v > 0.0f && v < 8388608.0f, 1)) {
             const int32_t t = int32_t(v);
             return float(t) < v ? t + 1 : t;
         }
