@@ -285,15 +285,19 @@ template <bool kRoundInstruction>
     return into;
 }
 
-// The enemy formula is built twice and the processor's form taken at the first damage: with SSE 4.1 each rounding
-// up is the rounding instruction, where without it (the build's baseline) std::ceil is a dozen steps through an
-// integer register and back, the longest of a damage's chain. Both round the same products up by IEEE rules and
-// come to the same whole number, so every damage, draw and error is the same.
+// The enemy formula is built twice and the processor's form taken at the first damage. With AVX, each rounding up
+// is the rounding instruction (SSE 4.1's, which AVX brings), where without it std::ceil is a dozen steps through an
+// integer register and back, the longest of a damage's chain, and the three-operand forms need none of the register
+// copies the two-operand ones make; a processor without AVX takes the baseline's form, as every processor did. Both
+// round the same products up by IEEE rules and come to the same whole number, so every damage, draw and error is
+// the same.
 using EnemyDetailForm = DamageInfoDetail* (*)(DamageInfoDetail*, const Battle::Attack&, UI::CharacterStatus*,
                                               UI::CharacterStatus*, int32_t, Element, Element, bool, bool);
-[[gnu::target("sse4.1")]] DamageInfoDetail* EnemyDetailWithRounding(
-    DamageInfoDetail* into, const Battle::Attack& attack, UI::CharacterStatus* attacker, UI::CharacterStatus* receiver,
-    int32_t combo, Element attackerElement, Element defenderElement, bool isOnGuard, bool isTeamBattle) {
+[[gnu::target("avx")]] DamageInfoDetail* EnemyDetailWithAvx(DamageInfoDetail* into, const Battle::Attack& attack,
+                                                            UI::CharacterStatus* attacker,
+                                                            UI::CharacterStatus* receiver, int32_t combo,
+                                                            Element attackerElement, Element defenderElement,
+                                                            bool isOnGuard, bool isTeamBattle) {
     return WriteEnemyDetail<true>(into, attack, attacker, receiver, combo, attackerElement, defenderElement, isOnGuard,
                                   isTeamBattle);
 }
@@ -306,7 +310,7 @@ DamageInfoDetail* EnemyDetailBaseline(DamageInfoDetail* into, const Battle::Atta
 }
 EnemyDetailForm ProcessorsEnemyDetailForm() {
 #if defined(__x86_64__) || defined(__i386__)
-    if (__builtin_cpu_supports("sse4.1")) return &EnemyDetailWithRounding;
+    if (__builtin_cpu_supports("avx")) return &EnemyDetailWithAvx;
 #endif
     return &EnemyDetailBaseline;
 }

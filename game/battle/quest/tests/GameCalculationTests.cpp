@@ -302,8 +302,8 @@ TEST_F(GameCalculationTest, SmallFormulas) {
     EXPECT_FALSE(GameCalculation::CalcStateEffectOccur(0.49f));
 }
 
-// The enemy formula is built for SSE 4.1 beside the baseline and the processor's form runs; its roundings up are
-// then the rounding instruction where the baseline's std::ceil is a truncation and a conversion back. The two give
+// The enemy formula is built for AVX beside the baseline and the processor's form runs; its roundings up are then
+// the rounding instruction where the baseline's std::ceil is a truncation and a conversion back. The two give
 // the same bits for every float the formula rounds: exhaustively over the magnitudes where rounding up changes a
 // value and where the baseline's integer path ends (below 2^23 it converts, from 2^23 on every float is an integer),
 // over every 4,099th bit pattern, and at the edges below. Signalling NaNs are left out: the rounding instruction
@@ -313,7 +313,7 @@ TEST_F(GameCalculationTest, SmallFormulas) {
     for (size_t i = 0; i < n; ++i) out[i] = std::ceil(in[i]);
 }
 #if defined(__x86_64__)
-[[gnu::noinline, gnu::target("sse4.1")]] void CeilEachSse41(const float* in, float* out, size_t n) {
+[[gnu::noinline, gnu::target("avx")]] void CeilEachAvx(const float* in, float* out, size_t n) {
     for (size_t i = 0; i < n; ++i) out[i] = std::ceil(in[i]);
 }
 #endif
@@ -322,11 +322,11 @@ TEST(DamageRoundingTest, TheProcessorsRoundingUpGivesTheBaselinesBitsForEveryPro
 #if !defined(__x86_64__)
     GTEST_SKIP() << "one form only";
 #else
-    if (!__builtin_cpu_supports("sse4.1")) GTEST_SKIP() << "the baseline form runs";
+    if (!__builtin_cpu_supports("avx")) GTEST_SKIP() << "the baseline form runs";
     constexpr size_t kBlock = 4096;
     std::vector<uint32_t> bits;
     bits.reserve(kBlock);
-    std::vector<float> in(kBlock), baseline(kBlock), sse41(kBlock);
+    std::vector<float> in(kBlock), baseline(kBlock), avx(kBlock);
     uint64_t compared = 0, differing = 0;
     auto flush = [&] {
         for (size_t i = 0; i < bits.size(); ++i) {
@@ -335,10 +335,10 @@ TEST(DamageRoundingTest, TheProcessorsRoundingUpGivesTheBaselinesBitsForEveryPro
             std::memcpy(&in[i], &b, sizeof b);
         }
         CeilEachBaseline(in.data(), baseline.data(), bits.size());
-        CeilEachSse41(in.data(), sse41.data(), bits.size());
+        CeilEachAvx(in.data(), avx.data(), bits.size());
         for (size_t i = 0; i < bits.size(); ++i) {
-            if (std::memcmp(&baseline[i], &sse41[i], sizeof(float)) != 0 && ++differing <= 5) {
-                ADD_FAILURE() << std::hexfloat << in[i] << ": baseline " << baseline[i] << ", SSE 4.1 " << sse41[i];
+            if (std::memcmp(&baseline[i], &avx[i], sizeof(float)) != 0 && ++differing <= 5) {
+                ADD_FAILURE() << std::hexfloat << in[i] << ": baseline " << baseline[i] << ", AVX " << avx[i];
             }
         }
         compared += bits.size();
