@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -139,21 +140,35 @@ class Stage : public theatertest::TheaterStageTest {
     std::vector<managed::Handle<MorvaEngine::GameObject>> effects_;
 };
 
+// The plays of one level: then the world is made anew, untimed, as the game changes level between its screens.
+// Each play replaces the stage's three character slots, which come from the resource pool and are destroyed in
+// place, and their records stay in the resource database until a level change kills them (the game's scene load
+// does); a run of thousands of plays in one level gave every later reaper pass and category kill a longer walk and
+// the collector a larger heap (the playing frame 2.93 us at 24,000 frames, 3.46 us at 1.7 million).
+constexpr int kPlaysPerLevel = 50;
+
 void BM_PlayingTheaterFrame(benchmark::State& state) {
-    Stage stage;
-    stage.Begin();
-    stage.StartTyping();
+    auto stage = std::make_unique<Stage>();
+    stage->Begin();
+    stage->StartTyping();
+    int plays = 1;
     for (auto _ : state) {
-        if (!stage.Typing()) {
+        if (!stage->Typing()) {
             state.PauseTiming();
-            stage.EndPlay();
-            stage.StartTyping();
+            stage->EndPlay();
+            if (plays % kPlaysPerLevel == 0) {
+                stage->Finish();
+                stage = std::make_unique<Stage>();
+                stage->Begin();
+            }
+            stage->StartTyping();
+            ++plays;
             state.ResumeTiming();
         }
-        stage.TimedStep();
+        stage->TimedStep();
     }
-    stage.EndPlay();
-    stage.Finish();
+    stage->EndPlay();
+    stage->Finish();
 }
 BENCHMARK(BM_PlayingTheaterFrame)->Unit(benchmark::kMicrosecond);
 
