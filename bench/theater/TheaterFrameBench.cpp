@@ -22,6 +22,7 @@
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
+#include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Renderer.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 
@@ -40,6 +41,13 @@ class Stage : public theatertest::TheaterStageTest {
     void TestBody() override {}
     void Begin() {
         SetUp();
+        // The UI camera as the game's levels set theirs: orthographic, a unit size, clip planes at -10 and 10.
+        auto* camera = uiRoot_->GetComponentInChildren<MorvaEngine::Camera>();
+        if (camera == nullptr) Fail("the stage has no camera");
+        camera->set_orthographic(true);
+        camera->set_orthographicSize(1.0f);
+        camera->set_nearClipPlane(-10.0f);
+        camera->set_farClipPlane(10.0f);
         ServeStage();
         ServeEmotionEffects();
         std::string text;
