@@ -17,6 +17,44 @@
 namespace {
 // A mesh may not have more vertices than 16-bit indices reach.
 constexpr uint32_t kMeshMaxVertexCount = 65536;
+
+// One channel's elements into the interleaved vertices, each of a size known here so that no element is a library call
+// (a UI draw call's colours and UVs went through one per vertex at every refill).
+template <size_t kSize>
+void CopyElements(uint8_t* out, size_t stride, const uint8_t* in, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) std::memcpy(out + i * stride, in + i * kSize, kSize);
+}
+
+void CopyChannel(uint8_t* out, size_t stride, const uint8_t* in, uint32_t count, size_t elementSize) {
+    if (stride == elementSize) {
+        std::memcpy(out, in, size_t(count) * elementSize);
+        return;
+    }
+    switch (elementSize) {
+        case 4:
+            return CopyElements<4>(out, stride, in, count);
+        case 8:
+            return CopyElements<8>(out, stride, in, count);
+        case 12:
+            return CopyElements<12>(out, stride, in, count);
+        case 16:
+            return CopyElements<16>(out, stride, in, count);
+        default:
+            for (uint32_t i = 0; i < count; ++i) std::memcpy(out + i * stride, in + i * elementSize, elementSize);
+    }
+}
+
+// A bounds pass starts from the empty box, whose sides are never NaN, and a side only ever takes a point's ordered
+// coordinate, so each component is MinComponent's ordered answer (a NaN coordinate leaves the side as the library's
+// fminf would): the same box without the unordered test and its branch at every component.
+inline void Enclose(Vector3f& lo, Vector3f& hi, const Vector3f& p) {
+    lo.x = p.x < lo.x ? p.x : lo.x;
+    lo.y = p.y < lo.y ? p.y : lo.y;
+    lo.z = p.z < lo.z ? p.z : lo.z;
+    hi.x = p.x > hi.x ? p.x : hi.x;
+    hi.y = p.y > hi.y ? p.y : hi.y;
+    hi.z = p.z > hi.z ? p.z : hi.z;
+}
 }  // namespace
 
 void Morva::Mesh::SetVertices(const Vector3f* positions, uint32_t count) {
@@ -77,8 +115,7 @@ void Morva::Mesh::SetChannel(int channel, const void* values, uint32_t count, si
         uint8_t* out = m_VertexData.GetChannelPointer(channel);
         const size_t stride = m_VertexData.GetChannelStride(channel);
         const uint8_t* in = static_cast<const uint8_t*>(values);
-        if (out != nullptr)
-            for (uint32_t i = 0; i < count; ++i) std::memcpy(out + i * stride, in + i * elementSize, elementSize);
+        if (out != nullptr) CopyChannel(out, stride, in, count, elementSize);
     } else {
         ResizeVerticesWithLayout(m_VertexData.GetVertexCount(), m_VertexData.GetChannelMask() & ~bit);
     }
@@ -253,7 +290,7 @@ void Morva::Mesh::ComputeBounds() {
         m_LocalAABB = AABB();
     } else {
         MinMaxAABB box;
-        for (uint32_t v = 0; v < count; ++v) box.Encapsulate(positions[v]);
+        for (uint32_t v = 0; v < count; ++v) Enclose(box.m_Min, box.m_Max, positions[v]);
         for (const BlendShapeVertex& b : m_Shapes.vertices)
             if (b.index < count) box.Encapsulate(positions[b.index] + b.vertex);
         m_LocalAABB = box.ToAABB();
@@ -274,7 +311,7 @@ void Morva::Mesh::ComputeSubMeshBounds(uint32_t submesh) {
     const uint32_t vertexCount = m_VertexData.GetVertexCount();
     MinMaxAABB box;
     for (uint32_t i = 0; i < count; ++i)
-        if (indices[i] < vertexCount) box.Encapsulate(positions[indices[i]]);
+        if (indices[i] < vertexCount) Enclose(box.m_Min, box.m_Max, positions[indices[i]]);
     s.localAABB = box.IsEmpty() ? AABB() : box.ToAABB();
 }
 

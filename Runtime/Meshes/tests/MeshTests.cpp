@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "Runtime/Core/Math/ColorRGBA.h"
@@ -176,6 +177,81 @@ TEST(MeshScripting, ChannelSettersCheckSizesAndRemove) {
     EXPECT_EQ(c.b, 0);
     EXPECT_EQ(c.a, 255);
     DestroySingleObject(user);
+}
+
+// Each channel set into the interleaved vertices reads back bit for bit (NaN payloads and signs of zero included),
+// and leaves the positions and the channels set before it as they were.
+TEST(MeshScripting, ChannelsSetIntoInterleavedVerticesReadBackBitForBit) {
+    MeshPtr mesh(meshtest::NewQuadMesh());
+    const float odd[] = {-0.0f, std::nanf("0x2a"), -std::numeric_limits<float>::infinity(), 1.0e-40f, 3.5f, -7.25f};
+    auto pattern = [&](int i) { return odd[i % 6]; };
+    Vector3f normals[4];
+    Vector4f tangents[4];
+    Vector2f uvs[4];
+    ColorRGBA32 colors[4];
+    for (int v = 0; v < 4; ++v) {
+        normals[v] = Vector3f(pattern(v), pattern(v + 1), pattern(v + 2));
+        tangents[v] = Vector4f(pattern(v + 3), pattern(v + 4), pattern(v + 5), pattern(v));
+        uvs[v] = Vector2f(pattern(v + 1), pattern(v + 4));
+        colors[v] = ColorRGBA32(uint8_t(v * 60 + 1), uint8_t(255 - v), uint8_t(v), uint8_t(128 + v));
+    }
+    const VertexData& data = mesh->GetVertexData();
+    std::vector<Vector3f> positions(4);
+    for (int v = 0; v < 4; ++v) positions[v] = data.MakeStrideIterator<Vector3f>(kVertexChannelPosition)[v];
+    mesh->SetNormals(normals, 4);
+    mesh->SetTangents(tangents, 4);
+    mesh->SetUV(0, uvs, 4);
+    mesh->SetColors32(colors, 4);
+    ASSERT_GT(data.GetChannelStride(kVertexChannelUV), sizeof(Vector2f)) << "the channels share interleaved vertices";
+    struct Channel {
+        int channel;
+        const void* values;
+        size_t size;
+    };
+    const Channel channels[] = {{kVertexChannelNormal, normals, sizeof(Vector3f)},
+                                {kVertexChannelTangent, tangents, sizeof(Vector4f)},
+                                {kVertexChannelUV, uvs, sizeof(Vector2f)},
+                                {kVertexChannelColor, colors, sizeof(ColorRGBA32)},
+                                {kVertexChannelPosition, positions.data(), sizeof(Vector3f)}};
+    for (const Channel& c : channels) {
+        const uint8_t* stored = data.GetChannelPointer(c.channel);
+        ASSERT_NE(stored, nullptr) << "channel " << c.channel;
+        for (int v = 0; v < 4; ++v)
+            EXPECT_EQ(std::memcmp(stored + v * data.GetChannelStride(c.channel),
+                                  static_cast<const uint8_t*>(c.values) + v * c.size, c.size),
+                      0)
+                << "channel " << c.channel << ", vertex " << v;
+    }
+}
+
+// The mesh's box and a submesh's box are the boxes the general MinMaxAABB::Encapsulate gives over the vertices and over
+// the submesh's indices in their order, to the bit: NaN coordinates left out as the library's fminf leaves them, the
+// first of a -0 and a +0 kept, infinities, and a vertex with no ordered coordinate at all.
+TEST(MeshScripting, BoundsAreTheGeneralEncapsulationsBoxToTheBit) {
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    const std::vector<std::vector<Vector3f>> cases = {
+        {{1, 2, 3}, {-4, 5, -6}, {0.5f, -0.5f, 9}, {7, 7, -7}},
+        {{nan, 1, 2}, {3, nan, 4}, {-1, -2, nan}, {2, 2, 2}},
+        {{0.0f, -0.0f, 0.0f}, {-0.0f, 0.0f, -0.0f}, {0.0f, 0.0f, 0.0f}, {-0.0f, -0.0f, -0.0f}},
+        {{-0.0f, 0.0f, -0.0f}, {0.0f, -0.0f, 0.0f}, {-0.0f, -0.0f, 0.0f}, {0.0f, 0.0f, -0.0f}},
+        {{inf, -inf, 1}, {-inf, inf, nan}, {0, 0, inf}, {1, 1, -inf}},
+        {{nan, nan, nan}, {nan, nan, nan}, {nan, nan, nan}, {nan, nan, nan}},
+    };
+    // Indices out of the vertices' order, one of them twice, so a submesh meets its zeros in another order.
+    const uint32_t indices[6] = {3, 1, 0, 0, 2, 1};
+    auto same = [](const AABB& a, const AABB& b) { return std::memcmp(&a, &b, sizeof(AABB)) == 0; };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const std::vector<Vector3f>& points = cases[k];
+        MeshPtr mesh(meshtest::NewMesh());
+        mesh->SetVertices(points.data(), uint32_t(points.size()));
+        ASSERT_TRUE(mesh->SetTriangles(indices, 6, 0));
+        mesh->RecalculateBounds();
+        MinMaxAABB all, sub;
+        for (const Vector3f& p : points) all.Encapsulate(p);
+        for (uint32_t i : indices) sub.Encapsulate(points[i]);
+        EXPECT_TRUE(same(mesh->GetBounds(), all.ToAABB())) << "case " << k;
+        EXPECT_TRUE(same(mesh->GetSubMesh(0).localAABB, sub.IsEmpty() ? AABB() : sub.ToAABB())) << "case " << k;
+    }
 }
 
 TEST(MeshScripting, IndicesTopologiesAndTriangles) {
