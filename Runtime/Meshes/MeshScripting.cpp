@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
@@ -46,15 +49,44 @@ void CopyChannel(uint8_t* out, size_t stride, const uint8_t* in, uint32_t count,
 
 // A bounds pass starts from the empty box, whose sides are never NaN, and a side only ever takes a point's ordered
 // coordinate, so each component is MinComponent's ordered answer (a NaN coordinate leaves the side as the library's
-// fminf would): the same box without the unordered test and its branch at every component.
-inline void Enclose(Vector3f& lo, Vector3f& hi, const Vector3f& p) {
-    lo.x = p.x < lo.x ? p.x : lo.x;
-    lo.y = p.y < lo.y ? p.y : lo.y;
-    lo.z = p.z < lo.z ? p.z : lo.z;
-    hi.x = p.x > hi.x ? p.x : hi.x;
-    hi.y = p.y > hi.y ? p.y : hi.y;
-    hi.z = p.z > hi.z ? p.z : hi.z;
-}
+// fminf would): the same box without the unordered test and its branch at every component. The SSE minimum and
+// maximum of (point, side) answer exactly that (the side where the point is not smaller or larger, NaN included), three
+// components at once.
+class BoxOfPoints {
+  public:
+#if defined(__SSE2__)
+    void Enclose(const Vector3f& p) {
+        const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&p.x));
+        const __m128 point = _mm_movelh_ps(xy, _mm_load_ss(&p.z));
+        m_Lo = _mm_min_ps(point, m_Lo);
+        m_Hi = _mm_max_ps(point, m_Hi);
+    }
+    MinMaxAABB Box() const {
+        alignas(16) float lo[4], hi[4];
+        _mm_store_ps(lo, m_Lo);
+        _mm_store_ps(hi, m_Hi);
+        return MinMaxAABB(Vector3f(lo[0], lo[1], lo[2]), Vector3f(hi[0], hi[1], hi[2]));
+    }
+
+  private:
+    __m128 m_Lo = _mm_set1_ps(HUGE_VALF);
+    __m128 m_Hi = _mm_set1_ps(-HUGE_VALF);
+#else
+    void Enclose(const Vector3f& p) {
+        m_Lo.x = p.x < m_Lo.x ? p.x : m_Lo.x;
+        m_Lo.y = p.y < m_Lo.y ? p.y : m_Lo.y;
+        m_Lo.z = p.z < m_Lo.z ? p.z : m_Lo.z;
+        m_Hi.x = p.x > m_Hi.x ? p.x : m_Hi.x;
+        m_Hi.y = p.y > m_Hi.y ? p.y : m_Hi.y;
+        m_Hi.z = p.z > m_Hi.z ? p.z : m_Hi.z;
+    }
+    MinMaxAABB Box() const { return MinMaxAABB(m_Lo, m_Hi); }
+
+  private:
+    Vector3f m_Lo{HUGE_VALF, HUGE_VALF, HUGE_VALF};
+    Vector3f m_Hi{-HUGE_VALF, -HUGE_VALF, -HUGE_VALF};
+#endif
+};
 }  // namespace
 
 void Morva::Mesh::SetVertices(const Vector3f* positions, uint32_t count) {
@@ -289,8 +321,9 @@ void Morva::Mesh::ComputeBounds() {
     if (count == 0 || positions.IsNull() || !floats) {
         m_LocalAABB = AABB();
     } else {
-        MinMaxAABB box;
-        for (uint32_t v = 0; v < count; ++v) Enclose(box.m_Min, box.m_Max, positions[v]);
+        BoxOfPoints points;
+        for (uint32_t v = 0; v < count; ++v) points.Enclose(positions[v]);
+        MinMaxAABB box = points.Box();
         for (const BlendShapeVertex& b : m_Shapes.vertices)
             if (b.index < count) box.Encapsulate(positions[b.index] + b.vertex);
         m_LocalAABB = box.ToAABB();
@@ -309,9 +342,10 @@ void Morva::Mesh::ComputeSubMeshBounds(uint32_t submesh) {
     }
     const uint32_t count = std::min<uint32_t>(s.indexCount, uint32_t((m_IndexBuffer.size() - s.firstByte) / 2));
     const uint32_t vertexCount = m_VertexData.GetVertexCount();
-    MinMaxAABB box;
+    BoxOfPoints points;
     for (uint32_t i = 0; i < count; ++i)
-        if (indices[i] < vertexCount) Enclose(box.m_Min, box.m_Max, positions[indices[i]]);
+        if (indices[i] < vertexCount) points.Enclose(positions[indices[i]]);
+    const MinMaxAABB box = points.Box();
     s.localAABB = box.IsEmpty() ? AABB() : box.ToAABB();
 }
 
