@@ -829,9 +829,11 @@ __attribute__((noinline)) void Morva::MonoBehaviour::InvokeBehaviourUpdateSlot(i
 }
 
 // A per-frame slot of a started behaviour whose game object is at hand, calling a member taking nothing on an instance
-// of the member's own class: every behaviour's shape each frame, so Update, FixedUpdate and LateUpdate each have it in
-// place, reading each field once. The same checks in the same order as InvokeBehaviourUpdateSlot (with the start
-// made, its call does nothing); any other case is left to that whole road, which asks again.
+// of the member's own class or of one derived from it (an update a widget inherits): every behaviour's shape each
+// frame, so Update, FixedUpdate and LateUpdate each have it in place, reading each field once. The same checks in the
+// same order as InvokeBehaviourUpdateSlot (with the start made, its call does nothing); any other case is left to that
+// whole road, which asks again. The inherited case took the whole road too, which made every check a second time for
+// each of a HUD's widgets each frame.
 inline void Morva::MonoBehaviour::InvokeStartedUpdateSlot(int index) {
     ScriptingObject* instance = GetInstance();
     if (instance == nullptr) return;
@@ -841,7 +843,9 @@ inline void Morva::MonoBehaviour::InvokeStartedUpdateSlot(int index) {
         if (method == nullptr || GetCachedPtrFromScriptingWrapper(instance) == nullptr ||
             !gameObject->IsActiveInHierarchy())
             return;
-        if (method->GetInvoker() == managed::kNoArgumentsMemberInvoker && instance->GetClass() == method->GetClass()) {
+        const ScriptingClass* klass = instance->GetClass();
+        if (method->GetInvoker() == managed::kNoArgumentsMemberInvoker &&
+            (klass == method->GetClass() || klass->IsSubclassOf(method->GetClass()))) {
             if (ScriptingException* thrown = managed::InvokeNoArgumentsMember(method, instance))
                 LogScriptingException(thrown, GetInstanceID(), nullptr);
             return;
