@@ -148,8 +148,25 @@ void Morva::AnimationClip::SetEvents(const Events& events) {
     RunChangeNotification();
 }
 
+namespace {
+// Whether a step from `from` to `to` passes an event: the tests the walk below makes, on the list it would copy.
+bool StepPassesAnEvent(const Morva::AnimationClip::Events& events, float from, float to) {
+    if (from < to) {
+        if (from == 0.0f && events[0].time == 0.0f) return true;
+        for (const Morva::AnimationEvent& event : events)
+            if (event.time > from && event.time <= to) return true;
+        return false;
+    }
+    for (const Morva::AnimationEvent& event : events)
+        if (event.time > from || event.time < to) return true;
+    return false;
+}
+}  // namespace
+
 void Morva::AnimationClip::FireAnimationEvents(Morva::Component* target, float from, float to) {
     if (from == to || m_Events.empty() || target == nullptr) return;
+    // Most steps pass no event: those copy nothing (the copy made every event's texts anew at each animator's step).
+    if (!StepPassesAnEvent(m_Events, from, to)) return;
     // Receivers may add events, which moves the list: walk a copy of it.
     Events events = m_Events;
     if (from < to) {

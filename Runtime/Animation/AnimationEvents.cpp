@@ -1,5 +1,6 @@
 // Dispatch of one animation event to the script behaviours of the animated game object.
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -15,10 +16,37 @@
 
 namespace {
 
+// The classes a receiver's parameter is matched against and the managed event's pointer field, kept while the common
+// class table stays as it was (its version moves with every change to it): each event looked them up by name, a scan
+// of the table each, up to six for a receiver taking the event itself.
+struct EventClasses {
+    uint32_t version = 0;
+    bool filled = false;
+    ScriptingClass* event = nullptr;
+    ScriptingClass* single = nullptr;
+    ScriptingClass* int32 = nullptr;
+    ScriptingClass* string = nullptr;
+    ScriptingField* eventPointer = nullptr;
+};
+thread_local constinit EventClasses t_eventClasses;
+
+const EventClasses& GetEventClasses() {
+    EventClasses& c = t_eventClasses;
+    const uint32_t version = GetCommonScriptingClassTableVersion();
+    if (c.filled && c.version == version) return c;
+    c.event = FindCommonScriptingClass("AnimationEvent");
+    c.single = FindCommonScriptingClass("System.Single");
+    c.int32 = FindCommonScriptingClass("System.Int32");
+    c.string = FindCommonScriptingClass("System.String");
+    c.eventPointer = c.event != nullptr ? FindScriptingField(c.event, "m_Ptr") : nullptr;
+    c.version = version;
+    c.filled = true;
+    return c;
+}
+
 // Points the managed event's native pointer at the record (it lends it, never owns it).
 bool SetManagedAnimationEventPointer(ScriptingObject* managed, Morva::AnimationEvent* record) {
-    ScriptingClass* klass = FindCommonScriptingClass("AnimationEvent");
-    ScriptingField* field = klass != nullptr ? FindScriptingField(klass, "m_Ptr") : nullptr;
+    ScriptingField* field = GetEventClasses().eventPointer;
     if (managed == nullptr || field == nullptr) return false;
     int offset = GetScriptingFieldOffset(field);
     if (offset < 0) return false;
@@ -62,12 +90,13 @@ bool FireAnimationEvent(Morva::AnimationEvent& stored, Morva::AnimationState* st
         }
         if (parameterCount == 1) {
             ScriptingClass* type = GetScriptingMethodParameterType(method, 0);
-            ScriptingClass* eventClass = FindCommonScriptingClass("AnimationEvent");
-            if (type != nullptr && type == FindCommonScriptingClass("System.Single")) {
+            const EventClasses& classes = GetEventClasses();
+            ScriptingClass* eventClass = classes.event;
+            if (type != nullptr && type == classes.single) {
                 invocation.arguments.AddFloat(event.floatParameter);
-            } else if (type != nullptr && type == FindCommonScriptingClass("System.Int32")) {
+            } else if (type != nullptr && type == classes.int32) {
                 invocation.arguments.AddInt(event.intParameter);
-            } else if (type != nullptr && type == FindCommonScriptingClass("System.String")) {
+            } else if (type != nullptr && type == classes.string) {
                 invocation.arguments.AddString(event.data.c_str());
             } else if (type != nullptr && type == eventClass) {
                 lentEvent = NewScriptingObjectOrNull(eventClass);
