@@ -1,6 +1,7 @@
 #include "game/battle/hud/AttackUI.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "game/battle/hud/CharacterStatus.h"
@@ -71,9 +72,15 @@ void ChargeButton::set_AttackCT(Battle::AttackCoolTime* value) {
 void ChargeButton::Update() {
     if (attackCT == nullptr) return;
     buttonOff->set_fillAmount(attackCT->GetOffButtonFillAmount());
-    // Whole seconds still to wait, rounded up: 2.1 s left reads 3.
+    // Whole seconds still to wait, rounded up: 2.1 s left reads 3. The text is a function of the value's bits alone
+    // (the formatter has no culture), so a value met again is the text made for it.
     const float seconds = std::ceil(attackCT->get_ChargingTime());
-    coolTimeLabel->set_text(managed::corlib::FormatString(u"{0}", seconds));
+    const uint32_t bits = std::bit_cast<uint32_t>(seconds);
+    if (coolTimeText == nullptr || bits != coolTimeTextSeconds) {
+        coolTimeText = managed::corlib::FormatString(u"{0}", seconds);
+        coolTimeTextSeconds = bits;
+    }
+    coolTimeLabel->set_text(coolTimeText);
 }
 
 void ChargeButton::ChargeStart() {

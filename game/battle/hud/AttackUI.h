@@ -52,6 +52,12 @@ class ChargeButton : public MorvaEngine::MonoBehaviour {
     managed::Ref<MorvaEngine::ParticleSystem> clickEffect;
     managed::Ref<MorvaEngine::ParticleSystem> coolTimeEndEffect;
     Battle::AttackCoolTime* attackCT = nullptr;
+
+  private:
+    // The cool time's text as last formatted and the bits of the whole seconds it was made from: the label is handed
+    // the same text each frame, formatted again only when the seconds it shows change.
+    System::String* coolTimeText = nullptr;
+    uint32_t coolTimeTextSeconds = 0;
 };
 
 class ChargeExButton : public MorvaEngine::MonoBehaviour {

@@ -611,6 +611,14 @@ TEST_F(AttackUiTest, TheCoolTimeLabelCountsWholeSecondsUpAndTheCoverFollowsTheCh
         EXPECT_EQ(U(charge->coolTimeLabel->get_text()), c.label);
         EXPECT_NEAR(charge->buttonOff->get_fillAmount(), 1 - c.progress, 1e-3f);
     }
+    // The same whole seconds on the next frame still write the label (a text set meanwhile is replaced), and seconds
+    // met again read as they did.
+    charge->coolTimeLabel->set_text(System::String::New("x"));
+    Frame();
+    EXPECT_EQ(U(charge->coolTimeLabel->get_text()), "1");
+    ct->HeavyAttackCT1->chargeProgress = 0.3f;
+    Frame();
+    EXPECT_EQ(U(charge->coolTimeLabel->get_text()), "3");
     // Another character's cool time takes the button: the old one no longer reaches it.
     qb::Battle::AttackCoolTime* old = ct->HeavyAttackCT1;
     ui->SetSpecialAttackCoolTime(CoolTimes(true, false, false), false);
