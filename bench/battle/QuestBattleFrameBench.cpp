@@ -107,7 +107,14 @@ struct QuestBattleWorld : masterdatatest::MasterGameWorldTest {
         if (!sample.made) Fail("the sample generator failed: " + sample.command);
         ServeSampleManagersAndResources(sample.folder);
         StartServerAndDownload(sample.folder);
-        LoadBattleLevel(sample.folder);
+    }
+
+    // The battle's level loaded anew and run until its fight has begun: each measured run starts from the same
+    // point of the same fight, since the fight's load changes as it goes on (after about 50,000 frames the enemies
+    // left on the field make a frame about half as heavy as at its start).
+    void StartBattle() {
+        behaviours.clear();
+        LoadBattleLevel(TheSample().folder);
         // Nobody falls, so every timed frame is the same fight.
         for (chars::CharaBase* fighter : *MorvaEngine::Object::FindObjectsOfType<chars::CharaBase>()) {
             if (!fighter->CharacterStatus) continue;
@@ -118,6 +125,8 @@ struct QuestBattleWorld : masterdatatest::MasterGameWorldTest {
             if (b->get_enabled()) behaviours.emplace_back(b);
         for (int i = 0; i < 10; ++i) Frame();
     }
+
+    static const gametest::GeneratedSample& TheSample() { return gametest::TheGeneratedSample(MORVA_SAMPLE_DATA_TOOL); }
 
     // What the player finds in the bundle's main data: the tags and layers (characters, effects and map pieces are
     // put on layers by name), the build settings (the levels by name) and, by path, what its resource table lists
@@ -236,20 +245,26 @@ QuestBattleWorld& World() {
     return *world;
 }
 
+// Each run is the first kFightFrames frames of a battle started anew (its start untimed), so every repetition and
+// both cases measure the same stretch of the same fight.
+constexpr benchmark::IterationCount kFightFrames = 20000;
+
 void BM_QuestBattle_Frame(benchmark::State& state) {
     QuestBattleWorld& w = World();
+    w.StartBattle();
     w.SetBattleEnabled(true);
     for (auto _ : state) w.Step();
 }
-BENCHMARK(BM_QuestBattle_Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuestBattle_Frame)->Unit(benchmark::kMicrosecond)->Iterations(kFightFrames);
 
 // The baseline: the same objects with every script behaviour off.
 void BM_QuestBattle_EngineOnlyFrame(benchmark::State& state) {
     QuestBattleWorld& w = World();
+    w.StartBattle();
     w.SetBattleEnabled(false);
     for (auto _ : state) w.Step();
     w.SetBattleEnabled(true);
 }
-BENCHMARK(BM_QuestBattle_EngineOnlyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuestBattle_EngineOnlyFrame)->Unit(benchmark::kMicrosecond)->Iterations(kFightFrames);
 
 }  // namespace
