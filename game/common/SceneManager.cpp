@@ -32,6 +32,7 @@
 #include "scripting-api/assets/Assets.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "ui-toolkit/core/panels/UIDrawCall.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/util/LiroTools.h"
 
@@ -214,6 +215,9 @@ void SceneManager::LoadSceneLevel(Scenes scene) {
     // popup's callback would hold its opener's screen (view models, views) across every later screen.
     actionComplete = nullptr;
     actionCompletePopupScene = nullptr;
+    // The draw calls the leaving screen never took back from the toolkit's pool go too (the load itself pools the
+    // leaving screen's own for the next): the pool would otherwise stay at the largest screen's size for good.
+    UIDrawCall::ReleaseInactive();
     MorvaEngine::Application::LoadLevel(SceneName(scene));
     Pellings::ResourceManager::KillByLifetime(Pellings::LifeTimeEnum::OnLevelChange);
     MorvaEngine::Resources::UnloadUnusedAssets();

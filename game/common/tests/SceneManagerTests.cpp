@@ -16,12 +16,15 @@
 #include "game/common/tests/SceneWorld.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/GCHandle.h"
+#include "platform/managed/List.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/Application.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "ui-toolkit/core/panels/UIDrawCall.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
+#include "ui-toolkit/core/util/BetterList.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
@@ -285,6 +288,42 @@ TEST_F(SceneMoveTest, APopupsCallbackGoesWithItsLevel) {
     OpenAndCloseAPopupWithAHoldingOpener(8, weak);
     EXPECT_EQ(Manager()->get_CurrentScene(), Scenes::MyPage);
     EXPECT_EQ(Events(), (std::vector<std::string>{"start LoginBonusBeginner", "opener of 8"}));
+
+    Manager()->NextScene(Scenes::Shop, nullptr, nullptr, true);
+    CompleteChange();
+    EXPECT_EQ(LoadedLevel(), "Shop");
+    ScrubStackBelow();
+    managed::Collect();
+    // The stack scan is conservative: one may be kept by a stale slot, never the lot.
+    EXPECT_LE(LiveTargets(weak), 1);
+    for (uint32_t handle : weak) managed::FreeGCHandle(handle);
+}
+
+// Draw calls a closed panel of the screen handed back to the toolkit's pool, with weak handles to them and to their
+// vertex buffers, in a frame of its own (no slot of the test's frame names them after it).
+[[gnu::noinline]] void PoolDrawCallsOfAClosedPanel(int32_t count, std::vector<uint32_t>& weak) {
+    auto* panel = managed::New<GameObject>(S("Closed panel"))->AddComponent<UIPanel>();
+    auto* made = managed::New<System::Collections::Generic::List<UIDrawCall*>>();
+    for (int32_t i = 0; i < count; ++i) {
+        UIDrawCall* dc = UIDrawCall::Create(panel, nullptr, nullptr, nullptr);
+        dc->verts->Add(MorvaEngine::Vector3{1, 2, 3});
+        weak.push_back(managed::NewWeakGCHandle(dc));
+        weak.push_back(managed::NewWeakGCHandle(dc->verts->buffer));
+        made->Add(dc);
+    }
+    for (UIDrawCall* dc : *made) UIDrawCall::Destroy(dc);
+    MorvaEngine::Object::DestroyImmediate(panel->get_gameObject());
+}
+
+// The pool the toolkit keeps its draw calls in would stay at the largest screen's size for good: what the screen
+// being left never took back goes with the level load, and nothing keeps those draw calls or their buffers.
+TEST_F(SceneMoveTest, DrawCallsTheLeftScreenNeverTookBackGoWithTheLoad) {
+    Arrive("MyPage");
+    const int32_t pooledBefore = UIDrawCall::get_inactiveList()->size;
+    std::vector<uint32_t> weak;
+    PoolDrawCallsOfAClosedPanel(4, weak);
+    EXPECT_EQ(UIDrawCall::get_inactiveList()->size, pooledBefore + 4);
+    EXPECT_EQ(LiveTargets(weak), 8);
 
     Manager()->NextScene(Scenes::Shop, nullptr, nullptr, true);
     CompleteChange();

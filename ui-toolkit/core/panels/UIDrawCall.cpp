@@ -470,7 +470,8 @@ void UIDrawCall::ClearAll() {
             MorvaEngine::Object::DestroyImmediate(dc->get_gameObject());
         }
     }
-    active->Clear();
+    // Released, not cleared: a cleared list keeps its storage, and with it every draw call it named reachable.
+    active->Release();
 }
 
 void UIDrawCall::ReleaseAll() {
@@ -484,7 +485,8 @@ void UIDrawCall::ReleaseInactive() {
         UIDrawCall* dc = inactive->buffer->Get()[--i];
         if (managed::IsAlive(dc)) MorvaEngine::Object::DestroyImmediate(dc->get_gameObject());
     }
-    inactive->Clear();
+    // The destroyed draw calls' buffers go with them only once no storage names them.
+    inactive->Release();
 }
 
 int32_t UIDrawCall::Count(UIPanel* pan) {

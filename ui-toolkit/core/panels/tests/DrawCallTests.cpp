@@ -6,7 +6,10 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "platform/managed/GCHandle.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
@@ -45,6 +48,22 @@ class DrawCallTest : public liroTest::ToolkitTest {
     Vector4 Vec(UIDrawCall* dc, const char* property) {
         MorvaEngine::Color c = dc->get_dynamicMaterial()->GetColor(System::String::New(property));
         return Vector4{c.r, c.g, c.b, c.a};
+    }
+
+    // Weak handles to a panel's one draw call and its vertex buffer, made in a frame of their own, and the draw call
+    // pooled and released: by its widget's going and a release of the pool, or by the last panel's going.
+    [[gnu::noinline]] void PoolAndRelease(LiroTestQuad* quad, bool lastPanel, std::vector<uint32_t>& weak) {
+        frames.Frame();
+        UIDrawCall* dc = (*ui.panel->drawCalls)[0];
+        weak.push_back(managed::NewWeakGCHandle(dc));
+        weak.push_back(managed::NewWeakGCHandle(dc->verts->buffer));
+        if (lastPanel) {
+            ui.panel->set_enabled(false);  // the last panel: the whole pool goes
+        } else {
+            quad->set_enabled(false);
+            frames.Frame();
+            UIDrawCall::ReleaseInactive();
+        }
     }
 
     liroTest::TestUI ui;
@@ -183,6 +202,27 @@ TEST_F(DrawCallTest, ClearAllPoolsWhatItDeactivatesSoReleaseAllReachesIt) {
     UIDrawCall::ReleaseAll();
     EXPECT_EQ(UIDrawCall::get_inactiveList()->size, 0);
     EXPECT_FALSE(managed::IsAlive(dc));
+}
+
+// A released pool lets go of what it destroyed: the lists it emptied no longer name the draw calls, so their
+// buffers go with them.
+TEST_F(DrawCallTest, AReleasedPoolKeepsNothingOfItsDrawCalls) {
+    for (bool lastPanel : {false, true}) {
+        MorvaEngine::Material* m = shaders.MaterialFor("Unlit/Transparent Colored");
+        LiroTestQuad* q = AddQuad(ui.root, lastPanel ? "LastPanel" : "Pooled", 0, m);
+        std::vector<uint32_t> weak;
+        PoolAndRelease(q, lastPanel, weak);
+        EXPECT_EQ(UIDrawCall::get_inactiveList()->size, 0);
+        EXPECT_EQ(UIDrawCall::get_activeList()->size, 0);
+        MorvaEngine::Object::DestroyImmediate(q->get_gameObject());
+        managed::ClearStackBelowCaller();
+        managed::Collect();
+        int live = 0;
+        for (uint32_t handle : weak) live += managed::GetGCHandleTarget(handle) != nullptr ? 1 : 0;
+        // The stack scan is conservative: one may be kept by a stale slot, never both.
+        EXPECT_LE(live, 1) << (lastPanel ? "the last panel disabled" : "the pool released");
+        for (uint32_t handle : weak) managed::FreeGCHandle(handle);
+    }
 }
 
 // A draw call is put where its panel stands each frame: set again when the panel moved, scaled or turned, or when
