@@ -2,8 +2,10 @@
 
 #include <gc/gc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -13,7 +15,11 @@ namespace managed {
 namespace {
 // Handles index fixed-size pages, so a slot never moves (weak slots are registered with the
 // collector by address). Strong pages are scanned roots; weak pages are pointer-free, so
-// their slots do not keep anything alive.
+// their slots do not keep anything alive. The lowest free slot is handed out first, so the
+// live handles gather in the low pages after a peak and the pages above them empty: empty
+// pages at the top are given back (one is kept above the live ones, so a table that hovers
+// at a page's edge does not make and free that page again and again), and the pages in use
+// stay a run from the first.
 constexpr uint32_t kPageBits = 10;
 constexpr uint32_t kPageSize = 1u << kPageBits;
 constexpr uint32_t kMaxPages = 1u << 16;
@@ -21,8 +27,9 @@ constexpr uint32_t kMaxPages = 1u << 16;
 struct Table {
     std::mutex mutex;
     std::atomic<void**> pages[kMaxPages] = {};
-    uint32_t next = 0;
-    std::vector<uint32_t> free;
+    std::vector<uint16_t> pageLive;  // live handles of each page made
+    uint32_t next = 0;               // slots from here up were never handed out since their page was made
+    std::vector<uint32_t> free;      // a heap whose top is the lowest free slot
     size_t live = 0;
 };
 Table g_strong, g_weak;
@@ -30,32 +37,55 @@ Table g_strong, g_weak;
 Table& TableOf(uint32_t handle) { return (handle & 1) ? g_weak : g_strong; }
 
 void** SlotOf(Table& t, uint32_t index) {
+    if ((index >> kPageBits) >= kMaxPages) return nullptr;
     void** page = t.pages[index >> kPageBits].load(std::memory_order_acquire);
     return page ? page + (index & (kPageSize - 1)) : nullptr;
+}
+
+// Under the table's lock, after a page emptied: gives back the empty pages at the top but the lowest of them.
+void ReleaseEmptyTopPages(Table& t) {
+    bool released = false;
+    while (t.next > 0) {
+        const uint32_t top = (t.next - 1) >> kPageBits;
+        if (top == 0 || t.pageLive[top] != 0 || t.pageLive[top - 1] != 0) break;
+        t.pageLive.pop_back();
+        void** page = t.pages[top].exchange(nullptr, std::memory_order_acq_rel);
+        t.next = top << kPageBits;
+        GC_FREE(page);
+        released = true;
+    }
+    if (!released) return;
+    const uint32_t next = t.next;
+    std::erase_if(t.free, [next](uint32_t index) { return index >= next; });
+    std::make_heap(t.free.begin(), t.free.end(), std::greater<uint32_t>());
 }
 
 uint32_t Allocate(Table& t, bool weak, System::Object* obj) {
     std::lock_guard<std::mutex> lock(t.mutex);
     uint32_t index;
     if (!t.free.empty()) {
+        std::pop_heap(t.free.begin(), t.free.end(), std::greater<uint32_t>());
         index = t.free.back();
         t.free.pop_back();
     } else {
-        index = t.next++;
+        index = t.next;
         if ((index >> kPageBits) >= kMaxPages) {
             Log(LogLevel::Error, "GC handle table full");
             return 0;
         }
+        ++t.next;
         if (!t.pages[index >> kPageBits].load()) {
             size_t bytes = kPageSize * sizeof(void*);
             void* page = weak ? GC_MALLOC_ATOMIC_UNCOLLECTABLE(bytes) : GC_MALLOC_UNCOLLECTABLE(bytes);
             std::memset(page, 0, bytes);
             t.pages[index >> kPageBits].store(static_cast<void**>(page), std::memory_order_release);
+            t.pageLive.push_back(0);
         }
     }
     void** slot = SlotOf(t, index);
     *slot = obj;
     if (weak && obj) GC_general_register_disappearing_link(slot, obj);
+    ++t.pageLive[index >> kPageBits];
     ++t.live;
     return ((index + 1) << 1) | (weak ? 1u : 0u);
 }
@@ -73,11 +103,13 @@ void FreeGCHandle(uint32_t handle) {
     uint32_t index = (handle >> 1) - 1;
     std::lock_guard<std::mutex> lock(t.mutex);
     void** slot = SlotOf(t, index);
-    if (slot == nullptr) return;
+    if (slot == nullptr || index >= t.next) return;
     if (&t == &g_weak) GC_unregister_disappearing_link(slot);
     *slot = nullptr;
     t.free.push_back(index);
+    std::push_heap(t.free.begin(), t.free.end(), std::greater<uint32_t>());
     --t.live;
+    if (--t.pageLive[index >> kPageBits] == 0) ReleaseEmptyTopPages(t);
 }
 
 System::Object* GetGCHandleTarget(uint32_t handle) {
@@ -100,7 +132,7 @@ size_t GetLiveGCHandleCount() {
 
 namespace managed {
 // For the heap census, which asks under the collector's lock: no table lock here (a handle's allocation takes its
-// table's lock, then the collector's). Pages are made in order and never freed, so the first empty one ends them.
+// table's lock, then the collector's). The pages in use are a run from the first, so the first empty one ends them.
 bool IsStrongGCHandlePage(const void* block) {
     for (const auto& page : g_strong.pages) {
         void** p = page.load(std::memory_order_acquire);

@@ -409,6 +409,43 @@ TEST_F(Collector, LiveBytesAreWhatACollectionLeftReachable) {
     for (uint32_t handle : dropped) FreeGCHandle(handle);
 }
 
+// A peak of handles grows the handle table by pages of the collector's own memory; once the peak's handles are
+// freed the table gives those pages back (but one), so the next peak makes them anew, and the handles made before
+// and after it still name their objects, for strong and weak handles alike. A first peak comes before the
+// measures: the collector's own table of weak links grows for it and keeps its size.
+TEST_F(Collector, AHandleTableGivesBackThePagesOfAPeakOnceItsHandlesAreFreed) {
+    constexpr size_t kPage = 1024 * sizeof(void*);
+    constexpr int32_t kPeak = 6 * 1024;
+    for (bool weak : {false, true}) {
+        auto make = [weak](System::Object* o) { return weak ? NewWeakGCHandle(o) : NewGCHandle(o); };
+        Node* target = MakeChain(1);
+        const uint32_t before = make(target);
+        std::vector<uint32_t> peak;
+        auto rise = [&] {
+            for (int32_t i = 0; i < kPeak; ++i) peak.push_back(make(target));
+        };
+        auto fall = [&] {
+            for (uint32_t handle : peak) FreeGCHandle(handle);
+            peak.clear();
+        };
+        rise();
+        fall();
+        const size_t base = CollectLiveBytes();
+        rise();
+        const size_t high = CollectLiveBytes();
+        EXPECT_GE(high, base + 5 * kPage) << (weak ? "weak" : "strong");
+        fall();
+        const size_t after = CollectLiveBytes();
+        EXPECT_LE(after, base + 2 * kPage) << (weak ? "weak" : "strong");
+        const uint32_t later = make(target);
+        EXPECT_EQ(GetGCHandleTarget(before), target);
+        EXPECT_EQ(GetGCHandleTarget(later), target);
+        EXPECT_EQ(IsWeakGCHandle(later), weak);
+        FreeGCHandle(before);
+        FreeGCHandle(later);
+    }
+}
+
 TEST_F(Collector, WeakReferenceFollowsItsTargetUntilCollected) {
     Node* kept = MakeChain(1);
     auto* strongRef = New<System::WeakReference>(kept);
