@@ -426,8 +426,11 @@ void PlayTimingsTurn() {
         frame.managedBytes = double(managed::GetHeapBytesInUse());
     }
     if (s_Timings.Frame(frame)) {
-        // What the heap holds live, not what garbage it gathered since the last collection: the play's own work.
+        // What the heap holds live, not what garbage it gathered since the last collection: the play's own work. A
+        // collection keeps the unreachable objects that have a finalizer, and all they name, until the finalizer
+        // thread has run them (0.05 MB at a home page): they are run first, so they count no more than other garbage.
         PlayToolSection section;
+        managed::RunPendingFinalizers();
         s_Timings.SettledFrameManaged(double(managed::CollectLiveBytes()));
         AppendHeapCensus(frame);
     }
