@@ -156,14 +156,13 @@ int32_t WarmUpRenderers(MorvaEngine::Camera* camera, int32_t extraLayers) {
     return framed;
 }
 
-int32_t WarmUpUnseenRenderers() {
-    if (!DeviceDrawsOffScreen()) return 0;
+namespace {
+// Each enabled camera's stand-ins for `renderers`, drawn into one small target.
+int32_t WarmUpUnseenAmong(managed::Array<MorvaEngine::Renderer*>* renderers) {
     const int32_t count = MorvaEngine::Camera::get_allCamerasCount();
     if (count <= 0) return 0;
     auto* cameras = managed::Array<MorvaEngine::Camera*>::New(count);
     const int32_t found = MorvaEngine::Camera::GetAllCameras(cameras);
-    managed::Array<MorvaEngine::Renderer*>* renderers = MorvaEngine::Resources::ConvertObjects<MorvaEngine::Renderer>(
-        MorvaEngine::Resources::FindObjectsOfTypeAll(managed::TypeOf<MorvaEngine::Renderer>()));
     MorvaEngine::RenderTexture* target = nullptr;
     int32_t drawn = 0;
     for (int32_t i = 0; i < found && i < count; ++i) {
@@ -175,6 +174,57 @@ int32_t WarmUpUnseenRenderers() {
         drawn += WarmUpUnseenFor(camera, renderers, target);
     }
     if (target != nullptr) MorvaEngine::RenderTexture::ReleaseTemporary(target);
+    return drawn;
+}
+
+// A triangle a unit wide facing the camera, with what a skinned body hands its shader: positions, normals, one set of
+// texture coordinates.
+MorvaEngine::Mesh* MakeStandInTriangle() {
+    auto* mesh = managed::New<MorvaEngine::Mesh>();
+    mesh->set_hideFlags(MorvaEngine::HideFlags::DontSave);
+    auto* vertices = managed::Array<Vector3>::New(3);
+    auto* normals = managed::Array<Vector3>::New(3);
+    auto* uvs = managed::Array<MorvaEngine::Vector2>::New(3);
+    auto* indices = managed::Array<int32_t>::New(3);
+    const float corners[3][2] = {{-0.5f, 0.0f}, {0.0f, 1.0f}, {0.5f, 0.0f}};
+    for (int32_t i = 0; i < 3; ++i) {
+        (*vertices)[i] = Vector3{corners[i][0], corners[i][1], 0.0f};
+        (*normals)[i] = Vector3{0.0f, 0.0f, -1.0f};
+        (*uvs)[i] = MorvaEngine::Vector2{corners[i][0] + 0.5f, corners[i][1]};
+        (*indices)[i] = i;
+    }
+    mesh->set_vertices(vertices);
+    mesh->set_normals(normals);
+    mesh->set_uv(uvs);
+    mesh->set_triangles(indices);
+    return mesh;
+}
+}  // namespace
+
+int32_t WarmUpUnseenRenderers() {
+    if (!DeviceDrawsOffScreen() || MorvaEngine::Camera::get_allCamerasCount() <= 0) return 0;
+    return WarmUpUnseenAmong(MorvaEngine::Resources::ConvertObjects<MorvaEngine::Renderer>(
+        MorvaEngine::Resources::FindObjectsOfTypeAll(managed::TypeOf<MorvaEngine::Renderer>())));
+}
+
+int32_t WarmUpMaterial(MorvaEngine::Material* material, int32_t layer) {
+    if (!managed::IsAlive(material) || layer < 0 || layer > 31 || layer == kStandInLayer || !DeviceDrawsOffScreen())
+        return 0;
+    // Inactive: no camera of the frame draws it, only the stand-ins made from it.
+    auto* holder = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("RendererWarmUpMaterial"));
+    holder->SetActive(false);
+    holder->set_layer(layer);
+    MorvaEngine::Mesh* mesh = MakeStandInTriangle();
+    holder->AddComponent<MorvaEngine::MeshFilter>()->set_mesh(mesh);
+    auto* materials = managed::Array<MorvaEngine::Material*>::New(1);
+    (*materials)[0] = material;
+    auto* renderer = holder->AddComponent<MorvaEngine::MeshRenderer>();
+    renderer->set_sharedMaterials(materials);
+    auto* renderers = managed::Array<MorvaEngine::Renderer*>::New(1);
+    (*renderers)[0] = renderer;
+    const int32_t drawn = WarmUpUnseenAmong(renderers);
+    MorvaEngine::Object::DestroyImmediate(holder);
+    MorvaEngine::Object::DestroyImmediate(mesh);
     return drawn;
 }
 

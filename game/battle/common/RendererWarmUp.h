@@ -9,7 +9,8 @@
 
 namespace MorvaEngine {
 class Camera;
-}
+class Material;
+}  // namespace MorvaEngine
 
 namespace Vantor::Games::Common {
 
@@ -25,5 +26,13 @@ int32_t WarmUpRenderers(MorvaEngine::Camera* camera, int32_t extraLayers);
 // view. Materials drawn so by an earlier call are not drawn again. Returns the number of stand-ins drawn (0 on a
 // device without render textures). Nothing on screen and no renderer or camera is changed.
 int32_t WarmUpUnseenRenderers();
+
+// Renders off-screen, as the first enabled camera that shows `layer` would, a stand-in drawn with `material` (a
+// triangle with positions, normals and texture coordinates, as a model's skinned body gives its shader): the driver's
+// code for a material a screen puts on models it makes later, once their bundles have loaded, is built while its level
+// loads instead of in the frame the first of them shows. Returns 1 when drawn, 0 otherwise (no material, no camera
+// showing the layer, the material drawn so before, a device without render textures). The stand-in goes at once;
+// nothing on screen and no renderer or camera is changed.
+int32_t WarmUpMaterial(MorvaEngine::Material* material, int32_t layer);
 
 }  // namespace Vantor::Games::Common

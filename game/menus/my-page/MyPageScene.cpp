@@ -7,6 +7,7 @@
 #include "framework/bindings/BindableObject.h"
 #include "framework/core/logging/Logger.h"
 #include "game/battle/common/MotionSetting.h"
+#include "game/battle/common/RendererWarmUp.h"
 #include "game/common/Ad.h"
 #include "game/common/AppTime.h"
 #include "game/common/ButtonController.h"
@@ -319,6 +320,22 @@ void MyPageScene::UseShadowShader(GameObject* model) {
     material->set_shader(MorvaEngine::Shader::Find(String::New(ShadowShaderName)));
     material->SetFloat(MORVA_LITERAL("_ShadowOffsetY"), -0.5f);
     material->SetColor(MORVA_LITERAL("_ShadowColor"), MorvaEngine::Color{0.0f, 0.0f, 0.0f, 0.6f});
+}
+
+void MyPageScene::LoadBeforeWarmUp() {
+    if (charactersContainer) WarmUpShadowShader(charactersContainer->get_gameObject()->get_layer());
+}
+
+int32_t MyPageScene::WarmUpShadowShader(int32_t layer) {
+    MorvaEngine::Shader* shader = MorvaEngine::Shader::Find(String::New(ShadowShaderName));
+    if (shader == nullptr) return 0;
+    auto* material = managed::New<MorvaEngine::Material>(shader);
+    material->set_mainTexture(MorvaEngine::Texture2D::get_whiteTexture());
+    material->SetFloat(MORVA_LITERAL("_ShadowOffsetY"), -0.5f);
+    material->SetColor(MORVA_LITERAL("_ShadowColor"), MorvaEngine::Color{0.0f, 0.0f, 0.0f, 0.6f});
+    const int32_t drawn = Games::Common::WarmUpMaterial(material, layer);
+    MorvaEngine::Object::DestroyImmediate(material);
+    return drawn;
 }
 
 NamePlateView* MyPageScene::CreateNamePlateView() {

@@ -99,6 +99,9 @@ class MyPageScene : public Vantor::Common::BaseScene {
     static bool TheaterStartCheck();
     // A stage model's skinned body in the shadowed character shader, its shadow 0.5 below in black at 0.6.
     static void UseShadowShader(MorvaEngine::GameObject* model);
+    // That shader's passes drawn once off-screen, as a camera showing `layer` draws them (Games::Common::
+    // WarmUpMaterial), in a material set as UseShadowShader sets a model's; returns 1 when drawn.
+    static int32_t WarmUpShadowShader(int32_t layer);
 
     void InitCirclePosition();
     void InstantiateClouds();
@@ -143,6 +146,9 @@ class MyPageScene : public Vantor::Common::BaseScene {
     PositionList* get_CharactersBasePosition() const { return charactersBasePosition.Get(); }
 
   protected:
+    // The team's models are made when their bundles have loaded, after the level: their shader's driver code is built
+    // with the level rather than in the frame the first model shows.
+    void LoadBeforeWarmUp() override;
     void RegisteringTaskPhase() override;
     void OnUpdate() override;
 

@@ -6,6 +6,7 @@
 // point projects. Also the present badge on the 64 x 64 screen at one unit a pixel: 40 pixels wide up to 9, 48 from
 // 10, none at 0, its centre kept. And a model's skinned body put in the sample's shadowed character shader by the
 // page: the body where it stands, its shadow half a unit below it over what lies behind, nothing above or beside.
+// And that shader drawn once off-screen with the page's level, before any model stands on the stage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,12 +16,14 @@
 
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/SkinnedMeshRenderer.h"
 #include "game/common/CameraInfo.h"
 #include "game/menus/my-page/MyPageScene.h"
 #include "game/menus/my-page/MyPageWidgets.h"
 #include "platform/managed/List.h"
+#include "scripting-api/assets/Assets.h"
 #include "scripting-api/bindings/ScriptingObjectDereference.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Mesh.h"
@@ -318,6 +321,56 @@ TEST_F(MyPageStagePixelTest, AModelsShadowLiesOnTheGroundBeforeItsFeet) {
     EXPECT_GT(looked, 0);
     EXPECT_EQ(darkened, 0) << "of " << looked << " pixels left of the feet";
     DestroySingleObject(mesh);
+}
+
+// With the page's level, before the team's bundles have loaded, the shadowed character shader's two passes (the
+// shadow, then the body) are drawn once for the stage camera into a target of their own: nothing shows on the
+// screen, the camera is left as it was, and no object made for the draw stays. A layer no camera shows draws
+// nothing.
+TEST_F(MyPageStagePixelTest, TheShadowShaderIsDrawnOffScreenForTheStageCameraWithTheLevel) {
+    constexpr int kUnseenLayer = 24;
+    UseScreen(64, 64);
+    GameObject* world = scene.Make("Stage");
+    MorvaEngine::Camera* stage = StageCamera(world);
+    Board(world, 1);
+    ASSERT_NE(shaders.Add(SampleData::CharacterShadowShaderText()), nullptr);
+    DrawStage(stage);
+    const std::vector<uint8_t> before = ReadPixelsRGBA(0, 0, width, height);
+    auto countOf = [](System::Type* type) {
+        managed::ArrayBase* all = MorvaEngine::Resources::FindObjectsOfTypeAll(type);
+        return all != nullptr ? all->Length() : 0;
+    };
+    const int32_t objects = countOf(managed::TypeOf<GameObject>());
+    const int32_t meshes = countOf(managed::TypeOf<MorvaEngine::Mesh>());
+    const int32_t materials = countOf(managed::TypeOf<MorvaEngine::Material>());
+
+    GfxDevice& device = GetGfxDevice();
+    const struct {
+        const char* what;
+        int layer;
+        int drawn, calls;
+    } cases[] = {{"the stage camera's layer", kPlayableLayer, 1, 2}, {"a layer no camera shows", kUnseenLayer, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int32_t drawn = -1, calls = -1;
+        frames.Frame();
+        auto* over = static_cast<Morva::Camera*>(ScriptingWrapperToObject(camera, Morva::Camera::kClassID));
+        ASSERT_NE(over, nullptr);
+        testsupport::RenderCameraFrame(*over, [&] {
+            device.GetFrameStats().draw = GfxDeviceStats::DrawGroup();
+            drawn = MyPageScene::WarmUpShadowShader(c.layer);
+            calls = device.GetFrameStats().draw.calls;
+        });
+        EXPECT_EQ(drawn, c.drawn);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(countOf(managed::TypeOf<GameObject>()), objects);
+        EXPECT_EQ(countOf(managed::TypeOf<MorvaEngine::Mesh>()), meshes);
+        EXPECT_EQ(countOf(managed::TypeOf<MorvaEngine::Material>()), materials);
+        EXPECT_EQ(stage->get_cullingMask(), 1 << kPlayableLayer);
+        EXPECT_EQ(stage->get_targetTexture(), nullptr);
+        DrawStage(stage);
+        EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before) << "the warm-up drew on the screen";
+    }
 }
 
 }  // namespace
