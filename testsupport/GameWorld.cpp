@@ -114,6 +114,30 @@ class GameWorldLoggerRecorder : public Pinwale::ILoggerHandler {
 uint32_t g_loggerRecorder = 0;
 std::string g_home;  // the suite's own home, made once per process
 
+// Every folder this process made for its worlds, removed when it exits: a test's folder is deleted at its tear-down,
+// but the resource file system keeps the folder it was first pointed at for the process (as a device's never moves),
+// so later tests make parts of the first test's folder again; and a world that is never torn down (a benchmark's) and
+// the suite's home would otherwise stay in the temporary folder for good.
+std::vector<std::string>& MadeFolders() {
+    static auto* folders = new std::vector<std::string>();
+    return *folders;
+}
+
+void RemoveMadeFolders() {
+    for (const std::string& folder : MadeFolders()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+}
+
+std::string MakeFolder(const char* prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) return {};
+    if (MadeFolders().empty()) std::atexit(&RemoveMadeFolders);
+    MadeFolders().push_back(pattern);
+    return pattern;
+}
+
 void CaptureEngineLog(const std::string& message, const std::string&, LogType) {
     std::lock_guard<std::mutex> lock(g_logMutex);
     g_engineLog.push_back(message);
@@ -186,8 +210,8 @@ void EnsureGameWorld() {
         InstallLoadingSeams();
         // The persistent folder, the preferences and the key store in a home of the suite's own: the user's
         // own stores (left by a sample run or a hand-run fuzz input) must not reach the suites.
-        std::string home = (std::filesystem::temp_directory_path() / "morva-game-home-XXXXXX").string();
-        if (::mkdtemp(home.data()) != nullptr) {
+        std::string home = MakeFolder("morva-game-home-");
+        if (!home.empty()) {
             g_home = home;
             ios::SetHomeDirectory(home);
             ios::SetStandardUserDefaultsPath(std::string(home) + "/UserDefaults.prefs");
@@ -206,9 +230,8 @@ void GameWorldTest::SetUp() {
     // home above: without this every suite process on the machine would write and read the same files.
     // Set at each test, so one that returned it to the default leaves no shared folder to the next.
     if (!g_home.empty()) ios::SetDocumentsFolder(g_home + "/Documents");
-    std::string pattern = (std::filesystem::temp_directory_path() / "morva-game-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    folder_ = MakeFolder("morva-game-");
+    ASSERT_FALSE(folder_.empty());
     SetBaseFolder(folder_);
     CreatePathNamePersistentManager(2);
     std::vector<int32_t> live;
