@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -145,6 +146,49 @@ TEST(JobScheduler, WaitingThreadRunsJobsNoWorkerIsFreeFor) {
 
     gate.release = true;
     scheduler.WaitForGroup(busy);
+}
+
+// Jobs that each hold their worker until all of them run at once: a batch no bigger than the
+// workers is finished by the workers alone, so every idle worker must be woken for it, whoever
+// posts the wake, while the submitting thread keeps out of the group until they all run.
+struct Rendezvous {
+    std::atomic<int> running{0};
+    std::atomic<int> sawAll{0};
+    int expected = 0;
+    std::chrono::steady_clock::time_point deadline;
+};
+
+void* MeetTheOthers(void* data) {
+    Rendezvous* meeting = static_cast<Rendezvous*>(data);
+    meeting->running.fetch_add(1);
+    while (meeting->running.load() < meeting->expected && std::chrono::steady_clock::now() < meeting->deadline)
+        Thread::Sleep(0.0005);
+    if (meeting->running.load() >= meeting->expected) meeting->sawAll.fetch_add(1);
+    return nullptr;
+}
+
+TEST(JobScheduler, EveryIdleWorkerIsWokenForABatchAsLargeAsTheWorkers) {
+    struct Case {
+        int workers, jobs, rounds;
+    };
+    // A single job, a batch of every worker, and batches after the workers have just gone idle.
+    const Case cases[] = {{1, 1, 3}, {2, 2, 3}, {4, 4, 5}, {8, 8, 5}, {8, 3, 5}};
+    for (const Case& c : cases) {
+        JobScheduler scheduler(c.workers, 4);
+        for (int round = 0; round < c.rounds; ++round) {
+            SCOPED_TRACE(testing::Message() << c.workers << " workers, " << c.jobs << " jobs, round " << round);
+            Rendezvous meeting;
+            meeting.expected = c.jobs;
+            meeting.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            const int group = scheduler.BeginGroup(c.jobs);
+            ASSERT_GE(group, 0);
+            for (int i = 0; i < c.jobs; ++i) ASSERT_TRUE(scheduler.SubmitJob(group, MeetTheOthers, &meeting, nullptr));
+            while (meeting.running.load() < c.jobs && std::chrono::steady_clock::now() < meeting.deadline)
+                Thread::Sleep(0.0005);
+            scheduler.WaitForGroup(group);
+            EXPECT_EQ(meeting.sawAll.load(), c.jobs);
+        }
+    }
 }
 
 TEST(JobScheduler, ProcessSchedulerHasProcessorsMinusOneWorkers) {
