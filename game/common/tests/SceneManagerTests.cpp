@@ -74,6 +74,7 @@ class SceneMoveTest : public SceneWorldTest {
     // frame of its own: no slot of the test's frame names the opener after it (the address sanitizer's build keeps
     // every temporary in a slot of its own, which the collector's scan of the stack reads).
     [[gnu::noinline]] void OpenAndCloseAPopupWithAHoldingOpener(int32_t count, std::vector<uint32_t>& weak);
+    void ExpectGoneAfterAMoveToTheShop(const std::vector<uint32_t>& weak);
     // The curtain's cover, the level load and the new screen's set-up and lift.
     void CompleteChange() {
         Run(0.3);
@@ -280,6 +281,18 @@ int LiveTargets(const std::vector<uint32_t>& weak) {
     return live;
 }
 
+// A full-screen move to the shop, then a collection: of what the weak handles name, at most one is kept (the stack
+// scan is conservative: one may be kept by a stale slot, never the lot). The handles are freed.
+void SceneMoveTest::ExpectGoneAfterAMoveToTheShop(const std::vector<uint32_t>& weak) {
+    Manager()->NextScene(Scenes::Shop, nullptr, nullptr, true);
+    CompleteChange();
+    EXPECT_EQ(LoadedLevel(), "Shop");
+    ScrubStackBelow();
+    managed::Collect();
+    EXPECT_LE(LiveTargets(weak), 1);
+    for (uint32_t handle : weak) managed::FreeGCHandle(handle);
+}
+
 // The popups die with their level, and so does what their openers handed over for them: the last popup's callback
 // holds its opener's screen until the next full-screen move, never across it.
 TEST_F(SceneMoveTest, APopupsCallbackGoesWithItsLevel) {
@@ -289,14 +302,7 @@ TEST_F(SceneMoveTest, APopupsCallbackGoesWithItsLevel) {
     EXPECT_EQ(Manager()->get_CurrentScene(), Scenes::MyPage);
     EXPECT_EQ(Events(), (std::vector<std::string>{"start LoginBonusBeginner", "opener of 8"}));
 
-    Manager()->NextScene(Scenes::Shop, nullptr, nullptr, true);
-    CompleteChange();
-    EXPECT_EQ(LoadedLevel(), "Shop");
-    ScrubStackBelow();
-    managed::Collect();
-    // The stack scan is conservative: one may be kept by a stale slot, never the lot.
-    EXPECT_LE(LiveTargets(weak), 1);
-    for (uint32_t handle : weak) managed::FreeGCHandle(handle);
+    ExpectGoneAfterAMoveToTheShop(weak);
 }
 
 // Draw calls a closed panel of the screen handed back to the toolkit's pool, with weak handles to them and to their
@@ -325,14 +331,7 @@ TEST_F(SceneMoveTest, DrawCallsTheLeftScreenNeverTookBackGoWithTheLoad) {
     EXPECT_EQ(UIDrawCall::get_inactiveList()->size, pooledBefore + 4);
     EXPECT_EQ(LiveTargets(weak), 8);
 
-    Manager()->NextScene(Scenes::Shop, nullptr, nullptr, true);
-    CompleteChange();
-    EXPECT_EQ(LoadedLevel(), "Shop");
-    ScrubStackBelow();
-    managed::Collect();
-    // The stack scan is conservative: one may be kept by a stale slot, never the lot.
-    EXPECT_LE(LiveTargets(weak), 1);
-    for (uint32_t handle : weak) managed::FreeGCHandle(handle);
+    ExpectGoneAfterAMoveToTheShop(weak);
 }
 
 TEST_F(SceneMoveTest, TransitionCallbacksServeOneMoveEach) {
