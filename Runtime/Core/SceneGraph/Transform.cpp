@@ -88,6 +88,10 @@ inline GameObject* GameObjectOf(Morva::Transform* transform) {
 // it once instead of once per level).
 uint64_t s_ActivationCoverForChild = 0;
 
+// The pose clock the kept world reads are stamped by (main thread): it moves only when a read finds a
+// transform written since the clock last looked at it.
+uint64_t s_PoseClock = 0;
+
 }  // namespace
 
 Morva::Transform::Transform(MemoryLabel label, int creationMode)
@@ -101,7 +105,11 @@ Morva::Transform::Transform(MemoryLabel label, int creationMode)
       m_InternalTransformType(0),
       m_SupportsTransformChanged(0),
       m_InDownwardWalk(0),
-      m_Children(MemoryLabel::DynamicArray) {}
+      m_Children(MemoryLabel::DynamicArray),
+      m_PoseStamp(kPoseWrittenSince),
+      m_PositionMadeAt(0),
+      m_RotationMadeAt(0),
+      m_LossyScaleMadeAt(0) {}
 
 Morva::Transform::~Transform() {
     NoteIfRectPlacement(this);
@@ -123,6 +131,7 @@ void Morva::Transform::Reset() {
     m_LocalRotation = Quaternionf::identity();
     m_LocalPosition = Vector3f(0.0f, 0.0f, 0.0f);
     m_LocalScale = Vector3f(1.0f, 1.0f, 1.0f);
+    NotePoseWrite();
     RecalculateTransformType();
     m_HasCachedMatrix = 0;
     NoteIfRectPlacement(this);
@@ -156,11 +165,13 @@ void Morva::Transform::RecalculateTransformType() {
 
 void Morva::Transform::SetLocalPosition(const Vector3f& position) {
     m_LocalPosition = position;
+    NotePoseWrite();
     SendTransformChanged(kPositionChanged);
 }
 
 void Morva::Transform::SetLocalRotation(const Quaternionf& rotation) {
     m_LocalRotation = NormalizeSafeRotation(rotation);
+    NotePoseWrite();
     SendTransformChanged(kRotationChanged);
 }
 
@@ -174,6 +185,7 @@ Vector3f Morva::Transform::GetLocalEulerAngles() const {
 
 void Morva::Transform::SetLocalScale(const Vector3f& scale) {
     m_LocalScale = scale;
+    NotePoseWrite();
     RecalculateTransformType();
     SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
 }
@@ -183,11 +195,13 @@ void Morva::Transform::SetLocalScale(const Vector3f& scale) {
 void Morva::Transform::SetPositionWithoutNotification(const Vector3f& position) {
     Morva::Transform* parent = GetParent();
     m_LocalPosition = parent != nullptr ? parent->InverseTransformPoint(position) : position;
+    NotePoseWrite();
 }
 
 void Morva::Transform::SetRotationWithoutNotification(const Quaternionf& rotation) {
     Morva::Transform* parent = GetParent();
     m_LocalRotation = parent != nullptr ? Conjugate(parent->GetRotation()) * rotation : rotation;
+    NotePoseWrite();
 }
 
 void Morva::Transform::SetPositionAndRotationWithoutNotification(const Vector3f& position,
@@ -234,6 +248,7 @@ void Morva::Transform::RotateAround(const Vector3f& worldAxis, float radians) {
     float s = std::sin(radians * 0.5f);
     Quaternionf q(unit.x * s, unit.y * s, unit.z * s, std::cos(radians * 0.5f));
     m_LocalRotation = NormalizeSafeRotation(m_LocalRotation * q);
+    NotePoseWrite();
     SendTransformChanged(kRotationChanged);
 }
 
@@ -247,7 +262,12 @@ void Morva::Transform::SetWorldRotationAndScale(const Matrix3x3f& worldRotationA
     QuaternionToMatrix(Conjugate(m_LocalRotation), inverseRotation);
     Matrix3x3f scale = inverseRotation * inverseParent * worldRotationAndScale;
     m_LocalScale = Vector3f(scale.Get(0, 0), scale.Get(1, 1), scale.Get(2, 2));
+    NotePoseWrite();
     RecalculateTransformType();
+}
+
+inline void Morva::Transform::StampPoseIfWritten() const {
+    if (__builtin_expect(m_PoseStamp == kPoseWrittenSince, 0)) m_PoseStamp = ++s_PoseClock;
 }
 
 Vector3f Morva::Transform::GetPosition() const {
@@ -255,29 +275,71 @@ Vector3f Morva::Transform::GetPosition() const {
     // the loop's local spills it to the stack and reads it back wider than it was written, and that
     // failed store forward cost more than the rest of the call.
     if (GetParent() == nullptr) return m_LocalPosition;
+    if (PoseUnchangedSince(m_PositionMadeAt)) return m_KeptPosition;
+    // The chain is stamped on the walk that computes the answer.
+    StampPoseIfWritten();
     Vector3f v = m_LocalPosition;
-    for (const Morva::Transform* p = GetParent(); p != nullptr; p = p->GetParent())
+    for (const Morva::Transform* p = GetParent(); p != nullptr; p = p->GetParent()) {
+        p->StampPoseIfWritten();
         v = (IsPlainLevel(p->m_LocalRotation, p->m_LocalScale)
                  ? ThroughPlainLevel(v)
                  : RotateVectorByQuat(p->m_LocalRotation, ScaleComponents(p->m_LocalScale, v))) +
             p->m_LocalPosition;
+    }
+    m_KeptPosition = v;
+    m_PositionMadeAt = s_PoseClock;
     return v;
 }
 
 Quaternionf Morva::Transform::GetRotation() const {
     if (GetParent() == nullptr) return m_LocalRotation;  // as GetPosition
+    if (PoseUnchangedSince(m_RotationMadeAt)) return m_KeptRotation;
+    StampPoseIfWritten();
     Quaternionf q = m_LocalRotation;
-    for (const Morva::Transform* p = GetParent(); p != nullptr; p = p->GetParent()) q = p->m_LocalRotation * q;
+    for (const Morva::Transform* p = GetParent(); p != nullptr; p = p->GetParent()) {
+        p->StampPoseIfWritten();
+        q = p->m_LocalRotation * q;
+    }
+    m_KeptRotation = q;
+    m_RotationMadeAt = s_PoseClock;
     return q;
 }
 
+bool Morva::Transform::PoseUnchangedSince(uint64_t madeAt) const {
+    for (const Morva::Transform* t = this; t != nullptr; t = t->GetParent())
+        if (t->m_PoseStamp > madeAt) return false;
+    return true;
+}
+
+uint64_t Morva::Transform::StampPoseChain() const {
+    for (const Morva::Transform* t = this; t != nullptr; t = t->GetParent()) t->StampPoseIfWritten();
+    return s_PoseClock;
+}
+
+// The same answers as GetPosition's and GetRotation's, to the bit (GetPosition's plain levels are the full form's),
+// so the two share their kept answers.
 void Morva::Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const {
+    if (GetParent() == nullptr) {
+        position = m_LocalPosition;
+        rotation = m_LocalRotation;
+        return;
+    }
+    if (PoseUnchangedSince(std::min(m_PositionMadeAt, m_RotationMadeAt))) {
+        position = m_KeptPosition;
+        rotation = m_KeptRotation;
+        return;
+    }
+    StampPoseIfWritten();
     Vector3f v = m_LocalPosition;
     Quaternionf q = m_LocalRotation;
     for (const Morva::Transform* p = GetParent(); p != nullptr; p = p->GetParent()) {
+        p->StampPoseIfWritten();
         v = RotateVectorByQuat(p->m_LocalRotation, ScaleComponents(p->m_LocalScale, v)) + p->m_LocalPosition;
         q = p->m_LocalRotation * q;
     }
+    m_KeptPosition = v;
+    m_KeptRotation = q;
+    m_PositionMadeAt = m_RotationMadeAt = s_PoseClock;
     position = v;
     rotation = q;
 }
@@ -301,10 +363,13 @@ Matrix3x3f Morva::Transform::GetWorldRotationAndScale() const {
 }
 
 Vector3f Morva::Transform::GetWorldScaleLossy() const {
+    if (PoseUnchangedSince(m_LossyScaleMadeAt)) return m_KeptLossyScale;
     Matrix3x3f inverseRotation;
     QuaternionToMatrix(Conjugate(GetRotation()), inverseRotation);
     Matrix3x3f m = inverseRotation * GetWorldRotationAndScale();
-    return Vector3f(m.Get(0, 0), m.Get(1, 1), m.Get(2, 2));
+    m_KeptLossyScale = Vector3f(m.Get(0, 0), m.Get(1, 1), m.Get(2, 2));
+    m_LossyScaleMadeAt = StampPoseChain();
+    return m_KeptLossyScale;
 }
 
 Vector3f Morva::Transform::TransformPoint(const Vector3f& point) const {
@@ -672,6 +737,7 @@ void Morva::Transform::SendBeforeParentChangedToHierarchy() {
 void Morva::Transform::SetLocalPositionDeferred(const Vector3f& position) {
     if (SqrMagnitude(position - m_LocalPosition) < kDeferredEpsilonSq) return;
     m_LocalPosition = position;
+    NotePoseWrite();
     m_PendingChanges = uint8_t(m_PendingChanges | kPositionChanged);
 }
 
@@ -680,6 +746,7 @@ void Morva::Transform::SetLocalRotationDeferred(const Quaternionf& rotation) {
         SqrMagnitude(rotation + m_LocalRotation) < kDeferredEpsilonSq)
         return;
     m_LocalRotation = rotation;
+    NotePoseWrite();
     uint8_t bits = kRotationChanged;
     if (m_CachedTransformType & kOddNegativeScaleTransformType) bits |= kScaleChanged;
     m_PendingChanges = uint8_t(m_PendingChanges | bits);
@@ -688,6 +755,7 @@ void Morva::Transform::SetLocalRotationDeferred(const Quaternionf& rotation) {
 void Morva::Transform::SetLocalScaleDeferred(const Vector3f& scale) {
     if (SqrMagnitude(scale - m_LocalScale) < kDeferredEpsilonSq) return;
     m_LocalScale = scale;
+    NotePoseWrite();
     m_PendingChanges = uint8_t(m_PendingChanges | kScaleChanged);
     RecalculateTransformType();
 }
@@ -766,6 +834,7 @@ bool Morva::Transform::SetParent(Morva::Transform* newParent, bool keepWorldPose
         newParent->m_Children.push_back(reference);
     }
     m_Father.SetObject(newParent);
+    NotePoseWrite();
 
     uint32_t mask;
     if (keepWorldPose) {
@@ -795,6 +864,7 @@ void Morva::Transform::RemoveFromParent(bool notify) {
     RemoveChildEntry(*parent, this);
     // A detached transform must not keep pointing at a parent that may be deleted next.
     m_Father.SetObject(nullptr);
+    NotePoseWrite();
     if (sendMessages) {
         SendTransformChanged(kParentingChanged);
         MessageData data;
@@ -930,7 +1000,10 @@ void Morva::Transform::Transfer(TransferFunction& transfer) {
     transfer.Transfer(m_LocalRotation, "m_LocalRotation", valueFlags);
     transfer.Transfer(m_LocalPosition, "m_LocalPosition", valueFlags);
     transfer.Transfer(m_LocalScale, "m_LocalScale", valueFlags);
-    if constexpr (TransferFunction::kIsReading) RecalculateTransformType();
+    if constexpr (TransferFunction::kIsReading) {
+        NotePoseWrite();
+        RecalculateTransformType();
+    }
     if ((transfer.GetFlags() & kIsCloningObject) != 0) return;
 
     std::vector<PPtr<Morva::Transform>> children;
@@ -950,11 +1023,15 @@ void Morva::Transform::Transfer(TransferFunction& transfer) {
             m_Children.push_back(reference);
         }
         m_Father.SetInstanceID(father.GetInstanceID());
+        NotePoseWrite();
     } else if constexpr (TransferFunction::kIsRemapping) {
         for (size_t i = 0; i < children.size() && i < m_Children.size(); ++i)
             if (children[i].GetInstanceID() != m_Children[i].GetInstanceID())
                 m_Children[i].SetInstanceID(children[i].GetInstanceID());
-        if (father.GetInstanceID() != m_Father.GetInstanceID()) m_Father.SetInstanceID(father.GetInstanceID());
+        if (father.GetInstanceID() != m_Father.GetInstanceID()) {
+            m_Father.SetInstanceID(father.GetInstanceID());
+            NotePoseWrite();
+        }
     }
 }
 

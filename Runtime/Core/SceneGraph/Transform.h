@@ -1,7 +1,7 @@
 #pragma once
 // Transform: local rotation, position and scale relative to the parent, the parent and the ordered
-// children; the change-mask protocol, the cached local-to-world matrix and finding transforms by
-// path. Main thread only, except the deferred setters (see below).
+// children; the change-mask protocol, the cached local-to-world matrix, the kept world reads and
+// finding transforms by path. Main thread only, except the deferred setters (see below).
 
 #include <algorithm>
 #include <cstdint>
@@ -58,7 +58,11 @@ class Transform : public Morva::Component {
     Vector3f GetLocalEulerAngles() const;
     void SetLocalScale(const Vector3f& scale);
 
-    // World values (the parent chain is walked; no cache is involved).
+    // World values. The position, rotation and lossy scale are kept once computed, each with the pose
+    // clock's reading at that time, and answered again while no transform on the chain up (this one
+    // included) has been written since: every write of a local value or of the parent link marks only its
+    // own transform, so a kept answer is always what the walk up the chain would give now, to the bit,
+    // whatever path wrote (deferred setters and raw stores included).
     void SetPosition(const Vector3f& position);
     void SetRotation(const Quaternionf& rotation);
     void SetRotationNormalized(const Quaternionf& rotation);
@@ -110,8 +114,14 @@ class Transform : public Morva::Component {
     int GetChildCount() const { return int(m_Children.size()); }
     Transform* GetChild(int index) { return m_Children[size_t(index)].Get(); }
     TransformComList& GetChildrenInternal() { return m_Children; }
-    void SetParentInternal(Transform* parent) { m_Father.SetObject(parent); }
-    void SetFatherInstanceIDInternal(int32_t instanceID) { m_Father.SetInstanceID(instanceID); }
+    void SetParentInternal(Transform* parent) {
+        m_Father.SetObject(parent);
+        NotePoseWrite();
+    }
+    void SetFatherInstanceIDInternal(int32_t instanceID) {
+        m_Father.SetInstanceID(instanceID);
+        NotePoseWrite();
+    }
     bool SetParent(Transform* newParent, bool keepWorldPose = true);
     void RemoveFromParent(bool notify);
     void SetAsFirstSibling();
@@ -148,7 +158,12 @@ class Transform : public Morva::Component {
         m_LocalRotation = r;
         m_LocalPosition = t;
         m_LocalScale = s;
+        NotePoseWrite();
     }
+    // Whether the world position, rotation and lossy scale are kept and still good (tests use it).
+    bool HasKeptWorldPosition() const { return PoseUnchangedSince(m_PositionMadeAt); }
+    bool HasKeptWorldRotation() const { return PoseUnchangedSince(m_RotationMadeAt); }
+    bool HasKeptWorldScaleLossy() const { return PoseUnchangedSince(m_LossyScaleMadeAt); }
 
     // Paths of game-object names separated by '/'.
     Transform* FindRelativeTransformWithPath(const char* path);
@@ -160,6 +175,17 @@ class Transform : public Morva::Component {
     virtual void SetAnchoredPositionFromMerge(const Vector3f& position) { (void)position; }
 
   private:
+    // The pose clock's reading for a transform written since the clock last looked at it: later than any
+    // kept answer, so it spoils every answer kept below it. A plain store to the transform's own member, so
+    // the deferred setters may make it from workers writing disjoint transforms.
+    static constexpr uint64_t kPoseWrittenSince = ~uint64_t(0);
+    void NotePoseWrite() { m_PoseStamp = kPoseWrittenSince; }
+    // True when no transform from this one up was written after `madeAt` (0: nothing kept).
+    bool PoseUnchangedSince(uint64_t madeAt) const;
+    // A transform written since the clock last looked at it takes the clock's next reading.
+    void StampPoseIfWritten() const;
+    // Stamps each transform of the chain so and answers the clock's reading, which a kept answer made now carries.
+    uint64_t StampPoseChain() const;
     // Fills the cache of this transform and of the uncached ancestors it walks through.
     void UpdateCachedMatrix();
     // Child i, loaded when needed. Loading a child runs its repair, which may edit this list: the
@@ -183,6 +209,14 @@ class Transform : public Morva::Component {
     // back here (before the repair has cut it) ends the walk instead of recursing without end.
     uint8_t m_InDownwardWalk;
     TransformComList m_Children;
+    // The kept world reads (see the world values above).
+    mutable uint64_t m_PoseStamp;
+    mutable uint64_t m_PositionMadeAt;
+    mutable uint64_t m_RotationMadeAt;
+    mutable uint64_t m_LossyScaleMadeAt;
+    mutable Vector3f m_KeptPosition;
+    mutable Quaternionf m_KeptRotation;
+    mutable Vector3f m_KeptLossyScale;
 };
 }  // namespace Morva
 

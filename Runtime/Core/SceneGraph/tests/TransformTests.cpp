@@ -447,6 +447,210 @@ TEST_F(TransformTest, PointsInverseTransformedTogetherAreEachPointsOwnAnswerToTh
     }
 }
 
+// The world reads recomputed from the local values alone, as the walk up the chain makes them.
+Vector3f WalkedPosition(Morva::Transform* t) {
+    Vector3f v = t->GetLocalPosition();
+    for (Morva::Transform* p = t->GetParent(); p != nullptr; p = p->GetParent()) {
+        const Vector3f& s = p->GetLocalScale();
+        v = RotateVectorByQuat(p->GetLocalRotation(), Vector3f(s.x * v.x, s.y * v.y, s.z * v.z)) +
+            p->GetLocalPosition();
+    }
+    return v;
+}
+Quaternionf WalkedRotation(Morva::Transform* t) {
+    Quaternionf q = t->GetLocalRotation();
+    for (Morva::Transform* p = t->GetParent(); p != nullptr; p = p->GetParent()) q = p->GetLocalRotation() * q;
+    return q;
+}
+Matrix3x3f WalkedRotationAndScale(Morva::Transform* t) {
+    Matrix3x3f rotation, scale;
+    QuaternionToMatrix(t->GetLocalRotation(), rotation);
+    scale.SetScale(t->GetLocalScale());
+    Matrix3x3f local = rotation * scale;
+    return t->GetParent() != nullptr ? WalkedRotationAndScale(t->GetParent()) * local : local;
+}
+Vector3f WalkedLossyScale(Morva::Transform* t) {
+    Matrix3x3f inverseRotation;
+    QuaternionToMatrix(Conjugate(WalkedRotation(t)), inverseRotation);
+    Matrix3x3f m = inverseRotation * WalkedRotationAndScale(t);
+    return Vector3f(m.Get(0, 0), m.Get(1, 1), m.Get(2, 2));
+}
+
+// A transform's kept world position, rotation and lossy scale are answered again only while nothing on its chain up
+// was written: after a write at any level of a deep chain (each kind of setter, the deferred ones before they are
+// announced, raw stores, re-parenting either way, scales with negative and zero components), every transform of
+// both chains reads what the walk from its local values gives, to the bit, and only the written transform and those
+// below it have lost their kept answers.
+TEST_F(TransformTest, KeptWorldReadsAreTheWalksAnswerAfterEveryWriteAtEveryLevel) {
+    constexpr int kDepth = 7;
+    static Morva::Transform* s_Deepest = nullptr;
+    struct Write {
+        const char* what;
+        // Writes `t`; `other` is the middle of a second chain.
+        void (*act)(Morva::Transform* t, Morva::Transform* other);
+    };
+    const Write writes[] = {
+        {"local position",
+         [](Morva::Transform* t, Morva::Transform*) { t->SetLocalPosition(Vector3f(0.7f, -2.5f, 1.25f)); }},
+        {"local rotation",
+         [](Morva::Transform* t, Morva::Transform*) {
+             t->SetLocalRotation(EulerToQuaternion(Vector3f(0.4f, -1.1f, 0.3f)));
+         }},
+        {"local scale, mirrored",
+         [](Morva::Transform* t, Morva::Transform*) { t->SetLocalScale(Vector3f(-1.5f, 2, 0.5f)); }},
+        {"local scale, flattened",
+         [](Morva::Transform* t, Morva::Transform*) { t->SetLocalScale(Vector3f(0, 1.25f, -0.0f)); }},
+        {"world position", [](Morva::Transform* t, Morva::Transform*) { t->SetPosition(Vector3f(3, 4, -5)); }},
+        {"world rotation",
+         [](Morva::Transform* t, Morva::Transform*) {
+             t->SetRotationNormalized(EulerToQuaternion(Vector3f(-0.2f, 0.6f, 2.0f)));
+         }},
+        {"world pose unannounced",
+         [](Morva::Transform* t, Morva::Transform*) {
+             t->SetPositionAndRotationWithoutNotification(Vector3f(-1, 2, 8), EulerToQuaternion(Vector3f(1, 0, 0.5f)));
+         }},
+        {"rotate around", [](Morva::Transform* t, Morva::Transform*) { t->RotateAround(Vector3f(0, 1, 0), 0.8f); }},
+        {"world rotation and scale",
+         [](Morva::Transform* t, Morva::Transform*) {
+             Matrix3x3f m;
+             m.SetScale(Vector3f(2, -3, 0.25f));
+             t->SetWorldRotationAndScale(m);
+         }},
+        {"raw local values",
+         [](Morva::Transform* t, Morva::Transform*) {
+             t->SetLocalValuesInternal(EulerToQuaternion(Vector3f(0.1f, 0.2f, 0.3f)), Vector3f(9, 0, -9),
+                                       Vector3f(1, 0, 1));
+         }},
+        {"deferred position, not yet announced",
+         [](Morva::Transform* t, Morva::Transform*) { t->SetLocalPositionDeferred(Vector3f(-4, 0.5f, 6)); }},
+        {"deferred rotation, not yet announced",
+         [](Morva::Transform* t, Morva::Transform*) {
+             t->SetLocalRotationDeferred(EulerToQuaternion(Vector3f(0.9f, 0.1f, -0.7f)));
+         }},
+        {"deferred scale, not yet announced",
+         [](Morva::Transform* t, Morva::Transform*) { t->SetLocalScaleDeferred(Vector3f(3, -0.5f, 0)); }},
+        {"re-parented keeping the world pose",
+         [](Morva::Transform* t, Morva::Transform* other) { t->SetParent(other, true); }},
+        {"re-parented keeping the local values",
+         [](Morva::Transform* t, Morva::Transform* other) { t->SetParent(other, false); }},
+        {"made a root", [](Morva::Transform* t, Morva::Transform*) { t->SetParent(nullptr, false); }},
+        {"parent link stored raw",
+         [](Morva::Transform* t, Morva::Transform* other) {
+             // As the repair does it: the lists are the caller's, the link is the transform's own.
+             t->SetParentInternal(other);
+         }},
+    };
+    for (const Write& write : writes) {
+        for (int level = 0; level < kDepth; ++level) {
+            for (bool readDuringWalk : {false, true}) {
+                SCOPED_TRACE(std::string(write.what) + ", level " + std::to_string(level) +
+                             (readDuringWalk ? ", read during the change's walk" : ""));
+                std::vector<Morva::Transform*> chain, others;
+                GameObject* top = Listening("A0");
+                chain.push_back(top->GetTransform());
+                for (int i = 1; i < kDepth; ++i) {
+                    GameObject* go = Make("A", chain.back()->GetGameObjectPtr());
+                    if (i == kDepth - 1) Attach<108>(go);  // the deepest listens
+                    chain.push_back(go->GetTransform());
+                }
+                GameObject* otherTop = Make("B0");
+                others.push_back(otherTop->GetTransform());
+                for (int i = 1; i < 3; ++i)
+                    others.push_back(Make("B", others.back()->GetGameObjectPtr())->GetTransform());
+                for (size_t i = 0; i < chain.size(); ++i) {
+                    const float f = float(i);
+                    chain[i]->SetLocalPosition(Vector3f(0.5f + f, -0.25f * f, 2 - f));
+                    chain[i]->SetLocalRotation(EulerToQuaternion(Vector3f(0.1f * f, 0.3f - 0.05f * f, 0.2f)));
+                    // Mirrored, flattened, uneven and plain levels.
+                    const Vector3f scales[] = {Vector3f(1, 1, 1), Vector3f(2, 2, 2),    Vector3f(-1, 1.5f, 1),
+                                               Vector3f(1, 1, 1), Vector3f(1, 0.5f, 3), Vector3f(0.75f, -2, -1),
+                                               Vector3f(1, 0, 1)};
+                    chain[i]->SetLocalScale(scales[i]);
+                }
+                chain[2]->SetLocalRotation(Quaternionf(0, 0, 0, 1));  // mirrors and stretches without turning
+                chain[3]->SetLocalRotation(Quaternionf(0, 0, 0, 1));  // neither turns nor scales
+                others[1]->SetLocalPosition(Vector3f(10, 0, 0));
+                others[1]->SetLocalRotation(EulerToQuaternion(Vector3f(0, 1.5f, 0)));
+                others[1]->SetLocalScale(Vector3f(-2, 1, 1));
+
+                // The other chain is read first, so its stamps are older than every answer kept below.
+                std::vector<Morva::Transform*> all = others;
+                all.insert(all.end(), chain.begin(), chain.end());
+                for (Morva::Transform* t : all) {
+                    t->GetPosition();
+                    t->GetRotation();
+                    t->GetWorldScaleLossy();
+                }
+                for (Morva::Transform* t : all) {
+                    ASSERT_TRUE(t->GetParent() == nullptr || t->HasKeptWorldPosition()) << t->CountAncestors();
+                    ASSERT_TRUE(t->GetParent() == nullptr || t->HasKeptWorldRotation()) << t->CountAncestors();
+                    ASSERT_TRUE(t->HasKeptWorldScaleLossy()) << t->CountAncestors();
+                }
+                s_Deepest = chain.back();
+                if (readDuringWalk)
+                    MessageHooks()["OnTransformChanged"] = [](Component*) {
+                        s_Deepest->GetPosition();
+                        s_Deepest->GetRotation();
+                        s_Deepest->GetWorldScaleLossy();
+                    };
+                Morva::Transform* parent = chain[size_t(level)]->GetParent();
+                write.act(chain[size_t(level)], others[1]);
+                MessageHooks().clear();
+                if (!readDuringWalk) {
+                    // Only the written transform and those below it lost their kept answers.
+                    for (size_t i = 0; i < chain.size(); ++i) {
+                        const bool above = int(i) < level;  // roots keep no position or rotation: theirs are local
+                        EXPECT_EQ(chain[i]->HasKeptWorldPosition(), above && i > 0) << "position, level " << i;
+                        EXPECT_EQ(chain[i]->HasKeptWorldRotation(), above && i > 0) << "rotation, level " << i;
+                        EXPECT_EQ(chain[i]->HasKeptWorldScaleLossy(), above) << "lossy scale, level " << i;
+                    }
+                    for (Morva::Transform* t : others) EXPECT_TRUE(t->HasKeptWorldScaleLossy());
+                }
+                for (int pass = 0; pass < 2; ++pass) {  // the reads that refill and the kept answers after them
+                    for (Morva::Transform* t : all) {
+                        // Half the levels refill through the read of both at once.
+                        Vector3f both;
+                        Quaternionf withIt;
+                        if (level % 2 == 1) t->GetPositionAndRotation(both, withIt);
+                        const Vector3f position = t->GetPosition(), expectedPosition = WalkedPosition(t);
+                        const Quaternionf rotation = t->GetRotation(), expectedRotation = WalkedRotation(t);
+                        const Vector3f lossy = t->GetWorldScaleLossy(), expectedLossy = WalkedLossyScale(t);
+                        EXPECT_EQ(std::memcmp(&position, &expectedPosition, sizeof position), 0)
+                            << "position at depth " << t->CountAncestors() << ", pass " << pass;
+                        EXPECT_EQ(std::memcmp(&rotation, &expectedRotation, sizeof rotation), 0)
+                            << "rotation at depth " << t->CountAncestors() << ", pass " << pass;
+                        EXPECT_EQ(std::memcmp(&lossy, &expectedLossy, sizeof lossy), 0)
+                            << "lossy scale at depth " << t->CountAncestors() << ", pass " << pass;
+                        if (level % 2 == 0) t->GetPositionAndRotation(both, withIt);
+                        EXPECT_EQ(std::memcmp(&both, &expectedPosition, sizeof both), 0)
+                            << "position read with the rotation at depth " << t->CountAncestors() << ", pass " << pass;
+                        EXPECT_EQ(std::memcmp(&withIt, &expectedRotation, sizeof withIt), 0)
+                            << "rotation read with the position at depth " << t->CountAncestors() << ", pass " << pass;
+                    }
+                }
+                // The deferred values announced, and the other chain moved under the moved subtree.
+                chain[size_t(level)]->SendPendingTransformChanges();
+                others[0]->SetLocalPosition(Vector3f(0, -3, 1));
+                for (Morva::Transform* t : all) {
+                    const Vector3f position = t->GetPosition(), expectedPosition = WalkedPosition(t);
+                    const Vector3f lossy = t->GetWorldScaleLossy(), expectedLossy = WalkedLossyScale(t);
+                    EXPECT_EQ(std::memcmp(&position, &expectedPosition, sizeof position), 0)
+                        << "position after the other chain moved, depth " << t->CountAncestors();
+                    EXPECT_EQ(std::memcmp(&lossy, &expectedLossy, sizeof lossy), 0)
+                        << "lossy scale after the other chain moved, depth " << t->CountAncestors();
+                }
+                // A raw link leaves the lists as they were: the link is put back before the objects go.
+                if (&write == &writes[sizeof writes / sizeof writes[0] - 1])
+                    chain[size_t(level)]->SetParentInternal(parent);
+                std::vector<GameObject*> roots;
+                for (Morva::Transform* t : all)
+                    if (t->GetParent() == nullptr) roots.push_back(t->GetGameObjectPtr());
+                for (GameObject* root : roots) DestroyObjectImmediate(root, true);
+            }
+        }
+    }
+}
+
 TEST_F(TransformTest, RelativeAndActivePaths) {
     GameObject* body = Make("Body");
     GameObject* two = Make("2", body);
