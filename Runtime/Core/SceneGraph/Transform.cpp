@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Math/Matrix3x3f.h"
 #include "Runtime/Core/Objects/ClassTable.h"
@@ -484,6 +488,23 @@ inline void StoreLocalAffine(const LocalAffine& l, Matrix4x4f& out) {
 inline void ComposeAffine(const Matrix4x4f& parent, const LocalAffine& l, Matrix4x4f& out) {
     const float* p = parent.m_Data;
     float* o = out.m_Data;
+#if defined(__SSE2__)
+    // A column's three rows at once: each lane makes its row's sum with the plain form's products in the plain
+    // form's order, and the fourth lane is set to what the plain form stores there (+0, and 1 for the translation).
+    const __m128 c0 = _mm_loadu_ps(p), c1 = _mm_loadu_ps(p + 4), c2 = _mm_loadu_ps(p + 8), c3 = _mm_loadu_ps(p + 12);
+    const __m128 rows = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    for (int col = 0; col < 3; ++col) {
+        const __m128 sum = _mm_add_ps(
+            _mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(l.c[col * 3 + 0])), _mm_mul_ps(c1, _mm_set1_ps(l.c[col * 3 + 1]))),
+            _mm_mul_ps(c2, _mm_set1_ps(l.c[col * 3 + 2])));
+        _mm_storeu_ps(o + col * 4, _mm_and_ps(sum, rows));
+    }
+    const __m128 t =
+        _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(l.t.x)), _mm_mul_ps(c1, _mm_set1_ps(l.t.y))),
+                              _mm_mul_ps(c2, _mm_set1_ps(l.t.z))),
+                   c3);
+    _mm_storeu_ps(o + 12, _mm_or_ps(_mm_and_ps(t, rows), _mm_set_ps(1.0f, 0.0f, 0.0f, 0.0f)));
+#else
     for (int col = 0; col < 3; ++col) {
         float a = l.c[col * 3 + 0], b = l.c[col * 3 + 1], c = l.c[col * 3 + 2];
         o[col * 4 + 0] = p[0] * a + p[4] * b + p[8] * c;
@@ -495,6 +516,7 @@ inline void ComposeAffine(const Matrix4x4f& parent, const LocalAffine& l, Matrix
     o[13] = p[1] * l.t.x + p[5] * l.t.y + p[9] * l.t.z + p[13];
     o[14] = p[2] * l.t.x + p[6] * l.t.y + p[10] * l.t.z + p[14];
     o[15] = 1.0f;
+#endif
 }
 
 }  // namespace

@@ -318,6 +318,64 @@ TEST_F(TransformTest, FortyDeepCachedMatricesMatchTheDirectProduct) {
     for (int e = 0; e < 16; ++e) EXPECT_NEAR(moved[e], expected[e], 1e-3f);
 }
 
+// A child's cached matrix is its parent's cached matrix times its own local matrix (the one a root with its values
+// caches) by the plain 3x4 product, to the bit: through uneven, mirrored, flattened, tiny and huge scales, signs of
+// zero, an infinite and a NaN component.
+TEST_F(TransformTest, CachedMatricesAreTheParentsTimesTheLocalToTheBit) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Pose {
+        Vector3f position;
+        Quaternionf rotation;
+        Vector3f scale;
+    };
+    const Quaternionf turned = EulerToQuaternion(Vector3f(0.3f, -1.2f, 2.9f));
+    const Quaternionf other = EulerToQuaternion(Vector3f(-0.7f, 0.1f, 0.45f));
+    const struct {
+        const char* what;
+        Pose parent, child;
+    } cases[] = {
+        {"turned and uneven",
+         {Vector3f(1.1f, -2.3f, 0.7f), turned, Vector3f(1.5f, 0.3f, 2.25f)},
+         {Vector3f(0.1f, 0.2f, -0.3f), other, Vector3f(0.9f, 1.1f, 1.7f)}},
+        {"mirrored and flattened",
+         {Vector3f(-5, 4, 3), other, Vector3f(-1, 2, -0.5f)},
+         {Vector3f(3.3f, -0.0f, 1), turned, Vector3f(0, 1, 3)}},
+        {"signs of zero",
+         {Vector3f(-0.0f, 0.0f, -0.0f), Quaternionf(0, 0, 0, 1), Vector3f(-1, -1, -1)},
+         {Vector3f(0.0f, -0.0f, 0.0f), Quaternionf(0, 0, 0, 1), Vector3f(1, -1, 1)}},
+        {"tiny and huge",
+         {Vector3f(1e30f, -1e-30f, 7), turned, Vector3f(1e-20f, 3e25f, 1e-38f)},
+         {Vector3f(1e20f, 1e-20f, -3e30f), other, Vector3f(3e30f, 1e-10f, 2)}},
+        {"an infinite position",
+         {Vector3f(inf, 1, 2), turned, Vector3f(1, 1, 1)},
+         {Vector3f(0.5f, -inf, 2), other, Vector3f(2, 2, 2)}},
+        {"a NaN scale",
+         {Vector3f(1, 2, 3), other, Vector3f(1, nan, 1)},
+         {Vector3f(4, 5, 6), turned, Vector3f(0.5f, 0.5f, 0.5f)}},
+    };
+    for (const auto& c : cases) {
+        GameObject* parent = Make("P");
+        GameObject* child = Make("C", parent);
+        GameObject* twin = Make("T");
+        parent->GetTransform()->SetLocalValuesInternal(c.parent.rotation, c.parent.position, c.parent.scale);
+        parent->GetTransform()->RecalculateTransformType();
+        for (Morva::Transform* t : {child->GetTransform(), twin->GetTransform()}) {
+            t->SetLocalValuesInternal(c.child.rotation, c.child.position, c.child.scale);
+            t->RecalculateTransformType();
+            t->MarkMatricesDirty();
+        }
+        parent->GetTransform()->MarkMatricesDirty();
+        const Matrix4x4f parentMatrix = parent->GetTransform()->GetLocalToWorldMatrix();
+        Matrix4x4f expected;
+        MultiplyMatrices3x4(parentMatrix, twin->GetTransform()->GetLocalToWorldMatrix(), expected);
+        const Matrix4x4f got = child->GetTransform()->GetLocalToWorldMatrix();
+        for (int e = 0; e < 16; ++e)
+            EXPECT_EQ(std::memcmp(&got[e], &expected[e], sizeof(float)), 0)
+                << c.what << ", element " << e << ": " << got[e] << " against " << expected[e];
+    }
+}
+
 // Levels that neither rotate nor scale take a shorter path: the world position must still be the full form's to the
 // bit, signs of zero and an infinity's NaN included (dropping such a level outright would keep a -0 the full form
 // turns to +0, and an infinite x that its zero terms turn the other axes into NaN).
