@@ -379,7 +379,10 @@ Vector3f Morva::Transform::GetWorldScaleLossy() const {
 Vector3f Morva::Transform::TransformPoint(const Vector3f& point) const {
     Vector3f v = point;
     for (const Morva::Transform* p = this; p != nullptr; p = p->GetParent())
-        v = RotateVectorByQuat(p->m_LocalRotation, ScaleComponents(p->m_LocalScale, v)) + p->m_LocalPosition;
+        v = (IsPlainLevel(p->m_LocalRotation, p->m_LocalScale)
+                 ? ThroughPlainLevel(v)
+                 : RotateVectorByQuat(p->m_LocalRotation, ScaleComponents(p->m_LocalScale, v))) +
+            p->m_LocalPosition;
     return v;
 }
 
@@ -390,7 +393,10 @@ Vector3f Morva::Transform::TransformDirection(const Vector3f& direction) const {
 Vector3f Morva::Transform::InverseTransformPoint(const Vector3f& point) const {
     const Morva::Transform* parent = GetParent();
     Vector3f v = parent != nullptr ? parent->InverseTransformPoint(point) : point;
-    v = RotateVectorByQuat(Conjugate(m_LocalRotation), v - m_LocalPosition);
+    // The conjugate of the identity, (-0, -0, -0, 1), turns a vector by the same terms as the identity itself.
+    v = IsPlainLevel(m_LocalRotation, m_LocalScale)
+            ? ThroughPlainLevel(v - m_LocalPosition)
+            : RotateVectorByQuat(Conjugate(m_LocalRotation), v - m_LocalPosition);
     if (m_InternalTransformType != 0)
         v = Vector3f(v.x * InverseScaleComponent(m_LocalScale.x), v.y * InverseScaleComponent(m_LocalScale.y),
                      v.z * InverseScaleComponent(m_LocalScale.z));
@@ -400,8 +406,10 @@ Vector3f Morva::Transform::InverseTransformPoint(const Vector3f& point) const {
 void Morva::Transform::InverseTransformPoints(Vector3f* points, int count) const {
     if (const Morva::Transform* parent = GetParent()) parent->InverseTransformPoints(points, count);
     const Quaternionf inverse = Conjugate(m_LocalRotation);
+    const bool plain = IsPlainLevel(m_LocalRotation, m_LocalScale);
     for (int i = 0; i < count; ++i) {
-        Vector3f v = RotateVectorByQuat(inverse, points[i] - m_LocalPosition);
+        Vector3f v = plain ? ThroughPlainLevel(points[i] - m_LocalPosition)
+                           : RotateVectorByQuat(inverse, points[i] - m_LocalPosition);
         if (m_InternalTransformType != 0)
             v = Vector3f(v.x * InverseScaleComponent(m_LocalScale.x), v.y * InverseScaleComponent(m_LocalScale.y),
                          v.z * InverseScaleComponent(m_LocalScale.z));

@@ -442,6 +442,74 @@ TEST_F(TransformTest, WorldPositionThroughLevelsThatNeitherRotateNorScaleIsTheFu
     }
 }
 
+// Points carried into and out of a transform's space through levels that neither rotate nor scale are the full forms'
+// answers to the bit (the inverse form turns by the identity's conjugate, whose zero terms are negative zeros):
+// signs of zero, infinities and a NaN carried through plain levels, turned ones and scaled ones.
+TEST_F(TransformTest, PointsThroughLevelsThatNeitherRotateNorScaleAreTheFullFormsToTheBit) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Quaternionf identity(0, 0, 0, 1);
+    const Quaternionf turned = EulerToQuaternion(Vector3f(0.4f, -0.9f, 1.3f));
+    const Vector3f one(1, 1, 1);
+    struct Level {
+        Vector3f position;
+        Quaternionf rotation;
+        Vector3f scale;
+    };
+    const std::vector<Level> chains[] = {
+        {{Vector3f(0, 0, -2), identity, one}, {Vector3f(), identity, one}, {Vector3f(-0.0f, 3, 0), identity, one}},
+        {{Vector3f(-0.0f, -0.0f, -0.0f), identity, one}, {Vector3f(0.5f, 0, 0), turned, one}},
+        {{Vector3f(1, -0.0f, 4), turned, Vector3f(2, 0.5f, -1)}, {Vector3f(-0.0f, 0, 0), identity, one}},
+        {{Vector3f(0.25f, 0, 0), Quaternionf(-0.0f, 0, 0, 1), one}, {Vector3f(), identity, Vector3f(1, 1, 1.5f)}},
+    };
+    const Vector3f points[] = {
+        Vector3f(0, 0, 0),    Vector3f(-0.0f, -0.0f, -0.0f), Vector3f(-0.0f, 0, 5),        Vector3f(inf, 1, -0.0f),
+        Vector3f(1, -inf, 2), Vector3f(3, nan, -0.0f),       Vector3f(-7.5f, 0.1f, 1e-30f)};
+    constexpr int kCount = sizeof points / sizeof points[0];
+    for (size_t chain = 0; chain < std::size(chains); ++chain) {
+        GameObject* parent = nullptr;
+        std::vector<Morva::Transform*> levels;  // root first
+        for (auto level = chains[chain].rbegin(); level != chains[chain].rend(); ++level) {
+            parent = Make("Level", parent);
+            Morva::Transform* t = parent->GetTransform();
+            t->SetLocalPosition(level->position);
+            t->SetLocalRotation(level->rotation);
+            t->SetLocalScale(level->scale);
+            levels.push_back(t);
+        }
+        for (Morva::Transform* t : levels) {
+            Vector3f together[kCount];
+            std::copy(points, points + kCount, together);
+            t->InverseTransformPoints(together, kCount);
+            for (int i = 0; i < kCount; ++i) {
+                Vector3f out = points[i];  // the full forms, level by level
+                for (const Morva::Transform* p = t; p != nullptr; p = p->GetParent()) {
+                    const Vector3f& s = p->GetLocalScale();
+                    out = RotateVectorByQuat(p->GetLocalRotation(), Vector3f(s.x * out.x, s.y * out.y, s.z * out.z)) +
+                          p->GetLocalPosition();
+                }
+                std::vector<const Morva::Transform*> down;
+                for (const Morva::Transform* p = t; p != nullptr; p = p->GetParent()) down.insert(down.begin(), p);
+                Vector3f in = points[i];
+                for (const Morva::Transform* p : down) {
+                    in = RotateVectorByQuat(Conjugate(p->GetLocalRotation()), in - p->GetLocalPosition());
+                    if (p->GetInternalTransformType() != 0) {
+                        const Vector3f& s = p->GetLocalScale();
+                        auto inverse = [](float c) { return std::fabs(c) > 1e-5f ? 1.0f / c : 0.0f; };
+                        in = Vector3f(in.x * inverse(s.x), in.y * inverse(s.y), in.z * inverse(s.z));
+                    }
+                }
+                const Vector3f gotOut = t->TransformPoint(points[i]), gotIn = t->InverseTransformPoint(points[i]);
+                const std::string where = "chain " + std::to_string(chain) + ", level " +
+                                          std::to_string(t->CountAncestors()) + ", point " + std::to_string(i);
+                EXPECT_EQ(std::memcmp(&gotOut, &out, sizeof out), 0) << where << ": out of the space";
+                EXPECT_EQ(std::memcmp(&gotIn, &in, sizeof in), 0) << where << ": into the space";
+                EXPECT_EQ(std::memcmp(&together[i], &in, sizeof in), 0) << where << ": into the space together";
+            }
+        }
+    }
+}
+
 TEST_F(TransformTest, WorldTypesAndInverseScale) {
     GameObject* a = Make("A");
     GameObject* b = Make("B", a);
