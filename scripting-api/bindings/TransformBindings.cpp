@@ -192,6 +192,48 @@ void TransformInverseTransformPoints(MorvaEngine::Transform* transform, Vector3*
     }
 }
 
+namespace {
+// Anything but two bound roots: each read as its internal call reads it. Out of line, so the roots' copy keeps
+// nothing for it.
+[[gnu::noinline, gnu::cold]] void PositionsThroughReads(MorvaEngine::Transform* first, MorvaEngine::Transform* second,
+                                                        RootPoses* out) {
+    Transform_get_position(first, &out->firstPosition);
+    Transform_get_position(second, &out->secondPosition);
+}
+[[gnu::noinline, gnu::cold]] void PosesThroughReads(MorvaEngine::Transform* first, MorvaEngine::Transform* second,
+                                                    RootPoses* out, bool secondFirst) {
+    if (secondFirst) {
+        Transform_get_position(second, &out->secondPosition);
+        Transform_get_rotation(first, &out->firstRotation);
+        Transform_get_position(first, &out->firstPosition);
+        return;
+    }
+    Transform_get_position(first, &out->firstPosition);
+    Transform_get_rotation(first, &out->firstRotation);
+    Transform_get_position(second, &out->secondPosition);
+}
+}  // namespace
+
+void TransformReadPositions(MorvaEngine::Transform* first, MorvaEngine::Transform* second, RootPoses* out) {
+    const Morva::Transform* a = BoundRoot(first);
+    const Morva::Transform* b = BoundRoot(second);
+    if (a == nullptr || b == nullptr) [[unlikely]]
+        return PositionsThroughReads(first, second, out);
+    TransformOut(a->GetLocalPosition(), &out->firstPosition);
+    TransformOut(b->GetLocalPosition(), &out->secondPosition);
+}
+
+void TransformReadPoses(MorvaEngine::Transform* first, MorvaEngine::Transform* second, RootPoses* out,
+                        bool secondFirst) {
+    const Morva::Transform* a = BoundRoot(first);
+    const Morva::Transform* b = BoundRoot(second);
+    if (a == nullptr || b == nullptr) [[unlikely]]
+        return PosesThroughReads(first, second, out, secondFirst);
+    TransformOut(a->GetLocalPosition(), &out->firstPosition);
+    std::memcpy(&out->firstRotation, &a->GetLocalRotation(), sizeof out->firstRotation);  // one 16-byte copy
+    TransformOut(b->GetLocalPosition(), &out->secondPosition);
+}
+
 void RegisterTransformBindings() {
     RegisterICall<ICall::Transform_INTERNAL_get_position>(&Transform_get_position);
     RegisterICall<ICall::Transform_INTERNAL_set_position>(&Transform_set_position);

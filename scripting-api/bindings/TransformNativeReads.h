@@ -1,15 +1,37 @@
 #pragma once
-// Transform.InverseTransformPoint of several points read without an internal call a point, for the managed UI
-// library's anchors (a view's four sides into a parent's space): each answer the one call would give, and the
-// same exception for a destroyed transform.
+// Transform reads without an internal call each: InverseTransformPoint of several points, for the managed UI
+// library's anchors (a view's four sides into a parent's space), each answer the one call would give and the same
+// exception for a destroyed transform; and the world poses of two root transforms at once, for the battle's hit
+// tests (two or three reads a test, whose calls cost more than the poses they copy).
 
 #include <cstdint>
 
+#include "scripting-api/math/ValueTypes.h"
+
 namespace MorvaEngine {
 class Transform;
-struct Vector3;
 
 // Converts `points` in place.
 void TransformInverseTransformPoints(Transform* transform, Vector3* points, int32_t count);
+
+// The world poses a hit test reads of two transforms: both positions and the first's rotation, each on 16 bytes of
+// its own, written as the internal calls write them (the rotation in one 16-byte store, a position's x and y in
+// one 8-byte store and z in another), so a reader's loads of those widths are answered by the stores, where a load
+// across two stores waits for both to reach the cache.
+struct alignas(16) RootPoses {
+    Quaternion firstRotation;
+    Vector3 firstPosition;
+    float firstPad;
+    Vector3 secondPosition;
+    float secondPad;
+};
+
+// Both transforms' world positions (and the first's world rotation) as Transform.position and Transform.rotation
+// give them, with the same exception for a destroyed transform. Bound roots, whose world pose is their local one
+// (nearly every battle object), are copied in this one call; otherwise each is read as its internal call reads it,
+// in the order the caller's own reads took: first then second, or for the poses the second's position first when
+// `secondFirst` says so.
+void TransformReadPositions(Transform* first, Transform* second, RootPoses* out);
+void TransformReadPoses(Transform* first, Transform* second, RootPoses* out, bool secondFirst);
 
 }  // namespace MorvaEngine

@@ -17,6 +17,7 @@
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/behaviours/Behaviour.h"
+#include "scripting-api/bindings/TransformNativeReads.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/object/TransformWorldReads.h"
@@ -771,6 +772,89 @@ TEST_F(SceneObjectApiTest, InlineWorldReadsAndTheForwardGiveTheGeneralFormsBits)
             EXPECT_TRUE(same(t->get_position(), worldPosition));
             EXPECT_TRUE(same(t->get_rotation(), worldRotation));
             EXPECT_TRUE(same(t->get_forward(), forward));
+        }
+    }
+}
+
+// The two-transform pose reads the hit tests use give each member's bits for every kind of transform in both
+// places (roots copied in place; a child, a wrapper answered through its instance ID and a parent link still to
+// resolve read through the members), and raise as the members do for a null or destroyed one in either place.
+TEST_F(SceneObjectApiTest, TwoTransformPoseReadsGiveTheMembersBitsAndErrors) {
+    const float nan = std::nanf("");
+    MTransform* root = Go("PairRoot")->get_transform();
+    root->set_position(Vector3{1.5f, -0.0f, 3.25f});
+    root->set_rotation(Quaternion::Euler(20, 135, -5));
+    MTransform* odd = Go("PairOdd")->get_transform();
+    static_cast<Morva::Transform*>(GetCachedPtrFromScriptingWrapper(odd))
+        ->SetLocalValuesInternal(Quaternionf(-0.0f, nan, 3e19f, -1.0f), Vector3f(nan, -1e-30f, INFINITY),
+                                 Vector3f(1, 1, 1));
+    MGameObject* parent = Go("PairParent");
+    parent->get_transform()->set_position(Vector3{0.25f, -1.0f, 2.0f});
+    parent->get_transform()->set_rotation(Quaternion::Euler(10, 70, -20));
+    parent->get_transform()->set_localScale(Vector3{1.25f, 0.75f, 2});
+    MTransform* child = Go("PairChild", parent)->get_transform();
+    child->set_localPosition(Vector3{0.3f, 1.1f, -0.7f});
+    child->set_localRotation(Quaternion::Euler(-40, 17, 3));
+    MTransform* uncached = Go("PairUncached")->get_transform();
+    uncached->set_position(Vector3{-4, 5, 6});
+    MTransform* unresolved = Go("PairUnresolved", parent)->get_transform();
+    unresolved->set_localPosition(Vector3{2, 0, 1});
+
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    // Each case's state is made anew before each read, as a read resolves what it finds.
+    auto prepare = [&](MTransform* t) {
+        auto* native = static_cast<Morva::Transform*>(GetCachedPtrFromScriptingWrapper(t));
+        if (t == uncached) SetScriptingWrapperCachedPtr(t, nullptr);
+        if (t == unresolved) native->SetFatherInstanceIDInternal(native->GetParent()->GetInstanceID());
+        return native;
+    };
+    auto restore = [&](MTransform* t, Morva::Transform* native) { SetScriptingWrapperCachedPtr(t, native); };
+    const struct {
+        const char* name;
+        MTransform* t;
+    } kinds[] = {
+        {"root", root}, {"odd root", odd}, {"child", child}, {"uncached", uncached}, {"unresolved", unresolved}};
+    for (const auto& a : kinds) {
+        for (const auto& b : kinds) {
+            SCOPED_TRACE(std::string(a.name) + " and " + b.name);
+            const Vector3 aPosition = a.t->get_position(), bPosition = b.t->get_position();
+            const Quaternion aRotation = a.t->get_rotation();
+            for (int form = 0; form < 3; ++form) {
+                MorvaEngine::RootPoses out{};
+                Morva::Transform* na = prepare(a.t);
+                Morva::Transform* nb = a.t == b.t ? na : prepare(b.t);
+                if (form == 2) {
+                    MorvaEngine::TransformReadPositions(a.t, b.t, &out);
+                } else {
+                    MorvaEngine::TransformReadPoses(a.t, b.t, &out, form == 1);
+                }
+                restore(a.t, na);
+                restore(b.t, nb);
+                EXPECT_TRUE(same(out.firstPosition, aPosition)) << "form " << form;
+                EXPECT_TRUE(same(out.secondPosition, bPosition)) << "form " << form;
+                if (form != 2) {
+                    EXPECT_TRUE(same(out.firstRotation, aRotation)) << "form " << form;
+                }
+            }
+        }
+    }
+
+    MTransform* gone = Go("PairGone")->get_transform();
+    DestroyObjectImmediate(Native(gone->get_gameObject()), true);
+    for (MTransform* bad : {gone, static_cast<MTransform*>(nullptr)}) {
+        for (int form = 0; form < 6; ++form) {
+            SCOPED_TRACE("form " + std::to_string(form) + (bad == nullptr ? ", null" : ", destroyed"));
+            MTransform* first = form % 2 == 0 ? bad : root;
+            MTransform* second = form % 2 == 0 ? root : bad;
+            MorvaEngine::RootPoses out{};
+            System::Exception* ex = managed::CatchManaged([&] {
+                if (form < 2) {
+                    MorvaEngine::TransformReadPositions(first, second, &out);
+                } else {
+                    MorvaEngine::TransformReadPoses(first, second, &out, form >= 4);
+                }
+            });
+            EXPECT_NE(dynamic_cast<System::NullReferenceException*>(ex), nullptr);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "game/masterdata/records/AttackCollision.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/InterfaceCast.h"
+#include "scripting-api/bindings/TransformNativeReads.h"
 #include "scripting-api/math/Bounds.h"
 #include "scripting-api/math/QuaternionRotation.h"
 #include "scripting-api/object/GameObject.h"
@@ -35,9 +36,19 @@ using MorvaEngine::WorldPositionOf;
 // Strictly inside the rectangle ahead (CheckBeltHitRect), inlined into the belt's test. The three comparisons
 // are taken together, not one after another: targets fall either side of each edge as often as not, so branches
 // on them were mispredicted about one test in three.
-[[gnu::always_inline]] inline bool InBeltRect(Transform* my, Vector3 targetPos, float width, float length) {
-    const Vector3 d = LocalOffset(my, targetPos);
+[[gnu::always_inline]] inline bool InBeltRectOf(Vector3 position, MorvaEngine::Quaternion rotation, Vector3 targetPos,
+                                                float width, float length) {
+    const Vector3 d =
+        MorvaEngine::RotateByQuaternion(MorvaEngine::InverseOfUnitRotation(rotation), targetPos - position);
     return (0 < d.z) & (d.z < length) & (std::fabs(d.x) < width * 0.5f);
+}
+
+[[gnu::always_inline]] inline bool InBeltRect(Transform* my, Vector3 targetPos, float width, float length) {
+    MorvaEngine::Quaternion rotation;
+    Vector3 position;
+    MorvaEngine::ReadWorldRotation(my, &rotation);
+    MorvaEngine::ReadWorldPosition(my, &position);
+    return InBeltRectOf(position, rotation, targetPos, width, length);
 }
 
 float AngleToPoint(Transform* my, Vector3 targetPos) {
@@ -53,11 +64,11 @@ void CollisionShapeFan::Setup(FightingAttackCollision* fightingCollision) {
     radius = fightingCollision->get_Radius();
 }
 
-// The target's position is read once for both tests (each read is an engine call).
+// Both positions in one engine call (the target's first, as the test has always read them), for both tests.
 bool CollisionShapeFan::CheckHit(Transform* my, Transform* target) {
-    Vector3 targetPos, position;
-    MorvaEngine::ReadWorldPosition(target, &targetPos);
-    MorvaEngine::ReadWorldPosition(my, &position);
+    MorvaEngine::RootPoses poses;
+    MorvaEngine::TransformReadPositions(target, my, &poses);
+    const Vector3 targetPos = poses.firstPosition, position = poses.secondPosition;
     if (!CollisionUtility::CheckHitShapeCircle(position, targetPos, radius)) return false;
     return std::fabs(AngleToPoint(my, targetPos)) < angle * 0.5f;
 }
@@ -67,10 +78,12 @@ void CollisionShapeBelt::Setup(FightingAttackCollision* fightingCollision) {
     length = fightingCollision->get_Length();
 }
 
+// The three reads in one engine call (the target's position first, as the test has always read them), then the
+// arithmetic.
 bool CollisionShapeBelt::CheckHit(Transform* my, Transform* target) {
-    Vector3 targetPos;
-    MorvaEngine::ReadWorldPosition(target, &targetPos);
-    return InBeltRect(my, targetPos, width, length);
+    MorvaEngine::RootPoses poses;
+    MorvaEngine::TransformReadPoses(my, target, &poses, true);
+    return InBeltRectOf(poses.firstPosition, poses.firstRotation, poses.secondPosition, width, length);
 }
 
 void CollisionShapeCircle::Setup(FightingAttackCollision* fightingCollision) {
@@ -78,16 +91,14 @@ void CollisionShapeCircle::Setup(FightingAttackCollision* fightingCollision) {
     radius = fightingCollision->get_Radius();
 }
 
-// The three engine reads first, the arithmetic after (as LocalOffset): the forward direction is turned from the
-// rotation once the target's position is read, so nothing is kept on the stack across that read.
+// The three reads in one engine call (the attacker's position and rotation, then the target's position), then the
+// arithmetic.
 bool CollisionShapeCircle::CheckHit(Transform* my, Transform* target) {
-    Vector3 position, targetPos;
-    MorvaEngine::Quaternion rotation;
-    MorvaEngine::ReadWorldPosition(my, &position);
-    MorvaEngine::ReadWorldRotation(my, &rotation);
-    MorvaEngine::ReadWorldPosition(target, &targetPos);
-    const Vector3 forward = MorvaEngine::RotateByQuaternion(rotation, Vector3{0.0f, 0.0f, 1.0f});
-    return CollisionUtility::CheckHitShapeCircle(position + forward * distance, targetPos, radius);
+    MorvaEngine::RootPoses poses;
+    MorvaEngine::TransformReadPoses(my, target, &poses, false);
+    const Vector3 forward = MorvaEngine::RotateByQuaternion(poses.firstRotation, Vector3{0.0f, 0.0f, 1.0f});
+    return CollisionUtility::CheckHitShapeCircle(poses.firstPosition + forward * distance, poses.secondPosition,
+                                                 radius);
 }
 
 void CollisionShapeTail::Setup(FightingAttackCollision* fightingCollision) {

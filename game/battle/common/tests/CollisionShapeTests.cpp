@@ -6,6 +6,7 @@
 
 #include "game/battle/common/CollisionShapes.h"
 #include "game/masterdata/records/AttackCollision.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
 #include "scripting-api/math/Bounds.h"
 #include "scripting-api/object/GameObject.h"
@@ -99,6 +100,62 @@ TEST_F(CollisionShapeTest, ShapesHitTheTargetsInsideThem) {
                 EXPECT_EQ(Hits(c.shape, p.right, p.up, p.ahead), p.hit);
             }
         }
+    }
+}
+
+// The shapes read both transforms in one engine call: roots copied in place, anything else through the members. On
+// a grid of targets around an attacker that is a root, then a child of a turned and scaled parent (and the target
+// a child too), each answer is the one the members' reads give the same test, and a destroyed target raises.
+TEST_F(CollisionShapeTest, ShapesAnswerAsTheMembersReadsForRootsAndChildren) {
+    auto* fan = static_cast<CollisionShapeFan*>(
+        managed::New<CollisionShapeFanFactory>()->Create(Record(ShapeType::Fan, 3, 90, 0, 0, 0)));
+    auto* belt = static_cast<CollisionShapeBelt*>(
+        managed::New<CollisionShapeBeltFactory>()->Create(Record(ShapeType::Belt, 0, 0, 2, 5, 0)));
+    auto* circle = static_cast<CollisionShapeCircle*>(
+        managed::New<CollisionShapeCircleFactory>()->Create(Record(ShapeType::Circle, 1.5f, 0, 0, 0, 2)));
+    auto byMembers = [&](CollisionShape* shape) {
+        const Vector3 at = target_->get_position();
+        if (shape == fan) {
+            return CollisionUtility::CheckHitShapeCircle(attacker_->get_position(), at, fan->get_Radius()) &&
+                   CollisionUtility::CheckHitShapeFan(attacker_, target_, fan->get_Angle());
+        }
+        if (shape == belt)
+            return CollisionUtility::CheckBeltHitRect(attacker_, at, belt->get_Width(), belt->get_Length());
+        return CollisionUtility::CheckHitShapeCircle(
+            attacker_->get_position() + attacker_->get_forward() * circle->get_Distance(), at, circle->get_Radius());
+    };
+    auto* parent = managed::New<GameObject>(gametest::S("Parent"))->get_transform();
+    parent->set_position(Vector3{-1, 0.5f, 2});
+    parent->set_rotation(Quaternion::Euler(0, 40, 0));
+    parent->set_localScale(Vector3{1.5f, 1.5f, 1.5f});
+    for (int setting = 0; setting < 2; ++setting) {
+        SCOPED_TRACE(setting == 0 ? "roots" : "children");
+        if (setting == 1) {
+            attacker_->SetParent(parent);
+            target_->SetParent(parent);
+        }
+        PlaceAttacker(Vector3{4, 1, -2}, 135);
+        int hits = 0, cases = 0;
+        for (CollisionShape* shape : {static_cast<CollisionShape*>(fan), static_cast<CollisionShape*>(belt),
+                                      static_cast<CollisionShape*>(circle)}) {
+            for (float right = -3.5f; right <= 3.5f; right += 0.25f) {
+                for (float ahead = -1.5f; ahead <= 5.5f; ahead += 0.25f) {
+                    target_->set_position(attacker_->get_position() +
+                                          attacker_->get_rotation() * Vector3{right, 0.1f, ahead});
+                    const bool hit = shape->CheckHit(attacker_, target_);
+                    EXPECT_EQ(hit, byMembers(shape)) << shape->get_ShapeType() << " at " << right << ", " << ahead;
+                    hits += hit;
+                    ++cases;
+                }
+            }
+        }
+        EXPECT_GT(hits, cases / 10);  // the grid reaches inside every shape, not only around them
+    }
+    MorvaEngine::Object::DestroyImmediate(target_->get_gameObject());
+    for (CollisionShape* shape : {static_cast<CollisionShape*>(fan), static_cast<CollisionShape*>(belt),
+                                  static_cast<CollisionShape*>(circle)}) {
+        System::Exception* ex = managed::CatchManaged([&] { shape->CheckHit(attacker_, target_); });
+        EXPECT_NE(dynamic_cast<System::NullReferenceException*>(ex), nullptr) << shape->get_ShapeType();
     }
 }
 
