@@ -56,6 +56,12 @@ float RandomRange(float min, float max) {
     return v * min + (1.0f - v) * max;
 }
 
+float RandomValueThenRange(float min, float max, float* range) {
+    const float value = RandomValue();
+    *range = RandomRange(min, max);
+    return value;
+}
+
 int32_t RandomRangeInt(int32_t min, int32_t max) {
     if (min < max) {
         uint32_t span = static_cast<uint32_t>(max) - static_cast<uint32_t>(min);

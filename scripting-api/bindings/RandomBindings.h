@@ -21,6 +21,10 @@ void SetRandomState(const RandomState& state);  // tests and start-up only
 uint32_t RandomNextUInt();
 float RandomValue();  // [0, 1], both ends reachable
 float RandomRange(float min, float max);
+// RandomValue() and then RandomRange(min, max), the same two draws in that order, in one call that reads and writes
+// the state once (for the enemy damage formula, which draws both on every hit): the value returned, the range in
+// `range`.
+float RandomValueThenRange(float min, float max, float* range);
 int32_t RandomRangeInt(int32_t min, int32_t max);
 Vector3 RandomInsideUnitSphere();
 Vector3 RandomOnUnitSphere();

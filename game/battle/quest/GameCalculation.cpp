@@ -12,6 +12,7 @@
 #include "game/common/GameConstant.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
+#include "scripting-api/bindings/RandomBindings.h"
 #include "scripting-api/math/Random.h"
 #include "scripting-api/math/RandomDraws.h"
 
@@ -91,9 +92,21 @@ constinit std::atomic<float (*)(float, float)> s_rangeDraw{&FirstRangeDraw};
     return draw(min, max);
 }
 
+// The enemy formula's two draws, value then range, in one call: the engine generator's, which keeps its state in
+// registers between them, or the test draw's two calls in that order while a test sets one.
+[[gnu::noinline, gnu::cold]] float TestValueThenRange(float min, float max, float* range) {
+    const float value = TestDraw()(0.0f, 1.0f);
+    *range = TestDraw()(min, max);
+    return value;
+}
+constinit std::atomic<float (*)(float, float, float*)> s_valueThenRangeDraw{&MorvaEngine::RandomValueThenRange};
+
 [[gnu::always_inline]] inline float DrawValue() { return s_valueDraw.load(std::memory_order_relaxed)(); }
 [[gnu::always_inline]] inline float DrawRange(float min, float max) {
     return s_rangeDraw.load(std::memory_order_relaxed)(min, max);
+}
+[[gnu::always_inline]] inline float DrawValueThenRange(float min, float max, float* range) {
+    return s_valueThenRangeDraw.load(std::memory_order_relaxed)(min, max, range);
 }
 
 // The status on the attacking character; an attack without one is a null reference.
@@ -225,18 +238,23 @@ template <bool kRoundInstruction>
     // battle's objects lie spread: they are fetched here, beside the draws. The objects' links are read once, and
     // each is tested where the formula first reads through it (the attacker's buff before the critical draw, the
     // receiver's between the draws, the soul tree after both), so a missing one raises where it did. The figures
-    // are read and the arithmetic done after the draws: nothing but the critical flag and the element rate is kept
-    // across a draw's call (every float register is the callee's to overwrite).
+    // are read and the arithmetic done after the draws' call: no float is kept across it (every float register is
+    // the callee's to overwrite).
     UI::CharacterBuffer* const attackerBuff = attacker->Buff.Get();
     UI::CharacterBuffer* const receiverBuff = receiver->Buff.Get();
     SoulTreeEnhancement* const enhance = attacker->StEnhance.Get();
     __builtin_prefetch(receiverBuff);
     if (enhance != nullptr) __builtin_prefetch(enhance->sum.Get());
     if (attackerBuff == nullptr) managed::ThrowNullReference();
-    const bool critical = IsCriticalDraw(DrawValue(), attack, attackerBuff, combo);
-    if (receiverBuff == nullptr) managed::ThrowNullReference();
+    // Both draws in one call; without the receiver's buff, only the critical draw is made before the error, as
+    // when the formula drew between its two reads.
+    if (receiverBuff == nullptr) [[unlikely]] {
+        DrawValue();
+        managed::ThrowNullReference();
+    }
+    float random;
+    const bool critical = IsCriticalDraw(DrawValueThenRange(0.95f, 1.05f, &random), attack, attackerBuff, combo);
     const float element = ElementRate(critical, attackerElement, defenderElement);
-    const float random = DrawRange(0.95f, 1.05f);
     const float a = std::ceil(attackerBuff->atk * float(attacker->Attack));
     float d = std::ceil(receiverBuff->def * float(receiver->Defence));
     if (isTeamBattle && d >= 1.0f) d = float(int32_t(d) / 3);
@@ -406,6 +424,8 @@ void GameCalculation::SetRandomForTests(std::function<float(float, float)> f) {
     const bool scripted = static_cast<bool>(TestDraw());
     s_valueDraw.store(scripted ? &TestValue : &FirstValueDraw, std::memory_order_relaxed);
     s_rangeDraw.store(scripted ? &TestRange : &FirstRangeDraw, std::memory_order_relaxed);
+    s_valueThenRangeDraw.store(scripted ? &TestValueThenRange : &MorvaEngine::RandomValueThenRange,
+                               std::memory_order_relaxed);
 }
 
 MORVA_BIND(DamageInfoDetail) {

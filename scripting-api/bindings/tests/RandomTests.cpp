@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
+#include <string>
 
 #include "scripting-api/bindings/RandomBindings.h"
 #include "scripting-api/bindings/ScriptingBindings.h"
@@ -67,6 +69,35 @@ TEST_F(RandomTest, IntegerAndFloatRangeEdges) {
     for (int i = 0; i < 100; ++i) {
         int32_t wide = Random::Range(INT32_MIN, INT32_MAX);
         EXPECT_LT(wide, INT32_MAX);
+    }
+}
+
+// The damage formula's draw pair is Random.value and then Random.Range from the same state: both numbers to the bit
+// and the same state after, for seeds, the states at the unit scale's ends and ranges up, down, empty and signed.
+TEST_F(RandomTest, ValueThenRangeIsTheTwoDrawsInOrder) {
+    const RandomState states[] = {MakeRandomState(12345),  MakeRandomState(20261231u),     MakeRandomState(0),
+                                  RandomState{0, 0, 0, 0}, RandomState{0, 0, 0, 0x7FFFF0}, RandomState{~0u, 1, ~0u, 1}};
+    const float ranges[][2] = {{0.95f, 1.05f}, {1.05f, 0.95f}, {2.0f, 2.0f}, {-3.5f, 0.25f}, {0.0f, 1.0f}};
+    for (const RandomState& state : states) {
+        for (const auto& r : ranges) {
+            SCOPED_TRACE(std::to_string(state.x) + " " + std::to_string(r[0]) + ".." + std::to_string(r[1]));
+            RandomState s = state;
+            for (int step = 0; step < 50; ++step) {
+                SetRandomState(s);
+                const float value = Random::get_value();
+                const float range = Random::Range(r[0], r[1]);
+                const RandomState after = GetRandomState();
+                SetRandomState(s);
+                float pairRange = 0;
+                const float pairValue = RandomValueThenRange(r[0], r[1], &pairRange);
+                const RandomState pairAfter = GetRandomState();
+                EXPECT_EQ(std::bit_cast<uint32_t>(pairValue), std::bit_cast<uint32_t>(value));
+                EXPECT_EQ(std::bit_cast<uint32_t>(pairRange), std::bit_cast<uint32_t>(range));
+                EXPECT_TRUE(pairAfter.x == after.x && pairAfter.y == after.y && pairAfter.z == after.z &&
+                            pairAfter.w == after.w);
+                s = after;
+            }
+        }
     }
 }
 
