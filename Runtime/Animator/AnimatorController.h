@@ -24,6 +24,7 @@ class AnimatorController : public Morva::RuntimeAnimatorController {
     const kinetra::ControllerConstant* GetAsset() const override;
     const kinetra::AnimationSet* GetAnimationSetBindings() const override { return m_AnimationSetBindings; }
     AnimationClipReferences GetAnimationClips() const override { return m_AnimationClips; }
+    const AnimationClipReferences* GetStoredAnimationClips() const override { return &m_AnimationClips; }
     std::string StringFromID(uint32_t id) const override;
     AnimationClipReferences GetDependentClips() const override { return GetAnimationClips(); }
 

@@ -129,17 +129,29 @@ void Morva::Animator::FireAnimationEvents() {
     if (controller == nullptr || evaluated == nullptr || evaluated->m_ControllerWorkspace == nullptr ||
         evaluated->m_ControllerWorkspace->m_EvaluatedClipCount == 0)
         return;
-    AnimationClipReferences clips = controller->GetAnimationClips();
+    // The events of a step find their clips in the list the step began with, though a script they call may change
+    // or free the controller's list: a stored list is read in place until the first event is about to fire and
+    // copied then (nothing before that runs a script), so a step that fires none copies nothing.
+    AnimationClipReferences copy;
+    const AnimationClipReferences* clips = controller->GetStoredAnimationClips();
+    if (clips == nullptr) {
+        copy = controller->GetAnimationClips();
+        clips = &copy;
+    }
     for (uint32_t i = 0;; ++i) {
         // Events may call scripts that unbind this animator: re-check before every entry.
         kinetra::AvatarWorkspace* workspace = m_MemorySet.m_AvatarWorkspace;
         kinetra::ControllerWorkspace* ws = workspace != nullptr ? workspace->m_ControllerWorkspace : nullptr;
         if (ws == nullptr || i >= ws->m_EvaluatedClipCount) return;
         const kinetra::EvaluatedClip entry = ws->m_EvaluatedClips[i];
-        if (entry.m_ClipIndex < 0 || size_t(entry.m_ClipIndex) >= clips.size()) continue;
+        if (entry.m_ClipIndex < 0 || size_t(entry.m_ClipIndex) >= clips->size()) continue;
         Morva::AnimationClip* clip =
-            ResolveInstanceReference<Morva::AnimationClip>(clips[size_t(entry.m_ClipIndex)].instanceID);
+            ResolveInstanceReference<Morva::AnimationClip>((*clips)[size_t(entry.m_ClipIndex)].instanceID);
         if (clip == nullptr || !clip->HasEvents()) continue;
+        if (clips != &copy) {
+            copy = *clips;
+            clips = &copy;
+        }
         if (entry.m_Reverse)
             clip->FireAnimationEvents(this, entry.m_Time, entry.m_PreviousTime);
         else

@@ -33,6 +33,9 @@ class RuntimeAnimatorController : public NamedObject {
     virtual const kinetra::ControllerConstant* GetAsset() const = 0;
     virtual const kinetra::AnimationSet* GetAnimationSetBindings() const = 0;
     virtual AnimationClipReferences GetAnimationClips() const = 0;
+    // The clip list the controller stores, read in place (valid until the list changes), or null when the list
+    // is made on each call (an override controller's).
+    virtual const AnimationClipReferences* GetStoredAnimationClips() const { return nullptr; }
     virtual std::string StringFromID(uint32_t id) const = 0;
     virtual void UpdateClipDependencies();
     virtual AnimationClipReferences GetDependentClips() const = 0;

@@ -659,6 +659,33 @@ TEST_F(AnimatorTest, ClipEventsFireOnceAsTheirTimesArePassedAcrossLoops) {
     EXPECT_EQ(recorder.Names(), (std::vector<std::string>{"Half", "Late"}));
 }
 
+// A script an event calls may replace the controller's clip list: the other events of that step still find their
+// clips in the list the step began with, and the next step reads the new list.
+TEST_F(AnimatorTest, TheEventsOfAStepFindTheirClipsInTheListTheStepBeganWith) {
+    static AnimatorController* s_Controller = nullptr;
+    idle->AddEvent(MakeEvent(0.1f, "IdleEvent"));
+    walk->AddEvent(MakeEvent(0.1f, "WalkEvent"));
+    testsupport::ControllerTable table = Table();
+    testsupport::BlendNodeRow blend;
+    blend.parameter = "Blend";
+    blend.children = {1, 2};
+    blend.thresholds = {0, 1};
+    table.machines[0].states[0].motionSets = {{blend, Leaf("Idle"), Leaf("Walk")}};
+    s_Controller = Controller(table, {idle, walk, walk});
+    Play(s_Controller);
+    EXPECT_EQ(animator->SetFloat(Hash("Blend"), 0.25f), kParameterDone);
+    ScopedEventRecorder recorder;
+    EventReaction() = [](Morva::AnimationEvent& event, Morva::AnimationState*) {
+        if (event.functionName == "IdleEvent") s_Controller->SetAnimationClips({});
+    };
+    animator->Update(0.25f);  // Idle at 0.2 s and Walk at 0.4 s: both pass their events
+    EXPECT_EQ(recorder.Names(), (std::vector<std::string>{"IdleEvent", "WalkEvent"}));
+    EventReaction() = nullptr;
+    FiredEvents().clear();
+    animator->Update(1.25f);  // both pass their events again, but the controller lists no clips now
+    EXPECT_TRUE(recorder.Names().empty());
+}
+
 }  // namespace
 
 namespace {
