@@ -12,19 +12,22 @@
 #include <map>
 #include <utility>
 
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/ComponentListVersion.h"
 #include "framework/network/HTTPRequest.h"
 #include "framework/network/HTTPService.h"
 #include "framework/network/WWWWorker.h"
 #include "framework/network/WebClientWorker.h"
 #include "game/battle/hud/UIController.h"
+#include "platform/managed/Array.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/HeapCensus.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/Application.h"
+#include "scripting-api/bindings/ObjectSearch.h"
 #include "scripting-api/object/GameObject.h"
-#include "scripting-api/object/ObjectGenerics.h"
 #include "tools/sample-behaviours/PlayDriver.h"
 
 namespace Sample {
@@ -337,23 +340,36 @@ void ReadNetwork(bool& network, bool& download, std::chrono::steady_clock::time_
     ReadPool(service->get_WebClientPool(), network, download);
 }
 
-// The battles' loading screen, found again at most once a second while none is alive (a scene of its own holds it).
+// The battles' loading screen, held until its scene goes. While none is held it is searched for again, hidden ones
+// too, whenever a component list has changed since the last search: the battle's level brings it, so it is held from
+// the frame its level has loaded in, however soon after it shows and however briefly (a search at most once a second
+// missed screens that showed for less than that, and marked a longer one only from the search that found it).
 managed::Handle<Vantor::Games::QuestBattle::UI::LoadingUI> s_BattleLoadingScreen;
-std::chrono::steady_clock::time_point s_LastBattleLoadingLook;
+bool s_BattleLoadingSearched = false;
+uint32_t s_BattleLoadingSearchVersion = 0;
 
-bool LoadingScreenShows(std::chrono::steady_clock::time_point now) {
-    Vantor::Games::QuestBattle::UI::LoadingUI* screen = s_BattleLoadingScreen.Get();
-    if (!managed::IsAlive(screen) && now - s_LastBattleLoadingLook > std::chrono::seconds(1)) {
+// Not an asset (a prefab's screen never shows).
+bool InScene(Morva::Object* object) { return !object->IsPersistent(); }
+
+}  // namespace
+
+bool PlayBattleLoadingScreenShows() {
+    using Vantor::Games::QuestBattle::UI::LoadingUI;
+    LoadingUI* screen = s_BattleLoadingScreen.Get();
+    if (!managed::IsAlive(screen) &&
+        (!s_BattleLoadingSearched || s_BattleLoadingSearchVersion != GetComponentListVersion())) {
         PlayToolSection section;
-        s_LastBattleLoadingLook = now;
-        auto* found = MorvaEngine::Object::FindObjectsOfType<Vantor::Games::QuestBattle::UI::LoadingUI>();
-        screen = found != nullptr && found->Length() > 0 ? (*found)[0] : nullptr;
+        managed::ArrayBase* found = MorvaEngine::FindObjectsOfScriptingType(managed::TypeOf<LoadingUI>(), &InScene);
+        screen = nullptr;
+        for (int32_t i = 0; screen == nullptr && found != nullptr && i < found->Length(); ++i)
+            screen = managed::As<LoadingUI*>(*static_cast<System::Object**>(found->ElementAddress(i, sizeof(void*))));
+        // After the search, which may bind wrappers.
+        s_BattleLoadingSearchVersion = GetComponentListVersion();
+        s_BattleLoadingSearched = true;
         s_BattleLoadingScreen.Reset(screen);
     }
     return managed::IsAlive(screen) && screen->get_gameObject()->get_activeInHierarchy();
 }
-
-}  // namespace
 
 void PlayTimingsStepped(const std::string& step) { s_Timings.Stepped(step); }
 
@@ -405,7 +421,7 @@ void PlayTimingsTurn() {
         s_LastWall = wall;
         s_LastCpu = cpu;
         s_Loading.Turn(MorvaEngine::Application::get_isLoadingLevel());
-        s_LoadingScreen.Turn(LoadingScreenShows(wall));
+        s_LoadingScreen.Turn(PlayBattleLoadingScreenShows());
         return;
     }
     PlayFrame frame;
@@ -418,7 +434,7 @@ void PlayTimingsTurn() {
     std::string message;
     if (PlayPopupShown(message)) frame.popup = message;
     frame.loading = s_Loading.Turn(MorvaEngine::Application::get_isLoadingLevel());
-    frame.loadingScreen = s_LoadingScreen.Turn(LoadingScreenShows(wall));
+    frame.loadingScreen = s_LoadingScreen.Turn(PlayBattleLoadingScreenShows());
     frame.settled = PlayMoving().empty() && (frame.popup.empty() || PlayPopupOpened());
     ReadNetwork(frame.network, frame.download, wall);
     if (frame.settled) {

@@ -129,6 +129,8 @@ void PlayTimingsTurn();
 // Whether the game waits on a request to the server (one in flight or queued; a bundle's or an image's download
 // does not count).
 bool PlayWaitsOnServer();
+// Whether a battle's loading screen shows (its object active in the hierarchy), read as each frame ends.
+bool PlayBattleLoadingScreenShows();
 // A section of the play's own work on the main thread, for as long as it lives.
 struct PlayToolSection {
     PlayToolSection();

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "Runtime/Player/PreloadManager.h"
+#include "game/battle/hud/UIController.h"
+#include "platform/managed/GCHandle.h"
+#include "scripting-api/object/GameObject.h"
 #include "testsupport/GameWorld.h"
 #include "tools/sample-behaviours/PlayTimings.h"
 
@@ -249,6 +252,32 @@ TEST_F(LoadingFramesTest, TheFrameThatCarriesALevelLoadIsTheOneCounted) {
     level->Release();
     EXPECT_EQ(loadedIn, (std::vector<bool>{false, false, true, false}));
     EXPECT_EQ(counted, loadedIn);
+}
+
+// A battle's loading screen counts from the frame it first shows in, however soon after the last look at the scene it
+// comes and however briefly it shows: the battle's level brings it hidden, the battle shows it as its load begins and
+// hides it when the field is built, and the next battle's level brings another.
+TEST_F(LoadingFramesTest, ABattlesLoadingScreenIsSeenInEachFrameItShows) {
+    using Vantor::Games::QuestBattle::UI::LoadingUI;
+    const auto level = [] {
+        auto* go = managed::New<MorvaEngine::GameObject>(gametest::S("Loading"));
+        go->SetActive(false);
+        return go->AddComponent<LoadingUI>();
+    };
+    EXPECT_FALSE(Sample::PlayBattleLoadingScreenShows());
+    std::vector<bool> seen;
+    for (int battle = 0; battle < 2; ++battle) {
+        managed::Handle<LoadingUI> screen(level());
+        seen.push_back(Sample::PlayBattleLoadingScreenShows());
+        screen.Get()->Show();
+        seen.push_back(Sample::PlayBattleLoadingScreenShows());
+        seen.push_back(Sample::PlayBattleLoadingScreenShows());
+        screen.Get()->Hide();
+        seen.push_back(Sample::PlayBattleLoadingScreenShows());
+        MorvaEngine::Object::DestroyImmediate(screen.Get()->get_gameObject());
+        seen.push_back(Sample::PlayBattleLoadingScreenShows());
+    }
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, true, false, false, false, true, true, false, false}));
 }
 
 // The table marks each opening whose main-thread CPU is over its goal: 100 ms, and 150 ms for the first title and
