@@ -259,6 +259,26 @@ void CharacterMenuController::LoadCharacterAnimationFile(MorvaEngine::GameObject
     }
 }
 
+System::Collections::Generic::List<System::String*>* CharacterMenuController::ReadVoiceBanksAhead(
+    System::Collections::Generic::List<Model::CharacterModel*>* characters) {
+    auto* events = managed::New<System::Collections::Generic::List<System::String*>>();
+    for (int32_t i = 0; characters != nullptr && i < characters->get_Count(); ++i) {
+        Model::CharacterModel* character = characters->get_Item(i);
+        MotionSetting* setting = character != nullptr ? character->get_ReadMotionSetting() : nullptr;
+        if (setting == nullptr) continue;
+        auto* states = setting->get_StateNames();
+        for (int32_t s = 0; s < states->get_Count(); ++s) {
+            auto* stateEvents = setting->GetMotionEventByState(states->get_Item(s));
+            for (int32_t e = 0; stateEvents != nullptr && e < stateEvents->get_Count(); ++e) {
+                System::String* bankEvent = stateEvents->get_Item(e)->BankEvent;
+                if (!MenuIsEmpty(bankEvent)) events->Add(bankEvent);
+            }
+        }
+    }
+    if (events->get_Count() == 0) return nullptr;
+    return SoundManager::get_Instance()->LoadEventBanksAhead(events);
+}
+
 void CharacterMenuController::Update() {
     if (!isInit) return;
     if (motionSettings && CurrentStateIs(IdleStateName) && !InTransition()) SetCharacterIdleAnimation();

@@ -15,7 +15,11 @@
 
 namespace System {
 class String;
+namespace Collections::Generic {
+template <class T>
+class List;
 }
+}  // namespace System
 namespace managed {
 template <class T>
 class Array;
@@ -90,6 +94,13 @@ class CharacterMenuController : public MorvaEngine::MonoBehaviour {
     void ChangeFace(int32_t number);
     void SetCharacterIdleAnimation();
     void LoadCharacterAnimationFile(MorvaEngine::GameObject* obj);
+    // The banks of the voices that LoadCharacterAnimationFile loads for these characters, of those whose motion
+    // settings were read for an earlier model (a setting not read yet stays for the set-up to read: reading it here
+    // would load its bundle), asked once each to be read and decoded ahead on the sound engine's loader thread
+    // (SoundManager::LoadEventBanksAhead), so a set-up only hands them over; the names asked for, null when no
+    // character has a voice to read ahead. The caller gives up what no set-up took (CancelBanksAheadNotLoaded).
+    static System::Collections::Generic::List<System::String*>* ReadVoiceBanksAhead(
+        System::Collections::Generic::List<Model::CharacterModel*>* characters);
     void DisplayEffectFromString(System::String* effectString);
     static managed::Array<System::String*>* SplitEffectStringForEffect(System::String* text);
     // Keeps digits, "-", "." and ","; the first three numbers are x, y, z, a missing or empty one read as

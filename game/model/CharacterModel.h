@@ -141,6 +141,8 @@ class CharacterModel : public BaseCharacterModel {
     MotionSetting* get_MotionSetting();
     // The setting once read, or null: never loads it.
     MotionSetting* get_ReadMotionSetting() const { return motionSetting_; }
+    // Tests: the setting as if read from its bundle.
+    void set_MotionSettingForTests(MotionSetting* setting) { motionSetting_ = setting; }
     bool get_IsLeader() const { return CharacterIndex_ == 0; }
     System::String* ToString() override;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Core/Managers/GameManager.h"
@@ -25,7 +26,9 @@
 #include "game/common/tests/CommonSounds.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
+#include "game/model/CharacterModel.h"
 #include "game/model/SoundBankInfo.h"
+#include "platform/audio/SoundEngine.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
@@ -108,6 +111,56 @@ class MenuModelTest : public gametest::GameWorldTest {
     }
     managed::Handle<Vantor::Common::MouseSwipe> swipe_;
 };
+
+// The voice banks a menu model's set-up will load, read ahead for the characters whose motion settings an earlier
+// model read: each bank once, none the manager has loaded, and nothing of a character whose setting was never read
+// (reading it here would load its bundle); with no voice to read ahead nothing is asked.
+TEST_F(MenuModelTest, VoiceBanksAreReadAheadOnceForTheSettingsAlreadyRead) {
+    using Vantor::Games::QuestBattle::Animations::MotionSetting;
+    using Vantor::Model::CharacterModel;
+    commontest::WriteSilentBank("vox_a", {"Play_VO_A1", "Play_VO_A2"});
+    commontest::WriteSilentBank("vox_b", {"Play_VO_B"});
+    auto* map = managed::New<Vantor::Common::SoundManager::SoundBankInfoMap>();
+    for (auto [event, file] :
+         {std::pair{kVoice, "SE_MENU.bnk"}, std::pair{kHit, "SE_MENU.bnk"}, std::pair{"Play_VO_A1", "vox_a.bnk"},
+          std::pair{"Play_VO_A2", "vox_a.bnk"}, std::pair{"Play_VO_B", "vox_b.bnk"}}) {
+        auto* info = managed::New<Vantor::Model::SoundBankInfo>();
+        info->EventName = S(event);
+        info->FileName = S(file);
+        map->set_Item(S(event), info);
+    }
+    Vantor::Common::SoundManager::SetSoundBankInfoList(map);
+    const auto character = [](const char* states) {
+        auto* model = managed::New<CharacterModel>();
+        if (states != nullptr)
+            model->set_MotionSettingForTests(managed::New<MotionSetting>(
+                S((std::string("Default/Prefabs/Chara/ch001\nDefault/Prefabs/Chara/ch_ctrl\n") + states).c_str())));
+        return model;
+    };
+    CharacterModel* unread = character(nullptr);
+    auto* team = managed::New<System::Collections::Generic::List<CharacterModel*>>();
+    team->Add(
+        character("2\nAttack1,atk1,2\nOnSound,0.3,,,,,,,,Play_VO_A1\nOnSound,0.5,,,,,,,,Play_SE_HIT\n"
+                  "Idle,idle,2\nOnSound,0.1,,,,,,,,play_vo_a2\nOnChangedFace,0.2,,,,,,,,\n"));
+    team->Add(unread);
+    team->Add(nullptr);
+    team->Add(character("1\nSkill,skl,2\nOnSound,1,,,,,,,,Play_VO_B\nOnSound,1.2,,,,,,,,Play_VO_A2\n"));
+    auto* asked = CharacterMenuController::ReadVoiceBanksAhead(team);
+    ASSERT_NE(asked, nullptr);
+    std::vector<std::string> names;
+    for (System::String* name : *asked) names.push_back(U(name));
+    EXPECT_EQ(names, (std::vector<std::string>{"vox_a.bnk", "vox_b.bnk"}));
+    EXPECT_EQ(soundengine::GetBanksAhead(), names);
+    EXPECT_EQ(unread->get_ReadMotionSetting(), nullptr);
+    Vantor::Common::SoundManager::get_Instance()->CancelBanksAheadNotLoaded(asked);
+    EXPECT_TRUE(soundengine::WaitForBankLoaderIdle());
+
+    auto* silent = managed::New<System::Collections::Generic::List<CharacterModel*>>();
+    silent->Add(unread);
+    silent->Add(character("1\nIdle,idle,1\nOnChangedFace,0.2,,,,,,,,\n"));
+    EXPECT_EQ(CharacterMenuController::ReadVoiceBanksAhead(silent), nullptr);
+    EXPECT_TRUE(soundengine::GetBanksAhead().empty());
+}
 
 TEST_F(MenuModelTest, EventTextsCarryTheSoundOrTheEffectAtOneDecimal) {
     auto* event = managed::New<MotionEvent>();

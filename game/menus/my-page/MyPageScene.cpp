@@ -6,7 +6,6 @@
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindableObject.h"
 #include "framework/core/logging/Logger.h"
-#include "game/battle/common/MotionSetting.h"
 #include "game/battle/common/RendererWarmUp.h"
 #include "game/common/Ad.h"
 #include "game/common/AppTime.h"
@@ -261,24 +260,7 @@ void MyPageScene::LoadCharacterModelAssetBundle() {
 
 void MyPageScene::ReadVoiceBanksAhead(System::Collections::Generic::List<Model::CharacterModel*>* members) {
     ReleaseVoiceBanksAhead();
-    auto* events = managed::New<StringList>();
-    for (int32_t i = 0; i < members->get_Count(); ++i) {
-        Model::CharacterModel* member = members->get_Item(i);
-        // A setting not read yet stays for the model's set-up to read: reading it here would load its bundle.
-        auto* setting = member != nullptr ? member->get_ReadMotionSetting() : nullptr;
-        if (setting == nullptr) continue;
-        auto* states = setting->get_StateNames();
-        for (int32_t s = 0; s < states->get_Count(); ++s) {
-            auto* stateEvents = setting->GetMotionEventByState(states->get_Item(s));
-            if (stateEvents == nullptr) continue;
-            for (int32_t e = 0; e < stateEvents->get_Count(); ++e) {
-                String* bankEvent = stateEvents->get_Item(e)->BankEvent;
-                if (bankEvent != nullptr && bankEvent->Length() != 0) events->Add(bankEvent);
-            }
-        }
-    }
-    if (events->get_Count() == 0) return;
-    voiceBanksAhead = Vantor::Common::SoundManager::get_Instance()->LoadEventBanksAhead(events);
+    voiceBanksAhead = Vantor::Common::CharacterMenuController::ReadVoiceBanksAhead(members);
 }
 
 void MyPageScene::ReleaseVoiceBanksAhead() {

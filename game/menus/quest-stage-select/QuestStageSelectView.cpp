@@ -91,6 +91,13 @@ Model::TeamModel* MainTeam() {
     return nullptr;
 }
 
+// The main team's first character, whose model stands on the map; null without one.
+Model::CharacterModel* MainLeader() {
+    Model::TeamModel* team = MainTeam();
+    Model::TeamModel::CharacterList* members = team != nullptr ? team->get_Characters() : nullptr;
+    return members != nullptr && members->get_Count() > 0 ? members->get_Item(0) : nullptr;
+}
+
 void OpenClosePopup(String* title, String* message) {
     auto* close = managed::New<Common::PopupButton>(
         I18n::GetMessage("ui_close"),
@@ -217,6 +224,8 @@ void QuestStageSelectView::Initialize(QuestStageSelectViewModel* model, QuestSta
     viewModel = model;
     command = questCommand;
     endCallback = callback;
+    // The leader's model is made once the quest state has come; its voices are read meanwhile.
+    if (Model::CharacterModel* leader = MainLeader()) ReadLeaderVoiceBanksAhead(leader);
     allPlatforms = managed::New<PlatformList>();
     allRoads = managed::New<RoadList>();
     QuestStageSelectView* self = this;
@@ -323,10 +332,9 @@ void QuestStageSelectView::QuestStateSuccess(AllQuestStateResponse* state) {
     questStateArrived = true;
     QuestStageSelectView* self = this;
 
-    Model::TeamModel* team = MainTeam();
-    Model::TeamModel::CharacterList* members = team != nullptr ? team->get_Characters() : nullptr;
-    Model::CharacterModel* leader = members != nullptr && members->get_Count() > 0 ? members->get_Item(0) : nullptr;
+    Model::CharacterModel* leader = MainLeader();
     if (leader == nullptr || leader->get_Resource3dId() == nullptr) {
+        ReleaseVoiceBanksAhead();
         // No leader to wait for: both of its steps end now.
         End("TeamInitialize");
         End("InstantiateCharacter");
@@ -338,6 +346,7 @@ void QuestStageSelectView::QuestStateSuccess(AllQuestStateResponse* state) {
                 if (!managed::IsAlive(self)) return;
                 self->End("TeamInitialize");
                 if (!loaded) {
+                    self->ReleaseVoiceBanksAhead();
                     OpenClosePopup(I18n::GetMessage("ui_error"), I18n::GetMessage("error_asset_bundle_load_failed"));
                     // The map stays usable without the leader.
                     self->End("InstantiateCharacter");
@@ -768,7 +777,24 @@ void QuestStageSelectView::PlaceLeaderOnMap() {
     Model::CharacterModel* leader = pendingLeader.Get();
     pendingLeader = nullptr;
     if (leader != nullptr) InstantiateCharacter(leader);
+    ReleaseVoiceBanksAhead();
 }
+
+void QuestStageSelectView::ReadLeaderVoiceBanksAhead(Model::CharacterModel* leader) {
+    ReleaseVoiceBanksAhead();
+    auto* characters = managed::New<System::Collections::Generic::List<Model::CharacterModel*>>();
+    characters->Add(leader);
+    voiceBanksAhead = Common::CharacterMenuController::ReadVoiceBanksAhead(characters);
+}
+
+void QuestStageSelectView::ReleaseVoiceBanksAhead() {
+    System::Collections::Generic::List<String*>* banks = voiceBanksAhead.Get();
+    if (banks == nullptr) return;
+    voiceBanksAhead = nullptr;
+    Common::SoundManager::get_Instance()->CancelBanksAheadNotLoaded(banks);
+}
+
+void QuestStageSelectView::OnDestroy() { ReleaseVoiceBanksAhead(); }
 
 void QuestStageSelectView::InstantiateCharacter(Model::CharacterModel* character) {
     GameObject* model = Common::CharacterMesh::InstantiateCharacter(characterContainer.Get(), character, true, true);
@@ -1150,6 +1176,7 @@ MORVA_BIND(QuestStageSelectView) {
     MORVA_FIELD(IsEventQuestOpen);
     MORVA_METHOD(Initialize).Params("viewModel, command, endCallback");
     MORVA_METHOD(QuestStateSuccess).Params("state");
+    MORVA_METHOD(OnDestroy, managed::MethodAttr::Private);
     MORVA_METHOD(CompletedAction);
     MORVA_METHOD(LeftArrowPressed);
     MORVA_METHOD(RightArrowPressed);

@@ -217,9 +217,16 @@ class QuestStageSelectView : public MorvaEngine::MonoBehaviour {
     Model::QuestStage* StageModelOf(Model::Orvels::MMainQuest* quest);
     Model::Orvels::StageType KindOf(QuestStageSelectPlatform* platform);
     void PlaceLeaderOnMap();
+    // The leader's voice banks, read ahead from the screen's set-up while the quest state and the leader's bundle
+    // come (as the home page reads its team's), so its model's set-up only hands them over; what the set-up did not
+    // take is given up once it has run, when the leader cannot be placed, or with the screen.
+    void ReadLeaderVoiceBanksAhead(Model::CharacterModel* leader);
+    void ReleaseVoiceBanksAhead();
+    void OnDestroy();
 
     // The leader's bundle may answer before the map exists; it is placed once the map is built.
     managed::Ptr<Model::CharacterModel> pendingLeader;
+    managed::Ptr<System::Collections::Generic::List<System::String*>> voiceBanksAhead;
     bool mapBuilt = false;
     bool questStateArrived = false;
 };
