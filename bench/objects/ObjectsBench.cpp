@@ -123,6 +123,69 @@ void BM_InstanceIDLookupUnorderedMapBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_InstanceIDLookupUnorderedMapBaseline);
 
+// A table after a battle's churn: objects made in runs of consecutive IDs (a spawned enemy's hierarchy,
+// an effect) and destroyed in scattered holes, about 7,000 live, then looked up as references resolve:
+// mostly live IDs, some of objects destroyed since and some never given. The baseline map sees the same
+// inserts and erases.
+struct ChurnedIDs {
+    std::vector<Morva::Object*> live;
+    std::vector<int32_t> lookups;
+    explicit ChurnedIDs(std::unordered_map<int32_t, Morva::Object*>* mirror) {
+        Setup();
+        std::mt19937 random(5);
+        std::vector<int32_t> erased;
+        auto refill = [&] {
+            while (live.size() < 7000) {
+                int run = 1 + int(random() % 30);
+                for (int i = 0; i < run; ++i) {
+                    live.push_back(CreateObject<EditorExtension>());
+                    if (mirror != nullptr) (*mirror)[live.back()->GetInstanceID()] = live.back();
+                }
+            }
+        };
+        refill();
+        for (int round = 0; round < 40; ++round) {
+            std::shuffle(live.begin(), live.end(), random);
+            for (size_t i = live.size() / 2; i < live.size(); ++i) {
+                erased.push_back(live[i]->GetInstanceID());
+                if (mirror != nullptr) mirror->erase(live[i]->GetInstanceID());
+                DestroySingleObject(live[i]);
+            }
+            live.resize(live.size() / 2);
+            refill();
+        }
+        for (int i = 0; i < 18000; ++i) lookups.push_back(live[random() % live.size()]->GetInstanceID());
+        for (int i = 0; i < 1000; ++i) lookups.push_back(erased[random() % erased.size()]);
+        for (int i = 0; i < 1000; ++i) lookups.push_back(PeekNextRuntimeInstanceID() - 2 * int32_t(random() % 5000));
+        std::shuffle(lookups.begin(), lookups.end(), random);
+    }
+    ~ChurnedIDs() {
+        for (Morva::Object* object : live) DestroySingleObject(object);
+    }
+};
+
+void BM_InstanceIDLookupChurned(benchmark::State& state) {
+    ChurnedIDs churned(nullptr);
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FindObjectFromInstanceIDUnlocked(churned.lookups[i]));
+        i = (i + 1) % churned.lookups.size();
+    }
+}
+BENCHMARK(BM_InstanceIDLookupChurned);
+
+void BM_InstanceIDLookupChurnedUnorderedMapBaseline(benchmark::State& state) {
+    std::unordered_map<int32_t, Morva::Object*> map;
+    ChurnedIDs churned(&map);
+    size_t i = 0;
+    for (auto _ : state) {
+        auto it = map.find(churned.lookups[i]);
+        benchmark::DoNotOptimize(it == map.end() ? nullptr : it->second);
+        i = (i + 1) % churned.lookups.size();
+    }
+}
+BENCHMARK(BM_InstanceIDLookupChurnedUnorderedMapBaseline);
+
 constexpr int kSmallObjects = 50000;
 
 struct SmallObjectSet {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <random>
 
 #include "Runtime/Core/Managers/EventManager.h"
 #include "Runtime/Core/Managers/GameManager.h"
@@ -110,6 +112,85 @@ TEST_F(ObjectTest, AStaleOrDestroyedIDNeverResolvesToANewerObject) {
     EXPECT_EQ(reference.Get(), nullptr);
     EXPECT_FALSE(IsObjectAvailable(oldID));
     DestroySingleObject(newer);
+}
+
+// Objects made in runs and destroyed in scattered holes and whole runs, as a battle's spawns and
+// effects do: the table grows past its first size, shrinks when nearly empty and grows again. At
+// every stage each live ID finds its own object however many erased entries lie on its probe, and
+// every erased or never given ID finds nothing, through either lookup and the class search.
+TEST_F(ObjectTest, ChurnedTableFindsEveryLiveObjectAndNoErasedOrUnknownOne) {
+    std::mt19937 random(11);
+    std::map<int32_t, Morva::Object*> live;
+    std::vector<int32_t> erased;
+    int32_t nextGiven = 500001;  // given IDs of loaded objects, consecutive as a file's are
+    const size_t before = GetLiveObjectCount();
+    auto makeRun = [&](int length) {
+        bool given = random() % 4 == 0;
+        for (int i = 0; i < length; ++i) {
+            Morva::Object* object = given ? CreateObjectOfClass(18, nextGiven++, MemoryLabel::BaseObject, 0)
+                                          : CreateObject<EditorExtension>();
+            live[object->GetInstanceID()] = object;
+        }
+    };
+    auto destroy = [&](std::map<int32_t, Morva::Object*>::iterator it) {
+        erased.push_back(it->first);
+        DestroySingleObject(it->second);
+        return live.erase(it);
+    };
+    auto destroyDownTo = [&](size_t keep) {
+        while (live.size() > keep) {
+            int64_t low = live.begin()->first, high = live.rbegin()->first;
+            auto it = live.lower_bound(int32_t(low + int64_t(random() % uint64_t(high - low + 1))));
+            if (random() % 3 == 0) {  // a whole run of neighbours, or a single hole
+                for (int n = 0; n < 12 && it != live.end(); ++n) it = destroy(it);
+            } else {
+                destroy(it);
+            }
+        }
+    };
+    auto check = [&](const char* stage) {
+        SCOPED_TRACE(stage);
+        size_t wrong = 0;
+        for (auto& [id, object] : live)
+            if (FindObjectFromInstanceIDUnlocked(id) != object || FindObjectFromInstanceID(id) != object) ++wrong;
+        EXPECT_EQ(wrong, 0u) << "live IDs not finding their object";
+        size_t found = 0;
+        for (int32_t id : erased)
+            if (FindObjectFromInstanceIDUnlocked(id) != nullptr || FindObjectFromInstanceID(id) != nullptr) ++found;
+        EXPECT_EQ(found, 0u) << "erased IDs still found";
+        for (int32_t id :
+             {PeekNextRuntimeInstanceID(), PeekNextRuntimeInstanceID() - 2, nextGiven, nextGiven + 7, -1, -2, -3, 1})
+            EXPECT_EQ(FindObjectFromInstanceIDUnlocked(id), nullptr) << id;
+        EXPECT_EQ(GetLiveObjectCount(), before + live.size());
+        std::vector<int32_t> ids;
+        FindInstanceIDsOfClass(18, &ids, true);
+        std::vector<int32_t> ours;
+        for (int32_t id : ids)
+            if (live.count(id) != 0) ours.push_back(id);
+        std::vector<int32_t> expected;
+        for (auto& entry : live) expected.push_back(entry.first);
+        EXPECT_EQ(ours, expected);
+        for (int32_t id : erased) EXPECT_FALSE(std::binary_search(ids.begin(), ids.end(), id)) << id;
+    };
+
+    while (live.size() < 70000) makeRun(1 + int(random() % 40));
+    check("grown past its first size");
+    for (int round = 0; round < 20; ++round) {
+        destroyDownTo(live.size() / 2);
+        while (live.size() < 70000) makeRun(1 + int(random() % 40));
+    }
+    check("churned at full size");
+    destroyDownTo(300);
+    makeRun(5);  // the insert after so many erases shrinks the table
+    check("shrunk");
+    for (int round = 0; round < 10; ++round) {
+        while (live.size() < 8000) makeRun(1 + int(random() % 40));
+        destroyDownTo(2000);
+    }
+    check("churned after shrinking");
+    for (auto& entry : live) DestroySingleObject(entry.second);
+    live.clear();
+    EXPECT_EQ(GetLiveObjectCount(), before);
 }
 
 TEST_F(ObjectTest, FlagsWordKeepsLabelHideFlagsPersistenceAndFreeBit) {
