@@ -472,6 +472,13 @@ else
     settings="$app/Data/deployment.json"
     args+=(--data "$app")
 fi
+# The pictures and timings go to this checkout's build/frames whichever build's player plays: the player's own
+# default is the frames folder beside its build, so another build's (MORVA_PLAYER_PROGRAM) would write them there,
+# apart from this run's engine log.
+if ! has_option --capture-dir &&
+    { has_option --play || has_option --capture-screens || has_option --capture || has_option --capture-every; }; then
+    args+=(--capture-dir "$here/build/frames")
+fi
 # The engine's log beside the run's pictures, unless it is wanted on the console.
 if [ "$verbose" = 0 ] && ! has_option --log; then
     if capture_dir="$(option_value --capture-dir)"; then

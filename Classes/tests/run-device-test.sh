@@ -94,3 +94,14 @@ run_sh large --account large --play "$work/wait.play"
 [[ -z "$(ls -A "$checkout/build/devices")" ]] ||
     { echo "the large account's device was left:"; ls "$checkout/build/devices"; exit 1; }
 [[ "$(home_files)" == "$before" ]] || { echo "the large account's run changed the foreign device"; exit 1; }
+
+# Another build's player (MORVA_PLAYER_PROGRAM) plays on the checkout's sample: the run's pictures and timings go to
+# the checkout's build/frames beside its engine log, not to the frames folder beside that player's own build.
+other="$work/other-build"
+mkdir -p "$other/tools"
+cp "$player" "$other/tools/morva-player"
+rm -rf "$checkout/build/frames"
+MORVA_PLAYER_PROGRAM="$other/tools/morva-player" run_sh other --play "$work/wait.play"
+[[ -s "$checkout/build/frames/timings.csv" && -s "$checkout/build/frames/engine.log" ]] ||
+    { echo "the other build's run left no timings beside its log in the checkout"; ls -R "$checkout/build/frames"; exit 1; }
+[[ ! -e "$other/frames" ]] || { echo "the other build's run wrote into that build:"; ls -R "$other/frames"; exit 1; }
