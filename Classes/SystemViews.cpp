@@ -16,7 +16,10 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/GUIElements/GUITexture.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerSeams.h"
+#include "Runtime/Textures/RenderBufferManager.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/OnScreenKeyboard.h"
@@ -523,6 +526,7 @@ struct Drawing {
     Caret caret;           // apart from the picture
     double changedAt = 0;  // when what the views show last changed: the caret's blink starts there
     PPtr<Morva::Texture2D> caretTexture;
+    bool drawnOffScreen = false;  // the views' pairings drawn once for the driver (DrawSystemViewsOffScreen)
 };
 Drawing& State() {
     static auto* drawing = new Drawing();
@@ -556,33 +560,40 @@ Morva::Texture2D* UploadPicture(Drawing& d) {
     return texture;
 }
 
-// A texture of the caret's one colour, made once.
-Morva::Texture2D* CaretTexture(Drawing& d) {
-    if (Morva::Texture2D* made = d.caretTexture.Get()) return made;
+// A clamped, unfiltered texture of one colour, as the views' picture and caret are (null when it cannot be made).
+Morva::Texture2D* MakeFlatTexture(const char* name, int width, int height, uint32_t color) {
     auto* texture = CreateObject<Morva::Texture2D>(MemoryLabel::Texture);
     if (texture == nullptr) return nullptr;
     texture->Reset();
     texture->AwakeAfterLoad(0);
     texture->SetHideFlags(kHideAndDontSave);
-    texture->SetName("System views caret");
-    if (!texture->InitTexture(2, 2, kTexFormatRGBA32, 0, 1)) {
+    texture->SetName(name);
+    if (!texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1)) {
         DestroySingleObject(texture);
         return nullptr;
     }
     texture->SetWrapMode(1);
     texture->SetFilterMode(0);
     uint8_t* data = texture->GetRawImageData();
-    if (data == nullptr || texture->GetRawImageDataSize() < 16) {
+    const size_t pixels = size_t(width) * size_t(height);
+    if (data == nullptr || texture->GetRawImageDataSize() < pixels * 4) {
         DestroySingleObject(texture);
         return nullptr;
     }
-    for (int i = 0; i < 4; ++i) {
-        data[i * 4 + 0] = uint8_t(kCaretColor >> 24);
-        data[i * 4 + 1] = uint8_t(kCaretColor >> 16);
-        data[i * 4 + 2] = uint8_t(kCaretColor >> 8);
-        data[i * 4 + 3] = uint8_t(kCaretColor);
+    for (size_t i = 0; i < pixels; ++i) {
+        data[i * 4 + 0] = uint8_t(color >> 24);
+        data[i * 4 + 1] = uint8_t(color >> 16);
+        data[i * 4 + 2] = uint8_t(color >> 8);
+        data[i * 4 + 3] = uint8_t(color);
     }
     texture->UpdateImageData();
+    return texture;
+}
+
+// A texture of the caret's one colour, made once.
+Morva::Texture2D* CaretTexture(Drawing& d) {
+    if (Morva::Texture2D* made = d.caretTexture.Get()) return made;
+    Morva::Texture2D* texture = MakeFlatTexture("System views caret", 2, 2, kCaretColor);
     d.caretTexture = texture;
     return texture;
 }
@@ -691,7 +702,41 @@ void DrawSystemViews() {
         }
 }
 
-void InstallSystemViewDrawing() { GetPlayerSeams().drawSystemViews = &DrawSystemViews; }
+bool DrawSystemViewsOffScreen() {
+    Drawing& d = State();
+    if (d.drawnOffScreen || !IsGfxDevice()) return false;
+    // The screen's formats: 8-bit colour channels and a 24-bit depth buffer with stencil; the driver's code does not
+    // depend on the target's size, nor on a texture's beyond whether its sides are powers of two.
+    constexpr int kTargetSize = 16;
+    Morva::Texture2D* caret = CaretTexture(d);
+    Morva::Texture2D* picture = MakeFlatTexture("System views stand-in", 3, 3, 0);
+    RenderBufferManager& pool = GetRenderBufferManager();
+    Morva::RenderTexture* target =
+        pool.GetTempBuffer(kTargetSize, kTargetSize, DepthBitsToDepthFormat(24), kRTFormatARGB32, 0);
+    if (caret != nullptr && picture != nullptr && target != nullptr) {
+        Morva::RenderTexture* previous = Morva::RenderTexture::GetActive();
+        Morva::RenderTexture::SetActive(target);
+        {
+            GUIDeviceMatricesGuard matrices;
+            GetGfxDevice().SetViewport(0, 0, kTargetSize, kTargetSize);
+            LoadGUIPixelMatrix(float(kTargetSize), float(kTargetSize));
+            const ColorRGBA32 tint(128, 128, 128, 128);
+            DrawGUITexture(Rectf(0, 0, float(kTargetSize), float(kTargetSize)), picture, tint, nullptr);
+            DrawGUITexture(Rectf(0, 0, 2, 4), caret, tint, nullptr);
+        }
+        Morva::RenderTexture::SetActive(previous);
+        d.drawnOffScreen = true;
+    }
+    if (target != nullptr) pool.ReleaseTempBuffer(target);
+    if (picture != nullptr) DestroySingleObject(picture);
+    return d.drawnOffScreen;
+}
+
+void InstallSystemViewDrawing() {
+    GetPlayerSeams().drawSystemViews = &DrawSystemViews;
+    GetLevelLoadingHooks().afterLevelLoadedCaches.Install(AfterLevelLoadedStep::kDrawSystemViewsOffScreen,
+                                                          [] { DrawSystemViewsOffScreen(); });
+}
 
 void ReleaseSystemViewDrawing() {
     Drawing& d = State();

@@ -47,7 +47,7 @@ wired=(
     # Level loading: the keyboard, video textures, the caches and the managed heap after a load, particles, physics
     # and lightmaps.
     level.hideKeyboard level.pauseVideoTextures "level.afterLevelLoadedCaches.text meshes"
-    "level.afterLevelLoadedCaches.render-texture pool" level.collectScriptingGarbage level.updateParticles
+    "level.afterLevelLoadedCaches.system views" "level.afterLevelLoadedCaches.render-texture pool" level.collectScriptingGarbage level.updateParticles
     level.reawakePhysics level.mergeLightmapSettings
     # The shell's views, displays, keyboard, movies, sensors and touches.
     shell.initializeRenderingViewForAPI shell.createViewHierarchy shell.releaseViewHierarchy shell.showGameUI

@@ -59,6 +59,8 @@ const char* GetPlayerSeamStepName(AfterLevelLoadedStep step) {
     switch (step) {
         case AfterLevelLoadedStep::kClearTextMeshGeneratorCache:
             return "text meshes";
+        case AfterLevelLoadedStep::kDrawSystemViewsOffScreen:
+            return "system views";
         case AfterLevelLoadedStep::kReleaseUnusedRenderTextures:
             return "render-texture pool";
         default:

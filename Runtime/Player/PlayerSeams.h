@@ -47,9 +47,11 @@ enum class CleanupFrameCachesStep : uint8_t {
     kCount
 };
 
-// The caches a level load empties once its objects are awake (the device's state is reset after them).
+// The caches a level load empties once its objects are awake (the device's state is reset after them), and what it
+// draws off-screen before the pool lets its targets go.
 enum class AfterLevelLoadedStep : uint8_t {
     kClearTextMeshGeneratorCache,
+    kDrawSystemViewsOffScreen,     // the shell's views drawn once, so that the driver builds their code in a load
     kReleaseUnusedRenderTextures,  // every free temporary render texture, whatever its age
     kCount
 };

@@ -1,6 +1,7 @@
 // The display manager's OpenGL ES surfaces drawn through the real devices on Mesa, in the ES 2 and the
 // ES 3 process: the engine's clear reaches the screen's buffer, an off-screen target is scaled onto
-// the screen, multisampling resolves on ES 3 and is absent on ES 2, and the rebuild decisions.
+// the screen, multisampling resolves on ES 3 and is absent on ES 2, the rebuild decisions, and the
+// system views' pairings drawn off-screen.
 
 #include <string>
 #include <vector>
@@ -11,18 +12,23 @@
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/MorvaShellHooks.h"
 #include "Classes/MorvaView.h"
+#include "Classes/SystemViews.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/GUIElements/GUITexture.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/GfxDevice/gles/GlesEntryPoints.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/IntShader.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/EAGL.h"
 #include "platform/ios/Screen.h"
@@ -348,6 +354,82 @@ TEST_F(DisplaySurfaceTest, SettingQueries) {
     MorvaGetRenderingSize(w, h);
     EXPECT_EQ(w, 32);
     EXPECT_EQ(h, kScreenSide);
+}
+
+// Each draw's framebuffer and texture, while a test counts them.
+struct DrawnWith {
+    GLint framebuffer = 0;
+    GLint texture = 0;
+};
+std::vector<DrawnWith>& Draws() {
+    static std::vector<DrawnWith> draws;
+    return draws;
+}
+decltype(gGL.glDrawElements) s_DrawElements = nullptr;
+decltype(gGL.glDrawArrays) s_DrawArrays = nullptr;
+void RecordDraw() {
+    DrawnWith drawn;
+    gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawn.framebuffer);
+    gGL.glGetIntegerv(GL_TEXTURE_BINDING_2D, &drawn.texture);
+    Draws().push_back(drawn);
+}
+void GL_APIENTRY CountedDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    RecordDraw();
+    s_DrawElements(mode, count, type, indices);
+}
+void GL_APIENTRY CountedDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    RecordDraw();
+    s_DrawArrays(mode, first, count);
+}
+
+// The system views' two pairings (the screen's picture, whose sides are not powers of two, and the caret's texture)
+// are drawn once into a target of their own, away from the screen, which shows what it did; the target the frame had
+// stays active; a second call draws nothing until the drawing is released (a new device).
+TEST_F(DisplaySurfaceTest, TheSystemViewsAreDrawnOffScreenOnceLeavingTheScreenAsItWas) {
+    main->recreateSurface(Params(0, kScreenSide, kScreenSide));
+    Morva::Shader* gui = nullptr;
+    {
+        testsupport::GlesCapturedOutput quiet;
+        gui = CreateObject<Morva::Shader>();
+        ASSERT_TRUE(gui->SetScriptText(testsupport::BuiltinShaderSource("Internal-GUITexture.shader")));
+    }
+    SetGUIBuiltinShaderOverride("Internal-GUITexture.shader", gui);
+    shellviews::ReleaseSystemViewDrawing();
+    EngineClear(0, 1, 0);
+    GLint screen = 0;
+    gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+    Morva::RenderTexture* const active = Morva::RenderTexture::GetActive();
+    s_DrawElements = gGL.glDrawElements;
+    s_DrawArrays = gGL.glDrawArrays;
+    gGL.glDrawElements = &CountedDrawElements;
+    gGL.glDrawArrays = &CountedDrawArrays;
+    Draws().clear();
+    const bool first = shellviews::DrawSystemViewsOffScreen();
+    const std::vector<DrawnWith> drawn = Draws();
+    const bool again = shellviews::DrawSystemViewsOffScreen();
+    const size_t drawsAgain = Draws().size() - drawn.size();
+    shellviews::ReleaseSystemViewDrawing();
+    const bool released = shellviews::DrawSystemViewsOffScreen();
+    gGL.glDrawElements = s_DrawElements;
+    gGL.glDrawArrays = s_DrawArrays;
+
+    EXPECT_TRUE(first);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_NE(drawn[0].framebuffer, screen);
+    EXPECT_EQ(drawn[1].framebuffer, drawn[0].framebuffer);
+    EXPECT_NE(drawn[0].texture, drawn[1].texture);
+    EXPECT_FALSE(again);
+    EXPECT_EQ(drawsAgain, 0u);
+    EXPECT_TRUE(released);
+    EXPECT_EQ(Morva::RenderTexture::GetActive(), active);
+    main->present();
+    EXPECT_RGBA(Presented(1, 1), 0, 255, 0);
+    EXPECT_RGBA(Presented(40, 33), 0, 255, 0);
+
+    shellviews::ReleaseSystemViewDrawing();
+    if (Morva::Material* material = GetGUITextureMaterial()) DestroySingleObject(material);
+    SetGUIBuiltinShaderOverride("Internal-GUITexture.shader", nullptr);
+    DestroySingleObject(gui);
 }
 
 }  // namespace
