@@ -16,6 +16,7 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/GUIElements/GUITexture.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Textures/RenderBufferManager.h"
@@ -705,6 +706,9 @@ void DrawSystemViews() {
 bool DrawSystemViewsOffScreen() {
     Drawing& d = State();
     if (d.drawnOffScreen || !IsGfxDevice()) return false;
+    // A device without render textures (the null device) builds no driver code either.
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (!caps.hasRenderToTexture || !caps.supportsRenderTextureFormat[kRTFormatARGB32]) return false;
     // The screen's formats: 8-bit colour channels and a 24-bit depth buffer with stencil; the driver's code does not
     // depend on the target's size, nor on a texture's beyond whether its sides are powers of two.
     constexpr int kTargetSize = 16;

@@ -75,8 +75,8 @@ void DrawSystemViews();
 // Draws, into a small off-screen target, a quad with each kind of texture the views are drawn with (the screen's
 // picture and the caret's), once until the drawing is released: the GL driver builds a program's code for each new
 // pairing of a shader with a kind of texture at its first draw (16-20 ms each on a software rasterizer), which fell
-// in the frame a text field or a web page first showed. True when it drew them now. Nothing on screen changes and the
-// active target stays as it was.
+// in the frame a text field or a web page first showed. True when it drew them now; a device without render textures
+// draws nothing. Nothing on screen changes and the active target stays as it was.
 bool DrawSystemViewsOffScreen();
 // Puts DrawSystemViews into the player's frame and the screen capture, and DrawSystemViewsOffScreen into a level's
 // load, where the first level draws them.
