@@ -105,6 +105,15 @@ testsupport::BlendNodeRow Leaf(const char* clip) {
     return row;
 }
 
+// A one-dimensional blend on "Blend" of the clips Idle (at 0) and Walk (at 1).
+std::vector<testsupport::BlendNodeRow> IdleWalkBlend() {
+    testsupport::BlendNodeRow blend;
+    blend.parameter = "Blend";
+    blend.children = {1, 2};
+    blend.thresholds = {0, 1};
+    return {blend, Leaf("Idle"), Leaf("Walk")};
+}
+
 // A state machine of one state, named after the clip it plays.
 testsupport::StateMachineRow OneStateMachine(const char* clip, bool loop = false) {
     testsupport::StateMachineRow machine;
@@ -666,11 +675,7 @@ TEST_F(AnimatorTest, TheEventsOfAStepFindTheirClipsInTheListTheStepBeganWith) {
     idle->AddEvent(MakeEvent(0.1f, "IdleEvent"));
     walk->AddEvent(MakeEvent(0.1f, "WalkEvent"));
     testsupport::ControllerTable table = Table();
-    testsupport::BlendNodeRow blend;
-    blend.parameter = "Blend";
-    blend.children = {1, 2};
-    blend.thresholds = {0, 1};
-    table.machines[0].states[0].motionSets = {{blend, Leaf("Idle"), Leaf("Walk")}};
+    table.machines[0].states[0].motionSets = {IdleWalkBlend()};
     s_Controller = Controller(table, {idle, walk, walk});
     Play(s_Controller);
     EXPECT_EQ(animator->SetFloat(Hash("Blend"), 0.25f), kParameterDone);
@@ -692,11 +697,7 @@ namespace {
 
 TEST_F(AnimatorTest, AOneDimensionalBlendTreeWeighsItsClipsAndTheirLengths) {
     testsupport::ControllerTable table = Table();
-    testsupport::BlendNodeRow blend;
-    blend.parameter = "Blend";
-    blend.children = {1, 2};
-    blend.thresholds = {0, 1};
-    table.machines[0].states[0].motionSets = {{blend, Leaf("Idle"), Leaf("Walk")}};
+    table.machines[0].states[0].motionSets = {IdleWalkBlend()};
     table.machines[0].states[1].motionSets = {{Leaf("Walk")}};
     Play(Controller(table, {idle, walk, walk}));
     EXPECT_EQ(animator->SetFloat(Hash("Blend"), 0.25f), kParameterDone);
