@@ -14,6 +14,7 @@
 
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/ComponentListVersion.h"
+#include "Runtime/Player/Player.h"
 #include "framework/network/HTTPRequest.h"
 #include "framework/network/HTTPService.h"
 #include "framework/network/WWWWorker.h"
@@ -137,7 +138,8 @@ PlayTimings::FrameSummary PlayTimings::Summary() const {
     for (size_t i = 0; i < m_Frames.size(); ++i) {
         walls.push_back(m_Frames[i].wall);
         const PlayFrame& f = m_Frames[i];
-        if (f.wall > kSlowFrame && !f.loading && !f.loadingScreen) summary.slow.push_back(i);
+        if (f.wall > kSlowFrame && f.wall > 1.5 * f.interval && !f.loading && !f.loadingScreen)
+            summary.slow.push_back(i);
     }
     std::sort(walls.begin(), walls.end());
     const size_t n = walls.size();
@@ -428,6 +430,7 @@ void PlayTimingsTurn() {
     frame.wall = std::max(0.0, std::chrono::duration<double>(wall - s_LastWall).count() - tool.wall);
     frame.cpu = std::max(0.0, cpu - s_LastCpu - tool.cpu);
     frame.toolCpu = tool.cpu;
+    if (const int rate = GetTargetFrameRate(); rate > 0) frame.interval = 1.0 / rate;
     s_LastWall = wall;
     s_LastCpu = cpu;
     frame.screen = PlayScreenName();

@@ -29,6 +29,9 @@ struct PlayFrame {
     bool loadingScreen = false;
     bool network = false;   // a request to the server was in flight or queued
     bool download = false;  // a download was in flight
+    // The interval the frame was paced to (seconds; 0 unpaced): a frame at 30 frames a second takes 33.3 ms on
+    // time, so a frame is slow only when it is also late by the pacer's own rule (over one and a half of it).
+    double interval = 0;
     // Read on settled frames only (0 otherwise): the process's resident memory and the managed heap in use (in a
     // frame an opening settled in, the bytes of the objects a collection left live: `SettledFrameManaged`).
     double residentBytes = 0;
@@ -95,7 +98,7 @@ class PlayTimings {
     struct FrameSummary {
         size_t frames = 0;
         double median = 0, p99 = 0, worst = 0;  // wall seconds
-        std::vector<size_t> slow;               // frames over 33 ms outside level loads
+        std::vector<size_t> slow;               // frames over 33 ms and late, outside level loads
     };
     static constexpr double kSlowFrame = 0.033;
     // The openings' goals, main-thread CPU seconds from the step to settled (Table marks an opening over its goal).

@@ -176,6 +176,23 @@ TEST(PlayTimingsTest, FramesUnderABattlesLoadingScreenAreNoSlowFrames) {
     EXPECT_NE(csv.find("\n1,QuestBattle,,180.0,180.0,no,no,no,0.0,yes\n"), std::string::npos) << csv;
 }
 
+// A frame is slow when it is over 33 ms and late for the rate it was paced to: a movie's frame at 30 frames a second
+// takes 33.3 ms on time; one that missed a refresh at either rate is slow, and so is any long frame of an unpaced run.
+TEST(PlayTimingsTest, AFrameOnTimeForItsPacedRateIsNoSlowFrame) {
+    PlayTimings t;
+    const struct {
+        double wall, interval;
+    } frames[] = {{1 / 30.0, 1 / 30.0}, {0.049, 1 / 30.0}, {0.051, 1 / 30.0}, {1 / 30.0, 1 / 60.0},
+                  {0.030, 1 / 60.0},    {0.034, 0.0},      {0.020, 0.0}};
+    for (const auto& f : frames) {
+        PlayFrame frame = F("OpeningMovie", f.wall, 0.001, false);
+        frame.interval = f.interval;
+        t.Frame(frame);
+    }
+    t.End();
+    EXPECT_EQ(t.Summary().slow, (std::vector<size_t>{2, 3, 5}));
+}
+
 // A screen replaced, or a popup gone, before it settled is counted up to its last frame and said never settled.
 // The play's own sections are taken out of the frame they fall in: closed ones, nested ones counted once, and one
 // still open at the turn, whose rest goes to the next frame.
