@@ -14,12 +14,13 @@
 
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/ComponentListVersion.h"
-#include "Runtime/Player/Player.h"
 #include "framework/network/HTTPRequest.h"
 #include "framework/network/HTTPService.h"
 #include "framework/network/WWWWorker.h"
 #include "framework/network/WebClientWorker.h"
 #include "game/battle/hud/UIController.h"
+#include "platform/ios/Application.h"
+#include "platform/ios/Screen.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/HeapCensus.h"
@@ -430,7 +431,7 @@ void PlayTimingsTurn() {
     frame.wall = std::max(0.0, std::chrono::duration<double>(wall - s_LastWall).count() - tool.wall);
     frame.cpu = std::max(0.0, cpu - s_LastCpu - tool.cpu);
     frame.toolCpu = tool.cpu;
-    if (const int rate = GetTargetFrameRate(); rate > 0) frame.interval = 1.0 / rate;
+    frame.interval = ios::GetFrameClock().RefreshPeriod() * std::max(1, int(ios::DisplayLinkFrameInterval()));
     s_LastWall = wall;
     s_LastCpu = cpu;
     frame.screen = PlayScreenName();
