@@ -7,11 +7,13 @@
 #include "scripting-api/bindings/ScriptingBindings.h"
 
 namespace MorvaEngine {
-namespace {
+
 // The state's four words are four variables, not one record: as a record, its four stores were made one vector
 // built from the new words, and the next draw's reads of single words out of that wide store waited on it (a draw
 // took 1.8 times as long, 4.8 ns where it is 2.7; a damage draws twice in a row). Apart, each is one plain store.
-uint32_t s_randomX, s_randomY, s_randomZ, s_randomW;
+uint32_t g_RandomStateX, g_RandomStateY, g_RandomStateZ, g_RandomStateW;
+
+namespace {
 const bool s_randomSeeded = (SetRandomState(MakeRandomState(static_cast<uint32_t>(std::time(nullptr)))), true);
 
 constexpr float kTwoPi = 6.2831855f;
@@ -32,21 +34,21 @@ RandomState MakeRandomState(uint32_t seed) {
     s.w = s.z * 1812433253u + 1u;
     return s;
 }
-RandomState GetRandomState() { return RandomState{s_randomX, s_randomY, s_randomZ, s_randomW}; }
+RandomState GetRandomState() { return RandomState{g_RandomStateX, g_RandomStateY, g_RandomStateZ, g_RandomStateW}; }
 void SetRandomState(const RandomState& state) {
-    s_randomX = state.x;
-    s_randomY = state.y;
-    s_randomZ = state.z;
-    s_randomW = state.w;
+    g_RandomStateX = state.x;
+    g_RandomStateY = state.y;
+    g_RandomStateZ = state.z;
+    g_RandomStateW = state.w;
 }
 
 uint32_t RandomNextUInt() {
-    const uint32_t t = s_randomX ^ (s_randomX << 11);
-    s_randomX = s_randomY;
-    s_randomY = s_randomZ;
-    s_randomZ = s_randomW;
-    s_randomW = (s_randomW ^ (s_randomW >> 19)) ^ (t ^ (t >> 8));
-    return s_randomW;
+    const uint32_t t = g_RandomStateX ^ (g_RandomStateX << 11);
+    g_RandomStateX = g_RandomStateY;
+    g_RandomStateY = g_RandomStateZ;
+    g_RandomStateZ = g_RandomStateW;
+    g_RandomStateW = (g_RandomStateW ^ (g_RandomStateW >> 19)) ^ (t ^ (t >> 8));
+    return g_RandomStateW;
 }
 
 float RandomValue() { return static_cast<float>(RandomNextUInt() & 0x7FFFFFu) * 1.1920930e-07f; }
@@ -57,9 +59,9 @@ float RandomRange(float min, float max) {
 }
 
 float RandomValueThenRange(float min, float max, float* range) {
-    const float value = RandomValue();
-    *range = RandomRange(min, max);
-    return value;
+    const ValueThenRange draws = RandomValueThenRangeInline(min, max);
+    *range = draws.range;
+    return draws.value;
 }
 
 int32_t RandomRangeInt(int32_t min, int32_t max) {

@@ -92,21 +92,22 @@ constinit std::atomic<float (*)(float, float)> s_rangeDraw{&FirstRangeDraw};
     return draw(min, max);
 }
 
-// The enemy formula's two draws, value then range, in one call: the engine generator's, which keeps its state in
-// registers between them, or the test draw's two calls in that order while a test sets one.
-[[gnu::noinline, gnu::cold]] float TestValueThenRange(float min, float max, float* range) {
+// The enemy formula's two draws, value then range: the engine generator's two steps inline (RandomValueThenRange's,
+// with its state in registers between them), or the test draw's two calls in that order while a test sets one.
+[[gnu::noinline, gnu::cold]] MorvaEngine::ValueThenRange TestValueThenRange(float min, float max) {
     const float value = TestDraw()(0.0f, 1.0f);
-    *range = TestDraw()(min, max);
-    return value;
+    return {value, TestDraw()(min, max)};
 }
-constinit std::atomic<float (*)(float, float, float*)> s_valueThenRangeDraw{&MorvaEngine::RandomValueThenRange};
+constinit std::atomic<bool> s_testDraws{false};
 
 [[gnu::always_inline]] inline float DrawValue() { return s_valueDraw.load(std::memory_order_relaxed)(); }
 [[gnu::always_inline]] inline float DrawRange(float min, float max) {
     return s_rangeDraw.load(std::memory_order_relaxed)(min, max);
 }
-[[gnu::always_inline]] inline float DrawValueThenRange(float min, float max, float* range) {
-    return s_valueThenRangeDraw.load(std::memory_order_relaxed)(min, max, range);
+[[gnu::always_inline]] inline MorvaEngine::ValueThenRange DrawValueThenRange(float min, float max) {
+    if (s_testDraws.load(std::memory_order_relaxed)) [[unlikely]]
+        return TestValueThenRange(min, max);
+    return MorvaEngine::RandomValueThenRangeInline(min, max);
 }
 
 // The status on the attacking character; an attack without one is a null reference.
@@ -237,23 +238,23 @@ template <bool kRoundInstruction>
     // The receiver's buff and the attacker's soul-tree sum are objects of their own, a cache miss each where a
     // battle's objects lie spread: they are fetched here, beside the draws. The objects' links are read once, and
     // each is tested where the formula first reads through it (the attacker's buff before the critical draw, the
-    // receiver's between the draws, the soul tree after both), so a missing one raises where it did. The figures
-    // are read and the arithmetic done after the draws' call: no float is kept across it (every float register is
-    // the callee's to overwrite).
+    // receiver's between the draws, the soul tree after both), so a missing one raises where it did. The draws are
+    // the generator's steps inline (a test's draw is the one call), so the links stay in registers.
     UI::CharacterBuffer* const attackerBuff = attacker->Buff.Get();
     UI::CharacterBuffer* const receiverBuff = receiver->Buff.Get();
     SoulTreeEnhancement* const enhance = attacker->StEnhance.Get();
     __builtin_prefetch(receiverBuff);
     if (enhance != nullptr) __builtin_prefetch(enhance->sum.Get());
     if (attackerBuff == nullptr) managed::ThrowNullReference();
-    // Both draws in one call; without the receiver's buff, only the critical draw is made before the error, as
-    // when the formula drew between its two reads.
+    // Both draws together; without the receiver's buff, only the critical draw is made before the error, as when
+    // the formula drew between its two reads.
     if (receiverBuff == nullptr) [[unlikely]] {
         DrawValue();
         managed::ThrowNullReference();
     }
-    float random;
-    const bool critical = IsCriticalDraw(DrawValueThenRange(0.95f, 1.05f, &random), attack, attackerBuff, combo);
+    const MorvaEngine::ValueThenRange draws = DrawValueThenRange(0.95f, 1.05f);
+    const float random = draws.range;
+    const bool critical = IsCriticalDraw(draws.value, attack, attackerBuff, combo);
     const float element = ElementRate(critical, attackerElement, defenderElement);
     const float a = std::ceil(attackerBuff->atk * float(attacker->Attack));
     float d = std::ceil(receiverBuff->def * float(receiver->Defence));
@@ -424,8 +425,7 @@ void GameCalculation::SetRandomForTests(std::function<float(float, float)> f) {
     const bool scripted = static_cast<bool>(TestDraw());
     s_valueDraw.store(scripted ? &TestValue : &FirstValueDraw, std::memory_order_relaxed);
     s_rangeDraw.store(scripted ? &TestRange : &FirstRangeDraw, std::memory_order_relaxed);
-    s_valueThenRangeDraw.store(scripted ? &TestValueThenRange : &MorvaEngine::RandomValueThenRange,
-                               std::memory_order_relaxed);
+    s_testDraws.store(scripted, std::memory_order_relaxed);
 }
 
 MORVA_BIND(DamageInfoDetail) {
