@@ -1,6 +1,9 @@
 #include "game/battle/common/CollisionShapes.h"
 
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "game/battle/common/Character.h"
 #include "game/masterdata/records/AttackCollision.h"
@@ -51,6 +54,91 @@ using MorvaEngine::WorldPositionOf;
     return InBeltRectOf(position, rotation, targetPos, width, length);
 }
 
+#if defined(__SSE2__)
+// The circle's and the belt's arithmetic four lanes at a time: each lane takes exactly the steps the scalar forms
+// take for its component (RotateByQuaternion's products and sums in their order, then the offsets and squares), so
+// every component has the scalar form's bits and every answer is the same; a quarter of the instructions, where the
+// scalar products were most of a test. Lane 3 carries nothing any answer reads.
+struct RotationColumns {
+    __m128 a, b, c;  // a vector v turns to (a * v.x + b * v.y) + c * v.z, lane by lane
+};
+
+[[gnu::always_inline]] inline RotationColumns ColumnsOf(__m128 q) {
+    const __m128 q2 = _mm_mul_ps(q, _mm_set1_ps(2.0f));  // x2, y2, z2
+    const __m128 squares = _mm_mul_ps(q, q2);            // xx, yy, zz
+    const __m128 diagonal =                              // 1 - (yy + zz), 1 - (xx + zz), 1 - (xx + yy)
+        _mm_sub_ps(_mm_set1_ps(1.0f), _mm_add_ps(_mm_shuffle_ps(squares, squares, _MM_SHUFFLE(3, 0, 0, 1)),
+                                                 _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(3, 1, 2, 2))));
+    const __m128 cross = _mm_mul_ps(_mm_shuffle_ps(q, q, _MM_SHUFFLE(3, 1, 0, 0)),  // xy, xz, yz
+                                    _mm_shuffle_ps(q2, q2, _MM_SHUFFLE(3, 2, 2, 1)));
+    const __m128 turn = _mm_mul_ps(_mm_shuffle_ps(q, q, _MM_SHUFFLE(3, 3, 3, 3)),  // wz, wy, wx
+                                   _mm_shuffle_ps(q2, q2, _MM_SHUFFLE(3, 0, 1, 2)));
+    const __m128 plus = _mm_add_ps(cross, turn);   // xy + wz, xz + wy, yz + wx
+    const __m128 minus = _mm_sub_ps(cross, turn);  // xy - wz, xz - wy, yz - wx
+    const __m128 a = _mm_shuffle_ps(_mm_shuffle_ps(diagonal, plus, _MM_SHUFFLE(0, 0, 0, 0)), minus,
+                                    _MM_SHUFFLE(1, 1, 2, 0));  // 1 - (yy + zz), xy + wz, xz - wy
+    const __m128 b = _mm_shuffle_ps(_mm_shuffle_ps(minus, diagonal, _MM_SHUFFLE(1, 1, 0, 0)), plus,
+                                    _MM_SHUFFLE(2, 2, 2, 0));  // xy - wz, 1 - (xx + zz), yz + wx
+    const __m128 c = _mm_shuffle_ps(_mm_shuffle_ps(plus, minus, _MM_SHUFFLE(2, 2, 1, 1)), diagonal,
+                                    _MM_SHUFFLE(2, 2, 2, 0));  // xz + wy, yz - wx, 1 - (xx + yy)
+    return {a, b, c};
+}
+
+// A position as the internal call wrote it (two stores of 8 and 4 bytes), loaded as the two parts so each load is
+// answered by its store.
+[[gnu::always_inline]] inline __m128 LoadVector(const Vector3& v) {
+    return _mm_movelh_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v.x)), _mm_load_ss(&v.z));
+}
+
+// (x + y) + z of the first three lanes, as get_sqrMagnitude sums them.
+[[gnu::always_inline]] inline float SumOfThree(__m128 v) {
+    const __m128 xy = _mm_add_ss(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
+    return _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(v, v)));
+}
+
+// CheckHitShapeCircle(position + RotateByQuaternion(rotation, (0, 0, 1)) * distance, target, radius): the turned
+// (0, 0, 1) keeps its zero products (a * 0 + b * 0) + c, as the scalar form must for signed zeros and NaN.
+[[gnu::always_inline]] inline bool CircleHit(const Vector3& position, const MorvaEngine::Quaternion& rotation,
+                                             const Vector3& target, float distance, float radius) {
+    const RotationColumns m = ColumnsOf(_mm_loadu_ps(&rotation.x));
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 forward = _mm_add_ps(_mm_add_ps(_mm_mul_ps(m.a, zero), _mm_mul_ps(m.b, zero)), m.c);
+    const __m128 centre = _mm_add_ps(LoadVector(position), _mm_mul_ps(forward, _mm_set1_ps(distance)));
+    const __m128 d = _mm_sub_ps(centre, LoadVector(target));
+    return SumOfThree(_mm_mul_ps(d, d)) < radius * radius;
+}
+
+// InBeltRect's offset: RotateByQuaternion(InverseOfUnitRotation(rotation), target - position).
+[[gnu::always_inline]] inline __m128 BeltOffset(const Vector3& position, const MorvaEngine::Quaternion& rotation,
+                                                const Vector3& target) {
+    const __m128 conjugate = _mm_xor_ps(_mm_loadu_ps(&rotation.x), _mm_set_ps(0.0f, -0.0f, -0.0f, -0.0f));
+    const RotationColumns m = ColumnsOf(conjugate);
+    const __m128 d = _mm_sub_ps(LoadVector(target), LoadVector(position));
+    const __m128 x = _mm_shuffle_ps(d, d, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 y = _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 z = _mm_shuffle_ps(d, d, _MM_SHUFFLE(2, 2, 2, 2));
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(m.a, x), _mm_mul_ps(m.b, y)), _mm_mul_ps(m.c, z));
+}
+
+[[gnu::always_inline]] inline bool BeltHit(const Vector3& position, const MorvaEngine::Quaternion& rotation,
+                                           const Vector3& target, float width, float length) {
+    const __m128 d = BeltOffset(position, rotation, target);
+    const float x = _mm_cvtss_f32(d);
+    const float z = _mm_cvtss_f32(_mm_movehl_ps(d, d));
+    return (0 < z) & (z < length) & (std::fabs(x) < width * 0.5f);
+}
+#else
+[[gnu::always_inline]] inline bool CircleHit(const Vector3& position, const MorvaEngine::Quaternion& rotation,
+                                             const Vector3& target, float distance, float radius) {
+    const Vector3 forward = MorvaEngine::RotateByQuaternion(rotation, Vector3{0.0f, 0.0f, 1.0f});
+    return CollisionUtility::CheckHitShapeCircle(position + forward * distance, target, radius);
+}
+[[gnu::always_inline]] inline bool BeltHit(const Vector3& position, const MorvaEngine::Quaternion& rotation,
+                                           const Vector3& target, float width, float length) {
+    return InBeltRectOf(position, rotation, target, width, length);
+}
+#endif
+
 float AngleToPoint(Transform* my, Vector3 targetPos) {
     const Vector3 local = my->InverseTransformPoint(targetPos);
     return std::atan2(local.x, local.z) * kRadToDeg;
@@ -83,7 +171,7 @@ void CollisionShapeBelt::Setup(FightingAttackCollision* fightingCollision) {
 bool CollisionShapeBelt::CheckHit(Transform* my, Transform* target) {
     MorvaEngine::RootPoses poses;
     MorvaEngine::TransformReadPoses(my, target, &poses, true);
-    return InBeltRectOf(poses.firstPosition, poses.firstRotation, poses.secondPosition, width, length);
+    return BeltHit(poses.firstPosition, poses.firstRotation, poses.secondPosition, width, length);
 }
 
 void CollisionShapeCircle::Setup(FightingAttackCollision* fightingCollision) {
@@ -96,9 +184,7 @@ void CollisionShapeCircle::Setup(FightingAttackCollision* fightingCollision) {
 bool CollisionShapeCircle::CheckHit(Transform* my, Transform* target) {
     MorvaEngine::RootPoses poses;
     MorvaEngine::TransformReadPoses(my, target, &poses, false);
-    const Vector3 forward = MorvaEngine::RotateByQuaternion(poses.firstRotation, Vector3{0.0f, 0.0f, 1.0f});
-    return CollisionUtility::CheckHitShapeCircle(poses.firstPosition + forward * distance, poses.secondPosition,
-                                                 radius);
+    return CircleHit(poses.firstPosition, poses.firstRotation, poses.secondPosition, distance, radius);
 }
 
 void CollisionShapeTail::Setup(FightingAttackCollision* fightingCollision) {

@@ -4,11 +4,14 @@
 
 #include <cmath>
 
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
 #include "game/battle/common/CollisionShapes.h"
 #include "game/masterdata/records/AttackCollision.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
 #include "scripting-api/math/Bounds.h"
+#include "scripting-api/math/QuaternionRotation.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "testsupport/GameWorld.h"
@@ -157,6 +160,60 @@ TEST_F(CollisionShapeTest, ShapesAnswerAsTheMembersReadsForRootsAndChildren) {
         System::Exception* ex = managed::CatchManaged([&] { shape->CheckHit(attacker_, target_); });
         EXPECT_NE(dynamic_cast<System::NullReferenceException*>(ex), nullptr) << shape->get_ShapeType();
     }
+}
+
+// The circle's and the belt's arithmetic (four lanes at a time where the processor has them) answers as the scalar
+// general forms do: the turned (0, 0, 1) and the turned offset by RotateByQuaternion, the circle's squared distance
+// and the belt's edges, over 20,000 poses and targets around them, rotations unnormalised and with signed zeros,
+// NaN, infinities and huge and tiny parts, and positions with them too.
+TEST_F(CollisionShapeTest, TheCircleAndTheBeltAnswerAsTheScalarFormsForAnyPose) {
+    auto* belt = static_cast<CollisionShapeBelt*>(
+        managed::New<CollisionShapeBeltFactory>()->Create(Record(ShapeType::Belt, 0, 0, 2, 5, 0)));
+    auto* circle = static_cast<CollisionShapeCircle*>(
+        managed::New<CollisionShapeCircleFactory>()->Create(Record(ShapeType::Circle, 1.5f, 0, 0, 0, 2)));
+    auto* attacker = static_cast<Morva::Transform*>(GetCachedPtrFromScriptingWrapper(attacker_));
+    auto* target = static_cast<Morva::Transform*>(GetCachedPtrFromScriptingWrapper(target_));
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) * (1.0f / 16777216.0f);
+    };
+    const float specials[] = {0.0f, -0.0f, std::nanf(""), INFINITY, -INFINITY, 1e20f, -1e-30f, 1.0f, -1.0f};
+    auto part = [&](float scale) {
+        const float r = next();
+        if (r < 0.06f) return specials[uint32_t(next() * 9) % 9];
+        return (next() * 2 - 1) * scale;
+    };
+    volatile float ahead = 1.0f;  // the general product, not one folded for (0, 0, 1)
+    int circleHits = 0, beltHits = 0;
+    constexpr int kCases = 20000;
+    for (int i = 0; i < kCases; ++i) {
+        const Quaternionf rotation(part(1.2f), part(1.2f), part(1.2f), part(1.2f));
+        const Vector3f position(part(50), part(5), part(50));
+        const Vector3f offset(part(3), part(1), part(3));
+        attacker->SetLocalValuesInternal(rotation, position, Vector3f(1, 1, 1));
+        target->SetLocalValuesInternal(Quaternionf(0, 0, 0, 1), position + offset, Vector3f(1, 1, 1));
+        circle->distance = next() * 4;
+        circle->radius = 0.1f + next() * 3;
+        belt->width = 0.2f + next() * 4;
+        belt->length = 0.5f + next() * 6;
+
+        const Vector3 at = target_->get_position();
+        const Vector3 forward =
+            MorvaEngine::RotateByQuaternion(attacker_->get_rotation(), Vector3{0.0f * ahead, 0.0f * ahead, ahead});
+        const bool circleByScalar = CollisionUtility::CheckHitShapeCircle(
+            attacker_->get_position() + forward * circle->distance, at, circle->radius);
+        const bool beltByScalar = CollisionUtility::CheckBeltHitRect(attacker_, at, belt->width, belt->length);
+        const bool circleHit = circle->CheckHit(attacker_, target_);
+        const bool beltHit = belt->CheckHit(attacker_, target_);
+        ASSERT_EQ(circleHit, circleByScalar) << "case " << i;
+        ASSERT_EQ(beltHit, beltByScalar) << "case " << i;
+        circleHits += circleHit;
+        beltHits += beltHit;
+    }
+    // Both answers come up often, so a wrong lane would show.
+    EXPECT_GT(circleHits, kCases / 25);
+    EXPECT_GT(beltHits, kCases / 25);
 }
 
 TEST_F(CollisionShapeTest, AScaledAttackerKeepsItsBearingAndItsBelt) {
