@@ -98,15 +98,14 @@ constinit std::atomic<float (*)(float, float)> s_rangeDraw{&FirstRangeDraw};
     const float value = TestDraw()(0.0f, 1.0f);
     return {value, TestDraw()(min, max)};
 }
-constinit std::atomic<bool> s_testDraws{false};
 
 [[gnu::always_inline]] inline float DrawValue() { return s_valueDraw.load(std::memory_order_relaxed)(); }
 [[gnu::always_inline]] inline float DrawRange(float min, float max) {
     return s_rangeDraw.load(std::memory_order_relaxed)(min, max);
 }
+template <bool kTestDraws>
 [[gnu::always_inline]] inline MorvaEngine::ValueThenRange DrawValueThenRange(float min, float max) {
-    if (s_testDraws.load(std::memory_order_relaxed)) [[unlikely]]
-        return TestValueThenRange(min, max);
+    if constexpr (kTestDraws) return TestValueThenRange(min, max);
     return MorvaEngine::RandomValueThenRangeInline(min, max);
 }
 
@@ -221,25 +220,26 @@ float GameCalculation::GetCritical(const Battle::Attack& attack, Status* attacke
 }
 
 namespace {
-// The enemy formula's outcome, before it is written into a detail.
-struct EnemyOutcome {
-    int32_t damage;
+// What the enemy formula has read and drawn before its element rate: the links it reads through, the random
+// factor and the critical draw's answer.
+struct EnemyDraws {
+    UI::CharacterBuffer* attackerBuff;
+    UI::CharacterBuffer* receiverBuff;
+    SoulTreeEnhancement* enhance;
+    float random;
     bool critical;
-    float element;
 };
 
-template <bool kRoundInstruction>
-[[gnu::always_inline]] inline EnemyOutcome EnemyFormula(const Battle::Attack& attack, UI::CharacterStatus* attacker,
-                                                        UI::CharacterStatus* receiver, int32_t combo,
-                                                        Vantor::Common::CharacterElementType attackerElement,
-                                                        Vantor::Common::CharacterElementType defenderElement,
-                                                        bool isOnGuard, bool isTeamBattle) {
+template <bool kTestDraws>
+[[gnu::always_inline]] inline EnemyDraws DrawForEnemy(const Battle::Attack& attack, UI::CharacterStatus* attacker,
+                                                      UI::CharacterStatus* receiver, int32_t combo) {
     if (attacker == nullptr || receiver == nullptr) managed::ThrowNullReference();
     // The receiver's buff and the attacker's soul-tree sum are objects of their own, a cache miss each where a
     // battle's objects lie spread: they are fetched here, beside the draws. The objects' links are read once, and
     // each is tested where the formula first reads through it (the attacker's buff before the critical draw, the
     // receiver's between the draws, the soul tree after both), so a missing one raises where it did. The draws are
-    // the generator's steps inline (a test's draw is the one call), so the links stay in registers.
+    // the generator's steps inline (a test's draws are the one call, in a form of their own), so the links stay in
+    // registers.
     UI::CharacterBuffer* const attackerBuff = attacker->Buff.Get();
     UI::CharacterBuffer* const receiverBuff = receiver->Buff.Get();
     SoulTreeEnhancement* const enhance = attacker->StEnhance.Get();
@@ -252,22 +252,68 @@ template <bool kRoundInstruction>
         DrawValue();
         managed::ThrowNullReference();
     }
-    const MorvaEngine::ValueThenRange draws = DrawValueThenRange(0.95f, 1.05f);
-    const float random = draws.range;
-    const bool critical = IsCriticalDraw(draws.value, attack, attackerBuff, combo);
-    const float element = ElementRate(critical, attackerElement, defenderElement);
-    const float a = std::ceil(attackerBuff->atk * float(attacker->Attack));
-    float d = std::ceil(receiverBuff->def * float(receiver->Defence));
+    const MorvaEngine::ValueThenRange draws = DrawValueThenRange<kTestDraws>(0.95f, 1.05f);
+    return {attackerBuff, receiverBuff, enhance, draws.range, IsCriticalDraw(draws.value, attack, attackerBuff, combo)};
+}
+
+// The rest of the enemy formula, from the element rate, written into `into` (every field as a new detail would
+// have it).
+template <bool kRoundInstruction>
+[[gnu::always_inline]] inline DamageInfoDetail* WriteEnemyOutcome(
+    DamageInfoDetail* into, const Battle::Attack& attack, UI::CharacterStatus* attacker, UI::CharacterStatus* receiver,
+    const EnemyDraws& draws, float element, Vantor::Common::CharacterElementType attackerElement,
+    Vantor::Common::CharacterElementType defenderElement, bool isOnGuard, bool isTeamBattle) {
+    const float a = std::ceil(draws.attackerBuff->atk * float(attacker->Attack));
+    float d = std::ceil(draws.receiverBuff->def * float(receiver->Defence));
     if (isTeamBattle && d >= 1.0f) d = float(int32_t(d) / 3);
     const float s = float(attacker->Sp);
     float typePower = 1.0f, spRate = 0.0f;
     PlayerButtonTuning(attack.AttackButtonType, typePower, spRate);
-    const float base = typePower * (random * (element * (attack.Magnification * ((a - d) + s * spRate))));
-    if (enhance == nullptr) managed::ThrowNullReference();
-    float v = enhance->LastAtkDmgCalc(attack.AttackButtonType, base);
+    const float base = typePower * (draws.random * (element * (attack.Magnification * ((a - d) + s * spRate))));
+    if (draws.enhance == nullptr) managed::ThrowNullReference();
+    float v = draws.enhance->LastAtkDmgCalc(attack.AttackButtonType, base);
     if (isOnGuard) v = v * 0.1f;
     v = v * attacker->AtkAdjustRate * receiver->DefAdjustRate;
-    return {AtLeastOne<kRoundInstruction>(v), critical, element};
+    into->LastDamage = AtLeastOne<kRoundInstruction>(v);
+    into->IsCritical = draws.critical;
+    into->IsGuard = isOnGuard;
+    into->ElemAttacker = attackerElement;
+    into->ElemReceiver = defenderElement;
+    into->ElemRate = element;
+    into->IsHealing = false;
+    into->IsBadStDamage = false;
+    into->BadStType = {};
+    into->IsTeamBattle = false;
+    into->IsPlayerSideAttacker = true;
+    return into;
+}
+
+// A strong or weak element pair's rate is the element table's (a call), out of the formula's forms: inside them,
+// a call most damages skip still had the values it outlives stored on the stack and read back on every damage.
+template <bool kRoundInstruction>
+[[gnu::always_inline]] inline DamageInfoDetail* WriteStrongOrWeakOutcome(
+    DamageInfoDetail* into, const Battle::Attack& attack, UI::CharacterStatus* attacker, UI::CharacterStatus* receiver,
+    EnemyDraws draws, Vantor::Common::CharacterElementType attackerElement,
+    Vantor::Common::CharacterElementType defenderElement, bool isOnGuard, bool isTeamBattle) {
+    const float element = ElementRate(draws.critical, attackerElement, defenderElement);
+    return WriteEnemyOutcome<kRoundInstruction>(into, attack, attacker, receiver, draws, element, attackerElement,
+                                                defenderElement, isOnGuard, isTeamBattle);
+}
+[[gnu::noinline, gnu::target("avx")]] DamageInfoDetail* StrongOrWeakOutcomeWithAvx(
+    DamageInfoDetail* into, const Battle::Attack& attack, UI::CharacterStatus* attacker, UI::CharacterStatus* receiver,
+    EnemyDraws draws, Vantor::Common::CharacterElementType attackerElement,
+    Vantor::Common::CharacterElementType defenderElement, bool isOnGuard, bool isTeamBattle) {
+    return WriteStrongOrWeakOutcome<true>(into, attack, attacker, receiver, draws, attackerElement, defenderElement,
+                                          isOnGuard, isTeamBattle);
+}
+[[gnu::noinline]] DamageInfoDetail* StrongOrWeakOutcomeBaseline(DamageInfoDetail* into, const Battle::Attack& attack,
+                                                                UI::CharacterStatus* attacker,
+                                                                UI::CharacterStatus* receiver, EnemyDraws draws,
+                                                                Vantor::Common::CharacterElementType attackerElement,
+                                                                Vantor::Common::CharacterElementType defenderElement,
+                                                                bool isOnGuard, bool isTeamBattle) {
+    return WriteStrongOrWeakOutcome<false>(into, attack, attacker, receiver, draws, attackerElement, defenderElement,
+                                           isOnGuard, isTeamBattle);
 }
 }  // namespace
 
@@ -281,27 +327,26 @@ DamageInfoDetail* GameCalculation::GetCalculationEnemy(const Battle::Attack& att
 namespace {
 using Element = Vantor::Common::CharacterElementType;
 
-template <bool kRoundInstruction>
+template <bool kRoundInstruction, bool kTestDraws>
 [[gnu::always_inline]] inline DamageInfoDetail* WriteEnemyDetail(DamageInfoDetail* into, const Battle::Attack& attack,
                                                                  UI::CharacterStatus* attacker,
                                                                  UI::CharacterStatus* receiver, int32_t combo,
                                                                  Element attackerElement, Element defenderElement,
                                                                  bool isOnGuard, bool isTeamBattle) {
     if (into == nullptr) managed::ThrowNullReference();
-    const EnemyOutcome outcome = EnemyFormula<kRoundInstruction>(attack, attacker, receiver, combo, attackerElement,
-                                                                 defenderElement, isOnGuard, isTeamBattle);
-    into->LastDamage = outcome.damage;
-    into->IsCritical = outcome.critical;
-    into->IsGuard = isOnGuard;
-    into->ElemAttacker = attackerElement;
-    into->ElemReceiver = defenderElement;
-    into->ElemRate = outcome.element;
-    into->IsHealing = false;
-    into->IsBadStDamage = false;
-    into->BadStType = {};
-    into->IsTeamBattle = false;
-    into->IsPlayerSideAttacker = true;
-    return into;
+    const EnemyDraws draws = DrawForEnemy<kTestDraws>(attack, attacker, receiver, combo);
+    // A pair neither strong nor weak (most hits) is the critical's base or 1, chosen without a branch on the
+    // critical draw (a branch the predictor cannot learn).
+    if (IsStrongOrWeak(attackerElement, defenderElement)) [[unlikely]] {
+        if constexpr (kRoundInstruction) {
+            return StrongOrWeakOutcomeWithAvx(into, attack, attacker, receiver, draws, attackerElement, defenderElement,
+                                              isOnGuard, isTeamBattle);
+        }
+        return StrongOrWeakOutcomeBaseline(into, attack, attacker, receiver, draws, attackerElement, defenderElement,
+                                           isOnGuard, isTeamBattle);
+    }
+    return WriteEnemyOutcome<kRoundInstruction>(into, attack, attacker, receiver, draws, draws.critical ? 1.2f : 1.0f,
+                                                attackerElement, defenderElement, isOnGuard, isTeamBattle);
 }
 
 // The enemy formula is built twice and the processor's form taken at the first damage. With AVX, each rounding up
@@ -310,28 +355,36 @@ template <bool kRoundInstruction>
 // copies the two-operand ones make; a processor without AVX takes the baseline's form, as every processor did. Both
 // round the same products up by IEEE rules and come to the same whole number, so every damage, draw and error is
 // the same.
+// Each form has a twin drawing through the test draw, taken while a test sets one, so the forms the engine's
+// generator draws for test nothing on the way.
 using EnemyDetailForm = DamageInfoDetail* (*)(DamageInfoDetail*, const Battle::Attack&, UI::CharacterStatus*,
                                               UI::CharacterStatus*, int32_t, Element, Element, bool, bool);
+template <bool kTestDraws>
 [[gnu::target("avx")]] DamageInfoDetail* EnemyDetailWithAvx(DamageInfoDetail* into, const Battle::Attack& attack,
                                                             UI::CharacterStatus* attacker,
                                                             UI::CharacterStatus* receiver, int32_t combo,
                                                             Element attackerElement, Element defenderElement,
                                                             bool isOnGuard, bool isTeamBattle) {
-    return WriteEnemyDetail<true>(into, attack, attacker, receiver, combo, attackerElement, defenderElement, isOnGuard,
-                                  isTeamBattle);
+    return WriteEnemyDetail<true, kTestDraws>(into, attack, attacker, receiver, combo, attackerElement, defenderElement,
+                                              isOnGuard, isTeamBattle);
 }
+template <bool kTestDraws>
 DamageInfoDetail* EnemyDetailBaseline(DamageInfoDetail* into, const Battle::Attack& attack,
                                       UI::CharacterStatus* attacker, UI::CharacterStatus* receiver, int32_t combo,
                                       Element attackerElement, Element defenderElement, bool isOnGuard,
                                       bool isTeamBattle) {
-    return WriteEnemyDetail<false>(into, attack, attacker, receiver, combo, attackerElement, defenderElement, isOnGuard,
-                                   isTeamBattle);
+    return WriteEnemyDetail<false, kTestDraws>(into, attack, attacker, receiver, combo, attackerElement,
+                                               defenderElement, isOnGuard, isTeamBattle);
 }
-EnemyDetailForm ProcessorsEnemyDetailForm() {
+bool s_baselineFormForTests = false;
+bool s_testDraws = false;
+EnemyDetailForm CurrentEnemyDetailForm() {
+    bool avx = false;
 #if defined(__x86_64__) || defined(__i386__)
-    if (__builtin_cpu_supports("avx")) return &EnemyDetailWithAvx;
+    avx = !s_baselineFormForTests && __builtin_cpu_supports("avx");
 #endif
-    return &EnemyDetailBaseline;
+    if (avx) return s_testDraws ? &EnemyDetailWithAvx<true> : &EnemyDetailWithAvx<false>;
+    return s_testDraws ? &EnemyDetailBaseline<true> : &EnemyDetailBaseline<false>;
 }
 DamageInfoDetail* FirstEnemyDetail(DamageInfoDetail* into, const Battle::Attack& attack, UI::CharacterStatus* attacker,
                                    UI::CharacterStatus* receiver, int32_t combo, Element attackerElement,
@@ -342,7 +395,7 @@ constinit std::atomic<EnemyDetailForm> s_enemyDetail{&FirstEnemyDetail};
                                                                 UI::CharacterStatus* receiver, int32_t combo,
                                                                 Element attackerElement, Element defenderElement,
                                                                 bool isOnGuard, bool isTeamBattle) {
-    const EnemyDetailForm form = ProcessorsEnemyDetailForm();
+    const EnemyDetailForm form = CurrentEnemyDetailForm();
     s_enemyDetail.store(form, std::memory_order_relaxed);
     return form(into, attack, attacker, receiver, combo, attackerElement, defenderElement, isOnGuard, isTeamBattle);
 }
@@ -417,7 +470,8 @@ int32_t GameCalculation::GetDotResult(int32_t hpMax, StateEffectType type, bool 
 }
 
 void GameCalculation::UseBaselineEnemyFormulaForTests(bool baseline) {
-    s_enemyDetail.store(baseline ? &EnemyDetailBaseline : ProcessorsEnemyDetailForm(), std::memory_order_relaxed);
+    s_baselineFormForTests = baseline;
+    s_enemyDetail.store(CurrentEnemyDetailForm(), std::memory_order_relaxed);
 }
 
 void GameCalculation::SetRandomForTests(std::function<float(float, float)> f) {
@@ -425,7 +479,8 @@ void GameCalculation::SetRandomForTests(std::function<float(float, float)> f) {
     const bool scripted = static_cast<bool>(TestDraw());
     s_valueDraw.store(scripted ? &TestValue : &FirstValueDraw, std::memory_order_relaxed);
     s_rangeDraw.store(scripted ? &TestRange : &FirstRangeDraw, std::memory_order_relaxed);
-    s_testDraws.store(scripted, std::memory_order_relaxed);
+    s_testDraws = scripted;
+    s_enemyDetail.store(CurrentEnemyDetailForm(), std::memory_order_relaxed);
 }
 
 MORVA_BIND(DamageInfoDetail) {
