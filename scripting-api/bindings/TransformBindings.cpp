@@ -214,21 +214,45 @@ namespace {
 }
 }  // namespace
 
+namespace {
+// BoundRoot of both, each tested as it is read, or false when either is not one: the two tests of one answer after
+// both reads, and the wrappers' offset read twice, were about a tenth of a read of two roots.
+struct BoundRoots {
+    const Morva::Transform* first;
+    const Morva::Transform* second;
+};
+[[gnu::always_inline]] inline bool ReadBoundRoots(MorvaEngine::Transform* first, MorvaEngine::Transform* second,
+                                                  BoundRoots* roots) {
+    if (first == nullptr || second == nullptr) return false;
+    const ptrdiff_t offset = g_ScriptingReferenceDataOffset;
+    const auto& a = *reinterpret_cast<const ScriptingReferenceData*>(reinterpret_cast<const char*>(first) + offset);
+    if (a.instanceID == 0 || a.cachedPtr == nullptr) return false;
+    roots->first = static_cast<const Morva::Transform*>(a.cachedPtr);
+    if (!roots->first->HasResolvedNoParent()) return false;
+    const auto& b = *reinterpret_cast<const ScriptingReferenceData*>(reinterpret_cast<const char*>(second) + offset);
+    if (b.instanceID == 0 || b.cachedPtr == nullptr) return false;
+    roots->second = static_cast<const Morva::Transform*>(b.cachedPtr);
+    return roots->second->HasResolvedNoParent();
+}
+}  // namespace
+
 void TransformReadPositions(MorvaEngine::Transform* first, MorvaEngine::Transform* second, RootPoses* out) {
-    const Morva::Transform* a = BoundRoot(first);
-    const Morva::Transform* b = BoundRoot(second);
-    if (a == nullptr || b == nullptr) [[unlikely]]
+    BoundRoots roots;
+    if (!ReadBoundRoots(first, second, &roots)) [[unlikely]]
         return PositionsThroughReads(first, second, out);
+    const Morva::Transform* a = roots.first;
+    const Morva::Transform* b = roots.second;
     TransformOut(a->GetLocalPosition(), &out->firstPosition);
     TransformOut(b->GetLocalPosition(), &out->secondPosition);
 }
 
 void TransformReadPoses(MorvaEngine::Transform* first, MorvaEngine::Transform* second, RootPoses* out,
                         bool secondFirst) {
-    const Morva::Transform* a = BoundRoot(first);
-    const Morva::Transform* b = BoundRoot(second);
-    if (a == nullptr || b == nullptr) [[unlikely]]
+    BoundRoots roots;
+    if (!ReadBoundRoots(first, second, &roots)) [[unlikely]]
         return PosesThroughReads(first, second, out, secondFirst);
+    const Morva::Transform* a = roots.first;
+    const Morva::Transform* b = roots.second;
     TransformOut(a->GetLocalPosition(), &out->firstPosition);
     std::memcpy(&out->firstRotation, &a->GetLocalRotation(), sizeof out->firstRotation);  // one 16-byte copy
     TransformOut(b->GetLocalPosition(), &out->secondPosition);
