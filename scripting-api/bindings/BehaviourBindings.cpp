@@ -145,6 +145,8 @@ bool BehaviourIsActiveAndEnabled(MorvaEngine::Behaviour* behaviour) {
     return Behaviour_get_isActiveAndEnabled(behaviour) != 0;
 }
 
+bool BehaviourEnabled(MorvaEngine::Behaviour* behaviour) { return BehaviourOrThrow(behaviour).GetEnabled(); }
+
 void RegisterBehaviourBindings() {
     RegisterICall<ICall::Behaviour_get_enabled>(&Behaviour_get_enabled);
     RegisterICall<ICall::Behaviour_set_enabled>(&Behaviour_set_enabled);

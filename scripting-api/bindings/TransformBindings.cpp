@@ -180,6 +180,8 @@ void Transform_set_hasChanged(MorvaEngine::Transform* self, int32_t value) { Sel
 
 }  // namespace
 
+bool TransformHasChanged(MorvaEngine::Transform* transform) { return Self(transform).GetHasChanged(); }
+
 void TransformInverseTransformPoints(MorvaEngine::Transform* transform, Vector3* points, int32_t count) {
     const Morva::Transform& self = Self(transform);
     constexpr int32_t kChunk = 8;

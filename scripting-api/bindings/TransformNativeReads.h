@@ -1,8 +1,9 @@
 #pragma once
 // Transform reads without an internal call each: InverseTransformPoint of several points, for the managed UI
-// library's anchors (a view's four sides into a parent's space), each answer the one call would give and the same
-// exception for a destroyed transform; and the world poses of two root transforms at once, for the battle's hit
-// tests (two or three reads a test, whose calls cost more than the poses they copy).
+// library's anchors (a view's four sides into a parent's space), and hasChanged, for its panels' pass over their
+// widgets each frame, each answer the one call would give and the same exception for a destroyed transform; and the
+// world poses of two root transforms at once, for the battle's hit tests (two or three reads a test, whose calls cost
+// more than the poses they copy).
 
 #include <cstdint>
 
@@ -13,6 +14,9 @@ class Transform;
 
 // Converts `points` in place.
 void TransformInverseTransformPoints(Transform* transform, Vector3* points, int32_t count);
+
+// Transform.hasChanged.
+bool TransformHasChanged(Transform* transform);
 
 // The world poses a hit test reads of two transforms: both positions and the first's rotation, each on 16 bytes of
 // its own, written as the internal calls write them (the rotation in one 16-byte store, a position's x and y in

@@ -19,6 +19,8 @@ class LiroTestQuad : public UIWidget {
     MorvaEngine::Texture* get_mainTexture() override;
     MorvaEngine::Shader* get_shader() override;
     void OnFill(BetterList<Vector3>* verts, BetterList<Vector2>* uvs, BetterList<Color32>* cols) override;
+    // The colour stored as an animation clip bound to the field stores it: nothing is told.
+    void SetColorField(Color c) { mColor = c; }
 
     managed::Ref<MorvaEngine::Material> mat;
     managed::Ref<MorvaEngine::Texture> tex;

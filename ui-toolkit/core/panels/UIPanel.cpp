@@ -9,6 +9,7 @@
 #include "scripting-api/application/Application.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
+#include "scripting-api/bindings/BehaviourNativeReads.h"
 #include "scripting-api/bindings/TransformNativeReads.h"
 #include "scripting-api/math/Mathf.h"
 #include "scripting-api/object/GameObject.h"
@@ -37,6 +38,8 @@ using PVec4 = MorvaEngine::Vector4;
 managed::StaticRoot<managed::List<UIPanel*>> s_panels;
 managed::StaticRoot<managed::Array<MorvaEngine::Vector3>> s_panelCorners;
 int32_t s_panelUpdateFrame = -1;
+// Whether the widget pass asks every widget in full (the reference the short answer for unchanged widgets is held to).
+bool s_fullWidgetChecks = false;
 
 managed::Array<MorvaEngine::Vector3>* PanelCorners() {
     if (s_panelCorners.Get() == nullptr) s_panelCorners = managed::Array<MorvaEngine::Vector3>::New(4);
@@ -675,7 +678,10 @@ void UIPanel::UpdateWidgets() {
     const int32_t frame = FrameCount();
     for (int32_t i = 0, n = widgets->get_Count(); i < n && i < widgets->get_Count(); ++i) {
         UIWidget* w = (*widgets)[i];
-        if (w->panel.Get() != this || !w->get_enabled()) continue;
+        if (w->panel.Get() != this || !MorvaEngine::BehaviourEnabled(w)) continue;
+        // A widget whose inputs are as they were (most of a screen's each frame) is answered without the two full
+        // steps below, which for it would only find that nothing moved or changed.
+        if (!mResized && !s_fullWidgetChecks && w->UpdateIfUnchanged(frame, widgetsAreStatic)) continue;
         if (w->UpdateTransform(frame) || mResized) {
             bool vis = forced || w->CalculateCumulativeAlpha(frame) > 0.001f;
             w->UpdateVisibility(vis, forced || ((clipped || w->hideIfOffScreen) ? IsVisible(w) : true));
@@ -935,6 +941,8 @@ void UIPanel::RemoveWidget(UIWidget* w) {
         w->drawCall = nullptr;
     }
 }
+
+void UIPanel::SetFullWidgetChecks(bool full) { s_fullWidgetChecks = full; }
 
 void UIPanel::SortWidgets() {
     mSortWidgets = false;

@@ -105,6 +105,8 @@ class UIPanel : public UIRect {
     static UIPanel* Find(Transform* trans) { return Find(trans, false, -1); }
     static UIPanel* Find(Transform* trans, bool createIfMissing) { return Find(trans, createIfMissing, -1); }
     static UIPanel* Find(Transform* trans, bool createIfMissing, int32_t layer);
+    // Tests: every widget's pass in full, as before unchanged widgets had their short answer (the same results).
+    static void SetFullWidgetChecks(bool full);
 
     float CalculateFinalAlpha(int32_t frameID) override;
     void Invalidate(bool includeChildren) override;

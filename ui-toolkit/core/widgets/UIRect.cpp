@@ -89,10 +89,7 @@ MorvaEngine::GameObject* UIRect::get_cachedGameObject() {
     return mGo.Get();
 }
 
-MorvaEngine::Transform* UIRect::get_cachedTransform() {
-    if (mTrans.Get() == nullptr) mTrans = get_transform();
-    return mTrans.Get();
-}
+void UIRect::CacheTransform() { mTrans = get_transform(); }
 
 MorvaEngine::Camera* UIRect::get_anchorCamera() {
     if (!mAnchorsCached) ResetAnchors();
@@ -109,12 +106,9 @@ bool UIRect::get_isAnchored() {
            get_canBeAnchored();
 }
 
-UIRect* UIRect::get_parent() {
-    if (!mParentFound) {
-        mParentFound = true;
-        mParent = LiroTools::FindInParents<UIRect>(get_cachedTransform()->get_parent());
-    }
-    return mParent.Get();
+void UIRect::FindParentRect() {
+    mParentFound = true;
+    mParent = LiroTools::FindInParents<UIRect>(get_cachedTransform()->get_parent());
 }
 
 UIRoot* UIRect::get_root() {

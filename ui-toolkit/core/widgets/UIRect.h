@@ -69,14 +69,22 @@ class UIRect : public MorvaEngine::MonoBehaviour {
 
     // Properties.
     GameObject* get_cachedGameObject();
-    Transform* get_cachedTransform();
+    // Inline: every panel pass reads it for each widget, and a cache that is set is the answer.
+    Transform* get_cachedTransform() {
+        if (mTrans.Get() == nullptr) CacheTransform();
+        return mTrans.Get();
+    }
     Camera* get_anchorCamera();
     bool get_isFullyAnchored();
     virtual bool get_isAnchoredHorizontally();
     virtual bool get_isAnchoredVertically();
     virtual bool get_canBeAnchored() { return true; }
     bool get_isAnchored();
-    UIRect* get_parent();
+    // Inline as the transform: each widget's alpha asks its parent's every frame.
+    UIRect* get_parent() {
+        if (!mParentFound) FindParentRect();
+        return mParent.Get();
+    }
     UIRoot* get_root();
     virtual float get_alpha() = 0;
     virtual void set_alpha(float value) = 0;
@@ -147,4 +155,6 @@ class UIRect : public MorvaEngine::MonoBehaviour {
 
   private:
     friend class UIRectAnchorPoint;
+    void CacheTransform();
+    void FindParentRect();
 };

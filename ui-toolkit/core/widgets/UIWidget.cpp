@@ -11,6 +11,7 @@
 #include "scripting-api/application/Application.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
+#include "scripting-api/bindings/TransformNativeReads.h"
 #include "scripting-api/math/Mathf.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
@@ -612,9 +613,21 @@ void UIWidget::ComputeLocalToPanel(int32_t frame) {
     mMatrixFrame = frame;
 }
 
+bool UIWidget::UpdateIfUnchanged(int32_t frame, bool widgetsAreStatic) {
+    if (mMoved || mChanged) return false;
+    Transform* trans = get_cachedTransform();
+    if (!widgetsAreStatic && MorvaEngine::TransformHasChanged(trans)) return false;
+    // The alpha is asked every pass: its inputs up the parents (colours, a panel's alpha) are fields that animation
+    // and reflection write without telling anyone.
+    const float a = CalculateFinalAlpha(frame);
+    if (mIsVisibleByAlpha && mLastAlpha != a) return false;
+    mLastAlpha = a;
+    return true;
+}
+
 bool UIWidget::UpdateTransform(int32_t frame) {
     Transform* trans = get_cachedTransform();
-    if (!mMoved && !panel->widgetsAreStatic && trans->get_hasChanged()) {
+    if (!mMoved && !panel->widgetsAreStatic && MorvaEngine::TransformHasChanged(trans)) {
         trans->set_hasChanged(false);
         mLocalToPanel = panel->worldToLocal * trans->get_localToWorldMatrix();
         mMatrixFrame = frame;

@@ -139,6 +139,11 @@ class UIWidget : public UIRect {
     void SetDirty();
     bool UpdateTransform(int32_t frame);
     bool UpdateGeometry(int32_t frame);
+    // The panel's pass over a widget none of whose inputs changed: not moved or changed since its last pass, its
+    // transform not marked changed (or the panel's widgets static), and its final alpha what it was or not shown.
+    // Then it does what UpdateTransform and UpdateGeometry would do (its final alpha taken for this frame) and answers
+    // true; otherwise it answers false having changed nothing that those two would see differently.
+    bool UpdateIfUnchanged(int32_t frame, bool widgetsAreStatic);
     void WriteToBuffers(BetterList<Vector3>* v, BetterList<Vector2>* u, BetterList<Color32>* c, BetterList<Vector3>* n,
                         BetterList<Vector4>* t);
     // Appends the widget's quads in its local space; this widget draws nothing.
