@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
@@ -54,6 +55,39 @@ void RunAnimatorJobs(std::vector<Item*>& items, void* (*function)(void*)) {
         if (!scheduler->SubmitJob(group, function, item, nullptr)) function(item);
     scheduler->WaitForGroup(group);
 }
+
+// The lists one pass over animators works with, kept from pass to pass so that a frame's passes allocate nothing
+// once their lists have grown to the scene's animator counts (eight lists a pass, each a new and a free every frame).
+// A pass can run inside another (an event's script updating an animator by hand), so each depth of passes has its
+// own set; a lease hands out the set of its depth emptied.
+struct AnimatorPassLists {
+    std::vector<Morva::Animator*> list, jobs, visible, humans, stage, alive;
+    std::vector<int32_t> visibleIDs, humanIDs;
+};
+
+// Per thread, though passes run on the main thread; a deque, so a deeper set added leaves the others in place.
+thread_local std::deque<AnimatorPassLists> gAnimatorPassLists;
+thread_local size_t gAnimatorPassDepth = 0;
+
+class AnimatorPassLease {
+  public:
+    AnimatorPassLease() {
+        if (gAnimatorPassDepth == gAnimatorPassLists.size()) gAnimatorPassLists.emplace_back();
+        lists_ = &gAnimatorPassLists[gAnimatorPassDepth++];
+        for (auto* v :
+             {&lists_->list, &lists_->jobs, &lists_->visible, &lists_->humans, &lists_->stage, &lists_->alive})
+            v->clear();
+        lists_->visibleIDs.clear();
+        lists_->humanIDs.clear();
+    }
+    ~AnimatorPassLease() { --gAnimatorPassDepth; }
+    AnimatorPassLease(const AnimatorPassLease&) = delete;
+    AnimatorPassLease& operator=(const AnimatorPassLease&) = delete;
+    AnimatorPassLists& operator*() const { return *lists_; }
+
+  private:
+    AnimatorPassLists* lists_;
+};
 
 }  // namespace
 
@@ -291,13 +325,15 @@ void Morva::Animator::Update(float deltaTime) {
 
 void Morva::Animator::UpdateAnimators(Morva::Animator* const* animators, size_t count, bool firstPass, bool secondPass,
                                       float deltaTime, float unscaledDeltaTime) {
-    std::vector<Morva::Animator*> list;
+    AnimatorPassLease lease;
+    AnimatorPassLists& lists = *lease;
     if (firstPass) {
+        std::vector<Morva::Animator*>& list = lists.list;
         list.reserve(count);
         for (size_t i = 0; i < count; ++i)
             if (animators[i]->IsValid()) list.push_back(animators[i]);
         for (Morva::Animator* animator : list) AnimatorUpdateAccess::Prepare(*animator, deltaTime, unscaledDeltaTime);
-        std::vector<Morva::Animator*> jobs;
+        std::vector<Morva::Animator*>& jobs = lists.jobs;
         for (Morva::Animator* animator : list)
             if (AnimatorUpdateAccess::HasController(*animator)) jobs.push_back(animator);
         RunAnimatorJobs(jobs, &AnimatorUpdateAccess::EvaluateControllerJob);
@@ -307,14 +343,14 @@ void Morva::Animator::UpdateAnimators(Morva::Animator* const* animators, size_t 
             if (AnimatorUpdateAccess::HasController(*animator)) AnimatorUpdateAccess::RootMotion(*animator);
     }
     if (secondPass) {
-        std::vector<Morva::Animator*> visible;
+        std::vector<Morva::Animator*>& visible = lists.visible;
         visible.reserve(count);
         for (size_t i = 0; i < count; ++i)
             if (animators[i]->IsValid() && animators[i]->IsVisible()) visible.push_back(animators[i]);
-        std::vector<int32_t> visibleIDs;
+        std::vector<int32_t>& visibleIDs = lists.visibleIDs;
         visibleIDs.reserve(visible.size());
         for (Morva::Animator* animator : visible) visibleIDs.push_back(animator->GetInstanceID());
-        std::vector<Morva::Animator*> humans;
+        std::vector<Morva::Animator*>& humans = lists.humans;
         uint32_t layers = 0;
         for (Morva::Animator* animator : visible) {
             kinetra::ControllerWorkspace* ws = animator->m_MemorySet.m_AvatarWorkspace->m_ControllerWorkspace;
@@ -327,12 +363,13 @@ void Morva::Animator::UpdateAnimators(Morva::Animator* const* animators, size_t 
         RunAnimatorJobs(humans, &AnimatorUpdateAccess::HumanPoseJob);
         RunAnimatorJobs(humans, &AnimatorUpdateAccess::HumanIKStageJob);
         RunAnimatorJobs(humans, &AnimatorUpdateAccess::SkeletonPoseJob);
-        std::vector<int32_t> humanIDs;
+        std::vector<int32_t>& humanIDs = lists.humanIDs;
         humanIDs.reserve(humans.size());
         for (Morva::Animator* animator : humans) humanIDs.push_back(animator->GetInstanceID());
         for (uint32_t layer = 0; layer < layers && !humans.empty(); ++layer) {
             // Scripts set goals and look-at here; they may also unbind or destroy animators.
-            std::vector<Morva::Animator*> stage;
+            std::vector<Morva::Animator*>& stage = lists.stage;
+            stage.clear();
             for (size_t i = 0; i < humans.size(); ++i) {
                 Morva::Animator* animator = humans[i];
                 if (FindObjectFromInstanceID(humanIDs[i]) != animator) continue;
@@ -365,7 +402,7 @@ void Morva::Animator::UpdateAnimators(Morva::Animator* const* animators, size_t 
             RunAnimatorJobs(stage, &AnimatorUpdateAccess::SkeletonPoseJob);
         }
         // "OnAnimatorIK" may have destroyed animators: only those still alive are written.
-        std::vector<Morva::Animator*> alive;
+        std::vector<Morva::Animator*>& alive = lists.alive;
         alive.reserve(visible.size());
         for (size_t i = 0; i < visible.size(); ++i)
             if (FindObjectFromInstanceID(visibleIDs[i]) == visible[i]) alive.push_back(visible[i]);
@@ -420,21 +457,27 @@ void AnimatorManager::UpdateFixedFirstPass() {
     TimeManager* time = GetTimeManagerPtr();
     if (m_Physics.empty() || time == nullptr || time->GetFixedDeltaTime() == 0.0f) return;
     // Scripts called from events may add or remove animators: the pass works on a copy.
-    std::vector<Morva::Animator*> list = m_Physics;
+    AnimatorPassLease lease;
+    std::vector<Morva::Animator*>& list = (*lease).list;
+    list.assign(m_Physics.begin(), m_Physics.end());
     Morva::Animator::UpdateAnimators(list.data(), list.size(), true, false, time->GetFixedDeltaTime(), 0.0f);
 }
 
 void AnimatorManager::UpdateFixedSecondPass() {
     TimeManager* time = GetTimeManagerPtr();
     if (m_Physics.empty() || time == nullptr || time->GetFixedDeltaTime() == 0.0f) return;
-    std::vector<Morva::Animator*> list = m_Physics;
+    AnimatorPassLease lease;
+    std::vector<Morva::Animator*>& list = (*lease).list;
+    list.assign(m_Physics.begin(), m_Physics.end());
     Morva::Animator::UpdateAnimators(list.data(), list.size(), false, true, time->GetFixedDeltaTime(), 0.0f);
 }
 
 void AnimatorManager::UpdateFirstPass() {
     TimeManager* time = GetTimeManagerPtr();
     if (m_Normal.empty() || time == nullptr || !ShouldUpdate()) return;
-    std::vector<Morva::Animator*> list = m_Normal;
+    AnimatorPassLease lease;
+    std::vector<Morva::Animator*>& list = (*lease).list;
+    list.assign(m_Normal.begin(), m_Normal.end());
     Morva::Animator::UpdateAnimators(list.data(), list.size(), true, false, time->GetDeltaTime(),
                                      time->GetUnscaledDeltaTime());
 }
@@ -442,7 +485,9 @@ void AnimatorManager::UpdateFirstPass() {
 void AnimatorManager::UpdateSecondPass() {
     TimeManager* time = GetTimeManagerPtr();
     if (m_Normal.empty() || time == nullptr || !ShouldUpdate()) return;
-    std::vector<Morva::Animator*> list = m_Normal;
+    AnimatorPassLease lease;
+    std::vector<Morva::Animator*>& list = (*lease).list;
+    list.assign(m_Normal.begin(), m_Normal.end());
     Morva::Animator::UpdateAnimators(list.data(), list.size(), false, true, time->GetDeltaTime(),
                                      time->GetUnscaledDeltaTime());
 }
