@@ -844,8 +844,12 @@ inline void Morva::MonoBehaviour::InvokeStartedUpdateSlot(int index) {
             !gameObject->IsActiveInHierarchy())
             return;
         const ScriptingClass* klass = instance->GetClass();
-        if (method->GetInvoker() == managed::kNoArgumentsMemberInvoker &&
-            (klass == method->GetClass() || klass->IsSubclassOf(method->GetClass()))) {
+        // The method is the script's own table's (m_Methods is its cache's), so on an instance of the script's class
+        // the cache's bit is the answer to the test below.
+        if (klass == m_ScriptCache->klass
+                ? ((m_ScriptCache->straightUpdateSlots >> index) & 1) != 0
+                : method->GetInvoker() == managed::kNoArgumentsMemberInvoker &&
+                      (klass == method->GetClass() || klass->IsSubclassOf(method->GetClass()))) {
             if (ScriptingException* thrown = managed::InvokeNoArgumentsMember(method, instance))
                 LogScriptingException(thrown, GetInstanceID(), nullptr);
             return;

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "platform/managed/DirectInvoke.h"
 #include "platform/managed/Invoke.h"
 #include "platform/managed/Metadata.h"
 
@@ -234,6 +235,12 @@ MonoScriptCache* NewCache(ScriptingClass* klass, const std::string& keyText, uin
     FillBuiltins(*cache, context);
     FillMessages(*cache, context);
     cache->supportedMessages = ComputeSupportedMessages(*cache);
+    for (int slot : {kScriptUpdate, kScriptLateUpdate, kScriptFixedUpdate}) {
+        const ScriptingMethod* method = cache->GetMethod(slot);
+        if (method != nullptr && method->GetInvoker() == managed::kNoArgumentsMemberInvoker &&
+            (klass == method->GetClass() || klass->IsSubclassOf(method->GetClass())))
+            cache->straightUpdateSlots = uint8_t(cache->straightUpdateSlots | (1u << slot));
+    }
     return cache;
 }
 

@@ -67,6 +67,10 @@ struct MonoScriptCache {
     // The supported-message bits of a behaviour running this script (collisions, rendering, animator),
     // from the message entries of the table; a behaviour answers them on every awake.
     uint32_t supportedMessages = 0;
+    // Bit s for an update slot s (Update, LateUpdate, FixedUpdate) whose method is a member taking nothing called
+    // through the no-arguments member invoker, of this class or of a base: on an instance of this class, a behaviour's
+    // per-frame call makes it straight without asking the class chain each time.
+    uint8_t straightUpdateSlots = 0;
 
     const ScriptingMethod* GetMethod(int index) const {
         return index >= 0 && size_t(index) < methods.size() ? methods[size_t(index)] : nullptr;
