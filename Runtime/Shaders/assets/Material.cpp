@@ -406,9 +406,18 @@ std::string Material::GetTag(const char* tagName, bool activeSubShaderOnly, cons
 
 void Material::BuildProperties() {
     InstallSheet(nullptr);
-    Shader* shader = GetShader();
+    m_FormlessAtVersion = 0;
+    // GetShader, with whether the material's own shader was found (not the error shader in its place).
+    Shader* own = ResolveInstanceReference<Shader>(m_Shader);
+    Shader* shader = own != nullptr ? own : Shader::GetErrorShader();
     Tintora::IntShader* form = shader != nullptr ? shader->GetShaderLabShader() : nullptr;
-    if (form == nullptr) return;
+    if (form == nullptr) {
+        if (own != nullptr) {
+            m_FormlessShaderID = m_Shader;
+            m_FormlessAtVersion = Shader::GetFormsVersion();
+        }
+        return;
+    }
     InstallSheet(shader->MakeProperties());
     if (form->GetDefaultProperties() != nullptr)
         m_SavedProperties.AddNewShaderProperties(*form->GetDefaultProperties());
@@ -417,7 +426,9 @@ void Material::BuildProperties() {
 }
 
 Tintora::PropertySheet* Material::GetPropertiesBuilt() {
-    if (m_Properties == nullptr) BuildProperties();
+    if (m_Properties == nullptr && !(m_FormlessAtVersion != 0 && m_FormlessAtVersion == Shader::GetFormsVersion() &&
+                                     m_FormlessShaderID == m_Shader))
+        BuildProperties();
     return m_Properties;
 }
 

@@ -145,6 +145,11 @@ class Material : public NamedObject, public PropertySheetOwner {
 
     int32_t m_Shader = 0;
     Tintora::PropertySheet* m_Properties = nullptr;
+    // The last build found m_Shader's shader without a runtime form (one waiting for a device) while the shaders'
+    // forms version read this (0: no such build): until either moves, a build would find nothing again, so a set
+    // of a property at each frame (a body's flash colour) does not try it each time.
+    int32_t m_FormlessShaderID = 0;
+    uint64_t m_FormlessAtVersion = 0;
     bool m_PropertiesChanged = false;
     int m_CustomRenderQueue = -1;
     int32_t m_InstanceOwnerID = 0;

@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/assets/Shader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
@@ -31,6 +32,9 @@ Morva::Shader* s_ErrorShader = nullptr;
 Morva::Shader* s_ClearShader = nullptr;
 Tintora::IntShader* s_Placeholder = nullptr;
 std::vector<int32_t> s_FailedProgramShaders;
+// Shaders are made on the loading thread too.
+std::atomic<uint64_t> s_FormsVersion{1};
+void NoteFormsChanged() { s_FormsVersion.fetch_add(1, std::memory_order_relaxed); }
 
 const char* const kErrorShaderResource = "Internal-ErrorShader.shader";
 const char* const kClearShaderResource = "Internal-Clear.shader";
@@ -77,18 +81,20 @@ Morva::Shader* ResolveShaderReference(int32_t instanceID) {
 MORVA_IMPLEMENT_OBJECT_CLASS(Morva::Shader)
 
 Morva::Shader::Shader(MemoryLabel label, int creationMode) : Morva::TextAsset(label, creationMode) {
+    NoteFormsChanged();
     m_ParsedShader = s_Placeholder;
     if (s_Placeholder == nullptr) Tintora::StaticInitialize();
     if (creationMode != kCreateObjectFromNonMainThread) FindShadowPasses();
 }
 
 Morva::Shader::~Shader() {
-    DropParsedShader();
+    DropParsedShader();  // notes the forms' change: the shader's ID resolves to nothing from now on
     if (s_ErrorShader == this) s_ErrorShader = nullptr;
     if (s_ClearShader == this) s_ClearShader = nullptr;
 }
 
 void Morva::Shader::DropParsedShader() {
+    NoteFormsChanged();
     if (m_ParsedShader != nullptr && m_ParsedShader != s_Placeholder) delete m_ParsedShader;
     m_ParsedShader = nullptr;
 }
@@ -148,6 +154,7 @@ void Morva::Shader::AwakeAfterLoad(int awakeMode) {
 
 void Morva::Shader::UnloadUnsupported() {
     if (m_ParsedShader != s_Placeholder) return;
+    NoteFormsChanged();
     m_ParsedShader = nullptr;
     m_ShadowCasterPass = nullptr;
     m_ShadowCollectorPass = nullptr;
@@ -201,6 +208,7 @@ void Morva::Shader::Parse(const char* text, size_t length) {
                 s_Placeholder->subShaders[size_t(placeholderActive)]->passes[0]);
     }
 
+    NoteFormsChanged();
     if (built == nullptr) {
         PrintToConsole("WARNING: Shader ");
         PrintToConsole("Unsupported: '%s' - Setting to default shader.\n", m_ShaderName.c_str());
@@ -335,11 +343,14 @@ Morva::Shader* Morva::Shader::GetClearShader() {
 }
 
 void Morva::Shader::SetErrorShaderForTests(Morva::Shader* shader) {
+    NoteFormsChanged();
     s_ErrorShader = shader;
     s_Placeholder = shader != nullptr ? shader->m_ParsedShader : nullptr;
 }
 
 Tintora::IntShader* Morva::Shader::GetPlaceholder() { return s_Placeholder; }
+
+uint64_t Morva::Shader::GetFormsVersion() { return s_FormsVersion.load(std::memory_order_relaxed); }
 
 void Morva::Shader::AddFailedProgramShader(const Morva::Shader* shader) {
     s_FailedProgramShaders.push_back(shader != nullptr ? shader->GetInstanceID() : 0);
@@ -404,6 +415,7 @@ void Morva::Shader::DeleteUnsupportedPlaceholder() {
     for (int32_t id : shaders) {
         Morva::Shader* shader = dynamic_object_cast<Morva::Shader>(FindObjectFromInstanceID(id));
         if (shader == nullptr || shader->m_ParsedShader != placeholder) continue;
+        NoteFormsChanged();
         shader->m_ParsedShader = nullptr;
         shader->m_ShadowCasterPass = nullptr;
         shader->m_ShadowCollectorPass = nullptr;

@@ -76,6 +76,9 @@ class Shader : public Morva::TextAsset {
     static void UnloadDefaultShader();
     // Tests without a built-in resources file install their own error shader (null forgets it).
     static void SetErrorShaderForTests(Shader* shader);
+    // Moves (never to 0) whenever a shader is made or destroyed or any shader's runtime form is set, dropped or
+    // replaced: while it reads the same, a shader ID that resolved to a shader without a form still does.
+    static uint64_t GetFormsVersion();
 
   private:
     Tintora::Pass* GetShadowPassByLightMode(int lightMode) const;

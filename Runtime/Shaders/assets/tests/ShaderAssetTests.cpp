@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -639,6 +640,40 @@ TEST_F(MaterialTest, UnresolvedShaderReferenceDrawsWithTheErrorShader) {
     EXPECT_EQ(orphan->GetShader(), error);
     EXPECT_EQ(orphan->GetPassCount(), 1);
     EXPECT_NE(orphan->SetPass(0, 0), nullptr);
+}
+
+// A material whose shader has no runtime form yet (it waits for a device) has no sheet, however often its values are
+// set; the first set after the shader goes (the error shader standing in) builds the sheet, and so does the first
+// after the shader gains its form.
+TEST_F(MaterialTest, AShaderWithoutAFormLeavesTheSheetUnbuiltUntilItGoesOrGainsOne) {
+    const int color = PropertyID("_Color");
+    Morva::Shader* error = InstallErrorShader();
+    DestroyGfxDevice();
+    Morva::Shader* waiting = NewShader(kPropertiesShader);
+    Morva::Shader* leaving = NewShader(kOtherShader);
+    ASSERT_EQ(waiting->GetShaderLabShader(), nullptr);
+    ASSERT_NE(error->GetShaderLabShader(), nullptr);
+    Morva::Material* material = WithShader(waiting);
+    Morva::Material* orphan = WithShader(leaving);
+    for (float r : {0.25f, 0.5f}) {
+        material->SetColor(color, ColorRGBAf(r, 0, 0, 1));
+        orphan->SetColor(color, ColorRGBAf(r, 0, 0, 1));
+        EXPECT_EQ(material->GetProperties(), nullptr);
+        EXPECT_EQ(orphan->GetProperties(), nullptr);
+        EXPECT_EQ(material->GetColor(color).r, 0.0f);
+    }
+    shaders.erase(std::find(shaders.begin(), shaders.end(), leaving));
+    DestroySingleObject(leaving);
+    orphan->SetColor(color, ColorRGBAf(0.75f, 0, 0, 1));
+    EXPECT_EQ(orphan->GetShader(), error);
+    EXPECT_NE(orphan->GetProperties(), nullptr);
+
+    device = new shader_asset_tests::AssetTestDevice();
+    SetGfxDevice(device);
+    waiting->ParseIfNeeded();
+    material->SetColor(color, ColorRGBAf(0.125f, 0, 0, 1));
+    ASSERT_NE(material->GetProperties(), nullptr);
+    EXPECT_EQ(material->GetColor(color).r, 0.125f);
 }
 
 }  // namespace material_tests
