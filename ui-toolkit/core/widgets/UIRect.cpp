@@ -174,17 +174,24 @@ void UIRect::Update() {
     if (updateAnchors == AnchorUpdate::OnUpdate || mUpdateAnchors) {
         mUpdateFrame = frame;
         mUpdateAnchors = false;
-        bool anchored = false;
-        // A target rect is positioned before the rects that follow it; the frame check ends cycles.
-        for (AnchorPoint* ap : {leftAnchor, bottomAnchor, rightAnchor, topAnchor}) {
-            if (ap->target.Get() == nullptr || !ap->target) continue;
-            anchored = true;
-            UIRect* r = ap->rect.Get();
-            if (r != nullptr && r->mUpdateFrame != frame && managed::IsAlive(r)) r->Update();
-        }
-        if (anchored) OnAnchor();
+        // Most rects anchor no edge: four empty targets are passed over here, without the walk below.
+        if (leftAnchor->target.Get() != nullptr || bottomAnchor->target.Get() != nullptr ||
+            rightAnchor->target.Get() != nullptr || topAnchor->target.Get() != nullptr)
+            UpdateAnchorTargets(frame);
     }
     OnUpdate();
+}
+
+void UIRect::UpdateAnchorTargets(int32_t frame) {
+    bool anchored = false;
+    // A target rect is positioned before the rects that follow it; the frame check ends cycles.
+    for (AnchorPoint* ap : {leftAnchor, bottomAnchor, rightAnchor, topAnchor}) {
+        if (ap->target.Get() == nullptr || !ap->target) continue;
+        anchored = true;
+        UIRect* r = ap->rect.Get();
+        if (r != nullptr && r->mUpdateFrame != frame && managed::IsAlive(r)) r->Update();
+    }
+    if (anchored) OnAnchor();
 }
 
 void UIRect::UpdateAnchors() {

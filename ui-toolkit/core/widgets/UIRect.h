@@ -157,4 +157,6 @@ class UIRect : public MorvaEngine::MonoBehaviour {
     friend class UIRectAnchorPoint;
     void CacheTransform();
     void FindParentRect();
+    // Update's refresh of the anchor targets' rects and OnAnchor, for a rect with an anchored edge.
+    void UpdateAnchorTargets(int32_t frame);
 };
