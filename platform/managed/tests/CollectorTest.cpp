@@ -415,7 +415,10 @@ TEST_F(Collector, LiveBytesAreWhatACollectionLeftReachable) {
 // measures: the collector's own table of weak links grows for it and keeps its size.
 TEST_F(Collector, AHandleTableGivesBackThePagesOfAPeakOnceItsHandlesAreFreed) {
     constexpr size_t kPage = 1024 * sizeof(void*);
-    constexpr int32_t kPeak = 6 * 1024;
+    // Seven pages of handles, one of them the page the table keeps: the peak's rise is checked for five of the six
+    // new ones, since the live bytes the collection counts around it move by about a kilobyte from run to run (the
+    // other tests' objects that a stale stack word or a thread's free list still held at the base's collection).
+    constexpr int32_t kPeak = 7 * 1024;
     for (bool weak : {false, true}) {
         auto make = [weak](System::Object* o) { return weak ? NewWeakGCHandle(o) : NewGCHandle(o); };
         Node* target = MakeChain(1);
