@@ -403,8 +403,8 @@ void ApiRoad::AnswerRequest(const httplib::Request& http, const std::string& bod
                     return;
                 }
             } else if (!context_.store.ClaimSignedRequest(userId, request.requestId, bodyHash, now)) {
-                std::fprintf(stderr, "morva-sample-server: %s failed: the state file refused a request id\n",
-                             entry->path);
+                std::fprintf(stderr, "morva-sample-server: %s failed: the state file refused a request id: %s\n",
+                             entry->path, context_.store.LastError().c_str());
                 response.status = 500;
                 return;
             } else {

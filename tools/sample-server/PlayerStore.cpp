@@ -432,6 +432,11 @@ bool PlayerStore::ClaimSignedRequest(int64_t userId, const std::string& requestI
            sqlite3_changes(db_) == 1;
 }
 
+std::string PlayerStore::LastError() const {
+    if (!db_) return "no state file open";
+    return std::to_string(sqlite3_extended_errcode(db_)) + " (" + sqlite3_errmsg(db_) + ")";
+}
+
 bool PlayerStore::StoreSignedAnswer(int64_t userId, const std::string& requestId, const std::string& answer,
                                     const std::string& signature) {
     if (!db_) return false;

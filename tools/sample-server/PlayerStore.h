@@ -219,6 +219,8 @@ class PlayerStore {
     // changed nothing (an error, a fault of the server), so that the client's retry runs it.
     std::optional<SignedRequestRecord> FindSignedRequest(int64_t userId, const std::string& requestId);
     bool ClaimSignedRequest(int64_t userId, const std::string& requestId, const std::string& bodyHash, int64_t now);
+    // The state file's last error (SQLite's code and message), for a log line about a failed call.
+    std::string LastError() const;
     bool StoreSignedAnswer(int64_t userId, const std::string& requestId, const std::string& answer,
                            const std::string& signature);
     void ReleaseSignedRequest(int64_t userId, const std::string& requestId);
