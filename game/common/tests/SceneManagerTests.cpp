@@ -22,6 +22,7 @@
 #include "scripting-api/application/Application.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "testsupport/ManagedLeaks.h"
 #include "ui-toolkit/core/panels/UIDrawCall.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/util/BetterList.h"
@@ -281,15 +282,15 @@ int LiveTargets(const std::vector<uint32_t>& weak) {
     return live;
 }
 
-// A full-screen move to the shop, then a collection: of what the weak handles name, at most one is kept (the stack
-// scan is conservative: one may be kept by a stale slot, never the lot). The handles are freed.
+// A full-screen move to the shop, then a collection: what the weak handles name is gone, or kept only by stale words
+// (one such word naming the opener's array keeps all it holds). The handles are freed.
 void SceneMoveTest::ExpectGoneAfterAMoveToTheShop(const std::vector<uint32_t>& weak) {
     Manager()->NextScene(Scenes::Shop, nullptr, nullptr, true);
     CompleteChange();
     EXPECT_EQ(LoadedLevel(), "Shop");
     ScrubStackBelow();
     managed::Collect();
-    EXPECT_LE(LiveTargets(weak), 1);
+    for (uint32_t handle : weak) ExpectGoneOrLeftOnlyByStaleWords(handle);
     for (uint32_t handle : weak) managed::FreeGCHandle(handle);
 }
 

@@ -13,11 +13,11 @@
 #include "game/menus/character-theater/views/WindowView.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/GCHandle.h"
-#include "platform/managed/HeapCensus.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
+#include "testsupport/ManagedLeaks.h"
 #include "tools/sample-behaviours/SceneStandIns.h"
 
 namespace theatertest {
@@ -28,16 +28,6 @@ using Vantor::Menus::CharacterTheater::TapDispatcherView;
 using Vantor::Menus::CharacterTheater::WindowView;
 
 // The stand-ins' classes are registered once for the suite, beside the master data gate's tests.
-
-// What a weak handle still names after the collection is held, if at all, only by a stale word of a thread's stack
-// (the collector reads stacks conservatively, and the sanitizer's frames keep more such words), never through one of
-// the program's own roots.
-void ExpectGoneOrLeftOnAStack(uint32_t handle) {
-    System::Object* left = managed::GetGCHandleTarget(handle);
-    if (left == nullptr) return;
-    const std::string chain = managed::DescribeHolderChain(left);
-    EXPECT_TRUE(chain.rfind("stack of ", 0) == 0 || chain.rfind("untraced", 0) == 0) << chain;
-}
 
 class TheaterTapperTest : public TheaterStageTest {
   protected:
@@ -84,7 +74,7 @@ TEST_F(TheaterTapperTest, TheFingerKeepsNothingOfAFinishedTheatersGonePlayer) {
     EXPECT_EQ(finished, 1);
     managed::ClearStackBelowCaller();
     managed::Collect();
-    ExpectGoneOrLeftOnAStack(weak);
+    ExpectGoneOrLeftOnlyByStaleWords(weak);
     managed::FreeGCHandle(weak);
 }
 

@@ -31,13 +31,13 @@
 #include "game/model/TeamModel.h"
 #include "game/model/TimeBuffItemModel.h"
 #include "platform/managed/GCHandle.h"
-#include "platform/managed/HeapCensus.h"
 #include "platform/managed/List.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "testsupport/ManagedLeaks.h"
 #include "ui-toolkit/core/input/UIEventListener.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
@@ -328,16 +328,6 @@ TEST_F(MyPageTest, NewsThatMovesAwayEndsWithoutTheBonusRequest) {
     TakeLoggerLines();
 }
 
-// What a weak handle still names after the collection is held, if at all, only by a stale word of a thread's stack
-// (the collector reads stacks conservatively, and the sanitizer's frames keep more such words), never through one of
-// the program's own roots.
-void ExpectGoneOrLeftOnAStack(uint32_t handle) {
-    System::Object* left = managed::GetGCHandleTarget(handle);
-    if (left == nullptr) return;
-    const std::string chain = managed::DescribeHolderChain(left);
-    EXPECT_TRUE(chain.rfind("stack of ", 0) == 0 || chain.rfind("untraced", 0) == 0) << chain;
-}
-
 // A home page that showed the news, then went with its level: a weak handle to the page and to its view model
 // (made out of the test's frame, so no stale slot of it keeps them), and its sequence, which the web view's close
 // callback keeps.
@@ -360,7 +350,7 @@ TEST_F(MyPageTest, TheNewsCloseCallbackKeepsTheSequenceButNotTheLeftPage) {
     ASSERT_NE(popup->CloseCallback, nullptr);
     managed::ClearStackBelowCaller();
     managed::Collect();
-    for (uint32_t handle : weak) ExpectGoneOrLeftOnAStack(handle);
+    for (uint32_t handle : weak) ExpectGoneOrLeftOnlyByStaleWords(handle);
     for (uint32_t handle : weak) managed::FreeGCHandle(handle);
     popup->CloseCallback->Invoke(false);
     EXPECT_EQ(state->get_State(), State::LoginBonusRequest);

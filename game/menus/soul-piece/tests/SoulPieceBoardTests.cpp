@@ -31,13 +31,13 @@
 #include "platform/managed/Array.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/GCHandle.h"
-#include "platform/managed/HeapCensus.h"
 #include "platform/managed/List.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
+#include "testsupport/ManagedLeaks.h"
 #include "ui-toolkit/core/anim/TweenAlpha.h"
 #include "ui-toolkit/core/anim/TweenPosition.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
@@ -339,16 +339,6 @@ TEST_F(SoulBoardTest, ANodeDerivesItsStateFromItsMasterAndBoughtLevels) {
 
 // --- board view ---
 
-// What a weak handle still names after the collection is held, if at all, only by a stale word of a thread's stack
-// (the collector reads stacks conservatively, and the sanitizer's frames keep more such words), never through one of
-// the program's own roots.
-void ExpectGoneOrLeftOnAStack(uint32_t handle) {
-    System::Object* left = managed::GetGCHandleTarget(handle);
-    if (left == nullptr) return;
-    const std::string chain = managed::DescribeHolderChain(left);
-    EXPECT_TRUE(chain.rfind("stack of ", 0) == 0 || chain.rfind("untraced", 0) == 0) << chain;
-}
-
 class SoulBoardViewTest : public SoulBoardTest {
   protected:
     SoulPieceView* Open(int32_t rows, const std::vector<std::string>& held) {
@@ -437,7 +427,7 @@ TEST_F(SoulBoardViewTest, ALeftBoardIsCollectedWhileItsPopupsParametersKeepTheir
     ASSERT_EQ(weak.size(), 3u);
     managed::ClearStackBelowCaller();
     managed::Collect();
-    for (uint32_t handle : weak) ExpectGoneOrLeftOnAStack(handle);
+    for (uint32_t handle : weak) ExpectGoneOrLeftOnlyByStaleWords(handle);
     for (uint32_t handle : weak) managed::FreeGCHandle(handle);
     Vantor::Model::SceneParameter* statusUp = SceneManager::get_Instance()->GetParameter(Scenes::SoulTreeStatusUpPopup);
     EXPECT_NE(statusUp->Get<CharacterModel*>("character", nullptr), nullptr);
