@@ -20,6 +20,7 @@
 #include "platform/managed/Ref.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/StaticRoot.h"
+#include "testsupport/ManagedLeaks.h"
 
 using namespace bridgetest;
 
@@ -120,8 +121,7 @@ TEST(UnusedAssetsManagedTest, ALevelLoadCollectsWhatOnlyTheOldLevelsScriptsHeld)
     // The two halves of a replacing load around the new level's objects (the manager table stays this world's).
     UnloadLevel();
     AfterLevelLoaded();
-    // The stack scan is conservative: one may be kept by a stale slot, never the lot.
-    EXPECT_LE(LiveTargets(weak), 1);
+    for (uint32_t handle : weak) ExpectGoneOrLeftOnlyByStaleWords(handle);
     for (uint32_t handle : weak) managed::FreeGCHandle(handle);
 }
 
@@ -160,7 +160,7 @@ TEST(UnusedAssetsManagedTest, ALevelLoadReleasesTheStaticsOfTheOldLevelsScriptsA
     AfterLevelLoaded();
 
     EXPECT_EQ(s_WokenKeeper.Get(), nullptr);
-    EXPECT_LE(LiveTargets(oldWeak), 1) << "the old level's script kept its objects through its static";
+    for (uint32_t handle : oldWeak) ExpectGoneOrLeftOnlyByStaleWords(handle);  // not through the old static
     EXPECT_NE(s_NewLevelsKeeper.Get(), nullptr);
     EXPECT_EQ(LiveTargets(newWeak), 16);
     EXPECT_NE(s_PlainValue.Get(), nullptr);

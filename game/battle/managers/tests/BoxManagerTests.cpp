@@ -17,6 +17,7 @@
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
 #include "testsupport/GameWorld.h"
+#include "testsupport/ManagedLeaks.h"
 
 namespace battleboxmanagertest {
 namespace {
@@ -115,10 +116,7 @@ TEST_F(BoxManagerTest, TheListForgetsTheBoxesOfAManagerThatIsGone) {
     EXPECT_EQ(BoxManager::GetClosestBox(Vector3{0, 0, 0}), nullptr);
     EXPECT_EQ(BoxManager::GetMapItemsInRadius(Vector3{0, 0, 0}, 5.0f)->Count(), 0);
     managed::Collect();
-    int live = 0;
-    for (uint32_t handle : weak) live += managed::GetGCHandleTarget(handle) != nullptr ? 1 : 0;
-    // The stack scan is conservative: one may be kept by a stale slot, never the lot.
-    EXPECT_LE(live, 1);
+    for (uint32_t handle : weak) ExpectGoneOrLeftOnlyByStaleWords(handle);
     for (uint32_t handle : weak) managed::FreeGCHandle(handle);
 }
 

@@ -26,6 +26,7 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Texture.h"
+#include "testsupport/ManagedLeaks.h"
 #include "ui-toolkit/core/anim/EventDelegate.h"
 #include "ui-toolkit/core/anim/TweenAlpha.h"
 #include "ui-toolkit/core/anim/TweenWidth.h"
@@ -100,11 +101,6 @@ class LimitBreakViewTest : public CharacterDetailWorld {
         weak.push_back(managed::NewWeakGCHandle(view));
         return tab;
     }
-    static int LiveTargets(const std::vector<uint32_t>& weak) {
-        int live = 0;
-        for (uint32_t handle : weak) live += managed::GetGCHandleTarget(handle) != nullptr ? 1 : 0;
-        return live;
-    }
 };
 
 // Both commands stay reachable through their Instance until the tab opens again, and with them the view model; the
@@ -122,8 +118,7 @@ TEST_F(LimitBreakViewTest, TheClosedTabsCellsAreCollectedWhileItsCommandsKeepThe
     EXPECT_EQ(LimitBreakApiCommand::get_Instance()->get_ViewModel(), model);
     EXPECT_EQ(model->MaterialCharacters->get_Count(), 4);
     EXPECT_FALSE(model->SelectedCharacters->IsBinding());
-    // The stack scan is conservative: one may be kept by a stale slot, never the lot.
-    EXPECT_LE(LiveTargets(weak), 1);
+    for (uint32_t handle : weak) ExpectGoneOrLeftOnlyByStaleWords(handle);
     for (uint32_t handle : weak) managed::FreeGCHandle(handle);
 }
 

@@ -14,6 +14,7 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Material.h"
+#include "testsupport/ManagedLeaks.h"
 #include "ui-toolkit/core/panels/UIDrawCall.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/tests/TestWidgets.h"
@@ -217,10 +218,8 @@ TEST_F(DrawCallTest, AReleasedPoolKeepsNothingOfItsDrawCalls) {
         MorvaEngine::Object::DestroyImmediate(q->get_gameObject());
         managed::ClearStackBelowCaller();
         managed::Collect();
-        int live = 0;
-        for (uint32_t handle : weak) live += managed::GetGCHandleTarget(handle) != nullptr ? 1 : 0;
-        // The stack scan is conservative: one may be kept by a stale slot, never both.
-        EXPECT_LE(live, 1) << (lastPanel ? "the last panel disabled" : "the pool released");
+        SCOPED_TRACE(lastPanel ? "the last panel disabled" : "the pool released");
+        for (uint32_t handle : weak) ExpectGoneOrLeftOnlyByStaleWords(handle);
         for (uint32_t handle : weak) managed::FreeGCHandle(handle);
     }
 }
