@@ -294,6 +294,38 @@ bool ReplaceLostMainGLContext(std::string* error) {
     return CreateWindowGLContextLocked(gl, level, error);
 }
 
+void* CreateSharedGLContext() {
+    MainGLContextState& gl = MainGL();
+    std::lock_guard<std::mutex> lock(gl.mutex);
+    if (gl.context == EGL_NO_CONTEXT) return nullptr;
+    const char* extensions = eglQueryString(gl.display, EGL_EXTENSIONS);
+    if (extensions == nullptr || std::strstr(extensions, "EGL_KHR_surfaceless_context") == nullptr) return nullptr;
+    // The main context's configuration, or none where it was made without one.
+    EGLint configId = 0;
+    eglQueryContext(gl.display, gl.context, EGL_CONFIG_ID, &configId);
+    EGLConfig config = EGL_NO_CONFIG_KHR;
+    if (configId != 0) {
+        EGLint found = 0;
+        const EGLint wanted[] = {EGL_CONFIG_ID, configId, EGL_NONE};
+        if (!eglChooseConfig(gl.display, wanted, &config, 1, &found) || found < 1) return nullptr;
+    }
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, gl.info.level >= 3 ? 3 : 2, EGL_NONE};
+    const EGLContext context = eglCreateContext(gl.display, config, gl.context, attributes);
+    return context != EGL_NO_CONTEXT ? context : nullptr;
+}
+
+bool MakeSharedGLContextCurrent(void* context) {
+    const EGLDisplay display = MainGL().display;
+    if (display == EGL_NO_DISPLAY) return false;
+    return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE,
+                          context != nullptr ? EGLContext(context) : EGL_NO_CONTEXT) == EGL_TRUE;
+}
+
+void DestroySharedGLContext(void* context) {
+    const EGLDisplay display = MainGL().display;
+    if (context != nullptr && display != EGL_NO_DISPLAY) eglDestroyContext(display, EGLContext(context));
+}
+
 uint64_t MainGLContextGeneration() { return MainGL().generation.load(); }
 void AdvanceMainGLContextGenerationForTests() { MainGL().generation.fetch_add(1); }
 

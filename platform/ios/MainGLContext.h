@@ -76,6 +76,14 @@ bool RemakeMainGLDisplayBuffers();
 uint64_t MainGLContextGeneration();
 void AdvanceMainGLContextGenerationForTests();
 
+// A context sharing the main one's objects, for a thread of its own, which makes it current there without a surface:
+// null when there is no main context or its display cannot make a context current without one. Made on the thread
+// that owns the main context; destroyed with DestroySharedGLContext once no thread has it current.
+void* CreateSharedGLContext();
+// On the thread that uses it: makes the shared context current (null: none current on this thread).
+bool MakeSharedGLContextCurrent(void* context);
+void DestroySharedGLContext(void* context);
+
 // The shell's graphics seams of the player (start-up, present, ownership, invalid-state query).
 void InstallMainGLContextSeams();
 

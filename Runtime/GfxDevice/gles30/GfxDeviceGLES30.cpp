@@ -8,6 +8,7 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/DriverWarmUp.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -97,6 +98,8 @@ GfxDeviceGLES30::GfxDeviceGLES30() {
 }
 
 GfxDeviceGLES30::~GfxDeviceGLES30() {
+    // The warm-up thread's context shares this device's objects, which go now.
+    StopDriverWarmUpThread();
     ForgetQueuedFrameFences();
     ReleaseSkinningPrograms();
     delete m_State.dynamicVBO;

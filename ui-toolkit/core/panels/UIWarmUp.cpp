@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Runtime/GfxDevice/DriverWarmUp.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/Application.h"
@@ -277,7 +278,11 @@ int32_t WarmUpQueued(int32_t count) {
         if (managed::IsAlive(plan.shader) && texturesLive && (plan.base == nullptr || managed::IsAlive(plan.base)))
             plans.push_back(plan);
     }
-    return plans.empty() || !DrawsOffScreen() ? 0 : DrawPlans(plans);
+    if (plans.empty() || !DrawsOffScreen()) return 0;
+    // Nothing waits for these pairings: where the driver can build their code on a thread of its own, the frame only
+    // describes their draws.
+    DriverWarmUpScope background;
+    return DrawPlans(plans);
 }
 
 int32_t QueuedWarmUps() { return int32_t(Queue().size()); }

@@ -24,7 +24,8 @@ int32_t WarmUpLoadedWidgets();
 // drawn now.
 int32_t WarmUpShownWidgetsAndQueueTheRest();
 // Draws up to `count` queued pairings, first queued first, leaving out those whose shader or textures have gone
-// since; returns how many it drew.
+// since; returns how many it drew. Their draws go to the driver's warm-up thread where there is one
+// (Runtime/GfxDevice/DriverWarmUp.h), so the frame does not wait for their code to be built.
 int32_t WarmUpQueued(int32_t count);
 // The pairings queued and not drawn yet.
 int32_t QueuedWarmUps();

@@ -1,14 +1,17 @@
 // What the ES 3 device draws through its draw preparation and immediate mode, read back from the
 // main display: fixed-function colours and fog, the batch flushes, client memory against pooled
 // buffers, the quad index buffer, and a GLSL ES 3 program whose matrix lives in a uniform block.
-// The batching, skinning, shape and statistics operations every device inherits, on this device.
+// The batching, skinning, shape and statistics operations every device inherits, on this device. The driver's warm-up
+// draws handed to a thread of their own.
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Threads/JobScheduler.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/DriverWarmUp.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/VBO.h"
@@ -467,6 +470,80 @@ TEST_F(DrawES3Test, FrameTimingAddsUpBetweenBeginAndEnd) {
     Rect(0, 0, 2, 2);
     es3->RestoreStats();
     EXPECT_EQ(es3->GetFrameStats().draw.calls, 0) << "restored to the saved record";
+}
+
+// Inside a driver warm-up scope a draw from buffers is handed to the warm-up thread, which makes it in a context of its
+// own without a GL error while the main display keeps its pixels; a draw from client memory, which the thread cannot
+// copy, is made at once; after the scope draws are made as before.
+TEST_F(DrawES3Test, WarmUpDrawsFromBuffersGoToTheirThreadAndTheOthersAreMadeAtOnce) {
+    const char* vertex = "#version 300 es\nin vec2 p;\nvoid main() { gl_Position = vec4(p, 0.0, 1.0); }\n";
+    const char* fragment =
+        "#version 300 es\nprecision highp float; out vec4 c;\nvoid main() { c = vec4(1.0, 0.0, 0.0, 1.0); }\n";
+    GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
+    glShaderSource(vs, 1, &vertex, nullptr);
+    glShaderSource(fs, 1, &fragment, nullptr);
+    glCompileShader(vs);
+    glCompileShader(fs);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, 0, "p");
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    ASSERT_EQ(linked, 1);
+    const float triangle[6] = {-1, -1, 3, -1, -1, 3};
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(triangle), triangle, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    struct Case {
+        const char* what;
+        bool fromBuffer;
+        bool inScope;
+        bool handedOver;
+    };
+    const Case cases[] = {
+        {"from a buffer, in the scope", true, true, true},
+        {"from client memory, in the scope", false, true, false},
+        {"from a buffer, after the scope", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        es3->Clear(3, kDrawBlack, 1.0f, 0);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(program);
+        glBindBuffer(GL_ARRAY_BUFFER, c.fromBuffer ? buffer : 0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, c.fromBuffer ? nullptr : triangle);
+        glEnableVertexAttribArray(0);
+        const DriverWarmUpCounts before = GetDriverWarmUpCounts();
+        {
+            std::optional<DriverWarmUpScope> scope;
+            if (c.inScope) {
+                scope.emplace();
+                EXPECT_TRUE(scope->InBackground());
+            }
+            gGL.glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        const int64_t drawn = WaitForDriverWarmUpDraws();
+        const DriverWarmUpCounts after = GetDriverWarmUpCounts();
+        glDisableVertexAttribArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glUseProgram(0);
+        EXPECT_EQ(after.handedOver - before.handedOver, c.handedOver ? 1 : 0);
+        EXPECT_EQ(drawn, after.handedOver);
+        EXPECT_EQ(after.failed, before.failed);
+        EXPECT_EQ(CountRed(), c.handedOver ? 0 : 64 * 64);
+    }
+    glDeleteBuffers(1, &buffer);
+    glDeleteProgram(program);
+    es3->InvalidateState();
 }
 
 }  // namespace

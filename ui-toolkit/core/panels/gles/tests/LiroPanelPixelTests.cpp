@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "Runtime/GfxDevice/DriverWarmUp.h"
 #include "Runtime/GfxDevice/gles/GlesEntryPoints.h"
 #include "ui-toolkit/core/panels/UIWarmUp.h"
 #include "ui-toolkit/tests/LiroPixelFixture.h"
@@ -228,6 +229,33 @@ TEST_F(LiroPanelPixelTest, AQueuedWarmUpWhoseTextureHasGoneIsLeftOut) {
     const std::set<DrawnWith> drawn = DrawsOf([] { EXPECT_EQ(UIWarmUp::WarmUpQueued(3), 0); });
     EXPECT_TRUE(drawn.empty());
     EXPECT_EQ(UIWarmUp::QueuedWarmUps(), 0);
+}
+
+// The queued pairings nothing waits for go to the driver's warm-up thread: each queued draw is handed over, not made on
+// the main context, and made there without a GL error, and the screen is as it was; while a test wraps the draw entry
+// (as the tests above do) the draws stay on the main context, through the wrapper.
+TEST_F(LiroPanelPixelTest, TheQueuedWarmUpsAreDrawnOnTheDriversWarmUpThread) {
+    UIWarmUp::WarmUpQueued(1 << 20);
+    WaitForDriverWarmUpDraws();
+    GameObject* hidden = scene.Child(root, "Hidden");
+    UIPanel* clip = ClipPanel(hidden, Vector4{0, 0, 32, 32}, Vector2{0, 0});
+    Quad(clip->get_gameObject(), 0, 0, 8, 8, Color{1, 1, 1, 1});
+    hidden->SetActive(false);
+    EXPECT_EQ(UIWarmUp::WarmUpShownWidgetsAndQueueTheRest(), 0);
+    const int32_t queued = UIWarmUp::QueuedWarmUps();
+    EXPECT_EQ(queued, 3) << "one texture under no, one and two clipping panels";
+    const DriverWarmUpCounts before = GetDriverWarmUpCounts();
+    EXPECT_EQ(UIWarmUp::WarmUpQueued(queued), queued);
+    WaitForDriverWarmUpDraws();
+    const DriverWarmUpCounts after = GetDriverWarmUpCounts();
+    EXPECT_EQ(after.handedOver - before.handedOver, queued);
+    EXPECT_EQ(after.drawn, after.handedOver);
+    EXPECT_EQ(after.failed, before.failed);
+    ExpectRectangle(0, 0, 0, 0, kBlack, "the warm-up draws off the screen");
+    DrawsOf([] {
+        DriverWarmUpScope scope;
+        EXPECT_FALSE(scope.InBackground());
+    });
 }
 
 #endif

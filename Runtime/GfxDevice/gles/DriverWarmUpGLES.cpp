@@ -1,0 +1,532 @@
+// The warm-up's draws described on the main thread and drawn again on a thread of their own (DriverWarmUp.h). The
+// thread calls GL itself, never through the entry table, which tests and the scope wrap on the main thread.
+#include <EGL/egl.h>
+#include <GLES3/gl3.h>
+
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "Runtime/GfxDevice/DriverWarmUp.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/gles/GlesContext.h"
+#include "Runtime/GfxDevice/gles/GlesEntryPoints.h"
+#include "platform/ios/MainGLContext.h"
+
+namespace {
+
+constexpr int kUnits = 8;
+constexpr int kAttributes = 16;
+constexpr int kBufferGroups = 4;
+// The thread's zero-filled vertex buffers: an attribute's offset from its buffer's first, plus three vertices, must
+// fit. The vertices are all zero, so the triangles are empty and draw no pixels; the code is built all the same.
+constexpr GLsizeiptr kVertexBytes = 64 * 1024;
+constexpr int kTargetSize = 4;
+
+struct Attachment {
+    GLint type = GL_NONE;  // GL_NONE, GL_TEXTURE or GL_RENDERBUFFER
+    GLenum format = 0;     // the sized internal format
+};
+
+struct Attribute {
+    GLint enabled = 0, size = 4, type = GL_FLOAT, normalized = 0, integer = 0, stride = 0, divisor = 0;
+    GLint group = -1;     // which of the thread's buffers stands for the attribute's buffer
+    GLintptr offset = 0;  // from the lowest offset of its buffer's attributes
+};
+
+struct StencilFace {
+    GLint func = GL_ALWAYS, ref = 0, valueMask = -1, fail = GL_KEEP, depthFail = GL_KEEP, pass = GL_KEEP,
+          writeMask = -1;
+};
+
+struct Draw {
+    GLenum mode = GL_TRIANGLES;
+    GLenum indexType = 0;  // 0: an array draw
+    GLuint program = 0;
+    GLuint texture2D[kUnits] = {}, cube[kUnits] = {}, sampler[kUnits] = {};
+    Attribute attributes[kAttributes];
+    GLboolean blend = 0, depthTest = 0, stencilTest = 0, cull = 0, polygonOffset = 0, scissor = 0, alphaToCoverage = 0,
+              sampleCoverage = 0, dither = 0;
+    GLint blendSrcRGB = GL_ONE, blendDstRGB = GL_ZERO, blendSrcAlpha = GL_ONE, blendDstAlpha = GL_ZERO;
+    GLint blendEquationRGB = GL_FUNC_ADD, blendEquationAlpha = GL_FUNC_ADD;
+    GLboolean colorMask[4] = {1, 1, 1, 1};
+    GLboolean depthMask = 1;
+    GLint depthFunc = GL_LESS, cullMode = GL_BACK, frontFace = GL_CCW;
+    GLfloat polygonFactor = 0, polygonUnits = 0;
+    StencilFace front, back;
+    Attachment color, depth, stencil;
+};
+
+// The sized format of an attachment from its channels' sizes, type and encoding; 0 for one the thread cannot make.
+GLenum SizedFormat(GLenum attachment) {
+    auto get = [attachment](GLenum name) {
+        GLint value = 0;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment, name, &value);
+        return value;
+    };
+    if (attachment == GL_DEPTH_ATTACHMENT || attachment == GL_STENCIL_ATTACHMENT) {
+        const GLint depthBits = get(GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
+        const GLint stencilBits = get(GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE);
+        const bool floating = depthBits > 0 && get(GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE) == GL_FLOAT;
+        if (depthBits == 24) return stencilBits == 8 ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
+        if (depthBits == 32 && floating) return stencilBits == 8 ? GL_DEPTH32F_STENCIL8 : GL_DEPTH_COMPONENT32F;
+        if (depthBits == 16 && stencilBits == 0) return GL_DEPTH_COMPONENT16;
+        if (depthBits == 0 && stencilBits == 8) return GL_STENCIL_INDEX8;
+        return 0;
+    }
+    const GLint r = get(GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE), g = get(GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE),
+                b = get(GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE), a = get(GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE);
+    const GLint type = get(GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE);
+    const bool srgb = get(GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING) == GL_SRGB;
+    if (type == GL_UNSIGNED_NORMALIZED) {
+        if (r == 8 && g == 8 && b == 8 && a == 8) return srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+        if (srgb) return 0;
+        if (r == 8 && g == 8 && b == 8 && a == 0) return GL_RGB8;
+        if (r == 5 && g == 6 && b == 5 && a == 0) return GL_RGB565;
+        if (r == 4 && g == 4 && b == 4 && a == 4) return GL_RGBA4;
+        if (r == 5 && g == 5 && b == 5 && a == 1) return GL_RGB5_A1;
+        if (r == 10 && g == 10 && b == 10 && a == 2) return GL_RGB10_A2;
+        if (r == 8 && g == 0 && b == 0 && a == 0) return GL_R8;
+        if (r == 8 && g == 8 && b == 0 && a == 0) return GL_RG8;
+    } else if (type == GL_FLOAT) {
+        if (r == 16 && g == 16 && b == 16 && a == 16) return GL_RGBA16F;
+        if (r == 32 && g == 32 && b == 32 && a == 32) return GL_RGBA32F;
+        if (r == 16 && g == 0 && b == 0 && a == 0) return GL_R16F;
+        if (r == 11 && g == 11 && b == 10 && a == 0) return GL_R11F_G11F_B10F;
+    }
+    return 0;
+}
+
+bool DescribeAttachment(GLenum attachment, Attachment* out) {
+    GLint type = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &type);
+    out->type = type;
+    if (type == GL_NONE) return true;
+    if (type != GL_TEXTURE && type != GL_RENDERBUFFER) return false;
+    out->format = SizedFormat(attachment);
+    return out->format != 0;
+}
+
+// The draw as the main context would make it; false when the thread cannot make the same one.
+bool Describe(GLenum mode, GLenum indexType, Draw* d) {
+    GLint framebuffer = 0, program = 0, active = GL_TEXTURE0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    if (framebuffer == 0 || program == 0) return false;
+    // One colour target, as the screens and the warm-ups' targets have.
+    GLint more = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT1,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &more);
+    if (more != GL_NONE) return false;
+    if (!DescribeAttachment(GL_COLOR_ATTACHMENT0, &d->color) || !DescribeAttachment(GL_DEPTH_ATTACHMENT, &d->depth) ||
+        !DescribeAttachment(GL_STENCIL_ATTACHMENT, &d->stencil))
+        return false;
+    // A combined depth and stencil buffer is one attachment on the thread too.
+    if (d->stencil.type != GL_NONE && d->depth.type != GL_NONE && d->stencil.format != d->depth.format) return false;
+    d->mode = mode;
+    d->indexType = indexType;
+    d->program = GLuint(program);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    for (int unit = 0; unit < kUnits; ++unit) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        GLint name = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+        d->texture2D[unit] = GLuint(name);
+        glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &name);
+        d->cube[unit] = GLuint(name);
+        glGetIntegerv(GL_SAMPLER_BINDING, &name);
+        d->sampler[unit] = GLuint(name);
+    }
+    glActiveTexture(GLenum(active));
+    GLint buffers[kBufferGroups] = {};
+    GLint groups = 0;
+    GLintptr lowest[kBufferGroups] = {};
+    GLint attributes = 0;
+    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attributes);
+    for (int i = 0; i < kAttributes && i < attributes; ++i) {
+        Attribute& a = d->attributes[i];
+        glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &a.enabled);
+        if (!a.enabled) continue;
+        GLint buffer = 0;
+        glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+        if (buffer == 0) return false;  // client-side arrays
+        glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_SIZE, &a.size);
+        glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_TYPE, &a.type);
+        glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &a.normalized);
+        glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_INTEGER, &a.integer);
+        glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_STRIDE, &a.stride);
+        glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_DIVISOR, &a.divisor);
+        void* pointer = nullptr;
+        glGetVertexAttribPointerv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
+        a.offset = reinterpret_cast<GLintptr>(pointer);
+        int group = 0;
+        while (group < groups && buffers[group] != buffer) ++group;
+        if (group == groups) {
+            if (groups == kBufferGroups) return false;
+            buffers[groups] = buffer;
+            lowest[groups++] = a.offset;
+        }
+        a.group = group;
+        if (a.offset < lowest[group]) lowest[group] = a.offset;
+    }
+    for (Attribute& a : d->attributes) {
+        if (!a.enabled) continue;
+        a.offset -= lowest[a.group];
+        if (a.offset + GLintptr(a.stride) * 3 + 64 > kVertexBytes) return false;
+    }
+    d->blend = glIsEnabled(GL_BLEND);
+    d->depthTest = glIsEnabled(GL_DEPTH_TEST);
+    d->stencilTest = glIsEnabled(GL_STENCIL_TEST);
+    d->cull = glIsEnabled(GL_CULL_FACE);
+    d->polygonOffset = glIsEnabled(GL_POLYGON_OFFSET_FILL);
+    d->scissor = glIsEnabled(GL_SCISSOR_TEST);
+    d->alphaToCoverage = glIsEnabled(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    d->sampleCoverage = glIsEnabled(GL_SAMPLE_COVERAGE);
+    d->dither = glIsEnabled(GL_DITHER);
+    glGetIntegerv(GL_BLEND_SRC_RGB, &d->blendSrcRGB);
+    glGetIntegerv(GL_BLEND_DST_RGB, &d->blendDstRGB);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &d->blendSrcAlpha);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &d->blendDstAlpha);
+    glGetIntegerv(GL_BLEND_EQUATION_RGB, &d->blendEquationRGB);
+    glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &d->blendEquationAlpha);
+    glGetBooleanv(GL_COLOR_WRITEMASK, d->colorMask);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &d->depthMask);
+    glGetIntegerv(GL_DEPTH_FUNC, &d->depthFunc);
+    glGetIntegerv(GL_CULL_FACE_MODE, &d->cullMode);
+    glGetIntegerv(GL_FRONT_FACE, &d->frontFace);
+    glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &d->polygonFactor);
+    glGetFloatv(GL_POLYGON_OFFSET_UNITS, &d->polygonUnits);
+    const GLenum faceNames[2][7] = {
+        {GL_STENCIL_FUNC, GL_STENCIL_REF, GL_STENCIL_VALUE_MASK, GL_STENCIL_FAIL, GL_STENCIL_PASS_DEPTH_FAIL,
+         GL_STENCIL_PASS_DEPTH_PASS, GL_STENCIL_WRITEMASK},
+        {GL_STENCIL_BACK_FUNC, GL_STENCIL_BACK_REF, GL_STENCIL_BACK_VALUE_MASK, GL_STENCIL_BACK_FAIL,
+         GL_STENCIL_BACK_PASS_DEPTH_FAIL, GL_STENCIL_BACK_PASS_DEPTH_PASS, GL_STENCIL_BACK_WRITEMASK}};
+    StencilFace* faces[2] = {&d->front, &d->back};
+    for (int f = 0; f < 2; ++f) {
+        GLint* values[7] = {&faces[f]->func,      &faces[f]->ref,  &faces[f]->valueMask, &faces[f]->fail,
+                            &faces[f]->depthFail, &faces[f]->pass, &faces[f]->writeMask};
+        for (int v = 0; v < 7; ++v) glGetIntegerv(faceNames[f][v], values[v]);
+    }
+    return true;
+}
+
+// The thread, its context and what waits for it.
+struct Worker {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Draw> queue;
+    std::thread thread;
+    void* context = nullptr;
+    uint64_t generation = 0;
+    bool stopping = false;
+    bool noContext = false;  // no shared context could be made for this generation
+    uint64_t noContextGeneration = 0;
+    int64_t handedOver = 0, drawn = 0, failed = 0;
+    ~Worker() { Stop(); }
+
+    void Stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!thread.joinable()) return;
+            stopping = true;
+        }
+        changed.notify_all();
+        thread.join();
+        ios::DestroySharedGLContext(context);
+        context = nullptr;
+        std::lock_guard<std::mutex> lock(mutex);
+        drawn += int64_t(queue.size());  // handed over but never drawn: nothing waits for them any more
+        queue.clear();
+        stopping = false;
+    }
+
+    void Run();
+};
+
+Worker& TheWorker() {
+    static Worker worker;
+    return worker;
+}
+
+// The thread's own objects: zero-filled buffers and one target per kind of attachments.
+struct Target {
+    Attachment color, depth;
+    GLuint framebuffer = 0, colorObject = 0, depthObject = 0;
+};
+struct ThreadObjects {
+    GLuint vertices[kBufferGroups] = {};
+    GLuint indices = 0;
+    std::vector<Target> targets;
+
+    void Make() {
+        std::vector<uint8_t> zeros(size_t(kVertexBytes), 0);
+        glGenBuffers(kBufferGroups, vertices);
+        for (GLuint buffer : vertices) {
+            glBindBuffer(GL_ARRAY_BUFFER, buffer);
+            glBufferData(GL_ARRAY_BUFFER, kVertexBytes, zeros.data(), GL_STATIC_DRAW);
+        }
+        glGenBuffers(1, &indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, 64, zeros.data(), GL_STATIC_DRAW);
+    }
+    static GLuint MakeSurface(const Attachment& a, GLenum point) {
+        GLuint name = 0;
+        if (a.type == GL_TEXTURE) {
+            glGenTextures(1, &name);
+            glBindTexture(GL_TEXTURE_2D, name);
+            glTexStorage2D(GL_TEXTURE_2D, 1, a.format, kTargetSize, kTargetSize);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, point, GL_TEXTURE_2D, name, 0);
+            glBindTexture(GL_TEXTURE_2D, 0);
+        } else {
+            glGenRenderbuffers(1, &name);
+            glBindRenderbuffer(GL_RENDERBUFFER, name);
+            glRenderbufferStorage(GL_RENDERBUFFER, a.format, kTargetSize, kTargetSize);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, point, GL_RENDERBUFFER, name);
+        }
+        return name;
+    }
+    // The target for the draw's attachments, made at its first use; 0 when incomplete.
+    GLuint TargetFor(const Draw& d) {
+        const Attachment& depth = d.depth.type != GL_NONE ? d.depth : d.stencil;
+        for (const Target& t : targets)
+            if (t.color.type == d.color.type && t.color.format == d.color.format && t.depth.type == depth.type &&
+                t.depth.format == depth.format)
+                return t.framebuffer;
+        Target t;
+        t.color = d.color;
+        t.depth = depth;
+        glGenFramebuffers(1, &t.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        if (t.color.type != GL_NONE) t.colorObject = MakeSurface(t.color, GL_COLOR_ATTACHMENT0);
+        if (t.depth.type != GL_NONE) {
+            const bool both = d.depth.type != GL_NONE && d.stencil.type != GL_NONE;
+            const GLenum point = both                      ? GL_DEPTH_STENCIL_ATTACHMENT
+                                 : d.depth.type != GL_NONE ? GL_DEPTH_ATTACHMENT
+                                                           : GL_STENCIL_ATTACHMENT;
+            t.depthObject = MakeSurface(t.depth, point);
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) t.framebuffer = 0;
+        targets.push_back(t);
+        return t.framebuffer;
+    }
+    void Delete() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        for (const Target& t : targets) {
+            if (t.framebuffer != 0) glDeleteFramebuffers(1, &t.framebuffer);
+            if (t.color.type == GL_TEXTURE) glDeleteTextures(1, &t.colorObject);
+            if (t.color.type == GL_RENDERBUFFER) glDeleteRenderbuffers(1, &t.colorObject);
+            if (t.depth.type == GL_TEXTURE) glDeleteTextures(1, &t.depthObject);
+            if (t.depth.type == GL_RENDERBUFFER) glDeleteRenderbuffers(1, &t.depthObject);
+        }
+        targets.clear();
+        glDeleteBuffers(kBufferGroups, vertices);
+        glDeleteBuffers(1, &indices);
+    }
+};
+
+void SetEnabled(GLenum cap, GLboolean on) {
+    if (on)
+        glEnable(cap);
+    else
+        glDisable(cap);
+}
+
+// Draws the description with the thread's buffers into its target. What the main thread deleted since is left out
+// (a name no longer an object's is never bound, as binding it would make an object of that name).
+// Returns false when the thread could not make the draw (its target incomplete, or a GL error).
+bool DrawOnThread(ThreadObjects& objects, const Draw& d) {
+    if (!glIsProgram(d.program)) return true;
+    const GLuint framebuffer = objects.TargetFor(d);
+    if (framebuffer == 0) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, kTargetSize, kTargetSize);
+    SetEnabled(GL_BLEND, d.blend);
+    SetEnabled(GL_DEPTH_TEST, d.depthTest);
+    SetEnabled(GL_STENCIL_TEST, d.stencilTest);
+    SetEnabled(GL_CULL_FACE, d.cull);
+    SetEnabled(GL_POLYGON_OFFSET_FILL, d.polygonOffset);
+    SetEnabled(GL_SCISSOR_TEST, d.scissor);
+    SetEnabled(GL_SAMPLE_ALPHA_TO_COVERAGE, d.alphaToCoverage);
+    SetEnabled(GL_SAMPLE_COVERAGE, d.sampleCoverage);
+    SetEnabled(GL_DITHER, d.dither);
+    glBlendFuncSeparate(GLenum(d.blendSrcRGB), GLenum(d.blendDstRGB), GLenum(d.blendSrcAlpha), GLenum(d.blendDstAlpha));
+    glBlendEquationSeparate(GLenum(d.blendEquationRGB), GLenum(d.blendEquationAlpha));
+    glColorMask(d.colorMask[0], d.colorMask[1], d.colorMask[2], d.colorMask[3]);
+    glDepthMask(d.depthMask);
+    glDepthFunc(GLenum(d.depthFunc));
+    glCullFace(GLenum(d.cullMode));
+    glFrontFace(GLenum(d.frontFace));
+    glPolygonOffset(d.polygonFactor, d.polygonUnits);
+    const StencilFace* faces[2] = {&d.front, &d.back};
+    const GLenum sides[2] = {GL_FRONT, GL_BACK};
+    for (int f = 0; f < 2; ++f) {
+        glStencilFuncSeparate(sides[f], GLenum(faces[f]->func), faces[f]->ref, GLuint(faces[f]->valueMask));
+        glStencilOpSeparate(sides[f], GLenum(faces[f]->fail), GLenum(faces[f]->depthFail), GLenum(faces[f]->pass));
+        glStencilMaskSeparate(sides[f], GLuint(faces[f]->writeMask));
+    }
+    glUseProgram(d.program);
+    for (int unit = 0; unit < kUnits; ++unit) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, glIsTexture(d.texture2D[unit]) ? d.texture2D[unit] : 0);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, glIsTexture(d.cube[unit]) ? d.cube[unit] : 0);
+        glBindSampler(GLuint(unit), glIsSampler(d.sampler[unit]) ? d.sampler[unit] : 0);
+    }
+    for (int i = 0; i < kAttributes; ++i) {
+        const Attribute& a = d.attributes[i];
+        if (!a.enabled) {
+            glDisableVertexAttribArray(GLuint(i));
+            continue;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, objects.vertices[a.group]);
+        const void* offset = reinterpret_cast<const void*>(a.offset);
+        if (a.integer)
+            glVertexAttribIPointer(GLuint(i), a.size, GLenum(a.type), a.stride, offset);
+        else
+            glVertexAttribPointer(GLuint(i), a.size, GLenum(a.type), GLboolean(a.normalized), a.stride, offset);
+        glVertexAttribDivisor(GLuint(i), GLuint(a.divisor));
+        glEnableVertexAttribArray(GLuint(i));
+    }
+    const GLsizei count = d.mode == GL_POINTS ? 1 : d.mode == GL_LINES || d.mode == GL_LINE_STRIP ? 2 : 3;
+    if (d.indexType != 0) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, objects.indices);
+        glDrawElements(d.mode, count, d.indexType, nullptr);
+    } else {
+        glDrawArrays(d.mode, 0, count);
+    }
+    // Nothing the main thread may delete stays bound here.
+    for (int unit = 0; unit < kUnits; ++unit) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+        glBindSampler(GLuint(unit), 0);
+    }
+    glUseProgram(0);
+    glFlush();
+    bool clean = true;
+    while (glGetError() != GL_NO_ERROR) clean = false;
+    return clean;
+}
+
+void Worker::Run() {
+    ios::MakeSharedGLContextCurrent(context);
+    ThreadObjects objects;
+    objects.Make();
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        changed.wait(lock, [this] { return stopping || !queue.empty(); });
+        if (stopping) break;
+        const Draw d = queue.front();
+        lock.unlock();
+        const bool made = DrawOnThread(objects, d);
+        lock.lock();
+        queue.pop_front();
+        ++drawn;
+        if (!made) ++failed;
+        changed.notify_all();
+    }
+    lock.unlock();
+    objects.Delete();
+    glFinish();
+    ios::MakeSharedGLContextCurrent(nullptr);
+    lock.lock();
+}
+
+// Starts the thread for the main context of this generation; false when it cannot run.
+bool EnsureWorker() {
+    Worker& w = TheWorker();
+    const uint64_t generation = ios::MainGLContextGeneration();
+    if (w.thread.joinable() && w.generation == generation) return true;
+    if (w.thread.joinable()) w.Stop();  // its context shared a lost one's objects
+    if (w.noContext && w.noContextGeneration == generation) return false;
+    w.context = ios::CreateSharedGLContext();
+    if (w.context == nullptr) {
+        w.noContext = true;
+        w.noContextGeneration = generation;
+        return false;
+    }
+    w.generation = generation;
+    w.thread = std::thread([&w] { w.Run(); });
+    return true;
+}
+
+bool HandOver(GLenum mode, GLenum indexType) {
+    Draw d;
+    if (!Describe(mode, indexType, &d)) return false;
+    Worker& w = TheWorker();
+    {
+        std::lock_guard<std::mutex> lock(w.mutex);
+        w.queue.push_back(d);
+        ++w.handedOver;
+    }
+    w.changed.notify_all();
+    return true;
+}
+
+int s_ScopeDepth = 0;
+decltype(gGL.glDrawElements) s_DrawElements = nullptr;
+decltype(gGL.glDrawArrays) s_DrawArrays = nullptr;
+
+void GL_APIENTRY HandOverDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    if (!HandOver(mode, type)) s_DrawElements(mode, count, type, indices);
+}
+void GL_APIENTRY HandOverDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    if (!HandOver(mode, 0)) s_DrawArrays(mode, first, count);
+}
+
+// A draw entry someone wraps (a test that records the draws) is left alone: the scope's draws are made at once, through
+// the wrapper.
+bool DrawEntriesAreTheDrivers() {
+    static void* const drawElements = LookupGLESFunction("glDrawElements");
+    static void* const drawArrays = LookupGLESFunction("glDrawArrays");
+    return reinterpret_cast<void*>(gGL.glDrawElements) == drawElements &&
+           reinterpret_cast<void*>(gGL.glDrawArrays) == drawArrays;
+}
+
+bool DrawsInBackground() {
+    if (!IsGfxDevice() || GetGfxDevice().GetRenderer() != kGfxRendererGLES30) return false;
+    if (!DrawEntriesAreTheDrivers()) return false;
+    if (!ios::IsMainGLContextCurrent()) return false;
+    return EnsureWorker();
+}
+
+}  // namespace
+
+DriverWarmUpScope::DriverWarmUpScope() {
+    if (s_ScopeDepth > 0) {
+        m_Background = true;
+        ++s_ScopeDepth;
+        return;
+    }
+    if (!DrawsInBackground()) return;
+    m_Background = true;
+    ++s_ScopeDepth;
+    s_DrawElements = gGL.glDrawElements;
+    s_DrawArrays = gGL.glDrawArrays;
+    gGL.glDrawElements = &HandOverDrawElements;
+    gGL.glDrawArrays = &HandOverDrawArrays;
+}
+
+DriverWarmUpScope::~DriverWarmUpScope() {
+    if (!m_Background || --s_ScopeDepth > 0) return;
+    gGL.glDrawElements = s_DrawElements;
+    gGL.glDrawArrays = s_DrawArrays;
+}
+
+DriverWarmUpCounts GetDriverWarmUpCounts() {
+    Worker& w = TheWorker();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    return DriverWarmUpCounts{w.handedOver, w.drawn, w.failed};
+}
+
+int64_t WaitForDriverWarmUpDraws() {
+    Worker& w = TheWorker();
+    std::unique_lock<std::mutex> lock(w.mutex);
+    w.changed.wait(lock, [&w] { return w.queue.empty(); });
+    return w.drawn;
+}
+
+void StopDriverWarmUpThread() { TheWorker().Stop(); }
