@@ -7,7 +7,8 @@
 // and drawn on a thread of its own, in a context sharing the main one's objects, into a small target of the same
 // formats, so the main context's first real draw of that pairing finds the code built. A draw that cannot be handed
 // over (no such thread or context, an ES 2 context, client-side arrays, a target or layout it cannot copy, a draw entry
-// a test wraps) is made at once, as without the scope.
+// a test wraps) is made at once, as without the scope. The thread binds the main thread's objects only once the main
+// thread's commands before the draw have completed (a fence handed over with it).
 #include <cstdint>
 
 class DriverWarmUpScope {
@@ -23,16 +24,32 @@ class DriverWarmUpScope {
     bool m_Background = false;
 };
 
-// The draws handed to the thread, those it has drawn and those of them it could not make (a GL error, a target it
-// could not complete), since start-up; tests wait for the drawn to reach the handed over with
-// WaitForDriverWarmUpDraws, which returns the number drawn.
+// The draws handed to the thread, those it has drawn (or left out), those of them it could not make (a GL error, a
+// target it could not complete) and those it left out because the main thread deleted or re-specified one of their
+// objects first, since start-up; tests wait for the drawn to reach the handed over with WaitForDriverWarmUpDraws,
+// which returns the number drawn.
 struct DriverWarmUpCounts {
     int64_t handedOver = 0;
     int64_t drawn = 0;
     int64_t failed = 0;
+    int64_t leftOut = 0;
 };
 DriverWarmUpCounts GetDriverWarmUpCounts();
 int64_t WaitForDriverWarmUpDraws();
-// Ends the thread and its context (the device goes away, or the main context was replaced); the next scope starts
-// them again.
+// Ends the thread and its context (the device goes away, or the main context was replaced), dropping the draws it
+// has not made; the next scope starts them again.
 void StopDriverWarmUpThread();
+
+// The thread binds the main thread's programs and 2D textures and no other object of the main thread's (a unit's cube
+// map, 3D texture or sampler object is left unbound there). Before the main thread deletes one of those names, it
+// calls DriverWarmUpWillDelete: the queued draws naming it are left out, so the thread never binds the name once it is
+// free (or an object made again under it); a draw being made that has it bound keeps the object alive in its context
+// until it unbinds it. Before it re-specifies a texture's storage or sampling state in place, it calls
+// DriverWarmUpWillRespecify, which also waits for the draw being made if that has it bound. Both return at once while
+// nothing is queued. The contents of a texture (sub-images, rendering into it) need neither: the thread's triangles
+// cover no pixels, so it reads no texel.
+enum class DriverWarmUpObject { kTexture, kProgram };
+void DriverWarmUpWillDelete(DriverWarmUpObject kind, uint32_t name);
+void DriverWarmUpWillRespecify(uint32_t texture);
+// Tests: while held, the thread takes no draw (they stay queued).
+void HoldDriverWarmUpThreadForTests(bool held);

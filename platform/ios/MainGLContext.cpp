@@ -35,6 +35,7 @@ struct MainGLContextState {
     std::atomic<uint64_t> generation{1};
     bool snapshots = false;
     std::vector<uint8_t> snapshot;
+    void (*stopShared)() = nullptr;  // stops the threads whose contexts share the main one's objects
 };
 
 MainGLContextState& MainGL() {
@@ -284,6 +285,8 @@ bool ReplaceLostMainGLContext(std::string* error) {
     MainGLContextState& gl = MainGL();
     std::lock_guard<std::mutex> lock(gl.mutex);
     if (gl.windowFactory == nullptr) return FailMainGL(error, "only a window's context can be lost");
+    // The threads drawing in contexts that share the lost one's objects stop before it goes.
+    if (gl.stopShared != nullptr) gl.stopShared();
     const int level = gl.info.level;
     // Every name of the old context is dead from here on, whether or not a new context can be made.
     gl.generation.fetch_add(1);
@@ -294,7 +297,7 @@ bool ReplaceLostMainGLContext(std::string* error) {
     return CreateWindowGLContextLocked(gl, level, error);
 }
 
-void* CreateSharedGLContext() {
+void* CreateSharedGLContext(void** display) {
     MainGLContextState& gl = MainGL();
     std::lock_guard<std::mutex> lock(gl.mutex);
     if (gl.context == EGL_NO_CONTEXT) return nullptr;
@@ -311,20 +314,22 @@ void* CreateSharedGLContext() {
     }
     const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, gl.info.level >= 3 ? 3 : 2, EGL_NONE};
     const EGLContext context = eglCreateContext(gl.display, config, gl.context, attributes);
-    return context != EGL_NO_CONTEXT ? context : nullptr;
+    if (context == EGL_NO_CONTEXT) return nullptr;
+    *display = gl.display;
+    return context;
 }
 
-bool MakeSharedGLContextCurrent(void* context) {
-    const EGLDisplay display = MainGL().display;
-    if (display == EGL_NO_DISPLAY) return false;
-    return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE,
+bool MakeSharedGLContextCurrent(void* display, void* context) {
+    if (display == nullptr) return false;
+    return eglMakeCurrent(EGLDisplay(display), EGL_NO_SURFACE, EGL_NO_SURFACE,
                           context != nullptr ? EGLContext(context) : EGL_NO_CONTEXT) == EGL_TRUE;
 }
 
-void DestroySharedGLContext(void* context) {
-    const EGLDisplay display = MainGL().display;
-    if (context != nullptr && display != EGL_NO_DISPLAY) eglDestroyContext(display, EGLContext(context));
+void DestroySharedGLContext(void* display, void* context) {
+    if (context != nullptr && display != nullptr) eglDestroyContext(EGLDisplay(display), EGLContext(context));
 }
+
+void SetSharedGLContextsStopper(void (*stop)()) { MainGL().stopShared = stop; }
 
 uint64_t MainGLContextGeneration() { return MainGL().generation.load(); }
 void AdvanceMainGLContextGenerationForTests() { MainGL().generation.fetch_add(1); }

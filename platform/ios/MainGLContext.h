@@ -77,12 +77,16 @@ uint64_t MainGLContextGeneration();
 void AdvanceMainGLContextGenerationForTests();
 
 // A context sharing the main one's objects, for a thread of its own, which makes it current there without a surface:
-// null when there is no main context or its display cannot make a context current without one. Made on the thread
-// that owns the main context; destroyed with DestroySharedGLContext once no thread has it current.
-void* CreateSharedGLContext();
+// null when there is no main context or its display cannot make a context current without one; `display` receives
+// the display it belongs to, which the thread passes back (it never reads the main context's state). Made on the
+// thread that owns the main context; destroyed with DestroySharedGLContext once no thread has it current.
+void* CreateSharedGLContext(void** display);
 // On the thread that uses it: makes the shared context current (null: none current on this thread).
-bool MakeSharedGLContextCurrent(void* context);
-void DestroySharedGLContext(void* context);
+bool MakeSharedGLContextCurrent(void* display, void* context);
+void DestroySharedGLContext(void* display, void* context);
+// Called before the main context is given up (it was lost and is replaced), so that the contexts sharing its objects
+// stop first.
+void SetSharedGLContextsStopper(void (*stop)());
 
 // The shell's graphics seams of the player (start-up, present, ownership, invalid-state query).
 void InstallMainGLContextSeams();

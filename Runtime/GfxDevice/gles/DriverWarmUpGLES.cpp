@@ -3,9 +3,12 @@
 #include <EGL/egl.h>
 #include <GLES3/gl3.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/gles/GlesContext.h"
 #include "Runtime/GfxDevice/gles/GlesEntryPoints.h"
+#include "Runtime/GfxDevice/gles/StreamingTextureGLES.h"
 #include "platform/ios/MainGLContext.h"
 
 namespace {
@@ -42,11 +46,24 @@ struct StencilFace {
           writeMask = -1;
 };
 
+// The main thread's fence after what it wrote before the draw (its program linked, its textures' images and
+// sampling); the thread waits for it before it binds any of the main thread's objects, so each is complete and its
+// state is the one the draw was described with.
+struct Fence {
+    GLsync sync = nullptr;
+    ~Fence() {
+        if (sync != nullptr) glDeleteSync(sync);
+    }
+};
+
 struct Draw {
     GLenum mode = GL_TRIANGLES;
     GLenum indexType = 0;  // 0: an array draw
+    // The only objects of the main thread's the thread binds; everything else it draws with is its own.
     GLuint program = 0;
-    GLuint texture2D[kUnits] = {}, cube[kUnits] = {}, sampler[kUnits] = {};
+    GLuint texture2D[kUnits] = {};
+    std::shared_ptr<Fence> fence;
+    bool leftOut = false;  // the main thread deletes or re-specifies one of its objects: the thread must not bind it
     Attribute attributes[kAttributes];
     GLboolean blend = 0, depthTest = 0, stencilTest = 0, cull = 0, polygonOffset = 0, scissor = 0, alphaToCoverage = 0,
               sampleCoverage = 0, dither = 0;
@@ -130,16 +147,15 @@ bool Describe(GLenum mode, GLenum indexType, Draw* d) {
     d->mode = mode;
     d->indexType = indexType;
     d->program = GLuint(program);
+    // Only the 2D textures: the devices re-specify those in place only through the calls that tell the thread first
+    // (DriverWarmUp.h). Cube maps, 3D textures and sampler objects have no such calls, so the thread binds none of
+    // the main thread's (the screens' programs sample 2D textures alone).
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     for (int unit = 0; unit < kUnits; ++unit) {
         glActiveTexture(GLenum(GL_TEXTURE0 + unit));
         GLint name = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
         d->texture2D[unit] = GLuint(name);
-        glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &name);
-        d->cube[unit] = GLuint(name);
-        glGetIntegerv(GL_SAMPLER_BINDING, &name);
-        d->sampler[unit] = GLuint(name);
     }
     glActiveTexture(GLenum(active));
     GLint buffers[kBufferGroups] = {};
@@ -214,18 +230,28 @@ bool Describe(GLenum mode, GLenum indexType, Draw* d) {
     return true;
 }
 
-// The thread, its context and what waits for it.
+// The thread, its context and what waits for it. The queue's front is the draw the thread is making; it stays queued
+// until the thread has unbound the main thread's objects again. The thread binds them only with the mutex held and
+// the draw not left out, and the main thread leaves out the draws naming an object before it deletes or re-specifies
+// it (waiting for the draw being made if that has it bound and it is re-specified), so the thread never binds a name
+// the main thread has deleted, nor one made again since under the same name, nor an object being written.
 struct Worker {
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<Draw> queue;
     std::thread thread;
     void* context = nullptr;
+    void* display = nullptr;
     uint64_t generation = 0;
     bool stopping = false;
-    bool noContext = false;  // no shared context could be made for this generation
+    bool started = false, running = false;  // the thread reported whether its context is current
+    bool held = false;                      // tests keep the thread from taking draws
+    bool frontBound = false;                // the front draw's objects are bound on the thread
+    bool noContext = false;                 // no shared context could be made for this generation
     uint64_t noContextGeneration = 0;
-    int64_t handedOver = 0, drawn = 0, failed = 0;
+    int64_t handedOver = 0, drawn = 0, failed = 0, leftOut = 0;
+    // Draws queued or being made: the main thread's deletes and writes look no further while it is zero.
+    std::atomic<int> pending{0};
     ~Worker() { Stop(); }
 
     void Stop() {
@@ -236,12 +262,35 @@ struct Worker {
         }
         changed.notify_all();
         thread.join();
-        ios::DestroySharedGLContext(context);
+        ios::DestroySharedGLContext(display, context);
         context = nullptr;
         std::lock_guard<std::mutex> lock(mutex);
         drawn += int64_t(queue.size());  // handed over but never drawn: nothing waits for them any more
         queue.clear();
-        stopping = false;
+        pending = 0;
+        stopping = started = running = frontBound = false;
+        changed.notify_all();
+    }
+
+    // Leaves out the queued draws naming the object; with `wait`, also waits until the draw being made no longer has
+    // it bound.
+    void Release(bool texture, GLuint name, bool wait) {
+        if (name == 0 || pending.load() == 0) return;
+        auto names = [texture, name](const Draw& d) {
+            if (!texture) return d.program == name;
+            for (GLuint t : d.texture2D)
+                if (t == name) return true;
+            return false;
+        };
+        std::unique_lock<std::mutex> lock(mutex);
+        for (size_t i = 0; i < queue.size(); ++i) {
+            Draw& d = queue[i];
+            const bool bound = i == 0 && frontBound;
+            if (bound || d.leftOut || !names(d)) continue;
+            d.leftOut = true;
+            ++leftOut;
+        }
+        if (wait) changed.wait(lock, [&] { return queue.empty() || !frontBound || !names(queue.front()); });
     }
 
     void Run();
@@ -335,11 +384,8 @@ void SetEnabled(GLenum cap, GLboolean on) {
         glDisable(cap);
 }
 
-// Draws the description with the thread's buffers into its target. What the main thread deleted since is left out
-// (a name no longer an object's is never bound, as binding it would make an object of that name).
-// Returns false when the thread could not make the draw (its target incomplete, or a GL error).
-bool DrawOnThread(ThreadObjects& objects, const Draw& d) {
-    if (!glIsProgram(d.program)) return true;
+// Sets the thread's target and render states for the draw; false when its target is incomplete.
+bool PrepareOnThread(ThreadObjects& objects, const Draw& d) {
     const GLuint framebuffer = objects.TargetFor(d);
     if (framebuffer == 0) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -368,13 +414,6 @@ bool DrawOnThread(ThreadObjects& objects, const Draw& d) {
         glStencilOpSeparate(sides[f], GLenum(faces[f]->fail), GLenum(faces[f]->depthFail), GLenum(faces[f]->pass));
         glStencilMaskSeparate(sides[f], GLuint(faces[f]->writeMask));
     }
-    glUseProgram(d.program);
-    for (int unit = 0; unit < kUnits; ++unit) {
-        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-        glBindTexture(GL_TEXTURE_2D, glIsTexture(d.texture2D[unit]) ? d.texture2D[unit] : 0);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, glIsTexture(d.cube[unit]) ? d.cube[unit] : 0);
-        glBindSampler(GLuint(unit), glIsSampler(d.sampler[unit]) ? d.sampler[unit] : 0);
-    }
     for (int i = 0; i < kAttributes; ++i) {
         const Attribute& a = d.attributes[i];
         if (!a.enabled) {
@@ -390,49 +429,101 @@ bool DrawOnThread(ThreadObjects& objects, const Draw& d) {
         glVertexAttribDivisor(GLuint(i), GLuint(a.divisor));
         glEnableVertexAttribArray(GLuint(i));
     }
-    const GLsizei count = d.mode == GL_POINTS ? 1 : d.mode == GL_LINES || d.mode == GL_LINE_STRIP ? 2 : 3;
-    if (d.indexType != 0) {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, objects.indices);
-        glDrawElements(d.mode, count, d.indexType, nullptr);
-    } else {
-        glDrawArrays(d.mode, 0, count);
+    if (d.indexType != 0) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, objects.indices);
+    return true;
+}
+
+// Binds the main thread's program and textures of the draw (with the worker's mutex held); false when its program is
+// not one, which only a delete the main thread did not announce leaves.
+bool BindMainObjects(const Draw& d) {
+    if (!glIsProgram(d.program)) return false;
+    glUseProgram(d.program);
+    for (int unit = 0; unit < kUnits; ++unit) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, glIsTexture(d.texture2D[unit]) ? d.texture2D[unit] : 0);
     }
-    // Nothing the main thread may delete stays bound here.
+    return true;
+}
+
+void UnbindMainObjects() {
     for (int unit = 0; unit < kUnits; ++unit) {
         glActiveTexture(GLenum(GL_TEXTURE0 + unit));
         glBindTexture(GL_TEXTURE_2D, 0);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
-        glBindSampler(GLuint(unit), 0);
     }
     glUseProgram(0);
-    glFlush();
-    bool clean = true;
-    while (glGetError() != GL_NO_ERROR) clean = false;
-    return clean;
+}
+
+// Waits until the main thread's commands before the fence have completed (or the thread stops).
+void WaitForFence(Worker& w, const Fence& fence) {
+    if (fence.sync == nullptr) return;
+    constexpr GLuint64 kSlice = 50 * 1000 * 1000;  // ns
+    for (;;) {
+        const GLenum result = glClientWaitSync(fence.sync, 0, kSlice);
+        if (result != GL_TIMEOUT_EXPIRED) return;
+        std::lock_guard<std::mutex> lock(w.mutex);
+        if (w.stopping) return;
+    }
 }
 
 void Worker::Run() {
-    ios::MakeSharedGLContextCurrent(context);
+    const bool current = ios::MakeSharedGLContextCurrent(display, context);
     ThreadObjects objects;
-    objects.Make();
+    if (current) objects.Make();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        started = true;
+        running = current && glGetError() == GL_NO_ERROR;
+    }
+    changed.notify_all();
+    if (!running) {
+        if (current) {
+            objects.Delete();
+            ios::MakeSharedGLContextCurrent(display, nullptr);
+        }
+        return;
+    }
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-        changed.wait(lock, [this] { return stopping || !queue.empty(); });
+        changed.wait(lock, [this] { return stopping || (!held && !queue.empty()); });
         if (stopping) break;
-        const Draw d = queue.front();
+        // The front stays queued (and its fields unchanged but `leftOut`) while it is made.
+        const Draw& d = queue.front();
         lock.unlock();
-        const bool made = DrawOnThread(objects, d);
+        WaitForFence(*this, *d.fence);
+        bool made = PrepareOnThread(objects, d);
         lock.lock();
+        if (stopping) break;
+        const bool skipped = d.leftOut;
+        if (made && !skipped) {
+            made = BindMainObjects(d);
+            frontBound = made;
+        }
+        const bool bound = frontBound;
+        lock.unlock();
+        if (bound) {
+            const GLsizei count = d.mode == GL_POINTS ? 1 : d.mode == GL_LINES || d.mode == GL_LINE_STRIP ? 2 : 3;
+            if (d.indexType != 0)
+                glDrawElements(d.mode, count, d.indexType, nullptr);
+            else
+                glDrawArrays(d.mode, 0, count);
+            UnbindMainObjects();
+        }
+        // The unbinding is done before the main thread is told: a write it waits for comes after it.
+        glFlush();
+        while (glGetError() != GL_NO_ERROR) made = false;
+        lock.lock();
+        frontBound = false;
         queue.pop_front();
+        --pending;
         ++drawn;
-        if (!made) ++failed;
+        if (!made && !skipped) ++failed;
         changed.notify_all();
     }
     lock.unlock();
+    UnbindMainObjects();
     objects.Delete();
     glFinish();
-    ios::MakeSharedGLContextCurrent(nullptr);
-    lock.lock();
+    ios::MakeSharedGLContextCurrent(display, nullptr);
 }
 
 // Starts the thread for the main context of this generation; false when it cannot run.
@@ -442,24 +533,42 @@ bool EnsureWorker() {
     if (w.thread.joinable() && w.generation == generation) return true;
     if (w.thread.joinable()) w.Stop();  // its context shared a lost one's objects
     if (w.noContext && w.noContextGeneration == generation) return false;
-    w.context = ios::CreateSharedGLContext();
-    if (w.context == nullptr) {
+    ios::SetSharedGLContextsStopper(&StopDriverWarmUpThread);
+    w.context = ios::CreateSharedGLContext(&w.display);
+    bool running = false;
+    if (w.context != nullptr) {
+        w.generation = generation;
+        w.thread = std::thread([&w] { w.Run(); });
+        std::unique_lock<std::mutex> lock(w.mutex);
+        w.changed.wait(lock, [&w] { return w.started; });
+        running = w.running;
+    }
+    if (!running) {
+        if (w.thread.joinable()) w.Stop();
+        if (w.context != nullptr) ios::DestroySharedGLContext(w.display, w.context);
+        w.context = nullptr;
         w.noContext = true;
         w.noContextGeneration = generation;
-        return false;
     }
-    w.generation = generation;
-    w.thread = std::thread([&w] { w.Run(); });
-    return true;
+    return running;
 }
 
 bool HandOver(GLenum mode, GLenum indexType) {
     Draw d;
     if (!Describe(mode, indexType, &d)) return false;
+    d.fence = std::make_shared<Fence>();
+    d.fence->sync = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (d.fence->sync == nullptr) return false;
+    // The thread waits for it from another context: it must reach the driver.
+    glFlush();
+    // A draw reads the textures' storage from here: a new image for one goes to a fresh name, whose old one's delete
+    // leaves this draw out, rather than into the storage the thread may be drawing with.
+    for (GLuint texture : d.texture2D) NoteTextureBoundForDrawingGLES(texture);
     Worker& w = TheWorker();
     {
         std::lock_guard<std::mutex> lock(w.mutex);
-        w.queue.push_back(d);
+        w.queue.push_back(std::move(d));
+        ++w.pending;
         ++w.handedOver;
     }
     w.changed.notify_all();
@@ -519,7 +628,7 @@ DriverWarmUpScope::~DriverWarmUpScope() {
 DriverWarmUpCounts GetDriverWarmUpCounts() {
     Worker& w = TheWorker();
     std::lock_guard<std::mutex> lock(w.mutex);
-    return DriverWarmUpCounts{w.handedOver, w.drawn, w.failed};
+    return DriverWarmUpCounts{w.handedOver, w.drawn, w.failed, w.leftOut};
 }
 
 int64_t WaitForDriverWarmUpDraws() {
@@ -530,3 +639,18 @@ int64_t WaitForDriverWarmUpDraws() {
 }
 
 void StopDriverWarmUpThread() { TheWorker().Stop(); }
+
+void DriverWarmUpWillDelete(DriverWarmUpObject kind, uint32_t name) {
+    TheWorker().Release(kind == DriverWarmUpObject::kTexture, GLuint(name), false);
+}
+
+void DriverWarmUpWillRespecify(uint32_t texture) { TheWorker().Release(true, GLuint(texture), true); }
+
+void HoldDriverWarmUpThreadForTests(bool held) {
+    Worker& w = TheWorker();
+    {
+        std::lock_guard<std::mutex> lock(w.mutex);
+        w.held = held;
+    }
+    w.changed.notify_all();
+}

@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/DriverWarmUp.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/gles/GlesContext.h"
@@ -506,6 +507,7 @@ FixedFunctionProgramGLES::FixedFunctionProgramGLES(uint32_t vertexShader, uint32
 FixedFunctionProgramGLES::~FixedFunctionProgramGLES() {
     if (m_Program != 0) {
         if (gGlesState != nullptr && gGlesState->currentProgram == m_Program) gGlesState->currentProgram = 0;
+        DriverWarmUpWillDelete(DriverWarmUpObject::kProgram, m_Program);
         gGL.glDeleteProgram(m_Program);
     }
     FreeUniformValueCache(m_ValueCache);

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/DriverWarmUp.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GLSLFogPatch.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -538,6 +539,7 @@ void GlslGpuProgramGLES::DeleteVariant(int variant) {
     if (m_FragmentShader[variant] != 0) gGL.glDeleteShader(m_FragmentShader[variant]);
     if (m_Program[variant] != 0) {
         if (gGlesState != nullptr && gGlesState->currentProgram == m_Program[variant]) gGlesState->currentProgram = 0;
+        DriverWarmUpWillDelete(DriverWarmUpObject::kProgram, m_Program[variant]);
         gGL.glDeleteProgram(m_Program[variant]);
     }
     m_VertexShader[variant] = m_FragmentShader[variant] = m_Program[variant] = 0;

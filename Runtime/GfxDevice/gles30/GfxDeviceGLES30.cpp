@@ -395,6 +395,7 @@ void GfxDeviceGLES30::SetTextureParams(int textureID, int dimension, int filterM
                                        bool hasMipMap, bool) {
     UploadBindingScopeGLES scope;
     GLuint name = GLuint(TextureIdMap::QueryNativeTexture(textureID));
+    DriverWarmUpWillRespecify(name);
     if (name == 0) {
         gGL.glGenTextures(1, &name);
         TextureIdMap::UpdateTexture(textureID, intptr_t(name));
@@ -452,6 +453,7 @@ void GfxDeviceGLES30::SetTextureCombinersThreadable(TextureCombinersHandle* comb
 }
 
 void GfxDeviceGLES30::DeleteTextureName(uint32_t name) {
+    DriverWarmUpWillDelete(DriverWarmUpObject::kTexture, name);
     GLuint deleted = name;
     gGL.glDeleteTextures(1, &deleted);
     NoteTextureNameDeletedGLES(name);
@@ -505,6 +507,8 @@ void GfxDeviceGLES30::UploadTexture2D(int textureID, int dimension, const uint8_
     const uint32_t old = dimension == 2 && data != nullptr && name != 0 && WasTextureBoundSinceStorageMadeGLES(name)
                              ? MoveTextureToFreshNameGLES(*this, textureID, GetGLES3DeviceCaps().hasAnisoFilter)
                              : 0;
+    // Written in place unless it went to a fresh name just now.
+    if (old == 0) DriverWarmUpWillRespecify(name);
     UploadBindingScopeGLES scope;
     UploadTexture2DGLES30(textureID, dimension, data, dataSize, width, height, format, mipCount, skipMipLevels,
                           colorSpace);
@@ -519,12 +523,14 @@ void GfxDeviceGLES30::UploadTextureSubData2D(int textureID, const uint8_t* data,
 
 void GfxDeviceGLES30::UploadTextureCube(int textureID, const uint8_t* data, size_t dataSize, int faceDataSize, int size,
                                         int format, int mipCount, uint32_t, int colorSpace) {
+    DriverWarmUpWillRespecify(uint32_t(TextureIdMap::QueryNativeTexture(textureID)));
     UploadBindingScopeGLES scope;
     UploadTextureCubeGLES30(textureID, data, dataSize, faceDataSize, size, format, mipCount, colorSpace);
 }
 
 void GfxDeviceGLES30::UploadTexture3D(int textureID, const uint8_t* data, size_t dataSize, int width, int height,
                                       int depth, int format, int mipCount, uint32_t) {
+    DriverWarmUpWillRespecify(uint32_t(TextureIdMap::QueryNativeTexture(textureID)));
     UploadBindingScopeGLES scope;
     UploadTexture3DGLES30(textureID, data, dataSize, width, height, depth, format, mipCount);
 }

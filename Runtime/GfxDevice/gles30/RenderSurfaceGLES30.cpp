@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/DriverWarmUp.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/gles/GlesContext.h"
@@ -38,6 +39,8 @@ GLuint EnsureTextureNameGLES30(int textureID) {
     if (name == 0) {
         gGL.glGenTextures(1, &name);
         TextureIdMap::UpdateTexture(textureID, intptr_t(name));
+    } else {
+        DriverWarmUpWillRespecify(name);  // its storage is made again in place
     }
     return name;
 }

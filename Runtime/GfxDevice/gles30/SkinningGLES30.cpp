@@ -8,6 +8,7 @@
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/DriverWarmUp.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/gles/GlesContext.h"
 #include "Runtime/GfxDevice/gles30/DataBufferGLES30.h"
@@ -275,7 +276,10 @@ bool UniformBufferTFMethod::IsSupported(int boneCount) const {
 
 TextureTFMethod::TextureTFMethod() : TFMethod(kTexture) { gGL.glGenTextures(3, m_Textures); }
 
-TextureTFMethod::~TextureTFMethod() { gGL.glDeleteTextures(3, m_Textures); }
+TextureTFMethod::~TextureTFMethod() {
+    for (uint32_t texture : m_Textures) DriverWarmUpWillDelete(DriverWarmUpObject::kTexture, texture);
+    gGL.glDeleteTextures(3, m_Textures);
+}
 
 float* TextureTFMethod::Prepare(int floatCount) {
     m_Rows = std::max(floatCount, 0) / 12;
@@ -544,7 +548,10 @@ void ReleaseSkinningPrograms() {
     g.pending.clear();
     g.pendingAdded = 0;
     for (auto& entry : g.programs) {
-        if (entry.second.program != 0) gGL.glDeleteProgram(entry.second.program);
+        if (entry.second.program != 0) {
+            DriverWarmUpWillDelete(DriverWarmUpObject::kProgram, entry.second.program);
+            gGL.glDeleteProgram(entry.second.program);
+        }
         if (entry.second.vertexShader != 0) gGL.glDeleteShader(entry.second.vertexShader);
     }
     g.programs.clear();

@@ -23,6 +23,7 @@
 #include "Runtime/GfxDevice/threaded/tests/SkinTestFixture.h"
 #include "Runtime/Meshes/SkinMeshInfo.h"
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
+#include "Runtime/Textures/TextureFormat.h"
 
 namespace gles30test {
 namespace {
@@ -475,7 +476,8 @@ TEST_F(DrawES3Test, FrameTimingAddsUpBetweenBeginAndEnd) {
 // Inside a driver warm-up scope a draw from buffers is handed to the warm-up thread, which makes it in a context of its
 // own without a GL error while the main display keeps its pixels; a draw from client memory, which the thread cannot
 // copy, is made at once; after the scope draws are made as before.
-TEST_F(DrawES3Test, WarmUpDrawsFromBuffersGoToTheirThreadAndTheOthersAreMadeAtOnce) {
+// A linked program drawing red from the vec2 attribute 0; 0 when it does not link.
+GLuint MakeRedProgram() {
     const char* vertex = "#version 300 es\nin vec2 p;\nvoid main() { gl_Position = vec4(p, 0.0, 1.0); }\n";
     const char* fragment =
         "#version 300 es\nprecision highp float; out vec4 c;\nvoid main() { c = vec4(1.0, 0.0, 0.0, 1.0); }\n";
@@ -493,7 +495,14 @@ TEST_F(DrawES3Test, WarmUpDrawsFromBuffersGoToTheirThreadAndTheOthersAreMadeAtOn
     glDeleteShader(fs);
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    ASSERT_EQ(linked, 1);
+    if (linked == 1) return program;
+    glDeleteProgram(program);
+    return 0;
+}
+
+TEST_F(DrawES3Test, WarmUpDrawsFromBuffersGoToTheirThreadAndTheOthersAreMadeAtOnce) {
+    const GLuint program = MakeRedProgram();
+    ASSERT_NE(program, 0u);
     const float triangle[6] = {-1, -1, 3, -1, -1, 3};
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
@@ -541,6 +550,140 @@ TEST_F(DrawES3Test, WarmUpDrawsFromBuffersGoToTheirThreadAndTheOthersAreMadeAtOn
         EXPECT_EQ(after.failed, before.failed);
         EXPECT_EQ(CountRed(), c.handedOver ? 0 : 64 * 64);
     }
+    glDeleteBuffers(1, &buffer);
+    glDeleteProgram(program);
+    es3->InvalidateState();
+}
+
+// Keeps the warm-up thread from taking draws while it lives.
+struct HeldWarmUpThread {
+    HeldWarmUpThread() { HoldDriverWarmUpThreadForTests(true); }
+    ~HeldWarmUpThread() { HoldDriverWarmUpThreadForTests(false); }
+    HeldWarmUpThread(const HeldWarmUpThread&) = delete;
+    HeldWarmUpThread& operator=(const HeldWarmUpThread&) = delete;
+};
+
+// What the main thread does to a queued warm-up draw's program or texture before the thread takes the draw: a name
+// deleted (and, as drivers hand freed names out again, often made again at once) or a texture given a new image or new
+// sampling leaves the draw out, so the thread never binds a freed name, an object made since under it or one being
+// written; a draw nothing touched is made. None is a GL error on either thread.
+TEST_F(DrawES3Test, AQueuedWarmUpDrawLeavesOutWhatTheMainThreadDeletesOrRespecifiesFirst) {
+    const float triangle[6] = {-1, -1, 3, -1, -1, 3};
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(triangle), triangle, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const std::vector<uint8_t> texels(4 * 4 * 4, 255);
+
+    struct Case {
+        const char* what;
+        // Acts on the draw's program and texture (`spare` is a texture ID not used yet); may replace the program name
+        // it leaves to be deleted after.
+        void (*act)(GfxDeviceGLES30& device, GLuint* program, int texture, int spare,
+                    const std::vector<uint8_t>& texels);
+        bool leftOut;
+    };
+    const Case cases[] = {
+        {"nothing touched", [](GfxDeviceGLES30&, GLuint*, int, int, const std::vector<uint8_t>&) {}, false},
+        {"the program deleted and one made again",
+         [](GfxDeviceGLES30&, GLuint* program, int, int, const std::vector<uint8_t>&) {
+             DriverWarmUpWillDelete(DriverWarmUpObject::kProgram, *program);
+             glDeleteProgram(*program);
+             *program = glCreateProgram();  // not linked: binding it on the thread is an error
+         },
+         true},
+        {"the texture deleted and one made again",
+         [](GfxDeviceGLES30& device, GLuint*, int texture, int spare, const std::vector<uint8_t>& texels) {
+             device.DeleteTexture(texture);
+             device.UploadTexture2D(spare, 2, texels.data(), texels.size(), 4, 4, kTexFormatRGBA32, 1, 1u, 0, 0, 0);
+         },
+         true},
+        {"a new image for the texture",
+         [](GfxDeviceGLES30& device, GLuint*, int texture, int, const std::vector<uint8_t>& texels) {
+             device.UploadTexture2D(texture, 2, texels.data(), texels.size(), 4, 4, kTexFormatRGBA32, 1, 0u, 0, 0, 0);
+         },
+         true},
+        {"new sampling for the texture",
+         [](GfxDeviceGLES30& device, GLuint*, int texture, int, const std::vector<uint8_t>&) {
+             device.SetTextureParams(texture, 2, 0, 0, 1, false, false);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GLuint program = MakeRedProgram();
+        ASSERT_NE(program, 0u);
+        const int texture = NewTextureID();
+        es3->UploadTexture2D(texture, 2, texels.data(), texels.size(), 4, 4, kTexFormatRGBA32, 1, 1u, 0, 0, 0);
+        es3->SetTextureParams(texture, 2, 1, 1, 1, false, false);
+        es3->SetTexture(kShaderFragment, 0, 0, texture, 2, INFINITY);
+        glUseProgram(program);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glEnableVertexAttribArray(0);
+        const DriverWarmUpCounts before = GetDriverWarmUpCounts();
+        {
+            HeldWarmUpThread held;
+            {
+                DriverWarmUpScope scope;
+                ASSERT_TRUE(scope.InBackground());
+                gGL.glDrawArrays(GL_TRIANGLES, 0, 3);
+            }
+            glDisableVertexAttribArray(0);
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            glUseProgram(0);
+            EXPECT_EQ(GetDriverWarmUpCounts().handedOver - before.handedOver, 1);
+            c.act(*es3, &program, texture, NewTextureID(), texels);
+        }
+        const int64_t drawn = WaitForDriverWarmUpDraws();
+        const DriverWarmUpCounts after = GetDriverWarmUpCounts();
+        EXPECT_EQ(drawn, after.handedOver);
+        EXPECT_EQ(after.failed, before.failed);
+        EXPECT_EQ(after.leftOut - before.leftOut, c.leftOut ? 1 : 0);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        glDeleteProgram(program);
+        es3->InvalidateState();
+    }
+    glDeleteBuffers(1, &buffer);
+}
+
+// Stopping the thread (the device goes, the main context is replaced) with draws queued drops them without making
+// them and without waiting for them; the next scope starts the thread again and its draws are made there.
+TEST_F(DrawES3Test, StoppingTheWarmUpThreadWithDrawsQueuedDropsThemAndTheNextScopeStartsItAgain) {
+    const GLuint program = MakeRedProgram();
+    ASSERT_NE(program, 0u);
+    const float triangle[6] = {-1, -1, 3, -1, -1, 3};
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(triangle), triangle, GL_STATIC_DRAW);
+    glUseProgram(program);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(0);
+    const DriverWarmUpCounts before = GetDriverWarmUpCounts();
+    {
+        HeldWarmUpThread held;
+        DriverWarmUpScope scope;
+        ASSERT_TRUE(scope.InBackground());
+        for (int i = 0; i < 3; ++i) gGL.glDrawArrays(GL_TRIANGLES, 0, 3);
+        StopDriverWarmUpThread();
+    }
+    DriverWarmUpCounts after = GetDriverWarmUpCounts();
+    EXPECT_EQ(after.handedOver - before.handedOver, 3);
+    EXPECT_EQ(after.drawn, after.handedOver) << "dropped: nothing waits for them";
+    {
+        DriverWarmUpScope scope;
+        EXPECT_TRUE(scope.InBackground());
+        gGL.glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    EXPECT_EQ(WaitForDriverWarmUpDraws(), after.handedOver + 1);
+    after = GetDriverWarmUpCounts();
+    EXPECT_EQ(after.failed, before.failed);
+    EXPECT_EQ(CountRed(), 0);
+    glDisableVertexAttribArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
     glDeleteBuffers(1, &buffer);
     glDeleteProgram(program);
     es3->InvalidateState();
