@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "Runtime/GfxDevice/DriverWarmUp.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/String.h"
@@ -227,5 +228,13 @@ int32_t WarmUpMaterial(MorvaEngine::Material* material, int32_t layer) {
     MorvaEngine::Object::DestroyImmediate(mesh);
     return drawn;
 }
+
+BackgroundWarmUps::BackgroundWarmUps() : m_Scope(new DriverWarmUpScope()) {}
+
+BackgroundWarmUps::~BackgroundWarmUps() { delete m_Scope; }
+
+int64_t BackgroundWarmUps::Mark() const { return m_Scope->InBackground() ? GetDriverWarmUpCounts().handedOver : 0; }
+
+bool WarmUpDrawsMade(int64_t mark) { return mark <= 0 || GetDriverWarmUpCounts().drawn >= mark; }
 
 }  // namespace Vantor::Games::Common

@@ -7,6 +7,8 @@
 // and size, so those first draws happen while the loading screen still shows.
 #include <cstdint>
 
+class DriverWarmUpScope;
+
 namespace MorvaEngine {
 class Camera;
 class Material;
@@ -34,5 +36,25 @@ int32_t WarmUpUnseenRenderers();
 // showing the layer, the material drawn so before, a device without render textures). The stand-in goes at once;
 // nothing on screen and no renderer or camera is changed.
 int32_t WarmUpMaterial(MorvaEngine::Material* material, int32_t layer);
+
+// While one lives, the warm-ups' draws go to the GL driver's warm-up thread where the device has one
+// (Runtime/GfxDevice/DriverWarmUp.h): the frame only describes each draw, and the code is built beside it. Where it has
+// none they are made at once, as without it.
+class BackgroundWarmUps {
+  public:
+    BackgroundWarmUps();
+    ~BackgroundWarmUps();
+    BackgroundWarmUps(const BackgroundWarmUps&) = delete;
+    BackgroundWarmUps& operator=(const BackgroundWarmUps&) = delete;
+    // What WarmUpDrawsMade waits for after the draws made so far: 0 when they were made at once.
+    int64_t Mark() const;
+
+  private:
+    DriverWarmUpScope* m_Scope;
+};
+
+// True once every draw handed to the warm-up thread up to `mark` (BackgroundWarmUps::Mark) is made, or the thread
+// stopped without it; true for 0.
+bool WarmUpDrawsMade(int64_t mark);
 
 }  // namespace Vantor::Games::Common

@@ -366,7 +366,15 @@ managed::Enumerator QuestBattleController::CacheAndStart() {
     // in that same frame: the driver's first draws of the field's, the party's and the enemies' shaders fall in
     // the load instead of the battle's first frames.
     SetUpGameLogic();
-    WarmUpField();
+    if (const int64_t warmUps = WarmUpField(); !Games::Common::WarmUpDrawsMade(warmUps)) {
+        // The driver builds the field's code on its warm-up thread: until it has, the loading screen stays and the
+        // battle's camera draws nothing under it, or its first draws of the field would build that code here.
+        MorvaEngine::Camera* camera = BattleCamera();
+        const int32_t shown = camera != nullptr ? camera->get_cullingMask() : 0;
+        if (camera != nullptr) camera->set_cullingMask(0);
+        while (!Games::Common::WarmUpDrawsMade(warmUps)) co_yield nullptr;
+        if (managed::IsAlive(camera)) camera->set_cullingMask(shown);
+    }
     if (loading) loading->Hide();
     if (questStage->get_HasTheaterBeforeAction() && !dontDisplayTheater && CurrentBlockIndex() == 0) co_return;
     QuestBattleController* self = this;
@@ -480,18 +488,25 @@ void QuestBattleController::SetUpGameLogic() {
             tutorial->Initialize(quest, questStage);
 }
 
-void QuestBattleController::WarmUpField() {
+MorvaEngine::Camera* QuestBattleController::BattleCamera() {
     MorvaEngine::Camera* camera = mainCamera ? mainCamera.Get() : nullptr;
     if (camera == nullptr && gameManager) camera = gameManager->get_MainCamera();
+    return managed::IsAlive(camera) ? camera : nullptr;
+}
+
+int64_t QuestBattleController::WarmUpField() {
+    MorvaEngine::Camera* camera = BattleCamera();
     // The characters' layers are hidden from the camera while an opening theater plays.
     int32_t hidden = 0;
     for (const char* layer : {"Playable", "Enemy"}) {
         const int32_t index = MorvaEngine::LayerMask::NameToLayer(String::New(layer));
         if (index >= 0) hidden |= 1 << index;
     }
+    Games::Common::BackgroundWarmUps background;
     Games::Common::WarmUpRenderers(camera, hidden);
     // And what the HUD's cameras show later: the pad comes into their view at the first touch.
     Games::Common::WarmUpUnseenRenderers();
+    return background.Mark();
 }
 
 void QuestBattleController::StartGameLogic() {

@@ -132,7 +132,9 @@ class QuestBattleController : public MorvaEngine::MonoBehaviour {
     StringList* GetRequiredMaps();
     void SetUpGameLogic();
     // Draws the built field, the party and the enemies once off-screen (the loading screen still showing).
-    void WarmUpField();
+    // The field drawn once off-screen; returns the mark of its draws on the driver's warm-up thread (0: made).
+    int64_t WarmUpField();
+    MorvaEngine::Camera* BattleCamera();
     void StartGameLogic();
     void PlayStartCutin();
     void RestartBattle(bool isBossOmit);

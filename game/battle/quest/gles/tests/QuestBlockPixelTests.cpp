@@ -15,6 +15,7 @@
 
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/GfxDevice/DriverWarmUp.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "game/battle/common/RendererWarmUp.h"
 #include "game/battle/managers/PlayablesManager.h"
@@ -337,6 +338,47 @@ TEST_F(QuestBlockPixelTest, TheWarmUpDrawsTheFieldAndItsHiddenLayersOnceOffScree
     EXPECT_EQ(Vantor::Games::Common::WarmUpRenderers(battle, 0), 0);
     EXPECT_EQ(device.GetFrameStats().draw.calls, 0);
     EXPECT_EQ(Vantor::Games::Common::WarmUpRenderers(nullptr, 1 << kFieldLayer), 0);
+}
+
+// The same warm-up with its draws handed to the driver's warm-up thread: the frame only describes them, the thread
+// makes every one without a GL error, the mark says when they are made, and the screen keeps its pixels.
+TEST_F(QuestBlockPixelTest, TheFieldsWarmUpOnTheDriversThreadIsMadeByItsMark) {
+    plateShader = shaders.Add(kPlateShader);
+    UseScreen(32, 32);
+    GameObject* world = scene.Make("Block");
+    MorvaEngine::Camera* battle = BattleCamera(world);
+    for (const Vector3 at : {Vector3{0, 0, 0}, Vector3{500, 0, 500}}) {
+        GameObject* body = scene.Child(world, "Plate");
+        body->get_transform()->set_position(at);
+        Plate(body, true);
+    }
+    Draw(battle);
+    const std::vector<uint8_t> before = ReadPixelsRGBA(0, 0, width, height);
+    GfxDevice& device = GetGfxDevice();
+    const DriverWarmUpCounts counts = GetDriverWarmUpCounts();
+    int64_t mark = -1;
+    int32_t calls = -1;
+    frames.Frame();
+    auto* under = static_cast<Morva::Camera*>(ScriptingWrapperToObject(battle, Morva::Camera::kClassID));
+    auto* over = static_cast<Morva::Camera*>(ScriptingWrapperToObject(camera, Morva::Camera::kClassID));
+    ASSERT_NE(under, nullptr);
+    ASSERT_NE(over, nullptr);
+    testsupport::RenderCameraFrame(*over, [&] {
+        under->StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
+        device.GetFrameStats().draw = GfxDeviceStats::DrawGroup();
+        Vantor::Games::Common::BackgroundWarmUps background;
+        EXPECT_EQ(Vantor::Games::Common::WarmUpRenderers(battle, 0), 2);
+        calls = device.GetFrameStats().draw.calls;
+        mark = background.Mark();
+    });
+    ASSERT_GT(calls, 0);
+    EXPECT_EQ(mark, counts.handedOver + calls) << "every draw of the warm-up is handed over";
+    WaitForDriverWarmUpDraws();
+    EXPECT_TRUE(Vantor::Games::Common::WarmUpDrawsMade(mark));
+    EXPECT_FALSE(Vantor::Games::Common::WarmUpDrawsMade(mark + 1));
+    EXPECT_TRUE(Vantor::Games::Common::WarmUpDrawsMade(0));
+    EXPECT_EQ(GetDriverWarmUpCounts().failed, counts.failed);
+    EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before) << "the warm-up drew on the screen";
 }
 
 // What each camera will show later drawn off-screen now: a mesh outside the UI camera's view and a hidden one of
