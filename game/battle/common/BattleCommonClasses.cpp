@@ -12,6 +12,7 @@
 #include "game/battle/common/ProjectileBullet.h"
 #include "game/battle/common/ResourceLoader.h"
 #include "game/battle/common/StateMachine.h"
+#include "game/battle/common/WarmUpCameraHold.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -55,7 +56,7 @@ using BattleCommonClassesList = managed::ClassList<
     chara::ProjectileBullet, status::RangeRadiusType, status::EnemyAttackMaster, status::EnemyMaster,
     attack::EnemyAttackInfo, attack::EnemyNormalAttackAction, chara::Enemy, chara::EnemyStateIdle, chara::EnemyStateRun,
     chara::EnemyStateAttack, chara::EnemyStateReadyToAttack, chara::EnemyStateDamage, chara::EnemyStateDead,
-    common::ResourceLoader>;
+    common::ResourceLoader, common::WarmUpCameraHold>;
 static_assert(BattleCommonClassesList::kCount == BattleCommonClasses::kClassCount,
               "BattleCommonClasses.h counts the folder's list");
 }  // namespace

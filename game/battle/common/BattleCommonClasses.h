@@ -10,7 +10,7 @@ class Image;
 namespace Vantor {
 // A class of this folder joins the list in BattleCommonClasses.cpp; kClassCount grows with it (checked there).
 struct BattleCommonClasses {
-    static constexpr size_t kClassCount = 118;
+    static constexpr size_t kClassCount = 119;
     static void Register(managed::Image* image);
 };
 }  // namespace Vantor

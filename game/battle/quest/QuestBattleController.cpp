@@ -9,6 +9,7 @@
 #include "game/battle/common/MotionSetting.h"
 #include "game/battle/common/RendererWarmUp.h"
 #include "game/battle/common/ResourceLoader.h"
+#include "game/battle/common/WarmUpCameraHold.h"
 #include "game/battle/hud/DamageNumbers.h"
 #include "game/battle/hud/NavigatorArrow.h"
 #include "game/battle/hud/StatusGauges.h"
@@ -369,11 +370,11 @@ managed::Enumerator QuestBattleController::CacheAndStart() {
     if (const int64_t warmUps = WarmUpField(); !Games::Common::WarmUpDrawsMade(warmUps)) {
         // The driver builds the field's code on its warm-up thread: until it has, the loading screen stays and the
         // battle's camera draws nothing under it, or its first draws of the field would build that code here.
-        MorvaEngine::Camera* camera = BattleCamera();
-        const int32_t shown = camera != nullptr ? camera->get_cullingMask() : 0;
-        if (camera != nullptr) camera->set_cullingMask(0);
+        // The battle shows and hides its layers meanwhile (a theater before the action that ends during the wait
+        // shows the party and the enemies again): the hold leaves the culling mask to them.
+        managed::Ref<Games::Common::WarmUpCameraHold> hold = Games::Common::WarmUpCameraHold::Hold(BattleCamera());
         while (!Games::Common::WarmUpDrawsMade(warmUps)) co_yield nullptr;
-        if (managed::IsAlive(camera)) camera->set_cullingMask(shown);
+        Games::Common::WarmUpCameraHold::Release(hold.Get());
     }
     if (loading) loading->Hide();
     if (questStage->get_HasTheaterBeforeAction() && !dontDisplayTheater && CurrentBlockIndex() == 0) co_return;

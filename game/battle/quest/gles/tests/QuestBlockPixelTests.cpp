@@ -15,14 +15,17 @@
 
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GfxDevice/DriverWarmUp.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "game/battle/common/RendererWarmUp.h"
+#include "game/battle/common/WarmUpCameraHold.h"
 #include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/QuestMapComponents.h"
 #include "game/battle/quest/characters/Playable.h"
 #include "game/common/GameConstant.h"
+#include "game/common/SceneGraphUtils.h"
 #include "game/common/User.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/List.h"
@@ -379,6 +382,62 @@ TEST_F(QuestBlockPixelTest, TheFieldsWarmUpOnTheDriversThreadIsMadeByItsMark) {
     EXPECT_TRUE(Vantor::Games::Common::WarmUpDrawsMade(0));
     EXPECT_EQ(GetDriverWarmUpCounts().failed, counts.failed);
     EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before) << "the warm-up drew on the screen";
+}
+
+// The battle camera held while the warm-up thread makes the field's draws: it draws nothing, while the battle shows
+// the party's layer and hides the field's by a toggle that reads the mask (as a theater's end and start do), each
+// read seeing the mask the battle set; a cull that no render follows gives the mask back by the next frame; once
+// released the camera shows the layers as the battle left them, and the hold is gone.
+TEST_F(QuestBlockPixelTest, AHeldBattleCameraDrawsNothingAndKeepsTheMaskTheBattleSetsMeanwhile) {
+    using Vantor::Games::Common::WarmUpCameraHold;
+    using Vantor::Utils::LayersUtils;
+    constexpr int kPartyLayer = kFieldLayer + 1;
+    plateShader = shaders.Add(kPlateShader);
+    UseScreen(32, 32);
+    GameObject* world = scene.Make("Block");
+    MorvaEngine::Camera* battle = BattleCamera(world);
+    GameObject* field = scene.Child(world, "Field");
+    field->get_transform()->set_position(Vector3{-1.5f, 0, 0});
+    Plate(field, false);
+    GameObject* party = scene.Child(world, "Party");
+    party->get_transform()->set_position(Vector3{1.5f, 0, 0});
+    Plate(party, true);
+    LayersUtils::SetLayerRecursively(party, kPartyLayer);
+    const Vector3 red = battle->WorldToScreenPoint(Vector3{-1.5f, 0, 0});
+    const Vector3 blue = battle->WorldToScreenPoint(Vector3{1.5f, 0, 0});
+    auto seen = [&] {
+        return std::string(Find(0, red.x, red.y, 3).count > 0 ? "field" : "") +
+               (Find(2, blue.x, blue.y, 3).count > 0 ? "party" : "");
+    };
+    Draw(battle);
+    EXPECT_EQ(seen(), "field");
+
+    WarmUpCameraHold* hold = WarmUpCameraHold::Hold(battle);
+    ASSERT_NE(hold, nullptr);
+    Draw(battle);
+    EXPECT_EQ(seen(), "");
+    EXPECT_EQ(battle->get_cullingMask(), 1 << kFieldLayer);
+    LayersUtils::LayerCullingShow(battle, 1 << kPartyLayer);
+    LayersUtils::LayerCullingToggle(battle, 1 << kFieldLayer, false);
+    EXPECT_EQ(battle->get_cullingMask(), 1 << kPartyLayer);
+    Draw(battle);
+    EXPECT_EQ(seen(), "");
+    EXPECT_EQ(battle->get_cullingMask(), 1 << kPartyLayer);
+
+    auto* under = static_cast<Morva::Camera*>(ScriptingWrapperToObject(battle, Morva::Camera::kClassID));
+    ASSERT_NE(under, nullptr);
+    CullResults culled;
+    under->Cull(culled);
+    frames.Frame();
+    EXPECT_EQ(battle->get_cullingMask(), 1 << kPartyLayer) << "a cull without a render";
+
+    WarmUpCameraHold::Release(hold);
+    EXPECT_EQ(battle->get_cullingMask(), 1 << kPartyLayer);
+    Draw(battle);
+    EXPECT_EQ(seen(), "party");
+    EXPECT_EQ(battle->GetComponent<WarmUpCameraHold>(), nullptr);
+    WarmUpCameraHold::Release(nullptr);
+    EXPECT_EQ(WarmUpCameraHold::Hold(nullptr), nullptr);
 }
 
 // What each camera will show later drawn off-screen now: a mesh outside the UI camera's view and a hidden one of
