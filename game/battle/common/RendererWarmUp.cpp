@@ -15,6 +15,7 @@
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/Graphics.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Mesh.h"
 #include "scripting-api/rendering/Renderer.h"
@@ -236,5 +237,23 @@ BackgroundWarmUps::~BackgroundWarmUps() { delete m_Scope; }
 int64_t BackgroundWarmUps::Mark() const { return m_Scope->InBackground() ? GetDriverWarmUpCounts().handedOver : 0; }
 
 bool WarmUpDrawsMade(int64_t mark) { return mark <= 0 || GetDriverWarmUpCounts().drawn >= mark; }
+
+int32_t WarmUpMaterialPass(MorvaEngine::Material* material, int32_t pass) {
+    if (!managed::IsAlive(material) || pass < 0 || pass >= material->get_passCount() || !DeviceDrawsOffScreen())
+        return 0;
+    MorvaEngine::Mesh* mesh = MakeStandInTriangle();
+    MorvaEngine::RenderTexture* target = MorvaEngine::RenderTexture::GetTemporary(
+        kStandInTargetSize, kStandInTargetSize, kTargetDepthBits, kTargetFormat);
+    MorvaEngine::RenderTexture::set_active(target);
+    MorvaEngine::GL::PushMatrix();
+    MorvaEngine::GL::LoadOrtho();
+    const bool drawn = material->SetPass(pass);
+    if (drawn) MorvaEngine::Graphics::DrawMeshNow(mesh, MorvaEngine::Matrix4x4::get_identity());
+    MorvaEngine::GL::PopMatrix();
+    MorvaEngine::RenderTexture::set_active(nullptr);
+    MorvaEngine::RenderTexture::ReleaseTemporary(target);
+    MorvaEngine::Object::DestroyImmediate(mesh);
+    return drawn ? 1 : 0;
+}
 
 }  // namespace Vantor::Games::Common

@@ -57,4 +57,11 @@ class BackgroundWarmUps {
 // stopped without it; true for 0.
 bool WarmUpDrawsMade(int64_t mark);
 
+// Renders off-screen pass `pass` alone of `material` on the stand-in WarmUpMaterial draws, with that pass's own states,
+// into a small target of the screen's formats: a material whose passes together build more driver code than one
+// frame has room for has it built a pass a frame, ahead of the screen that shows it. Returns 1 when drawn, 0
+// otherwise (no material, a pass it does not have, a device without render textures). The screen is the active
+// target afterwards and the device matrices are as they were.
+int32_t WarmUpMaterialPass(MorvaEngine::Material* material, int32_t pass);
+
 }  // namespace Vantor::Games::Common

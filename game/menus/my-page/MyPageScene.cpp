@@ -304,6 +304,21 @@ void MyPageScene::UseShadowShader(GameObject* model) {
     material->SetColor(MORVA_LITERAL("_ShadowColor"), MorvaEngine::Color{0.0f, 0.0f, 0.0f, 0.6f});
 }
 
+namespace {
+MorvaEngine::Material* MakeShadowWarmUpMaterial(MorvaEngine::Shader* shader) {
+    auto* material = managed::New<MorvaEngine::Material>(shader);
+    material->set_mainTexture(MorvaEngine::Texture2D::get_whiteTexture());
+    material->SetFloat(MORVA_LITERAL("_ShadowOffsetY"), -0.5f);
+    material->SetColor(MORVA_LITERAL("_ShadowColor"), MorvaEngine::Color{0.0f, 0.0f, 0.0f, 0.6f});
+    return material;
+}
+
+// The passes WarmUpShadowShaderAhead has drawn, and whether it has done with them: driver code lives as long as
+// the process.
+int32_t s_ShadowPassesAhead = 0;
+bool s_ShadowAheadDone = false;
+}  // namespace
+
 void MyPageScene::LoadBeforeWarmUp() {
     if (charactersContainer) WarmUpShadowShader(charactersContainer->get_gameObject()->get_layer());
 }
@@ -311,11 +326,26 @@ void MyPageScene::LoadBeforeWarmUp() {
 int32_t MyPageScene::WarmUpShadowShader(int32_t layer) {
     MorvaEngine::Shader* shader = MorvaEngine::Shader::Find(String::New(ShadowShaderName));
     if (shader == nullptr) return 0;
-    auto* material = managed::New<MorvaEngine::Material>(shader);
-    material->set_mainTexture(MorvaEngine::Texture2D::get_whiteTexture());
-    material->SetFloat(MORVA_LITERAL("_ShadowOffsetY"), -0.5f);
-    material->SetColor(MORVA_LITERAL("_ShadowColor"), MorvaEngine::Color{0.0f, 0.0f, 0.0f, 0.6f});
+    MorvaEngine::Material* material = MakeShadowWarmUpMaterial(shader);
     const int32_t drawn = Games::Common::WarmUpMaterial(material, layer);
+    MorvaEngine::Object::DestroyImmediate(material);
+    return drawn;
+}
+
+int32_t MyPageScene::WarmUpShadowShaderAhead() {
+    if (s_ShadowAheadDone) return 0;
+    MorvaEngine::Shader* shader = MorvaEngine::Shader::Find(String::New(ShadowShaderName));
+    if (shader == nullptr) {
+        s_ShadowAheadDone = true;
+        return 0;
+    }
+    MorvaEngine::Material* material = MakeShadowWarmUpMaterial(shader);
+    const int32_t passes = material->get_passCount();
+    const int32_t drawn =
+        s_ShadowPassesAhead < passes ? Games::Common::WarmUpMaterialPass(material, s_ShadowPassesAhead) : 0;
+    s_ShadowPassesAhead += drawn;
+    // A device that draws nothing off-screen has no driver code to build: nothing is tried again.
+    s_ShadowAheadDone = drawn == 0 || s_ShadowPassesAhead >= passes;
     MorvaEngine::Object::DestroyImmediate(material);
     return drawn;
 }

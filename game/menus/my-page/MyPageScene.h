@@ -102,6 +102,12 @@ class MyPageScene : public Vantor::Common::BaseScene {
     // That shader's passes drawn once off-screen, as a camera showing `layer` draws them (Games::Common::
     // WarmUpMaterial), in a material set as UseShadowShader sets a model's; returns 1 when drawn.
     static int32_t WarmUpShadowShader(int32_t layer);
+    // The same shader's passes drawn off-screen ahead of the page, the next one not drawn yet at each call
+    // (Games::Common::WarmUpMaterialPass): together they build more driver code than a frame has room for, so a
+    // screen before the page (the title, while it stands still) draws them a frame apiece, and the page's own
+    // warm-up with its level then finds their code built. Returns 1 when a pass was drawn, 0 once both have been (or
+    // on a device that draws nothing off-screen).
+    static int32_t WarmUpShadowShaderAhead();
 
     void InitCirclePosition();
     void InstantiateClouds();

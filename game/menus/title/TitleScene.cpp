@@ -29,6 +29,7 @@
 #include "game/common/SoundManager.h"
 #include "game/common/StringUtils.h"
 #include "game/common/TutorialManager.h"
+#include "game/common/UI/FadeManager.h"
 #include "game/common/User.h"
 #include "game/masterdata/records/MDictionary.h"
 #include "game/masterdata/store/MConstant.h"
@@ -37,6 +38,7 @@
 #include "game/masterdata/store/MasterSqliteService.h"
 #include "game/menus/chat/ChatController.h"
 #include "game/menus/gold-shop/PurchaseCommands.h"
+#include "game/menus/my-page/MyPageScene.h"
 #include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareCommand.h"
 #include "game/menus/title/Download.h"
 #include "game/menus/title/TitleCommands.h"
@@ -60,6 +62,7 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Texture.h"
+#include "ui-toolkit/core/panels/UIWarmUp.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 
 namespace Vantor::Menus::Title {
@@ -69,6 +72,9 @@ using Common::Scenes;
 using Initialize::InitializeFailureMessage;
 using Prefs = Common::PlayerPrefsManager;
 using System::String;
+
+// Frames the title stands still, with nothing of its own left to warm up, before it draws the home page's shader.
+constexpr int32_t kStillFramesBeforeHomeWarmUp = 30;
 
 String* Key(const char* key) { return String::New(key); }
 
@@ -609,6 +615,19 @@ void TitleScene::PlayBGM() {
     sound->PlayTitleBGM();
 }
 
+void TitleScene::OnUpdate() {
+    // The title leads to the home page. While it stands still (set up, no curtain, no level loading, no popup
+    // framing) and its own warm-up has drawn what it queued, the home page's shadowed character shader is drawn
+    // off-screen a pass a frame, so the page's level load, on a device whose shader cache is empty, does not build
+    // that shader's driver code in its own frame (about 65 ms there, against 30 to 45 for each pass alone).
+    const bool still = UIWarmUp::QueuedWarmUps() == 0 && !MorvaEngine::Application::get_isLoadingLevel() &&
+                       !Common::UI::FadeManager::get_HasFadeObject() &&
+                       !Common::UI::FadeManager::get_Instance()->get_IsChangingScreen() &&
+                       !SceneManager::get_Instance()->get_IsFramingPopup();
+    stillFrames = still ? stillFrames + 1 : 0;
+    if (stillFrames > kStillFramesBeforeHomeWarmUp) Menus::MyPage::MyPageScene::WarmUpShadowShaderAhead();
+}
+
 void TitleScene::OnClickBackground() {
     if (command && command->get_IsReady()) command->ClickStartGame();
 }
@@ -729,6 +748,7 @@ MORVA_BIND(TitleScene) {
     MORVA_METHOD(Initialize);
     MORVA_METHOD(StartTitleCommand);
     MORVA_METHOD(PlayBGM, kProtectedVirtual);
+    MORVA_METHOD(OnUpdate, kProtectedVirtual);
     MORVA_METHOD(OnClickBackground);
     MORVA_METHOD(OnClickDataLink);
     MORVA_METHOD(OnClickDataRecovery);

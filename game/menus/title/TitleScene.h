@@ -169,6 +169,7 @@ class TitleScene : public Common::BaseScene {
   protected:
     void RegisteringTaskPhase() override;
     void PlayBGM() override;
+    void OnUpdate() override;
 
   private:
     void InitializeMenuBgManager();
@@ -176,6 +177,7 @@ class TitleScene : public Common::BaseScene {
 
     managed::Ref<TitleCommand> command;
     bool isTutorialEnd = false;
+    int32_t stillFrames = 0;
 };
 
 }  // namespace Vantor::Menus::Title

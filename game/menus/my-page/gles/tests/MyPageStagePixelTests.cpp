@@ -6,7 +6,8 @@
 // point projects. Also the present badge on the 64 x 64 screen at one unit a pixel: 40 pixels wide up to 9, 48 from
 // 10, none at 0, its centre kept. And a model's skinned body put in the sample's shadowed character shader by the
 // page: the body where it stands, its shadow half a unit below it over what lies behind, nothing above or beside.
-// And that shader drawn once off-screen with the page's level, before any model stands on the stage.
+// And that shader drawn once off-screen with the page's level, before any model stands on the stage, or a pass a call
+// ahead of the page, before its level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -369,6 +370,43 @@ TEST_F(MyPageStagePixelTest, TheShadowShaderIsDrawnOffScreenForTheStageCameraWit
         EXPECT_EQ(stage->get_cullingMask(), 1 << kPlayableLayer);
         EXPECT_EQ(stage->get_targetTexture(), nullptr);
         DrawStage(stage);
+        EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before) << "the warm-up drew on the screen";
+    }
+}
+
+// Ahead of the page (the title calls it while it stands still), the same shader's passes are drawn off-screen one a
+// call, the shadow's first, then the body's, each a single draw, and once both have been drawn a call draws nothing:
+// the screen keeps its pixels and no object made for a draw stays.
+TEST_F(MyPageStagePixelTest, TheShadowShaderIsDrawnOffScreenAPassACallAheadOfThePage) {
+    UseScreen(64, 64);
+    GameObject* world = scene.Make("Stage");
+    MorvaEngine::Camera* stage = StageCamera(world);
+    Board(world, 1);
+    ASSERT_NE(shaders.Add(SampleData::CharacterShadowShaderText()), nullptr);
+    DrawStage(stage);
+    const std::vector<uint8_t> before = ReadPixelsRGBA(0, 0, width, height);
+    auto countOf = [](System::Type* type) {
+        managed::ArrayBase* all = MorvaEngine::Resources::FindObjectsOfTypeAll(type);
+        return all != nullptr ? all->Length() : 0;
+    };
+    const int32_t objects = countOf(managed::TypeOf<GameObject>());
+    const int32_t meshes = countOf(managed::TypeOf<MorvaEngine::Mesh>());
+    const int32_t materials = countOf(managed::TypeOf<MorvaEngine::Material>());
+
+    GfxDevice& device = GetGfxDevice();
+    const struct {
+        const char* what;
+        int drawn, calls;
+    } cases[] = {{"the shadow's pass", 1, 1}, {"the body's pass", 1, 1}, {"both drawn before", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frames.Frame();
+        device.GetFrameStats().draw = GfxDeviceStats::DrawGroup();
+        EXPECT_EQ(MyPageScene::WarmUpShadowShaderAhead(), c.drawn);
+        EXPECT_EQ(device.GetFrameStats().draw.calls, c.calls);
+        EXPECT_EQ(countOf(managed::TypeOf<GameObject>()), objects);
+        EXPECT_EQ(countOf(managed::TypeOf<MorvaEngine::Mesh>()), meshes);
+        EXPECT_EQ(countOf(managed::TypeOf<MorvaEngine::Material>()), materials);
         EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before) << "the warm-up drew on the screen";
     }
 }
