@@ -341,8 +341,12 @@ int32_t MyPageScene::WarmUpShadowShaderAhead() {
     }
     MorvaEngine::Material* material = MakeShadowWarmUpMaterial(shader);
     const int32_t passes = material->get_passCount();
-    const int32_t drawn =
-        s_ShadowPassesAhead < passes ? Games::Common::WarmUpMaterialPass(material, s_ShadowPassesAhead) : 0;
+    int32_t drawn = 0;
+    if (s_ShadowPassesAhead < passes) {
+        // Built beside the frame on the driver's warm-up thread where the device has one.
+        Games::Common::BackgroundWarmUps background;
+        drawn = Games::Common::WarmUpMaterialPass(material, s_ShadowPassesAhead);
+    }
     s_ShadowPassesAhead += drawn;
     // A device that draws nothing off-screen has no driver code to build: nothing is tried again.
     s_ShadowAheadDone = drawn == 0 || s_ShadowPassesAhead >= passes;
