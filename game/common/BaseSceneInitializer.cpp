@@ -26,14 +26,17 @@ void WarmUpQueuedWhileStill() {
     if (frame == s_LastFrame) return;  // every screen and popup script calls this: one turn a frame
     s_StillFrames = frame == s_LastFrame + 1 ? s_StillFrames : 0;
     s_LastFrame = frame;
-    const bool still = UIWarmUp::QueuedWarmUps() > 0 && !MorvaEngine::Application::get_isLoadingLevel() &&
-                       !UI::FadeManager::get_HasFadeObject() &&
-                       !UI::FadeManager::get_Instance()->get_IsChangingScreen() &&
-                       !SceneManager::get_Instance()->get_IsFramingPopup();
+    const bool still = UIWarmUp::QueuedWarmUps() > 0 && ScreenStandsStill(false);
     s_StillFrames = still ? s_StillFrames + 1 : 0;
     if (s_StillFrames > kStillFramesBeforeQueuedWarmUps) UIWarmUp::WarmUpQueued(1);
 }
 }  // namespace
+
+bool ScreenStandsStill(bool underCurtain) {
+    return !MorvaEngine::Application::get_isLoadingLevel() && (underCurtain || !UI::FadeManager::get_HasFadeObject()) &&
+           !UI::FadeManager::get_Instance()->get_IsChangingScreen() &&
+           !SceneManager::get_Instance()->get_IsFramingPopup();
+}
 
 BaseSceneInitializer::BaseSceneInitializer()
     : tasks(managed::New<System::Collections::Generic::Queue<System::Action*>>()) {}

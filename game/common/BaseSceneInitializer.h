@@ -19,6 +19,12 @@ class Queue;
 
 namespace Vantor::Common {
 
+// Whether the screen stands still this frame, as the standing warm-up of a set-up screen asks: no level loading, no
+// curtain, no screen change, no popup framing. `underCurtain`: the screen stands under the curtain its screen change
+// lowered, which no set-up lifts (the opening movie's): the curtain standing down counts as still, a screen change
+// still does not.
+bool ScreenStandsStill(bool underCurtain);
+
 class BaseSceneInitializer : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Vantor.Common", BaseSceneInitializer, MorvaEngine::MonoBehaviour)
   public:

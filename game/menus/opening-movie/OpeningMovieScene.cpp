@@ -2,8 +2,10 @@
 
 #include "framework/accounts/AccountValues.h"
 #include "framework/core/logging/Logger.h"
+#include "game/common/BaseSceneInitializer.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SoundManager.h"
+#include "game/menus/title/TitleScene.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/String.h"
@@ -14,6 +16,10 @@ namespace Vantor::Menus::OpeningMovie {
 namespace {
 using MorvaEngine::FullScreenMovieControlMode;
 using MorvaEngine::FullScreenMovieScalingMode;
+
+// Frames the screen stands still under the intro's curtain, the movie over, before it draws a pairing the title
+// will need: the first shows the screen as the movie leaves it.
+constexpr int32_t kStillFramesBeforeWarmUps = 1;
 
 Pinwale::ILogger* MovieLogger() { return Pinwale::Logger::Get("Vantor.Menus.OpeningMovie.OpeningMovieScene"); }
 
@@ -35,6 +41,12 @@ void OpeningMovieScene::Start() {
     StartCoroutine(MORVA_LITERAL("WaitForMovieEnd"), managed::Box(1.0f));
 }
 
+void OpeningMovieScene::Update() {
+    if (titleWarmedUp) return;
+    stillFrames = Common::ScreenStandsStill(true) ? stillFrames + 1 : 0;
+    if (stillFrames > kStillFramesBeforeWarmUps) titleWarmedUp = Menus::Title::TitleScene::WarmUpAhead() == 0;
+}
+
 managed::Enumerator OpeningMovieScene::PlaySkippableMovie() {
     Play(FullScreenMovieControlMode::CancelOnInput);
     co_yield nullptr;
@@ -54,6 +66,7 @@ void OpeningMovieScene::OnApplicationPause(bool pause) {
 
 MORVA_BIND(OpeningMovieScene) {
     MORVA_METHOD(Start);
+    MORVA_METHOD(Update);
     MORVA_METHOD(OnApplicationPause, managed::MethodAttr::Private).Params("pause");
     MORVA_METHOD(PlaySkippableMovie);
     MORVA_METHOD(WaitForMovieEnd).Params("waitTime");

@@ -61,7 +61,9 @@
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Texture.h"
+#include "scripting-api/text/TextGeneration.h"
 #include "ui-toolkit/core/panels/UIWarmUp.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 
@@ -620,12 +622,22 @@ void TitleScene::OnUpdate() {
     // framing) and its own warm-up has drawn what it queued, the home page's shadowed character shader is drawn
     // off-screen a pass a frame, so the page's level load, on a device whose shader cache is empty, does not build
     // that shader's driver code in its own frame (about 65 ms there, against 30 to 45 for each pass alone).
-    const bool still = UIWarmUp::QueuedWarmUps() == 0 && !MorvaEngine::Application::get_isLoadingLevel() &&
-                       !Common::UI::FadeManager::get_HasFadeObject() &&
-                       !Common::UI::FadeManager::get_Instance()->get_IsChangingScreen() &&
-                       !SceneManager::get_Instance()->get_IsFramingPopup();
+    const bool still = UIWarmUp::QueuedWarmUps() == 0 && Common::ScreenStandsStill(false);
     stillFrames = still ? stillFrames + 1 : 0;
     if (stillFrames > kStillFramesBeforeHomeWarmUp) Menus::MyPage::MyPageScene::WarmUpShadowShaderAhead();
+}
+
+int32_t TitleScene::WarmUpAhead() {
+    // The title's labels are in the built-in font: a label is drawn with the font's material, its shader and its
+    // texture. The rest are sprites and textures of the toolkit's default shader, the first shown of them without
+    // a texture. Their clipped pairings are left to the title's own standing warm-up.
+    auto* font = managed::Cast<MorvaEngine::Font*>(
+        MorvaEngine::Resources::GetBuiltinResource(managed::TypeOf<MorvaEngine::Font>(), MORVA_LITERAL("Arial.ttf")));
+    MorvaEngine::Material* text = managed::IsAlive(font) ? font->get_material() : nullptr;
+    if (managed::IsAlive(text) && UIWarmUp::WarmUpWidgetPairing(text, text->get_shader(), text->get_mainTexture(), 0))
+        return 1;
+    MorvaEngine::Shader* plain = MorvaEngine::Shader::Find(MORVA_LITERAL("Unlit/Transparent Colored"));
+    return UIWarmUp::WarmUpWidgetPairing(nullptr, plain, nullptr, 0);
 }
 
 void TitleScene::OnClickBackground() {

@@ -165,6 +165,12 @@ class TitleScene : public Common::BaseScene {
     void OnClickOpeningMovie();
     void OnClickDebugMenue();
     TitleCommand* get_Command() const { return command.Get(); }
+    // Draws off-screen the next of what the title's first frame draws its widgets with that nothing drew yet (its
+    // labels in the engine's built-in font, then its widgets without a texture; UIWarmUp::WarmUpWidgetPairing), for
+    // the screen before it: the opening movie calls it a frame apiece while it stands under the intro's curtain, so
+    // that on a device whose shader cache is empty the title's level load no longer builds that driver code in its
+    // own frame. Returns 1 when it drew one, 0 once both are drawn.
+    static int32_t WarmUpAhead();
 
   protected:
     void RegisteringTaskPhase() override;

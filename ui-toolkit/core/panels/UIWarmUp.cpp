@@ -287,4 +287,22 @@ int32_t WarmUpQueued(int32_t count) {
 
 int32_t QueuedWarmUps() { return int32_t(Queue().size()); }
 
+int32_t WarmUpWidgetPairing(Material* base, Shader* shader, Texture* texture, int32_t clipCount) {
+    if (!managed::IsAlive(shader) || clipCount < 0 || !DrawsOffScreen()) return 0;
+    PlanList plans(1);
+    if (!PlanOf(managed::IsAlive(base) ? base : nullptr, shader, managed::IsAlive(texture) ? texture : nullptr,
+                Clip{clipCount, false, nullptr}, &plans[0]))
+        return 0;
+    const Pairing key = KeyOf(plans[0]);
+    if (Drawn().count(key) != 0) return 0;
+    if (Queued().erase(key) != 0) {
+        PlanQueue& queue = Queue();
+        queue.erase(std::remove_if(queue.begin(), queue.end(), [&](const Planned& p) { return KeyOf(p) == key; }),
+                    queue.end());
+    }
+    // Nothing waits for it either.
+    DriverWarmUpScope background;
+    return DrawPlans(plans);
+}
+
 }  // namespace UIWarmUp

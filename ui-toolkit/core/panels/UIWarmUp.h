@@ -8,6 +8,12 @@
 // into a small target of the screen's formats, so that those first draws happen where the caller chooses.
 #include <cstdint>
 
+namespace MorvaEngine {
+class Material;
+class Shader;
+class Texture;
+}  // namespace MorvaEngine
+
 namespace UIWarmUp {
 
 // Draws, off-screen, the shader and texture of every widget loaded now (in the level, hidden ones included, and in
@@ -29,5 +35,14 @@ int32_t WarmUpShownWidgetsAndQueueTheRest();
 int32_t WarmUpQueued(int32_t count);
 // The pairings queued and not drawn yet.
 int32_t QueuedWarmUps();
+
+// Draws now, off-screen, the pairing a widget drawn with `base`, `shader` and `texture` (as a widget gives them: its
+// material, its shader, its main texture; each may be null) is drawn with under `clipCount` clipping panels: the
+// shader those panels give it, as for a loaded widget. A screen with little of its own to draw so builds, while it
+// stands still, the driver code of widgets the next screen shows in its first frame, before they are loaded; that
+// screen's own warm-up then finds the pairing drawn (one queued is taken out of the queue). Returns 1 when drawn, 0
+// when drawn before, when no shader is found for it, or on a device without render textures.
+int32_t WarmUpWidgetPairing(MorvaEngine::Material* base, MorvaEngine::Shader* shader, MorvaEngine::Texture* texture,
+                            int32_t clipCount);
 
 }  // namespace UIWarmUp

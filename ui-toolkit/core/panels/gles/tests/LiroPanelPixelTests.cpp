@@ -258,6 +258,64 @@ TEST_F(LiroPanelPixelTest, TheQueuedWarmUpsAreDrawnOnTheDriversWarmUpThread) {
     });
 }
 
+// Pairings drawn ahead of the widgets that will show with them, as a screen draws what the next one shows at once:
+// each call draws one, with the shader the widget's clipping gives it, in a single draw off the screen, whose next
+// frame is as it was; none again, none without a shader or a clipping; one queued meanwhile is taken out of the
+// queue. The widgets made afterwards with that material under those clippings show with what was drawn.
+TEST_F(LiroPanelPixelTest, APairingDrawnBeforeItsWidgetsExistIsWhatTheyShowWithAndIsNotDrawnAgain) {
+    UIWarmUp::WarmUpQueued(1 << 20);
+    MorvaEngine::Texture2D* other =
+        Texture(2, 2, {Color{1, 0, 0, 1}, Color{1, 0, 0, 1}, Color{1, 0, 0, 1}, Color{1, 0, 0, 1}});
+    other->set_wrapMode(MorvaEngine::TextureWrapMode::Repeat);
+    auto* otherMaterial = managed::New<MorvaEngine::Material>(shaders.Find("Unlit/Transparent Colored"));
+    otherMaterial->set_mainTexture(other);
+    scene.TrackObject(otherMaterial);
+    MorvaEngine::Shader* shader = otherMaterial->get_shader();
+    Quad(root, -16, 16, 16, 16, Color{0, 1, 0, 1});
+    Draw();
+    const std::vector<uint8_t> before = ReadPixelsRGBA(0, 0, 64, 64);
+
+    const struct {
+        const char* what;
+        MorvaEngine::Shader* shader;
+        int32_t clips, drawn;
+    } cases[] = {{"unclipped", shader, 0, 1},
+                 {"under one clipping panel", shader, 1, 1},
+                 {"unclipped again", shader, 0, 0},
+                 {"without a shader", nullptr, 2, 0},
+                 {"under a negative count of panels", shader, -1, 0}};
+    std::set<DrawnWith> warm;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::set<DrawnWith> one = DrawsOf(
+            [&] { EXPECT_EQ(UIWarmUp::WarmUpWidgetPairing(otherMaterial, c.shader, other, c.clips), c.drawn); });
+        EXPECT_EQ(one.size(), size_t(c.drawn));
+        warm.insert(one.begin(), one.end());
+    }
+    EXPECT_EQ(warm.size(), 2u) << "the clipped pairing has a program of its own";
+    Draw();
+    EXPECT_EQ(ReadPixelsRGBA(0, 0, 64, 64), before) << "the screen after the warm-up is not what it was";
+
+    // A hidden quad of that material: its two clipping panels' pairing is queued with the green quad's clippings.
+    GameObject* hidden = scene.Child(root, "Hidden");
+    Quad(hidden, 16, 16, 8, 8, Color{1, 1, 1, 1})->mat = otherMaterial;
+    hidden->SetActive(false);
+    EXPECT_EQ(UIWarmUp::WarmUpShownWidgetsAndQueueTheRest(), 1) << "the green quad's own pairing alone";
+    EXPECT_EQ(UIWarmUp::QueuedWarmUps(), 3);
+    EXPECT_EQ(UIWarmUp::WarmUpWidgetPairing(otherMaterial, shader, other, 2), 1);
+    EXPECT_EQ(UIWarmUp::QueuedWarmUps(), 2) << "what was drawn ahead is out of the queue";
+    UIWarmUp::WarmUpQueued(1 << 20);
+
+    hidden->SetActive(true);
+    UIPanel* clip = ClipPanel(root, Vector4{16, -16, 16, 16}, Vector2{0, 0});
+    Quad(clip->get_gameObject(), 16, -16, 8, 8, Color{1, 1, 1, 1})->mat = otherMaterial;
+    const std::set<DrawnWith> shown = DrawsOf([&] { Draw(); });
+    EXPECT_EQ(shown.size(), 3u);
+    for (const DrawnWith& draw : warm)
+        EXPECT_EQ(shown.count(draw), 1u) << "program " << draw.first << ", textures " << draw.second.first << " and "
+                                         << draw.second.second << " drawn ahead but not shown with";
+}
+
 #endif
 
 }  // namespace liropixeltest
