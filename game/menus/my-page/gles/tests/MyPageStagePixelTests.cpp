@@ -108,6 +108,33 @@ class MyPageStagePixelTest : public liropixeltest::LiroPixelTest {
     Blob Find(int colour) {
         return testsupport::FindColourBlob(ReadPixelsRGBA(0, 0, width, height), width, height, colour);
     }
+    // A stage of one board with the shadowed character shader loaded, drawn once: what a warm-up of that shader must
+    // leave as it was (the stage's pixels and the counts of objects, meshes and materials).
+    struct Untouched {
+        std::vector<uint8_t> pixels;
+        int32_t objects = 0, meshes = 0, materials = 0;
+    };
+    static int32_t CountOf(System::Type* type) {
+        managed::ArrayBase* all = MorvaEngine::Resources::FindObjectsOfTypeAll(type);
+        return all != nullptr ? all->Length() : 0;
+    }
+    Untouched StageWithTheShadowShader(MorvaEngine::Camera** stageOut) {
+        UseScreen(64, 64);
+        GameObject* world = scene.Make("Stage");
+        MorvaEngine::Camera* stage = StageCamera(world);
+        Board(world, 1);
+        EXPECT_NE(shaders.Add(SampleData::CharacterShadowShaderText()), nullptr);
+        DrawStage(stage);
+        if (stageOut != nullptr) *stageOut = stage;
+        return Untouched{ReadPixelsRGBA(0, 0, width, height), CountOf(managed::TypeOf<GameObject>()),
+                         CountOf(managed::TypeOf<MorvaEngine::Mesh>()),
+                         CountOf(managed::TypeOf<MorvaEngine::Material>())};
+    }
+    void ExpectNoObjectLeft(const Untouched& before) {
+        EXPECT_EQ(CountOf(managed::TypeOf<GameObject>()), before.objects);
+        EXPECT_EQ(CountOf(managed::TypeOf<MorvaEngine::Mesh>()), before.meshes);
+        EXPECT_EQ(CountOf(managed::TypeOf<MorvaEngine::Material>()), before.materials);
+    }
     void DrawStage(MorvaEngine::Camera* stage) {
         frames.Frame();
         auto* under = static_cast<Morva::Camera*>(ScriptingWrapperToObject(stage, Morva::Camera::kClassID));
@@ -330,20 +357,9 @@ TEST_F(MyPageStagePixelTest, AModelsShadowLiesOnTheGroundBeforeItsFeet) {
 // nothing.
 TEST_F(MyPageStagePixelTest, TheShadowShaderIsDrawnOffScreenForTheStageCameraWithTheLevel) {
     constexpr int kUnseenLayer = 24;
-    UseScreen(64, 64);
-    GameObject* world = scene.Make("Stage");
-    MorvaEngine::Camera* stage = StageCamera(world);
-    Board(world, 1);
-    ASSERT_NE(shaders.Add(SampleData::CharacterShadowShaderText()), nullptr);
-    DrawStage(stage);
-    const std::vector<uint8_t> before = ReadPixelsRGBA(0, 0, width, height);
-    auto countOf = [](System::Type* type) {
-        managed::ArrayBase* all = MorvaEngine::Resources::FindObjectsOfTypeAll(type);
-        return all != nullptr ? all->Length() : 0;
-    };
-    const int32_t objects = countOf(managed::TypeOf<GameObject>());
-    const int32_t meshes = countOf(managed::TypeOf<MorvaEngine::Mesh>());
-    const int32_t materials = countOf(managed::TypeOf<MorvaEngine::Material>());
+    MorvaEngine::Camera* stage = nullptr;
+    const Untouched before = StageWithTheShadowShader(&stage);
+    ASSERT_FALSE(HasFailure());
 
     GfxDevice& device = GetGfxDevice();
     const struct {
@@ -364,13 +380,11 @@ TEST_F(MyPageStagePixelTest, TheShadowShaderIsDrawnOffScreenForTheStageCameraWit
         });
         EXPECT_EQ(drawn, c.drawn);
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(countOf(managed::TypeOf<GameObject>()), objects);
-        EXPECT_EQ(countOf(managed::TypeOf<MorvaEngine::Mesh>()), meshes);
-        EXPECT_EQ(countOf(managed::TypeOf<MorvaEngine::Material>()), materials);
+        ExpectNoObjectLeft(before);
         EXPECT_EQ(stage->get_cullingMask(), 1 << kPlayableLayer);
         EXPECT_EQ(stage->get_targetTexture(), nullptr);
         DrawStage(stage);
-        EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before) << "the warm-up drew on the screen";
+        EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before.pixels) << "the warm-up drew on the screen";
     }
 }
 
@@ -378,20 +392,8 @@ TEST_F(MyPageStagePixelTest, TheShadowShaderIsDrawnOffScreenForTheStageCameraWit
 // call, the shadow's first, then the body's, each a single draw, and once both have been drawn a call draws nothing:
 // the screen keeps its pixels and no object made for a draw stays.
 TEST_F(MyPageStagePixelTest, TheShadowShaderIsDrawnOffScreenAPassACallAheadOfThePage) {
-    UseScreen(64, 64);
-    GameObject* world = scene.Make("Stage");
-    MorvaEngine::Camera* stage = StageCamera(world);
-    Board(world, 1);
-    ASSERT_NE(shaders.Add(SampleData::CharacterShadowShaderText()), nullptr);
-    DrawStage(stage);
-    const std::vector<uint8_t> before = ReadPixelsRGBA(0, 0, width, height);
-    auto countOf = [](System::Type* type) {
-        managed::ArrayBase* all = MorvaEngine::Resources::FindObjectsOfTypeAll(type);
-        return all != nullptr ? all->Length() : 0;
-    };
-    const int32_t objects = countOf(managed::TypeOf<GameObject>());
-    const int32_t meshes = countOf(managed::TypeOf<MorvaEngine::Mesh>());
-    const int32_t materials = countOf(managed::TypeOf<MorvaEngine::Material>());
+    const Untouched before = StageWithTheShadowShader(nullptr);
+    ASSERT_FALSE(HasFailure());
 
     GfxDevice& device = GetGfxDevice();
     const struct {
@@ -404,10 +406,8 @@ TEST_F(MyPageStagePixelTest, TheShadowShaderIsDrawnOffScreenAPassACallAheadOfThe
         device.GetFrameStats().draw = GfxDeviceStats::DrawGroup();
         EXPECT_EQ(MyPageScene::WarmUpShadowShaderAhead(), c.drawn);
         EXPECT_EQ(device.GetFrameStats().draw.calls, c.calls);
-        EXPECT_EQ(countOf(managed::TypeOf<GameObject>()), objects);
-        EXPECT_EQ(countOf(managed::TypeOf<MorvaEngine::Mesh>()), meshes);
-        EXPECT_EQ(countOf(managed::TypeOf<MorvaEngine::Material>()), materials);
-        EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before) << "the warm-up drew on the screen";
+        ExpectNoObjectLeft(before);
+        EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before.pixels) << "the warm-up drew on the screen";
     }
 }
 
