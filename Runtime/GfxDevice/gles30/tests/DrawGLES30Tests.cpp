@@ -500,14 +500,20 @@ GLuint MakeRedProgram() {
     return 0;
 }
 
-TEST_F(DrawES3Test, WarmUpDrawsFromBuffersGoToTheirThreadAndTheOthersAreMadeAtOnce) {
-    const GLuint program = MakeRedProgram();
-    ASSERT_NE(program, 0u);
-    const float triangle[6] = {-1, -1, 3, -1, -1, 3};
+// One triangle over the whole screen, and a vertex buffer of it left bound to the array target.
+constexpr float kScreenTriangle[6] = {-1, -1, 3, -1, -1, 3};
+GLuint BoundScreenTriangle() {
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(triangle), triangle, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(kScreenTriangle), kScreenTriangle, GL_STATIC_DRAW);
+    return buffer;
+}
+
+TEST_F(DrawES3Test, WarmUpDrawsFromBuffersGoToTheirThreadAndTheOthersAreMadeAtOnce) {
+    const GLuint program = MakeRedProgram();
+    ASSERT_NE(program, 0u);
+    const GLuint buffer = BoundScreenTriangle();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     struct Case {
@@ -529,7 +535,7 @@ TEST_F(DrawES3Test, WarmUpDrawsFromBuffersGoToTheirThreadAndTheOthersAreMadeAtOn
         glDisable(GL_CULL_FACE);
         glUseProgram(program);
         glBindBuffer(GL_ARRAY_BUFFER, c.fromBuffer ? buffer : 0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, c.fromBuffer ? nullptr : triangle);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, c.fromBuffer ? nullptr : kScreenTriangle);
         glEnableVertexAttribArray(0);
         const DriverWarmUpCounts before = GetDriverWarmUpCounts();
         {
@@ -568,11 +574,7 @@ struct HeldWarmUpThread {
 // sampling leaves the draw out, so the thread never binds a freed name, an object made since under it or one being
 // written; a draw nothing touched is made. None is a GL error on either thread.
 TEST_F(DrawES3Test, AQueuedWarmUpDrawLeavesOutWhatTheMainThreadDeletesOrRespecifiesFirst) {
-    const float triangle[6] = {-1, -1, 3, -1, -1, 3};
-    GLuint buffer = 0;
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(triangle), triangle, GL_STATIC_DRAW);
+    const GLuint buffer = BoundScreenTriangle();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     const std::vector<uint8_t> texels(4 * 4 * 4, 255);
 
@@ -653,11 +655,7 @@ TEST_F(DrawES3Test, AQueuedWarmUpDrawLeavesOutWhatTheMainThreadDeletesOrRespecif
 TEST_F(DrawES3Test, StoppingTheWarmUpThreadWithDrawsQueuedDropsThemAndTheNextScopeStartsItAgain) {
     const GLuint program = MakeRedProgram();
     ASSERT_NE(program, 0u);
-    const float triangle[6] = {-1, -1, 3, -1, -1, 3};
-    GLuint buffer = 0;
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(triangle), triangle, GL_STATIC_DRAW);
+    const GLuint buffer = BoundScreenTriangle();
     glUseProgram(program);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glEnableVertexAttribArray(0);
