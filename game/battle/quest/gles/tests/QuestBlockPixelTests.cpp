@@ -102,14 +102,17 @@ class QuestBlockPixelTest : public liropixeltest::LiroPixelTest {
     Blob Find(int colour, double cx, double cy, int radius) {
         return testsupport::FindColourBlob(ReadPixelsRGBA(0, 0, width, height), width, height, colour, cx, cy, radius);
     }
-    void Draw(MorvaEngine::Camera* battle) {
+    // A frame in which the battle's camera draws, then `then` runs inside it (a warm-up right after the battle drew).
+    void Draw(MorvaEngine::Camera* battle, const std::function<void()>& then = nullptr) {
         frames.Frame();
         auto* under = static_cast<Morva::Camera*>(ScriptingWrapperToObject(battle, Morva::Camera::kClassID));
         auto* over = static_cast<Morva::Camera*>(ScriptingWrapperToObject(camera, Morva::Camera::kClassID));
         ASSERT_NE(under, nullptr);
         ASSERT_NE(over, nullptr);
-        testsupport::RenderCameraFrame(
-            *over, [under] { under->StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, ""); });
+        testsupport::RenderCameraFrame(*over, [under, &then] {
+            under->StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
+            if (then) then();
+        });
     }
 
     MorvaEngine::Shader* plateShader = nullptr;
@@ -309,13 +312,7 @@ TEST_F(QuestBlockPixelTest, TheWarmUpDrawsTheFieldAndItsHiddenLayersOnceOffScree
     // Warmed inside a frame right after the battle's camera has drawn it: the screen keeps what it shows.
     GfxDevice& device = GetGfxDevice();
     int32_t framed = -1, calls = -1, targets = -1;
-    frames.Frame();
-    auto* under = static_cast<Morva::Camera*>(ScriptingWrapperToObject(battle, Morva::Camera::kClassID));
-    auto* over = static_cast<Morva::Camera*>(ScriptingWrapperToObject(camera, Morva::Camera::kClassID));
-    ASSERT_NE(under, nullptr);
-    ASSERT_NE(over, nullptr);
-    testsupport::RenderCameraFrame(*over, [&] {
-        under->StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
+    Draw(battle, [&] {
         device.GetFrameStats().draw = GfxDeviceStats::DrawGroup();
         device.GetFrameStats().renderTargetChanges = 0;
         framed = Vantor::Games::Common::WarmUpRenderers(battle, 1 << kHiddenLayer);
@@ -361,13 +358,7 @@ TEST_F(QuestBlockPixelTest, TheFieldsWarmUpOnTheDriversThreadIsMadeByItsMark) {
     const DriverWarmUpCounts counts = GetDriverWarmUpCounts();
     int64_t mark = -1;
     int32_t calls = -1;
-    frames.Frame();
-    auto* under = static_cast<Morva::Camera*>(ScriptingWrapperToObject(battle, Morva::Camera::kClassID));
-    auto* over = static_cast<Morva::Camera*>(ScriptingWrapperToObject(camera, Morva::Camera::kClassID));
-    ASSERT_NE(under, nullptr);
-    ASSERT_NE(over, nullptr);
-    testsupport::RenderCameraFrame(*over, [&] {
-        under->StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
+    Draw(battle, [&] {
         device.GetFrameStats().draw = GfxDeviceStats::DrawGroup();
         Vantor::Games::Common::BackgroundWarmUps background;
         EXPECT_EQ(Vantor::Games::Common::WarmUpRenderers(battle, 0), 2);
@@ -470,13 +461,7 @@ TEST_F(QuestBlockPixelTest, TheUnseenWarmUpDrawsEachCamerasHiddenAndOutOfViewMes
     const std::vector<uint8_t> before = ReadPixelsRGBA(0, 0, width, height);
     GfxDevice& device = GetGfxDevice();
     int32_t drawn = -1, calls = -1;
-    frames.Frame();
-    auto* under = static_cast<Morva::Camera*>(ScriptingWrapperToObject(battle, Morva::Camera::kClassID));
-    auto* over = static_cast<Morva::Camera*>(ScriptingWrapperToObject(camera, Morva::Camera::kClassID));
-    ASSERT_NE(under, nullptr);
-    ASSERT_NE(over, nullptr);
-    testsupport::RenderCameraFrame(*over, [&] {
-        under->StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
+    Draw(battle, [&] {
         device.GetFrameStats().draw = GfxDeviceStats::DrawGroup();
         drawn = Vantor::Games::Common::WarmUpUnseenRenderers();
         calls = device.GetFrameStats().draw.calls;

@@ -13,7 +13,21 @@
 
 namespace liropixeltest {
 
-class LiroPanelPixelTest : public LiroPixelTest {};
+class LiroPanelPixelTest : public LiroPixelTest {
+  protected:
+    // A material of the toolkit's default shader over a red 2 x 2 texture that repeats: a pairing of its own, apart
+    // from the quads' own material.
+    MorvaEngine::Material* RepeatingRedMaterial(MorvaEngine::Texture2D** textureOut) {
+        MorvaEngine::Texture2D* texture =
+            Texture(2, 2, {Color{1, 0, 0, 1}, Color{1, 0, 0, 1}, Color{1, 0, 0, 1}, Color{1, 0, 0, 1}});
+        texture->set_wrapMode(MorvaEngine::TextureWrapMode::Repeat);
+        auto* material = managed::New<MorvaEngine::Material>(shaders.Find("Unlit/Transparent Colored"));
+        material->set_mainTexture(texture);
+        scene.TrackObject(material);
+        if (textureOut != nullptr) *textureOut = texture;
+        return material;
+    }
+};
 
 // Softness 0 cuts the content at the clip rectangle's edge: a 40 x 40 window of a 100 x 100 quad.
 TEST_F(LiroPanelPixelTest, ASoftClipPanelWithoutSoftnessCutsAtItsEdge) {
@@ -126,12 +140,8 @@ std::set<DrawnWith> DrawsOf(Body body) {
 // made later under one of those panels, first show with was drawn before; it leaves the screen as it was and
 // draws nothing again the second time.
 TEST_F(LiroPanelPixelTest, TheWarmUpDrawsWhatHiddenAndLaterWidgetsFirstShowWithAndLeavesTheScreenAlone) {
-    MorvaEngine::Texture2D* other =
-        Texture(2, 2, {Color{1, 0, 0, 1}, Color{1, 0, 0, 1}, Color{1, 0, 0, 1}, Color{1, 0, 0, 1}});
-    other->set_wrapMode(MorvaEngine::TextureWrapMode::Repeat);
-    auto* otherMaterial = managed::New<MorvaEngine::Material>(shaders.Find("Unlit/Transparent Colored"));
-    otherMaterial->set_mainTexture(other);
-    scene.TrackObject(otherMaterial);
+    MorvaEngine::Texture2D* other = nullptr;
+    MorvaEngine::Material* otherMaterial = RepeatingRedMaterial(&other);
 
     GameObject* hidden = scene.Child(root, "Hidden");
     UIPanel* outer = ClipPanel(hidden, Vector4{-16, 0, 32, 64}, Vector2{0, 0});
@@ -264,12 +274,8 @@ TEST_F(LiroPanelPixelTest, TheQueuedWarmUpsAreDrawnOnTheDriversWarmUpThread) {
 // queue. The widgets made afterwards with that material under those clippings show with what was drawn.
 TEST_F(LiroPanelPixelTest, APairingDrawnBeforeItsWidgetsExistIsWhatTheyShowWithAndIsNotDrawnAgain) {
     UIWarmUp::WarmUpQueued(1 << 20);
-    MorvaEngine::Texture2D* other =
-        Texture(2, 2, {Color{1, 0, 0, 1}, Color{1, 0, 0, 1}, Color{1, 0, 0, 1}, Color{1, 0, 0, 1}});
-    other->set_wrapMode(MorvaEngine::TextureWrapMode::Repeat);
-    auto* otherMaterial = managed::New<MorvaEngine::Material>(shaders.Find("Unlit/Transparent Colored"));
-    otherMaterial->set_mainTexture(other);
-    scene.TrackObject(otherMaterial);
+    MorvaEngine::Texture2D* other = nullptr;
+    MorvaEngine::Material* otherMaterial = RepeatingRedMaterial(&other);
     MorvaEngine::Shader* shader = otherMaterial->get_shader();
     Quad(root, -16, 16, 16, 16, Color{0, 1, 0, 1});
     Draw();
