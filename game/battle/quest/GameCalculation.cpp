@@ -266,12 +266,23 @@ template <bool kRoundInstruction>
     const float a = std::ceil(draws.attackerBuff->atk * float(attacker->Attack));
     float d = std::ceil(draws.receiverBuff->def * float(receiver->Defence));
     if (isTeamBattle && d >= 1.0f) d = float(int32_t(d) / 3);
-    const float s = float(attacker->Sp);
-    float typePower = 1.0f, spRate = 0.0f;
-    PlayerButtonTuning(attack.AttackButtonType, typePower, spRate);
-    const float base = typePower * (draws.random * (element * (attack.Magnification * ((a - d) + s * spRate))));
-    if (draws.enhance == nullptr) managed::ThrowNullReference();
-    float v = draws.enhance->LastAtkDmgCalc(attack.AttackButtonType, base);
+    float v;
+    if (attack.AttackButtonType == Battle::AttackButtonType::Normal) [[likely]] {
+        // A normal attack's type power is 1 and its SP share 0: the product by 1 is the number itself, and adding
+        // the SP times 0 (a zero, the SP being a whole number) changes at most the sign of a zero difference,
+        // which every product after it keeps as a zero or a NaN and the rounding up takes to the same damage. Two
+        // products and a sum off the formula's chain of dependent steps.
+        const float base = draws.random * (element * (attack.Magnification * (a - d)));
+        if (draws.enhance == nullptr) managed::ThrowNullReference();
+        v = draws.enhance->LastAtkDmgCalc(Battle::AttackButtonType::Normal, base);
+    } else {
+        const float s = float(attacker->Sp);
+        float typePower = 1.0f, spRate = 0.0f;
+        PlayerButtonTuning(attack.AttackButtonType, typePower, spRate);
+        const float base = typePower * (draws.random * (element * (attack.Magnification * ((a - d) + s * spRate))));
+        if (draws.enhance == nullptr) managed::ThrowNullReference();
+        v = draws.enhance->LastAtkDmgCalc(attack.AttackButtonType, base);
+    }
     if (isOnGuard) v = v * 0.1f;
     v = v * attacker->AtkAdjustRate * receiver->DefAdjustRate;
     into->LastDamage = AtLeastOne<kRoundInstruction>(v);

@@ -93,6 +93,12 @@ TEST_F(GameCalculationTest, EnemyDamageFollowsTheFormula) {
         {"SP2 with its SP term", AttackButtonType::SP2, 1000, 200, 400, 1.5f, false, false, 975},
         {"the same on guard", AttackButtonType::SP2, 1000, 200, 400, 1.5f, true, false, 98},
         {"normal has no SP term", AttackButtonType::Normal, 1000, 200, 400, 1.5f, false, false, 900},
+        {"normal: a negative SP adds nothing either", AttackButtonType::Normal, 1000, -300, 400, 1.5f, false, false,
+         900},
+        {"normal: attack equal to defence is the least damage", AttackButtonType::Normal, 500, -300, 500, 1.5f, false,
+         false, 1},
+        {"SP1: attack equal to defence leaves the SP term", AttackButtonType::SP1, 500, 100, 500, 1.0f, false, false,
+         20},
         {"Ex takes half the SP", AttackButtonType::Ex, 1000, 200, 400, 1.0f, false, false, 700},
         {"defence above attack still hurts", AttackButtonType::Normal, 100, 0, 500, 1.0f, false, false, 1},
         {"team battle: defence 5 counts 1", AttackButtonType::Normal, 10, 0, 5, 1.0f, false, true, 9},
@@ -113,7 +119,7 @@ TEST_F(GameCalculationTest, EnemyDamageFollowsTheFormula) {
         EXPECT_EQ(d->ElemReceiver, E::Def);
         EXPECT_FLOAT_EQ(d->ElemRate, 1.0f);
     }
-    EXPECT_EQ(rangeDraws, 9);
+    EXPECT_EQ(rangeDraws, 12);
 }
 
 // The last rounding is the ceiling with a floor of 1 across the whole range: fractions just over and under an
