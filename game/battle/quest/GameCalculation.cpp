@@ -220,73 +220,99 @@ float GameCalculation::GetCritical(const Battle::Attack& attack, Status* attacke
 }
 
 namespace {
-// What the enemy formula has read and drawn before its element rate: the links it reads through, the random
-// factor and the critical draw's answer.
-struct EnemyDraws {
-    UI::CharacterBuffer* attackerBuff;
-    UI::CharacterBuffer* receiverBuff;
-    SoulTreeEnhancement* enhance;
-    float random;
-    bool critical;
+// SoulTreeEnhancement::LastAtkDmgCalc's rate for a button (1 for a button without one, whose damage it returns as
+// it is), read ahead of the draws: `missing` when a link it reads through is null, raised after them.
+struct LastAttackRate {
+    float rate;
+    bool missing;
 };
+[[gnu::always_inline]] inline LastAttackRate LastAttackRateOf(const SoulTreeEnhancement* enhance,
+                                                              Battle::AttackButtonType button) {
+    using Battle::AttackButtonType;
+    if (enhance == nullptr) return {1.0f, true};
+    const SoulTreeEnhancement::EnhanceParam* sum = enhance->sum.Get();
+    switch (button) {
+        case AttackButtonType::Normal:
+            if (sum == nullptr) return {1.0f, true};
+            return {sum->lastAtkDmgRateNormal, false};
+        case AttackButtonType::SP1:
+        case AttackButtonType::SP2:
+        case AttackButtonType::SP3:
+            if (sum == nullptr) return {1.0f, true};
+            return {sum->lastAtkDmgRateSp, false};
+        case AttackButtonType::Ex:
+            if (sum == nullptr) return {1.0f, true};
+            return {sum->lastAtkDmgRateEx, false};
+        default:
+            return {1.0f, false};
+    }
+}
 
-template <bool kTestDraws>
-[[gnu::always_inline]] inline EnemyDraws DrawForEnemy(const Battle::Attack& attack, UI::CharacterStatus* attacker,
-                                                      UI::CharacterStatus* receiver, int32_t combo) {
+// The enemy formula, written into `into` (every field as a new detail would have it). Everything it reads is read
+// and combined ahead of the two draws, which change none of it, and only the draws' own steps come after them: the
+// links then die before the draws (the formula kept eleven values across them, six in registers it had to save and
+// restore on every damage), and the reads through the statuses, the buffs and the soul tree's sum, a cache miss
+// each where a battle's objects lie spread, start before the draws' arithmetic. A missing link still raises where
+// the formula first read through it: the attacker's buff before the critical draw, the receiver's between the
+// draws (only the critical draw made), the soul tree and its sum after both.
+template <bool kRoundInstruction, bool kTestDraws, bool kStrongOrWeak>
+[[gnu::always_inline]] inline DamageInfoDetail* WriteEnemyDetail(DamageInfoDetail* into, const Battle::Attack& attack,
+                                                                 UI::CharacterStatus* attacker,
+                                                                 UI::CharacterStatus* receiver, int32_t combo,
+                                                                 Vantor::Common::CharacterElementType attackerElement,
+                                                                 Vantor::Common::CharacterElementType defenderElement,
+                                                                 bool isOnGuard, bool isTeamBattle) {
+    if (into == nullptr) managed::ThrowNullReference();
     if (attacker == nullptr || receiver == nullptr) managed::ThrowNullReference();
-    // The receiver's buff and the attacker's soul-tree sum are objects of their own, a cache miss each where a
-    // battle's objects lie spread: they are fetched here, beside the draws. The objects' links are read once, and
-    // each is tested where the formula first reads through it (the attacker's buff before the critical draw, the
-    // receiver's between the draws, the soul tree after both), so a missing one raises where it did. The draws are
-    // the generator's steps inline (a test's draws are the one call, in a form of their own), so the links stay in
-    // registers.
     UI::CharacterBuffer* const attackerBuff = attacker->Buff.Get();
     UI::CharacterBuffer* const receiverBuff = receiver->Buff.Get();
     SoulTreeEnhancement* const enhance = attacker->StEnhance.Get();
-    __builtin_prefetch(receiverBuff);
-    if (enhance != nullptr) __builtin_prefetch(enhance->sum.Get());
     if (attackerBuff == nullptr) managed::ThrowNullReference();
-    // Both draws together; without the receiver's buff, only the critical draw is made before the error, as when
-    // the formula drew between its two reads.
     if (receiverBuff == nullptr) [[unlikely]] {
         DrawValue();
         managed::ThrowNullReference();
     }
-    const MorvaEngine::ValueThenRange draws = DrawValueThenRange<kTestDraws>(0.95f, 1.05f);
-    return {attackerBuff, receiverBuff, enhance, draws.range, IsCriticalDraw(draws.value, attack, attackerBuff, combo)};
-}
-
-// The rest of the enemy formula, from the element rate, written into `into` (every field as a new detail would
-// have it).
-template <bool kRoundInstruction>
-[[gnu::always_inline]] inline DamageInfoDetail* WriteEnemyOutcome(
-    DamageInfoDetail* into, const Battle::Attack& attack, UI::CharacterStatus* attacker, UI::CharacterStatus* receiver,
-    const EnemyDraws& draws, float element, Vantor::Common::CharacterElementType attackerElement,
-    Vantor::Common::CharacterElementType defenderElement, bool isOnGuard, bool isTeamBattle) {
-    const float a = std::ceil(draws.attackerBuff->atk * float(attacker->Attack));
-    float d = std::ceil(draws.receiverBuff->def * float(receiver->Defence));
+    // Each combo hit adds 1 % of the critical chance, up to double at 100 hits.
+    const float comboFactor = std::min(1.0f + float(combo) / 100.0f, 2.0f);
+    const float chance = float(attack.Critical) * attackerBuff->cri * 0.001f * comboFactor;
+    const float a = std::ceil(attackerBuff->atk * float(attacker->Attack));
+    float d = std::ceil(receiverBuff->def * float(receiver->Defence));
     if (isTeamBattle && d >= 1.0f) d = float(int32_t(d) / 3);
-    float v;
-    if (attack.AttackButtonType == Battle::AttackButtonType::Normal) [[likely]] {
+    const Battle::AttackButtonType button = attack.AttackButtonType;
+    float typePower = 1.0f, scaled;
+    if (button == Battle::AttackButtonType::Normal) [[likely]] {
         // A normal attack's type power is 1 and its SP share 0: the product by 1 is the number itself, and adding
         // the SP times 0 (a zero, the SP being a whole number) changes at most the sign of a zero difference,
-        // which every product after it keeps as a zero or a NaN and the rounding up takes to the same damage. Two
-        // products and a sum off the formula's chain of dependent steps.
-        const float base = draws.random * (element * (attack.Magnification * (a - d)));
-        if (draws.enhance == nullptr) managed::ThrowNullReference();
-        v = draws.enhance->LastAtkDmgCalc(Battle::AttackButtonType::Normal, base);
+        // which every product after it keeps as a zero or a NaN and the rounding up takes to the same damage.
+        scaled = attack.Magnification * (a - d);
     } else {
-        const float s = float(attacker->Sp);
-        float typePower = 1.0f, spRate = 0.0f;
-        PlayerButtonTuning(attack.AttackButtonType, typePower, spRate);
-        const float base = typePower * (draws.random * (element * (attack.Magnification * ((a - d) + s * spRate))));
-        if (draws.enhance == nullptr) managed::ThrowNullReference();
-        v = draws.enhance->LastAtkDmgCalc(attack.AttackButtonType, base);
+        float spRate = 0.0f;
+        PlayerButtonTuning(button, typePower, spRate);
+        scaled = attack.Magnification * ((a - d) + float(attacker->Sp) * spRate);
     }
+    const LastAttackRate last = LastAttackRateOf(enhance, button);
+    const float atkAdjust = attacker->AtkAdjustRate, defAdjust = receiver->DefAdjustRate;
+
+    const MorvaEngine::ValueThenRange draws = DrawValueThenRange<kTestDraws>(0.95f, 1.05f);
+    const bool critical = draws.value <= chance;
+    // A pair neither strong nor weak is the critical's base or 1, read from a table by the critical draw's answer
+    // (a branch on it is one the predictor cannot learn, which the compiler chose for a select here).
+    float element;
+    if constexpr (kStrongOrWeak) {
+        element = ElementRate(critical, attackerElement, defenderElement);
+    } else {
+        static constexpr float kCriticalBase[2] = {1.0f, 1.2f};
+        element = kCriticalBase[critical ? 1 : 0];
+    }
+    float v = draws.range * (element * scaled);
+    if (button != Battle::AttackButtonType::Normal) v = typePower * v;
+    if (last.missing) managed::ThrowNullReference();
+    // The product by a rate of 1 (a button without one) is the damage itself.
+    v = v * last.rate;
     if (isOnGuard) v = v * 0.1f;
-    v = v * attacker->AtkAdjustRate * receiver->DefAdjustRate;
+    v = v * atkAdjust * defAdjust;
     into->LastDamage = AtLeastOne<kRoundInstruction>(v);
-    into->IsCritical = draws.critical;
+    into->IsCritical = critical;
     into->IsGuard = isOnGuard;
     into->ElemAttacker = attackerElement;
     into->ElemReceiver = defenderElement;
@@ -299,33 +325,6 @@ template <bool kRoundInstruction>
     return into;
 }
 
-// A strong or weak element pair's rate is the element table's (a call), out of the formula's forms: inside them,
-// a call most damages skip still had the values it outlives stored on the stack and read back on every damage.
-template <bool kRoundInstruction>
-[[gnu::always_inline]] inline DamageInfoDetail* WriteStrongOrWeakOutcome(
-    DamageInfoDetail* into, const Battle::Attack& attack, UI::CharacterStatus* attacker, UI::CharacterStatus* receiver,
-    EnemyDraws draws, Vantor::Common::CharacterElementType attackerElement,
-    Vantor::Common::CharacterElementType defenderElement, bool isOnGuard, bool isTeamBattle) {
-    const float element = ElementRate(draws.critical, attackerElement, defenderElement);
-    return WriteEnemyOutcome<kRoundInstruction>(into, attack, attacker, receiver, draws, element, attackerElement,
-                                                defenderElement, isOnGuard, isTeamBattle);
-}
-[[gnu::noinline, gnu::target("avx")]] DamageInfoDetail* StrongOrWeakOutcomeWithAvx(
-    DamageInfoDetail* into, const Battle::Attack& attack, UI::CharacterStatus* attacker, UI::CharacterStatus* receiver,
-    EnemyDraws draws, Vantor::Common::CharacterElementType attackerElement,
-    Vantor::Common::CharacterElementType defenderElement, bool isOnGuard, bool isTeamBattle) {
-    return WriteStrongOrWeakOutcome<true>(into, attack, attacker, receiver, draws, attackerElement, defenderElement,
-                                          isOnGuard, isTeamBattle);
-}
-[[gnu::noinline]] DamageInfoDetail* StrongOrWeakOutcomeBaseline(DamageInfoDetail* into, const Battle::Attack& attack,
-                                                                UI::CharacterStatus* attacker,
-                                                                UI::CharacterStatus* receiver, EnemyDraws draws,
-                                                                Vantor::Common::CharacterElementType attackerElement,
-                                                                Vantor::Common::CharacterElementType defenderElement,
-                                                                bool isOnGuard, bool isTeamBattle) {
-    return WriteStrongOrWeakOutcome<false>(into, attack, attacker, receiver, draws, attackerElement, defenderElement,
-                                           isOnGuard, isTeamBattle);
-}
 }  // namespace
 
 DamageInfoDetail* GameCalculation::GetCalculationEnemy(const Battle::Attack& attack, Status* attacker, Status* receiver,
@@ -338,26 +337,40 @@ DamageInfoDetail* GameCalculation::GetCalculationEnemy(const Battle::Attack& att
 namespace {
 using Element = Vantor::Common::CharacterElementType;
 
+// A strong or weak element pair's rate is the element table's (a call): such a pair's whole damage is a form of its
+// own, taken before anything is read or drawn (the pair is known from the elements alone), so the formula's forms
+// for the other pairs (most hits) go there by a jump with their own arguments and keep no value across a call.
+template <bool kTestDraws>
+[[gnu::noinline, gnu::target("avx")]] DamageInfoDetail* StrongOrWeakDetailWithAvx(
+    DamageInfoDetail* into, const Battle::Attack& attack, UI::CharacterStatus* attacker, UI::CharacterStatus* receiver,
+    int32_t combo, Element attackerElement, Element defenderElement, bool isOnGuard, bool isTeamBattle) {
+    return WriteEnemyDetail<true, kTestDraws, true>(into, attack, attacker, receiver, combo, attackerElement,
+                                                    defenderElement, isOnGuard, isTeamBattle);
+}
+template <bool kTestDraws>
+[[gnu::noinline]] DamageInfoDetail* StrongOrWeakDetailBaseline(DamageInfoDetail* into, const Battle::Attack& attack,
+                                                               UI::CharacterStatus* attacker,
+                                                               UI::CharacterStatus* receiver, int32_t combo,
+                                                               Element attackerElement, Element defenderElement,
+                                                               bool isOnGuard, bool isTeamBattle) {
+    return WriteEnemyDetail<false, kTestDraws, true>(into, attack, attacker, receiver, combo, attackerElement,
+                                                     defenderElement, isOnGuard, isTeamBattle);
+}
+
 template <bool kRoundInstruction, bool kTestDraws>
-[[gnu::always_inline]] inline DamageInfoDetail* WriteEnemyDetail(DamageInfoDetail* into, const Battle::Attack& attack,
-                                                                 UI::CharacterStatus* attacker,
-                                                                 UI::CharacterStatus* receiver, int32_t combo,
-                                                                 Element attackerElement, Element defenderElement,
-                                                                 bool isOnGuard, bool isTeamBattle) {
-    if (into == nullptr) managed::ThrowNullReference();
-    const EnemyDraws draws = DrawForEnemy<kTestDraws>(attack, attacker, receiver, combo);
-    // A pair neither strong nor weak (most hits) is the critical's base or 1, chosen without a branch on the
-    // critical draw (a branch the predictor cannot learn).
+[[gnu::always_inline]] inline DamageInfoDetail* WriteEnemyDetailOfPair(
+    DamageInfoDetail* into, const Battle::Attack& attack, UI::CharacterStatus* attacker, UI::CharacterStatus* receiver,
+    int32_t combo, Element attackerElement, Element defenderElement, bool isOnGuard, bool isTeamBattle) {
     if (IsStrongOrWeak(attackerElement, defenderElement)) [[unlikely]] {
         if constexpr (kRoundInstruction) {
-            return StrongOrWeakOutcomeWithAvx(into, attack, attacker, receiver, draws, attackerElement, defenderElement,
-                                              isOnGuard, isTeamBattle);
+            return StrongOrWeakDetailWithAvx<kTestDraws>(into, attack, attacker, receiver, combo, attackerElement,
+                                                         defenderElement, isOnGuard, isTeamBattle);
         }
-        return StrongOrWeakOutcomeBaseline(into, attack, attacker, receiver, draws, attackerElement, defenderElement,
-                                           isOnGuard, isTeamBattle);
+        return StrongOrWeakDetailBaseline<kTestDraws>(into, attack, attacker, receiver, combo, attackerElement,
+                                                      defenderElement, isOnGuard, isTeamBattle);
     }
-    return WriteEnemyOutcome<kRoundInstruction>(into, attack, attacker, receiver, draws, draws.critical ? 1.2f : 1.0f,
-                                                attackerElement, defenderElement, isOnGuard, isTeamBattle);
+    return WriteEnemyDetail<kRoundInstruction, kTestDraws, false>(
+        into, attack, attacker, receiver, combo, attackerElement, defenderElement, isOnGuard, isTeamBattle);
 }
 
 // The enemy formula is built twice and the processor's form taken at the first damage. With AVX, each rounding up
@@ -376,16 +389,16 @@ template <bool kTestDraws>
                                                             UI::CharacterStatus* receiver, int32_t combo,
                                                             Element attackerElement, Element defenderElement,
                                                             bool isOnGuard, bool isTeamBattle) {
-    return WriteEnemyDetail<true, kTestDraws>(into, attack, attacker, receiver, combo, attackerElement, defenderElement,
-                                              isOnGuard, isTeamBattle);
+    return WriteEnemyDetailOfPair<true, kTestDraws>(into, attack, attacker, receiver, combo, attackerElement,
+                                                    defenderElement, isOnGuard, isTeamBattle);
 }
 template <bool kTestDraws>
 DamageInfoDetail* EnemyDetailBaseline(DamageInfoDetail* into, const Battle::Attack& attack,
                                       UI::CharacterStatus* attacker, UI::CharacterStatus* receiver, int32_t combo,
                                       Element attackerElement, Element defenderElement, bool isOnGuard,
                                       bool isTeamBattle) {
-    return WriteEnemyDetail<false, kTestDraws>(into, attack, attacker, receiver, combo, attackerElement,
-                                               defenderElement, isOnGuard, isTeamBattle);
+    return WriteEnemyDetailOfPair<false, kTestDraws>(into, attack, attacker, receiver, combo, attackerElement,
+                                                     defenderElement, isOnGuard, isTeamBattle);
 }
 bool s_baselineFormForTests = false;
 bool s_testDraws = false;
