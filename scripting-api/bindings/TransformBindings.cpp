@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "Runtime/Core/Math/Matrix3x3f.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
@@ -238,14 +241,24 @@ struct BoundRoots {
 }
 }  // namespace
 
+// A root's position and the 4 bytes after it (its scale's x) into a position of the poses and its pad, in one
+// 16-byte copy each way, where a position's x and y and then its z took two loads and two stores, and a reader's
+// 16-byte load of them waited for both stores.
+[[gnu::always_inline]] inline void CopyRootPosition(const Morva::Transform* t, Vector3* out) {
+    static_assert(sizeof(Vector3f) == 12 && sizeof(Vector3) == 12, "a position and its pad are 16 bytes");
+#if defined(__SSE2__)
+    _mm_store_ps(&out->x, _mm_loadu_ps(&t->GetLocalPosition().x));
+#else
+    TransformOut(t->GetLocalPosition(), out);
+#endif
+}
+
 void TransformReadPositions(MorvaEngine::Transform* first, MorvaEngine::Transform* second, RootPoses* out) {
     BoundRoots roots;
     if (!ReadBoundRoots(first, second, &roots)) [[unlikely]]
         return PositionsThroughReads(first, second, out);
-    const Morva::Transform* a = roots.first;
-    const Morva::Transform* b = roots.second;
-    TransformOut(a->GetLocalPosition(), &out->firstPosition);
-    TransformOut(b->GetLocalPosition(), &out->secondPosition);
+    CopyRootPosition(roots.first, &out->firstPosition);
+    CopyRootPosition(roots.second, &out->secondPosition);
 }
 
 void TransformReadPoses(MorvaEngine::Transform* first, MorvaEngine::Transform* second, RootPoses* out,
@@ -254,10 +267,9 @@ void TransformReadPoses(MorvaEngine::Transform* first, MorvaEngine::Transform* s
     if (!ReadBoundRoots(first, second, &roots)) [[unlikely]]
         return PosesThroughReads(first, second, out, secondFirst);
     const Morva::Transform* a = roots.first;
-    const Morva::Transform* b = roots.second;
-    TransformOut(a->GetLocalPosition(), &out->firstPosition);
+    CopyRootPosition(a, &out->firstPosition);
     std::memcpy(&out->firstRotation, &a->GetLocalRotation(), sizeof out->firstRotation);  // one 16-byte copy
-    TransformOut(b->GetLocalPosition(), &out->secondPosition);
+    CopyRootPosition(roots.second, &out->secondPosition);
 }
 
 void RegisterTransformBindings() {

@@ -19,9 +19,10 @@ void TransformInverseTransformPoints(Transform* transform, Vector3* points, int3
 bool TransformHasChanged(Transform* transform);
 
 // The world poses a hit test reads of two transforms: both positions and the first's rotation, each on 16 bytes of
-// its own, written as the internal calls write them (the rotation in one 16-byte store, a position's x and y in
-// one 8-byte store and z in another), so a reader's loads of those widths are answered by the stores, where a load
-// across two stores waits for both to reach the cache.
+// its own. For two bound roots each is one 16-byte store (a position's pad then holds whatever follows it in the
+// engine's transform), so a reader's 16-byte load of one is answered by its store, where a load across two stores
+// waits for both to reach the cache; otherwise the internal calls write them (a position's x and y in one 8-byte
+// store and z in another, the pad left as it was).
 struct alignas(16) RootPoses {
     Quaternion firstRotation;
     Vector3 firstPosition;

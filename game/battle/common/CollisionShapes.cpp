@@ -84,11 +84,9 @@ struct RotationColumns {
     return {a, b, c};
 }
 
-// A position as the internal call wrote it (two stores of 8 and 4 bytes), loaded as the two parts so each load is
-// answered by its store.
-[[gnu::always_inline]] inline __m128 LoadVector(const Vector3& v) {
-    return _mm_movelh_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v.x)), _mm_load_ss(&v.z));
-}
+// A position of the poses with its pad, one 16-byte load answered by the read's 16-byte store of a bound root (its
+// pad lane is in no answer).
+[[gnu::always_inline]] inline __m128 LoadVector(const Vector3& v) { return _mm_load_ps(&v.x); }
 
 // (x + y) + z of the first three lanes, as get_sqrMagnitude sums them.
 [[gnu::always_inline]] inline float SumOfThree(__m128 v) {
