@@ -106,6 +106,13 @@ struct RotationColumns {
     return SumOfThree(_mm_mul_ps(d, d)) < radius * radius;
 }
 
+// CheckHitShapeCircle(a, b, radius) of two positions of the poses: each lane's difference and square as the
+// scalar form takes them, summed in its order.
+[[gnu::always_inline]] inline bool WithinRadius(const Vector3& a, const Vector3& b, float radius) {
+    const __m128 d = _mm_sub_ps(LoadVector(a), LoadVector(b));
+    return SumOfThree(_mm_mul_ps(d, d)) < radius * radius;
+}
+
 // InBeltRect's offset: RotateByQuaternion(InverseOfUnitRotation(rotation), target - position).
 [[gnu::always_inline]] inline __m128 BeltOffset(const Vector3& position, const MorvaEngine::Quaternion& rotation,
                                                 const Vector3& target) {
@@ -126,6 +133,9 @@ struct RotationColumns {
     return (0 < z) & (z < length) & (std::fabs(x) < width * 0.5f);
 }
 #else
+[[gnu::always_inline]] inline bool WithinRadius(const Vector3& a, const Vector3& b, float radius) {
+    return CollisionUtility::CheckHitShapeCircle(a, b, radius);
+}
 [[gnu::always_inline]] inline bool CircleHit(const Vector3& position, const MorvaEngine::Quaternion& rotation,
                                              const Vector3& target, float distance, float radius) {
     const Vector3 forward = MorvaEngine::RotateByQuaternion(rotation, Vector3{0.0f, 0.0f, 1.0f});
@@ -154,9 +164,8 @@ void CollisionShapeFan::Setup(FightingAttackCollision* fightingCollision) {
 bool CollisionShapeFan::CheckHit(Transform* my, Transform* target) {
     MorvaEngine::RootPoses poses;
     MorvaEngine::TransformReadPositions(target, my, &poses);
-    const Vector3 targetPos = poses.firstPosition, position = poses.secondPosition;
-    if (!CollisionUtility::CheckHitShapeCircle(position, targetPos, radius)) return false;
-    return std::fabs(AngleToPoint(my, targetPos)) < angle * 0.5f;
+    if (!WithinRadius(poses.secondPosition, poses.firstPosition, radius)) return false;
+    return std::fabs(AngleToPoint(my, poses.firstPosition)) < angle * 0.5f;
 }
 
 void CollisionShapeBelt::Setup(FightingAttackCollision* fightingCollision) {
