@@ -147,6 +147,30 @@ struct RotationColumns {
 }
 #endif
 
+// The belt's and the circle's whole tests (the pose read and the arithmetic) are built twice, for AVX beside the
+// baseline, and the loader binds each to the processor's form at start-up: the same operations in the
+// three-operand forms, without the register copies the two-operand forms make before each shuffle and product (a
+// sixth of a test's instructions).
+#if defined(__x86_64__) && defined(__SSE2__) && !defined(__AVX__) && defined(__GNUC__) && !defined(__clang__)
+#define MORVA_SHAPE_FORMS [[gnu::target_clones("avx", "default"), gnu::noinline]]
+#else
+#define MORVA_SHAPE_FORMS [[gnu::noinline]]
+#endif
+
+// The target's position first, as the test has always read them.
+MORVA_SHAPE_FORMS bool BeltTest(Transform* my, Transform* target, float width, float length) {
+    MorvaEngine::RootPoses poses;
+    MorvaEngine::TransformReadPoses(my, target, &poses, true);
+    return BeltHit(poses.firstPosition, poses.firstRotation, poses.secondPosition, width, length);
+}
+
+// The attacker's position and rotation, then the target's position.
+MORVA_SHAPE_FORMS bool CircleTest(Transform* my, Transform* target, float distance, float radius) {
+    MorvaEngine::RootPoses poses;
+    MorvaEngine::TransformReadPoses(my, target, &poses, false);
+    return CircleHit(poses.firstPosition, poses.firstRotation, poses.secondPosition, distance, radius);
+}
+
 float AngleToPoint(Transform* my, Vector3 targetPos) {
     const Vector3 local = my->InverseTransformPoint(targetPos);
     return std::atan2(local.x, local.z) * kRadToDeg;
@@ -173,25 +197,17 @@ void CollisionShapeBelt::Setup(FightingAttackCollision* fightingCollision) {
     length = fightingCollision->get_Length();
 }
 
-// The three reads in one engine call (the target's position first, as the test has always read them), then the
-// arithmetic.
-bool CollisionShapeBelt::CheckHit(Transform* my, Transform* target) {
-    MorvaEngine::RootPoses poses;
-    MorvaEngine::TransformReadPoses(my, target, &poses, true);
-    return BeltHit(poses.firstPosition, poses.firstRotation, poses.secondPosition, width, length);
-}
+// The three reads in one engine call, then the arithmetic.
+bool CollisionShapeBelt::CheckHit(Transform* my, Transform* target) { return BeltTest(my, target, width, length); }
 
 void CollisionShapeCircle::Setup(FightingAttackCollision* fightingCollision) {
     distance = fightingCollision->get_Distance();
     radius = fightingCollision->get_Radius();
 }
 
-// The three reads in one engine call (the attacker's position and rotation, then the target's position), then the
-// arithmetic.
+// The three reads in one engine call, then the arithmetic.
 bool CollisionShapeCircle::CheckHit(Transform* my, Transform* target) {
-    MorvaEngine::RootPoses poses;
-    MorvaEngine::TransformReadPoses(my, target, &poses, false);
-    return CircleHit(poses.firstPosition, poses.firstRotation, poses.secondPosition, distance, radius);
+    return CircleTest(my, target, distance, radius);
 }
 
 void CollisionShapeTail::Setup(FightingAttackCollision* fightingCollision) {
