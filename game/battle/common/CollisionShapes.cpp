@@ -157,18 +157,19 @@ struct RotationColumns {
 #define MORVA_SHAPE_FORMS [[gnu::noinline]]
 #endif
 
-// The target's position first, as the test has always read them.
-MORVA_SHAPE_FORMS bool BeltTest(Transform* my, Transform* target, float width, float length) {
+// Each takes the shape with the member's own arguments, so the member is a jump. The target's position first, as
+// the test has always read them.
+MORVA_SHAPE_FORMS bool BeltTest(const CollisionShapeBelt* shape, Transform* my, Transform* target) {
     MorvaEngine::RootPoses poses;
     MorvaEngine::TransformReadPoses(my, target, &poses, true);
-    return BeltHit(poses.firstPosition, poses.firstRotation, poses.secondPosition, width, length);
+    return BeltHit(poses.firstPosition, poses.firstRotation, poses.secondPosition, shape->width, shape->length);
 }
 
 // The attacker's position and rotation, then the target's position.
-MORVA_SHAPE_FORMS bool CircleTest(Transform* my, Transform* target, float distance, float radius) {
+MORVA_SHAPE_FORMS bool CircleTest(const CollisionShapeCircle* shape, Transform* my, Transform* target) {
     MorvaEngine::RootPoses poses;
     MorvaEngine::TransformReadPoses(my, target, &poses, false);
-    return CircleHit(poses.firstPosition, poses.firstRotation, poses.secondPosition, distance, radius);
+    return CircleHit(poses.firstPosition, poses.firstRotation, poses.secondPosition, shape->distance, shape->radius);
 }
 
 float AngleToPoint(Transform* my, Vector3 targetPos) {
@@ -198,7 +199,7 @@ void CollisionShapeBelt::Setup(FightingAttackCollision* fightingCollision) {
 }
 
 // The three reads in one engine call, then the arithmetic.
-bool CollisionShapeBelt::CheckHit(Transform* my, Transform* target) { return BeltTest(my, target, width, length); }
+bool CollisionShapeBelt::CheckHit(Transform* my, Transform* target) { return BeltTest(this, my, target); }
 
 void CollisionShapeCircle::Setup(FightingAttackCollision* fightingCollision) {
     distance = fightingCollision->get_Distance();
@@ -206,9 +207,7 @@ void CollisionShapeCircle::Setup(FightingAttackCollision* fightingCollision) {
 }
 
 // The three reads in one engine call, then the arithmetic.
-bool CollisionShapeCircle::CheckHit(Transform* my, Transform* target) {
-    return CircleTest(my, target, distance, radius);
-}
+bool CollisionShapeCircle::CheckHit(Transform* my, Transform* target) { return CircleTest(this, my, target); }
 
 void CollisionShapeTail::Setup(FightingAttackCollision* fightingCollision) {
     width = fightingCollision->get_Width();
