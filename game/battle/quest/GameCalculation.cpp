@@ -116,16 +116,20 @@ UI::CharacterStatus* StatusOfAttacker(const Battle::Attack& attack) {
     return attacker->CharacterStatus.Get();
 }
 
-// The element pairs that are strong or weak, one bit a pair at attacker x 6 + defender over the six elements: an
-// attacker outside them answers as None does (its strong and weak elements are both None), and a defender outside
-// them is neither. One shift and test where the two answers' switches were a dozen steps on every damage.
+// The element pairs that are strong or weak, one bit a pair at attacker x 8 + defender over the six elements (rows and
+// columns 6 and 7 answer as an element outside them does): an attacker outside them answers as None does (its strong
+// and weak elements are both None), and a defender outside them is neither. One test of both below 8, a shift and a
+// test, where the two answers' switches were a dozen steps on every damage.
 constexpr uint64_t kStrongOrWeakPairs = [] {
     using M = Battle::CharacterElementMagnification;
     using E = Vantor::Common::CharacterElementType;
     uint64_t bits = 0;
-    for (int32_t a = 0; a < 6; ++a) {
+    for (int32_t a = 0; a < 8; ++a) {
         for (int32_t d = 0; d < 6; ++d) {
-            if (M::GetEffective(E(a)) == E(d) || M::GetNonEffective(E(a)) == E(d)) bits |= uint64_t(1) << (a * 6 + d);
+            const E attacker = E(a < 6 ? a : 0);
+            if (M::GetEffective(attacker) == E(d) || M::GetNonEffective(attacker) == E(d)) {
+                bits |= uint64_t(1) << (a * 8 + d);
+            }
         }
     }
     return bits;
@@ -133,9 +137,11 @@ constexpr uint64_t kStrongOrWeakPairs = [] {
 
 [[gnu::always_inline]] inline bool IsStrongOrWeak(Vantor::Common::CharacterElementType attacker,
                                                   Vantor::Common::CharacterElementType defender) {
-    const uint32_t a = uint32_t(attacker) < 6u ? uint32_t(attacker) : 0u;
-    const uint32_t d = uint32_t(defender);
-    return d < 6u && ((kStrongOrWeakPairs >> (a * 6u + d)) & 1u) != 0;
+    const uint32_t a = uint32_t(attacker), d = uint32_t(defender);
+    if ((a | d) < 8u) [[likely]]
+        return ((kStrongOrWeakPairs >> (a * 8u + d)) & 1u) != 0;
+    // An attacker outside the table answers as None (row 0); a defender outside it is neither.
+    return d < 8u && ((kStrongOrWeakPairs >> d) & 1u) != 0;
 }
 
 [[gnu::always_inline]] inline float ElementRate(bool critical, Vantor::Common::CharacterElementType attacker,

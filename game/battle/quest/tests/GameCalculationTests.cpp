@@ -241,6 +241,29 @@ TEST_F(GameCalculationTest, ACriticalHitUsesTheCriticalElementRate) {
                     1.0f);
 }
 
+// The enemy formula's element rate is the element table's for every pair of element values, the six elements and
+// values outside them (an attacker outside answers as None, a defender outside is neither), critical or not: the
+// formula's quick test of a pair strong or weak may leave out no pair the table rates.
+TEST_F(GameCalculationTest, TheElementRateIsTheTablesForEveryPairOfValues) {
+    for (int32_t a = -1; a <= 9; ++a) {
+        for (int32_t d = -1; d <= 9; ++d) {
+            for (bool critical : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "attacker " << a << ", defender " << d << (critical ? ", critical" : ""));
+                values = {critical ? 0.0f : 1.0f};
+                DamageInfoDetail* detail =
+                    GameCalculation::GetCalculationEnemy(Hit(AttackButtonType::Normal, 1.0f, critical ? 1 : 0),
+                                                         Status(1000, 0), Status(0, 400), 0, E(a), E(d), false, false);
+                EXPECT_EQ(detail->IsCritical, critical);
+                const float expected =
+                    critical ? Battle::CharacterElementMagnification::GetCriticalMagnification(E(a), E(d), 1.2f)
+                             : Battle::CharacterElementMagnification::GetAttackMagnification(E(a), E(d));
+                EXPECT_EQ(detail->ElemRate, expected);
+            }
+        }
+    }
+}
+
 TEST_F(GameCalculationTest, CharacterDamageSoftensDefenceAndTakesNoComboBonus) {
     DamageInfoDetail* d = GameCalculation::GetCalculationCharacter(Hit(AttackButtonType::Normal, 1.0f), Status(1000, 0),
                                                                    Status(0, 400), E::Hp, E::Sp);
