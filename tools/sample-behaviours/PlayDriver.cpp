@@ -15,6 +15,7 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "framework/web/WebConfig.h"
 #include "game/battle/hud/CharacterStatus.h"
+#include "game/battle/hud/VirtualPad.h"
 #include "game/battle/managers/BossManager.h"
 #include "game/battle/managers/BoxManager.h"
 #include "game/battle/managers/EnemiesManager.h"
@@ -22,6 +23,7 @@
 #include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/EnemyGroupController.h"
 #include "game/battle/quest/FollowPlayable.h"
+#include "game/battle/quest/InputController.h"
 #include "game/battle/quest/PlayerController.h"
 #include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/StatusEffects.h"
@@ -554,8 +556,9 @@ std::string FollowerState(Vantor::Games::QuestBattle::Characters::AstarAI* follo
 }
 }  // namespace
 
-// In a quest battle, what moves it on: the time scale, whether the party can be controlled, each character's
-// place, and each automatic player's state and target (a battle that stops says why here).
+// In a quest battle, what moves it on: the time scale, whether the party can be controlled, where the touches go
+// (the pad's finger and direction), each character's place, and each automatic player's state and target (a battle
+// that stops says why here).
 std::string BattleState() {
     using namespace Vantor::Games::QuestBattle;
     QuestBattleController* controller = QuestBattleController::get_Instance();
@@ -567,6 +570,19 @@ std::string BattleState() {
                   controller->get_IsControllableOnQuest() ? "controllable" : "not controllable",
                   managed::IsAlive(player) && player->IsEnabled ? "on" : "off");
     std::string state = line;
+    // Where the touches go: the pad's finger and what it reads, the held attack's finger.
+    auto* inputs = MorvaEngine::Object::FindObjectsOfType<InputController>();
+    if (InputController* input = inputs != nullptr && inputs->Length() > 0 ? (*inputs)[0] : nullptr;
+        managed::IsAlive(input)) {
+        UI::VirtualPad* pad = input->VirtualPad.Get();
+        std::snprintf(line, sizeof(line), "; touches %s, pad finger %d%s%s, direction %.2f %.2f, attack finger %d",
+                      input->get_IsEnabled() ? "read" : "not read", input->virtualPadFingerID,
+                      managed::IsAlive(pad) && pad->IsShown ? ", shown" : "",
+                      managed::IsAlive(pad) && !pad->IsActive ? ", pad locked" : "",
+                      managed::IsAlive(pad) ? pad->Direction.x : 0.0f, managed::IsAlive(pad) ? pad->Direction.z : 0.0f,
+                      input->attackFingerID);
+        state += line;
+    }
     auto* characters = MorvaEngine::Object::FindObjectsOfType<Characters::CharaBase>();
     for (int32_t i = 0; characters != nullptr && i < characters->Length(); ++i) {
         Characters::CharaBase* c = (*characters)[i];
@@ -631,10 +647,11 @@ std::string BattleState() {
             const MorvaEngine::Vector3 b = body != nullptr ? body->get_velocity() : MorvaEngine::Vector3{};
             std::snprintf(line, sizeof(line),
                           ", the controlled character at %.2f %.2f of the view, moving %.2f %.2f (body %.2f %.2f, "
-                          "speed %.2f)%s%s%s",
+                          "speed %.2f)%s%s%s%s%s",
                           v.x, v.y, controlled->velocityMove.x, controlled->velocityMove.z, b.x, b.z, controlled->Speed,
                           controlled->IsEnabled ? "" : ", disabled", controlled->IsStunned ? ", stunned" : "",
-                          controlled->IsDead ? ", fallen" : "");
+                          controlled->IsDead ? ", fallen" : "", controlled->IsControllable ? "" : ", not steerable",
+                          controlled->IsDoingDash ? ", dashing" : "");
             state += line;
             // Its bad status (what may slow or stop it) and its body's freedom.
             Vantor::Games::QuestBattle::UI::StateEffectSingle* effect =
