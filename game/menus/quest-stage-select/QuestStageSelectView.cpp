@@ -7,6 +7,7 @@
 #include "framework/async/ReadyOperations.h"
 #include "framework/bindings/BindableObject.h"
 #include "framework/core/logging/Logger.h"
+#include "game/battle/common/RendererWarmUp.h"
 #include "game/common/AspectCameras.h"
 #include "game/common/ButtonController.h"
 #include "game/common/CharacterMenu.h"
@@ -1019,8 +1020,15 @@ void QuestStageSelectView::SetPresentBoxBadge(int32_t count) {
 // --- QuestStageSelectScene ---
 
 // The world map popup opens from here: with its prefab loaded with the level, the warm-up draws its memory
-// picture and widgets, which would otherwise build their driver code in the popup's opening frame.
-void QuestStageSelectScene::LoadBeforeWarmUp() { SceneManager::LoadPopupScenePrefab(Scenes::QuestWorldMapPopup); }
+// picture and widgets, which would otherwise build their driver code in the popup's opening frame. Nothing shows the
+// popup's meshes with the level, so theirs is built on the driver's warm-up thread where the device has one (its
+// memory picture's shader about 33 ms of the level's frame on a device whose shader cache is empty); the level's own
+// warm-up then finds them drawn.
+void QuestStageSelectScene::LoadBeforeWarmUp() {
+    SceneManager::LoadPopupScenePrefab(Scenes::QuestWorldMapPopup);
+    Games::Common::BackgroundWarmUps background;
+    Games::Common::WarmUpUnseenRenderers();
+}
 
 void QuestStageSelectScene::RegisteringTaskPhase() {
     QuestStageSelectScene* self = this;

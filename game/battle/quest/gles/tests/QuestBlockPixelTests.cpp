@@ -479,5 +479,51 @@ TEST_F(QuestBlockPixelTest, TheUnseenWarmUpDrawsEachCamerasHiddenAndOutOfViewMes
     EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before);
 }
 
+// The same stand-ins with their draws handed to the driver's warm-up thread (as a screen's start makes them): each
+// camera's copy drawing into the small target hands over every draw, the thread makes them without a GL error by the
+// mark, and the screen keeps its pixels.
+TEST_F(QuestBlockPixelTest, TheUnseenWarmUpOnTheDriversThreadHandsOverEveryDraw) {
+    plateShader = shaders.Add(kPlateShader);
+    UseScreen(32, 32);
+    GameObject* world = scene.Make("Block");
+    MorvaEngine::Camera* battle = BattleCamera(world);
+    const struct {
+        const char* name;
+        Vector3 at;
+        int layer;
+        bool active;
+    } bodies[] = {{"Hidden", {1, 0, 0}, kFieldLayer, false}, {"PadOutOfView", {500, 0, 0}, 5, true}};
+    for (const auto& b : bodies) {
+        GameObject* body = scene.Child(world, b.name);
+        body->get_transform()->set_position(b.at);
+        Plate(body, b.layer == kFieldLayer);
+        body->get_transform()->GetChild(0)->get_gameObject()->set_layer(b.layer);
+        body->SetActive(b.active);
+    }
+    Draw(battle);
+    const std::vector<uint8_t> before = ReadPixelsRGBA(0, 0, width, height);
+    GfxDevice& device = GetGfxDevice();
+    const DriverWarmUpCounts counts = GetDriverWarmUpCounts();
+    int64_t mark = -1;
+    int32_t drawn = -1, calls = -1;
+    Draw(battle, [&] {
+        device.GetFrameStats().draw = GfxDeviceStats::DrawGroup();
+        Vantor::Games::Common::BackgroundWarmUps background;
+        drawn = Vantor::Games::Common::WarmUpUnseenRenderers();
+        calls = device.GetFrameStats().draw.calls;
+        mark = background.Mark();
+    });
+    EXPECT_EQ(drawn, 2);
+    ASSERT_GT(calls, 0);
+    EXPECT_EQ(mark, counts.handedOver + calls) << "every stand-in's draw is handed over";
+    WaitForDriverWarmUpDraws();
+    EXPECT_TRUE(Vantor::Games::Common::WarmUpDrawsMade(mark));
+    EXPECT_EQ(GetDriverWarmUpCounts().failed, counts.failed);
+    EXPECT_EQ(GetDriverWarmUpCounts().leftOut, counts.leftOut) << "a stand-in's object went before its draw";
+    EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before) << "the warm-up drew on the screen";
+    Draw(battle);
+    EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before);
+}
+
 }  // namespace
 }  // namespace questblockpixeltest
