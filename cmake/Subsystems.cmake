@@ -800,7 +800,7 @@ vantor_tests(VantorCharacterScreensTests LABELS subsystem35 DIRS ${_vantor_scree
 # The character screens read master rows from databases the suite writes and sell against the loopback game
 # server in the request suites' world; their pixel cases run on Mesa in their own process (below).
 if(TARGET VantorCharacterScreensTests)
-  target_sources(VantorCharacterScreensTests PRIVATE game/api/tests/ApiTestWorld.cpp)
+  target_sources(VantorCharacterScreensTests PRIVATE game/api/tests/ApiTestWorld.cpp game/common/tests/CommonSounds.cpp)
   target_compile_definitions(VantorCharacterScreensTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
   get_target_property(_vantor_character_test_sources VantorCharacterScreensTests SOURCES)

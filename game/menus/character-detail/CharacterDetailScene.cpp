@@ -6,6 +6,7 @@
 #include "framework/core/logging/Logger.h"
 #include "game/api/SampleApi.h"
 #include "game/battle/common/MotionSetting.h"
+#include "game/common/CharacterMenu.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/I18n.h"
 #include "game/common/PopupButton.h"
@@ -192,6 +193,7 @@ void CharacterDetailScene::Initialize() {
         character = managed::New<CharacterModel>(master);
     }
     loadingList->Add(S("LoadCharacterAssetBundle"));
+    ReadVoiceBanksAhead(character.Get());
     LoadCharacterAssetBundle(character.Get(), managed::NewDelegate<System::Action>([self] {
                                  if (self->setupEnded) return;
                                  self->command->UpdateTeam(self->team.Get());
@@ -239,6 +241,7 @@ CharacterDetailScene::StringList* CharacterDetailScene::EffectPrefabPaths(Charac
 void CharacterDetailScene::LoadEffectAssetBundle(CharacterModel* shown, LoadedCallback* callback) {
     StringList* paths = EffectPrefabPaths(shown);
     LoadSound(shown);
+    ReleaseVoiceBanksAhead();
     LoadEffect(paths);
     if (callback) callback->Invoke();
 }
@@ -270,6 +273,22 @@ void CharacterDetailScene::LoadSound(CharacterModel* shown) {
         }
     }
 }
+
+void CharacterDetailScene::ReadVoiceBanksAhead(CharacterModel* shown) {
+    ReleaseVoiceBanksAhead();
+    auto* characters = managed::New<System::Collections::Generic::List<CharacterModel*>>();
+    characters->Add(shown);
+    voiceBanksAhead = Vantor::Common::CharacterMenuController::ReadVoiceBanksAhead(characters);
+}
+
+void CharacterDetailScene::ReleaseVoiceBanksAhead() {
+    StringList* banks = voiceBanksAhead.Get();
+    if (banks == nullptr) return;
+    voiceBanksAhead = nullptr;
+    Vantor::Common::SoundManager::get_Instance()->CancelBanksAheadNotLoaded(banks);
+}
+
+void CharacterDetailScene::OnDestroy() { ReleaseVoiceBanksAhead(); }
 
 void CharacterDetailScene::PlayTheaterIfNeeded() {
     Model::SceneParameter* detail = SceneManager::get_Instance()->GetParameter(Scenes::CharacterDetail);
@@ -353,6 +372,9 @@ MORVA_BIND(CharacterDetailScene) {
     MORVA_METHOD(LoadSound);
     MORVA_METHOD(LoadEndCallback);
     MORVA_METHOD(PlayTheaterIfNeeded);
+    MORVA_METHOD(ReadVoiceBanksAhead);
+    MORVA_METHOD(ReleaseVoiceBanksAhead);
+    MORVA_METHOD(OnDestroy, managed::MethodAttr::Private);
 }
 
 }  // namespace Vantor::Menus::CharacterDetail

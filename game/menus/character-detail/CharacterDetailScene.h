@@ -94,6 +94,11 @@ class CharacterDetailScene : public Vantor::Common::BaseScene {
     void LoadEffectAssetBundle(Model::CharacterModel* character, LoadedCallback* callback);
     void LoadEffect(StringList* effectPrefabs);
     static void LoadSound(Model::CharacterModel* character);
+    // The voice banks LoadSound will load for the shown character, asked to be read ahead on the sound engine's
+    // loader thread while its bundles load, when an earlier model read its motion setting (CharacterMenuController::
+    // ReadVoiceBanksAhead); what LoadSound did not take is given up once it has run, or when the screen goes.
+    void ReadVoiceBanksAhead(Model::CharacterModel* character);
+    void ReleaseVoiceBanksAhead();
     void LoadEndCallback(System::String* name);
     void PlayTheaterIfNeeded();
 
@@ -111,6 +116,7 @@ class CharacterDetailScene : public Vantor::Common::BaseScene {
     void PlayBGM() override;
 
   private:
+    void OnDestroy();
     // A set-up the callers' guarantees do not hold for: the error popup and the way back, not a silent wait.
     void FailSetup(const char* reason);
 
@@ -122,6 +128,7 @@ class CharacterDetailScene : public Vantor::Common::BaseScene {
     managed::Ptr<Model::TeamModel> team;
     Vantor::Common::Scenes scene = Vantor::Common::Scenes::None;
     bool setupEnded = false;
+    managed::Ptr<StringList> voiceBanksAhead;
 };
 
 }  // namespace Vantor::Menus::CharacterDetail

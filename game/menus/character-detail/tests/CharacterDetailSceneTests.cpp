@@ -8,10 +8,13 @@
 
 #include "framework/bindings/BindableObject.h"
 #include "framework/core/lang/Callables.h"
+#include "game/battle/common/MotionSetting.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
+#include "game/common/SoundManager.h"
 #include "game/common/User.h"
+#include "game/common/tests/CommonSounds.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/menus/character-detail/CharacterDetailScene.h"
@@ -20,8 +23,11 @@
 #include "game/menus/character-detail/tests/CharacterDetailWorld.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/GachaModels.h"
+#include "game/model/SoundBankInfo.h"
 #include "game/model/TeamModel.h"
+#include "platform/audio/SoundEngine.h"
 #include "platform/managed/Array.h"
+#include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
@@ -169,6 +175,50 @@ TEST_F(CharacterDetailSceneTest, AnOpenersBrokenGuaranteeFailsTheSetUpInsteadOfW
         ASSERT_TRUE(scene->get_IsCompleted());
         EXPECT_FALSE(scene->get_IsSucceeded());
     }
+}
+
+// The shown character's voice banks, its motion setting read by an earlier model, are asked to be read ahead on the
+// sound engine's loader thread before its bundle's load and taken by the set-up's load of them, none left read
+// ahead; one asked ahead when the screen goes before its load is given up with it.
+TEST_F(CharacterDetailSceneTest, TheShownCharactersVoiceBanksAreReadAheadForItsSetUpAndGivenUpWithTheScreen) {
+    using Vantor::Common::SoundManager;
+    commontest::StartSoundEngine();
+    commontest::WriteSilentBank("vox_a", {"Play_VO_A1"});
+    commontest::WriteSilentBank("vox_b", {"Play_VO_B"});
+    auto* map = managed::New<SoundManager::SoundBankInfoMap>();
+    for (auto [event, file] : {std::pair{"Play_VO_A1", "vox_a.bnk"}, std::pair{"Play_VO_B", "vox_b.bnk"}}) {
+        auto* info = managed::New<Vantor::Model::SoundBankInfo>();
+        info->EventName = S(event);
+        info->FileName = S(file);
+        map->set_Item(S(event), info);
+    }
+    SoundManager::SetSoundBankInfoList(map);
+    CharacterModel* shown = Owned(R"({"id":5,"m_character_id":701,"rarity":7})");
+    shown->set_MotionSettingForTests(managed::New<Vantor::Games::QuestBattle::Animations::MotionSetting>(
+        S("Default/Prefabs/Chara/ch001\nDefault/Prefabs/Chara/"
+          "ch_ctrl\n1\nIdle,idle,1\nOnSound,0.1,,,,,,,,Play_VO_A1\n")));
+    Own({shown});
+    Bag(Scenes::CharacterDetail)->Set("select_chr_model", int32_t(5));
+    CharacterDetailScene* scene = Open(Scenes::TeamEdit);
+    std::vector<std::string> banks;
+    for (const std::string& line : soundengine::TakeCallRecords())
+        if (line.find("vox_") != std::string::npos) banks.push_back(line);
+    EXPECT_EQ(banks, (std::vector<std::string>{"LoadBankAhead vox_a.bnk -> Success",
+                                               "LoadBank vox_a.bnk pool=-1 -> Success"}));
+    EXPECT_TRUE(SoundManager::get_Instance()->IsBankLoaded(S("vox_a.bnk")));
+    EXPECT_TRUE(soundengine::GetBanksAhead().empty());
+
+    shown->set_MotionSettingForTests(managed::New<Vantor::Games::QuestBattle::Animations::MotionSetting>(S(
+        "Default/Prefabs/Chara/ch001\nDefault/Prefabs/Chara/ch_ctrl\n1\nIdle,idle,1\nOnSound,0.1,,,,,,,,Play_VO_B\n")));
+    scene->ReadVoiceBanksAhead(shown);
+    EXPECT_EQ(soundengine::GetBanksAhead(), std::vector<std::string>{"vox_b.bnk"});
+    MorvaEngine::Object::DestroyImmediate(scene->get_gameObject());
+    scenes_.clear();
+    EXPECT_TRUE(soundengine::GetBanksAhead().empty());
+    EXPECT_TRUE(soundengine::WaitForBankLoaderIdle());
+    SoundManager::get_Instance()->UnloadAllBanks();
+    SoundManager::SetSoundBankInfoList(nullptr);
+    commontest::StopSoundEngine();
 }
 
 TEST_F(CharacterDetailSceneTest, TheSameCharacterAgainStillRedrawsAndNoTheaterOnlyLiftsTheProtecter) {
