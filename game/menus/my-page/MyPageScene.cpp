@@ -9,6 +9,7 @@
 #include "game/battle/common/RendererWarmUp.h"
 #include "game/common/Ad.h"
 #include "game/common/AppTime.h"
+#include "game/common/BaseSceneInitializer.h"
 #include "game/common/ButtonController.h"
 #include "game/common/CharacterMenu.h"
 #include "game/common/CommonPopup.h"
@@ -30,6 +31,7 @@
 #include "game/menus/data-linking/DataLinkingCommand.h"
 #include "game/menus/my-page/MyPageCommand.h"
 #include "game/menus/my-page/MyPageWidgets.h"
+#include "game/menus/shop/ShopViews.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/TeamModel.h"
@@ -72,6 +74,8 @@ using TheaterController = Vantor::Menus::CharacterTheater::CharacterTheaterContr
 using StringList = System::Collections::Generic::List<String*>;
 
 constexpr float kPi = 3.14159265358979323846f;
+// Frames the page stands still before it draws the shop's first pairings ahead, one a frame.
+constexpr int32_t kStillFramesBeforeShopWarmUp = 30;
 
 void SetActive(GameObject* go, bool active) {
     if (go != nullptr) go->SetActive(active);
@@ -460,6 +464,11 @@ void MyPageScene::UpdateRemainingTime() {
 }
 
 void MyPageScene::OnUpdate() {
+    // The shop opens from the page: while the page stands still, the pairings the shop's first frames draw its loaded
+    // pictures with are drawn off-screen a frame apiece, so the shop's opening on a device whose shader cache is empty
+    // does not build their driver code in its own frames (about 20 to 27 ms each).
+    stillFrames = Vantor::Common::ScreenStandsStill(false) ? stillFrames + 1 : 0;
+    if (stillFrames > kStillFramesBeforeShopWarmUp) Menus::Shop::ShopScene::WarmUpAhead();
     NamePlateProcess();
     if (!TutorialManager::get_Instance()->get_IsTutorial()) notificationState->UpdateProcess();
     if (notificationState->get_IsCharaTap()) {

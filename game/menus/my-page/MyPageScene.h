@@ -177,6 +177,8 @@ class MyPageScene : public Vantor::Common::BaseScene {
     managed::Ptr<PositionList> charactersBasePosition;
     managed::Ptr<PlateList> namePlateViews;
     managed::Ptr<System::Collections::Generic::List<System::String*>> voiceBanksAhead;
+    // Frames the page has stood still in a row (set up, no curtain, no level loading, no popup framing).
+    int32_t stillFrames = 0;
 };
 
 }  // namespace Vantor::Menus::MyPage

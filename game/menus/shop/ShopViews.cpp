@@ -40,6 +40,7 @@
 #include "game/resources/bridge/AssetBundleLoader.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/GCHandle.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Collections.h"
@@ -59,6 +60,7 @@
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/SkinnedMeshRenderer.h"
 #include "scripting-api/rendering/Texture.h"
+#include "ui-toolkit/core/panels/UIWarmUp.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
@@ -904,6 +906,36 @@ void ShopScene::RegisteringTaskPhase() {
                     }));
             }));
     }));
+}
+
+namespace {
+// The pairings WarmUpAhead has drawn (or tried), and the picture it draws them with: kept for the process, since a
+// draw the warm-up thread has not made yet is left out once its texture goes.
+constexpr int32_t kAheadClips[] = {1, 2};
+int32_t s_PairingsAhead = 0;
+
+}  // namespace
+
+MorvaEngine::Texture2D* ShopScene::AheadPicture() {
+    static auto* const held = new managed::Handle<MorvaEngine::Texture2D>();
+    if (!managed::IsAlive(held->Get())) {
+        // As Vantor::Common's image loading makes a picture: a new texture given an image file's pixels.
+        auto* picture = managed::New<MorvaEngine::Texture2D>(3, 3, MorvaEngine::TextureFormat::ARGB32, false, false);
+        picture->set_hideFlags(MorvaEngine::HideFlags::HideAndDontSave);
+        picture->Apply();
+        held->Reset(picture);
+    }
+    return held->Get();
+}
+
+int32_t ShopScene::WarmUpAhead() {
+    constexpr int32_t kPairings = int32_t(sizeof(kAheadClips) / sizeof(kAheadClips[0]));
+    if (s_PairingsAhead >= kPairings) return 0;
+    MorvaEngine::Shader* plain = MorvaEngine::Shader::Find(MORVA_LITERAL("Unlit/Transparent Colored"));
+    const int32_t drawn = UIWarmUp::WarmUpWidgetPairing(nullptr, plain, AheadPicture(), kAheadClips[s_PairingsAhead]);
+    // A device that draws nothing off-screen has no driver code to build: nothing is tried again.
+    s_PairingsAhead = drawn == 0 ? kPairings : s_PairingsAhead + 1;
+    return drawn;
 }
 
 void ShopScene::Initialize() {

@@ -31,6 +31,7 @@ class List;
 namespace MorvaEngine {
 class Camera;
 class GameObject;
+class Texture2D;
 class Transform;
 }  // namespace MorvaEngine
 namespace Pinwale {
@@ -283,6 +284,16 @@ class ShopScene : public Vantor::Common::BaseScene {
 
     void Initialize();
     void LoadEndCallback(System::String* key);
+    // Draws off-screen, ahead of the shop, one of the pairings its first frames draw its loaded pictures with: the
+    // toolkit's default shader with a picture of the kind an image file loads as (32-bit colour, sides no power of
+    // two, bilinear, repeating, no mipmaps), under one clipping panel (the gacha's texts) and under two (its banners),
+    // the next one not drawn yet at each call, on the driver's warm-up thread where the device has one
+    // (UIWarmUp::WarmUpWidgetPairing): on a device whose shader cache is empty each built its driver code in a shop
+    // frame of its own. The home page, which the shop opens from, calls it while it stands still. Returns 1 when one
+    // was drawn, 0 once both have been (or on a device that draws nothing off-screen).
+    static int32_t WarmUpAhead();
+    // The picture WarmUpAhead draws those pairings with, made at its first call and kept for the process.
+    static MorvaEngine::Texture2D* AheadPicture();
     // Tests and diagnostics: how often the set-up's completion (theater check, then the task's end) ran.
     int32_t get_Completions() const { return completions; }
 

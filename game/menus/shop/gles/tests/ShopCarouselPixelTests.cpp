@@ -7,13 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/GfxDevice/DriverWarmUp.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Textures/Image.h"
+#include "Runtime/Textures/ImageDecoding.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "framework/bindings/BindableObject.h"
 #include "game/menus/shop/ShopCommand.h"
 #include "game/menus/shop/ShopViews.h"
 #include "game/model/ShopModels.h"
+#include "platform/managed/Array.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "scripting-api/rendering/Texture.h"
 #include "testsupport/GamePixelWorld.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/interaction/UICenterOnChild.h"
@@ -116,6 +124,60 @@ TEST_F(ShopCarouselPixelTest, TheFrontBannerFillsTheWindowAndWrapsAround) {
         EXPECT_EQ(Lights(), c.lights);
         EXPECT_EQ(model->get_CurrentBanner()->get_Value(), page->bannerModelList->get_Item(page->nowBanner));
     }
+}
+
+// Ahead of the shop (the home page calls it while it stands still), the pairings its loaded pictures are drawn with
+// under one and two clipping panels are drawn off-screen one a call, each a single draw handed to the driver's warm-up
+// thread and made there without a GL error, and nothing once both are: the screen keeps its pixels. What they are
+// drawn with is a picture of the very kind an image file loads as (the driver builds its code per kind of texture):
+// the same format, filtering, wrapping and mipmaps, and sides that are no powers of two, as the loaded pictures'.
+TEST_F(ShopCarouselPixelTest, TheLoadedPicturesPairingsAreDrawnAheadOnTheWarmUpThreadOneACall) {
+    Settle();
+    const std::vector<uint8_t> before = ReadPixelsRGBA(0, 0, 64, 64);
+    GfxDevice& device = GetGfxDevice();
+    const DriverWarmUpCounts counts = GetDriverWarmUpCounts();
+    const struct {
+        const char* what;
+        int32_t drawn;
+    } cases[] = {{"under one clipping panel", 1}, {"under two", 1}, {"both drawn before", 0}};
+    int32_t calls = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        device.GetFrameStats().draw = GfxDeviceStats::DrawGroup();
+        EXPECT_EQ(ShopScene::WarmUpAhead(), c.drawn);
+        EXPECT_EQ(device.GetFrameStats().draw.calls, c.drawn);
+        calls += device.GetFrameStats().draw.calls;
+        Settle();
+        EXPECT_EQ(ReadPixelsRGBA(0, 0, 64, 64), before) << "the warm-up drew on the screen";
+    }
+    WaitForDriverWarmUpDraws();
+    const DriverWarmUpCounts after = GetDriverWarmUpCounts();
+    EXPECT_EQ(after.handedOver - counts.handedOver, calls) << "a draw made on the main context";
+    EXPECT_EQ(after.failed, counts.failed);
+    EXPECT_EQ(after.leftOut, counts.leftOut) << "the picture went before its draw was made";
+
+    // A picture as the image loading makes one: a new texture given a PNG file's pixels.
+    Morva::Image pixels(5, 3, kTexFormatRGBA32);
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(EncodeImageToPNG(pixels, file));
+    auto* bytes = managed::Array<uint8_t>::New(int32_t(file.size()));
+    for (size_t i = 0; i < file.size(); ++i) (*bytes)[int32_t(i)] = file[i];
+    auto* loaded = managed::New<MorvaEngine::Texture2D>(1, 1, MorvaEngine::TextureFormat::RGBA32, false, false);
+    ASSERT_TRUE(loaded->LoadImage(bytes));
+    const auto engineSide = [](MorvaEngine::Texture2D* texture) {
+        return static_cast<Morva::Texture2D*>(ScriptingWrapperToObject(texture, Morva::Texture2D::kClassID));
+    };
+    Morva::Texture2D* ahead = engineSide(ShopScene::AheadPicture());
+    Morva::Texture2D* file2D = engineSide(loaded);
+    ASSERT_NE(ahead, nullptr);
+    ASSERT_NE(file2D, nullptr);
+    EXPECT_EQ(ahead->GetTextureFormat(), file2D->GetTextureFormat());
+    EXPECT_EQ(ahead->GetFilterMode(), file2D->GetFilterMode());
+    EXPECT_EQ(ahead->GetWrapMode(), file2D->GetWrapMode());
+    EXPECT_EQ(ahead->HasMipMap(), file2D->HasMipMap());
+    for (const int side : {ahead->GetDataWidth(), ahead->GetDataHeight()})
+        EXPECT_NE(side & (side - 1), 0) << side << " is a power of two";
+    MorvaEngine::Object::DestroyImmediate(loaded);
 }
 
 }  // namespace
