@@ -265,6 +265,8 @@ System::Collections::Generic::List<System::String*>* CharacterMenuController::Re
     for (int32_t i = 0; characters != nullptr && i < characters->get_Count(); ++i) {
         Model::CharacterModel* character = characters->get_Item(i);
         MotionSetting* setting = character != nullptr ? character->get_ReadMotionSetting() : nullptr;
+        if (setting == nullptr && character != nullptr)
+            setting = Model::CharacterModel::ReadMotionSettingOf(character->get_Resource3dId());
         if (setting == nullptr) continue;
         auto* states = setting->get_StateNames();
         for (int32_t s = 0; s < states->get_Count(); ++s) {

@@ -95,10 +95,11 @@ class CharacterMenuController : public MorvaEngine::MonoBehaviour {
     void SetCharacterIdleAnimation();
     void LoadCharacterAnimationFile(MorvaEngine::GameObject* obj);
     // The banks of the voices that LoadCharacterAnimationFile loads for these characters, of those whose motion
-    // settings were read for an earlier model (a setting not read yet stays for the set-up to read: reading it here
-    // would load its bundle), asked once each to be read and decoded ahead on the sound engine's loader thread
-    // (SoundManager::LoadEventBanksAhead), so a set-up only hands them over; the names asked for, null when no
-    // character has a voice to read ahead. The caller gives up what no set-up took (CancelBanksAheadNotLoaded).
+    // settings were read for an earlier model, theirs or one of the same resource (a setting not read yet stays for
+    // the set-up to read: reading it here would load its bundle), asked once each to be read and decoded ahead on the
+    // sound engine's loader thread (SoundManager::LoadEventBanksAhead), so a set-up only hands them over; the names
+    // asked for, null when no character has a voice to read ahead. The caller gives up what no set-up took
+    // (CancelBanksAheadNotLoaded).
     static System::Collections::Generic::List<System::String*>* ReadVoiceBanksAhead(
         System::Collections::Generic::List<Model::CharacterModel*>* characters);
     void DisplayEffectFromString(System::String* effectString);

@@ -23,6 +23,33 @@ namespace {
 using Common::Api::JsonReader;
 
 managed::StaticRoot<CharacterModel> s_emptyCharacter{managed::StaticImage::Game};
+// The settings read last and their resources, the latest first.
+constexpr int32_t kSettingsKeptByResource = 8;
+managed::StaticRoot<System::Collections::Generic::List<System::String*>> s_settingResources{managed::StaticImage::Game};
+managed::StaticRoot<System::Collections::Generic::List<CharacterModel::MotionSetting*>> s_settings{
+    managed::StaticImage::Game};
+
+void RememberSetting(System::String* resource, CharacterModel::MotionSetting* setting) {
+    if (resource == nullptr || setting == nullptr) return;
+    if (s_settingResources.Get() == nullptr) {
+        s_settingResources = managed::New<System::Collections::Generic::List<System::String*>>();
+        s_settings = managed::New<System::Collections::Generic::List<CharacterModel::MotionSetting*>>();
+    }
+    auto* resources = s_settingResources.Get();
+    auto* settings = s_settings.Get();
+    for (int32_t i = 0; i < resources->get_Count(); ++i) {
+        if (!resources->get_Item(i)->Equals(resource)) continue;
+        resources->RemoveAt(i);
+        settings->RemoveAt(i);
+        break;
+    }
+    resources->Insert(0, resource);
+    settings->Insert(0, setting);
+    if (resources->get_Count() > kSettingsKeptByResource) {
+        resources->RemoveAt(kSettingsKeptByResource);
+        settings->RemoveAt(kSettingsKeptByResource);
+    }
+}
 
 BaseCharacterModel::SkillArray* ReadSkills(JsonReader* reader, System::String* key) {
     JsonReader::ObjectList* items = reader->GetObjectList(key);
@@ -223,7 +250,20 @@ CharacterModel::MotionSetting* CharacterModel::get_MotionSetting() {
     // A text the bundles do not hold: the loader has logged it, and nothing is cached.
     if (text == nullptr) return nullptr;
     motionSetting_ = managed::New<MotionSetting>(text);
+    RememberSetting(get_Resource3dId(), motionSetting_);
     return motionSetting_;
+}
+
+CharacterModel::MotionSetting* CharacterModel::ReadMotionSettingOf(System::String* resource3dId) {
+    auto* resources = s_settingResources.Get();
+    for (int32_t i = 0; resource3dId != nullptr && resources != nullptr && i < resources->get_Count(); ++i)
+        if (resources->get_Item(i)->Equals(resource3dId)) return s_settings.Get()->get_Item(i);
+    return nullptr;
+}
+
+void CharacterModel::set_MotionSettingForTests(MotionSetting* setting) {
+    motionSetting_ = setting;
+    RememberSetting(get_Resource3dId(), setting);
 }
 
 System::String* CharacterModel::ToString() {

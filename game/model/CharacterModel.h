@@ -141,8 +141,12 @@ class CharacterModel : public BaseCharacterModel {
     MotionSetting* get_MotionSetting();
     // The setting once read, or null: never loads it.
     MotionSetting* get_ReadMotionSetting() const { return motionSetting_; }
+    // The setting last read for a model of that resource, of the few resources read last, or null: never loads it. A
+    // model made again for a character (a list the server sent afresh) has read none of its own, while its bundle's
+    // setting is the same.
+    static MotionSetting* ReadMotionSettingOf(System::String* resource3dId);
     // Tests: the setting as if read from its bundle.
-    void set_MotionSettingForTests(MotionSetting* setting) { motionSetting_ = setting; }
+    void set_MotionSettingForTests(MotionSetting* setting);
     bool get_IsLeader() const { return CharacterIndex_ == 0; }
     System::String* ToString() override;
 

@@ -162,6 +162,52 @@ TEST_F(MenuModelTest, VoiceBanksAreReadAheadOnceForTheSettingsAlreadyRead) {
     EXPECT_TRUE(soundengine::GetBanksAhead().empty());
 }
 
+// A model made again for a character (a list the server sent afresh) has read no setting of its own: its voices'
+// banks are read ahead from the setting an earlier model of the same resource read, and a model of a resource no
+// model read, or of none, asks for nothing.
+TEST_F(MenuModelTest, VoiceBanksAreReadAheadFromTheSettingAnEarlierModelOfTheResourceRead) {
+    using Vantor::Games::QuestBattle::Animations::MotionSetting;
+    using Vantor::Model::CharacterModel;
+    commontest::WriteSilentBank("vox_c", {"Play_VO_C"});
+    auto* map = managed::New<Vantor::Common::SoundManager::SoundBankInfoMap>();
+    auto* info = managed::New<Vantor::Model::SoundBankInfo>();
+    info->EventName = S("Play_VO_C");
+    info->FileName = S("vox_c.bnk");
+    map->set_Item(S("Play_VO_C"), info);
+    Vantor::Common::SoundManager::SetSoundBankInfoList(map);
+    const auto model = [](const char* resource) {
+        auto* made = managed::New<CharacterModel>();
+        made->set_Resource3dId(resource != nullptr ? S(resource) : nullptr);
+        return made;
+    };
+    model("ch_voice")
+        ->set_MotionSettingForTests(
+            managed::New<MotionSetting>(S("Default/Prefabs/Chara/ch001\nDefault/Prefabs/Chara/"
+                                          "ch_ctrl\n1\nIdle,idle,1\nOnSound,0.1,,,,,,,,Play_VO_C\n")));
+    const struct {
+        const char* what;
+        const char* resource;
+        std::vector<std::string> asked;
+    } cases[] = {{"made again for the resource", "ch_voice", {"vox_c.bnk"}},
+                 {"of a resource no model read", "ch_other", {}},
+                 {"of no resource", nullptr, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CharacterModel* again = model(c.resource);
+        auto* team = managed::New<System::Collections::Generic::List<CharacterModel*>>();
+        team->Add(again);
+        auto* asked = CharacterMenuController::ReadVoiceBanksAhead(team);
+        std::vector<std::string> names;
+        for (int32_t i = 0; asked != nullptr && i < asked->get_Count(); ++i) names.push_back(U(asked->get_Item(i)));
+        EXPECT_EQ(names, c.asked);
+        EXPECT_EQ(soundengine::GetBanksAhead(), c.asked);
+        EXPECT_EQ(again->get_ReadMotionSetting(), nullptr) << "the model read its own setting";
+        Vantor::Common::SoundManager::get_Instance()->CancelBanksAheadNotLoaded(asked);
+        EXPECT_TRUE(soundengine::WaitForBankLoaderIdle());
+        EXPECT_TRUE(soundengine::GetBanksAhead().empty());
+    }
+}
+
 TEST_F(MenuModelTest, EventTextsCarryTheSoundOrTheEffectAtOneDecimal) {
     auto* event = managed::New<MotionEvent>();
     event->BankEvent = S("se_hit");
