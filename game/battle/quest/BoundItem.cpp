@@ -73,6 +73,7 @@ void BoundItem::SetItem(ItemType type, int32_t value, MorvaEngine::Transform* ab
     isAbsorb = false;
     MorvaEngine::Rigidbody* body = Body();
     if (body != nullptr) body->set_isKinematic(false);
+    if (auto* sphere = GetComponent<MorvaEngine::SphereCollider>()) sphere->set_enabled(true);
     itemType = type;
     itemValue = value;
     rscId = resourceId;
@@ -221,6 +222,10 @@ void BoundItem::StartFlight() {
     startVec.z = 0;
     ::Vantor::Utils::LayersUtils::SetLayerRecursively(get_gameObject(), MORVA_LITERAL("UI"));
     if (MorvaEngine::Rigidbody* body = Body()) body->set_isKinematic(true);
+    // On the UI layer the battle reads its touches from the colliders under a ray of the UI camera: the sphere (a
+    // hundred pixels of the HUD) would take a thumb put down on the field where the drop flies by, and the pad would
+    // never get it. The flight needs no collider; the next use's SetItem turns it on again.
+    if (auto* sphere = GetComponent<MorvaEngine::SphereCollider>()) sphere->set_enabled(false);
     Widgets::PlaySe(::Vantor::Common::SeEvent::SoulAbsorb01);
 }
 

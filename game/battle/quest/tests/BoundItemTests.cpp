@@ -55,7 +55,32 @@ class BoundItemTest : public gametest::GameWorldTest {
         }
         return go->AddComponent<BoundItem>();
     }
+    // The field's main camera and the HUD with its orthographic UI camera; the HUD object (destroy it and the main
+    // camera after the test) and the UI camera.
+    MorvaEngine::Camera* Cameras() {
+        main_ = managed::New<GameObject>(S("Main Camera"));
+        static_cast<Morva::GameObject*>(GetCachedPtrFromScriptingWrapper(main_))->SetTag(kMainCameraTag);
+        main_->AddComponent<MorvaEngine::Camera>();
+        hud_ = managed::New<GameObject>(S("HUD"));
+        hud_->SetActive(false);
+        auto* cameraObject = managed::New<GameObject>(S("Camera"));
+        cameraObject->get_transform()->set_parent(hud_->get_transform());
+        auto* uiCamera = cameraObject->AddComponent<MorvaEngine::Camera>();
+        uiCamera->set_orthographic(true);
+        auto* hud = hud_->AddComponent<Vantor::Games::QuestBattle::UI::UIController>();
+        hud->uiCamera = cameraObject->AddComponent<UICamera>();
+        hud->CurrentUICamera = uiCamera;
+        hud_->SetActive(true);
+        return uiCamera;
+    }
+    void TearDown() override {
+        if (hud_ != nullptr) MorvaEngine::Object::DestroyImmediate(hud_);
+        if (main_ != nullptr) MorvaEngine::Object::DestroyImmediate(main_);
+        gametest::GameWorldTest::TearDown();
+    }
     GameObject* mesh_ = nullptr;
+    GameObject* main_ = nullptr;
+    GameObject* hud_ = nullptr;
 };
 
 TEST_F(BoundItemTest, LaunchByKind) {
@@ -144,20 +169,8 @@ TEST_F(BoundItemTest, TheCurveAndTheParticleStartValues) {
 // the plane, writing depth, it hid every widget drawn later: the coins flying home showed over the pause popup and its
 // dimming. Back on the field, its renderers draw as their material says again.
 TEST_F(BoundItemTest, InFlightItIsDrawnRightAfterItsCounterAndUnderWhatIsDrawnLater) {
-    auto* main = managed::New<GameObject>(S("Main Camera"));
-    static_cast<Morva::GameObject*>(GetCachedPtrFromScriptingWrapper(main))->SetTag(kMainCameraTag);
-    main->AddComponent<MorvaEngine::Camera>();
     // The HUD: its UI camera and the coin counter, whose draw call the panels placed at 3004.
-    auto* hudObject = managed::New<GameObject>(S("HUD"));
-    hudObject->SetActive(false);
-    auto* cameraObject = managed::New<GameObject>(S("Camera"));
-    cameraObject->get_transform()->set_parent(hudObject->get_transform());
-    auto* uiCamera = cameraObject->AddComponent<MorvaEngine::Camera>();
-    uiCamera->set_orthographic(true);
-    auto* hud = hudObject->AddComponent<Vantor::Games::QuestBattle::UI::UIController>();
-    hud->uiCamera = cameraObject->AddComponent<UICamera>();
-    hud->CurrentUICamera = uiCamera;
-    hudObject->SetActive(true);
+    Cameras();
     auto* counter = managed::New<GameObject>(S("CoinIcon"))->AddComponent<UISprite>();
     counter->get_transform()->set_position(Vector3{0.8f, 0.9f, 0});
     auto* panel = managed::New<GameObject>(S("Panel"))->AddComponent<UIPanel>();
@@ -188,8 +201,39 @@ TEST_F(BoundItemTest, InFlightItIsDrawnRightAfterItsCounterAndUnderWhatIsDrawnLa
 
     item->SetItem(ItemType::COIN, 5, counter->get_transform(), nullptr, nullptr, nullptr);
     EXPECT_EQ(coin->get_material()->get_renderQueue(), own) << "on the field again, drawn in its shader's queue";
-    MorvaEngine::Object::DestroyImmediate(hudObject);
-    MorvaEngine::Object::DestroyImmediate(main);
+}
+
+// A drop flies home on the UI layer, where the battle's touches are read by a ray from the UI camera against that
+// layer's colliders: with its sphere on (0.3 units, about a hundred pixels of the HUD) a thumb put down on the field
+// under a coin flying by went to the coin, and the pad never took it (the character stood still under a held thumb).
+// In flight its sphere is off; back on the field, bouncing, it is on again. Each kind, as each has its own sphere.
+TEST_F(BoundItemTest, InFlightItTakesNoTouchAndOnTheFieldItsSphereIsBack) {
+    if (MorvaEngine::LayerMask::NameToLayer(S("UI")) < 0) RegisterDefaultTagsAndLayers();
+    MorvaEngine::Camera* uiCamera = Cameras();
+    auto* counter = managed::New<GameObject>(S("CoinIcon"));
+    counter->get_transform()->set_position(Vector3{0.8f, 0.9f, 0});
+    constexpr int32_t kHudLayers = 1 << 5;  // the battle's input reads the UI layer's colliders alone
+    for (ItemType type : {ItemType::COIN, ItemType::PACKAGE, ItemType::SOULPIECE}) {
+        SCOPED_TRACE(int(type));
+        BoundItem* item = Carrier(type == ItemType::COIN);
+        GameObject* model = type == ItemType::COIN ? nullptr : managed::New<GameObject>(S("FX_ITM"));
+        item->SetItem(type, 5, counter->get_transform(), model, nullptr, nullptr);
+        auto* sphere = item->GetComponent<MorvaEngine::SphereCollider>();
+        EXPECT_TRUE(sphere->get_enabled()) << "bouncing on the field";
+        item->boundProgress = 2;
+        item->Update();
+        ASSERT_TRUE(item->isAbsorb);
+        item->Update();
+        const Vector3 at = uiCamera->WorldToScreenPoint(item->get_transform()->get_position());
+        MorvaEngine::RaycastHit hit{};
+        EXPECT_FALSE(
+            MorvaEngine::Physics::Raycast(uiCamera->ScreenPointToRay(Vector3{at.x, at.y, 0}), &hit, 100.0f, kHudLayers))
+            << "a touch on the drop in flight";
+        item->SetItem(type, 5, counter->get_transform(), model, nullptr, nullptr);
+        EXPECT_TRUE(sphere->get_enabled()) << "back on the field";
+        MorvaEngine::Object::DestroyImmediate(item->get_gameObject());
+    }
+    MorvaEngine::Object::DestroyImmediate(counter);
 }
 
 }  // namespace
