@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,22 @@ class QuestBlockPixelTest : public liropixeltest::LiroPixelTest {
         material->set_color(party ? Color{0, 0, 1, 1} : Color{1, 0, 0, 1});
         go->AddComponent<MorvaEngine::MeshRenderer>()->set_material(material);
         go->get_transform()->set_localPosition(Vector3{0, 0.01f, 0});
+    }
+    // Bodies under the block, each a plate on its layer (the party's colour on the field's), shown or hidden.
+    struct Body {
+        const char* name;
+        Vector3 at;
+        int layer;
+        bool active;
+    };
+    void Bodies(GameObject* world, std::initializer_list<Body> bodies) {
+        for (const Body& b : bodies) {
+            GameObject* body = scene.Child(world, b.name);
+            body->get_transform()->set_position(b.at);
+            Plate(body, b.layer == kFieldLayer);
+            body->get_transform()->GetChild(0)->get_gameObject()->set_layer(b.layer);
+            body->SetActive(b.active);
+        }
     }
     // Pixels of one colour inside a window around a point (blue: 2, red: 0).
     Blob Find(int colour, double cx, double cy, int radius) {
@@ -440,22 +457,10 @@ TEST_F(QuestBlockPixelTest, TheUnseenWarmUpDrawsEachCamerasHiddenAndOutOfViewMes
     UseScreen(32, 32);
     GameObject* world = scene.Make("Block");
     MorvaEngine::Camera* battle = BattleCamera(world);
-    const struct {
-        const char* name;
-        Vector3 at;
-        int layer;
-        bool active;
-    } bodies[] = {{"InView", {0, 0, 0}, kFieldLayer, true},
-                  {"Hidden", {1, 0, 0}, kFieldLayer, false},
-                  {"PadOutOfView", {500, 0, 0}, 5, true},
-                  {"Other", {-1, 0, 0}, kOtherLayer, true}};
-    for (const auto& b : bodies) {
-        GameObject* body = scene.Child(world, b.name);
-        body->get_transform()->set_position(b.at);
-        Plate(body, b.layer == kFieldLayer);
-        body->get_transform()->GetChild(0)->get_gameObject()->set_layer(b.layer);
-        body->SetActive(b.active);
-    }
+    Bodies(world, {{"InView", {0, 0, 0}, kFieldLayer, true},
+                   {"Hidden", {1, 0, 0}, kFieldLayer, false},
+                   {"PadOutOfView", {500, 0, 0}, 5, true},
+                   {"Other", {-1, 0, 0}, kOtherLayer, true}});
 
     Draw(battle);
     const std::vector<uint8_t> before = ReadPixelsRGBA(0, 0, width, height);
@@ -487,19 +492,7 @@ TEST_F(QuestBlockPixelTest, TheUnseenWarmUpOnTheDriversThreadHandsOverEveryDraw)
     UseScreen(32, 32);
     GameObject* world = scene.Make("Block");
     MorvaEngine::Camera* battle = BattleCamera(world);
-    const struct {
-        const char* name;
-        Vector3 at;
-        int layer;
-        bool active;
-    } bodies[] = {{"Hidden", {1, 0, 0}, kFieldLayer, false}, {"PadOutOfView", {500, 0, 0}, 5, true}};
-    for (const auto& b : bodies) {
-        GameObject* body = scene.Child(world, b.name);
-        body->get_transform()->set_position(b.at);
-        Plate(body, b.layer == kFieldLayer);
-        body->get_transform()->GetChild(0)->get_gameObject()->set_layer(b.layer);
-        body->SetActive(b.active);
-    }
+    Bodies(world, {{"Hidden", {1, 0, 0}, kFieldLayer, false}, {"PadOutOfView", {500, 0, 0}, 5, true}});
     Draw(battle);
     const std::vector<uint8_t> before = ReadPixelsRGBA(0, 0, width, height);
     GfxDevice& device = GetGfxDevice();
