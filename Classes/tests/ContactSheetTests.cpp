@@ -2,6 +2,7 @@
 // another shape fitted inside), its label drawn under it, and the errors that leave no sheet.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -23,9 +24,9 @@ struct Rgb {
 class ContactSheetTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_Dir = std::filesystem::temp_directory_path() /
-                ("contact-sheet-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_Dir =
+            std::filesystem::temp_directory_path() / ("contact-sheet-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_Dir);
     }
     void TearDown() override { std::filesystem::remove_all(m_Dir); }

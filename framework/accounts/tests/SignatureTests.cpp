@@ -176,7 +176,13 @@ TEST_F(SignatureTest, MaskDataIsFreshlyPaddedAndOpensToTheRandomString) {
             std::string plain;
             ASSERT_TRUE(rsa.Decrypt(mask, oaep, plain)) << oaep;
             EXPECT_EQ(plain, "0123456789abcdefghijklmnopqrstuv");
-            EXPECT_FALSE(rsa.Decrypt(mask, !oaep, plain)) << oaep << ": the other padding does not open it";
+            // The other padding does not open it to the string. Checking only that it refuses fails now and then:
+            // an OAEP block read as PKCS#1 v1.5 begins 00 02 by chance one time in 65,536 and may then pass as
+            // some other text.
+            plain.clear();
+            const bool opened = rsa.Decrypt(mask, !oaep, plain);
+            EXPECT_FALSE(opened && plain == "0123456789abcdefghijklmnopqrstuv")
+                << oaep << ": the other padding does not open it";
         }
     }
     Acc::Config::set_UseRsaOaepPadding(false);

@@ -3,6 +3,7 @@
 // each channel (LINE or its store page, the mailer's picture types and files, the pasteboard), and the
 // logging switch.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -154,8 +155,10 @@ TEST_F(FriendsInvitationNativeTest, TheMailerAttachesPicturesOfKnownTypesOnly) {
     EXPECT_TRUE(ios::MailComposers().empty());
     ios::MailComposeViewController::SetCanSendMail(true);
 
-    const std::string folder = (std::filesystem::temp_directory_path() / "fi-mailer").string();
-    std::filesystem::create_directories(folder);
+    // A folder of this process's own: the plain, stressed and sanitized passes run this suite at once.
+    std::string pattern = (std::filesystem::temp_directory_path() / "fi-mailer-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string folder = pattern;
     for (const char* name : {"a.png", "b.jpg", "c.PNG", "d.svg"}) std::ofstream(folder + "/" + name) << "img";
     struct Case {
         std::string path;
