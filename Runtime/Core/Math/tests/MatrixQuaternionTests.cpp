@@ -32,8 +32,9 @@ Matrix3x3f AxisAngle(const Vector3f& axis, float radians) {
     return m;
 }
 
-// Min and Max per component answer every pair as the C library's fminf and fmaxf do, to the bit: zeros of both signs in
-// either order, infinities, the smallest subnormal, NaN on either side and on both.
+// Min and Max per component answer every pair as the C library's fminf and fmaxf do, to the bit: infinities, the
+// smallest subnormal, NaN on either side and on both. Of a -0 and a +0 the library may answer either (glibc's own
+// function gives the second, the compiler's inline form at -O2 the first), so there the first is the rule.
 TEST(Vector3f, MinAndMaxAnswerAsTheLibraryDoesToTheBit) {
     const float values[] = {-0.0f,
                             0.0f,
@@ -54,15 +55,16 @@ TEST(Vector3f, MinAndMaxAnswerAsTheLibraryDoesToTheBit) {
         for (float b : values) {
             // Through volatile copies, so the library is called at run time rather than folded by the compiler.
             volatile float va = a, vb = b;
-            const float low = std::fmin(va, vb), high = std::fmax(va, vb);
+            const bool zeros = a == 0.0f && b == 0.0f;
+            const float low = zeros ? a : std::fmin(va, vb), high = zeros ? a : std::fmax(va, vb);
             const Vector3f lo = Min(Vector3f(a, b, a), Vector3f(b, a, b));
             const Vector3f hi = Max(Vector3f(a, b, a), Vector3f(b, a, b));
             EXPECT_EQ(bits(lo.x), bits(low)) << "min of " << a << " and " << b;
             EXPECT_EQ(bits(lo.z), bits(low)) << "min of " << a << " and " << b;
             EXPECT_EQ(bits(hi.x), bits(high)) << "max of " << a << " and " << b;
             volatile float ra = b, rb = a;
-            EXPECT_EQ(bits(lo.y), bits(std::fmin(ra, rb))) << "min of " << b << " and " << a;
-            EXPECT_EQ(bits(hi.y), bits(std::fmax(ra, rb))) << "max of " << b << " and " << a;
+            EXPECT_EQ(bits(lo.y), bits(zeros ? b : std::fmin(ra, rb))) << "min of " << b << " and " << a;
+            EXPECT_EQ(bits(hi.y), bits(zeros ? b : std::fmax(ra, rb))) << "max of " << b << " and " << a;
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Core/Memory/BaseAllocator.h"
@@ -129,6 +130,9 @@ TEST_F(MemoryRouting, BlockFromBeforeStartUpReturnsToTheFallbackHeap) {
 #if defined(MORVA_SANITIZE)
     GTEST_SKIP() << "the sanitizer build takes blocks from the C library from the start";
 #endif
+    // The block exists once a process: a repeated run (--gtest_repeat) has handed it back already.
+    static bool ran = false;
+    if (std::exchange(ran, true)) GTEST_SKIP() << "the early block went back at this process's first run";
     BaseAllocator* fallback = GetMemoryManager().GetFallbackAllocator();
     ASSERT_NE(g_EarlyBlock, nullptr);
     EXPECT_TRUE(fallback->OwnsPointer(g_EarlyBlock));
