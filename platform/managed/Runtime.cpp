@@ -380,6 +380,12 @@ size_t CollectLiveBytes() {
     GC_enumerate_reachable_objects_inner([](void*, size_t size, void* sum) { *static_cast<size_t*>(sum) += size; },
                                          &bytes);
     GC_alloc_unlock();
+    // The objects waiting in the caller's own lists read as reachable (their heads are in uncollectable memory) but
+    // are free: the next allocations of their sizes take them. Only the owning thread reads its lists.
+    if (void** lists = t_smallLists) {
+        for (std::size_t granules = 1; granules <= kListedGranules; ++granules)
+            for (void* p = lists[granules]; p != nullptr; p = GC_NEXT(p)) bytes -= std::min(bytes, GC_size(p));
+    }
     return bytes;
 }
 

@@ -409,6 +409,41 @@ TEST_F(Collector, LiveBytesAreWhatACollectionLeftReachable) {
     for (uint32_t handle : dropped) FreeGCHandle(handle);
 }
 
+namespace {
+// Uncollectable memory keeps what it names reachable and is no allocation list.
+struct KeptBlocks {
+    explicit KeptBlocks(size_t count)
+        : slots(static_cast<void**>(GC_MALLOC_UNCOLLECTABLE(count * sizeof(void*)))), capacity(count) {}
+    ~KeptBlocks() { GC_FREE(slots); }
+    void Keep(void* block) {
+        ASSERT_LT(count, capacity);
+        slots[count++] = block;
+        bytes += GC_size(block);
+    }
+    void** slots;
+    size_t capacity, count = 0, bytes = 0;
+};
+}  // namespace
+
+// The main thread's small objects come from lists the runtime refills a block at a time; the objects waiting there
+// are free memory, though the collector sees them as reachable. Each step keeps a few objects of every listed size,
+// so the lists of the larger sizes run dry and are refilled at some steps and not at others: the count grows by
+// exactly what the step keeps either way (a refill's rest of a block would read as up to 4 KB more).
+TEST_F(Collector, LiveBytesLeaveOutTheObjectsWaitingInTheMainThreadsLists) {
+    constexpr size_t kSteps = 12, kPerSizeAndStep = 4, kListedSizes = 16;
+    KeptBlocks kept(kSteps * kPerSizeAndStep * kListedSizes);
+    size_t last = CollectLiveBytes();
+    for (size_t step = 0; step < kSteps; ++step) {
+        const size_t keptBefore = kept.bytes;
+        for (size_t granules = 1; granules <= kListedSizes; ++granules)
+            for (size_t i = 0; i < kPerSizeAndStep; ++i) kept.Keep(AllocObjectMemory(granules * 16 - 1, false));
+        const size_t now = CollectLiveBytes(), grown = kept.bytes - keptBefore;
+        EXPECT_GE(now + 1024, last + grown) << "step " << step;
+        EXPECT_LE(now, last + grown + 1024) << "step " << step;
+        last = now;
+    }
+}
+
 // A peak of handles grows the handle table by pages of the collector's own memory; once the peak's handles are
 // freed the table gives those pages back (but one), so the next peak makes them anew, and the handles made before
 // and after it still name their objects, for strong and weak handles alike. A first peak comes before the
