@@ -3,7 +3,6 @@
 #include <gc/gc_allocator.h>
 
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <set>
 #include <tuple>
@@ -119,21 +118,65 @@ MorvaEngine::Mesh* MakeQuad() {
     return mesh;
 }
 
-// Pairings planned but not drawn yet, first planned first. The keys of those in it are in Queued(), so that a later
-// plan neither queues them twice nor takes them for drawn.
-using PlanQueue = std::deque<Planned, gc_allocator<Planned>>;
+Pairing KeyOf(const Planned& plan) { return {IdOf(plan.shader), IdOf(plan.texture), IdOf(plan.clipTexture)}; }
+
+// Pairings planned but not drawn yet, first planned first. The collector scans the whole of the storage's block, so
+// a slot a plan has left is cleared at once: it would keep the plan's material, shader and textures reachable long
+// after their level went (a double-ended queue, besides the slots it has popped, keeps in its map the addresses of
+// the blocks it gave back, and with them whatever was made in those blocks since).
+class PlanQueue {
+  public:
+    bool empty() const { return head_ == plans_.size(); }
+    size_t size() const { return plans_.size() - head_; }
+    const Planned* begin() const { return plans_.data() + head_; }
+    const Planned* end() const { return plans_.data() + plans_.size(); }
+    void push_back(const Planned& plan) { plans_.push_back(plan); }
+    Planned pop_front() {
+        const Planned plan = plans_[head_];
+        plans_[head_++] = Planned{};
+        if (empty()) {
+            clear();
+        } else if (head_ >= kCompactAfter && head_ * 2 >= plans_.size()) {
+            // The taken slots at the front are reused instead of growing the storage at the back.
+            std::copy(plans_.begin() + ptrdiff_t(head_), plans_.end(), plans_.begin());
+            Truncate(plans_.size() - head_);
+            head_ = 0;
+        }
+        return plan;
+    }
+    // Takes out the plans of `key`, the others keeping their order.
+    void erase(const Pairing& key) {
+        const auto kept = std::remove_if(plans_.begin() + ptrdiff_t(head_), plans_.end(),
+                                         [&](const Planned& p) { return KeyOf(p) == key; });
+        Truncate(size_t(kept - plans_.begin()));
+        if (empty()) clear();
+    }
+    void clear() {
+        Truncate(0);
+        PlanList().swap(plans_);
+        head_ = 0;
+    }
+
+  private:
+    static constexpr size_t kCompactAfter = 64;
+    void Truncate(size_t count) {
+        std::fill(plans_.begin() + ptrdiff_t(count), plans_.end(), Planned{});
+        plans_.resize(count);
+    }
+    PlanList plans_;
+    size_t head_ = 0;
+};
 
 PlanQueue& Queue() {
     static PlanQueue queue;
     return queue;
 }
 
+// The keys of the plans in Queue(), so that a later plan neither queues them twice nor takes them for drawn.
 std::set<Pairing>& Queued() {
     static std::set<Pairing> queued;
     return queued;
 }
-
-Pairing KeyOf(const Planned& plan) { return {IdOf(plan.shader), IdOf(plan.texture), IdOf(plan.clipTexture)}; }
 
 // What loaded widgets are drawn with, as WarmUpLoadedWidgets says, less what an earlier call drew: into `shown`
 // what a widget showing now is drawn with under its own panel's clipping (what the next frame draws anyway), into
@@ -182,9 +225,7 @@ void PlanLoadedWidgets(PlanList& shown, PlanList& later) {
         if (Queued().count(key) != 0) {
             if (!needed) continue;
             Queued().erase(key);
-            PlanQueue& queue = Queue();
-            queue.erase(std::remove_if(queue.begin(), queue.end(), [&](const Planned& p) { return KeyOf(p) == key; }),
-                        queue.end());
+            Queue().erase(key);
         }
         (needed ? shown : later).push_back(plan);
     }
@@ -269,8 +310,7 @@ int32_t WarmUpQueued(int32_t count) {
     PlanList plans;
     PlanQueue& queue = Queue();
     while (!queue.empty() && int32_t(plans.size()) < count) {
-        const Planned plan = queue.front();
-        queue.pop_front();
+        const Planned plan = queue.pop_front();
         Queued().erase(KeyOf(plan));
         // What the queue's pairing read may have gone with its level since.
         const bool texturesLive = (plan.texture == nullptr || managed::IsAlive(plan.texture)) &&
@@ -295,11 +335,7 @@ int32_t WarmUpWidgetPairing(Material* base, Shader* shader, Texture* texture, in
         return 0;
     const Pairing key = KeyOf(plans[0]);
     if (Drawn().count(key) != 0) return 0;
-    if (Queued().erase(key) != 0) {
-        PlanQueue& queue = Queue();
-        queue.erase(std::remove_if(queue.begin(), queue.end(), [&](const Planned& p) { return KeyOf(p) == key; }),
-                    queue.end());
-    }
+    if (Queued().erase(key) != 0) Queue().erase(key);
     // Nothing waits for it either.
     DriverWarmUpScope background;
     return DrawPlans(plans);

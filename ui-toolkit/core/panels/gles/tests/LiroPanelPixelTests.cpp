@@ -6,8 +6,12 @@
 #include <set>
 #include <utility>
 
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/Objects/Object.h"
 #include "Runtime/GfxDevice/DriverWarmUp.h"
 #include "Runtime/GfxDevice/gles/GlesEntryPoints.h"
+#include "platform/managed/GCHandle.h"
+#include "platform/managed/Runtime.h"
 #include "ui-toolkit/core/panels/UIWarmUp.h"
 #include "ui-toolkit/tests/LiroPixelFixture.h"
 
@@ -26,6 +30,26 @@ class LiroPanelPixelTest : public LiroPixelTest {
         scene.TrackObject(material);
         if (textureOut != nullptr) *textureOut = texture;
         return material;
+    }
+
+    // Queues the pairings of a hidden quad drawn with a material and texture of their own, and returns a weak handle
+    // to the texture; `*madeOut` gets the instance IDs of the quad's object, the material and the texture, so that
+    // nothing in the caller's frame names them.
+    [[gnu::noinline]] uint32_t QueueHiddenQuadOfItsOwnTexture(std::vector<int32_t>* madeOut) {
+        MorvaEngine::Texture2D* texture = Texture(1, 1, {Color{0, 1, 0, 1}});
+        auto* material = managed::New<MorvaEngine::Material>(shaders.Find("Unlit/Transparent Colored"));
+        material->set_mainTexture(texture);
+        scene.TrackObject(material);
+        GameObject* hidden = scene.Child(root, "Hidden");
+        Quad(hidden, 0, 0, 8, 8, Color{1, 1, 1, 1})->mat = material;
+        hidden->SetActive(false);
+        EXPECT_EQ(UIWarmUp::WarmUpShownWidgetsAndQueueTheRest(), 0);
+        *madeOut = {hidden->GetInstanceID(), material->GetInstanceID(), texture->GetInstanceID()};
+        return managed::NewWeakGCHandle(texture);
+    }
+    [[gnu::noinline]] static void DestroyAll(const std::vector<int32_t>& ids) {
+        for (int32_t id : ids)
+            if (Morva::Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object, true);
     }
 };
 
@@ -239,6 +263,29 @@ TEST_F(LiroPanelPixelTest, AQueuedWarmUpWhoseTextureHasGoneIsLeftOut) {
     const std::set<DrawnWith> drawn = DrawsOf([] { EXPECT_EQ(UIWarmUp::WarmUpQueued(3), 0); });
     EXPECT_TRUE(drawn.empty());
     EXPECT_EQ(UIWarmUp::QueuedWarmUps(), 0);
+}
+
+// Once a queued pairing's turn has come, drawn or left out because its texture went first, the queue keeps nothing
+// of it: the texture is collected when its level lets it go (the queue's taken slots kept the textures, shaders and
+// materials of every pairing queued since the queue was made).
+TEST_F(LiroPanelPixelTest, AQueuedWarmUpKeepsNothingOfItsPairingOnceItsTurnHasCome) {
+    for (bool goneFirst : {false, true}) {
+        SCOPED_TRACE(goneFirst ? "the texture went before its turn" : "drawn at its turn");
+        UIWarmUp::WarmUpQueued(1 << 20);
+        std::vector<int32_t> made;
+        const uint32_t texture = QueueHiddenQuadOfItsOwnTexture(&made);
+        const int32_t queued = UIWarmUp::QueuedWarmUps();
+        EXPECT_EQ(queued, 3) << "one texture under no, one and two clipping panels";
+        if (goneFirst) DestroyAll(made);
+        EXPECT_EQ(UIWarmUp::WarmUpQueued(queued), goneFirst ? 0 : queued);
+        EXPECT_EQ(UIWarmUp::QueuedWarmUps(), 0);
+        WaitForDriverWarmUpDraws();
+        if (!goneFirst) DestroyAll(made);
+        managed::ClearStackBelowCaller();
+        managed::Collect();
+        EXPECT_EQ(managed::GetGCHandleTarget(texture), nullptr);
+        managed::FreeGCHandle(texture);
+    }
 }
 
 // The queued pairings nothing waits for go to the driver's warm-up thread: each queued draw is handed over, not made on
