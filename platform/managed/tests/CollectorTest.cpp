@@ -428,18 +428,22 @@ struct KeptBlocks {
 // The main thread's small objects come from lists the runtime refills a block at a time; the objects waiting there
 // are free memory, though the collector sees them as reachable. Each step keeps a few objects of every listed size,
 // so the lists of the larger sizes run dry and are refilled at some steps and not at others: the count grows by
-// exactly what the step keeps either way (a refill's rest of a block would read as up to 4 KB more).
+// what the step keeps either way (a refill's rest of a block would read as up to 4 KB more). The stack is cleared
+// before each count (a stale word naming a free object would keep the rest of its free list); another thread's
+// allocations may still add a kilobyte or so once in the steps.
 TEST_F(Collector, LiveBytesLeaveOutTheObjectsWaitingInTheMainThreadsLists) {
-    constexpr size_t kSteps = 12, kPerSizeAndStep = 4, kListedSizes = 16;
+    constexpr size_t kSteps = 12, kPerSizeAndStep = 4, kListedSizes = 16, kNoise = 2048;
     KeptBlocks kept(kSteps * kPerSizeAndStep * kListedSizes);
+    ScrubStack();
     size_t last = CollectLiveBytes();
     for (size_t step = 0; step < kSteps; ++step) {
         const size_t keptBefore = kept.bytes;
         for (size_t granules = 1; granules <= kListedSizes; ++granules)
             for (size_t i = 0; i < kPerSizeAndStep; ++i) kept.Keep(AllocObjectMemory(granules * 16 - 1, false));
+        ScrubStack();
         const size_t now = CollectLiveBytes(), grown = kept.bytes - keptBefore;
-        EXPECT_GE(now + 1024, last + grown) << "step " << step;
-        EXPECT_LE(now, last + grown + 1024) << "step " << step;
+        EXPECT_GE(now + kNoise, last + grown) << "step " << step;
+        EXPECT_LE(now, last + grown + kNoise) << "step " << step;
         last = now;
     }
 }
