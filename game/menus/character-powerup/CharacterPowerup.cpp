@@ -135,6 +135,7 @@ void CharacterPowerupView::Initialize(CharacterPowerupViewModel* model, Characte
 
 void CharacterPowerupView::LeaveThroughLinkTab(System::Action* leave) {
     if (characterLinkObj && characterLinkView) {
+        leavingThroughLinkTab = true;
         characterLinkView->OnClickBack(leave);
         return;
     }
@@ -162,6 +163,7 @@ void CharacterPowerupView::OnClickTab(int32_t index) {
 }
 
 void CharacterPowerupView::OnChangeTab(int32_t index) {
+    leavingThroughLinkTab = false;
     set_CurrentTabIndex(index);
     if (index > 1) return;
     CheckFirstViewTutorial();
@@ -184,7 +186,18 @@ GameObject* CharacterPowerupView::CurrentContent() const {
 void CharacterPowerupView::OnClickSort() { SendTo(CurrentContent(), "OpenSortPanel", nullptr); }
 
 void CharacterPowerupView::UpdateCharacter() {
+    // The refresh of a commit the screen is left after: the limit-break tab, off screen behind the link tab, has its
+    // list and figures brought up to date but keeps its cells, which it would otherwise build anew (a cell and a
+    // thumbnail a character) only for the level to take them once the curtain has closed; the link tab shows
+    // through the curtain, so it is refreshed in full.
+    const bool keepHiddenCells = leavingThroughLinkTab && tabIndex != 0;
+    leavingThroughLinkTab = false;
+    LimitBreak::MaterialCharactersView* cells =
+        keepHiddenCells && limitBreakObj ? limitBreakObj->GetComponentInChildren<LimitBreak::MaterialCharactersView>()
+                                         : nullptr;
+    if (cells != nullptr) cells->set_KeepsCells(true);
     SendTo(limitBreakObj.Get(), "UpdateCharacterModel", nullptr);
+    if (cells != nullptr) cells->set_KeepsCells(false);
     SendTo(characterLinkObj.Get(), "UpdateCharacterModel", nullptr);
 }
 

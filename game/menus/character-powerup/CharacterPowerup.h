@@ -97,6 +97,8 @@ class CharacterPowerupView : public MorvaEngine::MonoBehaviour {
     void OnClickSort();
     void UpdateCharacter();
     void CheckFirstViewTutorial();
+    // Leaving (the header's back and home page) goes through the link tab's commit when it exists.
+    void LeaveThroughLinkTab(System::Action* leave);
 
     MorvaEngine::GameObject* get_LimitBreakObj() const { return limitBreakObj.Get(); }
     MorvaEngine::GameObject* get_CharacterLinkObj() const { return characterLinkObj.Get(); }
@@ -110,12 +112,12 @@ class CharacterPowerupView : public MorvaEngine::MonoBehaviour {
 
   private:
     MorvaEngine::GameObject* CurrentContent() const;
-    // Leaving goes through the link tab's commit when it exists.
-    void LeaveThroughLinkTab(System::Action* leave);
 
     managed::Ptr<CharacterPowerupViewModel> viewModel;
     managed::Ptr<CharacterPowerupCommand> command;
     int32_t tabIndex = 0;
+    // Set as the screen is left through the link tab's commit, until the commit's refresh (or a tab change).
+    bool leavingThroughLinkTab = false;
     Pinwale::ILogger* logger = nullptr;
     managed::Ref<MorvaEngine::GameObject> limitBreakObj;
     managed::Ref<MorvaEngine::GameObject> characterLinkObj;

@@ -425,6 +425,7 @@ void MaterialCharactersView::Initialize(CharacterModel* base, SelectionList* mat
 void MaterialCharactersView::OnMaterialCharacterEditted(System::Object* sender, CharacterListArgs* change) {
     if (change == nullptr || change->get_Kind() != Pinwale::ListChangedEventKind::Edit || !managed::IsAlive(this))
         return;
+    if (keepsCells) return;
     BuildCells(dynamic_cast<SelectionList*>(sender));
     if (grid) {
         Transform* parent = grid->get_transform()->get_parent();

@@ -198,6 +198,10 @@ class MaterialCharactersView : public MorvaEngine::MonoBehaviour {
                     LimitBreakViewModel::CharacterBindableList* materialCharacters,
                     LimitBreakViewModel::CharacterBindableList* selectedCharacters);
     void OnMaterialCharacterEditted(System::Object* sender, CharacterListArgs* change);
+    // While kept, an edit of the list leaves the cells (and the scroll) as they are: the power-up screen keeps its
+    // hidden tab's cells through the refresh of a commit it leaves after.
+    bool get_KeepsCells() const { return keepsCells; }
+    void set_KeepsCells(bool value) { keepsCells = value; }
 
     managed::Ref<UIGrid> grid;
 
@@ -207,6 +211,7 @@ class MaterialCharactersView : public MorvaEngine::MonoBehaviour {
 
     managed::Ptr<Model::CharacterModel> baseCharacter;
     managed::Ptr<LimitBreakViewModel::CharacterBindableList> selectedCharacters;
+    bool keepsCells = false;
 };
 
 class LimitBreakAnimView : public MorvaEngine::MonoBehaviour {

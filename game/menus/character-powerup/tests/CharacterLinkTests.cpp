@@ -1,13 +1,16 @@
 // The link tab's rules and command: the slot layout, the candidate marking table, the stat bonus sums, the compact
 // slot list, and the commit (nothing without an edit, the ids in slot order, an empty list as empty text, a failed
-// commit that sends nothing on the next leave) against the loopback server.
+// commit that sends nothing on the next leave) against the loopback server; the power-up screen's host refreshing
+// its two tabs after a commit on a tab change and on leaving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindableObject.h"
+#include "game/common/CharacterThumbnail.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
@@ -15,6 +18,8 @@
 #include "game/menus/character-detail/tests/CharacterDetailWorld.h"
 #include "game/menus/character-powerup/CharacterLink.h"
 #include "game/menus/character-powerup/CharacterPowerup.h"
+#include "game/menus/character-powerup/LimitBreakModel.h"
+#include "game/menus/character-powerup/LimitBreakViews.h"
 #include "game/model/CharacterModel.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
@@ -295,80 +300,175 @@ namespace {
 
 // The power-up host over a link tab prefab: both contents built once, a tab change commits pending links before the
 // tabs reload, an index past the tabs is ignored.
-TEST_F(CharacterLinkViewTest, TheHostBuildsBothTabsAndCommitsLinksOnATabChange) {
-    using namespace Vantor::Menus::CharacterPowerup;
-    using MorvaEngine::GameObject;
-    ServePrefabs();
+// The power-up screen's host over a served link tab and a limit-break tab (with its candidate grid when asked for),
+// opened on the link tab for `base`, with `owned` as the account's characters.
+class CharacterPowerupHostTest : public CharacterLinkViewTest {
+  protected:
+    struct Host {
+        Vantor::Menus::CharacterPowerup::CharacterPowerupView* view = nullptr;
+        Vantor::Menus::CharacterPowerup::CharacterPowerUpTabController* tab = nullptr;
+        MorvaEngine::GameObject* limitBreakParent = nullptr;
+        MorvaEngine::GameObject* linkParent = nullptr;
+    };
+    Host OpenHost(CharacterModel* base, CharacterList* owned, bool limitBreakGrid) {
+        using namespace Vantor::Menus::CharacterPowerup;
+        using MorvaEngine::GameObject;
+        ServePrefabs();
+        Vantor::Common::User::set_Characters(owned);
+        auto* scenes = Vantor::Common::SceneManager::get_Instance();
+        auto* bag = scenes->GetParameter(Vantor::Common::Scenes::CharacterPowerup);
+        bag->Set("character", base);
+        scenes->StoreParameter(Vantor::Common::Scenes::CharacterPowerup, bag);
+
+        GameObject* linkPrefab = Node(nullptr, "LinkTab");
+        linkPrefab->SetActive(false);
+        prefabs_.emplace_back(linkPrefab);
+        auto* linkView = linkPrefab->AddComponent<CharacterLinkView>();
+        linkView->characterLinkSlotsGrid = Part<UIGrid>(linkPrefab, "Slots");
+        linkView->characterListGrid = Part<UIGrid>(linkPrefab, "List");
+        linkPrefab->AddComponent<CharacterLinkScene>()->view = linkView;
+        GameObject* limitBreakPrefab = Node(nullptr, "LimitBreakTab");
+        limitBreakPrefab->SetActive(false);
+        prefabs_.emplace_back(limitBreakPrefab);
+        if (limitBreakGrid) AddLimitBreakGrid(limitBreakPrefab);
+
+        Host host;
+        GameObject* root = Node(nullptr, "Powerup");
+        prefabs_.emplace_back(root);
+        GameObject* tabs = Node(root, "Tabs");
+        tabs->SetActive(false);
+        GameObject* buttons = Node(tabs, "TabBtnContainer");
+        for (const char* name : {"TabBtn_0", "TabBtn_1"}) Part<UISprite>(buttons, name);
+        host.limitBreakParent = Node(tabs, "Container_0");
+        host.linkParent = Node(tabs, "Container_1");
+        host.tab = tabs->AddComponent<CharacterPowerUpTabController>();
+        host.tab->target = root;
+        host.tab->changeTabAction = System::String::New("OnChangeTab");
+        tabs->SetActive(true);
+        host.view = root->AddComponent<CharacterPowerupView>();
+        host.view->tab = host.tab;
+        host.view->limitBreakPrefab = limitBreakPrefab;
+        host.view->limitBreakParent = host.limitBreakParent->get_transform();
+        host.view->characterLinkPrefab = linkPrefab;
+        host.view->characterLinkParent = host.linkParent->get_transform();
+        Frame();
+        host.view->Initialize(managed::New<CharacterPowerupViewModel>(), nullptr, nullptr);
+        host.tab->SwitchTab(1, false);
+        host.view->set_CurrentTabIndex(1);
+        return host;
+    }
+    // The limit-break tab's scene, views and candidate grid as its prefab wires them, with the cell prefab served.
+    void AddLimitBreakGrid(MorvaEngine::GameObject* tab) {
+        using namespace Vantor::Menus::LimitBreak;
+        using MorvaEngine::GameObject;
+        GameObject* cell = Node(nullptr, "Cell");
+        cell->SetActive(false);
+        prefabs_.emplace_back(cell);
+        auto* cellView = cell->AddComponent<CellView>();
+        cellView->overlay = Node(cell, "Overlay");
+        cellView->bonusOverlay = Node(cell, "Bonus");
+        cellView->basedOverlay = Node(cell, "Based");
+        cellView->basedOverlayLabel = Part<UILabel>(cell, "BasedLabel");
+        cellView->selectedOverlay = Node(cell, "Selected");
+        cellView->selectedOverlayNumberLabel = Part<UILabel>(cell, "Number");
+        cellView->thumbnailHolder = Part<Vantor::Common::CharacterThumbnailHolder>(cell, "Holder");
+        ServeResource("Default/Prefabs/Menus/LimitBreak/Cell", cell);
+        auto* info = tab->AddComponent<LimitBreakInfoView>();
+        auto* ui = tab->AddComponent<UIManager>();
+        ui->limitBreakInfoView = info;
+        ui->CharactersView = Part<MaterialCharactersView>(tab, "Grid");
+        ui->CharactersView->grid = Part<UIGrid>(tab, "Cells");
+        tab->AddComponent<LimitBreakScene>()->uiManager = ui;
+    }
+    static std::vector<MorvaEngine::Object*> LimitBreakCells(Host& host) {
+        std::vector<MorvaEngine::Object*> cells;
+        auto* view =
+            host.view->get_LimitBreakObj()->GetComponentInChildren<Vantor::Menus::LimitBreak::MaterialCharactersView>();
+        for (MorvaEngine::Transform* t : *view->grid->GetChildList())
+            cells.push_back(t->GetComponent<Vantor::Menus::LimitBreak::CellView>());
+        return cells;
+    }
+    static CharacterLinkView* LinkTab(Host& host) {
+        return host.view->get_CharacterLinkObj()->GetComponent<CharacterLinkView>();
+    }
+    // Links owned character `id` into the link tab's first slot.
+    static void LinkIntoFirstSlot(CharacterLinkView* built, int32_t id) {
+        for (CharacterLinkCharacterListItemView* item : *built->get_Items()) {
+            if (item->get_Character()->get_Id() == id) item->SetSelected(true);
+        }
+        (*built->get_Slots())[0]->OnItemSelected();
+    }
+    void AnswerLinkOfTwoIntoOne() {
+        Server().Answer(
+            "character_link/apply_link",
+            gameapitest::SignedBody(R"({"teams":[],"characters":[{"id":1,"m_character_id":401,"rarity":4,)"
+                                    R"("link_slot_count":2,"character_link":{"id":1,"linked_character_info":)"
+                                    R"([{"id":2}]}},{"id":2,"m_character_id":401,"linked_character_id":1}]})"));
+    }
+    // The link tab's first slot holds the server's copy of its character (the refresh after the commit).
+    static bool LinkTabReloaded(CharacterLinkView* built, CharacterModel* before) {
+        auto* reloaded = built->get_Slots()->Count() > 0 ? (*built->get_Slots())[0]->get_Character() : nullptr;
+        return reloaded != nullptr && reloaded != before;
+    }
+};
+
+TEST_F(CharacterPowerupHostTest, TheHostBuildsBothTabsAndCommitsLinksOnATabChange) {
     CharacterModel* a = Chara(2, "bob", kSkill);
     CharacterModel* base = Chara(1, "alice", R"(,"link_slot_count":2)");
-    Vantor::Common::User::set_Characters(ListOf({base, a}));
-    auto* scenes = Vantor::Common::SceneManager::get_Instance();
-    auto* bag = scenes->GetParameter(Vantor::Common::Scenes::CharacterPowerup);
-    bag->Set("character", base);
-    scenes->StoreParameter(Vantor::Common::Scenes::CharacterPowerup, bag);
-
-    GameObject* linkPrefab = Node(nullptr, "LinkTab");
-    linkPrefab->SetActive(false);
-    prefabs_.emplace_back(linkPrefab);
-    auto* linkView = linkPrefab->AddComponent<CharacterLinkView>();
-    linkView->characterLinkSlotsGrid = Part<UIGrid>(linkPrefab, "Slots");
-    linkView->characterListGrid = Part<UIGrid>(linkPrefab, "List");
-    linkPrefab->AddComponent<CharacterLinkScene>()->view = linkView;
-    GameObject* limitBreakPrefab = Node(nullptr, "LimitBreakTab");
-    limitBreakPrefab->SetActive(false);
-    prefabs_.emplace_back(limitBreakPrefab);
-
-    GameObject* root = Node(nullptr, "Powerup");
-    prefabs_.emplace_back(root);
-    GameObject* tabs = Node(root, "Tabs");
-    tabs->SetActive(false);
-    GameObject* buttons = Node(tabs, "TabBtnContainer");
-    for (const char* name : {"TabBtn_0", "TabBtn_1"}) Part<UISprite>(buttons, name);
-    GameObject* limitBreakParent = Node(tabs, "Container_0");
-    GameObject* linkParent = Node(tabs, "Container_1");
-    auto* tab = tabs->AddComponent<CharacterPowerUpTabController>();
-    tab->target = root;
-    tab->changeTabAction = System::String::New("OnChangeTab");
-    tabs->SetActive(true);
-    auto* host = root->AddComponent<CharacterPowerupView>();
-    host->tab = tab;
-    host->limitBreakPrefab = limitBreakPrefab;
-    host->limitBreakParent = limitBreakParent->get_transform();
-    host->characterLinkPrefab = linkPrefab;
-    host->characterLinkParent = linkParent->get_transform();
-    Frame();
-    host->Initialize(managed::New<CharacterPowerupViewModel>(), nullptr, nullptr);
-    ASSERT_NE(host->get_CharacterLinkObj(), nullptr);
-    ASSERT_NE(host->get_LimitBreakObj(), nullptr);
-    EXPECT_EQ(host->get_CharacterLinkObj()->get_transform()->get_parent(), linkParent->get_transform());
-    tab->SwitchTab(1, false);
-    host->set_CurrentTabIndex(1);
+    Host host = OpenHost(base, ListOf({base, a}), false);
+    ASSERT_NE(host.view->get_CharacterLinkObj(), nullptr);
+    ASSERT_NE(host.view->get_LimitBreakObj(), nullptr);
+    EXPECT_EQ(host.view->get_CharacterLinkObj()->get_transform()->get_parent(), host.linkParent->get_transform());
 
     // Link the spare in the built tab, then switch: the commit goes out before the tabs reload.
-    auto* built = host->get_CharacterLinkObj()->GetComponent<CharacterLinkView>();
+    CharacterLinkView* built = LinkTab(host);
     ASSERT_NE(built, nullptr);
     ASSERT_EQ(built->get_Slots()->Count(), 4);
-    for (CharacterLinkCharacterListItemView* item : *built->get_Items()) {
-        if (item->get_Character()->get_Id() == 2) item->SetSelected(true);
-    }
-    (*built->get_Slots())[0]->OnItemSelected();
-    Server().Answer("character_link/apply_link",
-                    gameapitest::SignedBody(R"({"teams":[],"characters":[{"id":1,"m_character_id":401,"rarity":4,)"
-                                            R"("link_slot_count":2,"character_link":{"id":1,"linked_character_info":)"
-                                            R"([{"id":2}]}},{"id":2,"m_character_id":401,"linked_character_id":1}]})"));
-    host->OnClickTab(2);  // no such tab
-    EXPECT_EQ(host->get_CurrentTabIndex(), 1);
-    host->OnClickTab(0);
-    Pump([&] {
-        auto* reloaded = built->get_Slots()->Count() > 0 ? (*built->get_Slots())[0]->get_Character() : nullptr;
-        return reloaded != nullptr && reloaded != a;  // the server's copy after "UpdateCharacterModel"
-    });
+    LinkIntoFirstSlot(built, 2);
+    AnswerLinkOfTwoIntoOne();
+    host.view->OnClickTab(2);  // no such tab
+    EXPECT_EQ(host.view->get_CurrentTabIndex(), 1);
+    host.view->OnClickTab(0);
+    Pump([&] { return LinkTabReloaded(built, a); });  // the server's copy after "UpdateCharacterModel"
     EXPECT_EQ(Server().RequestCount("character_link/apply_link"), 1u);
     EXPECT_EQ(Server().Requests().back().Field("linked_character_ids"), "2");
-    EXPECT_EQ(host->get_CurrentTabIndex(), 0);
-    EXPECT_EQ(limitBreakParent->get_transform()->get_localPosition(), (MorvaEngine::Vector3{0, 0, 0}));
-    EXPECT_EQ(linkParent->get_transform()->get_localPosition(), (MorvaEngine::Vector3{9999, 9999, 0}));
-    EXPECT_TRUE(host->get_CharacterLinkObj()->get_activeSelf());
+    EXPECT_EQ(host.view->get_CurrentTabIndex(), 0);
+    EXPECT_EQ(host.limitBreakParent->get_transform()->get_localPosition(), (MorvaEngine::Vector3{0, 0, 0}));
+    EXPECT_EQ(host.linkParent->get_transform()->get_localPosition(), (MorvaEngine::Vector3{9999, 9999, 0}));
+    EXPECT_TRUE(host.view->get_CharacterLinkObj()->get_activeSelf());
+}
+
+// Left through the link tab after an edit, the commit's refresh rebuilds the link tab, which shows through the
+// curtain, and brings the off-screen limit-break tab's list up to date while its cells stay as they were (the level
+// takes them); if the screen stays after all, the next tab change rebuilds the limit-break cells from the new list.
+TEST_F(CharacterPowerupHostTest, LeavingThroughTheLinkTabRefreshesItAndKeepsTheHiddenLimitBreakCells) {
+    using Vantor::Menus::LimitBreak::LimitBreakViewCommand;
+    CharacterModel* a = Chara(2, "bob", kSkill);
+    CharacterModel* base = Chara(1, "alice", R"(,"link_slot_count":2)");
+    Host host = OpenHost(base, ListOf({base, a}), true);
+    Frame();
+    const std::vector<MorvaEngine::Object*> cells = LimitBreakCells(host);
+    ASSERT_EQ(cells.size(), 2u);
+
+    CharacterLinkView* built = LinkTab(host);
+    LinkIntoFirstSlot(built, 2);
+    AnswerLinkOfTwoIntoOne();
+    bool left = false;
+    host.view->LeaveThroughLinkTab(managed::NewDelegate<System::Action>([&left] { left = true; }));
+    Pump([&] { return left; });
+    EXPECT_TRUE(LinkTabReloaded(built, a));
+    Frame();
+    EXPECT_EQ(LimitBreakCells(host), cells);
+    // The list itself is the account's new one, as a full refresh leaves it.
+    auto* listed = LimitBreakViewCommand::get_Instance()->get_ViewModel()->MaterialCharacters->AsList();
+    ASSERT_EQ(listed->Count(), 2);
+    for (CharacterModel* c : *listed) EXPECT_NE(c, c->get_Id() == 1 ? base : a);
+
+    host.view->OnClickTab(0);
+    Frame();
+    const std::vector<MorvaEngine::Object*> rebuilt = LimitBreakCells(host);
+    ASSERT_EQ(rebuilt.size(), 2u);
+    for (MorvaEngine::Object* cell : rebuilt) EXPECT_EQ(std::count(cells.begin(), cells.end(), cell), 0);
 }
 
 }  // namespace
