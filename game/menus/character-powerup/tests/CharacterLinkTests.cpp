@@ -20,6 +20,7 @@
 #include "game/menus/character-powerup/CharacterPowerup.h"
 #include "game/menus/character-powerup/LimitBreakModel.h"
 #include "game/menus/character-powerup/LimitBreakViews.h"
+#include "game/menus/character-powerup/tests/LimitBreakCellPrefab.h"
 #include "game/model/CharacterModel.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
@@ -364,14 +365,7 @@ class CharacterPowerupHostTest : public CharacterLinkViewTest {
         GameObject* cell = Node(nullptr, "Cell");
         cell->SetActive(false);
         prefabs_.emplace_back(cell);
-        auto* cellView = cell->AddComponent<CellView>();
-        cellView->overlay = Node(cell, "Overlay");
-        cellView->bonusOverlay = Node(cell, "Bonus");
-        cellView->basedOverlay = Node(cell, "Based");
-        cellView->basedOverlayLabel = Part<UILabel>(cell, "BasedLabel");
-        cellView->selectedOverlay = Node(cell, "Selected");
-        cellView->selectedOverlayNumberLabel = Part<UILabel>(cell, "Number");
-        cellView->thumbnailHolder = Part<Vantor::Common::CharacterThumbnailHolder>(cell, "Holder");
+        AddLimitBreakCellView(cell);
         ServeResource("Default/Prefabs/Menus/LimitBreak/Cell", cell);
         auto* info = tab->AddComponent<LimitBreakInfoView>();
         auto* ui = tab->AddComponent<UIManager>();

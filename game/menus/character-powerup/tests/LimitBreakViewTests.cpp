@@ -17,6 +17,7 @@
 #include "game/menus/character-powerup/LimitBreakEffect.h"
 #include "game/menus/character-powerup/LimitBreakModel.h"
 #include "game/menus/character-powerup/LimitBreakViews.h"
+#include "game/menus/character-powerup/tests/LimitBreakCellPrefab.h"
 #include "game/model/CharacterModel.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/GCHandle.h"
@@ -67,14 +68,7 @@ class LimitBreakViewTest : public CharacterDetailWorld {
     void ServeCell() {
         GameObject* cell = Root("Cell");
         cell->SetActive(false);
-        auto* view = cell->AddComponent<CellView>();
-        view->overlay = Node(cell, "Overlay");
-        view->bonusOverlay = Node(cell, "Bonus");
-        view->basedOverlay = Node(cell, "Based");
-        view->basedOverlayLabel = Part<UILabel>(cell, "BasedLabel");
-        view->selectedOverlay = Node(cell, "Selected");
-        view->selectedOverlayNumberLabel = Part<UILabel>(cell, "Number");
-        view->thumbnailHolder = Part<Vantor::Common::CharacterThumbnailHolder>(cell, "Holder");
+        AddLimitBreakCellView(cell);
         ServeResource("Default/Prefabs/Menus/LimitBreak/Cell", cell);
     }
     static std::vector<CellView*> Cells(UIGrid* grid) {
