@@ -249,20 +249,14 @@ TEST_F(LiroPanelPixelTest, TheSplitWarmUpDrawsWhatShowsAtOnceAndQueuesTheRestFor
 // A queued pairing whose texture has gone with its level is left out when its turn comes.
 TEST_F(LiroPanelPixelTest, AQueuedWarmUpWhoseTextureHasGoneIsLeftOut) {
     UIWarmUp::WarmUpQueued(1 << 20);
-    MorvaEngine::Texture2D* other = Texture(1, 1, {Color{1, 0, 0, 1}});
-    auto* otherMaterial = managed::New<MorvaEngine::Material>(shaders.Find("Unlit/Transparent Colored"));
-    otherMaterial->set_mainTexture(other);
-    scene.TrackObject(otherMaterial);
-    GameObject* hidden = scene.Child(root, "Hidden");
-    Quad(hidden, 0, 0, 8, 8, Color{1, 1, 1, 1})->mat = otherMaterial;
-    hidden->SetActive(false);
-    EXPECT_EQ(UIWarmUp::WarmUpShownWidgetsAndQueueTheRest(), 0);
+    std::vector<int32_t> made;
+    const uint32_t texture = QueueHiddenQuadOfItsOwnTexture(&made);
     EXPECT_EQ(UIWarmUp::QueuedWarmUps(), 3) << "one texture under no, one and two clipping panels";
-    MorvaEngine::Object::DestroyImmediate(hidden);
-    MorvaEngine::Object::DestroyImmediate(other);
+    DestroyAll({made[0], made[2]});  // the quad's object and its texture; the material stays
     const std::set<DrawnWith> drawn = DrawsOf([] { EXPECT_EQ(UIWarmUp::WarmUpQueued(3), 0); });
     EXPECT_TRUE(drawn.empty());
     EXPECT_EQ(UIWarmUp::QueuedWarmUps(), 0);
+    managed::FreeGCHandle(texture);
 }
 
 // Once a queued pairing's turn has come, drawn or left out because its texture went first, the queue keeps nothing
