@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
@@ -793,7 +794,7 @@ TEST(AnimationClipStoredFormTest, BindingsKeptInAResourceImageAreReadFromItAndDa
     stored[1].classID = 114;
     stored[1].customType = 24;
     stored[1].isPPtrCurve = 1;
-    const std::string path = ::testing::TempDir() + "clip_bindings.resS";
+    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "-clip_bindings.resS";
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     const uint32_t pad = 0;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -482,11 +483,11 @@ TEST_F(AudioComponents, DestroyingAScriptFilterWaitsForTheMixer) {
 // lie inside that file.
 TEST_F(AudioComponents, StreamedClipResourceIsChecked) {
     StartAudio();
-    const std::string folder = ::testing::TempDir() + "audio_data";
+    const std::string folder = ::testing::TempDir() + std::to_string(::getpid()) + "-audio_data";
     mkdir(folder.c_str(), 0700);
     Morva::AudioClip::SetDataFolder(folder);
     const std::string inside = folder + "/sharedassets0.resS";
-    const std::string outside = ::testing::TempDir() + "elsewhere.resS";
+    const std::string outside = ::testing::TempDir() + std::to_string(::getpid()) + "-elsewhere.resS";
     std::vector<uint8_t> wav = AudioKitTest::MakeWav16(Sine(440, 48000, 4800), 1, 48000);
     for (const std::string& path : {inside, outside}) {
         FILE* f = std::fopen(path.c_str(), "wb");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -334,7 +335,7 @@ TEST_F(ImageDecodingTest, EncodedPngStartsWithTheTopRow) {
     EXPECT_EQ(out[0], 0);
     EXPECT_EQ(out[6], 0xF8);  // second: red
 
-    const std::string path = ::testing::TempDir() + "h5-screenshot.png";
+    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "-h5-screenshot.png";
     ASSERT_TRUE(WriteImageToPNGFile(image, path));
     FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);

@@ -2,6 +2,7 @@
 // surrogate pairs looked up whole and stray halves dropped, data without entries or with a partial one,
 // the file matcher, and disposal.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -110,7 +111,7 @@ TEST_F(WhitelistTest, EveryEntryOfALongListIsFoundAndNoGapIs) {
 }
 
 TEST_F(WhitelistTest, FileMatcherReadsTheListAndReportsAMissingFile) {
-    const std::string path = ::testing::TempDir() + "whitelist-test.bytes";
+    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "-whitelist-test.bytes";
     const std::vector<uint8_t> data = Data(0, {0x41, 0x3042});
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -136,7 +137,7 @@ TEST_F(WhitelistTest, ListsInMemoryAndInAFileAnswerAlikeAndLeaveTheStreamAlike) 
     for (int32_t c = 0x20; c < 0x3100; c += 5) entries.push_back(c);
     entries.push_back(0x1F600);
     const std::vector<uint8_t> data = Data(0x41, entries);
-    const std::string path = ::testing::TempDir() + "whitelist-alike.bytes";
+    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "-whitelist-alike.bytes";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(data.data(), 1, data.size(), f);

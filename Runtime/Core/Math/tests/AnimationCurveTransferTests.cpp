@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -78,7 +79,7 @@ TEST(AnimationCurveTransfer, CountBeyondTheBytesReadsAsEmpty) {
 TEST(AnimationCurveTransfer, ResourceImageKeysAreUsedInPlaceUntilTheCurveChanges) {
     EnsureObjectModelForTests();
     const Keyframe keys[2] = {Keyframe(0.0f, 2.0f), Keyframe(2.0f, 4.0f)};
-    std::string path = ::testing::TempDir() + "curve_keys.resS";
+    std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "-curve_keys.resS";
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     uint32_t pad = 0;

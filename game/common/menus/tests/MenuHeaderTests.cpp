@@ -108,6 +108,8 @@ class MenuHeaderTest : public usertest::UserWorldTest {
         TutorialManager::ResetForTests();
         SceneManager::ResetForTests();
         MenuHeaderController::ResetForTests();
+        // A header's command names itself the instance; a later suite's "no menu header" would find this one.
+        Vantor::Menus::Common::Command::MenuHeaderCommand::set_Instance(nullptr);
         Vantor::Menus::TeamBattle::TeamBattleCommon::ResetForTests();
         Vantor::Common::AppTime::ResetForTests();
         UserWorldTest::TearDown();
