@@ -22,6 +22,7 @@
 #include "platform/managed/Array.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
+#include "platform/tween/TweenKit.h"
 #include "scripting-api/application/Application.h"
 #include "scripting-api/bindings/EngineObjectDereference.h"
 #include "scripting-api/object/GameObject.h"
@@ -204,6 +205,20 @@ bool MarkedOverlay(MorvaEngine::Transform* t) {
     return false;
 }
 
+bool Shaken(MorvaEngine::Transform* t) {
+    for (; managed::IsAlive(t); t = t->get_parent()) {
+        managed::Array<TweenKit::TweenRunner*>* running = t->get_gameObject()->GetComponents<TweenKit::TweenRunner>();
+        for (int32_t i = 0; running != nullptr && i < running->Length(); ++i) {
+            TweenKit::TweenRunner* tween = (*running)[i];
+            if (tween != nullptr && tween->get_isRunning() &&
+                (tween->get_kind() == TweenKit::TweenKind::Shake ||
+                 tween->get_kind() == TweenKit::TweenKind::ShakeRotation))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Draw order: the camera's depth, then the draw call's render queue, then the widget's depth.
 int64_t OrderOf(const DrawingCamera& camera, UIWidget* widget) {
     const int64_t cameraRank = std::clamp<int64_t>(std::llround(camera.depth) + 1000, 0, 4095);
@@ -268,7 +283,7 @@ void AddButton(std::vector<ScreenItem>& items, const std::unordered_map<Transfor
         if (!any) return;
     }
     item.widget = item.drawn;
-    item.overlay = MarkedOverlay(t);
+    item.overlay = MarkedOverlay(t) || Shaken(t);
     item.popupRoot = PopupOf(t, popups, paths);
     item.popup = !item.popupRoot.empty();
     item.header = !header.empty() && Below(t, header);
@@ -341,7 +356,7 @@ std::vector<ScreenItem> WalkScreen() {
             item.widget = CornersOnScreen(camera->camera, widget->get_worldCorners());
             item.alpha = widget->finalAlpha;
             item.order = OrderOf(*camera, widget);
-            item.overlay = MarkedOverlay(t);
+            item.overlay = MarkedOverlay(t) || Shaken(t);
             item.popupRoot = PopupOf(t, popups, paths);
             item.popup = !item.popupRoot.empty();
             item.header = !header.empty() && Below(t, header);

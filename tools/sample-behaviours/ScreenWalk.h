@@ -30,6 +30,9 @@ constexpr const char* kOverlayAloneTag = "OverlayAlone";
 // Whether an object lies over the layout on purpose: tagged "OverlayAlone", or tagged "Overlay" or lying under an
 // object so tagged.
 bool MarkedOverlay(MorvaEngine::Transform* t);
+// Shaken this moment: a running shake on the object or one above it moves it about its place for a fraction of a second
+// (a battle thumbnail's shake on a hit), so where it lies against its neighbours is judged at rest, as an overlay's.
+bool Shaken(MorvaEngine::Transform* t);
 std::vector<ScreenItem> WalkScreen();
 
 // Notes the localized images the game holds now, for WalkScreen's caption pictures; called each frame of a play (an

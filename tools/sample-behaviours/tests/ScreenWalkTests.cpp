@@ -10,6 +10,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/GCHandle.h"
+#include "platform/tween/TweenKit.h"
 #include "scripting-api/bindings/EngineObjectDereference.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
@@ -158,6 +159,23 @@ TEST_F(ScreenWalkTest, AnOverlayMarksWhatItHoldsAndAnOverlayAloneOnlyItself) {
         EXPECT_EQ(Sample::MarkedOverlay(label->get_transform()), c.labelMarked) << name;
     }
     EXPECT_FALSE(Sample::MarkedOverlay(nullptr));
+}
+
+// A shake running on an object or one above it marks what it holds as shaken (judged at rest, as an overlay is) for as
+// long as it runs: a value tween moves nothing, and a stopped shake no longer counts.
+TEST_F(ScreenWalkTest, AShakeRunningAboveAnObjectMarksItShakenUntilItStops) {
+    GameObject* root = Child(nullptr, "Root");
+    GameObject* box = Child(root, "Box");
+    GameObject* label = Child(box, "Label");
+    TweenKit::Tween::ValueTo(box, TweenKit::MakeHash("from", 0.0f, "to", 1.0f, "time", 1.0f));
+    EXPECT_FALSE(Sample::Shaken(label->get_transform())) << "a value tween";
+    TweenKit::Tween::ShakePosition(box, TweenKit::MakeHash("x", 0.05f, "y", 0.05f, "time", 0.2f));
+    EXPECT_FALSE(Sample::Shaken(root->get_transform()));
+    EXPECT_TRUE(Sample::Shaken(box->get_transform()));
+    EXPECT_TRUE(Sample::Shaken(label->get_transform()));
+    TweenKit::Tween::Stop(box);
+    EXPECT_FALSE(Sample::Shaken(label->get_transform())) << "stopped";
+    EXPECT_FALSE(Sample::Shaken(nullptr));
 }
 
 }  // namespace
