@@ -189,33 +189,52 @@ Status NavMeshQuery::FindNearestPoly(const float* center, const float* extents, 
     VAdd(bmax, center, extents);
     QueryTiles(bmin, bmax);
     float bestDist = FLT_MAX;
-    auto consider = [&](const MeshTile* tile, PolyRef base, int i) {
+    // The polygon's box, false when the filter refuses it or the box misses the query's.
+    auto boxOf = [&](const MeshTile* tile, int i, float* pmin, float* pmax) {
         const Poly& poly = tile->polys[i];
-        if (!filter.PassFilter(&poly)) return;
-        float pmin[3], pmax[3];
+        if (!filter.PassFilter(&poly)) return false;
         VCopy(pmin, &tile->verts[poly.verts[0] * 3]);
         VCopy(pmax, pmin);
         for (int k = 1; k < poly.vertCount; ++k) {
             VMin(pmin, &tile->verts[poly.verts[k] * 3]);
             VMax(pmax, &tile->verts[poly.verts[k] * 3]);
         }
-        if (!OverlapBounds(bmin, bmax, pmin, pmax)) return;
-        const PolyRef ref = base | static_cast<PolyRef>(i);
-        float closest[3];
+        return OverlapBounds(bmin, bmax, pmin, pmax);
+    };
+    auto distanceTo = [&](const MeshTile* tile, PolyRef ref, float* closest) {
         bool over = false;
         ClosestPointOnPoly(ref, center, closest, &over);
-        float d;
         if (over) {
             const float dy = std::fabs(center[1] - closest[1]) - tile->header->walkableClimb;
-            d = dy > 0 ? dy * dy : 0;
-        } else {
-            d = VDistSqr(center, closest);
+            return dy > 0 ? dy * dy : 0;
         }
+        return VDistSqr(center, closest);
+    };
+    auto consider = [&](const MeshTile* tile, PolyRef base, int i) {
+        float pmin[3], pmax[3];
+        if (!boxOf(tile, i, pmin, pmax)) return;
+        const PolyRef ref = base | static_cast<PolyRef>(i);
+        float closest[3];
+        const float d = distanceTo(tile, ref, closest);
         if (d < bestDist) {
             bestDist = d;
             *nearestRef = ref;
             if (nearestPt) VCopy(nearestPt, closest);
         }
+    };
+    // The least squared distance a polygon of this box can answer. A centre beyond the box across the ground
+    // (by more than rounding) is over no polygon of it, and the closest point then lies on an edge, inside the box
+    // across the ground whatever its height: the gaps on x and z bound the distance from below. A centre over the
+    // box's ground may be over the polygon, whose answer is a height difference (from the detail mesh), so 0.
+    auto leastDistance = [&](const float* pmin, const float* pmax) {
+        auto gap = [](float c, float lo, float hi) {
+            const float g = std::max(lo - c, c - hi);
+            const float slack = 1e-3f + 1e-5f * (std::fabs(c) + std::fabs(lo) + std::fabs(hi));
+            return g > slack ? g - slack : 0.0f;
+        };
+        const float gx = gap(center[0], pmin[0], pmax[0]), gz = gap(center[2], pmin[2], pmax[2]);
+        if (gx == 0 && gz == 0) return 0.0f;
+        return (gx * gx + gz * gz) * (1 - 1e-5f);
     };
     // A box of finite numbers looks only at the polygons listed in the grid cells it reaches, in ascending order
     // as the scan of every polygon meets them, so the nearest (and which of equals wins) is the scan's answer.
@@ -237,7 +256,30 @@ Status NavMeshQuery::FindNearestPoly(const float* center, const float* extents, 
                 std::sort(m_PolyScratch.begin(), m_PolyScratch.end());
                 m_PolyScratch.erase(std::unique(m_PolyScratch.begin(), m_PolyScratch.end()), m_PolyScratch.end());
             }
-            for (uint32_t i : m_PolyScratch) consider(tile, base, static_cast<int>(i));
+            // Nearest first, so the far polygons are left once one is nearer than the least they could answer.
+            // The scan in the cells' order keeps the first of equals: the same answer, tie included.
+            m_NearScratch.clear();
+            for (uint32_t k = 0; k < m_PolyScratch.size(); ++k) {
+                float pmin[3], pmax[3];
+                if (boxOf(tile, static_cast<int>(m_PolyScratch[k]), pmin, pmax))
+                    m_NearScratch.push_back({leastDistance(pmin, pmax), k, m_PolyScratch[k]});
+            }
+            std::sort(m_NearScratch.begin(), m_NearScratch.end(), [](const NearCandidate& a, const NearCandidate& b) {
+                return a.least < b.least || (a.least == b.least && a.order < b.order);
+            });
+            uint32_t bestOrder = UINT32_MAX;  // none of this tile's yet: a tie with an earlier tile's keeps that one
+            for (const NearCandidate& c : m_NearScratch) {
+                if (c.least > bestDist) break;
+                const PolyRef ref = base | static_cast<PolyRef>(c.poly);
+                float closest[3];
+                const float d = distanceTo(tile, ref, closest);
+                if (d < bestDist || (d == bestDist && bestOrder != UINT32_MAX && c.order < bestOrder)) {
+                    bestDist = d;
+                    bestOrder = c.order;
+                    *nearestRef = ref;
+                    if (nearestPt) VCopy(nearestPt, closest);
+                }
+            }
             continue;
         }
         for (int i = 0; i < tile->header->offMeshBase; ++i) consider(tile, base, i);

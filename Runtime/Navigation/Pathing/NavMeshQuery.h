@@ -178,6 +178,13 @@ class NavMeshQuery {
     NodeQueue m_OpenList;
     mutable std::vector<const MeshTile*> m_TileScratch;
     mutable std::vector<uint32_t> m_PolyScratch;
+    // A grid query's candidates with the least distance each can have, visited nearest first.
+    struct NearCandidate {
+        float least;
+        uint32_t order;  // the place in the cell scan's order, which decides between equals
+        uint32_t poly;
+    };
+    mutable std::vector<NearCandidate> m_NearScratch;
     bool m_ScanEveryPolygon = false;
 
     struct SlicedState {
