@@ -193,11 +193,17 @@ Status NavMeshQuery::FindNearestPoly(const float* center, const float* extents, 
     auto boxOf = [&](const MeshTile* tile, int i, float* pmin, float* pmax) {
         const Poly& poly = tile->polys[i];
         if (!filter.PassFilter(&poly)) return false;
+        // fmin and fmax as they answer (a number beside a NaN wins), in place of a library call each.
+        auto lower = [](float a, float b) { return b < a || a != a ? b : a; };
+        auto upper = [](float a, float b) { return b > a || a != a ? b : a; };
         VCopy(pmin, &tile->verts[poly.verts[0] * 3]);
         VCopy(pmax, pmin);
         for (int k = 1; k < poly.vertCount; ++k) {
-            VMin(pmin, &tile->verts[poly.verts[k] * 3]);
-            VMax(pmax, &tile->verts[poly.verts[k] * 3]);
+            const float* v = &tile->verts[poly.verts[k] * 3];
+            for (int a = 0; a < 3; ++a) {
+                pmin[a] = lower(pmin[a], v[a]);
+                pmax[a] = upper(pmax[a], v[a]);
+            }
         }
         return OverlapBounds(bmin, bmax, pmin, pmax);
     };
@@ -246,36 +252,41 @@ Status NavMeshQuery::FindNearestPoly(const float* center, const float* extents, 
         if (boxFinite && grid.Built()) {
             const int x0 = grid.CellX(bmin[0]), x1 = grid.CellX(bmax[0]);
             const int z0 = grid.CellZ(bmin[2]), z1 = grid.CellZ(bmax[2]);
-            m_PolyScratch.clear();
+            // Each polygon once (one reaching over several cells is listed in each), with the least distance its
+            // box allows; then nearest first, so the far ones are left once one is nearer than the least they could
+            // answer. Between equals the lower index wins, as in the scan in the cells' ascending order.
+            const size_t polyCount = static_cast<size_t>(tile->header->offMeshBase);
+            if (m_PolySeen.size() < polyCount) m_PolySeen.resize(polyCount, 0);
+            if (++m_SeenStamp == 0) {
+                std::fill(m_PolySeen.begin(), m_PolySeen.end(), 0u);
+                m_SeenStamp = 1;
+            }
+            m_NearScratch.clear();
             for (int z = z0; z <= z1; ++z) {
                 const size_t row = static_cast<size_t>(z) * static_cast<size_t>(grid.width);
-                m_PolyScratch.insert(m_PolyScratch.end(), grid.polys.begin() + grid.cellStart[row + x0],
-                                     grid.polys.begin() + grid.cellStart[row + x1 + 1]);
-            }
-            if (z1 > z0 || x1 > x0) {
-                std::sort(m_PolyScratch.begin(), m_PolyScratch.end());
-                m_PolyScratch.erase(std::unique(m_PolyScratch.begin(), m_PolyScratch.end()), m_PolyScratch.end());
-            }
-            // Nearest first, so the far polygons are left once one is nearer than the least they could answer.
-            // The scan in the cells' order keeps the first of equals: the same answer, tie included.
-            m_NearScratch.clear();
-            for (uint32_t k = 0; k < m_PolyScratch.size(); ++k) {
-                float pmin[3], pmax[3];
-                if (boxOf(tile, static_cast<int>(m_PolyScratch[k]), pmin, pmax))
-                    m_NearScratch.push_back({leastDistance(pmin, pmax), k, m_PolyScratch[k]});
+                for (uint32_t k = grid.cellStart[row + x0]; k < grid.cellStart[row + x1 + 1]; ++k) {
+                    const uint32_t i = grid.polys[k];
+                    if (m_PolySeen[i] == m_SeenStamp) continue;
+                    m_PolySeen[i] = m_SeenStamp;
+                    float pmin[3], pmax[3];
+                    if (boxOf(tile, static_cast<int>(i), pmin, pmax))
+                        m_NearScratch.push_back({leastDistance(pmin, pmax), i});
+                }
             }
             std::sort(m_NearScratch.begin(), m_NearScratch.end(), [](const NearCandidate& a, const NearCandidate& b) {
-                return a.least < b.least || (a.least == b.least && a.order < b.order);
+                return a.least < b.least || (a.least == b.least && a.poly < b.poly);
             });
-            uint32_t bestOrder = UINT32_MAX;  // none of this tile's yet: a tie with an earlier tile's keeps that one
+            bool tileHasBest = false;  // a tie with an earlier tile's best keeps that one
+            uint32_t bestPoly = 0;
             for (const NearCandidate& c : m_NearScratch) {
                 if (c.least > bestDist) break;
                 const PolyRef ref = base | static_cast<PolyRef>(c.poly);
                 float closest[3];
                 const float d = distanceTo(tile, ref, closest);
-                if (d < bestDist || (d == bestDist && bestOrder != UINT32_MAX && c.order < bestOrder)) {
+                if (d < bestDist || (d == bestDist && tileHasBest && c.poly < bestPoly)) {
                     bestDist = d;
-                    bestOrder = c.order;
+                    tileHasBest = true;
+                    bestPoly = c.poly;
                     *nearestRef = ref;
                     if (nearestPt) VCopy(nearestPt, closest);
                 }

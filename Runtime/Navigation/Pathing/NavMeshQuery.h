@@ -177,14 +177,16 @@ class NavMeshQuery {
     NodePool* m_TinyNodePool = nullptr;
     NodeQueue m_OpenList;
     mutable std::vector<const MeshTile*> m_TileScratch;
-    mutable std::vector<uint32_t> m_PolyScratch;
-    // A grid query's candidates with the least distance each can have, visited nearest first.
+    // A grid query's candidates with the least distance each can have, visited nearest first; the polygon index
+    // is the scan's order, which decides between equals.
     struct NearCandidate {
         float least;
-        uint32_t order;  // the place in the cell scan's order, which decides between equals
         uint32_t poly;
     };
     mutable std::vector<NearCandidate> m_NearScratch;
+    // The polygons a grid query has met (a polygon reaching over several cells is listed in each).
+    mutable std::vector<uint32_t> m_PolySeen;
+    mutable uint32_t m_SeenStamp = 0;
     bool m_ScanEveryPolygon = false;
 
     struct SlicedState {
