@@ -36,10 +36,13 @@ using MorvaEngine::Transform;
 using MorvaEngine::Vector3;
 using Positions = System::Collections::Generic::List<Vector3>;
 
-bool EnemyActive(EnemiesManager::Enemy* enemy) {
-    return managed::IsAlive(enemy) && managed::IsAlive(enemy->get_gameObject()) &&
-           enemy->get_gameObject()->get_activeInHierarchy();
+// A live enemy's game object when it is alive and active in the hierarchy, else null.
+GameObject* ActiveObjectOf(EnemiesManager::Enemy* enemy) {
+    GameObject* gameObject = enemy->get_gameObject();
+    return managed::IsAlive(gameObject) && gameObject->get_activeInHierarchy() ? gameObject : nullptr;
 }
+
+bool EnemyActive(EnemiesManager::Enemy* enemy) { return managed::IsAlive(enemy) && ActiveObjectOf(enemy) != nullptr; }
 
 // Half the body size: the enemy's own record, else its boss record, else 0.5.
 float EnemyHalfSize(EnemiesManager::Enemy* enemy) {
@@ -195,9 +198,12 @@ EnemiesManager::GameObjectList* EnemiesManager::GetEnemiesInRadius(Vector3 cente
     EnemyList* list = Enemies();
     for (int32_t i = 0; i < list->Count(); ++i) {
         Enemy* enemy = list->get_Item(i);
-        if (!EnemyActive(enemy) || enemy->IsDead) continue;
+        // The plain fields before the lookups that ask the engine; the game object asked for once.
+        if (enemy == nullptr || enemy->IsDead || !managed::IsAlive(enemy)) continue;
+        GameObject* gameObject = ActiveObjectOf(enemy);
+        if (gameObject == nullptr) continue;
         const float d = Vector3::Distance(center, enemy->get_transform()->get_position());
-        if (d < EnemyHalfSize(enemy) + radius) found->Add(enemy->get_gameObject());
+        if (d < EnemyHalfSize(enemy) + radius) found->Add(gameObject);
     }
     return found;
 }
@@ -208,13 +214,16 @@ GameObject* EnemiesManager::GetClosestEnemy(Games::QuestBattle::Characters::Char
     float best = ClosestEnemyStartDistance;
     for (int32_t i = 0; i < list->Count(); ++i) {
         Enemy* enemy = list->get_Item(i);
-        if (!managed::IsAlive(enemy) || !enemy->IsTargetable || enemy->IsDead || !EnemyActive(enemy)) continue;
+        // The plain fields before the lookups that ask the engine; the game object asked for once.
+        if (enemy == nullptr || !enemy->IsTargetable || enemy->IsDead || !managed::IsAlive(enemy)) continue;
+        GameObject* gameObject = ActiveObjectOf(enemy);
+        if (gameObject == nullptr) continue;
         float d = Vector3::Distance(position, enemy->get_transform()->get_position());
         if (attacker != nullptr && enemy->AttackerStock && enemy->AttackerStock.Get() != attacker)
             d += HeldByOtherPenalty;
         if (d < best) {
             best = d;
-            closest = enemy->get_gameObject();
+            closest = gameObject;
         }
     }
     return closest;

@@ -1,5 +1,5 @@
 // The enemies manager over enemies made from the sample's master rows: the radius query's strict edge and
-// body sizes, the nearest enemy with the held-by-another penalty and ties, the kill events (a boss in the
+// body sizes (the dead, inactive and destroyed left out), the nearest enemy with the held-by-another penalty and ties, the kill events (a boss in the
 // list holding back the last one), the next group with its shake, and a group waking its members.
 #include <gtest/gtest.h>
 
@@ -86,9 +86,11 @@ TEST_F(EnemiesManagerTest, RadiusQueryAddsHalfTheBodyStrictlyAndSkipsTheDeadAndI
     Enemy* dead = MakeEnemy(Vector3{1, 0, 0});
     Enemy* hidden = MakeEnemy(Vector3{0, 0, 1});
     Enemy* untargetable = MakeEnemy(Vector3{-1, 0, 0});
+    Enemy* destroyed = MakeEnemy(Vector3{0, 0, -1});  // gone from the scene, still in the list
     dead->IsDead = true;
     hidden->get_gameObject()->SetActive(false);
     untargetable->IsTargetable = false;
+    MorvaEngine::Object::DestroyImmediate(destroyed->get_gameObject());
     (void)edge;
     EnemiesManager::GameObjectList* found = EnemiesManager::GetEnemiesInRadius(Vector3{0, 0, 0}, 3.0f);
     ASSERT_EQ(found->Count(), 2);
@@ -132,6 +134,11 @@ TEST_F(EnemiesManagerTest, ClosestEnemyPenalisesOnlyAnotherAttackersTargetAndKee
     MakeEnemy(Vector3{-2, 0, 0});
     Enemy* nearest = MakeEnemy(Vector3{0, 0, 1});
     nearest->IsTargetable = false;
+    EXPECT_EQ(EnemiesManager::GetClosestEnemy(Vector3{0, 0, 0}), first->get_gameObject());
+    // Nearer still, but destroyed (its entry stays in the list) or inactive: never.
+    Enemy* destroyed = MakeEnemy(Vector3{0, 0, 0.5f});
+    MorvaEngine::Object::DestroyImmediate(destroyed->get_gameObject());
+    MakeEnemy(Vector3{0, 0, 0.5f})->get_gameObject()->SetActive(false);
     EXPECT_EQ(EnemiesManager::GetClosestEnemy(Vector3{0, 0, 0}), first->get_gameObject());
     manager_->Reset();
     EXPECT_EQ(EnemiesManager::GetClosestEnemy(Vector3{0, 0, 0}), nullptr);
