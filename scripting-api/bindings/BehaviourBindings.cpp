@@ -147,6 +147,15 @@ bool BehaviourIsActiveAndEnabled(MorvaEngine::Behaviour* behaviour) {
 
 bool BehaviourEnabled(MorvaEngine::Behaviour* behaviour) { return BehaviourOrThrow(behaviour).GetEnabled(); }
 
+bool BehaviourEnabledOnActiveObject(MorvaEngine::Behaviour* behaviour) {
+    if (!managed::IsAlive(behaviour)) return false;
+    const Morva::Behaviour& native = BehaviourOrThrow(behaviour);
+    if (!native.GetEnabled()) return false;
+    // A component without its game object (none live here): the managed reads, which say why.
+    if (Morva::GameObject* gameObject = native.GetGameObjectPtr()) return gameObject->IsActiveInHierarchy();
+    return behaviour->get_gameObject()->get_activeInHierarchy();
+}
+
 void RegisterBehaviourBindings() {
     RegisterICall<ICall::Behaviour_get_enabled>(&Behaviour_get_enabled);
     RegisterICall<ICall::Behaviour_set_enabled>(&Behaviour_set_enabled);

@@ -7,5 +7,8 @@ class Behaviour;
 
 bool BehaviourIsActiveAndEnabled(Behaviour* behaviour);
 bool BehaviourEnabled(Behaviour* behaviour);
+// A live behaviour that is enabled, on a game object active in the hierarchy: the three managed reads (enabled, its
+// game object, that object's activeInHierarchy) in one; false for a dead or null behaviour.
+bool BehaviourEnabledOnActiveObject(Behaviour* behaviour);
 
 }  // namespace MorvaEngine

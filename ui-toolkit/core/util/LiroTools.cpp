@@ -23,6 +23,7 @@
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/assets/Assets.h"
 #include "scripting-api/audio/Audio.h"
+#include "scripting-api/bindings/BehaviourNativeReads.h"
 #include "scripting-api/bindings/CameraNativeReads.h"
 #include "scripting-api/bindings/TransformNativeReads.h"
 #include "scripting-api/gui/GUIStyle.h"
@@ -151,9 +152,7 @@ managed::Array<MorvaEngine::Vector3>* LiroTools::SharedSides() {
 
 bool LiroTools::GetActive(GameObject* go) { return managed::IsAlive(go) && go->get_activeInHierarchy(); }
 
-bool LiroTools::GetActive(MorvaEngine::Behaviour* mb) {
-    return managed::IsAlive(mb) && mb->get_enabled() && mb->get_gameObject()->get_activeInHierarchy();
-}
+bool LiroTools::GetActive(MorvaEngine::Behaviour* mb) { return MorvaEngine::BehaviourEnabledOnActiveObject(mb); }
 
 void LiroTools::SetActive(GameObject* go, bool state, bool compatibilityMode) {
     if (!managed::IsAlive(go)) return;

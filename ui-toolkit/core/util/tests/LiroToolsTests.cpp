@@ -1,6 +1,6 @@
 // The toolkit's utilities: activation with the compatibility mode and panels found at once, depth
-// arithmetic, names and paths, destruction while playing, UI sounds through one kept listener, the
-// preferred volume, camera sides, widget colliders and the guarded files of the persistent folder.
+// arithmetic, a behaviour's activity, names and paths, destruction while playing, UI sounds through one kept
+// listener, the preferred volume, camera sides, widget colliders and the guarded files of the persistent folder.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -171,6 +171,32 @@ TEST_F(LiroToolsTest, NamesPathsAndHierarchy) {
     LiroTools::SetChildLayer(root->get_transform(), 3);
     EXPECT_EQ(root->get_layer(), 7);
     EXPECT_EQ(child->get_layer(), 3);
+}
+
+TEST_F(LiroToolsTest, ABehaviourIsActiveWhenAliveEnabledAndItsObjectActiveInTheHierarchy) {
+    struct Case {
+        const char* what;
+        bool enabled, selfActive, parentActive, destroyed, expected;
+    };
+    const Case cases[] = {
+        {"enabled, on an active object", true, true, true, false, true},
+        {"disabled", false, true, true, false, false},
+        {"its object switched off", true, false, true, false, false},
+        {"its parent switched off", true, true, false, false, false},
+        {"disabled under a switched-off parent", false, true, false, false, false},
+        {"destroyed", true, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        GameObject* parent = scene.Make("Parent");
+        GameObject* go = scene.Child(parent, "Widget");
+        auto* widget = go->AddComponent<UIWidget>();
+        widget->set_enabled(c.enabled);
+        go->SetActive(c.selfActive);
+        parent->SetActive(c.parentActive);
+        if (c.destroyed) MorvaEngine::Object::DestroyImmediate(go);
+        EXPECT_EQ(LiroTools::GetActive(widget), c.expected) << c.what;
+    }
+    EXPECT_FALSE(LiroTools::GetActive(static_cast<MorvaEngine::Behaviour*>(nullptr)));
 }
 
 TEST_F(LiroToolsTest, DestroyWhilePlayingDetachesAtOnce) {
