@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 #if defined(__SSE2__)
 #include <xmmintrin.h>
 #endif
@@ -87,6 +88,29 @@ class BoxOfPoints {
     Vector3f m_Hi{-HUGE_VALF, -HUGE_VALF, -HUGE_VALF};
 #endif
 };
+
+// Whole quads from vertex 0 in the order the UI's draw calls list them (a, a+1, a+2, a+2, a+3, a for a = 0, 4, 8 ...),
+// up to this many indices; longer lists take the general pass.
+constexpr uint32_t kQuadListMaxIndices = 6 * 4096;
+
+const uint16_t* QuadList() {
+    static const std::vector<uint16_t> list = [] {
+        std::vector<uint16_t> out(kQuadListMaxIndices);
+        for (uint32_t q = 0; q < kQuadListMaxIndices / 6; ++q) {
+            const uint16_t a = uint16_t(q * 4);
+            const uint16_t quad[6] = {a, uint16_t(a + 1), uint16_t(a + 2), uint16_t(a + 2), uint16_t(a + 3), a};
+            std::memcpy(&out[q * 6], quad, sizeof(quad));
+        }
+        return out;
+    }();
+    return list.data();
+}
+
+// The index list is that list of quads, so it reaches exactly the vertices below 4 * count / 6.
+bool IsQuadListFromZero(const uint16_t* indices, uint32_t count) {
+    return count != 0 && count % 6 == 0 && count <= kQuadListMaxIndices &&
+           std::memcmp(indices, QuadList(), size_t(count) * 2) == 0;
+}
 }  // namespace
 
 void Morva::Mesh::SetVertices(const Vector3f* positions, uint32_t count) {
@@ -343,8 +367,14 @@ void Morva::Mesh::ComputeSubMeshBounds(uint32_t submesh) {
     const uint32_t count = std::min<uint32_t>(s.indexCount, uint32_t((m_IndexBuffer.size() - s.firstByte) / 2));
     const uint32_t vertexCount = m_VertexData.GetVertexCount();
     BoxOfPoints points;
-    for (uint32_t i = 0; i < count; ++i)
-        if (indices[i] < vertexCount) points.Enclose(positions[indices[i]]);
+    if (IsQuadListFromZero(indices, count) && count / 6 * 4 <= vertexCount) {
+        // Each vertex below 4q met first in the vertices' own order and again only inside the box (a side keeps its
+        // value on a tie): the box of those vertices taken in order is the indices' box to the bit.
+        for (uint32_t v = 0, n = count / 6 * 4; v < n; ++v) points.Enclose(positions[v]);
+    } else {
+        for (uint32_t i = 0; i < count; ++i)
+            if (indices[i] < vertexCount) points.Enclose(positions[indices[i]]);
+    }
     const MinMaxAABB box = points.Box();
     s.localAABB = box.IsEmpty() ? AABB() : box.ToAABB();
 }

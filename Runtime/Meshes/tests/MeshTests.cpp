@@ -237,20 +237,37 @@ TEST(MeshScripting, BoundsAreTheGeneralEncapsulationsBoxToTheBit) {
         {{inf, -inf, 1}, {-inf, inf, nan}, {0, 0, inf}, {1, 1, -inf}},
         {{nan, nan, nan}, {nan, nan, nan}, {nan, nan, nan}, {nan, nan, nan}},
     };
-    // Indices out of the vertices' order, one of them twice, so a submesh meets its zeros in another order.
-    const uint32_t indices[6] = {3, 1, 0, 0, 2, 1};
+    // Indices out of the vertices' order, one of them twice, so a submesh meets its zeros in another order; the
+    // quads a UI draw call lists (the first vertex again last), over all the vertices or only the first of them
+    // (vertices behind the quads left out), and the same with one index changed.
+    const std::vector<std::vector<uint32_t>> indexLists = {
+        {3, 1, 0, 0, 2, 1},
+        {0, 1, 2, 2, 3, 0},
+        {0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4},
+        {0, 1, 2, 2, 3, 1, 4, 5, 6, 6, 7, 4},
+    };
+    // Behind the four points of a case: four more, one far out and one a zero of the other sign.
+    const std::vector<Vector3f> behind = {{100, -100, 50}, {-0.0f, 0.0f, -0.0f}, {nan, 3, -3}, {2, -inf, 1}};
     auto same = [](const AABB& a, const AABB& b) { return std::memcmp(&a, &b, sizeof(AABB)) == 0; };
     for (size_t k = 0; k < cases.size(); ++k) {
-        const std::vector<Vector3f>& points = cases[k];
-        MeshPtr mesh(meshtest::NewMesh());
-        mesh->SetVertices(points.data(), uint32_t(points.size()));
-        ASSERT_TRUE(mesh->SetTriangles(indices, 6, 0));
-        mesh->RecalculateBounds();
-        MinMaxAABB all, sub;
-        for (const Vector3f& p : points) all.Encapsulate(p);
-        for (uint32_t i : indices) sub.Encapsulate(points[i]);
-        EXPECT_TRUE(same(mesh->GetBounds(), all.ToAABB())) << "case " << k;
-        EXPECT_TRUE(same(mesh->GetSubMesh(0).localAABB, sub.IsEmpty() ? AABB() : sub.ToAABB())) << "case " << k;
+        for (const bool more : {false, true}) {
+            std::vector<Vector3f> points = cases[k];
+            if (more) points.insert(points.end(), behind.begin(), behind.end());
+            for (size_t l = 0; l < indexLists.size(); ++l) {
+                const std::vector<uint32_t>& indices = indexLists[l];
+                if (!more && l >= 2) continue;  // they reach the vertices behind
+                MeshPtr mesh(meshtest::NewMesh());
+                mesh->SetVertices(points.data(), uint32_t(points.size()));
+                ASSERT_TRUE(mesh->SetTriangles(indices.data(), uint32_t(indices.size()), 0));
+                mesh->RecalculateBounds();
+                MinMaxAABB all, sub;
+                for (const Vector3f& p : points) all.Encapsulate(p);
+                for (uint32_t i : indices) sub.Encapsulate(points[i]);
+                EXPECT_TRUE(same(mesh->GetBounds(), all.ToAABB())) << "case " << k << " list " << l;
+                EXPECT_TRUE(same(mesh->GetSubMesh(0).localAABB, sub.IsEmpty() ? AABB() : sub.ToAABB()))
+                    << "case " << k << " list " << l << (more ? " with vertices behind" : "");
+            }
+        }
     }
 }
 
