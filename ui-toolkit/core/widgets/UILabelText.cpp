@@ -363,6 +363,10 @@ void UILabel::ApplyShadow(BetterList<Vector3>* verts, BetterList<Vector2>* uvs, 
     c.a *= finalAlpha;
     if (pma) c = LiroTools::ApplyPMA(c);
     const Color32 c32 = Color32::FromColor(c);
+    // A vertex's shadow colour depends on its alpha alone: the last alpha's colour is kept, since a glyph's
+    // vertices (and a fading label's all) share one.
+    int32_t lastAlpha = -1;
+    Color32 lastColour = c32;
     for (int32_t i = start; i < end; ++i) {
         verts->Add(verts->buffer->Get()[i]);
         uvs->Add(uvs->buffer->Get()[i]);
@@ -373,11 +377,14 @@ void UILabel::ApplyShadow(BetterList<Vector3>* verts, BetterList<Vector2>* uvs, 
         Color32& uc = cols->buffer->Get()[i];
         if (uc.a == 255) {
             uc = c32;
+        } else if (uc.a == lastAlpha) {
+            uc = lastColour;
         } else {
+            lastAlpha = uc.a;
             Color fc = mEffectColor;
             fc.a = mEffectColor.a * finalAlpha * static_cast<float>(uc.a) / 255.0f;
             if (pma) fc = LiroTools::ApplyPMA(fc);
-            uc = Color32::FromColor(fc);
+            uc = lastColour = Color32::FromColor(fc);
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,39 @@ TEST_F(LabelTest, EffectPassesCopyThePrintedQuads) {
         EXPECT_FLOAT_EQ(shadow.y - top.y, -1.0f);
         EXPECT_EQ((std::vector<int>{f.C(0).r, f.C(0).a}), (std::vector<int>{0, 255}));
         EXPECT_EQ(f.C(c.verts - 1).r, 255);
+    }
+}
+
+TEST_F(LabelTest, AShadowVertexTakesTheEffectColourAtItsOwnTextVertexAlpha) {
+    // A gradient from an opaque top to a faint bottom on a half-transparent label: each quad's vertices alternate
+    // between two alphas, then the next quad repeats them; with the top opaque too, one of them is 255.
+    struct Case {
+        float labelAlpha, topAlpha, bottomAlpha;
+    } cases[] = {{0.5f, 1.0f, 0.25f}, {1.0f, 1.0f, 0.4f}, {0.75f, 0.6f, 0.6f}};
+    const Color effect{0.2f, 0.4f, 0.6f, 0.8f};
+    for (const Case& c : cases) {
+        UILabel* lbl = Label("abc", Overflow::ClampContent, 100, 16);
+        lbl->set_color(Color{1, 1, 1, c.labelAlpha});
+        lbl->set_applyGradient(true);
+        lbl->set_gradientTop(Color{1, 1, 1, c.topAlpha});
+        lbl->set_gradientBottom(Color{1, 1, 1, c.bottomAlpha});
+        lbl->set_effectStyle(Effect::Shadow);
+        lbl->set_effectColor(effect);
+        Filled f = Fill(lbl);
+        ASSERT_EQ(f.verts->size, 24);
+        std::vector<int> alphas;
+        for (int32_t i = 0; i < 12; ++i) {
+            const Color32 text = f.C(12 + i), shadow = f.C(i);
+            if (std::find(alphas.begin(), alphas.end(), text.a) == alphas.end()) alphas.push_back(text.a);
+            Color expected = effect;
+            expected.a = text.a == 255 ? effect.a * lbl->finalAlpha
+                                       : effect.a * lbl->finalAlpha * static_cast<float>(text.a) / 255.0f;
+            const Color32 want = Color32::FromColor(expected);
+            EXPECT_EQ((std::vector<int>{shadow.r, shadow.g, shadow.b, shadow.a}),
+                      (std::vector<int>{want.r, want.g, want.b, want.a}))
+                << "vertex " << i << " at text alpha " << int(text.a) << ", label alpha " << c.labelAlpha;
+        }
+        EXPECT_EQ(alphas.size(), c.topAlpha == c.bottomAlpha ? 1u : 2u);
     }
 }
 
