@@ -143,6 +143,9 @@ class Mesh : public NamedObject {
     void ExtractUVArray(int set, Vector2f* out) const;
     void ComputeBounds();
     void ComputeSubMeshBounds(uint32_t submesh);
+    // The vertices below 4q when the submesh's indices are the quads a UI draw call lists from vertex 0 (all of them
+    // within the vertices), else 0.
+    uint32_t QuadListVertices(uint32_t submesh) const;
 
     // --- Vertex buffers ---
     VBO* GetOrCreateVBO(uint32_t wantedChannels);

@@ -342,17 +342,36 @@ void Morva::Mesh::ComputeBounds() {
     const uint32_t count = m_VertexData.GetVertexCount();
     StrideIterator<Vector3f> positions = m_VertexData.MakeStrideIterator<Vector3f>(kVertexChannelPosition);
     const bool floats = m_VertexData.GetChannel(kVertexChannelPosition).format == kChannelFormatFloat;
+    uint32_t firstSubMeshDone = 0;
     if (count == 0 || positions.IsNull() || !floats) {
         m_LocalAABB = AABB();
     } else {
+        // One submesh of quads from vertex 0 (a UI draw call's mesh): its box is the box of the vertices below 4q,
+        // the vertex pass's own box when it has met them.
+        const uint32_t quadVertices = GetSubMeshCount() == 1 ? QuadListVertices(0) : 0;
         BoxOfPoints points;
-        for (uint32_t v = 0; v < count; ++v) points.Enclose(positions[v]);
+        for (uint32_t v = 0; v < quadVertices; ++v) points.Enclose(positions[v]);
+        if (quadVertices != 0) {
+            const MinMaxAABB quads = points.Box();
+            m_SubMeshes[0].localAABB = quads.IsEmpty() ? AABB() : quads.ToAABB();
+            firstSubMeshDone = 1;
+        }
+        for (uint32_t v = quadVertices; v < count; ++v) points.Enclose(positions[v]);
         MinMaxAABB box = points.Box();
         for (const BlendShapeVertex& b : m_Shapes.vertices)
             if (b.index < count) box.Encapsulate(positions[b.index] + b.vertex);
         m_LocalAABB = box.ToAABB();
     }
-    for (uint32_t s = 0; s < GetSubMeshCount(); ++s) ComputeSubMeshBounds(s);
+    for (uint32_t s = firstSubMeshDone; s < GetSubMeshCount(); ++s) ComputeSubMeshBounds(s);
+}
+
+uint32_t Morva::Mesh::QuadListVertices(uint32_t submesh) const {
+    const SubMesh& s = m_SubMeshes[submesh];
+    const uint16_t* indices = GetSubMeshBuffer16(submesh);
+    if (indices == nullptr || s.indexCount == 0 || s.firstByte > m_IndexBuffer.size()) return 0;
+    const uint32_t count = std::min<uint32_t>(s.indexCount, uint32_t((m_IndexBuffer.size() - s.firstByte) / 2));
+    if (!IsQuadListFromZero(indices, count) || count / 6 * 4 > m_VertexData.GetVertexCount()) return 0;
+    return count / 6 * 4;
 }
 
 void Morva::Mesh::ComputeSubMeshBounds(uint32_t submesh) {
@@ -367,10 +386,10 @@ void Morva::Mesh::ComputeSubMeshBounds(uint32_t submesh) {
     const uint32_t count = std::min<uint32_t>(s.indexCount, uint32_t((m_IndexBuffer.size() - s.firstByte) / 2));
     const uint32_t vertexCount = m_VertexData.GetVertexCount();
     BoxOfPoints points;
-    if (IsQuadListFromZero(indices, count) && count / 6 * 4 <= vertexCount) {
+    if (const uint32_t quadVertices = QuadListVertices(submesh)) {
         // Each vertex below 4q met first in the vertices' own order and again only inside the box (a side keeps its
         // value on a tie): the box of those vertices taken in order is the indices' box to the bit.
-        for (uint32_t v = 0, n = count / 6 * 4; v < n; ++v) points.Enclose(positions[v]);
+        for (uint32_t v = 0; v < quadVertices; ++v) points.Enclose(positions[v]);
     } else {
         for (uint32_t i = 0; i < count; ++i)
             if (indices[i] < vertexCount) points.Enclose(positions[indices[i]]);
