@@ -12,6 +12,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "platform/managed/Enumerator.h"
+#include "platform/managed/Ref.h"
 #include "platform/managed/Type.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/behaviours/ScriptableObject.h"
