@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -108,6 +109,38 @@ void ShutDownConnection(int localPort, int remotePort) {
     ::closedir(fds);
 }
 
+// Shuts down (one side or both of) every connection the process accepted on a port, found likewise.
+void ShutDownConnectionsTo(int localPort, int how) {
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (fds == nullptr) return;
+    while (dirent* entry = ::readdir(fds)) {
+        char* end = nullptr;
+        long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0') continue;
+        sockaddr_storage local{}, peer{};
+        socklen_t localSize = sizeof(local), peerSize = sizeof(peer);
+        if (::getsockname(int(fd), reinterpret_cast<sockaddr*>(&local), &localSize) != 0) continue;
+        if (::getpeername(int(fd), reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) continue;
+        if (PortOf(local) == localPort) ::shutdown(int(fd), how);
+    }
+    ::closedir(fds);
+}
+
+// The server's workers, counting the connections they are handed (one for each accepted connection).
+class CountingWorkers : public httplib::TaskQueue {
+  public:
+    CountingWorkers(size_t workers, std::atomic<size_t>& accepted) : pool_(workers), accepted_(accepted) {}
+    void enqueue(std::function<void()> work) override {
+        accepted_.fetch_add(1);
+        pool_.enqueue(std::move(work));
+    }
+    void shutdown() override { pool_.shutdown(); }
+
+  private:
+    httplib::ThreadPool pool_;
+    std::atomic<size_t>& accepted_;
+};
+
 }  // namespace
 
 std::string LoopbackRequest::Header(const std::string& name) const {
@@ -127,7 +160,10 @@ struct LoopbackHttpServer::State {
     std::thread thread;
     int port = 0;
     bool tls = false;
+    bool keepConnections = false;
     bool stopped = false;
+    std::atomic<bool> ended{false};
+    std::atomic<size_t> accepted{0};
     std::string folder;
     std::string authorityFile;
     std::string otherAuthorityFile;
@@ -153,6 +189,7 @@ struct LoopbackHttpServer::State {
         record.target = req.target;
         for (const auto& header : req.headers) record.headers.push_back(header);
         record.body = req.body;
+        record.remotePort = req.remote_port;
         std::shared_ptr<const LoopbackReply> script;
         std::shared_ptr<LoopbackHttpServer::Responder> responder;
         {
@@ -222,11 +259,20 @@ struct LoopbackHttpServer::State {
         server->Patch(any, handler);
         server->Delete(any, handler);
         server->Options(any, handler);
-        // One request per connection: a stop then waits for no idle keep-alive connection.
-        server->set_keep_alive_max_count(1);
+        // By default one request per connection; kept connections wait a second for the next one.
+        if (keepConnections) {
+            server->set_keep_alive_max_count(100);
+            server->set_keep_alive_timeout(1);
+        } else {
+            server->set_keep_alive_max_count(1);
+        }
+        server->new_task_queue = [this] { return new CountingWorkers(16, accepted); };
         port = server->bind_to_any_port("127.0.0.1");
         if (port <= 0) throw std::runtime_error("loopback server: no port");
-        thread = std::thread([this] { server->listen_after_bind(); });
+        thread = std::thread([this] {
+            server->listen_after_bind();
+            ended = true;
+        });
         while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
@@ -262,6 +308,7 @@ LoopbackHttpServer::LoopbackHttpServer() : state_(std::make_unique<State>()) {
 
 LoopbackHttpServer::LoopbackHttpServer(const LoopbackTlsOptions& tls) : state_(std::make_unique<State>()) {
     state_->tls = true;
+    state_->keepConnections = tls.keepConnections;
     state_->MakeCertificates(tls);
     std::string cert = state_->folder + "/server.pem";
     std::string key = state_->folder + "/server.key";
@@ -283,8 +330,18 @@ void LoopbackHttpServer::Stop() {
     }
     state_->wake.notify_all();
     state_->server->stop();
+    // The workers wait for the next request of an idle kept connection: ending its reading side ends the wait,
+    // while an answer being written still goes out whole.
+    while (state_->keepConnections && state_->thread.joinable() && !state_->ended) {
+        ShutDownConnectionsTo(state_->port, SHUT_RD);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     if (state_->thread.joinable()) state_->thread.join();
 }
+
+size_t LoopbackHttpServer::ConnectionsAccepted() const { return state_->accepted.load(); }
+
+void LoopbackHttpServer::DropConnections() { ShutDownConnectionsTo(state_->port, SHUT_RDWR); }
 
 void LoopbackHttpServer::Script(const std::string& path, LoopbackReply reply) {
     auto script = std::make_shared<const LoopbackReply>(std::move(reply));

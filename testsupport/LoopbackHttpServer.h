@@ -43,6 +43,7 @@ struct LoopbackRequest {
     std::string target;  // path and query, as sent
     HeaderLines headers;
     std::string body;
+    int remotePort = 0;  // the client's end: requests over one connection share it
     // The first value of a header, its name compared without case; empty when absent.
     std::string Header(const std::string& name) const;
     bool HasHeader(const std::string& name) const;
@@ -51,6 +52,9 @@ struct LoopbackRequest {
 struct LoopbackTlsOptions {
     // The server certificate's subject alternative name.
     std::string subjectAltName = "IP:127.0.0.1";
+    // A connection stays open after an answer for the next request (a second at most, up to 100 requests), as a
+    // real server keeps it; by default each closes with its answer. A stop ends idle connections at once.
+    bool keepConnections = false;
 };
 
 class LoopbackHttpServer {
@@ -74,6 +78,10 @@ class LoopbackHttpServer {
     int Port() const;
 
     std::vector<LoopbackRequest> Requests() const;
+    // The connections accepted since the start.
+    size_t ConnectionsAccepted() const;
+    // Shuts down every open connection, as a server that closed its idle ones (the client sees each end).
+    void DropConnections();
     size_t RequestCount(const std::string& path) const;
     void ClearRequests();
 

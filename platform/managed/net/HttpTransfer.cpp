@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <type_traits>
 
 #include "platform/managed/net/WebSettings.h"
 
@@ -48,6 +50,7 @@ struct SharedTrust {
     std::string systemFolder;
     std::string authorities;  // the application's authorities' text the store was built with
     X509_STORE* store = nullptr;
+    uint64_t generation = 0;  // counts the stores built: connections are kept under the one they verified with
 };
 SharedTrust& Trust() {
     static SharedTrust* trust = new SharedTrust();  // lives for the process; transfer threads may outlast exit
@@ -77,8 +80,8 @@ void ReadSystemAuthorities(SharedTrust& trust) {
 }
 
 // A new reference to the store for the application's authorities (a file of PEM certificates, or
-// none); null when it cannot be made.
-X509_STORE* SharedTrustStore(const std::string& authoritiesFile) {
+// none) and the store's generation; null when it cannot be made.
+X509_STORE* SharedTrustStore(const std::string& authoritiesFile, uint64_t& generation) {
     std::string text;
     if (!authoritiesFile.empty()) {
         std::ifstream in(authoritiesFile, std::ios::binary);
@@ -103,8 +106,107 @@ X509_STORE* SharedTrustStore(const std::string& authoritiesFile) {
         X509_STORE_free(trust.store);
         trust.store = store;
         trust.authorities = std::move(text);
+        ++trust.generation;
     }
+    generation = trust.generation;
     return X509_STORE_up_ref(trust.store) == 1 ? trust.store : nullptr;
+}
+
+// The handles of transfers that ran to their end, kept for the next transfer to the same origin: the
+// multi handle's connection cache holds the open connection, the easy handle its TLS sessions. Only a
+// transfer under the same trust store takes them back, so a connection or a session is never reused
+// with authorities other than those that verified it; handles kept under an older store are closed
+// when one is next taken. libcurl itself checks on reuse that the host, port and TLS settings match
+// and that the connection is still alive.
+struct KeptHandles {
+    std::string origin;
+    uint64_t trustGeneration = 0;
+    CURLM* multi = nullptr;
+    CURL* easy = nullptr;
+};
+// A few clients at once (the game's API, a batch download, a page) each keep their latest.
+constexpr size_t kMaxKeptHandles = 6;
+struct HandleKeeper {
+    std::mutex lock;
+    std::deque<KeptHandles> idle;  // the oldest first
+};
+HandleKeeper& Keeper() {
+    static HandleKeeper* keeper = new HandleKeeper();  // lives for the process, as the trust store does
+    return *keeper;
+}
+
+void Discard(KeptHandles& handles) {
+    curl_easy_cleanup(handles.easy);
+    curl_multi_cleanup(handles.multi);  // closes the connections it kept
+}
+
+bool TakeKeptHandles(const std::string& origin, uint64_t generation, CURLM*& multi, CURL*& easy) {
+    HandleKeeper& keeper = Keeper();
+    std::vector<KeptHandles> stale;
+    bool found = false;
+    {
+        std::lock_guard<std::mutex> guard(keeper.lock);
+        for (auto it = keeper.idle.rbegin(); it != keeper.idle.rend(); ++it) {
+            if (it->origin != origin || it->trustGeneration != generation) continue;
+            multi = it->multi;
+            easy = it->easy;
+            keeper.idle.erase(std::next(it).base());
+            found = true;
+            break;
+        }
+        for (auto it = keeper.idle.begin(); it != keeper.idle.end();) {
+            if (it->trustGeneration == generation) {
+                ++it;
+                continue;
+            }
+            stale.push_back(*it);
+            it = keeper.idle.erase(it);
+        }
+    }
+    for (KeptHandles& handles : stale) Discard(handles);
+    return found;
+}
+
+void KeepHandles(KeptHandles handles) {
+    HandleKeeper& keeper = Keeper();
+    std::vector<KeptHandles> dropped;
+    {
+        std::lock_guard<std::mutex> guard(keeper.lock);
+        keeper.idle.push_back(std::move(handles));
+        while (keeper.idle.size() > kMaxKeptHandles) {
+            dropped.push_back(std::move(keeper.idle.front()));
+            keeper.idle.pop_front();
+        }
+    }
+    for (KeptHandles& old : dropped) Discard(old);
+}
+
+// "scheme://host:port" of a URL, the port made explicit; empty when the URL cannot be parsed.
+std::string OriginOf(const std::string& url) {
+    CURLU* parsed = curl_url();
+    if (parsed == nullptr) return {};
+    std::string origin;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        char* port = nullptr;
+        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+            origin = std::string(scheme) + "://" + host + ":" + port;
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(parsed);
+    return origin;
+}
+
+// Methods whose request may be sent twice (RFC 9110's idempotent ones): only they go over a kept
+// connection, where a request the server did not answer is sent again.
+bool MaySendTwice(const std::string& method) {
+    return method == "GET" || method == "HEAD" || method == "OPTIONS" || method == "TRACE" || method == "PUT" ||
+           method == "DELETE";
 }
 
 bool IsFollowedRedirect(int32_t status) {
@@ -244,10 +346,22 @@ void HttpTransfer::Abort() {
 void HttpTransfer::Release() {
     std::lock_guard<std::mutex> lock(handleLock_);
     if (multi_ != nullptr && easy_ != nullptr) curl_multi_remove_handle(Multi(multi_), Easy(easy_));
-    if (easy_ != nullptr) curl_easy_cleanup(Easy(easy_));
-    if (multi_ != nullptr) curl_multi_cleanup(Multi(multi_));
+    // Only a transfer that ran to its end leaves its connection fit for the next request; one released
+    // in the middle of its body had its connection closed by the removal.
+    const bool keep = completed_ && !aborted_.load(std::memory_order_acquire) && !origin_.empty() &&
+                      multi_ != nullptr && easy_ != nullptr;
+    if (keep) {
+        curl_easy_reset(Easy(easy_));  // keeps the TLS sessions; the options pointed into this transfer
+        KeepHandles(KeptHandles{origin_, trustGeneration_, Multi(multi_), Easy(easy_)});
+    } else {
+        if (easy_ != nullptr) curl_easy_cleanup(Easy(easy_));
+        if (multi_ != nullptr) curl_multi_cleanup(Multi(multi_));
+    }
     if (headerList_ != nullptr) curl_slist_free_all(static_cast<curl_slist*>(headerList_));
     easy_ = multi_ = headerList_ = nullptr;
+    completed_ = false;
+    if (trustStore_ != nullptr) X509_STORE_free(static_cast<X509_STORE*>(trustStore_));
+    trustStore_ = nullptr;
     received_.clear();
     received_.shrink_to_fit();
     readOffset_ = 0;
@@ -415,12 +529,23 @@ size_t HttpTransfer::OnUpload(char* buffer, size_t size, size_t count, void* use
 int HttpTransfer::OnSslContext(void*, void* sslContext, void* user) {
     auto* self = static_cast<HttpTransfer*>(user);
     // The system's authorities and the application's, from the store connections share (libcurl is
-    // told to load none of its own).
-    X509_STORE* store = SharedTrustStore(self->authorities_);
+    // told to load none of its own): the store the transfer took at its start, under whose generation
+    // the connection is kept.
+    auto* store = static_cast<X509_STORE*>(self->trustStore_);
     if (store == nullptr) return CURLE_OUT_OF_MEMORY;
     SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslContext), store);
-    X509_STORE_free(store);
     return CURLE_OK;
+}
+
+static_assert(std::is_same_v<curl_off_t, int64_t>, "the seek callback is declared with int64_t");
+
+int HttpTransfer::OnSeek(void* user, int64_t offset, int origin) {
+    auto* self = static_cast<HttpTransfer*>(user);
+    // libcurl rewinds the body to send the request again over a new connection.
+    if (origin != SEEK_SET || offset < 0 || uint64_t(offset) > self->options_.body.size()) return CURL_SEEKFUNC_FAIL;
+    self->uploadOffset_ = size_t(offset);
+    self->uploaded_ = offset;
+    return CURL_SEEKFUNC_OK;
 }
 
 bool HttpTransfer::ReceiveHead() {
@@ -430,10 +555,18 @@ bool HttpTransfer::ReceiveHead() {
         Fail(TransferFailure::Aborted, "The request was canceled.");
         return false;
     }
+    trustStore_ = SharedTrustStore(authorities_, trustGeneration_);
+    origin_ = OriginOf(options_.url);
     {
+        CURLM* multi = nullptr;
+        CURL* easy = nullptr;
+        if (origin_.empty() || !TakeKeptHandles(origin_, trustGeneration_, multi, easy)) {
+            multi = curl_multi_init();
+            easy = curl_easy_init();
+        }
         std::lock_guard<std::mutex> lock(handleLock_);
-        multi_ = curl_multi_init();
-        easy_ = curl_easy_init();
+        multi_ = multi;
+        easy_ = easy;
     }
     if (multi_ == nullptr || easy_ == nullptr) {
         Fail(TransferFailure::Other, "The request could not be created.");
@@ -456,6 +589,7 @@ bool HttpTransfer::ReceiveHead() {
     curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &HttpTransfer::OnSslContext);
     curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, this);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1, options_.timeoutMs)));
+    if (!MaySendTwice(options_.method)) curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &HttpTransfer::OnHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
@@ -477,6 +611,8 @@ bool HttpTransfer::ReceiveHead() {
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(options_.body.size()));
         curl_easy_setopt(e, CURLOPT_READFUNCTION, &HttpTransfer::OnUpload);
         curl_easy_setopt(e, CURLOPT_READDATA, this);
+        curl_easy_setopt(e, CURLOPT_SEEKFUNCTION, &HttpTransfer::OnSeek);
+        curl_easy_setopt(e, CURLOPT_SEEKDATA, this);
         list = curl_slist_append(list, "Expect:");
         // A body goes with the content type the request names, or none (not curl's form default).
         bool typed = false;
@@ -493,6 +629,8 @@ bool HttpTransfer::ReceiveHead() {
     lastActivity_ = std::chrono::steady_clock::now();
     const auto deadline = lastActivity_ + std::chrono::milliseconds(std::max(0, options_.timeoutMs));
     Drive([this] { return headComplete_; }, deadline);
+    long connects = 0;
+    if (curl_easy_getinfo(e, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK) connectionsOpened_ = connects;
     if (failure_ != TransferFailure::None) return false;
     if (!headComplete_) {
         Fail(TransferFailure::Other, "The server returned no response.");
@@ -526,6 +664,7 @@ bool HttpTransfer::Drive(Ready ready, std::chrono::steady_clock::time_point dead
                 return false;
             }
             done_ = true;
+            completed_ = true;
         }
         if (ready()) return true;
         if (done_) return false;

@@ -6,6 +6,13 @@
 // time-out without progress. A received body is held back (the transfer paused) past a window, so
 // a slow reader bounds the memory. Abort works from any thread. Peer and host-name checks are on;
 // the system's authorities are trusted plus the application's own (WebSettings.h).
+//
+// A transfer that ran to its end leaves its connection (and TLS session) kept for the next transfer
+// to the same scheme, host and port under the same trust: a batch of files fetched one after another
+// pays one connection and one handshake, not one per file. A kept connection the server has closed
+// meanwhile is replaced by a new one before the request goes out, or, when it dies under the
+// request with no byte of answer, the request is sent once more over a new one. Requests that are
+// not safe to send twice (POST, PATCH) always go over a new connection.
 
 #include <atomic>
 #include <chrono>
@@ -100,12 +107,15 @@ class HttpTransfer {
     TransferFailure Failure() const { return failure_; }
     const std::string& FailureText() const { return failureText_; }
     int64_t BytesSent() const { return uploaded_; }
+    // How many connections the transfer opened: 0 when it went over a kept one (after the head).
+    int64_t ConnectionsOpened() const { return connectionsOpened_; }
 
   private:
     static size_t OnHeader(char* buffer, size_t size, size_t count, void* user);
     static size_t OnBody(char* buffer, size_t size, size_t count, void* user);
     static size_t OnUpload(char* buffer, size_t size, size_t count, void* user);
     static int OnSslContext(void* curl, void* sslContext, void* user);
+    static int OnSeek(void* user, int64_t offset, int origin);
     void HeaderLine(std::string_view line);
     // Runs the transfer until `ready` holds, the transfer ends, or the deadline passes.
     template <class Ready>
@@ -118,6 +128,11 @@ class HttpTransfer {
     void* easy_ = nullptr;
     void* headerList_ = nullptr;
     std::string authorities_;
+    void* trustStore_ = nullptr;  // the store this transfer's connections verify with (a reference)
+    uint64_t trustGeneration_ = 0;
+    std::string origin_;  // "scheme://host:port": the key of kept connections
+    bool completed_ = false;  // the transfer ran to its end without a failure
+    int64_t connectionsOpened_ = 0;
     char errorBuffer_[256] = {};
 
     std::atomic<bool> aborted_{false};
