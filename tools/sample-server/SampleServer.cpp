@@ -1,10 +1,16 @@
 #include "tools/sample-server/SampleServer.h"
 
+#include <arpa/inet.h>
+#include <dirent.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -25,6 +31,51 @@ namespace {
 
 // How long a connection may stay silent in the middle of a request or answer.
 constexpr int kHttpTimeoutSeconds = 10;
+// How long an answered connection waits for its next request, and how many requests it carries: long
+// enough for a client's next request of a batch, short enough that idle connections do not hold the
+// workers (each connection holds one while it is open).
+constexpr int kKeepAliveSeconds = 1;
+constexpr size_t kKeepAliveRequests = 100;
+// Workers of a listener: the connections it serves at once.
+constexpr size_t kWorkers = 24;
+
+// The listener's workers, counting the connections they are handed (one for each accepted connection).
+class CountingWorkers : public httplib::TaskQueue {
+  public:
+    CountingWorkers(size_t workers, std::atomic<int64_t>& accepted) : pool_(workers), accepted_(accepted) {}
+    void enqueue(std::function<void()> work) override {
+        accepted_.fetch_add(1, std::memory_order_relaxed);
+        pool_.enqueue(std::move(work));
+    }
+    void shutdown() override { pool_.shutdown(); }
+
+  private:
+    httplib::ThreadPool pool_;
+    std::atomic<int64_t>& accepted_;
+};
+
+// Ends the reading side of every connection this process accepted on 127.0.0.1:port (the listening
+// socket itself is closed by then): a worker waiting for an idle connection's next request sees its end
+// at once, while an answer being written still goes out whole. The server library keeps the accepted
+// sockets to itself, so they are found among the process's open files by their local address.
+void EndReadingOfConnectionsTo(int port) {
+    DIR* folder = opendir("/proc/self/fd");
+    if (folder == nullptr) return;
+    const int own = dirfd(folder);
+    while (const dirent* entry = readdir(folder)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd == own) continue;
+        sockaddr_in local{};
+        socklen_t size = sizeof(local);
+        if (getsockname(int(fd), reinterpret_cast<sockaddr*>(&local), &size) != 0 || local.sin_family != AF_INET ||
+            size != sizeof(local))
+            continue;
+        if (ntohs(local.sin_port) != port || local.sin_addr.s_addr != htonl(INADDR_LOOPBACK)) continue;
+        ::shutdown(int(fd), SHUT_RD);
+    }
+    closedir(folder);
+}
 
 // The certificates and the account key, written with the sample's own when the folder lacks them.
 bool PrepareKeys(const std::string& dir, std::string& error) {
@@ -52,10 +103,12 @@ std::unique_ptr<httplib::SSLServer> MakeHttpsServer(const std::string& certsDir,
     }
     server->set_read_timeout(kHttpTimeoutSeconds, 0);
     server->set_write_timeout(kHttpTimeoutSeconds, 0);
-    // An answer's pieces go out at once (not held for the peer's delayed acknowledgement, 40 ms an answer), and each
-    // connection closes with its answer: a stop would otherwise wait out the keep-alive of an idle one (5 s).
+    // An answer's pieces go out at once (not held for the peer's delayed acknowledgement, 40 ms an answer), and a
+    // connection stays open a moment for the client's next request: a batch of files fetched one after another pays
+    // one TLS handshake, not one per file. A stop ends idle connections at once (Listener::Stop).
     server->set_tcp_nodelay(true);
-    server->set_keep_alive_max_count(1);
+    server->set_keep_alive_max_count(kKeepAliveRequests);
+    server->set_keep_alive_timeout(kKeepAliveSeconds);
     port = server->bind_to_any_port("127.0.0.1");
     if (port <= 0) {
         error = "cannot listen on 127.0.0.1";
@@ -71,10 +124,13 @@ std::string HttpsBase(int port) { return "https://127.0.0.1:" + std::to_string(p
 // An HTTPS server and the thread of its listen loop.
 struct Listener {
     std::unique_ptr<httplib::SSLServer> server;
+    int port = 0;
     std::thread thread;
     std::atomic<bool> ended{false};
+    std::atomic<int64_t> accepted{0};
 
     void Run() {
+        server->new_task_queue = [this] { return new CountingWorkers(kWorkers, accepted); };
         thread = std::thread([this] {
             server->listen_after_bind();
             ended = true;
@@ -85,6 +141,12 @@ struct Listener {
         if (thread.joinable()) {
             while (!server->is_running() && !ended) std::this_thread::yield();
             server->stop();
+            // The loop returns once every worker is done: connections waiting for a next request end now (again
+            // while it winds down, for one accepted as the listening socket closed).
+            while (!ended) {
+                EndReadingOfConnectionsTo(port);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
             thread.join();
         }
     }
@@ -157,8 +219,10 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
 
     parts->api.server = MakeHttpsServer(options.certsDir, parts->apiPort, error);
     if (!parts->api.server) return false;
+    parts->api.port = parts->apiPort;
     parts->assets.server = MakeHttpsServer(options.certsDir, parts->assetPort, error);
     if (!parts->assets.server) return false;
+    parts->assets.port = parts->assetPort;
     context.apiBase = HttpsBase(parts->apiPort);
     context.assetBase = HttpsBase(parts->assetPort);
     parts->road = std::make_unique<ApiRoad>(context, options.logRequests);
@@ -225,6 +289,10 @@ std::vector<int64_t> SampleServer::FaultMatches() const {
 
 std::vector<std::string> SampleServer::RandomStringsSeen() const {
     return parts_ ? parts_->context.RandomStrings() : std::vector<std::string>{};
+}
+
+int64_t SampleServer::ConnectionsAccepted() const {
+    return parts_ ? parts_->api.accepted.load() + parts_->assets.accepted.load() : 0;
 }
 
 int SampleServer::ApiPort() const { return parts_ ? parts_->apiPort : 0; }

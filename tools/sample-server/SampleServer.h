@@ -58,6 +58,8 @@ class SampleServer {
     // The random strings the latest registrations and logins carried in their masks (at most 16), for a test's
     // secrets scan.
     std::vector<std::string> RandomStringsSeen() const;
+    // The connections the API and the asset host accepted since the start (a connection carries several requests).
+    int64_t ConnectionsAccepted() const;
 
     int ApiPort() const;
     int AssetPort() const;

@@ -1,7 +1,9 @@
 // The asset host serves the files of its data folder, version files included, and nothing outside it
-// however the path is spelt.
+// however the path is spelt; a connection carries a client's next requests, and a stop ends it at once.
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "tools/sample-server/SampleServer.h"
@@ -99,6 +101,46 @@ TEST(AssetHostFaults, DownloadsFailAsAskedAndOtherFilesStayWhole) {
         EXPECT_EQ(other.status, 200);
         EXPECT_EQ(other.body, "{}");
     }
+}
+
+size_t CollectInto(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+TEST_F(AssetHostTest, AConnectionCarriesTheNextRequestsAndAStopEndsItAtOnce) {
+    ASSERT_EQ(curl_global_init(CURL_GLOBAL_DEFAULT), CURLE_OK);
+    CURL* curl = curl_easy_init();
+    ASSERT_NE(curl, nullptr);
+    std::string body;
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_CAINFO, server_.CaFile().c_str());
+    curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CollectInto);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    const std::string bundle = server_.AssetHost() + "bundles/a.bundle";
+    const std::string version = server_.AssetHost() + "bundles/a.bundle.version";
+    for (const std::string& url : {bundle, version, bundle}) {
+        body.clear();
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        ASSERT_EQ(curl_easy_perform(curl), CURLE_OK) << url;
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        EXPECT_EQ(status, 200) << url;
+        EXPECT_EQ(body, url == bundle ? std::string("bundle\0bytes", 12) : std::string("3\n")) << url;
+    }
+    EXPECT_EQ(server_.ConnectionsAccepted(), 1);
+
+    // The connection now waits for a next request, up to the keep-alive's second: the stop does not wait it out (a
+    // stop that did would take nearly the whole second, one that ends it takes a few milliseconds).
+    const auto start = std::chrono::steady_clock::now();
+    server_.Stop();
+    const auto stopMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(stopMs, 500);
+    curl_easy_cleanup(curl);
 }
 
 }  // namespace
