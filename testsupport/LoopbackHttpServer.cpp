@@ -261,6 +261,9 @@ struct LoopbackHttpServer::State {
         server->Options(any, handler);
         // By default one request per connection; kept connections wait a second for the next one.
         if (keepConnections) {
+            // An answer's pieces go out at once: on a kept connection the peer's delayed acknowledgement would
+            // otherwise hold each answer's last piece (40 ms a request).
+            server->set_tcp_nodelay(true);
             server->set_keep_alive_max_count(100);
             server->set_keep_alive_timeout(1);
         } else {

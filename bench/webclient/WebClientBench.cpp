@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/String.h"
 #include "platform/managed/net/Uri.h"
+#include "platform/managed/net/WebSettings.h"
 #include "testsupport/LoopbackHttpServer.h"
 #include "testsupport/ScriptingSetup.h"
 
@@ -25,6 +27,9 @@ namespace {
 
 constexpr size_t kMemoryBody = 16u << 20;
 constexpr size_t kFileBody = 64u << 20;
+// A batch download as the title's after the tutorial: small files one after another over TLS.
+constexpr int kBatchFiles = 90;
+constexpr size_t kBatchFileBody = 24u << 10;
 
 void RegisterWebBenchClasses() {
     Pinwale::RegisterFrameworkClasses();
@@ -179,5 +184,38 @@ void BM_CurlFile(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileBody));
 }
 BENCHMARK(BM_CurlFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The batch from a TLS server that closes each connection with its answer (keep 0: a connection and a handshake per
+// file) and from one that keeps it for the next request (keep 1).
+struct BatchServer {
+    testsupport::LoopbackHttpServer server;
+    explicit BatchServer(bool keep) : server(testsupport::LoopbackTlsOptions{"IP:127.0.0.1", keep}) {
+        testsupport::LoopbackReply file;
+        file.body = BenchBody(kBatchFileBody);
+        file.contentType = "application/octet-stream";
+        server.Script("/file", file);
+    }
+};
+std::string g_batchAuthorities;
+std::string BatchAuthorities() { return g_batchAuthorities; }
+
+void BM_WebClientBatch(benchmark::State& state) {
+    World();
+    static BatchServer closing(false);
+    static BatchServer keeping(true);
+    BatchServer& batch = state.range(0) ? keeping : closing;
+    g_batchAuthorities = batch.server.AuthorityFile();
+    managed::net::SetCertificateAuthoritiesSource(&BatchAuthorities);
+    const std::string url = batch.server.Url("/file");
+    const size_t accepted = batch.server.ConnectionsAccepted();
+    for (auto _ : state) {
+        for (int i = 0; i < kBatchFiles; ++i)
+            if (DownloadWithClient(url) != kBatchFileBody) state.SkipWithError("short body");
+    }
+    state.counters["connections_per_batch"] =
+        double(batch.server.ConnectionsAccepted() - accepted) / double(std::max<int64_t>(1, state.iterations()));
+    managed::net::SetCertificateAuthoritiesSource(nullptr);
+}
+BENCHMARK(BM_WebClientBatch)->Arg(0)->Arg(1)->ArgName("keep")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
