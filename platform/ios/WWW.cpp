@@ -360,9 +360,11 @@ void iPhoneWWW::Start(const WWWHeaders& headers, const void* postData, int postL
     if (postData != nullptr && postLength > 0) {
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postLength));
         curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, static_cast<const char*>(postData));
-        // A post goes over a new connection: over a kept one that the server closed under it, libcurl would send
-        // it again, and a post is not safe to send twice. Other requests take the connections the engine keeps.
+        // A post goes over a connection of its own, closed with its answer: over a kept one that the server closed
+        // under it, libcurl would send it again, and a post is not safe to send twice. Other requests take the
+        // connections the engine keeps.
         curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
         // No "Expect: 100-continue" round trip before the body.
         m_HeaderList = curl_slist_append(m_HeaderList, "Expect:");
     }

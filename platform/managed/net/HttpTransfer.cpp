@@ -589,7 +589,12 @@ bool HttpTransfer::ReceiveHead() {
     curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &HttpTransfer::OnSslContext);
     curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, this);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1, options_.timeoutMs)));
-    if (!MaySendTwice(options_.method)) curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+    // A request not safe to send twice goes over a connection of its own, closed with its answer, as every request
+    // did before connections were kept.
+    if (!MaySendTwice(options_.method)) {
+        curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+    }
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &HttpTransfer::OnHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);

@@ -12,7 +12,7 @@
 // pays one connection and one handshake, not one per file. A kept connection the server has closed
 // meanwhile is replaced by a new one before the request goes out, or, when it dies under the
 // request with no byte of answer, the request is sent once more over a new one. Requests that are
-// not safe to send twice (POST, PATCH) always go over a new connection.
+// not safe to send twice (POST, PATCH) always go over a new connection, closed with their answer.
 
 #include <atomic>
 #include <chrono>
