@@ -16,6 +16,7 @@
 #include "Runtime/Bundles/WebStream.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "platform/ios/WWW.h"
+#include "testsupport/LoopbackHttpServer.h"
 
 namespace {
 
@@ -159,6 +160,33 @@ TEST_F(WWWTest, PostSendsBodyAndHeadersAndAnEmptyBodyBecomesGet) {
     EXPECT_EQ(Body(*post), "POST|a=1&b=2|4.6.5p4|v|application/x-www-form-urlencoded|/echo");
     EXPECT_EQ(Body(*empty), "GET||4.6.5p4|||/echo");
     EXPECT_EQ(Body(*none), "GET||4.6.5p4|||/echo?q=1");
+}
+
+// Against a server that keeps its connections: requests one after another share one; a post goes over a connection of
+// its own, closed with its answer (over a kept one libcurl would send it again if the server closed it under it).
+TEST_F(WWWTest, RequestsShareAKeptConnectionAndAPostTakesItsOwn) {
+    testsupport::LoopbackHttpServer kept{testsupport::LoopbackTlsOptions{"IP:127.0.0.1", true}};
+    kept.Script("/a", testsupport::LoopbackReply{200, {}, "kept"});
+    SetWebRequestCertificateAuthorities(kept.AuthorityFile());
+    struct Step {
+        bool post;
+        size_t acceptedAfter;
+        bool overTheFirstConnection;
+    };
+    const Step steps[] = {{false, 1, true}, {false, 1, true}, {true, 2, false}, {false, 2, true}};
+    int index = 0;
+    for (const Step& step : steps) {
+        Request request = step.post ? Post(kept.Url("/a"), "x=1") : Get(kept.Url("/a"));
+        ASSERT_TRUE(Wait(*request)) << index;
+        EXPECT_EQ(request->GetError(), nullptr) << index;
+        EXPECT_EQ(Body(*request), "kept") << index;
+        EXPECT_EQ(kept.ConnectionsAccepted(), step.acceptedAfter) << index;
+        const std::vector<testsupport::LoopbackRequest> seen = kept.Requests();
+        ASSERT_EQ(seen.size(), size_t(index + 1));
+        EXPECT_EQ(seen.back().remotePort == seen.front().remotePort, step.overTheFirstConnection) << index;
+        ++index;
+    }
+    SetWebRequestCertificateAuthorities("");
 }
 
 TEST_F(WWWTest, HttpErrorStatusEndsTheRequestWithoutData) {
