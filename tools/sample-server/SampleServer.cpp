@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -109,8 +110,17 @@ std::unique_ptr<httplib::SSLServer> MakeHttpsServer(const std::string& certsDir,
     server->set_tcp_nodelay(true);
     server->set_keep_alive_max_count(kKeepAliveRequests);
     server->set_keep_alive_timeout(kKeepAliveSeconds);
+    // The library listens with a queue of 5 connections, and a screen asks the asset host for all its pictures at
+    // once, each over a connection of its own (the gacha animation's forty-odd): the openings beyond the queue are
+    // dropped and each of those downloads waits out its retransmission, a second. The socket it binds is kept here
+    // to listen again with the system's longest queue.
+    auto bound = std::make_shared<socket_t>(-1);
+    server->set_socket_options([bound](socket_t sock) {
+        httplib::default_socket_options(sock);
+        *bound = sock;
+    });
     port = server->bind_to_any_port("127.0.0.1");
-    if (port <= 0) {
+    if (port <= 0 || *bound < 0 || ::listen(*bound, SOMAXCONN) != 0) {
         error = "cannot listen on 127.0.0.1";
         return nullptr;
     }

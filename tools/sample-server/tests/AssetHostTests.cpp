@@ -1,10 +1,18 @@
 // The asset host serves the files of its data folder, version files included, and nothing outside it
 // however the path is spelt; a connection carries a client's next requests, and a stop ends it at once.
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "tools/sample-server/SampleServer.h"
 #include "tools/sample-server/tests/ClientSide.h"
@@ -60,6 +68,43 @@ TEST_F(AssetHostTest, RefusesEveryPathOutsideItsFolder) {
     }
     // Requests to the asset host carry no body.
     EXPECT_NE(Https(server_.AssetHost() + "bundles/a.bundle", server_.CaFile(), {}, std::string("x")).status, 200);
+}
+
+// A screen asks for all its pictures at once, each over a connection of its own (the host closes a connection
+// with its answer): the gacha animation's forty-odd downloads start in one frame. A listen queue shorter than the
+// burst drops the extra connections' first packets, and each such download waits out the retransmission, a second
+// of nothing on the screen. Every connection of a burst goes through at its first attempt.
+TEST_F(AssetHostTest, TakesABurstOfConnectionsEachAtItsFirstAttempt) {
+    constexpr int kBurst = 128;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(server_.AssetPort()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<int> sockets;
+    for (int i = 0; i < kBurst; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        sockets.push_back(fd);
+        const int r = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+        ASSERT_TRUE(r == 0 || errno == EINPROGRESS) << "connection " << i;
+    }
+    // Each connection completes (a dropped opening is sent again after a second, so this waits long enough to see
+    // it done), and none of them had to send its opening twice.
+    int retried = 0;
+    for (int i = 0; i < kBurst; ++i) {
+        pollfd p{sockets[i], POLLOUT, 0};
+        ASSERT_EQ(::poll(&p, 1, 10000), 1) << "connection " << i << " never completed";
+        int error = 0;
+        socklen_t length = sizeof(error);
+        ASSERT_EQ(::getsockopt(sockets[i], SOL_SOCKET, SO_ERROR, &error, &length), 0);
+        EXPECT_EQ(error, 0) << "connection " << i;
+        tcp_info info{};
+        length = sizeof(info);
+        ASSERT_EQ(::getsockopt(sockets[i], IPPROTO_TCP, TCP_INFO, &info, &length), 0);
+        if (info.tcpi_total_retrans > 0) ++retried;
+    }
+    for (int fd : sockets) ::close(fd);
+    EXPECT_EQ(retried, 0) << "of " << kBurst << " connections opened at once";
 }
 
 }  // namespace
