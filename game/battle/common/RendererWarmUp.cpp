@@ -209,6 +209,12 @@ int32_t WarmUpUnseenRenderers() {
         MorvaEngine::Resources::FindObjectsOfTypeAll(managed::TypeOf<MorvaEngine::Renderer>())));
 }
 
+int32_t WarmUpUnseenRenderersOf(MorvaEngine::GameObject* root) {
+    if (!managed::IsAlive(root) || !DeviceDrawsOffScreen() || MorvaEngine::Camera::get_allCamerasCount() <= 0)
+        return 0;
+    return WarmUpUnseenAmong(root->GetComponentsInChildren<MorvaEngine::Renderer>(true));
+}
+
 int32_t WarmUpMaterial(MorvaEngine::Material* material, int32_t layer) {
     if (!managed::IsAlive(material) || layer < 0 || layer > 31 || layer == kStandInLayer || !DeviceDrawsOffScreen())
         return 0;

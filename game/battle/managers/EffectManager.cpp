@@ -9,6 +9,7 @@
 #include "game/battle/hud/DamageNumbers.h"
 #include "game/battle/hud/StatusGauges.h"
 #include "game/battle/hud/UIController.h"
+#include "game/battle/managers/EffectPreloadWarmUp.h"
 #include "game/battle/managers/GameManager.h"
 #include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/Attack.h"
@@ -117,6 +118,7 @@ void AddBallGroup(EffectManager::StringList* list) {
 }
 
 bool ReadsUp(int32_t index, int32_t step) { return step == 0 ? index == 0 : index % step == 0; }
+
 }  // namespace
 
 EffectManager* EffectManager::get_Instance() { return managed::IsAlive(s_instance.Get()) ? s_instance.Get() : nullptr; }
@@ -857,11 +859,22 @@ EffectManager::StringList* EffectManager::GetTeamBattleAssetBundleCommonEffectPa
 managed::Enumerator EffectManager::LoadResourcesEffects(StringList* paths, int32_t frameWaitCount) {
     const int32_t count = paths == nullptr ? 0 : paths->get_Count();
     const int32_t step = frameWaitCount <= 0 ? 0 : count / frameWaitCount;
+    EffectPreloadWarmUp warmUp;
     for (int32_t i = 0; i < count; ++i) {
         GameObject* effect = I18nLoadGameObject(paths->get_Item(i));
-        if (effect != nullptr) RenderingEffectLifeFrame(effect, 2);
-        if (ReadsUp(i, step)) co_yield nullptr;
+        if (effect != nullptr) {
+            RenderingEffectLifeFrame(effect, 2);
+            warmUp.Add(effect);
+        }
+        if (ReadsUp(i, step)) {
+            warmUp.Start();
+            while (warmUp.Waiting()) co_yield nullptr;
+            co_yield nullptr;
+        }
     }
+    // The last step's effects are drawn in the frame the next step yields in.
+    warmUp.Start();
+    while (warmUp.Waiting()) co_yield nullptr;
     GameObject* container = GameObject::Find(MORVA_LITERAL("DamagesUI"));
     if (container == nullptr) container = GameObject::Find(MORVA_LITERAL("DamageContainsUI"));
     for (int32_t i = 0; i < DamageUIPoolSize; ++i) {
@@ -878,11 +891,21 @@ managed::Enumerator EffectManager::LoadResourcesEffects(StringList* paths, int32
 managed::Enumerator EffectManager::LoadAssetBundleEffects(StringList* paths, int32_t frameWaitCount) {
     const int32_t count = paths == nullptr ? 0 : paths->get_Count();
     const int32_t step = frameWaitCount <= 0 ? 0 : count / frameWaitCount;
+    EffectPreloadWarmUp warmUp;
     for (int32_t i = 0; i < count; ++i) {
         GameObject* effect = LoadGameObject(paths->get_Item(i));
-        if (effect != nullptr) RenderingEffectLifeFrame(effect, 2);
-        if (ReadsUp(i, step)) co_yield nullptr;
+        if (effect != nullptr) {
+            RenderingEffectLifeFrame(effect, 2);
+            warmUp.Add(effect);
+        }
+        if (ReadsUp(i, step)) {
+            warmUp.Start();
+            while (warmUp.Waiting()) co_yield nullptr;
+            co_yield nullptr;
+        }
     }
+    warmUp.Start();
+    while (warmUp.Waiting()) co_yield nullptr;
 }
 
 void EffectManager::RenderingEffectLifeFrame(GameObject* effect, int32_t) {

@@ -21,7 +21,9 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "game/battle/common/RendererWarmUp.h"
 #include "game/battle/common/WarmUpCameraHold.h"
+#include "game/battle/managers/EffectPreloadWarmUp.h"
 #include "game/battle/managers/PlayablesManager.h"
+#include "game/battle/quest/EffectLifeTime.h"
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/QuestMapComponents.h"
 #include "game/battle/quest/characters/Playable.h"
@@ -516,6 +518,60 @@ TEST_F(QuestBlockPixelTest, TheUnseenWarmUpOnTheDriversThreadHandsOverEveryDraw)
     EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before) << "the warm-up drew on the screen";
     Draw(battle);
     EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before);
+}
+
+// An effect the battle's preload shows to the main camera is drawn by it only once the driver's warm-up thread has
+// built its code, or the camera's first draw of it would build that code in its frame: until then the camera is held
+// and the effect keeps both its frames for the camera; an effect of a material drawn so before waits for nothing.
+TEST_F(QuestBlockPixelTest, APreloadedEffectIsDrawnOnlyOnceTheWarmUpThreadHasBuiltItsCode) {
+    using Vantor::Games::Common::WarmUpCameraHold;
+    plateShader = shaders.Add(kPlateShader);
+    UseScreen(32, 32);
+    GameObject* world = scene.Make("Block");
+    MorvaEngine::Camera* battle = BattleCamera(world);
+    battle->get_gameObject()->set_tag(MORVA_LITERAL("MainCamera"));
+    ASSERT_EQ(MorvaEngine::Camera::get_main(), battle);
+    GameObject* effect = scene.Child(world, "Effect");
+    Plate(effect, false);
+    auto* life = effect->AddComponent<Vantor::Games::QuestBattle::EffectLifeTime>();
+    life->lifeFrame = 2;
+    const Vector3 at = battle->WorldToScreenPoint(Vector3{0, 0, 0});
+    auto seen = [&] { return Find(0, at.x, at.y, 3).count > 0; };
+    const DriverWarmUpCounts counts = GetDriverWarmUpCounts();
+
+    HoldDriverWarmUpThreadForTests(true);
+    Vantor::Managers::EffectPreloadWarmUp warmUp;
+    warmUp.Add(effect);
+    warmUp.Start();
+    const int64_t handed = GetDriverWarmUpCounts().handedOver - counts.handedOver;
+    bool drawnEarly = false;
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_TRUE(warmUp.Waiting());
+        EXPECT_EQ(life->lifeFrame, 2);
+        EXPECT_NE(battle->GetComponent<WarmUpCameraHold>(), nullptr);
+        Draw(battle);
+        drawnEarly = drawnEarly || seen();
+        EXPECT_EQ(life->lifeFrame, 1) << "the frame's update counts down";
+    }
+    HoldDriverWarmUpThreadForTests(false);
+    EXPECT_GT(handed, 0) << "the plate's draw goes to the thread";
+    EXPECT_FALSE(drawnEarly) << "the camera drew the effect before its code was built";
+    WaitForDriverWarmUpDraws();
+    EXPECT_FALSE(warmUp.Waiting());
+    EXPECT_EQ(life->lifeFrame, 2) << "both frames are left for the camera";
+    Draw(battle);
+    EXPECT_TRUE(seen());
+    EXPECT_EQ(battle->GetComponent<WarmUpCameraHold>(), nullptr);
+    EXPECT_EQ(battle->get_cullingMask(), 1 << kFieldLayer);
+    EXPECT_EQ(GetDriverWarmUpCounts().failed, counts.failed);
+
+    // Its material is drawn: nothing more for the thread, no hold, no frame to wait.
+    const int64_t before = GetDriverWarmUpCounts().handedOver;
+    warmUp.Add(effect);
+    warmUp.Start();
+    EXPECT_FALSE(warmUp.Waiting());
+    EXPECT_EQ(GetDriverWarmUpCounts().handedOver, before);
+    EXPECT_EQ(battle->GetComponent<WarmUpCameraHold>(), nullptr);
 }
 
 }  // namespace
