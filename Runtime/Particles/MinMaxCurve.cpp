@@ -227,12 +227,39 @@ float IntegrablePolynomial::EvaluateDoubleIntegral(float t) const {
 
 // --- MinMaxCurve ----------------------------------------------------------------------------------
 
+namespace {
+// What every MinMaxCurve starts as, a constant 1 (its minimum curve a constant 0) with the polynomials BuildCurves makes
+// of it at a scalar of 1, made once: a particle system holds a few dozen curves, and each of them inserted its four
+// keys one by one (two reallocations a curve) and fitted both polynomials anew, for each system an effect's clone made.
+struct DefaultMinMaxCurve {
+    Keyframe maxKeys[2] = {Keyframe(0.0f, 1.0f), Keyframe(1.0f, 1.0f)};
+    Keyframe minKeys[2] = {Keyframe(0.0f, 0.0f), Keyframe(1.0f, 0.0f)};
+    TwoSegmentPolynomial maxPolynomial;
+    TwoSegmentPolynomial minPolynomial;
+    bool optimized = false;
+
+    DefaultMinMaxCurve() {
+        AnimationCurve curve;
+        curve.Assign(maxKeys, maxKeys + 2);
+        // A scalar curve's minimum polynomial is made of its maximum curve too.
+        optimized = BuildTwoSegmentPolynomial(maxPolynomial, curve, 1.0f);
+        optimized = BuildTwoSegmentPolynomial(minPolynomial, curve, 1.0f) && optimized;
+    }
+};
+
+const DefaultMinMaxCurve& DefaultCurve() {
+    static const DefaultMinMaxCurve s_Default;
+    return s_Default;
+}
+}  // namespace
+
 MinMaxCurve::MinMaxCurve() : scalar(1.0f), minMaxState(kMinMaxScalar), optimized(false) {
-    maxCurve.AddKey(Keyframe(0.0f, 1.0f));
-    maxCurve.AddKey(Keyframe(1.0f, 1.0f));
-    minCurve.AddKey(Keyframe(0.0f, 0.0f));
-    minCurve.AddKey(Keyframe(1.0f, 0.0f));
-    BuildCurves();
+    const DefaultMinMaxCurve& initial = DefaultCurve();
+    maxCurve.Assign(initial.maxKeys, initial.maxKeys + 2);
+    minCurve.Assign(initial.minKeys, initial.minKeys + 2);
+    maxPolynomial = initial.maxPolynomial;
+    minPolynomial = initial.minPolynomial;
+    optimized = initial.optimized;
 }
 
 bool MinMaxCurve::BuildCurves() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Runtime/Core/Math/GradientTransfer.h"
@@ -88,6 +89,37 @@ Keyframe Key(float t, float v, float inSlope = 0, float outSlope = 0) {
     k.inSlope = inSlope;
     k.outSlope = outSlope;
     return k;
+}
+
+// A new curve is the constant 1 (its minimum the constant 0) with the polynomials a build of those keys makes, to the
+// bit, whether made from the shared default or key by key; and each new curve is its own, whatever an earlier one became.
+TEST(MinMaxCurveTest, ANewCurveIsTheConstantOneBuiltFromItsKeysAndItsOwn) {
+    MinMaxCurve built;
+    built.maxCurve = MakeCurve({Key(0, 1), Key(1, 1)});
+    built.minCurve = MakeCurve({Key(0, 0), Key(1, 0)});
+    built.optimized = false;
+    ASSERT_TRUE(built.BuildCurves());
+    MinMaxCurve fresh;
+    fresh.maxCurve.AddKey(Key(0.5f, 9));
+    fresh.SetScalar(4.0f);
+    fresh.SetState(kMinMaxTwoCurves);
+    const MinMaxCurve made;
+    EXPECT_EQ(made.GetState(), kMinMaxScalar);
+    EXPECT_EQ(made.GetScalar(), 1.0f);
+    EXPECT_EQ(made.IsOptimized(), built.IsOptimized());
+    EXPECT_EQ(std::memcmp(&made.maxPolynomial, &built.maxPolynomial, sizeof(TwoSegmentPolynomial)), 0);
+    EXPECT_EQ(std::memcmp(&made.minPolynomial, &built.minPolynomial, sizeof(TwoSegmentPolynomial)), 0);
+    for (const auto& [curve, value] : {std::pair{&made.maxCurve, 1.0f}, std::pair{&made.minCurve, 0.0f}}) {
+        ASSERT_EQ(curve->GetKeyCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(curve->GetKey(i).time, float(i));
+            EXPECT_EQ(curve->GetKey(i).value, value);
+            EXPECT_EQ(curve->GetKey(i).inSlope, 0.0f);
+            EXPECT_EQ(curve->GetKey(i).outSlope, 0.0f);
+        }
+        EXPECT_EQ(curve->Evaluate(0.5f), value);
+    }
+    EXPECT_EQ(made.Evaluate(0.5f, 0.5f), 1.0f);
 }
 
 TEST(MinMaxCurveTest, EvaluationTableOfTheFourModes) {
