@@ -327,6 +327,12 @@ void CullScene(SceneCullingParameters& parameters, CullResults& results) {
     std::vector<NodeSource> sources;
     std::vector<NodeSource> willRender;
     results.nodes.clear();
+    // Sized once: a camera's results are new each frame, and growing the nodes (whole transform records) entry by
+    // entry reallocated and copied them several times a camera a frame.
+    size_t visibleCount = 0;
+    for (int list = 0; list < kVisibleListCount; ++list) visibleCount += size_t(std::max(0, results.visible[list].size));
+    results.nodes.reserve(visibleCount);
+    sources.reserve(visibleCount);
     for (int list = 0; list < kVisibleListCount; ++list) {
         const RendererCullList& source = parameters.renderers[list];
         const IndexList& visible = results.visible[list];
