@@ -18,6 +18,7 @@
 #include "scripting-api/rendering/Graphics.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Mesh.h"
+#include "scripting-api/rendering/ParticleSystem.h"
 #include "scripting-api/rendering/Renderer.h"
 #include "scripting-api/rendering/Texture.h"
 
@@ -53,10 +54,46 @@ std::set<int32_t>& DrawnMaterials() {
     return drawn;
 }
 
+// A particle system's renderer (no managed class of its own): not a mesh renderer, beside a particle system.
+bool IsParticleRenderer(MorvaEngine::Renderer* renderer) {
+    return managed::As<MorvaEngine::MeshRenderer*>(renderer) == nullptr &&
+           managed::IsAlive(renderer->get_gameObject()->GetComponent<MorvaEngine::ParticleSystem>());
+}
+
+// A triangle facing the camera with what a particle system's quads hand the device each vertex: a position, a normal,
+// a colour of four bytes, one set of texture coordinates and a tangent. The driver's code for a draw depends on the
+// formats of the attributes it reads as well as on the material's states, so a particle material is drawn with these.
+MorvaEngine::Mesh* MakeParticleStandIn() {
+    auto* mesh = managed::New<MorvaEngine::Mesh>();
+    mesh->set_hideFlags(MorvaEngine::HideFlags::DontSave);
+    auto* vertices = managed::Array<Vector3>::New(3);
+    auto* normals = managed::Array<Vector3>::New(3);
+    auto* colors = managed::Array<MorvaEngine::Color32>::New(3);
+    auto* uvs = managed::Array<MorvaEngine::Vector2>::New(3);
+    auto* tangents = managed::Array<MorvaEngine::Vector4>::New(3);
+    auto* indices = managed::Array<int32_t>::New(3);
+    const float corners[3][2] = {{-0.5f, 0.0f}, {0.0f, 1.0f}, {0.5f, 0.0f}};
+    for (int32_t i = 0; i < 3; ++i) {
+        (*vertices)[i] = Vector3{corners[i][0], corners[i][1], 0.0f};
+        (*normals)[i] = Vector3{0.0f, 0.0f, -1.0f};
+        (*colors)[i] = MorvaEngine::Color32{255, 255, 255, 255};
+        (*uvs)[i] = MorvaEngine::Vector2{corners[i][0] + 0.5f, corners[i][1]};
+        (*tangents)[i] = MorvaEngine::Vector4{1.0f, 0.0f, 0.0f, 1.0f};
+        (*indices)[i] = i;
+    }
+    mesh->set_vertices(vertices);
+    mesh->set_normals(normals);
+    mesh->set_colors32(colors);
+    mesh->set_uv(uvs);
+    mesh->set_tangents(tangents);
+    mesh->set_triangles(indices);
+    return mesh;
+}
+
 // One stand-in for each renderer of `camera`'s layers whose materials are not all drawn yet, rendered with a copy
-// of the camera into `target`.
+// of the camera into `target`; with `particles`, a particle renderer's too, on `particleQuad` (made on first need).
 int32_t WarmUpUnseenFor(MorvaEngine::Camera* camera, managed::Array<MorvaEngine::Renderer*>* renderers,
-                        MorvaEngine::RenderTexture* target) {
+                        MorvaEngine::RenderTexture* target, bool particles, MorvaEngine::Mesh*& particleQuad) {
     const int32_t mask = camera->get_cullingMask();
     auto* holder = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("RendererWarmUp"));
     holder->set_layer(kStandInLayer);
@@ -72,6 +109,10 @@ int32_t WarmUpUnseenFor(MorvaEngine::Camera* camera, managed::Array<MorvaEngine:
         MorvaEngine::GameObject* owner = renderer->get_gameObject();
         if (owner->get_layer() == kStandInLayer || (mask & (1 << owner->get_layer())) == 0) continue;
         MorvaEngine::Mesh* mesh = MeshOf(renderer);
+        if (mesh == nullptr && particles && IsParticleRenderer(renderer)) {
+            if (particleQuad == nullptr) particleQuad = MakeParticleStandIn();
+            mesh = particleQuad;
+        }
         managed::Array<MorvaEngine::Material*>* materials = renderer->get_sharedMaterials();
         if (!managed::IsAlive(mesh) || materials == nullptr || materials->Length() == 0) continue;
         bool fresh = false;
@@ -159,13 +200,15 @@ int32_t WarmUpRenderers(MorvaEngine::Camera* camera, int32_t extraLayers) {
 }
 
 namespace {
-// Each enabled camera's stand-ins for `renderers`, drawn into one small target.
-int32_t WarmUpUnseenAmong(managed::Array<MorvaEngine::Renderer*>* renderers) {
+// Each enabled camera's stand-ins for `renderers` (with `particles`, for their particle renderers too), drawn into one
+// small target.
+int32_t WarmUpUnseenAmong(managed::Array<MorvaEngine::Renderer*>* renderers, bool particles = false) {
     const int32_t count = MorvaEngine::Camera::get_allCamerasCount();
     if (count <= 0) return 0;
     auto* cameras = managed::Array<MorvaEngine::Camera*>::New(count);
     const int32_t found = MorvaEngine::Camera::GetAllCameras(cameras);
     MorvaEngine::RenderTexture* target = nullptr;
+    MorvaEngine::Mesh* particleQuad = nullptr;
     int32_t drawn = 0;
     for (int32_t i = 0; i < found && i < count; ++i) {
         MorvaEngine::Camera* camera = (*cameras)[i];
@@ -173,9 +216,10 @@ int32_t WarmUpUnseenAmong(managed::Array<MorvaEngine::Renderer*>* renderers) {
         if (target == nullptr)
             target = MorvaEngine::RenderTexture::GetTemporary(kStandInTargetSize, kStandInTargetSize, kTargetDepthBits,
                                                               kTargetFormat);
-        drawn += WarmUpUnseenFor(camera, renderers, target);
+        drawn += WarmUpUnseenFor(camera, renderers, target, particles, particleQuad);
     }
     if (target != nullptr) MorvaEngine::RenderTexture::ReleaseTemporary(target);
+    if (particleQuad != nullptr) MorvaEngine::Object::DestroyImmediate(particleQuad);
     return drawn;
 }
 
@@ -212,7 +256,7 @@ int32_t WarmUpUnseenRenderers() {
 int32_t WarmUpUnseenRenderersOf(MorvaEngine::GameObject* root) {
     if (!managed::IsAlive(root) || !DeviceDrawsOffScreen() || MorvaEngine::Camera::get_allCamerasCount() <= 0)
         return 0;
-    return WarmUpUnseenAmong(root->GetComponentsInChildren<MorvaEngine::Renderer>(true));
+    return WarmUpUnseenAmong(root->GetComponentsInChildren<MorvaEngine::Renderer>(true), true);
 }
 
 int32_t WarmUpMaterial(MorvaEngine::Material* material, int32_t layer) {

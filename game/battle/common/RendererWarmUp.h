@@ -30,10 +30,11 @@ int32_t WarmUpRenderers(MorvaEngine::Camera* camera, int32_t extraLayers);
 // device without render textures). Nothing on screen and no renderer or camera is changed.
 int32_t WarmUpUnseenRenderers();
 
-// WarmUpUnseenRenderers for the mesh renderers of `root` and all it holds, shown or hidden, alone: an object a
-// screen is about to show for the first time (an effect spawned in front of a camera) has its driver code built
-// before a camera draws it. Materials drawn so by an earlier call are not drawn again. Returns the number of stand-ins
-// drawn (0 for null, or on a device without render textures).
+// WarmUpUnseenRenderers for the mesh and particle renderers of `root` and all it holds, shown or hidden, alone (a
+// particle renderer's stand-in is a triangle with the attributes of its quads): an object a screen is about to show
+// for the first time (an effect spawned in front of a camera) has its driver code built before a camera draws it.
+// Materials drawn so by an earlier call are not drawn again. Returns the number of stand-ins drawn (0 for null, or on
+// a device without render textures).
 int32_t WarmUpUnseenRenderersOf(MorvaEngine::GameObject* root);
 
 // Renders off-screen, as the first enabled camera that shows `layer` would, a stand-in drawn with `material` (a

@@ -35,6 +35,7 @@
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Light.h"
 #include "scripting-api/rendering/Mesh.h"
+#include "scripting-api/rendering/ParticleSystem.h"
 #include "scripting-api/rendering/Renderer.h"
 #include "scripting-api/rendering/Texture.h"
 #include "testsupport/GlesTestSupport.h"
@@ -572,6 +573,46 @@ TEST_F(QuestBlockPixelTest, APreloadedEffectIsDrawnOnlyOnceTheWarmUpThreadHasBui
     EXPECT_FALSE(warmUp.Waiting());
     EXPECT_EQ(GetDriverWarmUpCounts().handedOver, before);
     EXPECT_EQ(battle->GetComponent<WarmUpCameraHold>(), nullptr);
+}
+
+// A particle system's renderer is warmed up as a mesh renderer is, on a stand-in carrying the attributes its quads hand
+// the device: its material is drawn once off-screen, its draws handed to the thread within a scope and made there
+// without a GL error, and not drawn again; the screen keeps its pixels.
+TEST_F(QuestBlockPixelTest, AParticleRenderersMaterialIsWarmedUpOnceOnAStandIn) {
+    plateShader = shaders.Add(kPlateShader);
+    UseScreen(32, 32);
+    GameObject* world = scene.Make("Block");
+    MorvaEngine::Camera* battle = BattleCamera(world);
+    GameObject* effect = scene.Child(world, "Effect");
+    effect->set_layer(kFieldLayer);
+    effect->AddComponent<MorvaEngine::ParticleSystem>();
+    auto* renderer = effect->GetComponent<MorvaEngine::Renderer>();
+    ASSERT_NE(renderer, nullptr);
+    auto* material = managed::New<MorvaEngine::Material>(plateShader);
+    scene.TrackObject(material);
+    renderer->set_material(material);
+    Draw(battle);
+    const std::vector<uint8_t> before = ReadPixelsRGBA(0, 0, width, height);
+    GfxDevice& device = GetGfxDevice();
+    const DriverWarmUpCounts counts = GetDriverWarmUpCounts();
+    int32_t drawn = -1, calls = -1;
+    int64_t mark = -1;
+    Draw(battle, [&] {
+        device.GetFrameStats().draw = GfxDeviceStats::DrawGroup();
+        Vantor::Games::Common::BackgroundWarmUps background;
+        drawn = Vantor::Games::Common::WarmUpUnseenRenderersOf(effect);
+        calls = device.GetFrameStats().draw.calls;
+        mark = background.Mark();
+    });
+    EXPECT_EQ(drawn, 1);
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(mark, counts.handedOver + calls);
+    WaitForDriverWarmUpDraws();
+    EXPECT_TRUE(Vantor::Games::Common::WarmUpDrawsMade(mark));
+    EXPECT_EQ(GetDriverWarmUpCounts().failed, counts.failed);
+    EXPECT_EQ(Vantor::Games::Common::WarmUpUnseenRenderersOf(effect), 0) << "its material is drawn";
+    EXPECT_EQ(Vantor::Games::Common::WarmUpUnseenRenderersOf(nullptr), 0);
+    EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before) << "the warm-up drew on the screen";
 }
 
 }  // namespace
