@@ -170,6 +170,14 @@ LimitBreakViewCommand* LimitBreakViewCommand::Create(LimitBreakViewModel* model)
 
 LimitBreakViewCommand* LimitBreakViewCommand::get_Instance() { return s_viewCommand.Get(); }
 
+void LimitBreakViewCommand::ReleaseInstancesOf(LimitBreakViewModel* model) {
+    if (model == nullptr) return;
+    if (LimitBreakViewCommand* view = s_viewCommand.Get(); view != nullptr && view->viewModel.Get() == model)
+        s_viewCommand = nullptr;
+    if (LimitBreakApiCommand* api = s_apiCommand.Get(); api != nullptr && api->get_ViewModel() == model)
+        s_apiCommand = nullptr;
+}
+
 bool LimitBreakViewCommand::IsSelectable(CharacterModel* character, CharacterModel* baseCharacter) {
     if (character == nullptr) return false;
     if (baseCharacter != nullptr && character->get_Id() == baseCharacter->get_Id()) return false;

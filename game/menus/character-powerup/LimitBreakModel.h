@@ -128,6 +128,9 @@ class LimitBreakViewCommand : public System::Object {
 
     static LimitBreakViewCommand* Create(LimitBreakViewModel* viewModel);
     static LimitBreakViewCommand* get_Instance();
+    // The tab that made the model is gone: both commands' instances let go of it, unless a newer tab already
+    // replaced them (its objects may wake before the old tab's are destroyed).
+    static void ReleaseInstancesOf(LimitBreakViewModel* viewModel);
 
     // Refused at ten chosen or once the preview reaches the maximum.
     void AddSelectedCharacter(Model::CharacterModel* character);

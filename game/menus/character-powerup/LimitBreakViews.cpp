@@ -1145,7 +1145,10 @@ void LimitBreakScene::Initialize(MorvaEngine::Texture* texture) {
 }
 
 void LimitBreakScene::OnDestroy() {
-    if (LimitBreakViewModel* model = requestCommand ? requestCommand->get_ViewModel() : nullptr) model->UnBindAll();
+    LimitBreakViewModel* model = requestCommand ? requestCommand->get_ViewModel() : nullptr;
+    if (model == nullptr) return;
+    model->UnBindAll();
+    LimitBreakViewCommand::ReleaseInstancesOf(model);
 }
 
 MORVA_BIND(UIManager) {

@@ -342,8 +342,8 @@ class LimitBreakScene : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Vantor.Menus.LimitBreak", LimitBreakScene, MorvaEngine::MonoBehaviour)
   public:
     void Initialize(MorvaEngine::Texture* limitBreakTexture);
-    // The tab's views go with the screen: the view model, which both commands keep reachable until the tab opens
-    // again, drops their bindings, so it no longer holds the old screen's cells and views.
+    // The tab's views go with the screen: the view model drops their bindings, and both commands' instances let go
+    // of the model (the account's characters as candidates), which nothing but the closed tab uses.
     void OnDestroy();
 
     managed::Ref<UIManager> uiManager;

@@ -76,8 +76,8 @@ class LimitBreakViewTest : public CharacterDetailWorld {
         for (MorvaEngine::Transform* t : *grid->GetChildList()) cells.push_back(t->GetComponent<CellView>());
         return cells;
     }
-    // The tab as its scene wires it, with a cell for each of four candidates; weak handles to its cells and views
-    // (made out of the test's frame, so no stale slot of it keeps them).
+    // The tab as its scene wires it, with a cell for each of four candidates; weak handles to its cells, views, view
+    // model and candidates (made out of the test's frame, so no stale slot of it keeps them).
     [[gnu::noinline]] GameObject* OpenTab(std::vector<uint32_t>& weak) {
         CharacterModel* base = Chara(1, "alice");
         auto* model = managed::New<LimitBreakViewModel>(base);
@@ -93,27 +93,53 @@ class LimitBreakViewTest : public CharacterDetailWorld {
         model->MaterialCharacters->Edit(all);
         for (CellView* cell : Cells(view->grid.Get())) weak.push_back(managed::NewWeakGCHandle(cell));
         weak.push_back(managed::NewWeakGCHandle(view));
+        weak.push_back(managed::NewWeakGCHandle(model));
+        for (CharacterModel* candidate : *all) weak.push_back(managed::NewWeakGCHandle(candidate));
         return tab;
     }
 };
 
-// Both commands stay reachable through their Instance until the tab opens again, and with them the view model; the
-// closed screen's views and cells, which only that screen held, no longer hang on the model's bindings.
-TEST_F(LimitBreakViewTest, TheClosedTabsCellsAreCollectedWhileItsCommandsKeepTheModel) {
+// The closed tab's cells, views, view model and candidates (the account's characters, sorted) are held by nothing
+// once it is gone: both commands' instances let go of the model as the tab's scene is destroyed.
+TEST_F(LimitBreakViewTest, TheClosedTabsCellsModelAndCandidatesAreCollected) {
     ServeCell();
     std::vector<uint32_t> weak;
     GameObject* tab = OpenTab(weak);
-    ASSERT_EQ(weak.size(), 5u);
+    ASSERT_EQ(weak.size(), 10u);
     LimitBreakViewModel* model = LimitBreakViewCommand::get_Instance()->get_ViewModel();
     EXPECT_TRUE(model->SelectedCharacters->IsBinding());
+    EXPECT_EQ(LimitBreakApiCommand::get_Instance()->get_ViewModel(), model);
+    model = nullptr;
     MorvaEngine::Object::DestroyImmediate(tab);
     tab = nullptr;
     managed::Collect();
-    EXPECT_EQ(LimitBreakApiCommand::get_Instance()->get_ViewModel(), model);
-    EXPECT_EQ(model->MaterialCharacters->get_Count(), 4);
-    EXPECT_FALSE(model->SelectedCharacters->IsBinding());
+    EXPECT_EQ(LimitBreakViewCommand::get_Instance(), nullptr);
+    EXPECT_EQ(LimitBreakApiCommand::get_Instance(), nullptr);
     for (uint32_t handle : weak) ExpectGoneOrLeftOnlyByStaleWords(handle);
     for (uint32_t handle : weak) managed::FreeGCHandle(handle);
+}
+
+// A tab opened again wakes before the old one is destroyed at the frame's end: the old tab's end leaves the new
+// tab's commands, and their model, in place.
+TEST_F(LimitBreakViewTest, AnOldTabsEndKeepsTheNewerTabsCommands) {
+    ServeCell();
+    std::vector<uint32_t> oldWeak, newWeak;
+    GameObject* oldTab = OpenTab(oldWeak);
+    GameObject* newTab = OpenTab(newWeak);
+    LimitBreakViewCommand* view = LimitBreakViewCommand::get_Instance();
+    LimitBreakApiCommand* api = LimitBreakApiCommand::get_Instance();
+    MorvaEngine::Object::DestroyImmediate(oldTab);
+    oldTab = nullptr;
+    managed::Collect();
+    EXPECT_EQ(LimitBreakViewCommand::get_Instance(), view);
+    EXPECT_EQ(LimitBreakApiCommand::get_Instance(), api);
+    EXPECT_EQ(api->get_ViewModel(), view->get_ViewModel());
+    EXPECT_EQ(view->get_ViewModel()->MaterialCharacters->get_Count(), 4);
+    EXPECT_TRUE(view->get_ViewModel()->SelectedCharacters->IsBinding());
+    for (uint32_t handle : oldWeak) ExpectGoneOrLeftOnlyByStaleWords(handle);
+    MorvaEngine::Object::DestroyImmediate(newTab);
+    for (uint32_t handle : oldWeak) managed::FreeGCHandle(handle);
+    for (uint32_t handle : newWeak) managed::FreeGCHandle(handle);
 }
 
 TEST_F(LimitBreakViewTest, ThePreviewSpansOneBarPerLevelAndBarsPastTheListAreNotDrawn) {
