@@ -244,6 +244,14 @@ void CharacterModel::LoadMasters(System::Collections::Generic::List<CharacterMod
 
 CharacterModel::MotionSetting* CharacterModel::get_MotionSetting() {
     if (motionSetting_ != nullptr) return motionSetting_;
+    // A setting is read-only once parsed: a model made again for the same resource (each answer that lists the
+    // account's characters makes new ones) shares the one read last, so the copies the screens' bags and views
+    // keep hold one setting between them, and the text is neither loaded nor parsed again.
+    if (MotionSetting* read = ReadMotionSettingOf(get_Resource3dId())) {
+        motionSetting_ = read;
+        RememberSetting(get_Resource3dId(), read);
+        return read;
+    }
     System::String* text = Vantor::Common::AssetBundleLoader::LoadText(
         System::String::Concat(MORVA_LITERAL("_Settings/"), get_Resource3dId()), Pellings::CategoryEnum::Default,
         Pellings::LifeTimeEnum::OnLevelChange);

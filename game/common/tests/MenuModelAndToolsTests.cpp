@@ -208,6 +208,37 @@ TEST_F(MenuModelTest, VoiceBanksAreReadAheadFromTheSettingAnEarlierModelOfTheRes
     }
 }
 
+// A model made again for a character shares the setting an earlier model of the same resource read, rather than
+// loading and parsing one of its own, so the copies that screens keep of the account's characters hold one setting
+// between them; a model that has its own keeps it.
+TEST_F(MenuModelTest, AModelMadeAgainSharesTheSettingReadForItsResource) {
+    using Vantor::Games::QuestBattle::Animations::MotionSetting;
+    using Vantor::Model::CharacterModel;
+    const auto model = [](const char* resource) {
+        auto* made = managed::New<CharacterModel>();
+        made->set_Resource3dId(S(resource));
+        return made;
+    };
+    const auto setting = [](const char* figure) {
+        return managed::New<MotionSetting>(S((std::string("Default/Prefabs/Chara/") + figure +
+                                              "\nDefault/Prefabs/Chara/ch_ctrl\n1\nIdle,idle,1\nOnSound,0.1,,,,,,,,\n")
+                                                 .c_str()));
+    };
+    MotionSetting* first = setting("ch001");
+    model("ch_shared")->set_MotionSettingForTests(first);
+    CharacterModel* again = model("ch_shared");
+    EXPECT_EQ(again->get_MotionSetting(), first);
+    EXPECT_EQ(again->get_ReadMotionSetting(), first);
+    EXPECT_EQ(CharacterModel::ReadMotionSettingOf(S("ch_shared")), first);
+    // One with a setting of its own keeps it, and is what the next model of the resource shares.
+    CharacterModel* own = model("ch_shared");
+    MotionSetting* second = setting("ch002");
+    own->set_MotionSettingForTests(second);
+    EXPECT_EQ(own->get_MotionSetting(), second);
+    EXPECT_EQ(again->get_MotionSetting(), first);
+    EXPECT_EQ(model("ch_shared")->get_MotionSetting(), second);
+}
+
 TEST_F(MenuModelTest, EventTextsCarryTheSoundOrTheEffectAtOneDecimal) {
     auto* event = managed::New<MotionEvent>();
     event->BankEvent = S("se_hit");
