@@ -604,9 +604,22 @@ void QuestBattleController::OutputErrorLog(System::Exception* exception) { manag
 
 void QuestBattleController::OnDestroy() {
     Vantor::Common::AssetBundleLoader::CacheStop();
+    ReleaseBattleInputs();
     // Only a sound manager that exists: one made now, as the scene goes, would outlive it.
     auto* sound = managed::As<SoundManager*>(MorvaEngine::Object::FindObjectOfType(managed::TypeOf<SoundManager>()));
     if (sound != nullptr) sound->Clear(false);
+}
+
+// The play's answer as the battle took it from its screen's bag (the party's character models, the friend, the drops
+// and the buffs) serves this battle alone, each battle's start writes its own: the bag lets go of it as the battle
+// goes, unless it already holds the next battle's.
+void QuestBattleController::ReleaseBattleInputs() {
+    if (characters == nullptr) return;  // never started
+    Model::SceneParameter* parameter = SceneManager::get_Instance()->GetParameter(Scenes::QuestBattle);
+    if (parameter->Get<System::Object*>("characters") != static_cast<System::Object*>(characters)) return;
+    for (const char* key : {"characters", "following_friend", "pre_dropped_boxes", "pre_enemy_dropped_contents",
+                            "pre_dropped_soul_pieces", "used_buff_items"})
+        parameter->Remove(String::New(key));
 }
 
 // ---- blocks, bosses and the resumable progress ----

@@ -126,6 +126,8 @@ class QuestBattleController : public MorvaEngine::MonoBehaviour {
     void Awake();
     void Start();
     void OnDestroy();
+    // The bag's inputs of this battle are let go (also by OnDestroy).
+    void ReleaseBattleInputs();
     void QuestBattlePlaySuccess(int32_t playLogId, int32_t stageId);
     managed::Enumerator CacheAndStart();
     StringList* GetCharacterResource3dIds();

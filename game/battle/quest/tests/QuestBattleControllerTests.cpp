@@ -21,6 +21,8 @@
 #include "game/battle/quest/StatusEffects.h"
 #include "game/battle/quest/characters/Enemy.h"
 #include "game/common/PlayerPrefsManager.h"
+#include "game/common/SceneManager.h"
+#include "game/common/SceneParameter.h"
 #include "game/common/User.h"
 #include "game/masterdata/records/MQuestBlock.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
@@ -112,6 +114,37 @@ class QuestBattleControllerTest : public masterdatatest::MasterGameWorldTest {
     QuestBattleController* controller_ = nullptr;
     Vantor::Managers::PlayablesManager* players_ = nullptr;
 };
+
+// The play's answer in the battle's bag serves that battle alone: as the battle goes, the bag lets go of its party,
+// friend, drops and buffs (the ids stay), unless it already holds the next battle's party.
+TEST_F(QuestBattleControllerTest, TheBagLetsGoOfTheBattlesInputsAsTheBattleGoesUnlessTheyAreTheNextOnes) {
+    using Vantor::Common::SceneManager;
+    using Vantor::Common::Scenes;
+    using Party = managed::Array<Vantor::Model::CharacterModel*>;
+    const char* const inputs[] = {"characters",          "following_friend",       "pre_dropped_boxes",
+                                  "pre_enemy_dropped_contents", "pre_dropped_soul_pieces", "used_buff_items"};
+    for (bool nextBattlesParty : {false, true}) {
+        SCOPED_TRACE(nextBattlesParty ? "the bag holds the next battle's party" : "the bag holds this battle's");
+        SceneManager::ResetForTests();
+        Vantor::Model::SceneParameter* bag = SceneManager::get_Instance()->GetParameter(Scenes::QuestBattle);
+        Party* party = Party::New(1);
+        bag->Set<int32_t>("stage_id", 1101);
+        bag->Set<System::Object*>("characters", nextBattlesParty ? Party::New(1) : party);
+        bag->Set<System::Object*>("following_friend", managed::New<System::Object>());
+        bag->Set<Vantor::Model::PreDroppedBoxes>("pre_dropped_boxes", Vantor::Model::PreDroppedBoxes{});
+        bag->Set<System::Object*>("pre_enemy_dropped_contents", managed::New<QuestBattleController::EnemyDropList>());
+        bag->Set<System::Object*>("pre_dropped_soul_pieces", managed::New<QuestBattleController::SoulpieceList>());
+        bag->Set<System::Object*>("used_buff_items", managed::New<System::Object>());
+        auto* battle = managed::New<GameObject>(S("Battle"))->AddComponent<QuestBattleController>();
+        battle->set_enabled(false);
+        battle->characters = party;
+        MorvaEngine::Object::DestroyImmediate(battle->get_gameObject());
+        TakeLoggerLines();
+        for (const char* key : inputs) EXPECT_EQ(bag->Contains(S(key)), nextBattlesParty) << key;
+        EXPECT_EQ(bag->Get<int32_t>("stage_id", 0), 1101);
+    }
+    SceneManager::ResetForTests();
+}
 
 TEST_F(QuestBattleControllerTest, ItsOwnSnapshotResumesAtTheBlockWithoutTheObtainedDropsAndKeepsBothKeys) {
     WriteSnapshotAt(2);
