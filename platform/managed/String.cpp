@@ -1,15 +1,19 @@
 #include "platform/managed/String.h"
 
+#include <gc/gc.h>
+
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/managed/Exception.h"
-#include "platform/managed/GCHandle.h"
 #include "platform/managed/Intern.h"
 #include "platform/managed/Metadata.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/StaticRoot.h"
 
 namespace managed {
@@ -150,15 +154,23 @@ String* String::Empty() {
 }
 
 namespace {
-// Interned strings sit behind strong handles, so the table itself is plain native memory. Looked up by
-// any text without making a key string.
+// Interned strings live for the process. They are held in uncollectable blocks of pointers, which the collector scans
+// as roots, and the table maps each text to its slot, so the table itself is plain native memory; looked up by any
+// text without making a key string. Not behind GC handles: a string first interned while many handles were live
+// (a screen of a few thousand widgets) took a slot high in the handle table and kept that page from ever being given
+// back.
 struct InternTable {
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
     };
+    static constexpr uint32_t kBlockSlots = 256;
     std::mutex mutex;
-    std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> handles;
+    std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> slots;
+    std::vector<String**> blocks;
+    uint32_t count = 0;
+
+    String*& Slot(uint32_t index) { return blocks[index / kBlockSlots][index % kBlockSlots]; }
 };
 InternTable& Interned() {
     static InternTable* table = new InternTable;
@@ -169,10 +181,21 @@ InternTable& Interned() {
 String* String::Intern(std::string_view utf8) {
     InternTable& table = Interned();
     std::lock_guard<std::mutex> lock(table.mutex);
-    auto it = table.handles.find(utf8);
-    if (it != table.handles.end()) return static_cast<String*>(managed::GetGCHandleTarget(it->second));
+    auto it = table.slots.find(utf8);
+    if (it != table.slots.end()) return table.Slot(it->second);
     String* s = New(utf8);
-    table.handles.emplace(std::string(utf8), managed::NewGCHandle(s));
+    if (table.count % InternTable::kBlockSlots == 0) {
+        void* block = GC_MALLOC_UNCOLLECTABLE(sizeof(String*) * InternTable::kBlockSlots);
+        if (block == nullptr) {
+            managed::Log(managed::LogLevel::Error, "out of managed memory (the interned strings' table)");
+            std::abort();
+        }
+        std::memset(block, 0, sizeof(String*) * InternTable::kBlockSlots);
+        table.blocks.push_back(static_cast<String**>(block));
+    }
+    const uint32_t index = table.count++;
+    table.Slot(index) = s;
+    table.slots.emplace(std::string(utf8), index);
     return s;
 }
 
@@ -223,7 +246,7 @@ namespace managed {
 System::String* FindInterned(std::string_view utf8) {
     System::InternTable& table = System::Interned();
     std::lock_guard<std::mutex> lock(table.mutex);
-    auto it = table.handles.find(utf8);
-    return it != table.handles.end() ? static_cast<System::String*>(GetGCHandleTarget(it->second)) : nullptr;
+    auto it = table.slots.find(utf8);
+    return it != table.slots.end() ? table.Slot(it->second) : nullptr;
 }
 }  // namespace managed

@@ -6,17 +6,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/managed/Array.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
+#include "platform/managed/Intern.h"
 #include "platform/managed/Invoke.h"
 #include "platform/managed/Liveness.h"
 #include "platform/managed/ObjectArena.h"
 #include "platform/managed/ObjectBlock.h"
 #include "platform/managed/Runtime.h"
+#include "platform/managed/String.h"
 #include "platform/managed/WeakReference.h"
 #include "platform/managed/tests/TestClasses.h"
 
@@ -485,6 +488,44 @@ TEST_F(Collector, AHandleTableGivesBackThePagesOfAPeakOnceItsHandlesAreFreed) {
         EXPECT_EQ(IsWeakGCHandle(later), weak);
         FreeGCHandle(before);
         FreeGCHandle(later);
+    }
+}
+
+// Interned strings live for the process, and one first interned during a peak of handles does not keep the peak's
+// pages: once the peak's handles are freed the table gives them back as if nothing had been interned, and each
+// interned string is still the one string of its text after collections.
+TEST_F(Collector, AStringInternedDuringAPeakOfHandlesKeepsNoneOfItsPages) {
+    constexpr size_t kPage = 1024 * sizeof(void*);
+    constexpr int32_t kPeak = 6 * 1024;
+    static int32_t s_run = 0;  // texts no earlier run of the suite interned
+    Node* target = MakeChain(1);
+    std::vector<uint32_t> peak;
+    auto rise = [&] {
+        for (int32_t i = 0; i < kPeak; ++i) peak.push_back(NewGCHandle(target));
+    };
+    auto fall = [&] {
+        for (uint32_t handle : peak) FreeGCHandle(handle);
+        peak.clear();
+    };
+    rise();
+    fall();
+    const size_t base = CollectLiveBytes();
+    rise();
+    std::vector<std::string> texts;
+    std::vector<System::String*> interned;
+    for (int32_t i = 0; i < 3; ++i) {
+        texts.push_back("interned during the peak " + std::to_string(++s_run));
+        interned.push_back(System::String::Intern(texts.back()));
+    }
+    fall();
+    const size_t after = CollectLiveBytes();
+    // The strings themselves and at most a block of the interned table's own.
+    EXPECT_LE(after, base + 2 * kPage);
+    Collect();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(System::String::Intern(texts[i]), interned[i]);
+        EXPECT_EQ(FindInterned(texts[i]), interned[i]);
+        EXPECT_EQ(interned[i]->ToUTF8(), texts[i]);
     }
 }
 
