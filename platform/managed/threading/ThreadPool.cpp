@@ -19,6 +19,8 @@ using Clock = std::chrono::steady_clock;
 
 // Workers above the minimum leave after this long without work.
 constexpr auto kIdleExit = std::chrono::seconds(20);
+// An attached worker without work for this long detaches from the collector until its next item.
+constexpr auto kDetachAfter = std::chrono::milliseconds(500);
 
 thread_local TimerCore* t_runningTimer = nullptr;
 
@@ -71,7 +73,22 @@ void ThreadPool::WorkerMain() {
         if (queue_.empty()) {
             if (stopping_) break;
             ++idle_;
-            bool woke = workAvailable_.wait_for(lock, kIdleExit, [this] { return !queue_.empty() || stopping_; });
+            auto wake = [this] { return !queue_.empty() || stopping_; };
+            bool woke = false;
+            if (attach) {
+                woke = workAvailable_.wait_for(lock, kDetachAfter, wake);
+                if (!woke) {
+                    // Idle a while: the collector takes back the lists of free objects it keeps for this thread
+                    // (a block's worth of each size the items allocated), which it counts as reachable while the
+                    // thread is attached; the next item attaches again.
+                    lock.unlock();
+                    attach.reset();
+                    lock.lock();
+                    woke = workAvailable_.wait_for(lock, kIdleExit - kDetachAfter, wake);
+                }
+            } else {
+                woke = workAvailable_.wait_for(lock, kIdleExit, wake);
+            }
             --idle_;
             if (!woke && threads_ > minThreads_) break;
             continue;

@@ -9,6 +9,10 @@
 #include <thread>
 #include <vector>
 
+#include <gc/gc.h>
+
+#include "platform/managed/Runtime.h"
+#include "platform/managed/String.h"
 #include "platform/managed/threading/LockCore.h"
 #include "platform/managed/threading/ThreadPool.h"
 
@@ -68,6 +72,36 @@ bool WaitFor(F done, std::chrono::milliseconds limit = 10s) {
         std::this_thread::sleep_for(1ms);
     }
     return true;
+}
+
+// The collector keeps, for each attached thread, lists of the free objects of each small size it handed the thread a
+// block of, and counts them as reachable. A worker idle a while detaches, so those lists go back (the live bytes
+// drop by about the blocks its item took), and its next item attaches it again and runs managed work as before.
+TEST(ThreadPool, AnIdleWorkerGivesTheCollectorItsFreeListsBackAndAttachesAgainForItsNextItem) {
+    ThreadPool pool(1, 1);
+    std::atomic<bool> attachedInItem{false};
+    std::atomic<size_t> held{0};
+    pool.Queue([&] {
+        attachedInItem = IsThreadAttached();
+        // A few hundred bytes of each small size, past the first ones the collector hands out one at a time, take a
+        // block's worth of that size into the thread's lists.
+        for (size_t bytes = 16; bytes <= 384; bytes += 16)
+            for (int i = 0; i < 64; ++i) GC_MALLOC(bytes - 8);
+        held = CollectLiveBytes();
+    });
+    ASSERT_TRUE(pool.WaitIdle(10000));
+    EXPECT_TRUE(attachedInItem.load());
+    EXPECT_TRUE(WaitFor([&] { return CollectLiveBytes() + 32 * 1024 <= held.load(); })) << held.load() << " live bytes stayed";
+    std::atomic<int32_t> length{0};
+    pool.Queue([&] {
+        attachedInItem = IsThreadAttached();
+        System::String* text = System::String::New("after the rest");
+        Collect();
+        length = text->Length();
+    });
+    ASSERT_TRUE(pool.WaitIdle(10000));
+    EXPECT_TRUE(attachedInItem.load());
+    EXPECT_EQ(length.load(), 14);
 }
 
 TEST(Timer, OneShotPeriodicAndStopped) {
