@@ -121,8 +121,12 @@ TEST_F(QuestBattleControllerTest, TheBagLetsGoOfTheBattlesInputsAsTheBattleGoesU
     using Vantor::Common::SceneManager;
     using Vantor::Common::Scenes;
     using Party = managed::Array<Vantor::Model::CharacterModel*>;
-    const char* const inputs[] = {"characters",          "following_friend",       "pre_dropped_boxes",
-                                  "pre_enemy_dropped_contents", "pre_dropped_soul_pieces", "used_buff_items"};
+    const char* const inputs[] = {"characters",
+                                  "following_friend",
+                                  "pre_dropped_boxes",
+                                  "pre_enemy_dropped_contents",
+                                  "pre_dropped_soul_pieces",
+                                  "used_buff_items"};
     for (bool nextBattlesParty : {false, true}) {
         SCOPED_TRACE(nextBattlesParty ? "the bag holds the next battle's party" : "the bag holds this battle's");
         SceneManager::ResetForTests();

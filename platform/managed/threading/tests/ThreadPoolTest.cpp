@@ -1,5 +1,6 @@
 // The native thread pool and timers: growth past blocked items, failures contained, and timer
 // cancellation under stress (no callback starts after disposal).
+#include <gc/gc.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,8 +9,6 @@
 #include <stdexcept>
 #include <thread>
 #include <vector>
-
-#include <gc/gc.h>
 
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
@@ -91,7 +90,8 @@ TEST(ThreadPool, AnIdleWorkerGivesTheCollectorItsFreeListsBackAndAttachesAgainFo
     });
     ASSERT_TRUE(pool.WaitIdle(10000));
     EXPECT_TRUE(attachedInItem.load());
-    EXPECT_TRUE(WaitFor([&] { return CollectLiveBytes() + 32 * 1024 <= held.load(); })) << held.load() << " live bytes stayed";
+    EXPECT_TRUE(WaitFor([&] { return CollectLiveBytes() + 32 * 1024 <= held.load(); }))
+        << held.load() << " live bytes stayed";
     std::atomic<int32_t> length{0};
     pool.Queue([&] {
         attachedInItem = IsThreadAttached();
