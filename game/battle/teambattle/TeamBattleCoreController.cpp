@@ -220,7 +220,19 @@ TeamBattlePlayResponse* TeamBattleCoreController::GetResponseData() {
     if (Hooks::FromDebugMenuScene()) return Hooks::DebugResponseData();
     Model::SceneParameter* parameter =
         Vantor::Common::SceneManager::get_Instance()->GetParameter(Vantor::Common::Scenes::TeamBattleCore);
-    return parameter != nullptr ? parameter->Get<TeamBattlePlayResponse*>(PlayInfoKey) : nullptr;
+    TeamBattlePlayResponse* record =
+        parameter != nullptr ? parameter->Get<TeamBattlePlayResponse*>(PlayInfoKey) : nullptr;
+    if (record != nullptr) playRecord = record;
+    return record;
+}
+
+void TeamBattleCoreController::ReleasePlayRecord() {
+    if (playRecord == nullptr) return;
+    Model::SceneParameter* parameter =
+        Vantor::Common::SceneManager::get_Instance()->GetParameter(Vantor::Common::Scenes::TeamBattleCore);
+    if (parameter->Get<TeamBattlePlayResponse*>(PlayInfoKey) == playRecord.Get())
+        parameter->Remove(MORVA_LITERAL(PlayInfoKey));
+    playRecord = nullptr;
 }
 
 String* TeamBattleCoreController::CheckStartRecord(TeamBattlePlayResponse* record) {
@@ -448,6 +460,7 @@ void TeamBattleCoreController::FinalizeResources() {
 }
 
 void TeamBattleCoreController::OnFinalize() {
+    ReleasePlayRecord();
     FreeMemory();
     Vantor::Common::SoundManager::get_Instance()->Clear(false);
 }

@@ -123,6 +123,9 @@ class TeamBattleCoreController : public Vantor::Common::MonoSingleton<TeamBattle
 
     // Read again at each use: the debug menu's record, else the scene parameter's "play_info".
     Model::TeamBattlePlayResponse* GetResponseData();
+    // The play's record serves this battle alone (each battle's start stores its own): as the battle goes
+    // (OnFinalize), the screen's bag lets go of the record the battle read, unless it already holds the next one.
+    void ReleasePlayRecord();
     // Null for a record the battle can be built from, else what is wrong with it.
     static System::String* CheckStartRecord(Model::TeamBattlePlayResponse* record);
     CameraController* get_MainCamera() const { return cameraController.Get(); }
@@ -155,6 +158,7 @@ class TeamBattleCoreController : public Vantor::Common::MonoSingleton<TeamBattle
     System::String* Tagged(const char* text);
     void FreeMemory();
     bool isResultPending = false;
+    managed::Ptr<Model::TeamBattlePlayResponse> playRecord;  // the bag's record as last read
 };
 
 }  // namespace Vantor::Games::TeamBattleCore

@@ -20,6 +20,8 @@
 #include "game/battle/teambattle/TeamBattleCharacter.h"
 #include "game/battle/teambattle/TeamBattleCoreController.h"
 #include "game/battle/teambattle/tests/TeamBattleTestSupport.h"
+#include "game/common/SceneManager.h"
+#include "game/common/SceneParameter.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "game/model/PlayerModel.h"
@@ -172,6 +174,31 @@ TEST_F(TeamBattleRoadTest, AWipeOutSlowsTimeThenSendsOneFinishWithItsRatesAndSho
     TakeLoggerLines();
     controller->ResultGameCore(theirs, last);
     EXPECT_TRUE(Warned("ResultGameCore() : current state is ResultLose"));
+}
+
+// The play's record in the battle screen's bag serves that battle alone: the battle's end lets the bag go of the
+// record it read, and leaves a record stored since (the next battle's), or a bag it never read, as it is.
+TEST_F(TeamBattleRoadTest, TheBattlesEndLetsTheBagGoOfTheRecordItReadUnlessANewerOneIsThere) {
+    using Record = Vantor::Model::TeamBattlePlayResponse;
+    using Vantor::Common::SceneManager;
+    using Vantor::Common::Scenes;
+    enum class Then { Ends, NewerStored, NeverRead };
+    for (Then then : {Then::Ends, Then::NewerStored, Then::NeverRead}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        SceneManager::ResetForTests();
+        Vantor::Model::SceneParameter* bag = SceneManager::get_Instance()->GetParameter(Scenes::TeamBattleCore);
+        auto* played = managed::New<Record>();
+        bag->Set<Record*>(core::TeamBattleCoreController::PlayInfoKey, played);
+        if (then != Then::NeverRead) {
+            EXPECT_EQ(controller->GetResponseData(), played);
+        }
+        auto* newer = managed::New<Record>();
+        if (then == Then::NewerStored) bag->Set<Record*>(core::TeamBattleCoreController::PlayInfoKey, newer);
+        controller->ReleasePlayRecord();
+        Record* left = bag->Get<Record*>(core::TeamBattleCoreController::PlayInfoKey, nullptr);
+        EXPECT_EQ(left, then == Then::Ends ? nullptr : then == Then::NewerStored ? newer : played);
+    }
+    SceneManager::ResetForTests();
 }
 
 TEST_F(TeamBattleRoadTest, HostileStartRecordsAreRefusedWithTheirReason) {
