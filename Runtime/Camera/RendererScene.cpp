@@ -330,7 +330,8 @@ void CullScene(SceneCullingParameters& parameters, CullResults& results) {
     // Sized once: a camera's results are new each frame, and growing the nodes (whole transform records) entry by
     // entry reallocated and copied them several times a camera a frame.
     size_t visibleCount = 0;
-    for (int list = 0; list < kVisibleListCount; ++list) visibleCount += size_t(std::max(0, results.visible[list].size));
+    for (int list = 0; list < kVisibleListCount; ++list)
+        visibleCount += size_t(std::max(0, results.visible[list].size));
     results.nodes.reserve(visibleCount);
     sources.reserve(visibleCount);
     for (int list = 0; list < kVisibleListCount; ++list) {

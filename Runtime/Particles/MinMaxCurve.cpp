@@ -228,9 +228,10 @@ float IntegrablePolynomial::EvaluateDoubleIntegral(float t) const {
 // --- MinMaxCurve ----------------------------------------------------------------------------------
 
 namespace {
-// What every MinMaxCurve starts as, a constant 1 (its minimum curve a constant 0) with the polynomials BuildCurves makes
-// of it at a scalar of 1, made once: a particle system holds a few dozen curves, and each of them inserted its four
-// keys one by one (two reallocations a curve) and fitted both polynomials anew, for each system an effect's clone made.
+// What every MinMaxCurve starts as, a constant 1 (its minimum curve a constant 0) with the polynomials BuildCurves
+// makes of it at a scalar of 1, made once: a particle system holds a few dozen curves, and each of them inserted its
+// four keys one by one (two reallocations a curve) and fitted both polynomials anew, for each system an effect's clone
+// made.
 struct DefaultMinMaxCurve {
     Keyframe maxKeys[2] = {Keyframe(0.0f, 1.0f), Keyframe(1.0f, 1.0f)};
     Keyframe minKeys[2] = {Keyframe(0.0f, 0.0f), Keyframe(1.0f, 0.0f)};

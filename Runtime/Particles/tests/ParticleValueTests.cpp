@@ -92,7 +92,8 @@ Keyframe Key(float t, float v, float inSlope = 0, float outSlope = 0) {
 }
 
 // A new curve is the constant 1 (its minimum the constant 0) with the polynomials a build of those keys makes, to the
-// bit, whether made from the shared default or key by key; and each new curve is its own, whatever an earlier one became.
+// bit, whether made from the shared default or key by key; and each new curve is its own, whatever an earlier one
+// became.
 TEST(MinMaxCurveTest, ANewCurveIsTheConstantOneBuiltFromItsKeysAndItsOwn) {
     MinMaxCurve built;
     built.maxCurve = MakeCurve({Key(0, 1), Key(1, 1)});

@@ -254,8 +254,7 @@ int32_t WarmUpUnseenRenderers() {
 }
 
 int32_t WarmUpUnseenRenderersOf(MorvaEngine::GameObject* root) {
-    if (!managed::IsAlive(root) || !DeviceDrawsOffScreen() || MorvaEngine::Camera::get_allCamerasCount() <= 0)
-        return 0;
+    if (!managed::IsAlive(root) || !DeviceDrawsOffScreen() || MorvaEngine::Camera::get_allCamerasCount() <= 0) return 0;
     return WarmUpUnseenAmong(root->GetComponentsInChildren<MorvaEngine::Renderer>(true), true);
 }
 

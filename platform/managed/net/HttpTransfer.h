@@ -130,7 +130,7 @@ class HttpTransfer {
     std::string authorities_;
     void* trustStore_ = nullptr;  // the store this transfer's connections verify with (a reference)
     uint64_t trustGeneration_ = 0;
-    std::string origin_;  // "scheme://host:port": the key of kept connections
+    std::string origin_;      // "scheme://host:port": the key of kept connections
     bool completed_ = false;  // the transfer ran to its end without a failure
     int64_t connectionsOpened_ = 0;
     char errorBuffer_[256] = {};

@@ -1,6 +1,7 @@
 // The enemies manager over enemies made from the sample's master rows: the radius query's strict edge and
-// body sizes (the dead, inactive and destroyed left out), the nearest enemy with the held-by-another penalty and ties, the kill events (a boss in the
-// list holding back the last one), the next group with its shake, and a group waking its members.
+// body sizes (the dead, inactive and destroyed left out), the nearest enemy with the held-by-another penalty and ties,
+// the kill events (a boss in the list holding back the last one), the next group with its shake, and a group waking its
+// members.
 #include <gtest/gtest.h>
 
 #include <vector>
