@@ -91,9 +91,10 @@ int PortOf(const sockaddr_storage& address) {
     return -1;
 }
 
-// The library gives a handler no socket: the connection is found by its two ports among the
-// process's descriptors and shut down, so the client sees the connection end with no answer.
-void ShutDownConnection(int localPort, int remotePort) {
+// Shuts down (the side or sides `how` names) every connection of the process whose local port is localPort and,
+// unless remotePort is -1, whose peer's port is remotePort. The library keeps its sockets to itself (a handler is
+// given none), so they are found among the process's descriptors by their ports.
+void ShutDownConnectionsBetween(int localPort, int remotePort, int how) {
     DIR* fds = ::opendir("/proc/self/fd");
     if (fds == nullptr) return;
     while (dirent* entry = ::readdir(fds)) {
@@ -104,24 +105,7 @@ void ShutDownConnection(int localPort, int remotePort) {
         socklen_t localSize = sizeof(local), peerSize = sizeof(peer);
         if (::getsockname(int(fd), reinterpret_cast<sockaddr*>(&local), &localSize) != 0) continue;
         if (::getpeername(int(fd), reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) continue;
-        if (PortOf(local) == localPort && PortOf(peer) == remotePort) ::shutdown(int(fd), SHUT_RDWR);
-    }
-    ::closedir(fds);
-}
-
-// Shuts down (one side or both of) every connection the process accepted on a port, found likewise.
-void ShutDownConnectionsTo(int localPort, int how) {
-    DIR* fds = ::opendir("/proc/self/fd");
-    if (fds == nullptr) return;
-    while (dirent* entry = ::readdir(fds)) {
-        char* end = nullptr;
-        long fd = std::strtol(entry->d_name, &end, 10);
-        if (end == entry->d_name || *end != '\0') continue;
-        sockaddr_storage local{}, peer{};
-        socklen_t localSize = sizeof(local), peerSize = sizeof(peer);
-        if (::getsockname(int(fd), reinterpret_cast<sockaddr*>(&local), &localSize) != 0) continue;
-        if (::getpeername(int(fd), reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) continue;
-        if (PortOf(local) == localPort) ::shutdown(int(fd), how);
+        if (PortOf(local) == localPort && (remotePort == -1 || PortOf(peer) == remotePort)) ::shutdown(int(fd), how);
     }
     ::closedir(fds);
 }
@@ -212,7 +196,8 @@ struct LoopbackHttpServer::State {
         const LoopbackReply& reply = *script;
         const bool stopped = reply.stallMilliseconds > 0 && !Pause(reply.stallMilliseconds);
         if (stopped || reply.closeWithoutAnswer) {
-            ShutDownConnection(req.local_port, req.remote_port);
+            // The client sees the connection end with no answer.
+            ShutDownConnectionsBetween(req.local_port, req.remote_port, SHUT_RDWR);
             return;
         }
         res.status = reply.status;
@@ -336,7 +321,7 @@ void LoopbackHttpServer::Stop() {
     // The workers wait for the next request of an idle kept connection: ending its reading side ends the wait,
     // while an answer being written still goes out whole.
     while (state_->keepConnections && state_->thread.joinable() && !state_->ended) {
-        ShutDownConnectionsTo(state_->port, SHUT_RD);
+        ShutDownConnectionsBetween(state_->port, -1, SHUT_RD);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (state_->thread.joinable()) state_->thread.join();
@@ -344,7 +329,7 @@ void LoopbackHttpServer::Stop() {
 
 size_t LoopbackHttpServer::ConnectionsAccepted() const { return state_->accepted.load(); }
 
-void LoopbackHttpServer::DropConnections() { ShutDownConnectionsTo(state_->port, SHUT_RDWR); }
+void LoopbackHttpServer::DropConnections() { ShutDownConnectionsBetween(state_->port, -1, SHUT_RDWR); }
 
 void LoopbackHttpServer::Script(const std::string& path, LoopbackReply reply) {
     auto script = std::make_shared<const LoopbackReply>(std::move(reply));
