@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <thread>
 
 #include "Runtime/Audio/AudioBehaviours.h"
@@ -536,6 +537,9 @@ TEST_F(AudioComponents, StreamedClipResourceIsChecked) {
         }
     }
     Morva::AudioClip::SetDataFolder("");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::remove(outside, ignored);
 }
 
 }  // namespace
