@@ -23,7 +23,9 @@
 #include "game/menus/character-theater/views/CharacterViews.h"
 #include "game/menus/character-theater/views/FullScreenSlidableView.h"
 #include "game/menus/character-theater/views/FullScreenViews.h"
+#include "game/menus/character-theater/views/SpecialEffectViews.h"
 #include "game/menus/character-theater/views/TapDispatcherView.h"
+#include "game/menus/character-theater/views/ThumbnailView.h"
 #include "game/menus/character-theater/views/WindowView.h"
 #include "game/menus/team-battle/Top/TeamBattleTop.h"
 #include "game/model/CharacterTheaterResourceManagerModel.h"
@@ -34,10 +36,12 @@
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
+#include "testsupport/ManagedLeaks.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 
@@ -616,6 +620,67 @@ TEST_F(TheaterPlayerTest, AHostileVisualIdNamesNoPictureToDownload) {
     std::vector<std::string> paths;
     for (System::String* path : *CharacterTheaterController::GetRequiredRawImagePaths(7)) paths.push_back(U(path));
     EXPECT_TRUE(paths.empty()) << paths.front();
+}
+
+// Each view the theater reaches through its class's instance, as the class names it now.
+std::vector<MorvaEngine::MonoBehaviour*> TheaterViewInstances() {
+    return {BackgroundView::get_Instance(),
+            ConcentratedLineworkView::get_Instance(),
+            CharacterPositionContainerView::get_Instance(),
+            FullScreenSlidableView::get_Instance(),
+            FullScreenSizeView::get_Instance(),
+            FullScreenFillView::get_Instance(),
+            FullScreenFadableView::get_Instance(),
+            FullScreenSpecialEffectView::get_Instance(),
+            RankUpView::get_Instance(),
+            TapDispatcherView::get_Instance(),
+            SkipButtonView::get_Instance(),
+            ThumbnailView::get_Instance(),
+            WindowView::get_Instance(),
+            SystemWindowView::get_Instance()};
+}
+
+class TheaterInstancesTest : public TheaterPlayerTest {
+  protected:
+    // A theater of its own (a popup's: its player and its panels): the views its
+    // panels woke, and weak handles to them (made out of the test's frame, so no stale slot of it keeps them).
+    [[gnu::noinline]] CharacterTheaterController* OpenTheater(std::vector<MorvaEngine::MonoBehaviour*>& views,
+                                                              std::vector<uint32_t>& weak) {
+        CharacterTheaterController* player = MakePlayer();
+        views = TheaterViewInstances();
+        for (MorvaEngine::MonoBehaviour* view : views) weak.push_back(managed::NewWeakGCHandle(view));
+        return player;
+    }
+    [[gnu::noinline]] static void CloseTheater(CharacterTheaterController* player) {
+        for (UIPanel* panel : *player->get_Panels())
+            if (managed::IsAlive(panel)) MorvaEngine::Object::DestroyImmediate(panel->get_gameObject());
+        MorvaEngine::Object::DestroyImmediate(player->get_gameObject());
+    }
+};
+
+// A closed theater's views (a login bonus popup's, over the home page's) are held by nothing once its panels are
+// gone: each class's instance lets go of them, and their widgets with them. A theater that woke after it keeps its
+// own views as the instances.
+TEST_F(TheaterInstancesTest, AClosedTheatersViewsAreCollectedAndANewerTheatersStay) {
+    for (const bool newer : {false, true}) {
+        SCOPED_TRACE(newer ? "a newer theater" : "alone");
+        std::vector<MorvaEngine::MonoBehaviour*> oldViews, newViews;
+        std::vector<uint32_t> oldWeak, newWeak;
+        CharacterTheaterController* old = OpenTheater(oldViews, oldWeak);
+        for (MorvaEngine::MonoBehaviour* view : oldViews) ASSERT_NE(view, nullptr);
+        CharacterTheaterController* next = newer ? OpenTheater(newViews, newWeak) : nullptr;
+        CloseTheater(old);
+        old = nullptr;
+        oldViews.clear();
+        managed::ClearStackBelowCaller();
+        managed::Collect();
+        const std::vector<MorvaEngine::MonoBehaviour*> now = TheaterViewInstances();
+        for (size_t i = 0; i < now.size(); ++i) EXPECT_EQ(now[i], newer ? newViews[i] : nullptr) << i;
+        for (uint32_t handle : oldWeak) ExpectGoneOrLeftOnlyByStaleWords(handle);
+        for (uint32_t handle : oldWeak) managed::FreeGCHandle(handle);
+        for (uint32_t handle : newWeak) managed::FreeGCHandle(handle);
+        if (next != nullptr) CloseTheater(next);
+    }
 }
 
 // The league top's weekly result on a first visit, while the first-view tutorial plays: the result is not refused

@@ -152,6 +152,10 @@ void BackgroundView::Awake() {
     fade = GetComponent<FadableView>();
 }
 
+void BackgroundView::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
 void BackgroundView::Start() { Initialize(); }
 
 void BackgroundView::Initialize() {
@@ -261,6 +265,7 @@ MORVA_BIND(BackgroundView) {
     MORVA_FIELD(hasShownTexture, managed::FieldAttr::Private);
     MORVA_FIELD(currentEffect, managed::FieldAttr::Private);
     MORVA_METHOD(Awake);
+    MORVA_METHOD(OnDestroy);
     MORVA_METHOD(Start);
     MORVA_METHOD(Initialize);
     MORVA_METHOD(SetTexture);

@@ -95,6 +95,8 @@ class BackgroundView : public MorvaEngine::MonoBehaviour {
     void set_Zoom(float value);
 
     void Awake();
+    // The class's instance lets go of this view as it is destroyed, unless a newer view has taken its place.
+    void OnDestroy();
     void Start();
     void Initialize();
     void SetTexture(MorvaEngine::Texture* texture);

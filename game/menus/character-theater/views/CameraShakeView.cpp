@@ -52,6 +52,10 @@ void CameraShakeView::OnCompleted(System::Action* callback) {
 
 void ConcentratedLineworkView::Awake() { instance = this; }
 
+void ConcentratedLineworkView::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
 MorvaEngine::Coroutine* ConcentratedLineworkView::Show(ConcentratedLineworkType type) {
     return StartCoroutine(ShowImpl(type));
 }
@@ -105,6 +109,7 @@ MORVA_BIND(CameraShakeView) {
 MORVA_BIND(ConcentratedLineworkView) {
     MORVA_GETTER(Instance);
     MORVA_METHOD(Awake);
+    MORVA_METHOD(OnDestroy);
     MORVA_METHOD(Show);
     MORVA_METHOD(IsShown);
     MORVA_METHOD(Hide);

@@ -49,6 +49,8 @@ class ConcentratedLineworkView : public MorvaEngine::MonoBehaviour {
     static ConcentratedLineworkView* get_Instance() { return instance.Get(); }
 
     void Awake();
+    // The class's instance lets go of this view as it is destroyed, unless a newer view has taken its place.
+    void OnDestroy();
     // Shown from its start: a linework already shown is hidden for the rest of the frame first.
     Coroutine* Show(ConcentratedLineworkType type);
     bool IsShown(ConcentratedLineworkType type);

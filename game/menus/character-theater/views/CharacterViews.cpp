@@ -613,6 +613,10 @@ CharacterPositionView::POVList* CharacterPositionView::CreatePOV(int32_t count) 
 
 void CharacterPositionContainerView::Awake() { instance = this; }
 
+void CharacterPositionContainerView::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
 void CharacterPositionContainerView::Start() { Initialize(); }
 
 void CharacterPositionContainerView::Initialize() {
@@ -778,6 +782,7 @@ MORVA_BIND(CharacterPositionContainerView) {
     MORVA_GETTER(Panel);
     MORVA_GETTER(Positions);
     MORVA_METHOD(Awake);
+    MORVA_METHOD(OnDestroy);
     MORVA_METHOD(Start);
     MORVA_METHOD(Initialize);
     MORVA_METHOD(GetPositionView);

@@ -251,6 +251,8 @@ class CharacterPositionContainerView : public MorvaEngine::MonoBehaviour {
     UIPanel* get_Panel() const { return parentPanel.Get(); }
 
     void Awake();
+    // The class's instance lets go of this view as it is destroyed, unless a newer view has taken its place.
+    void OnDestroy();
     void Start();
     void Initialize();
     CharacterPositionView* GetPositionView(Model::TheaterPosition position);

@@ -39,6 +39,10 @@ void FullScreenSlidableView::Awake() {
     isShown = false;
 }
 
+void FullScreenSlidableView::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
 void FullScreenSlidableView::Start() {
     UISpriteData* data = sprite->get_atlas()->GetSprite(sprite->get_spriteName());
     spriteSize = MorvaEngine::Vector2{static_cast<float>(data->width + data->paddingLeft + data->paddingRight),
@@ -165,6 +169,7 @@ MORVA_BIND(FullScreenSlidableView) {
     MORVA_GETTER(Instance);
     MORVA_GETTER(IsShown);
     MORVA_METHOD(Awake);
+    MORVA_METHOD(OnDestroy);
     MORVA_METHOD(Start);
     MORVA_METHOD(SlideInFromLeft);
     MORVA_METHOD(SlideInFromRight);

@@ -40,6 +40,8 @@ class FullScreenSlidableView : public MorvaEngine::MonoBehaviour {
     bool get_IsShown() const { return isShown; }
 
     void Awake();
+    // The class's instance lets go of this view as it is destroyed, unless a newer view has taken its place.
+    void OnDestroy();
     void Start();
     Coroutine* SlideInFromLeft(SlideSpeed speed);
     Coroutine* SlideInFromRight(SlideSpeed speed);

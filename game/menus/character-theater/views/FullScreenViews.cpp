@@ -38,6 +38,10 @@ void FullScreenSizeView::Awake() {
     widget = GetComponent<UIWidget>();
 }
 
+void FullScreenSizeView::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
 void FullScreenSizeView::Start() {
     UIRect* parent = widget->get_parent();
     // Without a parent rectangle the sides are read in world space.
@@ -56,6 +60,10 @@ int32_t FullScreenSizeView::GetXByPositionNumber(int32_t n) const {
 void FullScreenFillView::Awake() {
     instance = this;
     texture = GetComponent<UITexture>();
+}
+
+void FullScreenFillView::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
 }
 
 void FullScreenFillView::Start() {
@@ -78,6 +86,10 @@ bool FullScreenFadableView::get_IsShown() const { return fade->get_IsShown(); }
 void FullScreenFadableView::Awake() {
     fade = GetComponent<FadableView>();
     instance = this;
+}
+
+void FullScreenFadableView::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
 }
 
 void FullScreenFadableView::Start() {
@@ -120,6 +132,7 @@ MORVA_BIND(FullScreenSizeView) {
     MORVA_GETTER(Width);
     MORVA_GETTER(Height);
     MORVA_METHOD(Awake);
+    MORVA_METHOD(OnDestroy);
     MORVA_METHOD(Start);
     MORVA_METHOD(GetXByPositionNumber);
 }
@@ -131,6 +144,7 @@ MORVA_BIND(FullScreenFillView) {
     MORVA_GETTER(Instance);
     MORVA_GETTER(IsFilled);
     MORVA_METHOD(Awake);
+    MORVA_METHOD(OnDestroy);
     MORVA_METHOD(Start);
     MORVA_METHOD(Fill);
     MORVA_METHOD(UnFill);
@@ -144,6 +158,7 @@ MORVA_BIND(FullScreenFadableView) {
     MORVA_GETTER(Instance);
     MORVA_GETTER(IsShown);
     MORVA_METHOD(Awake);
+    MORVA_METHOD(OnDestroy);
     MORVA_METHOD(Start);
     MORVA_METHOD(SetColor, managed::MethodAttr::Private);
     MORVA_METHOD(FadeIn);

@@ -39,6 +39,8 @@ class FullScreenSizeView : public MorvaEngine::MonoBehaviour {
     int32_t get_Height() const { return height; }
 
     void Awake();
+    // The class's instance lets go of this view as it is destroyed, unless a newer view has taken its place.
+    void OnDestroy();
     // Measured once: later changes of the screen's size are not followed.
     void Start();
     // Twelve equal columns: 0 the left edge, 6 the centre, 12 the right edge (single precision, truncated).
@@ -59,6 +61,8 @@ class FullScreenFillView : public MorvaEngine::MonoBehaviour {
     bool get_IsFilled() const { return isFilled; }
 
     void Awake();
+    // The class's instance lets go of this view as it is destroyed, unless a newer view has taken its place.
+    void OnDestroy();
     // Filled from Start (the alpha stays as the screen data set it) until the first UnFill.
     void Start();
     void Fill();
@@ -83,6 +87,8 @@ class FullScreenFadableView : public MorvaEngine::MonoBehaviour {
     bool get_IsShown() const;
 
     void Awake();
+    // The class's instance lets go of this view as it is destroyed, unless a newer view has taken its place.
+    void OnDestroy();
     void Start();
     Coroutine* FadeIn(FadeSpeed speed, FullScreenColor color);
     Coroutine* FadeOut(FadeSpeed speed);

@@ -18,6 +18,10 @@ using MorvaEngine::Vector3;
 
 void FullScreenSpecialEffectView::Awake() { instance = this; }
 
+void FullScreenSpecialEffectView::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
 float FullScreenSpecialEffectView::GetScale() const {
     FullScreenSizeView* size = FullScreenSizeView::get_Instance();
     return std::max(static_cast<float>(size->get_Width()) / BaseResourceWidth,
@@ -45,6 +49,10 @@ void FullScreenSpecialEffectView::Hide() {
 }
 
 void RankUpView::Awake() { instance = this; }
+
+void RankUpView::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
 
 void RankUpView::Start() { InactiveAllEffect(); }
 
@@ -84,6 +92,7 @@ MORVA_BIND(FullScreenSpecialEffectView) {
     MORVA_STATIC_FIELD(instance, managed::FieldAttr::Private);
     MORVA_GETTER(Instance);
     MORVA_METHOD(Awake);
+    MORVA_METHOD(OnDestroy);
     MORVA_METHOD(Show);
     MORVA_METHOD(Hide);
     MORVA_METHOD(GetScale);
@@ -99,6 +108,7 @@ MORVA_BIND(RankUpView) {
     MORVA_STATIC_FIELD(instance, managed::FieldAttr::Private);
     MORVA_GETTER(Instance);
     MORVA_METHOD(Awake);
+    MORVA_METHOD(OnDestroy);
     MORVA_METHOD(Start);
     MORVA_OVERLOAD(ShowEffect, (MorvaEngine::Coroutine * (int32_t, RankUpMainEffect)));
     MORVA_OVERLOAD(ShowEffect, (MorvaEngine::Coroutine * (int32_t, RankUpSubEffect)));

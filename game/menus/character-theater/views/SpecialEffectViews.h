@@ -52,6 +52,8 @@ class FullScreenSpecialEffectView : public MorvaEngine::MonoBehaviour {
     static FullScreenSpecialEffectView* get_Instance() { return instance.Get(); }
 
     void Awake();
+    // The class's instance lets go of this view as it is destroyed, unless a newer view has taken its place.
+    void OnDestroy();
     MorvaEngine::Coroutine* Show(FullScreenSpecialEffectType type);
     void Hide();
     // The uniform scale at which the effects cover the whole screen.
@@ -73,6 +75,8 @@ class RankUpView : public MorvaEngine::MonoBehaviour {
     static RankUpView* get_Instance() { return instance.Get(); }
 
     void Awake();
+    // The class's instance lets go of this view as it is destroyed, unless a newer view has taken its place.
+    void OnDestroy();
     void Start();
     // x in UI units, usually a character position's.
     Coroutine* ShowEffect(int32_t x, RankUpMainEffect main);

@@ -18,6 +18,10 @@ void TapDispatcherView::Awake() {
     pressStart = 0.0f;
 }
 
+void TapDispatcherView::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
 void TapDispatcherView::Update() {
     const float t = MorvaEngine::Time::get_time();
     if (press && t - pressStart > PressRepeat && t - beforePress > TapSpan) {
@@ -63,6 +67,10 @@ void SkipButtonView::Awake() {
     Disable();
 }
 
+void SkipButtonView::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
 void SkipButtonView::Enable() { get_gameObject()->SetActive(true); }
 
 void SkipButtonView::Enable(System::Action* action) {
@@ -91,6 +99,7 @@ MORVA_BIND(TapDispatcherView) {
     MORVA_STATIC_FIELD(instance, managed::FieldAttr::Private);
     MORVA_GETTER(Instance);
     MORVA_METHOD(Awake);
+    MORVA_METHOD(OnDestroy);
     MORVA_METHOD(Update);
     MORVA_METHOD(RegisterCallback);
     MORVA_METHOD(WaitForTap);
@@ -105,6 +114,7 @@ MORVA_BIND(SkipButtonView) {
     MORVA_STATIC_FIELD(instance, managed::FieldAttr::Private);
     MORVA_GETTER(Instance);
     MORVA_METHOD(Awake);
+    MORVA_METHOD(OnDestroy);
     MORVA_OVERLOAD(Enable, (void()));
     MORVA_OVERLOAD(Enable, (void(System::Action*)));
     MORVA_METHOD(Disable);

@@ -30,6 +30,8 @@ class TapDispatcherView : public MorvaEngine::MonoBehaviour {
     static TapDispatcherView* get_Instance() { return instance.Get(); }
 
     void Awake();
+    // The class's instance lets go of this view as it is destroyed, unless a newer view has taken its place.
+    void OnDestroy();
     void Update();
     // Appended without a check for repeats.
     void RegisterCallback(System::Action* action);
@@ -58,6 +60,8 @@ class SkipButtonView : public MorvaEngine::MonoBehaviour {
 
     // Hidden until a theater enables it.
     void Awake();
+    // The class's instance lets go of this view as it is destroyed, unless a newer view has taken its place.
+    void OnDestroy();
     void Enable();
     void Enable(System::Action* onClicked);
     // The stored action stays.

@@ -69,6 +69,10 @@ void ThumbnailView::Awake() {
     widget = GetComponent<UIWidget>();
 }
 
+void ThumbnailView::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
 MorvaEngine::Coroutine* ThumbnailView::FadeIn(ThingList* newThings) {
     things->Clear();
     for (int32_t i = 0; i < newThings->get_Count(); ++i) things->Add(newThings->get_Item(i));
@@ -181,6 +185,7 @@ MORVA_BIND(ThumbnailView) {
     MORVA_FIELD(widget, FieldAttr::Private);
     MORVA_GETTER(Instance);
     MORVA_METHOD(Awake);
+    MORVA_METHOD(OnDestroy);
     MORVA_METHOD(FadeIn).Params("things");
     MORVA_METHOD(FadeOut);
     MORVA_METHOD(FadeOutImpl);

@@ -67,6 +67,8 @@ class ThumbnailView : public MorvaEngine::MonoBehaviour {
     static ThumbnailView* get_Instance() { return instance.Get(); }
 
     void Awake();
+    // The class's instance lets go of this view as it is destroyed, unless a newer view has taken its place.
+    void OnDestroy();
 
     // Shows the things in the first slots (hiding the others), lays the row out and fades it in fast. More
     // things than slots is the caller's index error.

@@ -134,6 +134,10 @@ void WindowView::Awake() {
     widget = GetComponent<UIWidget>();
 }
 
+void WindowView::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
 void WindowView::Start() {
     nameLabel->set_text(String::Empty());
     nextPage->Hide();
@@ -322,6 +326,10 @@ void SystemWindowView::Awake() {
     isPushedNext = false;
 }
 
+void SystemWindowView::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
 void SystemWindowView::Start() { background->set_mainTexture(MakeSolidTexture(backgroundColor)); }
 
 void SystemWindowView::SetText(String* text, TextSize size) {
@@ -401,6 +409,7 @@ MORVA_BIND(WindowView) {
     MORVA_METHOD(IsCurrentNarrator).Params("visual");
     MORVA_METHOD(IsSameNarrator).Params("narrators");
     MORVA_METHOD(Awake);
+    MORVA_METHOD(OnDestroy);
     MORVA_METHOD(Start);
     MORVA_METHOD(Next);
     MORVA_METHOD(SetText).Params("narrators, text, size");
@@ -426,6 +435,7 @@ MORVA_BIND(SystemWindowView) {
     MORVA_GETTER(IsShown);
     MORVA_PROPERTY(IsPushedNext);
     MORVA_METHOD(Awake);
+    MORVA_METHOD(OnDestroy);
     MORVA_METHOD(Start);
     MORVA_METHOD(SetText);
     MORVA_METHOD(OnTapped);

@@ -96,6 +96,8 @@ class WindowView : public MorvaEngine::MonoBehaviour {
     int32_t get_MaxLine() const { return currentSize == TextSize::Big ? 1 : 3; }
 
     void Awake();
+    // The class's instance lets go of this view as it is destroyed, unless a newer view has taken its place.
+    void OnDestroy();
     void Start();
     // Starts a text; the speakers' names, joined by "&", go on the name plate, which an empty list hides (keeping
     // the current speakers). A text that does not parse is logged and shown as it stands.
@@ -160,6 +162,8 @@ class SystemWindowView : public MorvaEngine::MonoBehaviour {
     void set_IsPushedNext(bool value) { isPushedNext = value; }
 
     void Awake();
+    // The class's instance lets go of this view as it is destroyed, unless a newer view has taken its place.
+    void OnDestroy();
     void Start();
     // Only the text's first page is shown, all at once.
     void SetText(System::String* text, TextSize size);
