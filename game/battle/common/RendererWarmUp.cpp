@@ -155,11 +155,21 @@ int32_t WarmUpRenderers(MorvaEngine::Camera* camera, int32_t extraLayers) {
     managed::Array<MorvaEngine::Renderer*>* renderers = MorvaEngine::Object::FindObjectsOfType<MorvaEngine::Renderer>();
     MorvaEngine::Bounds frame{};
     int32_t framed = 0;
+    // The materials of the mesh renderers drawn here, with their own meshes: the stand-ins of a later unseen warm-up
+    // would draw them again as they are.
+    std::vector<int32_t> meshMaterials;
     for (int32_t i = 0; renderers != nullptr && i < renderers->Length(); ++i) {
         MorvaEngine::Renderer* renderer = (*renderers)[i];
         if (!managed::IsAlive(renderer) || !renderer->get_enabled()) continue;
         MorvaEngine::GameObject* owner = renderer->get_gameObject();
         if (!owner->get_activeInHierarchy() || (mask & (1 << owner->get_layer())) == 0) continue;
+        if (managed::IsAlive(MeshOf(renderer))) {
+            if (managed::Array<MorvaEngine::Material*>* materials = renderer->get_sharedMaterials()) {
+                for (int32_t m = 0; m < materials->Length(); ++m)
+                    if (MorvaEngine::Material* material = (*materials)[m]; managed::IsAlive(material))
+                        meshMaterials.push_back(material->GetInstanceID());
+            }
+        }
         const MorvaEngine::Bounds bounds = renderer->get_bounds();
         if (framed == 0)
             frame = bounds;
@@ -196,6 +206,7 @@ int32_t WarmUpRenderers(MorvaEngine::Camera* camera, int32_t extraLayers) {
     view->set_targetTexture(nullptr);
     MorvaEngine::RenderTexture::ReleaseTemporary(target);
     MorvaEngine::Object::DestroyImmediate(holder);
+    DrawnMaterials().insert(meshMaterials.begin(), meshMaterials.end());
     return framed;
 }
 

@@ -20,14 +20,16 @@ namespace Vantor::Games::Common {
 // Renders off-screen what `camera` renders with its culling mask widened by `extraLayers` (a layer mask): once from
 // the camera's place, then once from above, framed so that every renderer of those layers is inside the view.
 // Returns the number of renderers the second view was framed on (0: nothing drawn, nor any target made). The
-// camera is not changed.
+// camera is not changed. The materials of the mesh renderers it draws count as drawn for the unseen warm-ups below,
+// whose stand-ins would draw those meshes with those materials again.
 int32_t WarmUpRenderers(MorvaEngine::Camera* camera, int32_t extraLayers);
 
 // Renders off-screen, as each enabled camera of the scene would, a stand-in for every mesh renderer of that
 // camera's layers that it does not draw now (hidden, or outside its view: a pad that comes into view at the first
 // touch, a panel's model shown later): the renderer's mesh and materials, placed in the middle of the camera's
-// view. Materials drawn so by an earlier call are not drawn again. Returns the number of stand-ins drawn (0 on a
-// device without render textures). Nothing on screen and no renderer or camera is changed.
+// view. Materials drawn so by an earlier call, or on a mesh WarmUpRenderers drew, are not drawn again. Returns the
+// number of stand-ins drawn (0 on a device without render textures). Nothing on screen and no renderer or camera is
+// changed.
 int32_t WarmUpUnseenRenderers();
 
 // WarmUpUnseenRenderers for the mesh and particle renderers of `root` and all it holds, shown or hidden, alone (a

@@ -487,6 +487,38 @@ TEST_F(QuestBlockPixelTest, TheUnseenWarmUpDrawsEachCamerasHiddenAndOutOfViewMes
     EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before);
 }
 
+// The field's warm-up draws each shown mesh with its own mesh and materials, as an unseen stand-in would: the unseen
+// warm-up after it (the battle's field build makes both) leaves out the materials drawn so, on a hidden mesh sharing
+// one too, and still draws a hidden mesh of a material of its own and the pad out of the UI camera's view.
+TEST_F(QuestBlockPixelTest, TheUnseenWarmUpLeavesOutTheMaterialsTheFieldsWarmUpDrewOnTheirMeshes) {
+    plateShader = shaders.Add(kPlateShader);
+    UseScreen(32, 32);
+    GameObject* world = scene.Make("Block");
+    MorvaEngine::Camera* battle = BattleCamera(world);
+    Bodies(world, {{"InView", {0, 0, 0}, kFieldLayer, true},
+                   {"HiddenTwin", {2, 0, 0}, kFieldLayer, false},
+                   {"Hidden", {1, 0, 0}, kFieldLayer, false},
+                   {"PadOutOfView", {500, 0, 0}, 5, true}});
+    auto rendererOf = [&](const char* name) {
+        return world->get_transform()
+            ->Find(System::String::New(name))
+            ->GetChild(0)
+            ->get_gameObject()
+            ->GetComponent<MorvaEngine::MeshRenderer>();
+    };
+    rendererOf("HiddenTwin")->set_material(rendererOf("InView")->get_sharedMaterial());
+
+    Draw(battle);
+    int32_t framed = -1, drawn = -1;
+    Draw(battle, [&] {
+        framed = Vantor::Games::Common::WarmUpRenderers(battle, 0);
+        drawn = Vantor::Games::Common::WarmUpUnseenRenderers();
+    });
+    EXPECT_EQ(framed, 1);
+    EXPECT_EQ(drawn, 2) << "the hidden mesh of its own material and the pad; not the field's material again";
+    EXPECT_EQ(Vantor::Games::Common::WarmUpUnseenRenderers(), 0);
+}
+
 // The same stand-ins with their draws handed to the driver's warm-up thread (as a screen's start makes them): each
 // camera's copy drawing into the small target hands over every draw, the thread makes them without a GL error by the
 // mark, and the screen keeps its pixels.
