@@ -91,12 +91,13 @@ MorvaEngine::Mesh* MakeParticleStandIn() {
 }
 
 // One stand-in for each renderer of `camera`'s layers whose materials are not all drawn yet, rendered with a copy
-// of the camera into `target`; with `particles`, a particle renderer's too, on `particleQuad` (made on first need).
+// of the camera into `target`; with `particles`, a particle renderer's too, on `particleQuad`. The target, the quad
+// and the stand-ins' holder are made at their first need: a battle's effect preload asks again for every pooled copy
+// of an effect and for each camera, and most of those find every material drawn.
 int32_t WarmUpUnseenFor(MorvaEngine::Camera* camera, managed::Array<MorvaEngine::Renderer*>* renderers,
-                        MorvaEngine::RenderTexture* target, bool particles, MorvaEngine::Mesh*& particleQuad) {
+                        MorvaEngine::RenderTexture*& target, bool particles, MorvaEngine::Mesh*& particleQuad) {
     const int32_t mask = camera->get_cullingMask();
-    auto* holder = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("RendererWarmUp"));
-    holder->set_layer(kStandInLayer);
+    MorvaEngine::GameObject* holder = nullptr;
     int32_t made = 0;
     MorvaEngine::Transform* eye = camera->get_transform();
     const float depth = camera->get_orthographic()
@@ -109,17 +110,23 @@ int32_t WarmUpUnseenFor(MorvaEngine::Camera* camera, managed::Array<MorvaEngine:
         MorvaEngine::GameObject* owner = renderer->get_gameObject();
         if (owner->get_layer() == kStandInLayer || (mask & (1 << owner->get_layer())) == 0) continue;
         MorvaEngine::Mesh* mesh = MeshOf(renderer);
-        if (mesh == nullptr && particles && IsParticleRenderer(renderer)) {
-            if (particleQuad == nullptr) particleQuad = MakeParticleStandIn();
-            mesh = particleQuad;
-        }
+        const bool onQuad = mesh == nullptr && particles && IsParticleRenderer(renderer);
+        if (!onQuad && !managed::IsAlive(mesh)) continue;
         managed::Array<MorvaEngine::Material*>* materials = renderer->get_sharedMaterials();
-        if (!managed::IsAlive(mesh) || materials == nullptr || materials->Length() == 0) continue;
+        if (materials == nullptr || materials->Length() == 0) continue;
         bool fresh = false;
         for (int32_t m = 0; m < materials->Length(); ++m)
             if (MorvaEngine::Material* material = (*materials)[m]; managed::IsAlive(material))
                 fresh = DrawnMaterials().insert(material->GetInstanceID()).second || fresh;
         if (!fresh) continue;
+        if (onQuad) {
+            if (particleQuad == nullptr) particleQuad = MakeParticleStandIn();
+            mesh = particleQuad;
+        }
+        if (holder == nullptr) {
+            holder = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("RendererWarmUp"));
+            holder->set_layer(kStandInLayer);
+        }
         auto* standIn = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("RendererWarmUpStandIn"));
         standIn->set_layer(kStandInLayer);
         MorvaEngine::Transform* placement = standIn->get_transform();
@@ -138,12 +145,15 @@ int32_t WarmUpUnseenFor(MorvaEngine::Camera* camera, managed::Array<MorvaEngine:
         view->CopyFrom(camera);
         view->set_enabled(false);
         view->set_cullingMask(1 << kStandInLayer);
+        if (target == nullptr)
+            target = MorvaEngine::RenderTexture::GetTemporary(kStandInTargetSize, kStandInTargetSize, kTargetDepthBits,
+                                                              kTargetFormat);
         view->set_targetTexture(target);
         view->Render();
         view->set_targetTexture(nullptr);
         MorvaEngine::Object::DestroyImmediate(eyeCopy);
     }
-    MorvaEngine::Object::DestroyImmediate(holder);
+    if (holder != nullptr) MorvaEngine::Object::DestroyImmediate(holder);
     return made;
 }
 }  // namespace
@@ -224,9 +234,6 @@ int32_t WarmUpUnseenAmong(managed::Array<MorvaEngine::Renderer*>* renderers, boo
     for (int32_t i = 0; i < found && i < count; ++i) {
         MorvaEngine::Camera* camera = (*cameras)[i];
         if (!managed::IsAlive(camera) || managed::IsAlive(camera->get_targetTexture())) continue;
-        if (target == nullptr)
-            target = MorvaEngine::RenderTexture::GetTemporary(kStandInTargetSize, kStandInTargetSize, kTargetDepthBits,
-                                                              kTargetFormat);
         drawn += WarmUpUnseenFor(camera, renderers, target, particles, particleQuad);
     }
     if (target != nullptr) MorvaEngine::RenderTexture::ReleaseTemporary(target);

@@ -609,7 +609,7 @@ TEST_F(QuestBlockPixelTest, APreloadedEffectIsDrawnOnlyOnceTheWarmUpThreadHasBui
 
 // A particle system's renderer is warmed up as a mesh renderer is, on a stand-in carrying the attributes its quads hand
 // the device: its material is drawn once off-screen, its draws handed to the thread within a scope and made there
-// without a GL error, and not drawn again; the screen keeps its pixels.
+// without a GL error, and not drawn again, nor anything made for a copy sharing it; the screen keeps its pixels.
 TEST_F(QuestBlockPixelTest, AParticleRenderersMaterialIsWarmedUpOnceOnAStandIn) {
     plateShader = shaders.Add(kPlateShader);
     UseScreen(32, 32);
@@ -645,6 +645,18 @@ TEST_F(QuestBlockPixelTest, AParticleRenderersMaterialIsWarmedUpOnceOnAStandIn) 
     EXPECT_EQ(Vantor::Games::Common::WarmUpUnseenRenderersOf(effect), 0) << "its material is drawn";
     EXPECT_EQ(Vantor::Games::Common::WarmUpUnseenRenderersOf(nullptr), 0);
     EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before) << "the warm-up drew on the screen";
+
+    // A pooled copy of the effect, asked for again as the preload does for each: nothing drawn, and no object made
+    // for it (no stand-in quad, holder or target), as the instance numbers of objects made around it show.
+    GameObject* copy = scene.Child(world, "EffectCopy");
+    copy->set_layer(kFieldLayer);
+    copy->AddComponent<MorvaEngine::ParticleSystem>();
+    copy->GetComponent<MorvaEngine::Renderer>()->set_material(material);
+    const int32_t first = scene.Make("Probe")->GetInstanceID();
+    const int32_t step = scene.Make("Probe")->GetInstanceID() - first;
+    const int32_t beforeWarmUp = scene.Make("Probe")->GetInstanceID();
+    EXPECT_EQ(Vantor::Games::Common::WarmUpUnseenRenderersOf(copy), 0);
+    EXPECT_EQ(scene.Make("Probe")->GetInstanceID() - beforeWarmUp, step) << "objects made for nothing to draw";
 }
 
 }  // namespace
