@@ -158,9 +158,37 @@ int32_t WarmUpUnseenFor(MorvaEngine::Camera* camera, managed::Array<MorvaEngine:
 }
 }  // namespace
 
-int32_t WarmUpRenderers(MorvaEngine::Camera* camera, int32_t extraLayers) {
+namespace {
+int32_t TargetWidth(MorvaEngine::Camera* camera) { return std::max(1, int32_t(camera->get_pixelRect().get_width())); }
+int32_t TargetHeight(MorvaEngine::Camera* camera) { return std::max(1, int32_t(camera->get_pixelRect().get_height())); }
+
+MorvaEngine::RenderTexture* TakeTargetFor(MorvaEngine::Camera* camera) {
+    return MorvaEngine::RenderTexture::GetTemporary(TargetWidth(camera), TargetHeight(camera), kTargetDepthBits,
+                                                    kTargetFormat);
+}
+
+// Gives a target taken ahead back to the pool (one the engine has destroyed meanwhile is left alone).
+void GiveBack(MorvaEngine::RenderTexture* target) {
+    if (managed::IsAlive(target)) MorvaEngine::RenderTexture::ReleaseTemporary(target);
+}
+}  // namespace
+
+MorvaEngine::RenderTexture* TakeWarmUpTarget(MorvaEngine::Camera* camera) {
+    if (!managed::IsAlive(camera) || !DeviceDrawsOffScreen()) return nullptr;
+    MorvaEngine::RenderTexture* target = TakeTargetFor(camera);
+    if (target == nullptr) return nullptr;
+    // Made as it becomes the active target.
+    MorvaEngine::RenderTexture::set_active(target);
+    MorvaEngine::RenderTexture::set_active(nullptr);
+    return target;
+}
+
+int32_t WarmUpRenderers(MorvaEngine::Camera* camera, int32_t extraLayers, MorvaEngine::RenderTexture* ahead) {
     // A device without render textures (the null device) has no driver code to build.
-    if (!managed::IsAlive(camera) || !DeviceDrawsOffScreen()) return 0;
+    if (!managed::IsAlive(camera) || !DeviceDrawsOffScreen()) {
+        GiveBack(ahead);
+        return 0;
+    }
     const int32_t mask = camera->get_cullingMask() | extraLayers;
     managed::Array<MorvaEngine::Renderer*>* renderers = MorvaEngine::Object::FindObjectsOfType<MorvaEngine::Renderer>();
     MorvaEngine::Bounds frame{};
@@ -187,17 +215,23 @@ int32_t WarmUpRenderers(MorvaEngine::Camera* camera, int32_t extraLayers) {
             frame.Encapsulate(bounds);
         ++framed;
     }
-    if (framed == 0) return 0;
+    if (framed == 0) {
+        GiveBack(ahead);
+        return 0;
+    }
 
     auto* holder = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("RendererWarmUp"));
     auto* view = holder->AddComponent<MorvaEngine::Camera>();
     view->CopyFrom(camera);
     view->set_enabled(false);
     view->set_cullingMask(mask);
-    const MorvaEngine::Rect pixels = camera->get_pixelRect();
-    MorvaEngine::RenderTexture* target = MorvaEngine::RenderTexture::GetTemporary(
-        std::max(1, int32_t(pixels.get_width())), std::max(1, int32_t(pixels.get_height())), kTargetDepthBits,
-        kTargetFormat);
+    // A target taken ahead serves while the camera keeps its size (the screen may have turned since).
+    MorvaEngine::RenderTexture* target = ahead;
+    if (!managed::IsAlive(target) || target->get_width() != TargetWidth(camera) ||
+        target->get_height() != TargetHeight(camera)) {
+        GiveBack(target);
+        target = TakeTargetFor(camera);
+    }
     view->set_targetTexture(target);
     // First from the camera's own place: what it sees is drawn with the very states it will be drawn with (its
     // shadows, its lights' choice).

@@ -13,6 +13,7 @@ namespace MorvaEngine {
 class Camera;
 class GameObject;
 class Material;
+class RenderTexture;
 }  // namespace MorvaEngine
 
 namespace Vantor::Games::Common {
@@ -21,8 +22,17 @@ namespace Vantor::Games::Common {
 // the camera's place, then once from above, framed so that every renderer of those layers is inside the view.
 // Returns the number of renderers the second view was framed on (0: nothing drawn, nor any target made). The
 // camera is not changed. The materials of the mesh renderers it draws count as drawn for the unseen warm-ups below,
-// whose stand-ins would draw those meshes with those materials again.
-int32_t WarmUpRenderers(MorvaEngine::Camera* camera, int32_t extraLayers);
+// whose stand-ins would draw those meshes with those materials again. With `target` (from TakeWarmUpTarget) it draws
+// into that one where it still fits the camera, and gives it back to the pool in any case; without, it takes one of
+// its own.
+int32_t WarmUpRenderers(MorvaEngine::Camera* camera, int32_t extraLayers, MorvaEngine::RenderTexture* target = nullptr);
+
+// The target WarmUpRenderers draws `camera`'s view into, taken from the engine's pool of temporary targets and made
+// (its surfaces allocated) now: the driver takes milliseconds to make a target of the screen's size, which the pool
+// no longer holds by a battle's field build (it keeps a free target for 15 frames), so a battle takes it in a light
+// frame of its load instead. Null where WarmUpRenderers makes none (no camera, a device without render textures). The
+// screen is the active target afterwards.
+MorvaEngine::RenderTexture* TakeWarmUpTarget(MorvaEngine::Camera* camera);
 
 // Renders off-screen, as each enabled camera of the scene would, a stand-in for every mesh renderer of that
 // camera's layers that it does not draw now (hidden, or outside its view: a pad that comes into view at the first

@@ -362,12 +362,17 @@ managed::Enumerator QuestBattleController::CacheAndStart() {
     loader->set_OnUpdateStatusMessage(managed::NewDelegate<Pinwale::Action<String*>>([screen](String* text) {
         if (screen) screen->SetText(text);
     }));
+    // The field build's off-screen target, made now in a light frame: made in the field build, its surfaces would
+    // cost that frame milliseconds more.
+    warmUpTarget = Games::Common::TakeWarmUpTarget(BattleCamera());
     co_yield StartCoroutine(loader->DownloadAndCache());
     // The field is built and drawn once off-screen while the loading screen still covers it, and the screen goes
     // in that same frame: the driver's first draws of the field's, the party's and the enemies' shaders fall in
     // the load instead of the battle's first frames.
     SetUpGameLogic();
-    if (const int64_t warmUps = WarmUpField(); !Games::Common::WarmUpDrawsMade(warmUps)) {
+    MorvaEngine::RenderTexture* target = warmUpTarget.Get();
+    warmUpTarget = nullptr;  // the warm-up gives it back
+    if (const int64_t warmUps = WarmUpField(target); !Games::Common::WarmUpDrawsMade(warmUps)) {
         // The driver builds the field's code on its warm-up thread: until it has, the loading screen stays and the
         // battle's camera draws nothing under it, or its first draws of the field would build that code here.
         // The battle shows and hides its layers meanwhile (a theater before the action that ends during the wait
@@ -495,7 +500,7 @@ MorvaEngine::Camera* QuestBattleController::BattleCamera() {
     return managed::IsAlive(camera) ? camera : nullptr;
 }
 
-int64_t QuestBattleController::WarmUpField() {
+int64_t QuestBattleController::WarmUpField(MorvaEngine::RenderTexture* target) {
     MorvaEngine::Camera* camera = BattleCamera();
     // The characters' layers are hidden from the camera while an opening theater plays.
     int32_t hidden = 0;
@@ -504,7 +509,7 @@ int64_t QuestBattleController::WarmUpField() {
         if (index >= 0) hidden |= 1 << index;
     }
     Games::Common::BackgroundWarmUps background;
-    Games::Common::WarmUpRenderers(camera, hidden);
+    Games::Common::WarmUpRenderers(camera, hidden, target);
     // And what the HUD's cameras show later: the pad comes into their view at the first touch.
     Games::Common::WarmUpUnseenRenderers();
     return background.Mark();
@@ -604,6 +609,8 @@ void QuestBattleController::OutputErrorLog(System::Exception* exception) { manag
 
 void QuestBattleController::OnDestroy() {
     Vantor::Common::AssetBundleLoader::CacheStop();
+    if (warmUpTarget) MorvaEngine::RenderTexture::ReleaseTemporary(warmUpTarget.Get());
+    warmUpTarget = nullptr;
     ReleaseBattleInputs();
     // Only a sound manager that exists: one made now, as the scene goes, would outlive it.
     auto* sound = managed::As<SoundManager*>(MorvaEngine::Object::FindObjectOfType(managed::TypeOf<SoundManager>()));

@@ -16,6 +16,7 @@
 namespace MorvaEngine {
 class Camera;
 class GameObject;
+class RenderTexture;
 class Transform;
 }  // namespace MorvaEngine
 namespace Pinwale {
@@ -133,9 +134,10 @@ class QuestBattleController : public MorvaEngine::MonoBehaviour {
     StringList* GetCharacterResource3dIds();
     StringList* GetRequiredMaps();
     void SetUpGameLogic();
-    // Draws the built field, the party and the enemies once off-screen (the loading screen still showing).
-    // The field drawn once off-screen; returns the mark of its draws on the driver's warm-up thread (0: made).
-    int64_t WarmUpField();
+    // Draws the built field, the party and the enemies once off-screen (the loading screen still showing), into
+    // `target` where it still fits (Games::Common::TakeWarmUpTarget, taken earlier in the load); returns the mark of
+    // its draws on the driver's warm-up thread (0: made).
+    int64_t WarmUpField(MorvaEngine::RenderTexture* target = nullptr);
     MorvaEngine::Camera* BattleCamera();
     void StartGameLogic();
     void PlayStartCutin();
@@ -287,6 +289,9 @@ class QuestBattleController : public MorvaEngine::MonoBehaviour {
 
   private:
     bool isExLock = false;
+    // The field build's off-screen target while the load holds it (given back by the field's warm-up, or by
+    // OnDestroy when the battle goes during its load).
+    managed::Ref<MorvaEngine::RenderTexture> warmUpTarget;
     bool IsBossBlock();
     bool IsLastBlock();
     int32_t CurrentBlockIndex();

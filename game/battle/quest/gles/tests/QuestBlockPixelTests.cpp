@@ -19,6 +19,8 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GfxDevice/DriverWarmUp.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Textures/RenderBufferManager.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "game/battle/common/RendererWarmUp.h"
 #include "game/battle/common/WarmUpCameraHold.h"
 #include "game/battle/managers/EffectPreloadWarmUp.h"
@@ -358,6 +360,71 @@ TEST_F(QuestBlockPixelTest, TheWarmUpDrawsTheFieldAndItsHiddenLayersOnceOffScree
     EXPECT_EQ(Vantor::Games::Common::WarmUpRenderers(battle, 0), 0);
     EXPECT_EQ(device.GetFrameStats().draw.calls, 0);
     EXPECT_EQ(Vantor::Games::Common::WarmUpRenderers(nullptr, 1 << kFieldLayer), 0);
+}
+
+// The field build's target taken earlier in the load: its surfaces are made then, the warm-up draws the same into it
+// and makes no target of its own, and it goes back to the pool; one that no longer fits the camera (the screen turned
+// meanwhile) or that the engine destroyed meanwhile gives way to a target of the camera's size, a stale one given back
+// too, so the pool holds none of them out afterwards.
+TEST_F(QuestBlockPixelTest, TheFieldsWarmUpDrawsIntoTheTargetTakenAheadAndGivesItBack) {
+    plateShader = shaders.Add(kPlateShader);
+    UseScreen(32, 32);
+    GameObject* world = scene.Make("Block");
+    MorvaEngine::Camera* battle = BattleCamera(world);
+    for (const Vector3 at : {Vector3{0, 0, 0}, Vector3{500, 0, 500}}) {
+        GameObject* body = scene.Child(world, "Plate");
+        body->get_transform()->set_position(at);
+        Plate(body, true);
+    }
+    Draw(battle);
+    const std::vector<uint8_t> before = ReadPixelsRGBA(0, 0, width, height);
+    RenderBufferManager& pool = GetRenderBufferManager();
+    GfxDevice& device = GetGfxDevice();
+    auto nativeOf = [](MorvaEngine::RenderTexture* texture) {
+        return static_cast<Morva::RenderTexture*>(ScriptingWrapperToObject(texture, Morva::RenderTexture::kClassID));
+    };
+    const struct {
+        const char* name;
+        int aheadWidth;      // the screen's width when the target is taken
+        bool destroyed;      // the engine destroys it before the warm-up
+        int targetsCreated;  // by the warm-up
+    } cases[] = {{"fits", 32, false, 0}, {"the screen turned", 48, false, 1}, {"destroyed", 32, true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t heldOut = pool.GetHandedOutCount();
+        UseScreen(c.aheadWidth, 32);
+        MorvaEngine::RenderTexture* ahead = Vantor::Games::Common::TakeWarmUpTarget(battle);
+        ASSERT_NE(ahead, nullptr);
+        EXPECT_EQ(ahead->get_width(), c.aheadWidth);
+        ASSERT_NE(nativeOf(ahead), nullptr);
+        EXPECT_TRUE(nativeOf(ahead)->IsCreated()) << "its surfaces are made when it is taken";
+        EXPECT_EQ(pool.GetHandedOutCount(), heldOut + 1);
+        UseScreen(32, 32);
+        if (c.destroyed) MorvaEngine::Object::DestroyImmediate(ahead);
+        // No free target left in the pool: a target the warm-up takes of its own is a new one.
+        pool.ReleaseUnused(-1);
+        ASSERT_EQ(pool.GetFreeCount(), 0);
+        const int created = pool.GetCreatedCount();
+        int32_t framed = -1, calls = -1;
+        Draw(battle, [&] {
+            device.GetFrameStats().draw = GfxDeviceStats::DrawGroup();
+            framed = Vantor::Games::Common::WarmUpRenderers(battle, 0, ahead);
+            calls = device.GetFrameStats().draw.calls;
+        });
+        EXPECT_EQ(framed, 2);
+        EXPECT_EQ(calls, 3) << "the plate in view from the camera's place, both from above";
+        EXPECT_EQ(pool.GetCreatedCount() - created, c.targetsCreated);
+        // (The pool keeps the ID of a target destroyed while held out.)
+        EXPECT_EQ(pool.GetHandedOutCount(), heldOut + (c.destroyed ? 1 : 0)) << "a target is still held out";
+        EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before) << "the warm-up drew on the screen";
+    }
+    // Taken and then not drawn into (nothing on the camera's layers): given back all the same.
+    const size_t heldOut = pool.GetHandedOutCount();
+    MorvaEngine::RenderTexture* ahead = Vantor::Games::Common::TakeWarmUpTarget(battle);
+    battle->set_cullingMask(1 << 25);
+    EXPECT_EQ(Vantor::Games::Common::WarmUpRenderers(battle, 0, ahead), 0);
+    EXPECT_EQ(pool.GetHandedOutCount(), heldOut);
+    EXPECT_EQ(Vantor::Games::Common::TakeWarmUpTarget(nullptr), nullptr);
 }
 
 // The same warm-up with its draws handed to the driver's warm-up thread: the frame only describes them, the thread
