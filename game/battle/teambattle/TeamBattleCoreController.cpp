@@ -9,6 +9,8 @@
 #include "game/battle/common/Character.h"
 #include "game/battle/common/CharacterStatus.h"
 #include "game/battle/common/MotionSetting.h"
+#include "game/battle/common/RendererWarmUp.h"
+#include "game/battle/common/WarmUpCameraHold.h"
 #include "game/battle/hud/DamageNumbers.h"
 #include "game/battle/hud/UIController.h"
 #include "game/battle/managers/EffectManager.h"
@@ -177,9 +179,21 @@ managed::Enumerator ResourceLoader::StartLoad(TeamBattlePlayResponse* record, Sy
     co_yield StartCoroutine(DownloadAndCache());
     if (loading) loading->Hide();
     if (onCompleted != nullptr) onCompleted->Invoke();
+    // The field the completion built is drawn once off-screen while the scene change's curtain still covers it: the
+    // driver builds its code on its warm-up thread, and until it has, the battle camera draws nothing (its first
+    // draws of the field would build that code here) and the fade-in waits. The hold leaves the culling mask to the
+    // battle meanwhile.
+    TeamBattleCoreController* controller = TeamBattleCoreController::get_Existing();
+    CameraController* cameraController = controller != nullptr ? controller->get_MainCamera() : nullptr;
+    MorvaEngine::Camera* camera = cameraController != nullptr ? cameraController->get_LookAtCamera() : nullptr;
+    const int64_t warmUps = TeamBattleCoreController::WarmUpField(camera);
+    managed::Ref<Games::Common::WarmUpCameraHold> hold;
+    if (!Games::Common::WarmUpDrawsMade(warmUps)) hold = Games::Common::WarmUpCameraHold::Hold(camera);
     co_yield nullptr;
     co_yield nullptr;
     co_yield nullptr;
+    while (!Games::Common::WarmUpDrawsMade(warmUps)) co_yield nullptr;
+    if (hold) Games::Common::WarmUpCameraHold::Release(hold.Get());
     CurrentStateType = StateType::FadeIn;
     ResourceLoader* self = this;
     Vantor::Common::UI::FadeManager::get_Instance()->FadeIn(Act([self, onCompletedFadeIn] {
@@ -505,6 +519,14 @@ TeamBattleCoreController::CharacterList* TeamBattleCoreController::FindAliveTarg
     Team* side = isMine ? OpponentTeam.Get() : MyTeam.Get();
     if (side == nullptr || !managed::IsAlive(side)) return managed::New<CharacterList>();
     return side->FindAlives();
+}
+
+int64_t TeamBattleCoreController::WarmUpField(MorvaEngine::Camera* battleCamera) {
+    Games::Common::BackgroundWarmUps background;
+    if (managed::IsAlive(battleCamera)) Games::Common::WarmUpRenderers(battleCamera, 0);
+    // And what the cameras show later: the soul bombs' boxes, hidden until they appear.
+    Games::Common::WarmUpUnseenRenderers();
+    return background.Mark();
 }
 
 MORVA_BIND(TeamBattleCoreController) {

@@ -120,6 +120,10 @@ class TeamBattleCoreController : public Vantor::Common::MonoSingleton<TeamBattle
     void BroadcastSkillCutInStart(TeamCharacter* character);
     void BroadcastSkillCutInEnd(TeamCharacter* character);
     CharacterList* FindAliveTargets(bool isMine);
+    // Draws the field just built once off-screen, on the GL driver's warm-up thread where the device has one, as
+    // `battleCamera` draws it and as the other cameras draw what is hidden now (the soul bombs' boxes): the mark
+    // WarmUpDrawsMade waits for (0 when made at once).
+    static int64_t WarmUpField(MorvaEngine::Camera* battleCamera);
 
     // Read again at each use: the debug menu's record, else the scene parameter's "play_info".
     Model::TeamBattlePlayResponse* GetResponseData();

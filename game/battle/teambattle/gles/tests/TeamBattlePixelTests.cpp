@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -25,12 +26,16 @@
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/GfxDevice/DriverWarmUp.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Serialization/PersistentManager.h"
+#include "game/battle/common/RendererWarmUp.h"
 #include "game/battle/teambattle/BattleMap.h"
 #include "game/battle/teambattle/SoulBombs.h"
 #include "game/battle/teambattle/TargetAndPositionInitializer.h"
 #include "game/battle/teambattle/TeamBattleCharacter.h"
+#include "game/battle/teambattle/TeamBattleCoreController.h"
 #include "game/battle/teambattle/UI/CharacterThumbnailUI.h"
 #include "game/battle/teambattle/UI/SetupInfo.h"
 #include "game/battle/teambattle/UI/SoulBombsUI.h"
@@ -127,14 +132,17 @@ class TeamBattleRingPixelTest : public liropixeltest::LiroPixelTest {
     Blob Find(int colour, double cx, double cy, int radius) {
         return testsupport::FindColourBlob(ReadPixelsRGBA(0, 0, width, height), width, height, colour, cx, cy, radius);
     }
-    void Draw(MorvaEngine::Camera* battle) {
+    // A frame in which the battle camera draws, then `then` runs.
+    void Draw(MorvaEngine::Camera* battle, const std::function<void()>& then = nullptr) {
         frames.Frame();
         auto* under = static_cast<Morva::Camera*>(ScriptingWrapperToObject(battle, Morva::Camera::kClassID));
         auto* over = static_cast<Morva::Camera*>(ScriptingWrapperToObject(camera, Morva::Camera::kClassID));
         ASSERT_NE(under, nullptr);
         ASSERT_NE(over, nullptr);
-        testsupport::RenderCameraFrame(
-            *over, [under] { under->StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, ""); });
+        testsupport::RenderCameraFrame(*over, [under, &then] {
+            under->StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
+            if (then) then();
+        });
     }
 
     // The battle camera in its intro mode, looking at the origin.
@@ -190,6 +198,48 @@ TEST_F(TeamBattleRingPixelTest, SixRingsBlueAndRedStandOnTheProjectedStartPoints
         // The other side's colour is not there.
         EXPECT_EQ(Find(rings[i].second ? 0 : 2, point.x, point.y, 1).count, 0);
     }
+}
+
+// The field's warm-up after its build: the six rings drawn by the battle camera and a soul bomb's box waiting hidden
+// (its own material) go to the driver's warm-up thread, every draw handed over and made without an error by the
+// mark it gives, the screen as it was; the hidden box's material counts as drawn, so no later warm-up draws it again.
+TEST_F(TeamBattleRingPixelTest, TheFieldsWarmUpHandsTheRingsAndTheHiddenBoxToTheDriversThread) {
+    ringShader = shaders.Add(kRingShader);
+    UseScreen(64, 48);
+    GameObject* world = scene.Make("Field");
+    MorvaEngine::Camera* battle = BattleCamera(world, 1 << kFieldLayer);
+    using Positions = chara::TargetAndPositionInitializer;
+    for (const Vector3& p : *Positions::CalclatePositions(3, core::Constants::get_MyTeamStartPositionCenter(),
+                                                          3.14159265f * 1.5f, -2.0f * 3.14159265f / 3.0f))
+        Ring(world, p, true);
+    for (const Vector3& p : *Positions::CalclatePositions(3, core::Constants::get_OpponentTeamStartPositionCenter(),
+                                                          3.14159265f * 0.5f, 2.0f * 3.14159265f / 3.0f))
+        Ring(world, p, false);
+    GameObject* box = scene.Child(world, "MO_0001_WoodBox_00_pfb");
+    box->set_layer(kFieldLayer);
+    MorvaEngine::Material* boxMaterial = Plate(box)->get_sharedMaterial();
+    box->SetActive(false);
+    Draw(battle);
+    Draw(battle);
+    const std::vector<uint8_t> before = ReadPixelsRGBA(0, 0, width, height);
+
+    GfxDevice& device = GetGfxDevice();
+    const DriverWarmUpCounts counts = GetDriverWarmUpCounts();
+    int64_t mark = -1;
+    int32_t calls = -1;
+    Draw(battle, [&] {
+        device.GetFrameStats().draw = GfxDeviceStats::DrawGroup();
+        mark = core::TeamBattleCoreController::WarmUpField(battle);
+        calls = device.GetFrameStats().draw.calls;
+    });
+    // Each ring from the camera and from above, and the box's stand-in.
+    ASSERT_GE(calls, 13);
+    EXPECT_EQ(mark, counts.handedOver + calls) << "every draw of the warm-up is handed over";
+    WaitForDriverWarmUpDraws();
+    EXPECT_TRUE(Vantor::Games::Common::WarmUpDrawsMade(mark));
+    EXPECT_EQ(GetDriverWarmUpCounts().failed, counts.failed);
+    EXPECT_EQ(ReadPixelsRGBA(0, 0, width, height), before) << "the warm-up drew on the screen";
+    EXPECT_EQ(Vantor::Games::Common::WarmUpMaterial(boxMaterial, kFieldLayer), 0) << "the hidden box was left out";
 }
 
 // The box as the team-battle bundle holds it: under "wood_box_01_master" the intact mesh (green, a unit plate
