@@ -43,6 +43,7 @@
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
+#include "scripting-api/application/Application.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/assets/Assets.h"
 #include "scripting-api/object/GameObject.h"
@@ -179,17 +180,20 @@ managed::Enumerator ResourceLoader::StartLoad(TeamBattlePlayResponse* record, Sy
     co_yield StartCoroutine(DownloadAndCache());
     if (loading) loading->Hide();
     if (onCompleted != nullptr) onCompleted->Invoke();
-    // The field the completion built is drawn once off-screen while the scene change's curtain still covers it: the
-    // driver builds its code on its warm-up thread, and until it has, the battle camera draws nothing (its first
-    // draws of the field would build that code here) and the fade-in waits. The hold leaves the culling mask to the
-    // battle meanwhile.
+    // The field the completion built is drawn once off-screen in the next frame, while the scene change's curtain
+    // still covers it: the driver builds its code on its warm-up thread, and until it has, the battle camera draws
+    // nothing (its first draws of the field would build that code here) and the fade-in waits. The camera is held
+    // from the build's own frame on, whose work is the game's; the hold leaves the culling mask to the battle.
     TeamBattleCoreController* controller = TeamBattleCoreController::get_Existing();
     CameraController* cameraController = controller != nullptr ? controller->get_MainCamera() : nullptr;
-    MorvaEngine::Camera* camera = cameraController != nullptr ? cameraController->get_LookAtCamera() : nullptr;
-    const int64_t warmUps = TeamBattleCoreController::WarmUpField(camera);
+    managed::Ref<MorvaEngine::Camera> camera =
+        cameraController != nullptr ? cameraController->get_LookAtCamera() : nullptr;
     managed::Ref<Games::Common::WarmUpCameraHold> hold;
-    if (!Games::Common::WarmUpDrawsMade(warmUps)) hold = Games::Common::WarmUpCameraHold::Hold(camera);
+    // A device without render textures (the null device) has no driver code to build.
+    if (MorvaEngine::SystemInfo::get_supportsRenderTextures())
+        hold = Games::Common::WarmUpCameraHold::Hold(camera.Get());
     co_yield nullptr;
+    const int64_t warmUps = TeamBattleCoreController::WarmUpField(camera.Get());
     co_yield nullptr;
     co_yield nullptr;
     while (!Games::Common::WarmUpDrawsMade(warmUps)) co_yield nullptr;
