@@ -104,6 +104,21 @@ class QuestBlockPixelTest : public liropixeltest::LiroPixelTest {
         go->AddComponent<MorvaEngine::MeshRenderer>()->set_material(material);
         go->get_transform()->set_localPosition(Vector3{0, 0.01f, 0});
     }
+    // A 32x32 screen whose field holds a plate in the battle camera's view and one far outside it, drawn once: the
+    // battle camera.
+    MorvaEngine::Camera* TwoPlateField() {
+        plateShader = shaders.Add(kPlateShader);
+        UseScreen(32, 32);
+        GameObject* world = scene.Make("Block");
+        MorvaEngine::Camera* battle = BattleCamera(world);
+        for (const Vector3 at : {Vector3{0, 0, 0}, Vector3{500, 0, 500}}) {
+            GameObject* body = scene.Child(world, "Plate");
+            body->get_transform()->set_position(at);
+            Plate(body, true);
+        }
+        Draw(battle);
+        return battle;
+    }
     // Bodies under the block, each a plate on its layer (the party's colour on the field's), shown or hidden.
     struct Body {
         const char* name;
@@ -367,16 +382,7 @@ TEST_F(QuestBlockPixelTest, TheWarmUpDrawsTheFieldAndItsHiddenLayersOnceOffScree
 // meanwhile) or that the engine destroyed meanwhile gives way to a target of the camera's size, a stale one given back
 // too, so the pool holds none of them out afterwards.
 TEST_F(QuestBlockPixelTest, TheFieldsWarmUpDrawsIntoTheTargetTakenAheadAndGivesItBack) {
-    plateShader = shaders.Add(kPlateShader);
-    UseScreen(32, 32);
-    GameObject* world = scene.Make("Block");
-    MorvaEngine::Camera* battle = BattleCamera(world);
-    for (const Vector3 at : {Vector3{0, 0, 0}, Vector3{500, 0, 500}}) {
-        GameObject* body = scene.Child(world, "Plate");
-        body->get_transform()->set_position(at);
-        Plate(body, true);
-    }
-    Draw(battle);
+    MorvaEngine::Camera* battle = TwoPlateField();
     const std::vector<uint8_t> before = ReadPixelsRGBA(0, 0, width, height);
     RenderBufferManager& pool = GetRenderBufferManager();
     GfxDevice& device = GetGfxDevice();
@@ -430,16 +436,7 @@ TEST_F(QuestBlockPixelTest, TheFieldsWarmUpDrawsIntoTheTargetTakenAheadAndGivesI
 // The same warm-up with its draws handed to the driver's warm-up thread: the frame only describes them, the thread
 // makes every one without a GL error, the mark says when they are made, and the screen keeps its pixels.
 TEST_F(QuestBlockPixelTest, TheFieldsWarmUpOnTheDriversThreadIsMadeByItsMark) {
-    plateShader = shaders.Add(kPlateShader);
-    UseScreen(32, 32);
-    GameObject* world = scene.Make("Block");
-    MorvaEngine::Camera* battle = BattleCamera(world);
-    for (const Vector3 at : {Vector3{0, 0, 0}, Vector3{500, 0, 500}}) {
-        GameObject* body = scene.Child(world, "Plate");
-        body->get_transform()->set_position(at);
-        Plate(body, true);
-    }
-    Draw(battle);
+    MorvaEngine::Camera* battle = TwoPlateField();
     const std::vector<uint8_t> before = ReadPixelsRGBA(0, 0, width, height);
     GfxDevice& device = GetGfxDevice();
     const DriverWarmUpCounts counts = GetDriverWarmUpCounts();
