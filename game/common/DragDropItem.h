@@ -65,7 +65,8 @@ class AbstractDragDropItem : public UIDragDropItem {
     void OnDestroy();
 
     ItemType Type = ItemType::Item;
-    bool DragDropEnable = true;
+    // A screen that takes drops lets its items drag; elsewhere a drag on the item moves its list.
+    bool DragDropEnable = false;
     managed::Ptr<StartAction> ActionDragDropStart;
     managed::Ptr<MoveAction> ActionDragDropMove;
     managed::Ptr<ReleaseAction> ActionDragDropRelease;

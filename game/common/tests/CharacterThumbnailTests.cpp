@@ -274,6 +274,8 @@ TEST_F(CharacterThumbnailTest, ThePressAndHoldGestureTellsADragFromAScroll) {
     };
     const float ux = -270.0f / std::sqrt(270.0f * 270.0f + 100.0f * 100.0f);
     const float uy = 100.0f / std::sqrt(270.0f * 270.0f + 100.0f * 100.0f);
+    // `drags` of a screen that lets its thumbnails drag; elsewhere (the default) none does, and the press stays
+    // the list's: a friend's leader or a character of the item box dragged up would leave its list.
     const Case cases[] = {
         {"41 toward the target", {-270.0f, 100.0f}, {{41 * ux, 41 * uy}}, true},
         {"39 toward the target", {-270.0f, 100.0f}, {{39 * ux, 39 * uy}}, false},
@@ -286,49 +288,54 @@ TEST_F(CharacterThumbnailTest, ThePressAndHoldGestureTellsADragFromAScroll) {
     };
     // A drag start failing inside a frame would only be logged.
     const uint64_t exceptions = GetLogMessageCount(LogType::Exception) + GetLogMessageCount(LogType::Error);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        AbstractDragDropItem::isBusy = false;
-        CharacterThumbnailHolder* holder = Holder(HolderSize::Small);
-        CharacterThumbnailView* view = holder->get_Thumbnail();
-        view->Initialize(Character(1, 0), nullptr, AbstractDragDropItem::ItemType::ItemInList);
-        view->restriction = UIDragDropItem::Restriction::PressAndHold;
-        view->set_TargetPosition(c.target);
-        Frame();
-
-        auto* root = uiRoot_->GetComponent<UIRoot>();
-        const float adjust = root->get_pixelSizeAdjustment();
-        const Vector2 offset{float(MorvaEngine::Screen::get_width()) * adjust * -0.5f,
-                             float(root->get_activeHeight()) * -0.5f};
-        auto* touch = managed::New<UICamera::MouseOrTouch>();
-        touch->pressed = view->get_gameObject();
-        UICamera::currentTouch = touch;
-        view->OnPress(true);
-        for (Vector2 moved : c.moves) {
-            // In pixels: the finger from the centre by the movement.
-            touch->totalDelta = moved * (1.0f / adjust);
-            touch->pos = Vector2{(moved.x - offset.x) / adjust, (moved.y - offset.y) / adjust};
+    for (const bool enabled : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (enabled ? "" : ", drags not enabled"));
+            AbstractDragDropItem::isBusy = false;
+            CharacterThumbnailHolder* holder = Holder(HolderSize::Small);
+            CharacterThumbnailView* view = holder->get_Thumbnail();
+            view->Initialize(Character(1, 0), nullptr, AbstractDragDropItem::ItemType::ItemInList);
+            view->restriction = UIDragDropItem::Restriction::PressAndHold;
+            if (enabled) view->set_DragDropEnable(true);
+            GameObject* const list = view->get_transform()->get_parent()->get_gameObject();
+            view->set_TargetPosition(c.target);
             Frame();
-        }
-        EXPECT_EQ(view->get_CloneObject() != nullptr, c.drags);
-        if (c.drags) {
-            EXPECT_EQ(view->get_transform()->get_parent(), uiRoot_->get_transform());
-        }
 
-        if (!c.drags) {
-            // A new press is judged afresh.
-            view->OnPress(false);
-            Frame();  // the release ends the scroll
+            auto* root = uiRoot_->GetComponent<UIRoot>();
+            const float adjust = root->get_pixelSizeAdjustment();
+            const Vector2 offset{float(MorvaEngine::Screen::get_width()) * adjust * -0.5f,
+                                 float(root->get_activeHeight()) * -0.5f};
+            auto* touch = managed::New<UICamera::MouseOrTouch>();
+            touch->pressed = view->get_gameObject();
+            UICamera::currentTouch = touch;
             view->OnPress(true);
-            touch->totalDelta = Vector2{-60.0f, 0.0f} * (1.0f / adjust);
-            Frame();
-            EXPECT_NE(view->get_CloneObject(), nullptr) << "a straight leftward move on the next press";
+            for (Vector2 moved : c.moves) {
+                // In pixels: the finger from the centre by the movement.
+                touch->totalDelta = moved * (1.0f / adjust);
+                touch->pos = Vector2{(moved.x - offset.x) / adjust, (moved.y - offset.y) / adjust};
+                Frame();
+            }
+            EXPECT_EQ(view->get_CloneObject() != nullptr, c.drags && enabled);
+            if (c.drags && enabled) {
+                EXPECT_EQ(view->get_transform()->get_parent(), uiRoot_->get_transform());
+            } else {
+                EXPECT_EQ(view->get_transform()->get_parent()->get_gameObject(), list);
+            }
+
+            if (!c.drags && enabled) {
+                // A new press is judged afresh.
+                view->OnPress(false);
+                Frame();  // the release ends the scroll
+                view->OnPress(true);
+                touch->totalDelta = Vector2{-60.0f, 0.0f} * (1.0f / adjust);
+                Frame();
+                EXPECT_NE(view->get_CloneObject(), nullptr) << "a straight leftward move on the next press";
+            }
+            MorvaEngine::Object::DestroyImmediate(holder->get_gameObject());
+            if (AbstractDragDropItem* copy = view->get_CloneObject(); managed::IsAlive(copy))
+                MorvaEngine::Object::DestroyImmediate(copy->get_gameObject());
+            if (managed::IsAlive(view)) MorvaEngine::Object::DestroyImmediate(view->get_gameObject());
         }
-        MorvaEngine::Object::DestroyImmediate(holder->get_gameObject());
-        if (AbstractDragDropItem* copy = view->get_CloneObject(); managed::IsAlive(copy))
-            MorvaEngine::Object::DestroyImmediate(copy->get_gameObject());
-        if (managed::IsAlive(view)) MorvaEngine::Object::DestroyImmediate(view->get_gameObject());
-    }
     EXPECT_EQ(GetLogMessageCount(LogType::Exception) + GetLogMessageCount(LogType::Error), exceptions);
 }
 

@@ -111,6 +111,7 @@ class DragDropItemTest : public gametest::GameWorldTest {
         GameObject* lastSurface = nullptr;
     };
     void Attach(DragDouble* item, Owner& owner, bool accept) {
+        item->set_DragDropEnable(true);
         item->set_ActionDragDropStart(managed::NewDelegate<AbstractDragDropItem::StartAction>(
             [&owner](AbstractDragDropItem*) { return ++owner.starts, true; }));
         item->set_ActionDragDropMove(managed::NewDelegate<AbstractDragDropItem::MoveAction>(
@@ -192,6 +193,7 @@ TEST_F(DragDropItemTest, ARefusedDropFliesBackForHalfASecondAndTheCopyUnmasksWhe
     for (bool withCallback : {true, false}) {
         SCOPED_TRACE(withCallback ? "release callback says no" : "no release callback");
         DragDouble* item = Item("Listed");
+        item->set_DragDropEnable(true);
         Owner owner;
         if (withCallback) Attach(item, owner, false);
         Press(item);
@@ -248,6 +250,7 @@ TEST_F(DragDropItemTest, ARefusedStartLeavesTheItemAloneForTheWholeTouch) {
 TEST_F(DragDropItemTest, DestroyingAnyOtherItemClearsTheBusyFlag) {
     DragDouble* dragged = Item("Dragged");
     DragDouble* refreshed = Item("Refreshed");
+    dragged->set_DragDropEnable(true);
     Press(dragged);
     ASSERT_TRUE(AbstractDragDropItem::isBusy);
     MorvaEngine::Object::Destroy(refreshed->get_gameObject());

@@ -164,6 +164,7 @@ class TeamEditDragPixelTest : public liropixeltest::LiroPixelTest {
         view->mask->SetActive(false);
         view->select->SetActive(false);
         TeamEditView* screen = this->view;
+        view->set_DragDropEnable(true);  // as the screen's own thumbnails are
         view->set_ActionDragDropStart(managed::NewDelegate<AbstractDragDropItem::StartAction>(
             [screen](AbstractDragDropItem* item) { return screen->OnDragDropStartThumb(item); }));
         return view;
