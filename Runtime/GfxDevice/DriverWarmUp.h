@@ -51,5 +51,11 @@ void StopDriverWarmUpThread();
 enum class DriverWarmUpObject { kTexture, kProgram };
 void DriverWarmUpWillDelete(DriverWarmUpObject kind, uint32_t name);
 void DriverWarmUpWillRespecify(uint32_t texture);
+// A program's uniforms are its own state, which the driver reads on the thread while a draw binding the program is
+// made. The devices call DriverWarmUpWillUseProgram each time they make a program current, or find it current already,
+// before they write its uniforms: it waits while the draw being made has that program bound, and the thread binds no
+// program the main thread so claimed until the main thread claims another (0, none, at the end of a frame), hands a
+// draw over or waits for the thread's draws (WaitForDriverWarmUpDraws). It returns at once while nothing is queued.
+void DriverWarmUpWillUseProgram(uint32_t program);
 // Tests: while held, the thread takes no draw (they stay queued).
 void HoldDriverWarmUpThreadForTests(bool held);

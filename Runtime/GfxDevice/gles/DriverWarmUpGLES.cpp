@@ -235,6 +235,10 @@ bool Describe(GLenum mode, GLenum indexType, Draw* d) {
 // the draw not left out, and the main thread leaves out the draws naming an object before it deletes or re-specifies
 // it (waiting for the draw being made if that has it bound and it is re-specified), so the thread never binds a name
 // the main thread has deleted, nor one made again since under the same name, nor an object being written.
+// A program's uniforms are written on the main thread while it is the main context's current one (ES 3.0 writes no
+// other program's), and the driver reads them on the thread while the draw binding it is made: the thread binds no
+// program the main thread has claimed as current, and the main thread claiming one waits until the draw being made
+// no longer has it bound, so the two never meet in a program's uniform storage.
 struct Worker {
     std::mutex mutex;
     std::condition_variable changed;
@@ -252,6 +256,10 @@ struct Worker {
     int64_t handedOver = 0, drawn = 0, failed = 0, leftOut = 0;
     // Draws queued or being made: the main thread's deletes and writes look no further while it is zero.
     std::atomic<int> pending{0};
+    // The program the main thread may be writing: its current one from DriverWarmUpWillUseProgram until it hands a
+    // draw over, ends its frame or waits for the thread's draws. Changed under the mutex while anything is pending;
+    // the thread reads it only then.
+    std::atomic<GLuint> mainProgram{0};
     ~Worker() { Stop(); }
 
     void Stop() {
@@ -291,6 +299,21 @@ struct Worker {
             ++leftOut;
         }
         if (wait) changed.wait(lock, [&] { return queue.empty() || !frontBound || !names(queue.front()); });
+    }
+
+    // The main thread is about to make the program current or write its uniforms.
+    void ClaimProgram(GLuint program) {
+        if (pending.load() == 0) {
+            mainProgram.store(program, std::memory_order_relaxed);
+            return;
+        }
+        std::unique_lock<std::mutex> lock(mutex);
+        if (mainProgram.load(std::memory_order_relaxed) != program) {
+            mainProgram.store(program, std::memory_order_relaxed);
+            changed.notify_all();  // a draw of the program claimed before may go now
+        }
+        if (program == 0) return;
+        changed.wait(lock, [&] { return queue.empty() || !frontBound || queue.front().program != program; });
     }
 
     void Run();
@@ -493,6 +516,11 @@ void Worker::Run() {
         bool made = PrepareOnThread(objects, d);
         lock.lock();
         if (stopping) break;
+        // Not while the main thread may be writing the program's uniforms: it moves to another program, hands its
+        // draw over, ends its frame or waits for the thread's draws soon after.
+        if (made && !d.leftOut)
+            changed.wait(lock, [&] { return stopping || d.leftOut || mainProgram.load() != d.program; });
+        if (stopping) break;
         const bool skipped = d.leftOut;
         if (made && !skipped) {
             made = BindMainObjects(d);
@@ -570,6 +598,8 @@ bool HandOver(GLenum mode, GLenum indexType) {
         w.queue.push_back(std::move(d));
         ++w.pending;
         ++w.handedOver;
+        // The main thread made no draw of its own with the program: the next write to it claims it again.
+        w.mainProgram.store(0, std::memory_order_relaxed);
     }
     w.changed.notify_all();
     return true;
@@ -634,6 +664,8 @@ DriverWarmUpCounts GetDriverWarmUpCounts() {
 int64_t WaitForDriverWarmUpDraws() {
     Worker& w = TheWorker();
     std::unique_lock<std::mutex> lock(w.mutex);
+    w.mainProgram.store(0, std::memory_order_relaxed);  // a draw of the program current here is made too
+    w.changed.notify_all();
     w.changed.wait(lock, [&w] { return w.queue.empty(); });
     return w.drawn;
 }
@@ -645,6 +677,8 @@ void DriverWarmUpWillDelete(DriverWarmUpObject kind, uint32_t name) {
 }
 
 void DriverWarmUpWillRespecify(uint32_t texture) { TheWorker().Release(true, GLuint(texture), true); }
+
+void DriverWarmUpWillUseProgram(uint32_t program) { TheWorker().ClaimProgram(GLuint(program)); }
 
 void HoldDriverWarmUpThreadForTests(bool held) {
     Worker& w = TheWorker();

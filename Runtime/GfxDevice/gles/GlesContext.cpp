@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/DriverWarmUp.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "platform/ios/DeviceInfo.h"
 
@@ -158,6 +159,8 @@ GlesDeviceState::GlesDeviceState() {
 }
 
 void ActivateProgramGLES(GlesDeviceState& state, GLuint program) {
+    // Even when it is current already: its uniforms are written next, which a warm-up draw must not be reading.
+    DriverWarmUpWillUseProgram(program);
     if (state.currentProgram == program) return;
     gGL.glUseProgram(program);
     state.currentProgram = program;

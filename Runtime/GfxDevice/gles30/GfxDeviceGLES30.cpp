@@ -594,6 +594,8 @@ void GfxDeviceGLES30::EndFrame() {
         gGL3.glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
     }
     GetDataBufferPool().AdvanceFrame();
+    // The frame's last program is the warm-up thread's to draw with until the next frame makes it current again.
+    DriverWarmUpWillUseProgram(0);
     m_InsideFrame = false;
 }
 

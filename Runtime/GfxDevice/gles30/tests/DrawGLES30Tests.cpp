@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/GfxDevice/gles/GlesContext.h"
 #include "Runtime/GfxDevice/gles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/gles/UniformBufferSet.h"
 #include "Runtime/GfxDevice/gles30/DataBufferGLES30.h"
@@ -648,6 +649,82 @@ TEST_F(DrawES3Test, AQueuedWarmUpDrawLeavesOutWhatTheMainThreadDeletesOrRespecif
         es3->InvalidateState();
     }
     glDeleteBuffers(1, &buffer);
+}
+
+// A program drawing red from the vec2 attribute 0 moved by its uniform matrix `m`, and the uniform's location.
+GLuint MakeMatrixProgram(GLint* matrix) {
+    const char* vertex =
+        "#version 300 es\nuniform mat4 m; in vec2 p;\nvoid main() { gl_Position = m * vec4(p, 0.0, 1.0); }\n";
+    const char* fragment =
+        "#version 300 es\nprecision highp float; out vec4 c;\nvoid main() { c = vec4(1.0, 0.0, 0.0, 1.0); }\n";
+    GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
+    glShaderSource(vs, 1, &vertex, nullptr);
+    glShaderSource(fs, 1, &fragment, nullptr);
+    glCompileShader(vs);
+    glCompileShader(fs);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, 0, "p");
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    *matrix = glGetUniformLocation(program, "m");
+    if (linked == 1 && *matrix >= 0) return program;
+    glDeleteProgram(program);
+    return 0;
+}
+
+// The main thread goes on writing the uniforms of the program its handed-over draws bind, as a frame does after a
+// warm-up: the driver keeps a program's uniforms in the program, shared by both contexts, so the thread makes no draw
+// of a program while the main thread has made it current to write it (the sanitized build reports the two threads
+// meeting in that storage otherwise). Each draw is made all the same once the main thread hands the next over, uses
+// another program or waits for the thread.
+TEST_F(DrawES3Test, WarmUpDrawsOfAProgramAreNotMadeWhileTheMainThreadWritesItsUniforms) {
+    GLint matrix = -1;
+    const GLuint program = MakeMatrixProgram(&matrix);
+    ASSERT_NE(program, 0u);
+    const GLuint other = MakeRedProgram();
+    ASSERT_NE(other, 0u);
+    const GLuint buffer = BoundScreenTriangle();
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(0);
+    const DriverWarmUpCounts before = GetDriverWarmUpCounts();
+    constexpr int kRounds = 12;
+    float values[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (int i = 0; i < kRounds; ++i) {
+        {
+            DriverWarmUpScope scope;
+            ASSERT_TRUE(scope.InBackground());
+            ActivateProgramGLES(*gGlesState, program);
+            glUniformMatrix4fv(matrix, 1, GL_FALSE, values);
+            gGL.glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        // The frame goes on with the program and another while the thread makes the draw.
+        for (int k = 0; k < 100000 && GetDriverWarmUpCounts().drawn < before.drawn + i + 1; ++k) {
+            values[12] = float(k % 8) / 8.0f;
+            ActivateProgramGLES(*gGlesState, program);
+            glUniformMatrix4fv(matrix, 1, GL_FALSE, values);
+            ActivateProgramGLES(*gGlesState, other);
+        }
+    }
+    const int64_t drawn = WaitForDriverWarmUpDraws();
+    const DriverWarmUpCounts after = GetDriverWarmUpCounts();
+    EXPECT_EQ(after.handedOver - before.handedOver, kRounds);
+    EXPECT_EQ(drawn, after.handedOver);
+    EXPECT_EQ(after.failed, before.failed);
+    EXPECT_EQ(after.leftOut, before.leftOut);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(CountRed(), 0) << "the main display is left alone";
+    glDisableVertexAttribArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    ActivateProgramGLES(*gGlesState, 0);
+    glDeleteBuffers(1, &buffer);
+    glDeleteProgram(program);
+    glDeleteProgram(other);
+    es3->InvalidateState();
 }
 
 // Stopping the thread (the device goes, the main context is replaced) with draws queued drops them without making
