@@ -161,6 +161,7 @@ void GlesPixelTest::SetUp() {
     }
     std::string error;
     ASSERT_TRUE(ios::StartMainGLContext(level, 64, 64, &error)) << error;
+    ios::AllowSharedGLContextsOnSoftwareRenderer(true);
     ASSERT_EQ(ios::GetMainGLDisplay().level, level);
     ios::ResetMainGLContext();
     ASSERT_TRUE(LoadGlesEntryPoints());

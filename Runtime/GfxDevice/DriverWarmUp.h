@@ -37,7 +37,7 @@ struct DriverWarmUpCounts {
 DriverWarmUpCounts GetDriverWarmUpCounts();
 int64_t WaitForDriverWarmUpDraws();
 // Ends the thread and its context (the device goes away, or the main context was replaced), dropping the draws it
-// has not made; the next scope starts them again.
+// has not made; the next scope asks for a context and starts them again.
 void StopDriverWarmUpThread();
 
 // The thread binds the main thread's programs and 2D textures and no other object of the main thread's (a unit's cube

@@ -297,10 +297,27 @@ bool ReplaceLostMainGLContext(std::string* error) {
     return CreateWindowGLContextLocked(gl, level, error);
 }
 
+namespace {
+std::atomic<bool> s_SharedContextsOnSoftwareRenderer{false};
+
+// Asked on the thread that has the main context current.
+bool IsSoftwareRenderer() {
+    const GLubyte* name = glGetString(GL_RENDERER);
+    if (name == nullptr) return false;
+    const char* renderer = reinterpret_cast<const char*>(name);
+    for (const char* software : {"llvmpipe", "softpipe", "swrast"})
+        if (std::strstr(renderer, software) != nullptr) return true;
+    return false;
+}
+}  // namespace
+
+void AllowSharedGLContextsOnSoftwareRenderer(bool allowed) { s_SharedContextsOnSoftwareRenderer = allowed; }
+
 void* CreateSharedGLContext(void** display) {
     MainGLContextState& gl = MainGL();
     std::lock_guard<std::mutex> lock(gl.mutex);
     if (gl.context == EGL_NO_CONTEXT) return nullptr;
+    if (!s_SharedContextsOnSoftwareRenderer && IsSoftwareRenderer()) return nullptr;
     const char* extensions = eglQueryString(gl.display, EGL_EXTENSIONS);
     if (extensions == nullptr || std::strstr(extensions, "EGL_KHR_surfaceless_context") == nullptr) return nullptr;
     // The main context's configuration, or none where it was made without one.

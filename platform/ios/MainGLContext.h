@@ -80,7 +80,13 @@ void AdvanceMainGLContextGenerationForTests();
 // null when there is no main context or its display cannot make a context current without one; `display` receives
 // the display it belongs to, which the thread passes back (it never reads the main context's state). Made on the
 // thread that owns the main context; destroyed with DestroySharedGLContext once no thread has it current.
+// Null too on Mesa's software rasterisers (llvmpipe, softpipe), unless allowed: there, each write or read-back of a
+// buffer or texture in one context checks whether any other context of the screen has it in a draw not yet made, and
+// reads the other contexts' queued draws without their locks while their threads change them, so two contexts drawing
+// on two threads at once end in a read of freed memory in one of them (a crash in a draw, or the heap corrupted).
 void* CreateSharedGLContext(void** display);
+// The GL suites allow them there: each waits for the thread's draws, so the two contexts barely overlap.
+void AllowSharedGLContextsOnSoftwareRenderer(bool allowed);
 // On the thread that uses it: makes the shared context current (null: none current on this thread).
 bool MakeSharedGLContextCurrent(void* display, void* context);
 void DestroySharedGLContext(void* display, void* context);

@@ -670,7 +670,11 @@ int64_t WaitForDriverWarmUpDraws() {
     return w.drawn;
 }
 
-void StopDriverWarmUpThread() { TheWorker().Stop(); }
+void StopDriverWarmUpThread() {
+    Worker& w = TheWorker();
+    w.Stop();
+    w.noContext = false;  // the next scope asks for a context again
+}
 
 void DriverWarmUpWillDelete(DriverWarmUpObject kind, uint32_t name) {
     TheWorker().Release(kind == DriverWarmUpObject::kTexture, GLuint(name), false);

@@ -25,6 +25,7 @@
 #include "Runtime/Meshes/SkinMeshInfo.h"
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 #include "Runtime/Textures/TextureFormat.h"
+#include "platform/ios/MainGLContext.h"
 
 namespace gles30test {
 namespace {
@@ -725,6 +726,20 @@ TEST_F(DrawES3Test, WarmUpDrawsOfAProgramAreNotMadeWhileTheMainThreadWritesItsUn
     glDeleteProgram(program);
     glDeleteProgram(other);
     es3->InvalidateState();
+}
+
+// On Mesa's software rasterisers a second context drawing on its own thread meets the main one's queued draws in the
+// driver (a freed read in either), so the player makes the warm-up's draws at once there; these suites allow the
+// thread, whose draws they wait for.
+TEST_F(DrawES3Test, OnASoftwareRasteriserTheWarmUpDrawsAreMadeAtOnceUnlessTheThreadIsAllowed) {
+    if (GetGraphicsCaps().rendererString.find("llvmpipe") == std::string::npos) GTEST_SKIP() << "not llvmpipe";
+    for (const bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed ? "allowed" : "the player's default");
+        ios::AllowSharedGLContextsOnSoftwareRenderer(allowed);
+        StopDriverWarmUpThread();
+        DriverWarmUpScope scope;
+        EXPECT_EQ(scope.InBackground(), allowed);
+    }
 }
 
 // Stopping the thread (the device goes, the main context is replaced) with draws queued drops them without making
