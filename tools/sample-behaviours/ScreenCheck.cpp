@@ -174,6 +174,105 @@ std::string EdgesPast(const ScreenRect& r, const ScreenRect& within, float slack
     return sides;
 }
 
+// The views a drag starting at `path` is owed to: along each axis, the nearest view above it that moves along it
+// (one view when it is the nearest both ways); none when nothing above it moves.
+std::vector<const ScreenItem*> OwedViews(const std::string& path, const std::vector<const ScreenItem*>& views) {
+    const ScreenItem* nearest[2] = {nullptr, nullptr};
+    for (const ScreenItem* view : views) {
+        if (!Under(path, view->path)) continue;
+        const bool moves[2] = {view->movesX, view->movesY};
+        for (int axis = 0; axis < 2; ++axis)
+            if (moves[axis] && (nearest[axis] == nullptr || nearest[axis]->path.size() < view->path.size()))
+                nearest[axis] = view;
+    }
+    std::vector<const ScreenItem*> owed;
+    for (const ScreenItem* view : nearest)
+        if (view != nullptr && std::find(owed.begin(), owed.end(), view) == owed.end()) owed.push_back(view);
+    return owed;
+}
+
+bool Reaches(const ScreenItem& collider, const ScreenItem& view) {
+    return std::find(collider.dragsTo.begin(), collider.dragsTo.end(), view.path) != collider.dragsTo.end();
+}
+
+// Where a drag on a list that can move stops: the colliders in its content whose drag does not reach it, each named
+// once with the views it misses; and the pictures shown in its content where a press lands on no collider that passes
+// the drag on (a row's plate with no collider of its own or under it), each named once. A collider counts where a
+// finger can press it: on the screen, inside its panels' clipping, and not covered whole by one collider the raycast
+// tries before it (a thumbnail's collider over its row's takes the press; a label's under the row's never gets one).
+void CheckDrags(const std::vector<const ScreenItem*>& colliders, const std::vector<const ScreenItem*>& views,
+                const std::vector<const ScreenItem*>& shown, const std::vector<const ScreenItem*>& drawn,
+                const ScreenRect& screen, std::vector<ScreenFinding>& findings) {
+    std::vector<const ScreenItem*> moving;
+    for (const ScreenItem* view : views)
+        if (view->movesX || view->movesY) moving.push_back(view);
+    if (moving.empty()) return;
+    std::vector<ScreenRect> pressed(colliders.size());
+    for (size_t i = 0; i < colliders.size(); ++i) pressed[i] = Intersection(Visible(*colliders[i]), screen);
+    std::vector<bool> inContent(colliders.size(), false);
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        const ScreenItem& collider = *colliders[i];
+        if (Empty(pressed[i])) continue;
+        std::string missed;
+        for (const ScreenItem* view : OwedViews(collider.path, moving)) {
+            inContent[i] = true;
+            if (!Reaches(collider, *view)) missed += (missed.empty() ? "" : ", ") + view->path;
+        }
+        if (missed.empty()) continue;
+        bool covered = false;
+        for (size_t k = 0; k < colliders.size() && !covered; ++k)
+            covered = k != i && colliders[k]->order > collider.order && !Empty(pressed[k]) &&
+                      Contains(pressed[k], pressed[i], 0.5f);
+        if (!covered) findings.push_back({ScreenRule::DragStops, collider.path, "it keeps a drag from " + missed});
+    }
+    // The collider a press at the point goes to: the one the raycast tries first; none when no collider is there.
+    auto hit = [&](float x, float y) -> int {
+        int top = -1;
+        for (size_t k = 0; k < colliders.size(); ++k)
+            if (!Empty(pressed[k]) && x >= pressed[k].x0 && x <= pressed[k].x1 && y >= pressed[k].y0 &&
+                y <= pressed[k].y1 && (top < 0 || colliders[k]->order > colliders[size_t(top)]->order))
+                top = int(k);
+        return top;
+    };
+    for (const ScreenItem* picture : shown) {
+        if ((picture->kind != Kind::Sprite && picture->kind != Kind::Texture) || picture->overlay) continue;
+        const ScreenRect seen = Intersection(Visible(*picture), screen);
+        if (Empty(seen)) continue;
+        const std::vector<const ScreenItem*> owed = OwedViews(picture->path, moving);
+        if (owed.empty()) continue;
+        // Its middle and a point a quarter in from each corner.
+        const float w = seen.Width(), h = seen.Height();
+        const float points[5][2] = {{seen.x0 + w / 2, seen.y0 + h / 2},
+                                    {seen.x0 + w / 4, seen.y0 + h / 4},
+                                    {seen.x1 - w / 4, seen.y0 + h / 4},
+                                    {seen.x0 + w / 4, seen.y1 - h / 4},
+                                    {seen.x1 - w / 4, seen.y1 - h / 4}};
+        std::string where;
+        const ScreenItem* kept = nullptr;
+        for (const auto& point : points) {
+            const std::string at = Pixels(point[0]) + ", " + Pixels(point[1]);
+            const int top = hit(point[0], point[1]);
+            if (top < 0) {
+                // A window opened over the list takes the screen's presses away: what a veil lies over is not
+                // pressed.
+                if (!VeiledBetween(drawn, screen, picture->order, INT64_MAX)) {
+                    where = "a press at " + at + " lands on no collider";
+                    kept = owed.front();
+                }
+            } else if (const ScreenItem& collider = *colliders[size_t(top)];
+                       !inContent[size_t(top)] && SameLayer(collider, *picture)) {
+                // One of the content is named itself; one of a popup over the screen takes the press on purpose.
+                for (const ScreenItem* view : owed)
+                    if (kept == nullptr && !Reaches(collider, *view)) kept = view;
+                if (kept != nullptr) where = "a press at " + at + " goes to " + collider.path;
+            }
+            if (kept != nullptr) break;
+        }
+        if (kept != nullptr)
+            findings.push_back({ScreenRule::DragStops, picture->path, where + ", which keeps a drag from " + kept->path});
+    }
+}
+
 }  // namespace
 
 const char* ScreenRuleName(ScreenRule rule) {
@@ -200,6 +299,8 @@ const char* ScreenRuleName(ScreenRule rule) {
             return "lies across a neighbour's border";
         case ScreenRule::UnderDimming:
             return "lies under its popup's dimming";
+        case ScreenRule::DragStops:
+            return "a drag on it does not move its list";
     }
     return "?";
 }
@@ -224,7 +325,12 @@ std::vector<ScreenFinding> CheckScreen(const std::vector<ScreenItem>& items, con
     // What shows: opaque enough, on the screen, inside its clipping, not covered whole by something drawn later.
     std::vector<const ScreenItem*> drawn;
     drawn.reserve(items.size());
+    std::vector<const ScreenItem*> colliders, views;
     for (const ScreenItem& item : items) {
+        if (item.kind == Kind::Collider || item.kind == Kind::ScrollView) {
+            (item.kind == Kind::Collider ? colliders : views).push_back(&item);
+            continue;
+        }
         if (item.alpha <= 0.01f || Empty(item.drawn) || !Overlaps(item.drawn, screen, 0)) continue;
         if (item.clipped && !Overlaps(item.drawn, item.clip, 0)) continue;
         if (item.kind == Kind::Label && Trimmed(item.text).empty()) continue;
@@ -419,6 +525,7 @@ std::vector<ScreenFinding> CheckScreen(const std::vector<ScreenItem>& items, con
             find(ScreenRule::UnderDimming, *item, veil->path);
         }
     }
+    CheckDrags(colliders, views, shown, drawn, screen, findings);
     return findings;
 }
 

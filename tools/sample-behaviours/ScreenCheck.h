@@ -1,6 +1,7 @@
 #pragma once
 // The screen check: what a player would see wrong on a settled screen or popup, read from what the UI cameras draw
-// (ScreenWalk.h gathers it). Each drawn label, sprite, texture and button is held to these rules:
+// (ScreenWalk.h gathers it), and what a finger pressing it would reach. Each drawn label, sprite, texture and button
+// (and, for the drag rule, each collider a press can reach) is held to these rules:
 //   off-screen   it lies partly outside the screen (a sprite or texture spanning the screen's width or height
 //                bleeds past both edges on purpose and is left alone on that side)
 //   overflow     a label's text does not fit its widget: letters left out, or drawn past the widget's edges (a
@@ -30,6 +31,16 @@
 //                a texture of one plain colour, its own or another's)
 //   placeholder  a label shows a brace, or a format's or the dictionary's key in place of its text
 //   impossible   a label shows a value a player cannot have: level 0, a remaining time of a year or more
+//   drag stops   a collider a UI camera can hit (on the screen, inside its panels' clipping, not covered whole by a
+//                collider hit before it) lying in the content of a scroll view that can move (its content larger
+//                than its panel along an axis the view moves on) and not handing a drag to that view: a finger that
+//                presses there and drags moves nothing, for the drag goes to the collider's object, and only an
+//                enabled UIDragScrollView on it (or on the UI cameras' generic event handler) finding that view
+//                passes it on. Along each axis the drag is owed to the nearest view above that moves along it: a
+//                row of a list that moves down, on a page of pages that move across, owes it to both. A sprite or
+//                texture shown in such content where a press (at its middle or a quarter in from a corner) lands on
+//                no collider, or on one of its layer outside the content that does not pass the drag on, stops it
+//                too: a row's plate with no collider of its own or under it.
 // What an opaque sprite or texture drawn later covers whole is not seen and is not checked. An object marked in the
 // layout as lying over the layout on purpose (a badge on its button, a tutorial arrow, a cloud drifting past the
 // screen's edge, a map's road leading on: ScreenItem::overlay) is left out of the overlap, off-screen and clipping
@@ -50,7 +61,8 @@ struct ScreenRect {
 };
 
 struct ScreenItem {
-    enum class Kind { Label, Sprite, Texture, Button };
+    // A collider and a scroll view are no drawing: the drag rule alone reads them.
+    enum class Kind { Label, Sprite, Texture, Button, Collider, ScrollView };
     Kind kind = Kind::Sprite;
     std::string path;      // its object's path in the hierarchy
     ScreenRect drawn;      // what it draws (a label's glyphs; a button's widget)
@@ -69,6 +81,11 @@ struct ScreenItem {
     std::string popupRoot;     // that popup's root path
     bool caption = false;      // a sprite or texture whose picture is lettering: it reads as text
     bool header = false;       // it belongs to the menu header across the screen's top
+    // A scroll view's: its content is larger than its panel across (x) or down (y), along an axis the view moves on.
+    bool movesX = false, movesY = false;
+    // A collider's: the paths of the scroll views a drag starting on it reaches. Its `drawn` is its box on the
+    // screen, its `order` the order the UI cameras' raycast tries it in (the larger hit first).
+    std::vector<std::string> dragsTo;
 };
 
 enum class ScreenRule {
@@ -82,7 +99,8 @@ enum class ScreenRule {
     UnderHeader,
     OverHeader,
     AcrossBorder,
-    UnderDimming
+    UnderDimming,
+    DragStops
 };
 const char* ScreenRuleName(ScreenRule rule);
 

@@ -27,6 +27,7 @@
 #include "scripting-api/bindings/EngineObjectDereference.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/physics/Physics.h"
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Texture.h"
 #include "tools/sample-behaviours/FingerTools.h"
@@ -34,6 +35,9 @@
 #include "ui-toolkit/core/panels/UIDrawCall.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/text/LiroText.h"
+#include "ui-toolkit/core/util/BetterList.h"
+#include "ui-toolkit/core/util/LiroTools.h"
+#include "ui-toolkit/core/util/LiroToolsGenerics.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
@@ -53,6 +57,7 @@ struct DrawingCamera {
     int32_t mask;
     float depth;
     Transform* root;
+    int32_t eventMask;  // the layers its raycast hits: those it draws and receives events from
 };
 
 // The popups shown over the screen: the common popup, the chat's room dialog (a root of its own over the chat), the
@@ -130,7 +135,8 @@ std::vector<DrawingCamera> UICameras() {
         if (!managed::IsAlive(ui) || !ui->get_isActiveAndEnabled()) continue;
         Camera* camera = ui->get_cachedCamera();
         if (!managed::IsAlive(camera) || !camera->get_isActiveAndEnabled()) continue;
-        cameras.push_back({camera, camera->get_cullingMask(), camera->get_depth(), RootOf(camera->get_transform())});
+        cameras.push_back({camera, camera->get_cullingMask(), camera->get_depth(), RootOf(camera->get_transform()),
+                           camera->get_cullingMask() & ui->eventReceiverMask.m_Mask});
     }
     return cameras;
 }
@@ -146,6 +152,17 @@ const DrawingCamera* CameraFor(const std::vector<DrawingCamera>& cameras, Transf
         if (camera.root == root) return &camera;
         if (found == nullptr) found = &camera;
     }
+    return found;
+}
+
+// The UI camera whose raycast hits the object's layer, the one tried first (the deepest camera: the toolkit tries
+// them deepest first and the first that hits takes the touch).
+const DrawingCamera* HittingCamera(const std::vector<DrawingCamera>& cameras, Transform* t) {
+    const int32_t layer = t->get_gameObject()->get_layer();
+    const DrawingCamera* found = nullptr;
+    for (const DrawingCamera& camera : cameras)
+        if ((camera.eventMask & (1 << layer)) != 0 && (found == nullptr || camera.depth > found->depth))
+            found = &camera;
     return found;
 }
 
@@ -317,6 +334,103 @@ bool PlainPicture(MorvaEngine::Texture* texture) {
     return plain;
 }
 
+void DragReaches(MorvaEngine::GameObject* go, PathNames& paths, std::vector<std::string>& views) {
+    auto add = [&](MorvaEngine::GameObject* from) {
+        managed::Array<UIDragScrollView*>* drags = from->GetComponents<UIDragScrollView>();
+        for (int32_t i = 0; drags != nullptr && i < drags->Length(); ++i) {
+            UIDragScrollView* drag = (*drags)[i];
+            if (!managed::IsAlive(drag) || !LiroTools::GetActive(drag)) continue;
+            // Its view as it finds it: the one it was given, else the nearest above it.
+            UIScrollView* view = drag->scrollView.Get();
+            if (!managed::IsAlive(view)) view = LiroTools::FindInParents<UIScrollView>(drag->get_transform());
+            if (managed::IsAlive(view)) views.push_back(paths.Of(view->get_transform()));
+        }
+    };
+    if (managed::IsAlive(go)) add(go);
+    // The generic event handler hears every event the pressed object hears.
+    if (MorvaEngine::GameObject* generic = UICamera::get_genericEventHandler();
+        managed::IsAlive(generic) && !(generic == go))
+        add(generic);
+}
+
+namespace {
+
+// The scroll views that can move now, as items, and the colliders in their content and on the objects walked (those
+// that may cover them), each where the UI cameras' raycast finds it.
+void AddColliders(std::vector<ScreenItem>& items, const std::vector<DrawingCamera>& cameras,
+                  const std::vector<Transform*>& walked, const std::vector<Transform*>& popups,
+                  const std::vector<Transform*>& header, PathNames& paths) {
+    std::vector<MorvaEngine::Collider*> colliders;
+    std::unordered_set<MorvaEngine::Collider*> seen;
+    auto take = [&](managed::Array<MorvaEngine::Collider*>* found) {
+        for (int32_t i = 0; found != nullptr && i < found->Length(); ++i)
+            if (seen.insert((*found)[i]).second) colliders.push_back((*found)[i]);
+    };
+    BetterList<UIScrollView*>* views = UIScrollView::list.Get();
+    for (int32_t i = 0; views != nullptr && i < views->size; ++i) {
+        UIScrollView* view = (*views->buffer)[i];
+        if (!managed::IsAlive(view) || !view->get_isActiveAndEnabled() || !managed::IsAlive(view->get_panel()))
+            continue;
+        ScreenItem item;
+        item.kind = ScreenItem::Kind::ScrollView;
+        item.path = paths.Of(view->get_transform());
+        item.movesX = view->get_canMoveHorizontally() && view->get_shouldMoveHorizontally();
+        item.movesY = view->get_canMoveVertically() && view->get_shouldMoveVertically();
+        if (const DrawingCamera* camera = CameraFor(cameras, view->get_transform()))
+            item.drawn = item.widget = CornersOnScreen(camera->camera, view->get_panel()->get_worldCorners());
+        if (item.movesX || item.movesY) take(view->GetComponentsInChildren<MorvaEngine::Collider>(false));
+        items.push_back(std::move(item));
+    }
+    for (Transform* t : walked)
+        if (t->get_gameObject()->GetComponent<MorvaEngine::Collider>() != nullptr)
+            take(t->get_gameObject()->GetComponents<MorvaEngine::Collider>());
+    for (MorvaEngine::Collider* collider : colliders) {
+        if (!managed::IsAlive(collider) || !collider->get_enabled()) continue;
+        MorvaEngine::GameObject* go = collider->get_gameObject();
+        Transform* t = go->get_transform();
+        if (!go->get_activeInHierarchy()) continue;
+        const DrawingCamera* camera = HittingCamera(cameras, t);
+        if (camera == nullptr) continue;
+        // What the raycast turns down: a hidden widget, an object faded out whole, one with no widget to rank it.
+        if (UIWidget* widget = go->GetComponent<UIWidget>()) {
+            if (!widget->get_isVisible()) continue;
+        } else if (UIRect* rect = LiroTools::FindInParents<UIRect>(go); rect != nullptr && rect->finalAlpha < 0.001f) {
+            continue;
+        }
+        const int32_t depth = LiroTools::CalculateRaycastDepth(go);
+        if (depth == INT32_MAX) continue;
+        ScreenItem item;
+        item.kind = ScreenItem::Kind::Collider;
+        item.path = paths.Of(t);
+        if (auto* box = managed::As<MorvaEngine::BoxCollider*>(collider)) {
+            const Vector3 c = box->get_center(), half = box->get_size() * 0.5f;
+            const MorvaEngine::Matrix4x4 toWorld = t->get_localToWorldMatrix();
+            Vector3 points[8];
+            for (int k = 0; k < 8; ++k)
+                points[k] = toWorld.MultiplyPoint3x4(Vector3{c.x + ((k & 1) ? half.x : -half.x),
+                                                             c.y + ((k & 2) ? half.y : -half.y),
+                                                             c.z + ((k & 4) ? half.z : -half.z)});
+            item.drawn = OnScreen(camera->camera, points, 8);
+        } else {
+            const MorvaEngine::Bounds bounds = collider->get_bounds();
+            const Vector3 lo = bounds.get_min(), hi = bounds.get_max();
+            const Vector3 points[2] = {lo, hi};
+            item.drawn = OnScreen(camera->camera, points, 2);
+        }
+        item.widget = item.drawn;
+        const int64_t cameraRank = std::clamp<int64_t>(std::llround(camera->depth) + 1000, 0, 4095);
+        item.order = (cameraRank << 32) | (int64_t(depth) + (int64_t(1) << 31));
+        item.popupRoot = PopupOf(t, popups, paths);
+        item.popup = !item.popupRoot.empty();
+        item.header = !header.empty() && Below(t, header);
+        ClippingOf(camera->camera, LiroTools::FindInParents<UIPanel>(go), item);
+        DragReaches(go, paths, item.dragsTo);
+        items.push_back(std::move(item));
+    }
+}
+
+}  // namespace
+
 std::vector<ScreenItem> WalkScreen() {
     std::vector<ScreenItem> items;
     const std::vector<DrawingCamera> cameras = UICameras();
@@ -377,8 +491,10 @@ std::vector<ScreenItem> WalkScreen() {
     // both kinds of button, had been half of a look.
     std::vector<MorvaEngine::Component*> buttons;
     std::unordered_set<Transform*> visited;
+    std::vector<Transform*> climbed;  // the objects looked at, in order
     for (Transform* from : walked) {
         for (Transform* t = from; managed::IsAlive(t) && visited.insert(t).second; t = t->get_parent()) {
+            climbed.push_back(t);
             MorvaEngine::GameObject* go = t->get_gameObject();
             if (go->GetComponent<UIButton>() != nullptr) {
                 managed::Array<UIButton*>* own = go->GetComponents<UIButton>();
@@ -391,6 +507,7 @@ std::vector<ScreenItem> WalkScreen() {
         }
     }
     for (MorvaEngine::Component* button : buttons) AddButton(items, widgets, popups, header, paths, button);
+    AddColliders(items, cameras, climbed, popups, header, paths);
     return items;
 }
 

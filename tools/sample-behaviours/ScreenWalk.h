@@ -2,7 +2,10 @@
 // What the UI cameras draw now, gathered for the screen check (ScreenCheck.h): every visible label, sprite and
 // texture of every enabled panel that a UI camera draws, where its geometry lands on the screen, its widget's
 // rectangle, its panel's clipping, its opacity and draw order, and every shown button (a toolkit button or a menu
-// button) with the widgets below it. An object tagged "Overlay" in its layout, or lying under one, lies over the
+// button) with the widgets below it; and every enabled scroll view, whether it can move, with the enabled colliders in
+// the content of those that can and on the walked objects and their parents, each where the UI cameras' raycast finds
+// it (its box on the screen, its clipping, the order it is tried in) and the views a drag on it reaches. An object
+// tagged "Overlay" in its layout, or lying under one, lies over the
 // layout on purpose (a badge on its button, a tutorial arrow, a cloud drifting past the screen's edge, a map's road);
 // one tagged "OverlayAlone" does so alone, not what lies under it.
 // A texture showing one of the localized images (those under "Localize/<language>/", which the game loads in the
@@ -14,7 +17,12 @@
 
 #include "tools/sample-behaviours/ScreenCheck.h"
 
+namespace Sample {
+class PathNames;
+}
+
 namespace MorvaEngine {
+class GameObject;
 class Texture;
 class Transform;
 }  // namespace MorvaEngine
@@ -34,6 +42,11 @@ bool MarkedOverlay(MorvaEngine::Transform* t);
 // (a battle thumbnail's shake on a hit), so where it lies against its neighbours is judged at rest, as an overlay's.
 bool Shaken(MorvaEngine::Transform* t);
 std::vector<ScreenItem> WalkScreen();
+
+// The scroll views a drag starting on the object reaches, by path: each enabled UIDragScrollView's on it (the view it
+// was given, else the nearest above it, as it finds its view), and those of the UI cameras' generic event handler,
+// which hears every event the pressed object hears.
+void DragReaches(MorvaEngine::GameObject* go, PathNames& paths, std::vector<std::string>& views);
 
 // Notes the localized images the game holds now, for WalkScreen's caption pictures; called each frame of a play (an
 // image the game holds only for a moment is otherwise missed).

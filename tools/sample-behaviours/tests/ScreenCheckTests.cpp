@@ -96,6 +96,21 @@ Sample::ScreenCheckContext Context() {
     return context;
 }
 
+// Each case finds what it expects, in order, and nothing else.
+void ExpectFindings(const std::vector<Case>& cases) {
+    const Sample::ScreenCheckContext context = Context();
+    for (const Case& c : cases) {
+        const std::vector<Sample::ScreenFinding> findings = Sample::CheckScreen(c.items, context);
+        std::string seen;
+        for (const Sample::ScreenFinding& f : findings) seen += Sample::ScreenFindingLine("S", f) + "\n";
+        ASSERT_EQ(findings.size(), c.expected.size()) << c.name << ":\n" << seen;
+        for (size_t i = 0; i < findings.size(); ++i) {
+            EXPECT_EQ(findings[i].rule, c.expected[i].rule) << c.name << ":\n" << seen;
+            EXPECT_EQ(findings[i].path, c.expected[i].path) << c.name << ":\n" << seen;
+        }
+    }
+}
+
 TEST(ScreenCheck, FindsEachFaultOnTheObjectAtFaultAndNothingOnACleanScreen) {
     const std::vector<Case> cases = {
         {"clean", CleanScreen(), {}},
@@ -390,17 +405,120 @@ TEST(ScreenCheck, FindsEachFaultOnTheObjectAtFaultAndNothingOnACleanScreen) {
           Label("SoulTree/Popup/SoulLevel", {10, 200, 300, 240}, "ソウルLv.0/3")},
          {{ScreenRule::Impossible, "Result/Chara/Level"}, {ScreenRule::Impossible, "Friends/Row/Wait"}}},
     };
-    const Sample::ScreenCheckContext context = Context();
-    for (const Case& c : cases) {
-        const std::vector<Sample::ScreenFinding> findings = Sample::CheckScreen(c.items, context);
-        std::string seen;
-        for (const Sample::ScreenFinding& f : findings) seen += Sample::ScreenFindingLine("S", f) + "\n";
-        ASSERT_EQ(findings.size(), c.expected.size()) << c.name << ":\n" << seen;
-        for (size_t i = 0; i < findings.size(); ++i) {
-            EXPECT_EQ(findings[i].rule, c.expected[i].rule) << c.name << ":\n" << seen;
-            EXPECT_EQ(findings[i].path, c.expected[i].path) << c.name << ":\n" << seen;
-        }
-    }
+    ExpectFindings(cases);
+}
+
+// A scroll view over its panel's rectangle, moving along the axes its content is longer than the panel on.
+enum Moves { Still, Across, Down };
+ScreenItem View(const std::string& path, ScreenRect panel, Moves moves) {
+    ScreenItem item = Item(Kind::ScrollView, path, panel, 0);
+    item.movesX = moves == Across;
+    item.movesY = moves == Down;
+    return item;
+}
+
+// A collider tried by the raycast in `order`, handing its drag to the views named.
+ScreenItem Collider(const std::string& path, ScreenRect rect, int64_t order, std::vector<std::string> dragsTo = {}) {
+    ScreenItem item = Item(Kind::Collider, path, rect, order);
+    item.dragsTo = std::move(dragsTo);
+    return item;
+}
+
+ScreenItem ClippedTo(ScreenItem item, ScreenRect clip) {
+    item.clipped = true;
+    item.clip = clip;
+    item.clipScrolls = true;
+    return item;
+}
+
+// A list of rows in a panel of 400 x 300 at (100, 100), the views' content below "List/View".
+TEST(ScreenCheck, EveryColliderInAListThatMovesHandsItsDragToTheList) {
+    const ScreenRect panel{100, 100, 500, 400};
+    const ScreenRect row{100, 300, 500, 400};
+    const std::vector<Case> cases = {
+        {"a row handing its drag to its list",
+         {View("List/View", panel, Down), ClippedTo(Collider("List/View/Grid/Row", row, 10, {"List/View"}), panel)},
+         {}},
+        {"a row without the drag component",
+         {View("List/View", panel, Down), ClippedTo(Collider("List/View/Grid/Row", row, 10), panel)},
+         {{ScreenRule::DragStops, "List/View/Grid/Row"}}},
+        {"a row handing its drag to another list",
+         {View("List/View", panel, Down), View("Other/View", {600, 100, 900, 400}, Down),
+          ClippedTo(Collider("List/View/Grid/Row", row, 10, {"Other/View"}), panel)},
+         {{ScreenRule::DragStops, "List/View/Grid/Row"}}},
+        {"a list whose rows all fit cannot move",
+         {View("List/View", panel, Still), ClippedTo(Collider("List/View/Grid/Row", row, 10), panel)},
+         {}},
+        {"a button over the list, outside its content",
+         {View("List/View", panel, Down), ClippedTo(Collider("List/View/Grid/Row", row, 10, {"List/View"}), panel),
+          Collider("List/Close", {440, 340, 490, 390}, 30)},
+         {}},
+        {"a thumbnail over its row takes the press; a label under the row never gets one",
+         {View("List/View", panel, Down), ClippedTo(Collider("List/View/Grid/Row", row, 10, {"List/View"}), panel),
+          ClippedTo(Collider("List/View/Grid/Row/Thumbnail", {110, 310, 190, 390}, 20), panel),
+          ClippedTo(Collider("List/View/Grid/Row/Name", {200, 350, 400, 390}, 5), panel)},
+         {{ScreenRule::DragStops, "List/View/Grid/Row/Thumbnail"}}},
+        {"a row scrolled out of its panel is not pressed; one cut by its edge is",
+         {View("List/View", panel, Down),
+          ClippedTo(Collider("List/View/Grid/Row[1]", {100, 450, 500, 550}, 10), panel),
+          ClippedTo(Collider("List/View/Grid/Row[2]", {100, 350, 500, 450}, 10), panel)},
+         {{ScreenRule::DragStops, "List/View/Grid/Row[2]"}}},
+        {"a row off the screen",
+         {View("List/View", {100, 100, 1100, 400}, Down), Collider("List/View/Grid/Row", {970, 300, 1100, 400}, 10)},
+         {}},
+        {"a popup's veil hit before the screen covers the list",
+         {View("List/View", panel, Down), ClippedTo(Collider("List/View/Grid/Row", row, 10), panel),
+          Collider("Popup/Veil", {0, 0, 960, 640}, int64_t(1) << 40)},
+         {}},
+        {"pages of lists: a row owes its drag to its list and to the pages",
+         {View("Book/Pages", panel, Across), View("Book/Pages/Page/List", panel, Down),
+          ClippedTo(Collider("Book/Pages/Page/List/Row[1]", row, 10, {"Book/Pages/Page/List"}), panel),
+          ClippedTo(Collider("Book/Pages/Page/List/Row[2]", {100, 200, 500, 300}, 10,
+                             {"Book/Pages/Page/List", "Book/Pages"}),
+                    panel)},
+         {{ScreenRule::DragStops, "Book/Pages/Page/List/Row[1]"}}},
+        {"a row's plate with no collider of its own or under it",
+         {View("List/View", panel, Down), ClippedTo(Item(Kind::Sprite, "List/View/Grid/Row", row, 1), panel),
+          ClippedTo(Collider("List/View/Grid/Row/Send", {420, 320, 490, 380}, 10, {"List/View"}), panel)},
+         {{ScreenRule::DragStops, "List/View/Grid/Row"}}},
+        {"a row's plate on its own collider, and on the list's backing that passes the drag on",
+         {View("List/View", panel, Down), ClippedTo(Item(Kind::Sprite, "List/View/Grid/Row[1]", row, 1), panel),
+          ClippedTo(Collider("List/View/Grid/Row[1]", row, 10, {"List/View"}), panel),
+          ClippedTo(Item(Kind::Sprite, "List/View/Grid/Row[2]", {100, 200, 500, 300}, 1), panel),
+          Collider("List/Backing", panel, 1, {"List/View"})},
+         {}},
+        {"a row's plate over the screen's backing, which does not",
+         {View("List/View", panel, Down), ClippedTo(Item(Kind::Sprite, "List/View/Grid/Row", row, 1), panel),
+          Collider("Screen/Backing", {0, 0, 960, 640}, 1)},
+         {{ScreenRule::DragStops, "List/View/Grid/Row"}}},
+        {"a row's plate under a popup's veil or its window's collider",
+         {View("List/View", panel, Down), ClippedTo(Item(Kind::Sprite, "List/View/Grid/Row[1]", row, 1), panel),
+          ClippedTo(Item(Kind::Sprite, "List/View/Grid/Row[2]", {100, 200, 500, 300}, 1), panel),
+          With({Item(Kind::Sprite, "Popup/Veil", {0, 0, 960, 640}, 50)},
+               [](std::vector<ScreenItem>& v) {
+                   v[0].alpha = 0.5f;
+                   v[0].popup = true;
+               })[0],
+          With({Collider("Popup/Window", {90, 190, 510, 310}, int64_t(1) << 40)},
+               [](std::vector<ScreenItem>& v) { v[0].popup = true; })[0]},
+         {}},
+        {"banners moving across on a page of pages moving across take the drag themselves",
+         {View("Shop/Pages", panel, Across), View("Shop/Pages/Table/Page/Banners", {150, 250, 450, 390}, Across),
+          ClippedTo(Collider("Shop/Pages/Table/Page/Banners", {150, 250, 450, 390}, 10,
+                             {"Shop/Pages/Table/Page/Banners"}),
+                    panel),
+          ClippedTo(Collider("Shop/Pages/Table/Page/Buy", {150, 120, 300, 200}, 10, {"Shop/Pages"}), panel)},
+         {}},
+        {"a page's list that cannot move hands the drag to nothing that moves",
+         {View("Book/Pages", panel, Across), View("Book/Pages/Page/List", panel, Still),
+          ClippedTo(Collider("Book/Pages/Page/List/Row", row, 10, {"Book/Pages/Page/List"}), panel)},
+         {{ScreenRule::DragStops, "Book/Pages/Page/List/Row"}}},
+    };
+    ExpectFindings(cases);
+    const std::vector<Sample::ScreenFinding> nested = Sample::CheckScreen(cases[9].items, Context());  // the pages of lists
+    ASSERT_EQ(nested.size(), 1u);
+    EXPECT_EQ(Sample::ScreenFindingLine("S", nested[0]),
+              "S: Book/Pages/Page/List/Row[1]: a drag on it does not move its list (it keeps a drag from Book/Pages)");
 }
 
 TEST(ScreenCheck, FindingLinesNameTheScreenThePathAndTheRule) {

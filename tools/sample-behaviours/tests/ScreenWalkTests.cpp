@@ -1,6 +1,7 @@
 // What the screen walk reads of a texture's picture: one plain colour is a fill with no picture a player reads (a
 // button showing only that is blank), anything else a picture, and a picture the scripts cannot read a picture too;
-// how it names the objects it finds, as a play names them; and which objects a layout marks as lying over it.
+// how it names the objects it finds, as a play names them; which objects a layout marks as lying over it; and which
+// scroll views a drag on an object reaches.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,9 +19,12 @@
 #include "testsupport/GameWorld.h"
 #include "tools/sample-behaviours/FingerTools.h"
 #include "tools/sample-behaviours/ScreenWalk.h"
+#include "ui-toolkit/core/input/UICamera.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UIAtlas.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UISpriteData.h"
+#include "ui-toolkit/interaction/UIScrollView.h"
 
 namespace screenwalktest {
 namespace {
@@ -176,6 +180,40 @@ TEST_F(ScreenWalkTest, AShakeRunningAboveAnObjectMarksItShakenUntilItStops) {
     TweenKit::Tween::Stop(box);
     EXPECT_FALSE(Sample::Shaken(label->get_transform())) << "stopped";
     EXPECT_FALSE(Sample::Shaken(nullptr));
+}
+
+// A drag reaches the view each enabled UIDragScrollView on the pressed object finds (the one it was given, else the
+// nearest above it) and the generic event handler's; a switched-off one passes nothing on.
+TEST_F(ScreenWalkTest, ADragReachesTheViewsItsDragComponentsFind) {
+    auto view = [](GameObject* parent, const char* name) {
+        GameObject* go = Child(parent, name);
+        go->AddComponent<UIPanel>();
+        return go->AddComponent<UIScrollView>();
+    };
+    GameObject* root = Child(nullptr, "Root");
+    UIScrollView* pages = view(root, "Pages");
+    UIScrollView* list = view(pages->get_gameObject(), "List");
+    GameObject* row = Child(list->get_gameObject(), "Row");
+    GameObject* plain = Child(list->get_gameObject(), "Plain");
+    GameObject* off = Child(list->get_gameObject(), "Off");
+    row->AddComponent<UIDragScrollView>();
+    row->AddComponent<UIDragScrollView>()->scrollView = pages;
+    off->AddComponent<UIDragScrollView>()->set_enabled(false);
+    Sample::PathNames names;
+    auto reaches = [&](GameObject* go) {
+        std::vector<std::string> views;
+        Sample::DragReaches(go, names, views);
+        return views;
+    };
+    using Paths = std::vector<std::string>;
+    EXPECT_EQ(reaches(row), (Paths{"Root/Pages/List", "Root/Pages"}));
+    EXPECT_EQ(reaches(plain), Paths{});
+    EXPECT_EQ(reaches(off), Paths{});
+    GameObject* handler = Child(pages->get_gameObject(), "Handler");
+    handler->AddComponent<UIDragScrollView>();
+    UICamera::set_genericEventHandler(handler);
+    EXPECT_EQ(reaches(plain), Paths{"Root/Pages"});
+    UICamera::set_genericEventHandler(nullptr);
 }
 
 }  // namespace
