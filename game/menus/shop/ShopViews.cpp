@@ -61,6 +61,8 @@
 #include "scripting-api/rendering/SkinnedMeshRenderer.h"
 #include "scripting-api/rendering/Texture.h"
 #include "ui-toolkit/core/panels/UIWarmUp.h"
+#include "ui-toolkit/core/util/LiroTools.h"
+#include "ui-toolkit/core/util/LiroToolsGenerics.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
@@ -191,6 +193,18 @@ void ShopGachaListView::Initialize(ShopView* shopView, ShopViewModel* shopViewMo
     }
 }
 
+// A drag on the carousel turns its banners; one of a single banner has nothing to turn, so the drag turns the gacha
+// pages around it instead.
+void ShopGachaListView::HandBannerDrag() {
+    if (!gachaBanner) return;
+    UIDragScrollView* drag = gachaBanner->GetComponent<UIDragScrollView>();
+    UIScrollView* carousel = gachaBanner->GetComponent<UIScrollView>();
+    if (!managed::IsAlive(drag) || !managed::IsAlive(carousel)) return;
+    Transform* above = gachaBanner->get_transform()->get_parent();
+    UIScrollView* pages = managed::IsAlive(above) ? LiroTools::FindInParents<UIScrollView>(above) : nullptr;
+    drag->scrollView = bannerCount > 1 || !managed::IsAlive(pages) ? carousel : pages;
+}
+
 void ShopGachaListView::CrerateBannerList() {
     if (shopBannerGrid) DestroyChildren(shopBannerGrid->get_transform());
     auto* list = managed::New<TransformList>();
@@ -212,6 +226,7 @@ void ShopGachaListView::CrerateBannerList() {
             wrap->WrapContent();
         }
     bannerCount = bannerModelList ? bannerModelList->get_Count() : 0;
+    HandBannerDrag();
     lightList = managed::New<SpriteList>();
     if (lights) {
         DestroyChildren(lights->get_transform());

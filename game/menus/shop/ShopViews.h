@@ -154,6 +154,7 @@ class ShopGachaListView : public MorvaEngine::MonoBehaviour {
 
   private:
     void CrerateBannerList();
+    void HandBannerDrag();
 };
 
 class ShopView : public MorvaEngine::MonoBehaviour {

@@ -30,7 +30,9 @@
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/interaction/UIGrid.h"
+#include "ui-toolkit/interaction/UIScrollView.h"
 
 namespace shop_view_tests {
 namespace {
@@ -266,6 +268,36 @@ TEST_F(GachaPageTest, PagesWrapAtBothEndsAndTheLightsFollow) {
         EXPECT_EQ(Lights(), c.lights);
         // The page is the current one: its banner becomes the shop's.
         EXPECT_EQ(model_->get_CurrentBanner()->get_Value(), page_->bannerModelList->get_Item(c.shown));
+    }
+}
+
+// A drag on the carousel turns its banners; a carousel of one banner has nothing to turn, and a drag on it turns the
+// gacha pages around it.
+TEST_F(GachaPageTest, ADragOnTheCarouselTurnsItsBannersOrWithOneBannerThePages) {
+    GameObject* pages = Child(nullptr, "Pages");
+    pages->AddComponent<UIPanel>();
+    auto* pageList = pages->AddComponent<UIScrollView>();
+    auto* three = command_->GetBannerList(1);
+    ASSERT_EQ(three->get_Count(), 3);
+    auto* one = managed::New<ShopGachaListView::BannerList>();
+    one->Add(three->get_Item(0));
+    for (const bool single : {false, true}) {
+        SCOPED_TRACE(single ? "one banner" : "three banners");
+        GameObject* root = Child(Child(pages, "Table"), "GachaListItem");
+        auto* page = root->AddComponent<ShopGachaListView>();
+        GameObject* carousel = Child(root, "Banners");
+        carousel->AddComponent<UIPanel>();
+        auto* own = carousel->AddComponent<UIScrollView>();
+        auto* drag = carousel->AddComponent<UIDragScrollView>();
+        page->gachaBanner = carousel;
+        page->shopBannerGrid = Part<UIGrid>(carousel, "Grid");
+        auto* item = managed::New<Vantor::Model::ShopItemModel>();
+        item->set_Id(1);
+        item->set_Price(500);
+        page->Initialize(nullptr, model_.Get(), single ? one : three, command_.Get(), item, container_.Get(), nullptr,
+                         nullptr);
+        EXPECT_EQ(page->bannerCount, single ? 1 : 3);
+        EXPECT_EQ(drag->scrollView.Get(), single ? pageList : own);
     }
 }
 
