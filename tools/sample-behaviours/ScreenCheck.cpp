@@ -269,7 +269,8 @@ void CheckDrags(const std::vector<const ScreenItem*>& colliders, const std::vect
             if (kept != nullptr) break;
         }
         if (kept != nullptr)
-            findings.push_back({ScreenRule::DragStops, picture->path, where + ", which keeps a drag from " + kept->path});
+            findings.push_back(
+                {ScreenRule::DragStops, picture->path, where + ", which keeps a drag from " + kept->path});
     }
 }
 

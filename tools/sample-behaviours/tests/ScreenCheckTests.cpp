@@ -459,8 +459,7 @@ TEST(ScreenCheck, EveryColliderInAListThatMovesHandsItsDragToTheList) {
           ClippedTo(Collider("List/View/Grid/Row/Name", {200, 350, 400, 390}, 5), panel)},
          {{ScreenRule::DragStops, "List/View/Grid/Row/Thumbnail"}}},
         {"a row scrolled out of its panel is not pressed; one cut by its edge is",
-         {View("List/View", panel, Down),
-          ClippedTo(Collider("List/View/Grid/Row[1]", {100, 450, 500, 550}, 10), panel),
+         {View("List/View", panel, Down), ClippedTo(Collider("List/View/Grid/Row[1]", {100, 450, 500, 550}, 10), panel),
           ClippedTo(Collider("List/View/Grid/Row[2]", {100, 350, 500, 450}, 10), panel)},
          {{ScreenRule::DragStops, "List/View/Grid/Row[2]"}}},
         {"a row off the screen",
@@ -473,9 +472,9 @@ TEST(ScreenCheck, EveryColliderInAListThatMovesHandsItsDragToTheList) {
         {"pages of lists: a row owes its drag to its list and to the pages",
          {View("Book/Pages", panel, Across), View("Book/Pages/Page/List", panel, Down),
           ClippedTo(Collider("Book/Pages/Page/List/Row[1]", row, 10, {"Book/Pages/Page/List"}), panel),
-          ClippedTo(Collider("Book/Pages/Page/List/Row[2]", {100, 200, 500, 300}, 10,
-                             {"Book/Pages/Page/List", "Book/Pages"}),
-                    panel)},
+          ClippedTo(
+              Collider("Book/Pages/Page/List/Row[2]", {100, 200, 500, 300}, 10, {"Book/Pages/Page/List", "Book/Pages"}),
+              panel)},
          {{ScreenRule::DragStops, "Book/Pages/Page/List/Row[1]"}}},
         {"a row's plate with no collider of its own or under it",
          {View("List/View", panel, Down), ClippedTo(Item(Kind::Sprite, "List/View/Grid/Row", row, 1), panel),
@@ -504,9 +503,9 @@ TEST(ScreenCheck, EveryColliderInAListThatMovesHandsItsDragToTheList) {
          {}},
         {"banners moving across on a page of pages moving across take the drag themselves",
          {View("Shop/Pages", panel, Across), View("Shop/Pages/Table/Page/Banners", {150, 250, 450, 390}, Across),
-          ClippedTo(Collider("Shop/Pages/Table/Page/Banners", {150, 250, 450, 390}, 10,
-                             {"Shop/Pages/Table/Page/Banners"}),
-                    panel),
+          ClippedTo(
+              Collider("Shop/Pages/Table/Page/Banners", {150, 250, 450, 390}, 10, {"Shop/Pages/Table/Page/Banners"}),
+              panel),
           ClippedTo(Collider("Shop/Pages/Table/Page/Buy", {150, 120, 300, 200}, 10, {"Shop/Pages"}), panel)},
          {}},
         {"a page's list that cannot move hands the drag to nothing that moves",
@@ -515,7 +514,8 @@ TEST(ScreenCheck, EveryColliderInAListThatMovesHandsItsDragToTheList) {
          {{ScreenRule::DragStops, "Book/Pages/Page/List/Row"}}},
     };
     ExpectFindings(cases);
-    const std::vector<Sample::ScreenFinding> nested = Sample::CheckScreen(cases[9].items, Context());  // the pages of lists
+    const std::vector<Sample::ScreenFinding> nested =
+        Sample::CheckScreen(cases[9].items, Context());  // the pages of lists
     ASSERT_EQ(nested.size(), 1u);
     EXPECT_EQ(Sample::ScreenFindingLine("S", nested[0]),
               "S: Book/Pages/Page/List/Row[1]: a drag on it does not move its list (it keeps a drag from Book/Pages)");
