@@ -478,11 +478,8 @@ TEST_F(DrawES3Test, FrameTimingAddsUpBetweenBeginAndEnd) {
 // Inside a driver warm-up scope a draw from buffers is handed to the warm-up thread, which makes it in a context of its
 // own without a GL error while the main display keeps its pixels; a draw from client memory, which the thread cannot
 // copy, is made at once; after the scope draws are made as before.
-// A linked program drawing red from the vec2 attribute 0; 0 when it does not link.
-GLuint MakeRedProgram() {
-    const char* vertex = "#version 300 es\nin vec2 p;\nvoid main() { gl_Position = vec4(p, 0.0, 1.0); }\n";
-    const char* fragment =
-        "#version 300 es\nprecision highp float; out vec4 c;\nvoid main() { c = vec4(1.0, 0.0, 0.0, 1.0); }\n";
+// A linked program of the two sources with the vec2 attribute 0 named "p"; 0 when it does not link.
+GLuint LinkTestProgram(const char* vertex, const char* fragment) {
     GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
     glShaderSource(vs, 1, &vertex, nullptr);
     glShaderSource(fs, 1, &fragment, nullptr);
@@ -500,6 +497,15 @@ GLuint MakeRedProgram() {
     if (linked == 1) return program;
     glDeleteProgram(program);
     return 0;
+}
+
+const char* const kRedFragment =
+    "#version 300 es\nprecision highp float; out vec4 c;\nvoid main() { c = vec4(1.0, 0.0, 0.0, 1.0); }\n";
+
+// A linked program drawing red from the vec2 attribute 0; 0 when it does not link.
+GLuint MakeRedProgram() {
+    return LinkTestProgram("#version 300 es\nin vec2 p;\nvoid main() { gl_Position = vec4(p, 0.0, 1.0); }\n",
+                           kRedFragment);
 }
 
 // One triangle over the whole screen, and a vertex buffer of it left bound to the array target.
@@ -654,27 +660,12 @@ TEST_F(DrawES3Test, AQueuedWarmUpDrawLeavesOutWhatTheMainThreadDeletesOrRespecif
 
 // A program drawing red from the vec2 attribute 0 moved by its uniform matrix `m`, and the uniform's location.
 GLuint MakeMatrixProgram(GLint* matrix) {
-    const char* vertex =
-        "#version 300 es\nuniform mat4 m; in vec2 p;\nvoid main() { gl_Position = m * vec4(p, 0.0, 1.0); }\n";
-    const char* fragment =
-        "#version 300 es\nprecision highp float; out vec4 c;\nvoid main() { c = vec4(1.0, 0.0, 0.0, 1.0); }\n";
-    GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
-    glShaderSource(vs, 1, &vertex, nullptr);
-    glShaderSource(fs, 1, &fragment, nullptr);
-    glCompileShader(vs);
-    glCompileShader(fs);
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glBindAttribLocation(program, 0, "p");
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    *matrix = glGetUniformLocation(program, "m");
-    if (linked == 1 && *matrix >= 0) return program;
-    glDeleteProgram(program);
+    const GLuint program = LinkTestProgram(
+        "#version 300 es\nuniform mat4 m; in vec2 p;\nvoid main() { gl_Position = m * vec4(p, 0.0, 1.0); }\n",
+        kRedFragment);
+    *matrix = program != 0 ? glGetUniformLocation(program, "m") : -1;
+    if (program != 0 && *matrix >= 0) return program;
+    if (program != 0) glDeleteProgram(program);
     return 0;
 }
 
