@@ -5,10 +5,12 @@
 // one's objects finds it too. While a DriverWarmUpScope is open on the main thread, the device's draws are not made
 // on the main context: each is described (its program, textures, vertex layout, render states and target formats)
 // and drawn on a thread of its own, in a context sharing the main one's objects, into a small target of the same
-// formats, so the main context's first real draw of that pairing finds the code built. A draw that cannot be handed
-// over (no such thread or context, an ES 2 context, client-side arrays, a target or layout it cannot copy, a draw entry
-// a test wraps) is made at once, as without the scope. The thread binds the main thread's objects only once the main
-// thread's commands before the draw have completed (a fence handed over with it).
+// formats, so the main context's first real draw of that pairing finds the code built. Where no context can share the
+// main one's objects (the player makes none on Mesa's software rasterisers), the described draws are queued all the
+// same and made on the main context itself after each present (MakeQueuedDriverWarmUpDraws). A draw that cannot be
+// handed over (an ES 2 context, client-side arrays, a target or layout it cannot copy, a draw entry a test wraps) is
+// made at once, as without the scope. The thread binds the main thread's objects only once the main thread's commands
+// before the draw have completed (a fence handed over with it).
 #include <cstdint>
 
 class DriverWarmUpScope {
@@ -57,5 +59,11 @@ void DriverWarmUpWillRespecify(uint32_t texture);
 // program the main thread so claimed until the main thread claims another (0, none, at the end of a frame), hands a
 // draw over or waits for the thread's draws (WaitForDriverWarmUpDraws). It returns at once while nothing is queued.
 void DriverWarmUpWillUseProgram(uint32_t program);
-// Tests: while held, the thread takes no draw (they stay queued).
+// Where the draws are queued for the main context, the device calls this after each present: it makes them there
+// with their own target and buffers, and puts the context's render states and bindings back after, as many as fit in
+// `budgetMilliseconds` and at least one, so a screen's warm-up is spread over the frames under its curtain instead of
+// stopping one frame for all the code it builds. Returns the number made. WaitForDriverWarmUpDraws makes all that are
+// queued at once.
+int MakeQueuedDriverWarmUpDraws(double budgetMilliseconds);
+// Tests: while held, the thread takes no draw, nor does the main context (they stay queued).
 void HoldDriverWarmUpThreadForTests(bool held);

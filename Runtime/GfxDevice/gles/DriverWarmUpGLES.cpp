@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -128,6 +129,43 @@ bool DescribeAttachment(GLenum attachment, Attachment* out) {
     return out->format != 0;
 }
 
+// The render states a draw is made with (the scissor's box and the viewport aside).
+void CaptureStates(Draw* d) {
+    d->blend = glIsEnabled(GL_BLEND);
+    d->depthTest = glIsEnabled(GL_DEPTH_TEST);
+    d->stencilTest = glIsEnabled(GL_STENCIL_TEST);
+    d->cull = glIsEnabled(GL_CULL_FACE);
+    d->polygonOffset = glIsEnabled(GL_POLYGON_OFFSET_FILL);
+    d->scissor = glIsEnabled(GL_SCISSOR_TEST);
+    d->alphaToCoverage = glIsEnabled(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    d->sampleCoverage = glIsEnabled(GL_SAMPLE_COVERAGE);
+    d->dither = glIsEnabled(GL_DITHER);
+    glGetIntegerv(GL_BLEND_SRC_RGB, &d->blendSrcRGB);
+    glGetIntegerv(GL_BLEND_DST_RGB, &d->blendDstRGB);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &d->blendSrcAlpha);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &d->blendDstAlpha);
+    glGetIntegerv(GL_BLEND_EQUATION_RGB, &d->blendEquationRGB);
+    glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &d->blendEquationAlpha);
+    glGetBooleanv(GL_COLOR_WRITEMASK, d->colorMask);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &d->depthMask);
+    glGetIntegerv(GL_DEPTH_FUNC, &d->depthFunc);
+    glGetIntegerv(GL_CULL_FACE_MODE, &d->cullMode);
+    glGetIntegerv(GL_FRONT_FACE, &d->frontFace);
+    glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &d->polygonFactor);
+    glGetFloatv(GL_POLYGON_OFFSET_UNITS, &d->polygonUnits);
+    const GLenum faceNames[2][7] = {
+        {GL_STENCIL_FUNC, GL_STENCIL_REF, GL_STENCIL_VALUE_MASK, GL_STENCIL_FAIL, GL_STENCIL_PASS_DEPTH_FAIL,
+         GL_STENCIL_PASS_DEPTH_PASS, GL_STENCIL_WRITEMASK},
+        {GL_STENCIL_BACK_FUNC, GL_STENCIL_BACK_REF, GL_STENCIL_BACK_VALUE_MASK, GL_STENCIL_BACK_FAIL,
+         GL_STENCIL_BACK_PASS_DEPTH_FAIL, GL_STENCIL_BACK_PASS_DEPTH_PASS, GL_STENCIL_BACK_WRITEMASK}};
+    StencilFace* faces[2] = {&d->front, &d->back};
+    for (int f = 0; f < 2; ++f) {
+        GLint* values[7] = {&faces[f]->func,      &faces[f]->ref,  &faces[f]->valueMask, &faces[f]->fail,
+                            &faces[f]->depthFail, &faces[f]->pass, &faces[f]->writeMask};
+        for (int v = 0; v < 7; ++v) glGetIntegerv(faceNames[f][v], values[v]);
+    }
+}
+
 // The draw as the main context would make it; false when the thread cannot make the same one.
 bool Describe(GLenum mode, GLenum indexType, Draw* d) {
     GLint framebuffer = 0, program = 0, active = GL_TEXTURE0;
@@ -194,137 +232,12 @@ bool Describe(GLenum mode, GLenum indexType, Draw* d) {
         a.offset -= lowest[a.group];
         if (a.offset + GLintptr(a.stride) * 3 + 64 > kVertexBytes) return false;
     }
-    d->blend = glIsEnabled(GL_BLEND);
-    d->depthTest = glIsEnabled(GL_DEPTH_TEST);
-    d->stencilTest = glIsEnabled(GL_STENCIL_TEST);
-    d->cull = glIsEnabled(GL_CULL_FACE);
-    d->polygonOffset = glIsEnabled(GL_POLYGON_OFFSET_FILL);
-    d->scissor = glIsEnabled(GL_SCISSOR_TEST);
-    d->alphaToCoverage = glIsEnabled(GL_SAMPLE_ALPHA_TO_COVERAGE);
-    d->sampleCoverage = glIsEnabled(GL_SAMPLE_COVERAGE);
-    d->dither = glIsEnabled(GL_DITHER);
-    glGetIntegerv(GL_BLEND_SRC_RGB, &d->blendSrcRGB);
-    glGetIntegerv(GL_BLEND_DST_RGB, &d->blendDstRGB);
-    glGetIntegerv(GL_BLEND_SRC_ALPHA, &d->blendSrcAlpha);
-    glGetIntegerv(GL_BLEND_DST_ALPHA, &d->blendDstAlpha);
-    glGetIntegerv(GL_BLEND_EQUATION_RGB, &d->blendEquationRGB);
-    glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &d->blendEquationAlpha);
-    glGetBooleanv(GL_COLOR_WRITEMASK, d->colorMask);
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &d->depthMask);
-    glGetIntegerv(GL_DEPTH_FUNC, &d->depthFunc);
-    glGetIntegerv(GL_CULL_FACE_MODE, &d->cullMode);
-    glGetIntegerv(GL_FRONT_FACE, &d->frontFace);
-    glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &d->polygonFactor);
-    glGetFloatv(GL_POLYGON_OFFSET_UNITS, &d->polygonUnits);
-    const GLenum faceNames[2][7] = {
-        {GL_STENCIL_FUNC, GL_STENCIL_REF, GL_STENCIL_VALUE_MASK, GL_STENCIL_FAIL, GL_STENCIL_PASS_DEPTH_FAIL,
-         GL_STENCIL_PASS_DEPTH_PASS, GL_STENCIL_WRITEMASK},
-        {GL_STENCIL_BACK_FUNC, GL_STENCIL_BACK_REF, GL_STENCIL_BACK_VALUE_MASK, GL_STENCIL_BACK_FAIL,
-         GL_STENCIL_BACK_PASS_DEPTH_FAIL, GL_STENCIL_BACK_PASS_DEPTH_PASS, GL_STENCIL_BACK_WRITEMASK}};
-    StencilFace* faces[2] = {&d->front, &d->back};
-    for (int f = 0; f < 2; ++f) {
-        GLint* values[7] = {&faces[f]->func,      &faces[f]->ref,  &faces[f]->valueMask, &faces[f]->fail,
-                            &faces[f]->depthFail, &faces[f]->pass, &faces[f]->writeMask};
-        for (int v = 0; v < 7; ++v) glGetIntegerv(faceNames[f][v], values[v]);
-    }
+    CaptureStates(d);
     return true;
 }
 
-// The thread, its context and what waits for it. The queue's front is the draw the thread is making; it stays queued
-// until the thread has unbound the main thread's objects again. The thread binds them only with the mutex held and
-// the draw not left out, and the main thread leaves out the draws naming an object before it deletes or re-specifies
-// it (waiting for the draw being made if that has it bound and it is re-specified), so the thread never binds a name
-// the main thread has deleted, nor one made again since under the same name, nor an object being written.
-// A program's uniforms are written on the main thread while it is the main context's current one (ES 3.0 writes no
-// other program's), and the driver reads them on the thread while the draw binding it is made: the thread binds no
-// program the main thread has claimed as current, and the main thread claiming one waits until the draw being made
-// no longer has it bound, so the two never meet in a program's uniform storage.
-struct Worker {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<Draw> queue;
-    std::thread thread;
-    void* context = nullptr;
-    void* display = nullptr;
-    uint64_t generation = 0;
-    bool stopping = false;
-    bool started = false, running = false;  // the thread reported whether its context is current
-    bool held = false;                      // tests keep the thread from taking draws
-    bool frontBound = false;                // the front draw's objects are bound on the thread
-    bool noContext = false;                 // no shared context could be made for this generation
-    uint64_t noContextGeneration = 0;
-    int64_t handedOver = 0, drawn = 0, failed = 0, leftOut = 0;
-    // Draws queued or being made: the main thread's deletes and writes look no further while it is zero.
-    std::atomic<int> pending{0};
-    // The program the main thread may be writing: its current one from DriverWarmUpWillUseProgram until it hands a
-    // draw over, ends its frame or waits for the thread's draws. Changed under the mutex while anything is pending;
-    // the thread reads it only then.
-    std::atomic<GLuint> mainProgram{0};
-    ~Worker() { Stop(); }
-
-    void Stop() {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (!thread.joinable()) return;
-            stopping = true;
-        }
-        changed.notify_all();
-        thread.join();
-        ios::DestroySharedGLContext(display, context);
-        context = nullptr;
-        std::lock_guard<std::mutex> lock(mutex);
-        drawn += int64_t(queue.size());  // handed over but never drawn: nothing waits for them any more
-        queue.clear();
-        pending = 0;
-        stopping = started = running = frontBound = false;
-        changed.notify_all();
-    }
-
-    // Leaves out the queued draws naming the object; with `wait`, also waits until the draw being made no longer has
-    // it bound.
-    void Release(bool texture, GLuint name, bool wait) {
-        if (name == 0 || pending.load() == 0) return;
-        auto names = [texture, name](const Draw& d) {
-            if (!texture) return d.program == name;
-            for (GLuint t : d.texture2D)
-                if (t == name) return true;
-            return false;
-        };
-        std::unique_lock<std::mutex> lock(mutex);
-        for (size_t i = 0; i < queue.size(); ++i) {
-            Draw& d = queue[i];
-            const bool bound = i == 0 && frontBound;
-            if (bound || d.leftOut || !names(d)) continue;
-            d.leftOut = true;
-            ++leftOut;
-        }
-        if (wait) changed.wait(lock, [&] { return queue.empty() || !frontBound || !names(queue.front()); });
-    }
-
-    // The main thread is about to make the program current or write its uniforms.
-    void ClaimProgram(GLuint program) {
-        if (pending.load() == 0) {
-            mainProgram.store(program, std::memory_order_relaxed);
-            return;
-        }
-        std::unique_lock<std::mutex> lock(mutex);
-        if (mainProgram.load(std::memory_order_relaxed) != program) {
-            mainProgram.store(program, std::memory_order_relaxed);
-            changed.notify_all();  // a draw of the program claimed before may go now
-        }
-        if (program == 0) return;
-        changed.wait(lock, [&] { return queue.empty() || !frontBound || queue.front().program != program; });
-    }
-
-    void Run();
-};
-
-Worker& TheWorker() {
-    static Worker worker;
-    return worker;
-}
-
-// The thread's own objects: zero-filled buffers and one target per kind of attachments.
+// The warm-up's own objects: zero-filled buffers and one target per kind of attachments; on the main context also a
+// vertex array of their own, so that the device's vertex arrays keep their bindings.
 struct Target {
     Attachment color, depth;
     GLuint framebuffer = 0, colorObject = 0, depthObject = 0;
@@ -332,10 +245,15 @@ struct Target {
 struct ThreadObjects {
     GLuint vertices[kBufferGroups] = {};
     GLuint indices = 0;
+    GLuint vertexArray = 0;
     std::vector<Target> targets;
 
-    void Make() {
+    void Make(bool ownVertexArray) {
         std::vector<uint8_t> zeros(size_t(kVertexBytes), 0);
+        if (ownVertexArray) {
+            glGenVertexArrays(1, &vertexArray);
+            glBindVertexArray(vertexArray);  // the index buffer's binding below is the vertex array's
+        }
         glGenBuffers(kBufferGroups, vertices);
         for (GLuint buffer : vertices) {
             glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -397,6 +315,8 @@ struct ThreadObjects {
         targets.clear();
         glDeleteBuffers(kBufferGroups, vertices);
         glDeleteBuffers(1, &indices);
+        if (vertexArray != 0) glDeleteVertexArrays(1, &vertexArray);
+        vertexArray = 0;
     }
 };
 
@@ -407,12 +327,8 @@ void SetEnabled(GLenum cap, GLboolean on) {
         glDisable(cap);
 }
 
-// Sets the thread's target and render states for the draw; false when its target is incomplete.
-bool PrepareOnThread(ThreadObjects& objects, const Draw& d) {
-    const GLuint framebuffer = objects.TargetFor(d);
-    if (framebuffer == 0) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, kTargetSize, kTargetSize);
+// Sets the render states CaptureStates read.
+void ApplyStates(const Draw& d) {
     SetEnabled(GL_BLEND, d.blend);
     SetEnabled(GL_DEPTH_TEST, d.depthTest);
     SetEnabled(GL_STENCIL_TEST, d.stencilTest);
@@ -437,6 +353,188 @@ bool PrepareOnThread(ThreadObjects& objects, const Draw& d) {
         glStencilOpSeparate(sides[f], GLenum(faces[f]->fail), GLenum(faces[f]->depthFail), GLenum(faces[f]->pass));
         glStencilMaskSeparate(sides[f], GLuint(faces[f]->writeMask));
     }
+}
+
+// What the main context's warm-up draws change, read before them and set again after: its render states and
+// bindings stay as the device left them, whose records of them the draws must not falsify.
+struct MainContextState {
+    Draw states;
+    GLint drawFramebuffer = 0, readFramebuffer = 0, renderbuffer = 0, program = 0, arrayBuffer = 0, vertexArray = 0;
+    GLint activeTexture = GL_TEXTURE0;
+    GLint viewport[4] = {};
+    GLint texture2D[kUnits] = {};
+
+    void Save() {
+        CaptureStates(&states);
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+        glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
+        for (int unit = 0; unit < kUnits; ++unit) {
+            glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture2D[unit]);
+        }
+    }
+    void Restore() const {
+        ApplyStates(states);
+        glBindVertexArray(GLuint(vertexArray));
+        glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBuffer));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFramebuffer));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
+        glBindRenderbuffer(GL_RENDERBUFFER, GLuint(renderbuffer));
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        glUseProgram(GLuint(program));
+        for (int unit = 0; unit < kUnits; ++unit) {
+            glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+            glBindTexture(GL_TEXTURE_2D, GLuint(texture2D[unit]));
+        }
+        glActiveTexture(GLenum(activeTexture));
+    }
+};
+
+// A draw of no pixels with the states and objects bound for it: three vertices (two for lines, one for points) read
+// from the warm-up's zero-filled buffers.
+void DrawEmpty(const Draw& d) {
+    const GLsizei count = d.mode == GL_POINTS ? 1 : d.mode == GL_LINES || d.mode == GL_LINE_STRIP ? 2 : 3;
+    if (d.indexType != 0)
+        glDrawElements(d.mode, count, d.indexType, nullptr);
+    else
+        glDrawArrays(d.mode, 0, count);
+}
+
+// The thread, its context and what waits for it. The queue's front is the draw the thread is making; it stays queued
+// until the thread has unbound the main thread's objects again. The thread binds them only with the mutex held and
+// the draw not left out, and the main thread leaves out the draws naming an object before it deletes or re-specifies
+// it (waiting for the draw being made if that has it bound and it is re-specified), so the thread never binds a name
+// the main thread has deleted, nor one made again since under the same name, nor an object being written.
+// A program's uniforms are written on the main thread while it is the main context's current one (ES 3.0 writes no
+// other program's), and the driver reads them on the thread while the draw binding it is made: the thread binds no
+// program the main thread has claimed as current, and the main thread claiming one waits until the draw being made
+// no longer has it bound, so the two never meet in a program's uniform storage.
+struct Worker {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Draw> queue;
+    std::thread thread;
+    void* context = nullptr;
+    void* display = nullptr;
+    uint64_t generation = 0;
+    bool stopping = false;
+    bool started = false, running = false;  // the thread reported whether its context is current
+    bool held = false;                      // tests keep the thread from taking draws
+    bool frontBound = false;                // the front draw's objects are bound on the thread
+    // No shared context could be made for this generation of the main context: the scope's draws are queued all the
+    // same and made on the main context after each present (MakeOnMainContext), with objects of their own there.
+    bool onMain = false;
+    uint64_t onMainGeneration = 0;
+    ThreadObjects mainObjects;
+    bool mainObjectsMade = false;
+    int64_t handedOver = 0, drawn = 0, failed = 0, leftOut = 0;
+    // Draws queued or being made: the main thread's deletes and writes look no further while it is zero.
+    std::atomic<int> pending{0};
+    // The program the main thread may be writing: its current one from DriverWarmUpWillUseProgram until it hands a
+    // draw over, ends its frame or waits for the thread's draws. Changed under the mutex while anything is pending;
+    // the thread reads it only then.
+    std::atomic<GLuint> mainProgram{0};
+    ~Worker() { StopThread(); }
+
+    void StopThread() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!thread.joinable()) return;
+            stopping = true;
+        }
+        changed.notify_all();
+        thread.join();
+        ios::DestroySharedGLContext(display, context);
+        context = nullptr;
+        std::lock_guard<std::mutex> lock(mutex);
+        drawn += int64_t(queue.size());  // handed over but never drawn: nothing waits for them any more
+        queue.clear();
+        pending = 0;
+        stopping = started = running = frontBound = false;
+        changed.notify_all();
+    }
+
+    // Drops the draws queued for the main context; with `deleteObjects`, deletes the objects made for them there
+    // while that context is current (otherwise they went with it).
+    void EndMainContextMode(bool deleteObjects) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            drawn += int64_t(queue.size());
+            queue.clear();
+            pending = 0;
+            onMain = false;
+        }
+        changed.notify_all();
+        if (mainObjectsMade && deleteObjects && ios::IsMainGLContextCurrent() &&
+            ios::MainGLContextGeneration() == onMainGeneration) {
+            MainContextState saved;
+            saved.Save();
+            mainObjects.Delete();
+            saved.Restore();
+        }
+        mainObjects = ThreadObjects{};
+        mainObjectsMade = false;
+    }
+
+    int MakeOnMainContext(double budgetMilliseconds);
+
+    // Leaves out the queued draws naming the object; with `wait`, also waits until the draw being made no longer has
+    // it bound.
+    void Release(bool texture, GLuint name, bool wait) {
+        if (name == 0 || pending.load() == 0) return;
+        auto names = [texture, name](const Draw& d) {
+            if (!texture) return d.program == name;
+            for (GLuint t : d.texture2D)
+                if (t == name) return true;
+            return false;
+        };
+        std::unique_lock<std::mutex> lock(mutex);
+        for (size_t i = 0; i < queue.size(); ++i) {
+            Draw& d = queue[i];
+            const bool bound = i == 0 && frontBound;
+            if (bound || d.leftOut || !names(d)) continue;
+            d.leftOut = true;
+            ++leftOut;
+        }
+        if (wait) changed.wait(lock, [&] { return queue.empty() || !frontBound || !names(queue.front()); });
+    }
+
+    // The main thread is about to make the program current or write its uniforms.
+    void ClaimProgram(GLuint program) {
+        if (pending.load() == 0) {
+            mainProgram.store(program, std::memory_order_relaxed);
+            return;
+        }
+        std::unique_lock<std::mutex> lock(mutex);
+        if (mainProgram.load(std::memory_order_relaxed) != program) {
+            mainProgram.store(program, std::memory_order_relaxed);
+            changed.notify_all();  // a draw of the program claimed before may go now
+        }
+        if (program == 0) return;
+        changed.wait(lock, [&] { return queue.empty() || !frontBound || queue.front().program != program; });
+    }
+
+    void Run();
+};
+
+Worker& TheWorker() {
+    static Worker worker;
+    return worker;
+}
+
+// Sets the thread's target and render states for the draw; false when its target is incomplete.
+bool PrepareOnThread(ThreadObjects& objects, const Draw& d) {
+    const GLuint framebuffer = objects.TargetFor(d);
+    if (framebuffer == 0) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, kTargetSize, kTargetSize);
+    ApplyStates(d);
     for (int i = 0; i < kAttributes; ++i) {
         const Attribute& a = d.attributes[i];
         if (!a.enabled) {
@@ -491,7 +589,7 @@ void WaitForFence(Worker& w, const Fence& fence) {
 void Worker::Run() {
     const bool current = ios::MakeSharedGLContextCurrent(display, context);
     ThreadObjects objects;
-    if (current) objects.Make();
+    if (current) objects.Make(false);
     {
         std::lock_guard<std::mutex> lock(mutex);
         started = true;
@@ -529,11 +627,7 @@ void Worker::Run() {
         const bool bound = frontBound;
         lock.unlock();
         if (bound) {
-            const GLsizei count = d.mode == GL_POINTS ? 1 : d.mode == GL_LINES || d.mode == GL_LINE_STRIP ? 2 : 3;
-            if (d.indexType != 0)
-                glDrawElements(d.mode, count, d.indexType, nullptr);
-            else
-                glDrawArrays(d.mode, 0, count);
+            DrawEmpty(d);
             UnbindMainObjects();
         }
         // The unbinding is done before the main thread is told: a write it waits for comes after it.
@@ -554,13 +648,68 @@ void Worker::Run() {
     ios::MakeSharedGLContextCurrent(display, nullptr);
 }
 
-// Starts the thread for the main context of this generation; false when it cannot run.
+// The draws queued for the main context, made in the order they were handed over until `budgetMilliseconds` have
+// passed (at least one is made). The main thread is the only one touching the queue in this mode; the mutex keeps the
+// counts' readers' view whole.
+int Worker::MakeOnMainContext(double budgetMilliseconds) {
+    if (!onMain || pending.load() == 0) return 0;
+    if (!ios::IsMainGLContextCurrent()) return 0;  // made at the next present that has it
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (held) return 0;
+    }
+    if (ios::MainGLContextGeneration() != onMainGeneration) {
+        EndMainContextMode(false);  // their objects went with the lost context
+        return 0;
+    }
+    // An error the frame left unread is not one of these draws'.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    MainContextState saved;
+    saved.Save();
+    if (!mainObjectsMade) {
+        mainObjects.Make(true);
+        mainObjectsMade = true;
+    }
+    glBindVertexArray(mainObjects.vertexArray);
+    const auto start = std::chrono::steady_clock::now();
+    int made = 0;
+    for (;;) {
+        Draw d;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (queue.empty()) break;
+            const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+            if (made > 0 && spent.count() >= budgetMilliseconds) break;
+            d = std::move(queue.front());
+            queue.pop_front();
+        }
+        bool ok = false;
+        if (!d.leftOut && PrepareOnThread(mainObjects, d) && BindMainObjects(d)) {
+            DrawEmpty(d);
+            ok = true;
+        }
+        while (glGetError() != GL_NO_ERROR) ok = false;
+        std::lock_guard<std::mutex> lock(mutex);
+        --pending;
+        ++drawn;
+        if (!ok && !d.leftOut) ++failed;
+        if (ok) ++made;
+    }
+    saved.Restore();
+    changed.notify_all();
+    return made;
+}
+
+// Starts the thread for the main context of this generation, or, where no context can share the main one's objects,
+// queues the draws for the main context; false when the draws cannot be handed over at all.
 bool EnsureWorker() {
     Worker& w = TheWorker();
     const uint64_t generation = ios::MainGLContextGeneration();
     if (w.thread.joinable() && w.generation == generation) return true;
-    if (w.thread.joinable()) w.Stop();  // its context shared a lost one's objects
-    if (w.noContext && w.noContextGeneration == generation) return false;
+    if (w.onMain && w.onMainGeneration == generation) return true;
+    if (w.thread.joinable()) w.StopThread();    // its context shared a lost one's objects
+    if (w.onMain) w.EndMainContextMode(false);  // so did the objects made for the draws on the main context
     ios::SetSharedGLContextsStopper(&StopDriverWarmUpThread);
     w.context = ios::CreateSharedGLContext(&w.display);
     bool running = false;
@@ -572,27 +721,30 @@ bool EnsureWorker() {
         running = w.running;
     }
     if (!running) {
-        if (w.thread.joinable()) w.Stop();
+        if (w.thread.joinable()) w.StopThread();
         if (w.context != nullptr) ios::DestroySharedGLContext(w.display, w.context);
         w.context = nullptr;
-        w.noContext = true;
-        w.noContextGeneration = generation;
+        w.onMain = true;
+        w.onMainGeneration = generation;
     }
-    return running;
+    return true;
 }
 
 bool HandOver(GLenum mode, GLenum indexType) {
     Draw d;
     if (!Describe(mode, indexType, &d)) return false;
-    d.fence = std::make_shared<Fence>();
-    d.fence->sync = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    if (d.fence->sync == nullptr) return false;
-    // The thread waits for it from another context: it must reach the driver.
-    glFlush();
-    // A draw reads the textures' storage from here: a new image for one goes to a fresh name, whose old one's delete
-    // leaves this draw out, rather than into the storage the thread may be drawing with.
-    for (GLuint texture : d.texture2D) NoteTextureBoundForDrawingGLES(texture);
     Worker& w = TheWorker();
+    // Made later on the main context itself, after the commands before it: neither a fence nor fresh texture storage.
+    if (!w.onMain) {
+        d.fence = std::make_shared<Fence>();
+        d.fence->sync = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        if (d.fence->sync == nullptr) return false;
+        // The thread waits for it from another context: it must reach the driver.
+        glFlush();
+        // A draw reads the textures' storage from here: a new image for one goes to a fresh name, whose old one's
+        // delete leaves this draw out, rather than into the storage the thread may be drawing with.
+        for (GLuint texture : d.texture2D) NoteTextureBoundForDrawingGLES(texture);
+    }
     {
         std::lock_guard<std::mutex> lock(w.mutex);
         w.queue.push_back(std::move(d));
@@ -663,6 +815,11 @@ DriverWarmUpCounts GetDriverWarmUpCounts() {
 
 int64_t WaitForDriverWarmUpDraws() {
     Worker& w = TheWorker();
+    if (w.onMain) {
+        w.MakeOnMainContext(std::numeric_limits<double>::infinity());
+        std::lock_guard<std::mutex> lock(w.mutex);
+        return w.drawn;
+    }
     std::unique_lock<std::mutex> lock(w.mutex);
     w.mainProgram.store(0, std::memory_order_relaxed);  // a draw of the program current here is made too
     w.changed.notify_all();
@@ -672,9 +829,11 @@ int64_t WaitForDriverWarmUpDraws() {
 
 void StopDriverWarmUpThread() {
     Worker& w = TheWorker();
-    w.Stop();
-    w.noContext = false;  // the next scope asks for a context again
+    w.StopThread();
+    w.EndMainContextMode(true);  // the next scope asks for a context again
 }
+
+int MakeQueuedDriverWarmUpDraws(double budgetMilliseconds) { return TheWorker().MakeOnMainContext(budgetMilliseconds); }
 
 void DriverWarmUpWillDelete(DriverWarmUpObject kind, uint32_t name) {
     TheWorker().Release(kind == DriverWarmUpObject::kTexture, GLuint(name), false);

@@ -602,6 +602,9 @@ void GfxDeviceGLES30::EndFrame() {
 void GfxDeviceGLES30::PresentToScreen() {
     if (GetPlayerSeams().presentFrame != nullptr) GetPlayerSeams().presentFrame();
     LimitQueuedFrames();
+    // Warm-up draws queued for the main context take a slice of the time before the next frame.
+    constexpr double kWarmUpSliceMilliseconds = 6.0;
+    MakeQueuedDriverWarmUpDraws(kWarmUpSliceMilliseconds);
 }
 
 void GfxDeviceGLES30::LimitQueuedFrames() {

@@ -577,10 +577,36 @@ struct HeldWarmUpThread {
     HeldWarmUpThread& operator=(const HeldWarmUpThread&) = delete;
 };
 
+bool OnASoftwareRasteriser() {
+    const std::string& name = GetGraphicsCaps().rendererString;
+    for (const char* software : {"llvmpipe", "softpipe", "swrast"})
+        if (name.find(software) != std::string::npos) return true;
+    return false;
+}
+
+// While it lives with `on`, the warm-up's draws are queued for the main context, as the player has them on a software
+// rasteriser (no shared context); the suites' default, the thread, comes back after.
+struct WarmUpOnMainContext {
+    explicit WarmUpOnMainContext(bool on) : on(on) {
+        if (!on) return;
+        ios::AllowSharedGLContextsOnSoftwareRenderer(false);
+        StopDriverWarmUpThread();
+    }
+    ~WarmUpOnMainContext() {
+        if (!on) return;
+        ios::AllowSharedGLContextsOnSoftwareRenderer(true);
+        StopDriverWarmUpThread();
+    }
+    WarmUpOnMainContext(const WarmUpOnMainContext&) = delete;
+    WarmUpOnMainContext& operator=(const WarmUpOnMainContext&) = delete;
+    const bool on;
+};
+
 // What the main thread does to a queued warm-up draw's program or texture before the thread takes the draw: a name
 // deleted (and, as drivers hand freed names out again, often made again at once) or a texture given a new image or new
 // sampling leaves the draw out, so the thread never binds a freed name, an object made since under it or one being
-// written; a draw nothing touched is made. None is a GL error on either thread.
+// written; a draw nothing touched is made. None is a GL error on either thread. The same holds where the draws wait
+// for the main context.
 TEST_F(DrawES3Test, AQueuedWarmUpDrawLeavesOutWhatTheMainThreadDeletesOrRespecifiesFirst) {
     const GLuint buffer = BoundScreenTriangle();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -620,40 +646,45 @@ TEST_F(DrawES3Test, AQueuedWarmUpDrawLeavesOutWhatTheMainThreadDeletesOrRespecif
          },
          true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        GLuint program = MakeRedProgram();
-        ASSERT_NE(program, 0u);
-        const int texture = NewTextureID();
-        es3->UploadTexture2D(texture, 2, texels.data(), texels.size(), 4, 4, kTexFormatRGBA32, 1, 1u, 0, 0, 0);
-        es3->SetTextureParams(texture, 2, 1, 1, 1, false, false);
-        es3->SetTexture(kShaderFragment, 0, 0, texture, 2, INFINITY);
-        glUseProgram(program);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(0);
-        const DriverWarmUpCounts before = GetDriverWarmUpCounts();
-        {
-            HeldWarmUpThread held;
+    for (const bool onMain : {false, true}) {
+        SCOPED_TRACE(onMain ? "on the main context" : "on the thread");
+        if (onMain && !OnASoftwareRasteriser()) continue;  // a shared context is made on any other driver
+        WarmUpOnMainContext mode(onMain);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            GLuint program = MakeRedProgram();
+            ASSERT_NE(program, 0u);
+            const int texture = NewTextureID();
+            es3->UploadTexture2D(texture, 2, texels.data(), texels.size(), 4, 4, kTexFormatRGBA32, 1, 1u, 0, 0, 0);
+            es3->SetTextureParams(texture, 2, 1, 1, 1, false, false);
+            es3->SetTexture(kShaderFragment, 0, 0, texture, 2, INFINITY);
+            glUseProgram(program);
+            glBindBuffer(GL_ARRAY_BUFFER, buffer);
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+            glEnableVertexAttribArray(0);
+            const DriverWarmUpCounts before = GetDriverWarmUpCounts();
             {
-                DriverWarmUpScope scope;
-                ASSERT_TRUE(scope.InBackground());
-                gGL.glDrawArrays(GL_TRIANGLES, 0, 3);
+                HeldWarmUpThread held;
+                {
+                    DriverWarmUpScope scope;
+                    ASSERT_TRUE(scope.InBackground());
+                    gGL.glDrawArrays(GL_TRIANGLES, 0, 3);
+                }
+                glDisableVertexAttribArray(0);
+                glBindBuffer(GL_ARRAY_BUFFER, 0);
+                glUseProgram(0);
+                EXPECT_EQ(GetDriverWarmUpCounts().handedOver - before.handedOver, 1);
+                c.act(*es3, &program, texture, NewTextureID(), texels);
             }
-            glDisableVertexAttribArray(0);
-            glBindBuffer(GL_ARRAY_BUFFER, 0);
-            glUseProgram(0);
-            EXPECT_EQ(GetDriverWarmUpCounts().handedOver - before.handedOver, 1);
-            c.act(*es3, &program, texture, NewTextureID(), texels);
+            const int64_t drawn = WaitForDriverWarmUpDraws();
+            const DriverWarmUpCounts after = GetDriverWarmUpCounts();
+            EXPECT_EQ(drawn, after.handedOver);
+            EXPECT_EQ(after.failed, before.failed);
+            EXPECT_EQ(after.leftOut - before.leftOut, c.leftOut ? 1 : 0);
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+            glDeleteProgram(program);
+            es3->InvalidateState();
         }
-        const int64_t drawn = WaitForDriverWarmUpDraws();
-        const DriverWarmUpCounts after = GetDriverWarmUpCounts();
-        EXPECT_EQ(drawn, after.handedOver);
-        EXPECT_EQ(after.failed, before.failed);
-        EXPECT_EQ(after.leftOut - before.leftOut, c.leftOut ? 1 : 0);
-        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-        glDeleteProgram(program);
-        es3->InvalidateState();
     }
     glDeleteBuffers(1, &buffer);
 }
@@ -719,18 +750,133 @@ TEST_F(DrawES3Test, WarmUpDrawsOfAProgramAreNotMadeWhileTheMainThreadWritesItsUn
     es3->InvalidateState();
 }
 
-// On Mesa's software rasterisers a second context drawing on its own thread meets the main one's queued draws in the
-// driver (a freed read in either), so the player makes the warm-up's draws at once there; these suites allow the
-// thread, whose draws they wait for.
-TEST_F(DrawES3Test, OnASoftwareRasteriserTheWarmUpDrawsAreMadeAtOnceUnlessTheThreadIsAllowed) {
-    if (GetGraphicsCaps().rendererString.find("llvmpipe") == std::string::npos) GTEST_SKIP() << "not llvmpipe";
-    for (const bool allowed : {false, true}) {
-        SCOPED_TRACE(allowed ? "allowed" : "the player's default");
-        ios::AllowSharedGLContextsOnSoftwareRenderer(allowed);
-        StopDriverWarmUpThread();
-        DriverWarmUpScope scope;
-        EXPECT_EQ(scope.InBackground(), allowed);
+// What a warm-up draw made on the main context could leave changed there: the device keeps records of these and sets
+// only what differs from them.
+std::vector<GLint> MainContextBindingsAndStates() {
+    std::vector<GLint> values;
+    const GLenum names[] = {GL_DRAW_FRAMEBUFFER_BINDING,
+                            GL_READ_FRAMEBUFFER_BINDING,
+                            GL_RENDERBUFFER_BINDING,
+                            GL_CURRENT_PROGRAM,
+                            GL_ARRAY_BUFFER_BINDING,
+                            GL_ELEMENT_ARRAY_BUFFER_BINDING,
+                            GL_VERTEX_ARRAY_BINDING,
+                            GL_ACTIVE_TEXTURE,
+                            GL_BLEND_SRC_RGB,
+                            GL_BLEND_DST_ALPHA,
+                            GL_BLEND_EQUATION_RGB,
+                            GL_DEPTH_FUNC,
+                            GL_DEPTH_WRITEMASK,
+                            GL_CULL_FACE_MODE,
+                            GL_FRONT_FACE,
+                            GL_STENCIL_FUNC,
+                            GL_STENCIL_BACK_PASS_DEPTH_PASS,
+                            GL_STENCIL_WRITEMASK};
+    for (GLenum name : names) {
+        GLint value = 0;
+        glGetIntegerv(name, &value);
+        values.push_back(value);
     }
+    GLint box[4] = {};
+    glGetIntegerv(GL_VIEWPORT, box);
+    values.insert(values.end(), box, box + 4);
+    GLboolean mask[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    values.insert(values.end(), mask, mask + 4);
+    for (GLenum cap : {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_SCISSOR_TEST, GL_POLYGON_OFFSET_FILL})
+        values.push_back(glIsEnabled(cap));
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    for (int unit = 0; unit < 8; ++unit) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        GLint texture = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+        values.push_back(texture);
+    }
+    glActiveTexture(GLenum(active));
+    return values;
+}
+
+// On Mesa's software rasterisers a second context drawing on its own thread meets the main one's queued draws in the
+// driver (a freed read in either), so the player makes none there: the scope's draws wait for the presents, each of
+// which makes those that fit in its slice of time, and at least one, on the main context itself, into a target of
+// their own with the states each was described with, and leaves the context's states and bindings as the device had
+// them. These suites allow the thread, whose draws they wait for.
+TEST_F(DrawES3Test, WithoutASharedContextTheWarmUpDrawsAreMadeOnTheMainContextAfterThePresents) {
+    if (!OnASoftwareRasteriser()) GTEST_SKIP() << "a shared context is made on this driver";
+    WarmUpOnMainContext mode(true);
+    const GLuint program = MakeRedProgram();
+    ASSERT_NE(program, 0u);
+    // The device's own vertex array and buffers, textures on two units and states unlike the draws' targets'.
+    GLuint vertexArray = 0, indices = 0;
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    const GLuint buffer = BoundScreenTriangle();
+    const GLushort triangle[3] = {0, 1, 2};
+    glGenBuffers(1, &indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(triangle), triangle, GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(0);
+    GLuint textures[2] = {};
+    glGenTextures(2, textures);
+    const std::vector<uint8_t> texels(4 * 4 * 4, 255);
+    for (int i = 0; i < 2; ++i) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + 3 * i));
+        glBindTexture(GL_TEXTURE_2D, textures[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    }
+    glActiveTexture(GL_TEXTURE3);
+    es3->Clear(3, kDrawBlack, 1.0f, 0);
+    glUseProgram(program);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE);
+    glViewport(3, 5, 40, 50);
+    const std::vector<GLint> device = MainContextBindingsAndStates();
+
+    const DriverWarmUpCounts before = GetDriverWarmUpCounts();
+    constexpr int kDraws = 4;
+    {
+        DriverWarmUpScope scope;
+        ASSERT_TRUE(scope.InBackground());
+        for (int i = 0; i < kDraws; ++i) {
+            if (i % 2 == 0)
+                gGL.glDrawArrays(GL_TRIANGLES, 0, 3);
+            else
+                gGL.glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, nullptr);
+        }
+    }
+    EXPECT_EQ(GetDriverWarmUpCounts().handedOver - before.handedOver, kDraws);
+    EXPECT_EQ(GetDriverWarmUpCounts().drawn, before.drawn) << "nothing is made before a present";
+    EXPECT_EQ(MakeQueuedDriverWarmUpDraws(0.0), 1) << "a slice makes one at least";
+    EXPECT_EQ(GetDriverWarmUpCounts().drawn, before.drawn + 1);
+    es3->PresentToScreen();
+    EXPECT_GT(GetDriverWarmUpCounts().drawn, before.drawn + 1) << "the device's present makes them";
+    const int64_t drawn = WaitForDriverWarmUpDraws();
+    const DriverWarmUpCounts after = GetDriverWarmUpCounts();
+    EXPECT_EQ(drawn, after.handedOver);
+    EXPECT_EQ(after.failed, before.failed);
+    EXPECT_EQ(after.leftOut, before.leftOut);
+    EXPECT_EQ(MakeQueuedDriverWarmUpDraws(1000.0), 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(MainContextBindingsAndStates(), device);
+    glViewport(0, 0, 64, 64);
+    glDisable(GL_BLEND);
+    EXPECT_EQ(CountRed(), 0) << "drawn into their own target";
+
+    glDisableVertexAttribArray(0);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+    glDeleteTextures(2, textures);
+    glDeleteBuffers(1, &indices);
+    glDeleteBuffers(1, &buffer);
+    glDeleteVertexArrays(1, &vertexArray);
+    glDeleteProgram(program);
+    glActiveTexture(GL_TEXTURE0);
+    es3->InvalidateState();
 }
 
 // Stopping the thread (the device goes, the main context is replaced) with draws queued drops them without making
