@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -137,7 +138,36 @@ const GoldPack* FindGoldPack(std::string_view productId) {
     return nullptr;
 }
 
-void WriteWalletHistoryEntry(JsonWriter& json, const WalletEntry& entry, int64_t playerId) {
+// The gold a player bought is spent first: a use of gold spends what is left of the gold bought before it, then the
+// common gold. `chargedLeft` is what is left of the bought gold now, `chargedSpent` the bought part of each use of
+// gold (by its entry).
+struct GoldLedger {
+    int64_t chargedLeft = 0;
+    std::map<int64_t, int32_t> chargedSpent;
+};
+
+GoldLedger ReadGoldLedger(PlayerStore& store, int64_t playerId) {
+    std::vector<WalletEntry> entries = store.WalletEntries(playerId, "charge");
+    const std::vector<WalletEntry> uses = store.WalletEntries(playerId, "use_gold");
+    entries.insert(entries.end(), uses.begin(), uses.end());
+    // The ledger's entries are numbered in the order they were written.
+    std::sort(entries.begin(), entries.end(), [](const WalletEntry& a, const WalletEntry& b) { return a.id < b.id; });
+    GoldLedger ledger;
+    for (const WalletEntry& entry : entries) {
+        if (entry.kind == "charge") {
+            ledger.chargedLeft += entry.gold;
+            continue;
+        }
+        const int32_t part = int32_t(std::min<int64_t>(entry.gold, ledger.chargedLeft));
+        ledger.chargedSpent[entry.id] = part;
+        ledger.chargedLeft -= part;
+    }
+    return ledger;
+}
+
+// A record as the history lists it: for a charge its gold is the paid part, for a use of gold the amounts spent
+// of each part (`chargedSpent` of it the bought gold), for a use of coins the common coins (no coins are sold).
+void WriteWalletHistoryEntry(JsonWriter& json, const WalletEntry& entry, int64_t playerId, int32_t chargedSpent) {
     json.StartObject();
     json.Key("player_id");
     json.Int64(playerId);
@@ -145,10 +175,11 @@ void WriteWalletHistoryEntry(JsonWriter& json, const WalletEntry& entry, int64_t
     json.Int(entry.gold);
     json.Key("coin");
     json.Int(entry.coin);
+    const bool use = entry.kind == "use_gold";
     json.Key("charged_gold");
-    json.Int(entry.kind == "charge" ? entry.gold : 0);
+    json.Int(entry.kind == "charge" ? entry.gold : use ? chargedSpent : 0);
     json.Key("common_gold");
-    json.Int(0);
+    json.Int(use ? entry.gold - chargedSpent : 0);
     json.Key("charged_coin");
     json.Int(0);
     json.Key("common_coin");
@@ -180,6 +211,7 @@ void WriteWalletHistory(const ApiRequest& request, ServerContext& context, ApiAn
         if (page == 0) page = 1;
     }
     std::vector<WalletEntry> entries = context.store.WalletEntries(EconomySignerId(request), kind);
+    const GoldLedger ledger = ReadGoldLedger(context.store, EconomySignerId(request));
     if (context.earlierWalletHistory) {
         // Older than the ledger (newest first); they never count in the balance.
         const std::string which = kind;
@@ -209,8 +241,12 @@ void WriteWalletHistory(const ApiRequest& request, ServerContext& context, ApiAn
     json.StartArray();
     if (static_cast<uint64_t>(page) <= pages) {
         const size_t first = static_cast<size_t>(page - 1) * kHistoryPageSize;
-        for (size_t i = first; i < entries.size() && i < first + kHistoryPageSize; ++i)
-            WriteWalletHistoryEntry(json, entries[i], EconomySignerId(request));
+        for (size_t i = first; i < entries.size() && i < first + kHistoryPageSize; ++i) {
+            // The sample's older entries (no id) were spent from common gold.
+            const auto spent = ledger.chargedSpent.find(entries[i].id);
+            const int32_t charged = entries[i].id != 0 && spent != ledger.chargedSpent.end() ? spent->second : 0;
+            WriteWalletHistoryEntry(json, entries[i], EconomySignerId(request), charged);
+        }
     }
     json.EndArray();
     json.Key("page");
@@ -615,10 +651,7 @@ void HandleWalletAmount(const ApiRequest& request, ServerContext& context, ApiAn
     const std::optional<Player> player = context.store.LoadPlayer(EconomySignerId(request));
     if (!player) return answer.Fail(ApiError::DeviceNotFound, "no player for the signer");
     // The gold bought and not spent since counts as charged; the rest as common.
-    int64_t bought = 0;
-    for (const WalletEntry& entry : context.store.WalletEntries(player->id, "charge")) bought += entry.gold;
-    for (const WalletEntry& entry : context.store.WalletEntries(player->id, "use_gold")) bought -= entry.gold;
-    const int64_t charged = std::clamp<int64_t>(bought, 0, player->gold);
+    const int64_t charged = std::clamp<int64_t>(ReadGoldLedger(context.store, player->id).chargedLeft, 0, player->gold);
     const int64_t now = context.clock.Now();
     JsonWriter& json = answer.Json();
     json.Key("player_id");

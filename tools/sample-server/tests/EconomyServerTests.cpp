@@ -87,6 +87,32 @@ TEST_F(EconomyServer, AReceiptCreditsItsGoldOnceAndTheDrawSpendsIt) {
     EXPECT_EQ(wallet["coin"].GetInt(), 1500);
 }
 
+// The gold bought is spent first: a use of gold lists the bought part it spent and the common part, which add up to
+// the gold spent, and the balance's bought part is what is left of it (the ready account's 200 gold is common).
+TEST_F(EconomyServer, AUseOfGoldSpendsTheBoughtGoldFirstAndListsBothParts) {
+    ASSERT_TRUE(Send("apple_feature_delivery/deliver", Receipt("com.vantor.sample.gold_100", "t-1")).IsObject());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Send("gacha/play", "&gacha_id=1").IsObject());  // 50 gold each
+    const rapidjson::Document uses = Send("wallet_history/get_use_gold_history");
+    ASSERT_TRUE(uses.IsObject());
+    ASSERT_EQ(uses["history"].Size(), 3u);
+    // Newest first: the third draw found the bought gold spent.
+    const int expected[3][2] = {{0, 50}, {50, 0}, {50, 0}};  // bought, common
+    for (rapidjson::SizeType i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const rapidjson::Value& use = uses["history"][i];
+        EXPECT_EQ(use["gold"].GetInt(), 50);
+        EXPECT_EQ(use["charged_gold"].GetInt(), expected[i][0]);
+        EXPECT_EQ(use["common_gold"].GetInt(), expected[i][1]);
+    }
+    ASSERT_TRUE(Send("apple_feature_delivery/deliver", Receipt("com.vantor.sample.gold_100", "t-2")).IsObject());
+    ASSERT_TRUE(Send("gacha/play", "&gacha_id=1").IsObject());
+    const rapidjson::Document wallet = Send("wallet_history/get_wallet_amount");
+    ASSERT_TRUE(wallet.IsObject());
+    EXPECT_EQ(wallet["gold"].GetInt(), 200);
+    EXPECT_EQ(wallet["charged_gold"].GetInt(), 50) << "the second pack, less the draw after it";
+    EXPECT_EQ(wallet["common_gold"].GetInt(), 150);
+}
+
 // As the main job starts it: each history has the sample's older entries after the ledger's own.
 class EconomyServerWithHistory : public EconomyServer {
   protected:
@@ -107,6 +133,15 @@ TEST_F(EconomyServerWithHistory, EachHistoryHasTwoPagesAfterTheLedgerAndTheBalan
         // Newest first: a day before the server's time, then a day apart.
         EXPECT_EQ(first["history"][0]["request_time"].GetInt64(), 1700000000 - 86400) << path;
         EXPECT_EQ(first["history"][1]["request_time"].GetInt64(), 1700000000 - 2 * 86400) << path;
+        // Every record spends or buys something: its parts add up to its amount, none of them nothing.
+        for (const rapidjson::Value& entry : first["history"].GetArray()) {
+            const bool coins = std::string(path).find("coin") != std::string::npos;
+            const int amount = coins ? entry["coin"].GetInt() : entry["gold"].GetInt();
+            const int parts = coins ? entry["charged_coin"].GetInt() + entry["common_coin"].GetInt()
+                                    : entry["charged_gold"].GetInt() + entry["common_gold"].GetInt();
+            EXPECT_GT(amount, 0) << path;
+            EXPECT_EQ(parts, amount) << path;
+        }
     }
     // The ledger's own entry comes first, and the older charges count nowhere in the balance.
     ASSERT_TRUE(Send("shop/purchase_max_character").IsObject());
