@@ -1460,4 +1460,50 @@ TEST(ScreenLevels, ThePopupsOverTheHomePageLeaveTheTeamInSight) {
     }
 }
 
+// The growth board's status-up and orb popups take every press that misses their controls: each holds, active from the
+// start, a collider across the widest screen (1136 x 640) on a widget drawn under its window. The popup container's
+// back mask only dims the board, and without such a collider a tap beside the window or on its plate reached the
+// board's nodes behind: it selected another node under the open popup, or opened the orb popup over the status-up one.
+TEST(ScreenLevels, TheGrowthBoardsPopupsTakeThePressesThatMissTheirControls) {
+    const DescriptionSet& set = SampleDescriptions();
+    for (const char* name : {"SoulTreeStatusUpPopup", "SoulTreeOrbSelectPopup"}) {
+        const Description* prefab = set.Find(set.prefabs, name);
+        ASSERT_NE(prefab, nullptr) << name;
+        const rapidjson::Value& root = prefab->Root();
+        float windowDepth = 0;
+        bool window = false;
+        std::vector<std::pair<std::string, float>> blockers;  // name, widget depth
+        for (const rapidjson::Value& child : root["children"].GetArray()) {
+            if (child.HasMember("active") && !child["active"].GetBool()) continue;
+            if (!child.HasMember("components")) continue;
+            float depth = 0, width = 0, height = 0, sizeX = 0, sizeY = 0;
+            bool widget = false;
+            for (const rapidjson::Value& c : child["components"].GetArray()) {
+                if (!c.HasMember("fields")) continue;
+                const rapidjson::Value& f = c["fields"];
+                if (f.HasMember("m_Size")) {
+                    sizeX = f["m_Size"][0].GetFloat();
+                    sizeY = f["m_Size"][1].GetFloat();
+                }
+                if (f.HasMember("mWidth")) {
+                    widget = true;
+                    width = f["mWidth"].GetFloat();
+                    height = f.HasMember("mHeight") ? f["mHeight"].GetFloat() : 0;
+                    depth = f.HasMember("mDepth") ? f["mDepth"].GetFloat() : 0;
+                }
+            }
+            if (std::string(child["name"].GetString()) == "MainPanel") {
+                window = true;
+                windowDepth = depth;
+            } else if (widget && sizeX >= 1136 && sizeY >= 640 && width >= 1136 && height >= 640) {
+                blockers.emplace_back(child["name"].GetString(), depth);
+            }
+        }
+        ASSERT_TRUE(window) << name;
+        ASSERT_EQ(blockers.size(), 1u) << name << " has no collider across the screen behind its window";
+        EXPECT_LT(blockers[0].second, windowDepth)
+            << name << ": " << blockers[0].first << " must lie under the window, below its controls";
+    }
+}
+
 }  // namespace
