@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -1503,6 +1504,43 @@ TEST(ScreenLevels, TheGrowthBoardsPopupsTakeThePressesThatMissTheirControls) {
         ASSERT_EQ(blockers.size(), 1u) << name << " has no collider across the screen behind its window";
         EXPECT_LT(blockers[0].second, windowDepth)
             << name << ": " << blockers[0].first << " must lie under the window, below its controls";
+    }
+}
+
+// The receive confirmation's items draw over its window: each grid the view fills (the several items' rows and the
+// single item) lies in a panel of its own drawn after the popup's root panel, which holds the window's plate. The
+// items' widgets (ReceiveItem's name and amount, the thumbnail's from depth 12) lie below the plate's depth, so in the
+// root panel the single received item lay under the plate (0.95 opaque) and showed only faintly through it, the way
+// the present list behind the popup does.
+TEST(ScreenLevels, TheReceiveConfirmationsItemsDrawOverItsWindow) {
+    const DescriptionSet& set = SampleDescriptions();
+    const Description* popup = set.Find(set.prefabs, "ReceiveConfirmPopup");
+    ASSERT_NE(popup, nullptr);
+    auto panelDepth = [](const rapidjson::Value& o) -> std::optional<float> {
+        if (o.HasMember("components"))
+            for (const rapidjson::Value& c : o["components"].GetArray())
+                if (c.HasMember("script") && std::string(c["script"].GetString()) == "UIPanel")
+                    return c.HasMember("fields") && c["fields"].HasMember("mDepth") ? c["fields"]["mDepth"].GetFloat()
+                                                                                    : 0.0f;
+        return std::nullopt;
+    };
+    const rapidjson::Value& root = popup->Root();
+    const std::optional<float> rootPanel = panelDepth(root);
+    ASSERT_TRUE(rootPanel.has_value());
+    for (const std::vector<std::string>& path :
+         {std::vector<std::string>{"Window", "Scroll", "Grid"}, std::vector<std::string>{"Window", "GridSingle"}}) {
+        const rapidjson::Value* at = &root;
+        std::optional<float> nearest;  // the panel nearest the grid, below the root
+        for (const std::string& name : path) {
+            const rapidjson::Value* next = nullptr;
+            for (const rapidjson::Value& child : (*at)["children"].GetArray())
+                if (name == child["name"].GetString()) next = &child;
+            ASSERT_NE(next, nullptr) << name;
+            at = next;
+            if (std::optional<float> depth = panelDepth(*at)) nearest = depth;
+        }
+        ASSERT_TRUE(nearest.has_value()) << path.back() << " lies in the root panel, under the window's plate";
+        EXPECT_GT(*nearest, *rootPanel) << path.back();
     }
 }
 
