@@ -1461,13 +1461,21 @@ TEST(ScreenLevels, ThePopupsOverTheHomePageLeaveTheTeamInSight) {
     }
 }
 
-// The growth board's status-up and orb popups take every press that misses their controls: each holds, active from the
-// start, a collider across the widest screen (1136 x 640) on a widget drawn under its window. The popup container's
-// back mask only dims the board, and without such a collider a tap beside the window or on its plate reached the
-// board's nodes behind: it selected another node under the open popup, or opened the orb popup over the status-up one.
-TEST(ScreenLevels, TheGrowthBoardsPopupsTakeThePressesThatMissTheirControls) {
+// The growth board's status-up and orb popups and the receive confirmation take every press that misses their
+// controls: each holds, active from the start, a collider across the widest screen (1136 x 640) on a widget drawn under
+// its window. The popup container's back mask only dims the screen, and without such a collider a tap beside the
+// window or on its plate reached the screen behind: on the board it selected another node under the open popup, or
+// opened the orb popup over the status-up one; on the present box it received another present under the confirmation.
+TEST(ScreenLevels, PopupsOverTheBoardAndThePresentsTakeThePressesThatMissTheirControls) {
     const DescriptionSet& set = SampleDescriptions();
-    for (const char* name : {"SoulTreeStatusUpPopup", "SoulTreeOrbSelectPopup"}) {
+    const struct {
+        const char* prefab;
+        const char* window;
+    } popups[] = {{"SoulTreeStatusUpPopup", "MainPanel"},
+                  {"SoulTreeOrbSelectPopup", "MainPanel"},
+                  {"ReceiveConfirmPopup", "Window"}};
+    for (const auto& popup : popups) {
+        const char* name = popup.prefab;
         const Description* prefab = set.Find(set.prefabs, name);
         ASSERT_NE(prefab, nullptr) << name;
         const rapidjson::Value& root = prefab->Root();
@@ -1493,7 +1501,7 @@ TEST(ScreenLevels, TheGrowthBoardsPopupsTakeThePressesThatMissTheirControls) {
                     depth = f.HasMember("mDepth") ? f["mDepth"].GetFloat() : 0;
                 }
             }
-            if (std::string(child["name"].GetString()) == "MainPanel") {
+            if (std::string(child["name"].GetString()) == popup.window) {
                 window = true;
                 windowDepth = depth;
             } else if (widget && sizeX >= 1136 && sizeY >= 640 && width >= 1136 && height >= 640) {
