@@ -673,8 +673,8 @@ TEST_F(EngineObjectsTest, TheCharacterDetailLevelIsWired) {
 
 // The item box's character row: a linked character's thumbnail, shrunk into its link slot, fits the slots' cell;
 // the most slots a rarity has end left of the arrow, which ends left of the "Base" and "Linked" captions; the slots
-// lie below the row's limit-break marks, and the marks below the level. (The 96-wide thumbnails had stood at full
-// size in 40-wide cells, over each other and the marks, and the arrow over the caption.)
+// lie below the row's limit-break marks, the marks below the level, and the slots above the frame's rim. (The 96-wide
+// thumbnails had stood at full size in 40-wide cells, over each other and the marks, and the arrow over the caption.)
 TEST_F(EngineObjectsTest, TheItemBoxRowsLinkSlotsStandApart) {
     const DescriptionSet& set = SampleDescriptions();
     const Description* row = set.Find(set.prefabs, "BoxCharacterItem");
@@ -729,6 +729,10 @@ TEST_F(EngineObjectsTest, TheItemBoxRowsLinkSlotsStandApart) {
     const float markHalf = field(mark, "UISprite", "mHeight") / 2;
     EXPECT_LT(slotsY + half, position(marks, 1) - markHalf);
     EXPECT_LT(position(marks, 1) + markHalf, position(level, 1) - field(level, "UILabel", "mHeight") / 2);
+    // The slots stand inside the row's frame, clear of its 3-unit outline ("window" in the sample atlas): at the
+    // row's bottom edge they had crossed the frame's border.
+    const float rowBottom = -field(at("Frame"), "UISprite", "mHeight") / 2;
+    EXPECT_GE(slotsY - half, rowBottom + 3.0f);
     // A slot's background lies over the row's frame and under every part of a linked thumbnail.
     const float background = field(at("Templates/EmptySlot"), "UISprite", "mDepth");
     EXPECT_GT(background, field(at("Frame"), "UISprite", "mDepth"));
