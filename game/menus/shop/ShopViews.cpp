@@ -194,11 +194,14 @@ void ShopGachaListView::Initialize(ShopView* shopView, ShopViewModel* shopViewMo
 }
 
 // A drag on the carousel turns its banners; one of a single banner has nothing to turn, so the drag turns the gacha
-// pages around it instead.
+// pages around it instead. The carousel's scroll view lies on the banner frame or inside it: a press scales the frame
+// about its middle, and the scroll view, which moves its own object as it turns, scales with it inside its clipping
+// (scaled itself, it would grow about the place it had turned to, far beside the frame after a few turns).
 void ShopGachaListView::HandBannerDrag() {
     if (!gachaBanner) return;
     UIDragScrollView* drag = gachaBanner->GetComponent<UIDragScrollView>();
     UIScrollView* carousel = gachaBanner->GetComponent<UIScrollView>();
+    if (!managed::IsAlive(carousel)) carousel = gachaBanner->GetComponentInChildren<UIScrollView>();
     if (!managed::IsAlive(drag) || !managed::IsAlive(carousel)) return;
     Transform* above = gachaBanner->get_transform()->get_parent();
     UIScrollView* pages = managed::IsAlive(above) ? LiroTools::FindInParents<UIScrollView>(above) : nullptr;

@@ -746,6 +746,38 @@ TEST_F(EngineObjectsTest, TheItemBoxRowsLinkSlotsStandApart) {
     }
 }
 
+// A button that scales when pressed does so about its own object's place. A scroll view moves its own object as it
+// scrolls (its clipping the other way), so one carrying such a button would grow about the place it had scrolled to:
+// the gacha page's carousel, turned a few banners on, threw its banners beside its frame when held. The press's scale
+// belongs on an object holding the scroll view.
+TEST_F(EngineObjectsTest, NoButtonThatScalesWhenPressedIsAScrollView) {
+    const DescriptionSet& set = SampleDescriptions();
+    auto has = [](const rapidjson::Value& o, const char* script) -> const rapidjson::Value* {
+        if (!o.IsObject() || !o.HasMember("components")) return nullptr;
+        for (const rapidjson::Value& c : o["components"].GetArray())
+            if (c.HasMember("script") && std::string(c["script"].GetString()) == script) return &c;
+        return nullptr;
+    };
+    int buttons = 0;
+    for (const std::vector<Description>* kind : {&set.prefabs, &set.levels}) {
+        for (const Description& d : *kind) {
+            ForEachObject(d.Root(), d.name, [&](const rapidjson::Value& o, const std::string& path) {
+                for (const char* script : {"Vantor.Common.ButtonController", "Vantor.Common.ScaleButtonController"}) {
+                    const rapidjson::Value* button = has(o, script);
+                    if (button == nullptr) continue;
+                    ++buttons;
+                    const rapidjson::Value* fields = button->HasMember("fields") ? &(*button)["fields"] : nullptr;
+                    const bool scales = fields == nullptr || !fields->HasMember("animScaleRate") ||
+                                        (*fields)["animScaleRate"].GetFloat() != 1.0f;
+                    EXPECT_FALSE(scales && has(o, "UIScrollView") != nullptr) << path;
+                }
+                return true;
+            });
+        }
+    }
+    EXPECT_GT(buttons, 100);
+}
+
 // The book's table lays its rarity groups out from its own place as their left edge: it stands half a group's width
 // left of the middle, so the groups, their titles and grids stand in the middle of any screen (the titles had run past
 // the right edge of a 960-wide screen).

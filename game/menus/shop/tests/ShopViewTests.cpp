@@ -272,7 +272,8 @@ TEST_F(GachaPageTest, PagesWrapAtBothEndsAndTheLightsFollow) {
 }
 
 // A drag on the carousel turns its banners; a carousel of one banner has nothing to turn, and a drag on it turns the
-// gacha pages around it.
+// gacha pages around it. The carousel's scroll view lies on the banner frame or inside it (the frame the press scales
+// holding the view that moves as it turns).
 TEST_F(GachaPageTest, ADragOnTheCarouselTurnsItsBannersOrWithOneBannerThePages) {
     GameObject* pages = Child(nullptr, "Pages");
     pages->AddComponent<UIPanel>();
@@ -281,15 +282,20 @@ TEST_F(GachaPageTest, ADragOnTheCarouselTurnsItsBannersOrWithOneBannerThePages) 
     ASSERT_EQ(three->get_Count(), 3);
     auto* one = managed::New<ShopGachaListView::BannerList>();
     one->Add(three->get_Item(0));
-    for (const bool single : {false, true}) {
-        SCOPED_TRACE(single ? "one banner" : "three banners");
+    const struct {
+        bool inside, single;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& c : cases) {
+        const bool inside = c.inside, single = c.single;
+        SCOPED_TRACE(std::string(single ? "one banner" : "three banners") + (inside ? ", view inside the frame" : ""));
         GameObject* root = Child(Child(pages, "Table"), "GachaListItem");
         auto* page = root->AddComponent<ShopGachaListView>();
-        GameObject* carousel = Child(root, "Banners");
+        GameObject* frame = Child(root, "Banners");
+        GameObject* carousel = inside ? Child(frame, "View") : frame;
         carousel->AddComponent<UIPanel>();
         auto* own = carousel->AddComponent<UIScrollView>();
-        auto* drag = carousel->AddComponent<UIDragScrollView>();
-        page->gachaBanner = carousel;
+        auto* drag = frame->AddComponent<UIDragScrollView>();
+        page->gachaBanner = frame;
         page->shopBannerGrid = Part<UIGrid>(carousel, "Grid");
         auto* item = managed::New<Vantor::Model::ShopItemModel>();
         item->set_Id(1);
