@@ -1008,13 +1008,18 @@ void QuestStageSelectView::SetPresentBoxBadge(int32_t count) {
     }
     badge->SetActive(true);
     if (label != nullptr) label->get_gameObject()->SetActive(true);
+    // One, two or three places ("99+": more than the badge counts), the badge growing to the left from its right edge
+    // with its count at its middle.
+    const int32_t places = count <= 9 ? 1 : count <= 99 ? 2 : 3;
+    const float width = places == 1 ? 40.0f : places == 2 ? 48.0f : 56.0f;
     const Vector3 at = presentBoxBadge->get_transform()->get_localPosition();
     // Setting the rectangle moves the widget; the badge keeps its place.
-    presentBoxBadge->SetRect(at.x, at.y, count <= 9 ? 40.0f : 48.0f, 40.0f);
+    presentBoxBadge->SetRect(at.x, at.y, width, 40.0f);
     presentBoxBadge->get_transform()->set_localPosition(at);
     if (label == nullptr) return;
-    if (count <= 9) label->get_transform()->set_localPosition(Vector3{-20.0f, 0.0f, 0.0f});
-    label->set_text(count >= 99 ? MORVA_LITERAL("99") : String::New(std::to_string(count)));
+    label->set_width(int32_t(width));
+    label->get_transform()->set_localPosition(Vector3{-width / 2, 0.0f, 0.0f});
+    label->set_text(places == 3 ? MORVA_LITERAL("99+") : String::New(std::to_string(count)));
 }
 
 // --- QuestStageSelectScene ---

@@ -251,8 +251,9 @@ TEST(ScreenLevels, BorderedSpritesDrawnLargerAreSliced) {
 // a sign, a value and a bonus each) and its list's clipped window lie inside the screen, with room for every figure a
 // stat shows (its widget's width, which the value's up to six figures at its size stay within). The stats stood 14 to
 // 19 px past the left edge before the tab had three columns.
-// The stage select's present badge, right-aligned and at its widest (two figures), stays off the world map button's
-// caption; and the platforms' panel draws after the roads' dot panels, so a road's dots pass under its platforms.
+// The stage select's present badge, right-aligned and at its widest ("99+"), stays off the world map button's caption
+// and stands across the button's top right corner (it had stood on the top edge inside the corner); and the platforms'
+// panel draws after the roads' dot panels, so a road's dots pass under its platforms.
 TEST(ScreenLevels, TheStageSelectsBadgeClearsItsCaptionAndItsPlatformsCoverTheRoads) {
     ScreenLevel level;
     std::string error;
@@ -266,8 +267,16 @@ TEST(ScreenLevels, TheStageSelectsBadgeClearsItsCaptionAndItsPlatformsCoverTheRo
     ASSERT_TRUE(badgeSprite && captionPicture);
     ASSERT_EQ((*badgeSprite)["mPivot"].GetInt(), 5) << "the badge grows to the left from its place";
     auto at = [](const rapidjson::Value& object, int axis) { return object["position"][axis].GetFloat(); };
-    const float badgeRight = at(*badge, 0), badgeLeft = badgeRight - 48;
+    const float badgeRight = at(*badge, 0), badgeLeft = badgeRight - 56;
     const float badgeBottom = at(*badge, 1) - (*badgeSprite)["mHeight"].GetFloat() / 2;
+    const float badgeTop = at(*badge, 1) + (*badgeSprite)["mHeight"].GetFloat() / 2;
+    const rapidjson::Value* buttonSprite = ScreenLevel::FieldsOf(*button, "UISprite");
+    ASSERT_NE(buttonSprite, nullptr);
+    const float buttonRight = at(*button, 0) + (*buttonSprite)["mWidth"].GetFloat() / 2;
+    const float buttonTop = at(*button, 1) + (*buttonSprite)["mHeight"].GetFloat() / 2;
+    // Even the narrowest badge (one figure, 40 wide) reaches past the corner.
+    EXPECT_TRUE(badgeRight - 40 < buttonRight && buttonRight < badgeRight) << badgeRight << " " << buttonRight;
+    EXPECT_TRUE(badgeBottom < buttonTop && buttonTop < badgeTop) << badgeBottom << " " << buttonTop;
     const float captionX = at(*button, 0) + at(*caption, 0), captionY = at(*button, 1) + at(*caption, 1);
     const float captionHalfWidth = (*captionPicture)["mWidth"].GetFloat() / 2;
     const float captionTop = captionY + (*captionPicture)["mHeight"].GetFloat() / 2;

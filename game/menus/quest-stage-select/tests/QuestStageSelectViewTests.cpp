@@ -405,7 +405,9 @@ TEST_F(QuestStageSelectViewTest, ANewStageOfAnotherSectionOpensTheWorldMapOnThat
     EXPECT_NE(map->Get<AllQuestStateResponse*>("quest_state"), nullptr);
 }
 
-TEST_F(QuestStageSelectViewTest, ThePresentBadgeShowsUpTo99) {
+// The badge counts the presents waiting, up to 99; a fuller box reads "99+" (a box of a hundred or more had read
+// "99", fewer than it holds). Its count stands at the middle of the badge as it grows and shrinks again.
+TEST_F(QuestStageSelectViewTest, ThePresentBadgeCountsUpTo99AndMoreReads99Plus) {
     QuestStageSelectView* view = MakeView();
     UILabel* label =
         view->presentBoxBadge->get_transform()->Find(S("Count"))->get_gameObject()->GetComponent<UILabel>();
@@ -414,7 +416,8 @@ TEST_F(QuestStageSelectViewTest, ThePresentBadgeShowsUpTo99) {
         bool shown;
         int width;
         const char* text;
-    } cases[] = {{0, false, 0, ""}, {5, true, 40, "5"}, {42, true, 48, "42"}, {120, true, 48, "99"}};
+    } cases[] = {{0, false, 0, ""},      {5, true, 40, "5"},     {42, true, 48, "42"}, {99, true, 48, "99"},
+                 {100, true, 56, "99+"}, {120, true, 56, "99+"}, {7, true, 40, "7"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         view->SetPresentBoxBadge(c.count);
@@ -422,6 +425,7 @@ TEST_F(QuestStageSelectViewTest, ThePresentBadgeShowsUpTo99) {
         if (!c.shown) continue;
         EXPECT_EQ(view->presentBoxBadge->get_width(), c.width);
         EXPECT_EQ(U(label->get_text()), c.text);
+        EXPECT_EQ(label->get_transform()->get_localPosition().x, -c.width / 2.0f);
     }
 }
 
