@@ -1561,4 +1561,29 @@ TEST(ScreenLevels, TheReceiveConfirmationsItemsDrawOverItsWindow) {
     }
 }
 
+// The chat screen clips its message list from the room label's height (ChatScene), so the label keeps its box: one
+// resizing to its text stood 22 high instead of its 30, and the list's clipping reached up over the label's lower
+// part, where a line dragged up was drawn under its letters. Laid out, the clipping's top is the label's foot.
+TEST(ScreenLevels, TheChatListsClippingEndsAtTheRoomLabelsFoot) {
+    const DescriptionSet& set = SampleDescriptions();
+    const Description* chat = set.Find(set.prefabs, "Chat");
+    ASSERT_NE(chat, nullptr);
+    PrefabWidget room, input;
+    ASSERT_TRUE(FindPrefabWidget(chat->Root(), "RoomNumber", "UILabel", room));
+    ASSERT_TRUE(FindPrefabWidget(chat->Root(), "Input", "UITexture", input));
+    const int overflow = room.fields->HasMember("mOverflow") ? (*room.fields)["mOverflow"].GetInt() : 0;
+    EXPECT_TRUE(overflow == 0 || overflow == 1) << "the room label's height follows its text";
+    // ChatScene: the clipping is the markers' height less 55, the field's and the room label's heights, from the
+    // list's place up.
+    auto y = [&](const char* name) {
+        const rapidjson::Value* o = NamedIn(chat->Root()["children"], name);
+        return o != nullptr ? (*o)["position"][1].GetFloat() : 0.0f;
+    };
+    const float clip = y("Top") - y("Bottom") - 55 - (input.y1 - input.y0) - (room.y1 - room.y0);
+    const rapidjson::Value* container = NamedIn(chat->Root()["children"], "Container");
+    ASSERT_NE(container, nullptr);
+    const float listFoot = (*container)["position"][1].GetFloat();
+    EXPECT_EQ(listFoot + clip, room.y0);
+}
+
 }  // namespace
