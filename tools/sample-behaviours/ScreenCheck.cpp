@@ -195,6 +195,16 @@ bool Reaches(const ScreenItem& collider, const ScreenItem& view) {
     return std::find(collider.dragsTo.begin(), collider.dragsTo.end(), view.path) != collider.dragsTo.end();
 }
 
+// A drag owed to `view` that goes to a view the collider's object holds, moving along an axis `view` moves on: a
+// frame (a carousel's, which a press scales) turning the banners of the view inside it.
+bool ReachesHeldView(const ScreenItem& collider, const ScreenItem& view, const std::vector<const ScreenItem*>& moving) {
+    for (const ScreenItem* held : moving)
+        if (held->path != collider.path && Under(held->path, collider.path) && Reaches(collider, *held) &&
+            ((held->movesX && view.movesX) || (held->movesY && view.movesY)))
+            return true;
+    return false;
+}
+
 // Where a drag on a list that can move stops: the colliders in its content whose drag does not reach it, each named
 // once with the views it misses; and the pictures shown in its content where a press lands on no collider that passes
 // the drag on (a row's plate with no collider of its own or under it), each named once. A collider counts where a
@@ -216,7 +226,8 @@ void CheckDrags(const std::vector<const ScreenItem*>& colliders, const std::vect
         std::string missed;
         for (const ScreenItem* view : OwedViews(collider.path, moving)) {
             inContent[i] = true;
-            if (!Reaches(collider, *view)) missed += (missed.empty() ? "" : ", ") + view->path;
+            if (!Reaches(collider, *view) && !ReachesHeldView(collider, *view, moving))
+                missed += (missed.empty() ? "" : ", ") + view->path;
         }
         if (missed.empty()) continue;
         bool covered = false;

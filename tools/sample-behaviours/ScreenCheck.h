@@ -37,7 +37,9 @@
 //                presses there and drags moves nothing, for the drag goes to the collider's object, and only an
 //                enabled UIDragScrollView on it (or on the UI cameras' generic event handler) finding that view
 //                passes it on. Along each axis the drag is owed to the nearest view above that moves along it: a
-//                row of a list that moves down, on a page of pages that move across, owes it to both. A sprite or
+//                row of a list that moves down, on a page of pages that move across, owes it to both; one handed to
+//                a view below the collider's object that moves along that axis is paid (a carousel's frame turning
+//                the banners inside it). A sprite or
 //                texture shown in such content where a press (at its middle or a quarter in from a corner) lands on
 //                no collider, or on one of its layer outside the content that does not pass the drag on, stops it
 //                too: a row's plate with no collider of its own or under it.

@@ -43,6 +43,7 @@
 #include "ui-toolkit/core/widgets/UITexture.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 #include "ui-toolkit/interaction/UIButton.h"
+#include "ui-toolkit/interaction/UIToggle.h"
 #include "ui-toolkit/interaction/UIScrollView.h"
 
 namespace Sample {
@@ -495,20 +496,26 @@ std::vector<ScreenItem> WalkScreen() {
     for (Transform* from : walked) {
         for (Transform* t = from; managed::IsAlive(t) && visited.insert(t).second; t = t->get_parent()) {
             climbed.push_back(t);
-            MorvaEngine::GameObject* go = t->get_gameObject();
-            if (go->GetComponent<UIButton>() != nullptr) {
-                managed::Array<UIButton*>* own = go->GetComponents<UIButton>();
-                for (int32_t i = 0; own != nullptr && i < own->Length(); ++i) buttons.push_back((*own)[i]);
-            } else if (go->GetComponent<Vantor::Common::ButtonController>() != nullptr) {
-                managed::Array<Vantor::Common::ButtonController*>* own =
-                    go->GetComponents<Vantor::Common::ButtonController>();
-                for (int32_t i = 0; own != nullptr && i < own->Length(); ++i) buttons.push_back((*own)[i]);
-            }
+            ButtonsOn(t->get_gameObject(), buttons);
         }
     }
     for (MorvaEngine::Component* button : buttons) AddButton(items, widgets, popups, header, paths, button);
     AddColliders(items, cameras, climbed, popups, header, paths);
     return items;
+}
+
+void ButtonsOn(MorvaEngine::GameObject* go, std::vector<MorvaEngine::Component*>& buttons) {
+    if (go->GetComponent<UIButton>() != nullptr) {
+        managed::Array<UIButton*>* own = go->GetComponents<UIButton>();
+        for (int32_t i = 0; own != nullptr && i < own->Length(); ++i) buttons.push_back((*own)[i]);
+    } else if (go->GetComponent<Vantor::Common::ButtonController>() != nullptr) {
+        managed::Array<Vantor::Common::ButtonController*>* own = go->GetComponents<Vantor::Common::ButtonController>();
+        for (int32_t i = 0; own != nullptr && i < own->Length(); ++i) buttons.push_back((*own)[i]);
+    } else if (UIToggle* toggle = go->GetComponent<UIToggle>(); toggle != nullptr) {
+        // A check box or a tab a player ticks is a button too: one showing nothing but its frame (its tick hidden
+        // while it is off) says nothing of what it does.
+        buttons.push_back(toggle);
+    }
 }
 
 const ScreenCheckContext& ScreenContext() {

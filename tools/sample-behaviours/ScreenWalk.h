@@ -48,6 +48,10 @@ std::vector<ScreenItem> WalkScreen();
 // which hears every event the pressed object hears.
 void DragReaches(MorvaEngine::GameObject* go, PathNames& paths, std::vector<std::string>& views);
 
+// The buttons an object is to a player, added to `buttons`: its UIButtons, else its button controllers, else its
+// toggle (a check box or a tab a player ticks).
+void ButtonsOn(MorvaEngine::GameObject* go, std::vector<MorvaEngine::Component*>& buttons);
+
 // Notes the localized images the game holds now, for WalkScreen's caption pictures; called each frame of a play (an
 // image the game holds only for a moment is otherwise missed).
 void NoteCaptionPictures();

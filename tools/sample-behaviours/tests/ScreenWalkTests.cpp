@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Core/Managers/TagManager.h"
+#include "game/common/ButtonController.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/GCHandle.h"
@@ -24,7 +25,9 @@
 #include "ui-toolkit/core/widgets/UIAtlas.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UISpriteData.h"
+#include "ui-toolkit/interaction/UIButton.h"
 #include "ui-toolkit/interaction/UIScrollView.h"
+#include "ui-toolkit/interaction/UIToggle.h"
 
 namespace screenwalktest {
 namespace {
@@ -214,6 +217,30 @@ TEST_F(ScreenWalkTest, ADragReachesTheViewsItsDragComponentsFind) {
     UICamera::set_genericEventHandler(handler);
     EXPECT_EQ(reaches(plain), Paths{"Root/Pages"});
     UICamera::set_genericEventHandler(nullptr);
+}
+
+// What an object is to a player as a button: its UIButtons, else its button controllers, else its toggle (the news
+// page's check box, a plain frame with its tick hidden, had been no button, so no rule saw it blank).
+TEST_F(ScreenWalkTest, ButtonsControllersAndTogglesAreButtons) {
+    GameObject* root = Child(nullptr, "Root");
+    GameObject* button = Child(root, "Button");
+    UIButton* press = button->AddComponent<UIButton>();
+    button->AddComponent<UIToggle>();
+    GameObject* controlled = Child(root, "Controlled");
+    auto* controller = controlled->AddComponent<Vantor::Common::ButtonController>();
+    GameObject* box = Child(root, "Box");
+    UIToggle* tick = box->AddComponent<UIToggle>();
+    GameObject* plain = Child(root, "Plain");
+    plain->AddComponent<UISprite>();
+    const std::vector<std::pair<GameObject*, MorvaEngine::Component*>> cases = {
+        {button, press}, {controlled, controller}, {box, tick}, {plain, nullptr}};
+    for (const auto& [go, expected] : cases) {
+        SCOPED_TRACE(gametest::U(go->get_name()));
+        std::vector<MorvaEngine::Component*> found;
+        Sample::ButtonsOn(go, found);
+        EXPECT_EQ(found, expected != nullptr ? std::vector<MorvaEngine::Component*>{expected}
+                                             : std::vector<MorvaEngine::Component*>{});
+    }
 }
 
 }  // namespace
