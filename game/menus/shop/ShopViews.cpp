@@ -194,9 +194,10 @@ void ShopGachaListView::Initialize(ShopView* shopView, ShopViewModel* shopViewMo
 }
 
 // A drag on the carousel turns its banners; one of a single banner has nothing to turn, so the drag turns the gacha
-// pages around it instead. The carousel's scroll view lies on the banner frame or inside it: a press scales the frame
-// about its middle, and the scroll view, which moves its own object as it turns, scales with it inside its clipping
-// (scaled itself, it would grow about the place it had turned to, far beside the frame after a few turns).
+// pages around it instead. The carousel's scroll view lies on the banner frame or inside it: the scroll view moves its
+// own object as it turns, so the frame holding it keeps its collider in place and a press scales it about its middle
+// (on the scroll view's object the collider went off with the turns and the view grew about the place it had turned
+// to).
 void ShopGachaListView::HandBannerDrag() {
     if (!gachaBanner) return;
     UIDragScrollView* drag = gachaBanner->GetComponent<UIDragScrollView>();
