@@ -271,8 +271,10 @@ void CheckDrags(const std::vector<const ScreenItem*>& colliders, const std::vect
                     kept = owed.front();
                 }
             } else if (const ScreenItem& collider = *colliders[size_t(top)];
-                       !inContent[size_t(top)] && SameLayer(collider, *picture)) {
-                // One of the content is named itself; one of a popup over the screen takes the press on purpose.
+                       !inContent[size_t(top)] && SameLayer(collider, *picture) &&
+                       !VeiledBetween(drawn, screen, picture->order, INT64_MAX)) {
+                // One of the content is named itself; one of a popup over the screen takes the press on purpose, as
+                // does the mask a popup lays over the screen behind it (its veil, with a collider across the screen).
                 for (const ScreenItem* view : owed)
                     if (kept == nullptr && !Reaches(collider, *view)) kept = view;
                 if (kept != nullptr) where = "a press at " + at + " goes to " + collider.path;

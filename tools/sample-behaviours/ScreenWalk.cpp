@@ -43,8 +43,8 @@
 #include "ui-toolkit/core/widgets/UITexture.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 #include "ui-toolkit/interaction/UIButton.h"
-#include "ui-toolkit/interaction/UIToggle.h"
 #include "ui-toolkit/interaction/UIScrollView.h"
+#include "ui-toolkit/interaction/UIToggle.h"
 
 namespace Sample {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Runtime/Core/Managers/TagManager.h"
-#include "game/common/ButtonController.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "game/common/ButtonController.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/tween/TweenKit.h"

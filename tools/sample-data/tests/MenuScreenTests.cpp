@@ -1475,6 +1475,25 @@ TEST(ScreenLevels, ThePopupsOverTheHomePageLeaveTheTeamInSight) {
 // its window. The popup container's back mask only dims the screen, and without such a collider a tap beside the
 // window or on its plate reached the screen behind: on the board it selected another node under the open popup, or
 // opened the orb popup over the status-up one; on the present box it received another present under the confirmation.
+// Every popup screen opens over its container's back mask, which takes the presses that miss the popup across the
+// whole screen (the menu header a popup shows is lifted above it): a mask that only dimmed let a tap beside a popup
+// reach the screen behind it.
+TEST(ScreenLevels, ThePopupContainersBackMaskTakesThePressesAcrossTheScreen) {
+    const DescriptionSet& set = SampleDescriptions();
+    const Description* container = set.Find(set.prefabs, "ScenePopupContainer");
+    ASSERT_NE(container, nullptr);
+    const rapidjson::Value* mask = nullptr;
+    for (const rapidjson::Value& child : container->Root()["children"].GetArray())
+        if (std::string(child["name"].GetString()) == "BackMask") mask = &child;
+    ASSERT_NE(mask, nullptr);
+    EXPECT_FALSE(mask->HasMember("active") && !(*mask)["active"].GetBool());
+    bool blocks = false;
+    for (const rapidjson::Value& c : (*mask)["components"].GetArray())
+        if (c.HasMember("class") && std::string(c["class"].GetString()) == "BoxCollider")
+            blocks = c["fields"]["m_Size"][0].GetFloat() >= 1136 && c["fields"]["m_Size"][1].GetFloat() >= 640;
+    EXPECT_TRUE(blocks) << "no collider across the widest screen on the back mask";
+}
+
 TEST(ScreenLevels, PopupsOverTheBoardAndThePresentsTakeThePressesThatMissTheirControls) {
     const DescriptionSet& set = SampleDescriptions();
     const struct {

@@ -282,9 +282,7 @@ TEST_F(GachaPageTest, ADragOnTheCarouselTurnsItsBannersOrWithOneBannerThePages) 
     ASSERT_EQ(three->get_Count(), 3);
     auto* one = managed::New<ShopGachaListView::BannerList>();
     one->Add(three->get_Item(0));
-    const struct {
-        bool inside, single;
-    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    const struct { bool inside, single; } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
     for (const auto& c : cases) {
         const bool inside = c.inside, single = c.single;
         SCOPED_TRACE(std::string(single ? "one banner" : "three banners") + (inside ? ", view inside the frame" : ""));
