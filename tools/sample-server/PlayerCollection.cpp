@@ -324,8 +324,9 @@ int32_t HeldItemAmount(const Player& player, int32_t masterId) {
     return 0;
 }
 
-void WriteMainTeamObject(JsonWriter& json, const Player& player) {
-    const StoredCollection collection = StartingCollection(player);
+void WriteMainTeamObject(JsonWriter& json, const StoredCollection& collection) {
+    for (const StoredTeam& team : collection.teams)
+        if (team.main) return WriteTeamObject(json, collection, team);
     if (!collection.teams.empty()) return WriteTeamObject(json, collection, collection.teams.front());
     WriteTeamObject(json, collection, StoredTeam{1, true, {}});
 }

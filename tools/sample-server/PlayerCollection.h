@@ -41,8 +41,8 @@ void WriteTeamsMember(JsonWriter& json, const StoredCollection& collection);
 
 // "teams": each team with its members as full character objects, in slot order.
 void WriteTeamsMember(JsonWriter& json, const Player& player);
-// The main team as one object (a friend's detail).
-void WriteMainTeamObject(JsonWriter& json, const Player& player);
+// The collection's main team as one object (another player's detail): the one marked main, else the first.
+void WriteMainTeamObject(JsonWriter& json, const StoredCollection& collection);
 // The amount of an item the player holds (0 when none).
 int32_t HeldItemAmount(const Player& player, int32_t masterId);
 // "items": the item stacks.

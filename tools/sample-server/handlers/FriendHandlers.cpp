@@ -7,6 +7,7 @@
 // acknowledged.
 #include <rapidjson/document.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -161,14 +162,19 @@ void WriteDetailMembers(JsonWriter& json, ServerContext& context, int64_t player
     const std::string status = RelationStatus(context, playerId, otherId, &relationId);
     json.Key("friend");
     WriteFriendObject(json, context, otherId, relationId, status, true);
-    Player shown;
-    shown.id = otherId;
-    shown.userType = 1;
+    // A stored account shows what its own profile shows; the sample's own players, stored nowhere, a new player's.
+    std::optional<Player> stored = context.store.LoadPlayer(otherId);
+    Player shown = stored ? *stored : Player{};
+    if (!stored) {
+        shown.id = otherId;
+        shown.userType = 1;
+    }
+    const StoredCollection collection = CollectionOf(context.store, shown);
     json.Key("team");
-    WriteMainTeamObject(json, shown);
+    WriteMainTeamObject(json, collection);
     json.Key("profile");
     json.StartObject();
-    WriteProfileMembers(json, shown, CollectionOf(context.store, shown), context.store.QuestProgresses(otherId),
+    WriteProfileMembers(json, shown, collection, context.store.QuestProgresses(otherId),
                         context.store.LoadLeague(otherId));
     json.EndObject();
 }

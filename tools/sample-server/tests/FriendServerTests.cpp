@@ -96,6 +96,41 @@ TEST_F(FriendServer, RequestsMoveBetweenTheListsAndFriendsCanBeRemoved) {
     EXPECT_EQ(Send("friend_list/refuse_all_receive_demand")["receive_demand"].Size(), 0u);
 }
 
+// Another stored account's detail shows what its own profile and teams show (its logins, coins and experience, its
+// main team), not a new player's.
+TEST_F(FriendServer, AStoredAccountsDetailShowsItsOwnProfileAndMainTeam) {
+    SampleClient other(server_, PublicKeyIn(options_));
+    ASSERT_TRUE(other.Register("dddddddddddddddddddddddddddddddd").Header("X-ERROR-CODE").empty());
+    other.Login();
+    ASSERT_TRUE(other.lastLoginError.empty()) << other.lastLoginError;
+    int requests = 0;
+    auto sendAsOther = [&](const std::string& path) {
+        char id[33];
+        std::snprintf(id, sizeof(id), "%032x", 0x10000 + ++requests);
+        rapidjson::Document document;
+        document.Parse(other.Signed(path, "XXX=XXX", id).body.c_str());
+        return document;
+    };
+    const rapidjson::Document own = sendAsOther("player/profile");
+    const rapidjson::Document teams = sendAsOther("team/get_all");
+    ASSERT_TRUE(own.IsObject() && teams.IsObject());
+    EXPECT_GE(own["statistics"]["total_login_count"].GetInt64(), 1);
+
+    const rapidjson::Document detail = Send("friend_list/detail", "&friend_id=" + other.userId);
+    ASSERT_TRUE(detail.IsObject()) << (detail.IsString() ? detail.GetString() : "");
+    // The own answer carries the answers' common members beside the profile's.
+    for (const auto& member : detail["profile"].GetObject()) {
+        const char* name = member.name.GetString();
+        ASSERT_TRUE(own.HasMember(name)) << name;
+        EXPECT_TRUE(member.value == own[name]) << name;
+    }
+    const rapidjson::Value* main = nullptr;
+    for (const auto& team : teams["teams"].GetArray())
+        if (main == nullptr && team["is_main"].GetInt() == 1) main = &team;
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(detail["team"] == *main) << "the detail's team is not the account's main team";
+}
+
 TEST_F(FriendServer, InvitationAddressesNameTheSampleMessagesAndTheFriendUpdateIsRead) {
     rapidjson::Document uri = Send("invite/create_url");
     ASSERT_TRUE(uri.IsObject());
