@@ -50,6 +50,7 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/ParticleSystem.h"
+#include "scripting-api/rendering/Renderer.h"
 #include "scripting-api/rendering/Texture.h"
 #include "ui-toolkit/core/anim/TweenPosition.h"
 #include "ui-toolkit/core/anim/UITweener.h"
@@ -813,8 +814,34 @@ void QuestStageSelectView::InstantiateCharacter(Model::CharacterModel* character
             characterMenuController->PositionDestination = at;
         }
         SetSelectedStageEffect(index - 1);
+        StartCoroutine(ShowLeaderOnceDrawn());
     }
     End("InstantiateCharacter");
+}
+
+// The model's first draw would build the driver's code for its materials in the frame its bundle's answer made it,
+// beside that frame's own work (50-60 ms of code on a software rasteriser whose shader cache is empty, where the map
+// has already faded in): the model waits hidden a frame, in which the warm-up draws it off-screen after the present,
+// and shows once those draws are made. A device that draws nothing off-screen shows it at once.
+managed::Enumerator QuestStageSelectView::ShowLeaderOnceDrawn() {
+    managed::Ref<GameObject> model = characterInstance.Get();
+    if (!MorvaEngine::SystemInfo::get_supportsRenderTextures() || !model) co_return;
+    auto* hidden = managed::New<System::Collections::Generic::List<MorvaEngine::Renderer*>>();
+    for (MorvaEngine::Renderer* renderer : *model->GetComponentsInChildren<MorvaEngine::Renderer>(true)) {
+        if (renderer == nullptr || !renderer->get_enabled()) continue;
+        renderer->set_enabled(false);
+        hidden->Add(renderer);
+    }
+    co_yield nullptr;
+    int64_t mark = 0;
+    if (model) {
+        Games::Common::BackgroundWarmUps background;
+        if (Games::Common::WarmUpUnseenRenderersOf(model.Get()) > 0) mark = background.Mark();
+    }
+    while (!Games::Common::WarmUpDrawsMade(mark)) co_yield nullptr;
+    for (int32_t i = 0, n = hidden->get_Count(); i < n; ++i)
+        if (MorvaEngine::Renderer* renderer = hidden->get_Item(i); managed::IsAlive(renderer))
+            renderer->set_enabled(true);
 }
 
 void QuestStageSelectView::MoveCharacter(int32_t from, int32_t to) {

@@ -132,6 +132,8 @@ class QuestStageSelectView : public MorvaEngine::MonoBehaviour {
     void InitAllRoads();
     void SetMapPanelDirectPosition();
     void InstantiateCharacter(Model::CharacterModel* character);
+    // Hides the leader's model, has the warm-up draw it off-screen in the next frame and shows it once drawn.
+    managed::Enumerator ShowLeaderOnceDrawn();
     // The next difficulty from the current one and the playable map; the current one when none is reachable.
     static Level NextDifficulty(Level current, PlayableMap* playable);
     // Whether another difficulty than the current one can be reached.
