@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/GfxDevice/DriverWarmUp.h"
 #include "game/api/JsonReader.h"
+#include "game/battle/common/RendererWarmUp.h"
 #include "game/masterdata/records/MMainQuest.h"
 #include "game/menus/quest-stage-select/QuestStageSelectMapParts.h"
 #include "game/menus/quest-stage-select/QuestStageSelectView.h"
@@ -17,6 +19,8 @@
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Mesh.h"
+#include "scripting-api/rendering/Renderer.h"
 #include "testsupport/GamePixelWorld.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UIAtlas.h"
@@ -141,6 +145,42 @@ TEST_F(AreaMapPixelTest, ClearedPlayableAndLockedPlatformsWithTheirRoads) {
     EXPECT_EQ(Pixel(7.0f, -3.0f), kRed);
     EXPECT_EQ(Pixel(0.0f, 10.0f), kBlack);
     EXPECT_EQ(Pixel(-24.0f, -5.0f), kBlack);
+}
+// The leader's model, made when its bundle's answer comes, waits hidden while the warm-up draws it off-screen, so its
+// first draw builds no driver code in a frame that shows it: hidden at the step it is made in, drawn off-screen at the
+// next, shown once those draws are made.
+TEST_F(AreaMapPixelTest, TheLeadersModelShowsOnceTheWarmUpHasDrawnIt) {
+    auto* view = scene.Child(root, "Strip")->AddComponent<QuestStageSelectView>();
+    GameObject* model = scene.Child(root, "Leader");
+    auto* mesh = managed::New<MorvaEngine::Mesh>();
+    auto* vertices = managed::Array<Vector3>::New(3);
+    (*vertices)[0] = Vector3{-0.5f, -0.5f, 0.0f};
+    (*vertices)[1] = Vector3{0.0f, 0.5f, 0.0f};
+    (*vertices)[2] = Vector3{0.5f, -0.5f, 0.0f};
+    auto* indices = managed::Array<int32_t>::New(3);
+    for (int32_t i = 0; i < 3; ++i) (*indices)[i] = i;
+    mesh->set_vertices(vertices);
+    mesh->set_triangles(indices);
+    scene.TrackObject(mesh);
+    // A material no warm-up has drawn before.
+    auto* skin = managed::New<MorvaEngine::Material>(shaders.Find("Unlit/Transparent Colored"));
+    skin->set_mainTexture(Texture(2, 2, std::vector<Color>(4, Color{0, 0, 1, 1})));
+    scene.TrackObject(skin);
+    model->AddComponent<MorvaEngine::MeshFilter>()->set_mesh(mesh);
+    auto* renderer = model->AddComponent<MorvaEngine::MeshRenderer>();
+    renderer->set_material(skin);
+    view->characterInstance = model;
+
+    managed::Enumerator steps = view->ShowLeaderOnceDrawn();
+    ASSERT_TRUE(steps->MoveNext());
+    EXPECT_FALSE(renderer->get_enabled()) << "shown in the frame it is made";
+    if (steps->MoveNext()) {
+        EXPECT_FALSE(renderer->get_enabled()) << "shown before its warm-up draws are made";
+        WaitForDriverWarmUpDraws();
+        EXPECT_FALSE(steps->MoveNext());
+    }
+    EXPECT_TRUE(renderer->get_enabled());
+    EXPECT_EQ(Vantor::Games::Common::WarmUpUnseenRenderersOf(model), 0) << "its material was not drawn off-screen";
 }
 }  // namespace
 }  // namespace areamappixeltest
