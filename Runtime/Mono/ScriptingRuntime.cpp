@@ -194,6 +194,8 @@ void CollectScriptingGarbage() {
     managed::ReleaseStaticsOfDestroyedEngineObjects();
     managed::ClearStackBelowCaller();  // the release read each static's object into words the collection would scan
     managed::Collect();
+    // The old level's objects let go of their handles as they went: the pages that leaves empty go back too.
+    managed::TrimGCHandleTables();
 }
 
 managed::LivenessState* BeginScriptingLivenessCalculation(ScriptingClass* filter, size_t capacity,

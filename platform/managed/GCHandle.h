@@ -13,6 +13,11 @@ void FreeGCHandle(uint32_t handle);
 System::Object* GetGCHandleTarget(uint32_t handle);  // null for 0, a freed handle or a cleared weak one
 bool IsWeakGCHandle(uint32_t handle);
 size_t GetLiveGCHandleCount();
+// The handles of a table's page (its slots are the collector's memory, 8 bytes each).
+inline constexpr uint32_t kGCHandlePageSlots = 256;
+// Gives back every page of the handle tables whose handles are all freed, wherever it lies, and returns how many:
+// a peak's survivors keep only their own pages. For a quiet moment (after a level load): it walks the tables.
+size_t TrimGCHandleTables();
 
 // A strong handle owned by a native object (move-only).
 template <class T = System::Object>

@@ -456,9 +456,9 @@ TEST_F(Collector, LiveBytesLeaveOutTheObjectsWaitingInTheMainThreadsLists) {
 // and after it still name their objects, for strong and weak handles alike. A first peak comes before the
 // measures: the collector's own table of weak links grows for it and keeps its size.
 TEST_F(Collector, AHandleTableGivesBackThePagesOfAPeakOnceItsHandlesAreFreed) {
-    constexpr size_t kPage = 1024 * sizeof(void*);
-    // Seven pages of handles, one of them the page the table keeps: the peak's rise is checked for five of the six
-    // new ones, since the live bytes the collection counts around it move by about a kilobyte from run to run (the
+    constexpr size_t kPage = 1024 * sizeof(void*);  // the slots of 1,024 handles
+    // 56 KB of handles' slots, a page of them the table keeps: the peak's rise is checked for 40 KB of the 54 or so
+    // given back, since the live bytes the collection counts around it move by about a kilobyte from run to run (the
     // other tests' objects that a stale stack word or a thread's free list still held at the base's collection).
     constexpr int32_t kPeak = 7 * 1024;
     for (bool weak : {false, true}) {
@@ -491,11 +491,65 @@ TEST_F(Collector, AHandleTableGivesBackThePagesOfAPeakOnceItsHandlesAreFreed) {
     }
 }
 
+// A peak's survivors scattered over its pages keep every page below the highest of them, which the table gives back
+// only from its top; a trim gives back each page whose handles are all freed, wherever it lies. The survivors still
+// name their objects, and the handles made afterwards fill the lowest free slots first, making the pages given back
+// again: every one names its object and no two are the same, for strong and weak handles alike.
+TEST_F(Collector, ATrimGivesBackTheEmptyPagesBetweenAPeaksSurvivors) {
+    constexpr uint32_t kPages = 40, kEvery = 8;  // a survivor in every eighth page of the peak's
+    constexpr size_t kPageBytes = kGCHandlePageSlots * sizeof(void*);
+    for (bool weak : {false, true}) {
+        auto make = [weak](System::Object* o) { return weak ? NewWeakGCHandle(o) : NewGCHandle(o); };
+        Node* target = MakeChain(1);
+        Node* later = MakeChain(1);
+        std::vector<uint32_t> peak, kept;
+        auto rise = [&] {
+            for (uint32_t i = 0; i < kPages * kGCHandlePageSlots; ++i) peak.push_back(make(target));
+        };
+        rise();  // the collector's own tables grow for the first peak and keep their size
+        for (uint32_t handle : peak) FreeGCHandle(handle);
+        peak.clear();
+        TrimGCHandleTables();
+        rise();
+        const uint32_t highest = *std::max_element(peak.begin(), peak.end());
+        for (size_t i = 0; i < peak.size(); ++i) {
+            if (i % (kEvery * kGCHandlePageSlots) == 0)
+                kept.push_back(peak[i]);
+            else
+                FreeGCHandle(peak[i]);
+        }
+        const size_t untrimmed = CollectLiveBytes();
+        const size_t released = TrimGCHandleTables();
+        const size_t trimmed = CollectLiveBytes();
+        // Of the 33 pages up to the highest survivor, 5 hold one and one more is kept above it by the table; the
+        // trim gives back the 27 others and any empty page another test's handles left.
+        EXPECT_GE(released, 27u) << (weak ? "weak" : "strong");
+        EXPECT_GE(untrimmed, trimmed + 26 * kPageBytes) << (weak ? "weak" : "strong");
+        for (uint32_t handle : kept) EXPECT_EQ(GetGCHandleTarget(handle), target);
+        std::vector<uint32_t> made;
+        for (uint32_t i = 0; i < kPages * kGCHandlePageSlots; ++i) made.push_back(make(later));
+        for (uint32_t handle : made) {
+            ASSERT_EQ(GetGCHandleTarget(handle), later);
+            EXPECT_EQ(IsWeakGCHandle(handle), weak);
+        }
+        std::vector<uint32_t> all = made;
+        all.insert(all.end(), kept.begin(), kept.end());
+        std::sort(all.begin(), all.end());
+        EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "a handle handed out twice";
+        // The pages given back are made again before the table grows: the new handles take the slots the peak left
+        // (a handle's number is twice its slot's, and the survivors hold five of them).
+        EXPECT_LE(*std::max_element(made.begin(), made.end()), highest + 2 * kPages) << (weak ? "weak" : "strong");
+        for (uint32_t handle : kept) EXPECT_EQ(GetGCHandleTarget(handle), target);
+        for (uint32_t handle : all) FreeGCHandle(handle);
+        TrimGCHandleTables();
+    }
+}
+
 // Interned strings live for the process, and one first interned during a peak of handles does not keep the peak's
 // pages: once the peak's handles are freed the table gives them back as if nothing had been interned, and each
 // interned string is still the one string of its text after collections.
 TEST_F(Collector, AStringInternedDuringAPeakOfHandlesKeepsNoneOfItsPages) {
-    constexpr size_t kPage = 1024 * sizeof(void*);
+    constexpr size_t kPage = 1024 * sizeof(void*);  // the slots of 1,024 handles
     constexpr int32_t kPeak = 6 * 1024;
     static int32_t s_run = 0;  // texts no earlier run of the suite interned
     Node* target = MakeChain(1);
