@@ -1317,6 +1317,12 @@ int main(int argc, char** argv) {
     // still. Two arenas keep the main thread's apart from the workers' and let freed memory be used again.
     mallopt(M_ARENA_MAX, 2);
 #endif
+    // Also before any thread starts (another thread's getenv would race the change): Mesa's software rasteriser
+    // builds each new pairing of shader and states with LLVM's optimising passes on the thread that first draws it,
+    // 20 to 75 ms a time, in the frame a screen first shows it. Its quick build (no optimising passes) takes about
+    // half that, for drawing a little slower ever after (docs/platform.md). A choice of the user's own is kept; no
+    // other driver reads the setting.
+    setenv("GALLIVM_PERF", "nopt", 0);
     // Lines reach the output in the order they are written, whatever the mix of output and errors.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (int status = ParsePlayerOptions(argc, argv, s_Options)) return status;
