@@ -401,6 +401,13 @@ void UIDrawCall::OnDisable() {
     clipTexture = nullptr;
     if (mRenderer) mRenderer->set_sharedMaterials(managed::Array<Material*>::New(0));
     DestroyDynamicMaterial();
+    // The geometry lists give back their storage too (the mesh keeps its own copy): a pooled draw call would hold the
+    // largest geometry it was filled with, for as long as it waits and for the screen that takes it next.
+    verts->Release();
+    norms->Release();
+    tans->Release();
+    uvs->Release();
+    cols->Release();
 }
 
 void UIDrawCall::OnDestroy() {

@@ -205,6 +205,38 @@ TEST_F(DrawCallTest, ClearAllPoolsWhatItDeactivatesSoReleaseAllReachesIt) {
     EXPECT_FALSE(managed::IsAlive(dc));
 }
 
+namespace {
+// A weak handle to the draw call's vertex array, made in a frame of its own.
+[[gnu::noinline]] uint32_t WeakVertices(UIDrawCall* dc) { return managed::NewWeakGCHandle(dc->verts->buffer); }
+}  // namespace
+
+// A pooled draw call keeps none of the geometry it was filled with: the arrays of a screen's 200 quads go while it
+// waits in the pool, and the screen that takes it next fills arrays of its own size and draws its one quad.
+TEST_F(DrawCallTest, APooledDrawCallKeepsNoneOfItsGeometry) {
+    MorvaEngine::Material* m = shaders.MaterialFor("Unlit/Transparent Colored");
+    std::vector<LiroTestQuad*> quads;
+    for (int i = 0; i < 200; ++i) quads.push_back(AddQuad(ui.root, ("Q" + std::to_string(i)).c_str(), 0, m));
+    frames.Frame();
+    UIDrawCall* dc = OnlyCall(ui.panel);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(dc->get_triangles(), 400);
+    const int32_t filled = dc->verts->buffer->Length();
+    ASSERT_GE(filled, 800);
+    const uint32_t vertices = WeakVertices(dc);
+    for (LiroTestQuad* q : quads) q->set_enabled(false);
+    frames.Frame();
+    ASSERT_EQ(UIDrawCall::get_inactiveList()->size, 1);
+    managed::ClearStackBelowCaller();
+    managed::Collect();
+    ExpectGoneOrLeftOnlyByStaleWords(vertices);
+    managed::FreeGCHandle(vertices);
+    AddQuad(ui.root, "One", 0, m);
+    frames.Frame();
+    EXPECT_EQ(OnlyCall(ui.panel), dc);
+    EXPECT_EQ(dc->get_triangles(), 2);
+    EXPECT_LT(dc->verts->buffer->Length(), filled / 4);
+}
+
 // A released pool lets go of what it destroyed: the lists it emptied no longer name the draw calls, so their
 // buffers go with them.
 TEST_F(DrawCallTest, AReleasedPoolKeepsNothingOfItsDrawCalls) {
