@@ -122,6 +122,9 @@
 
 namespace {
 
+// The software rasteriser's threads on a machine of more processors than this (main below).
+constexpr long kSoftwareRasteriserThreads = 4;
+
 struct PlayerOptions {
     std::string data;
     int frames = 10;
@@ -1323,6 +1326,12 @@ int main(int argc, char** argv) {
     // half that, for drawing a little slower ever after (docs/platform.md). A choice of the user's own is kept; no
     // other driver reads the setting.
     setenv("GALLIVM_PERF", "nopt", 0);
+    // The same rasteriser draws on one thread per processor. A frame of these screens is 10 to 40 ms of its work in
+    // all; spread over fifteen threads, waking and joining them all for each frame's draws costs a quarter more CPU
+    // than four do, and beside other work (a second play, a build) the spare threads crowd the machine the window
+    // shares: four finish a frame within a few milliseconds. On four processors or fewer it keeps its own count.
+    if (const long processors = sysconf(_SC_NPROCESSORS_ONLN); processors > kSoftwareRasteriserThreads)
+        setenv("LP_NUM_THREADS", std::to_string(kSoftwareRasteriserThreads).c_str(), 0);
     // Lines reach the output in the order they are written, whatever the mix of output and errors.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (int status = ParsePlayerOptions(argc, argv, s_Options)) return status;
