@@ -1327,9 +1327,10 @@ int main(int argc, char** argv) {
     // other driver reads the setting.
     setenv("GALLIVM_PERF", "nopt", 0);
     // The same rasteriser draws on one thread per processor. A frame of these screens is 10 to 40 ms of its work in
-    // all; spread over fifteen threads, waking and joining them all for each frame's draws costs a quarter more CPU
-    // than four do, and beside other work (a second play, a build) the spare threads crowd the machine the window
-    // shares: four finish a frame within a few milliseconds. On four processors or fewer it keeps its own count.
+    // all; spread over fifteen threads, waking and joining them all for each frame's draws costs more CPU than four
+    // do (a quarter more over a minute of the home page, some 5 % over the battles' heavier frames), and beside
+    // other work (a second play, a build) the spare threads crowd the machine the window shares: four finish a
+    // frame within a few milliseconds. On four processors or fewer it keeps its own count.
     if (const long processors = sysconf(_SC_NPROCESSORS_ONLN); processors > kSoftwareRasteriserThreads)
         setenv("LP_NUM_THREADS", std::to_string(kSoftwareRasteriserThreads).c_str(), 0);
     // Lines reach the output in the order they are written, whatever the mix of output and errors.
