@@ -612,6 +612,60 @@ std::string TakeHeapCensus(const HeapCensusOptions& options) {
             out << "  held " << list[i].second.count << " " << MB(list[i].second.bytes) << " " << list[i].first << "\n";
     }
 
+    if (options.duplicateTextRows > 0) {
+        struct Copies {
+            size_t count = 0, bytes = 0;
+            uint32_t first = 0;
+        };
+        std::unordered_map<std::u16string_view, Copies> texts;
+        for (uint32_t i = 0; i < g.blocks.size(); ++i) {
+            if (c.Of(g.blocks[i]) != ClassOf<System::String>()) continue;
+            const auto* s = reinterpret_cast<const System::String*>(g.blocks[i].base);
+            if (s->Length() < 0 || size_t(s->Length()) * 2 > g.blocks[i].size) continue;
+            Copies& copies = texts[s->View()];
+            if (copies.count++ == 0) copies.first = i;
+            copies.bytes += g.blocks[i].size;
+        }
+        std::vector<Copies> list;
+        Row beyond;
+        // The copies beyond the first by the first links of their chains: where sharing them would take memory back.
+        std::unordered_map<std::string, Row> holders;
+        std::unordered_map<std::string, uint32_t> holderSample;
+        for (uint32_t i = 0; i < g.blocks.size(); ++i) {
+            if (c.Of(g.blocks[i]) != ClassOf<System::String>()) continue;
+            const auto* s = reinterpret_cast<const System::String*>(g.blocks[i].base);
+            if (s->Length() < 0 || size_t(s->Length()) * 2 > g.blocks[i].size) continue;
+            const auto found = texts.find(s->View());
+            if (found == texts.end() || found->second.count < 2 || found->second.first == i) continue;
+            const std::string holder = Join(ChainLinks(g, c, i, false), 4);
+            holderSample.emplace(holder, i);
+            Row& r = holders[holder];
+            ++r.count;
+            r.bytes += g.blocks[i].size;
+        }
+        for (const auto& [text, copies] : texts) {
+            if (copies.count < 2) continue;
+            list.push_back(copies);
+            beyond.count += copies.count - 1;
+            beyond.bytes += copies.bytes - copies.bytes / copies.count;
+        }
+        std::sort(list.begin(), list.end(), [](const Copies& a, const Copies& b) {
+            return a.bytes - a.bytes / a.count > b.bytes - b.bytes / b.count;
+        });
+        out << "  texts held more than once: " << list.size() << " texts, " << beyond.count
+            << " copies beyond the first, " << MB(beyond.bytes) << "\n";
+        std::vector<std::pair<std::string, Row>> byHolder(holders.begin(), holders.end());
+        std::sort(byHolder.begin(), byHolder.end(),
+                  [](const auto& a, const auto& b) { return a.second.bytes > b.second.bytes; });
+        for (size_t i = 0; i < byHolder.size() && i < options.duplicateTextRows; ++i)
+            out << "    copies " << byHolder[i].second.count << " " << MB(byHolder[i].second.bytes) << " "
+                << byHolder[i].first << " e.g. " << c.Sample(g.blocks[holderSample[byHolder[i].first]]) << " by "
+                << Chain(g, c, holderSample[byHolder[i].first], false) << "\n";
+        for (size_t i = 0; i < list.size() && i < options.duplicateTextRows; ++i)
+            out << "    " << list[i].count << " " << MB(list[i].bytes) << " " << c.Sample(g.blocks[list[i].first])
+                << " first by " << Chain(g, c, list[i].first, false) << "\n";
+    }
+
     for (const std::string& traced : options.traced) {
         struct Group {
             Row row;

@@ -17,6 +17,8 @@ struct HeapCensusOptions {
     size_t holderRows = 25;  // chains listed for each traced class, the largest first
     // Every block grouped by the first links of its chain (the root, then what it names, ...); 0: no such table.
     size_t holderDepth = 0;
+    // Strings of one text held more than once, the most bytes beyond the first copy first; 0: no such table.
+    size_t duplicateTextRows = 0;
 };
 
 // Collects, then describes what the collection left reachable: a table by class (objects and bytes), and for each

@@ -159,12 +159,47 @@ std::string Milliseconds(double seconds) {
 }
 
 // At most `width` bytes, cut before a character (never inside one's UTF-8 sequence).
-// Megabytes with one decimal; "-" for none (an opening that never settled).
-std::string Megabytes(double bytes) {
+// Megabytes with that many decimals; "-" for none (an opening that never settled).
+std::string Megabytes(double bytes, int decimals = 1) {
     if (bytes <= 0) return "-";
     char text[32];
-    std::snprintf(text, sizeof(text), "%.1f", bytes / (1024.0 * 1024.0));
+    std::snprintf(text, sizeof(text), "%.*f", decimals, bytes / (1024.0 * 1024.0));
     return text;
+}
+
+std::string Percent(double change) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%+.1f %%", change * 100.0);
+    return text;
+}
+
+// The home page's memory at its later visits beside its first: what the screens between them left held.
+std::string HomeMemoryLine(const std::vector<PlayTimings::Opening>& openings) {
+    std::vector<const PlayTimings::Opening*> visits;
+    for (const PlayTimings::Opening& o : openings)
+        if (o.what == "screen MyPage" && o.settled && o.managedBytes > 0) visits.push_back(&o);
+    if (visits.size() < 2) return "";
+    const double first = visits.front()->managedBytes;
+    auto change = [&](size_t i) { return visits[i]->managedBytes / first - 1.0; };
+    double low = change(1), high = low, residentLow = visits[1]->residentBytes, residentHigh = residentLow;
+    for (size_t i = 2; i < visits.size(); ++i) {
+        low = std::min(low, change(i));
+        high = std::max(high, change(i));
+        residentLow = std::min(residentLow, visits[i]->residentBytes);
+        residentHigh = std::max(residentHigh, visits[i]->residentBytes);
+    }
+    const size_t lastFrom = visits.size() > 4 ? visits.size() - 3 : 1;
+    double lastLow = change(lastFrom), lastHigh = lastLow;
+    for (size_t i = lastFrom + 1; i < visits.size(); ++i) {
+        lastLow = std::min(lastLow, change(i));
+        lastHigh = std::max(lastHigh, change(i));
+    }
+    const size_t later = visits.size() - 1;
+    return "timings: the home page's managed heap " + Megabytes(first, 2) + " MB at its first visit, " + Percent(low) +
+           " to " + Percent(high) + " at the " + std::to_string(later) + " later (the last " +
+           std::to_string(visits.size() - lastFrom) + " " + Percent(lastLow) + " to " + Percent(lastHigh) +
+           "); resident " + Megabytes(visits.front()->residentBytes) + " MB at its first, " + Megabytes(residentLow) +
+           " to " + Megabytes(residentHigh) + " at the later";
 }
 
 std::string Clipped(const std::string& text, size_t width) {
@@ -207,7 +242,7 @@ std::vector<std::string> PlayTimings::Table() const {
         std::snprintf(line, sizeof(line), "timings: %-40s %8s %9s %9s %9s %7s %7s  %s%s%s", Clipped(o.what, 40).c_str(),
                       Milliseconds(o.cpu).c_str(), Milliseconds(o.wall).c_str(), Milliseconds(o.network).c_str(),
                       Milliseconds(o.download).c_str(), Megabytes(o.residentBytes).c_str(),
-                      Megabytes(o.managedBytes).c_str(), Clipped(o.step, 60).c_str(),
+                      Megabytes(o.managedBytes, 2).c_str(), Clipped(o.step, 60).c_str(),
                       o.settled ? "" : " (never settled)",
                       late ? (" (over its goal of " + Milliseconds(goal) + " ms)").c_str() : "");
         lines.push_back(line);
@@ -215,6 +250,7 @@ std::vector<std::string> PlayTimings::Table() const {
     lines.push_back("timings: " + std::to_string(over) + " of " + std::to_string(m_Openings.size()) +
                     " openings over their goal (" + Milliseconds(kOpeningGoal) + " ms of main-thread CPU; the title " +
                     "and the first home page " + Milliseconds(kFirstOpeningGoal) + " ms)");
+    if (const std::string home = HomeMemoryLine(m_Openings); !home.empty()) lines.push_back(home);
     const FrameSummary summary = Summary();
     std::string frames = "timings: " + std::to_string(summary.frames) + " frames: median " +
                          Milliseconds(summary.median) + " ms, 99th percentile " + Milliseconds(summary.p99) +
@@ -242,7 +278,7 @@ std::string PlayTimings::Csv() const {
         csv += CsvField(o.what) + "," + CsvField(o.step) + "," + std::to_string(o.firstFrame) + "," +
                std::to_string(o.lastFrame) + "," + (o.settled ? "yes" : "no") + "," + Milliseconds(o.cpu) + "," +
                Milliseconds(o.wall) + "," + Milliseconds(o.network) + "," + Milliseconds(o.download) + "," +
-               Megabytes(o.residentBytes) + "," + Megabytes(o.managedBytes) + "\n";
+               Megabytes(o.residentBytes) + "," + Megabytes(o.managedBytes, 2) + "\n";
     return csv;
 }
 
@@ -407,6 +443,8 @@ void AppendHeapCensus(const PlayFrame& frame) {
         }
     }
     if (const char* rows = std::getenv("MORVA_HEAP_CENSUS_ROWS")) options.holderRows = std::strtoul(rows, nullptr, 10);
+    if (const char* texts = std::getenv("MORVA_HEAP_CENSUS_TEXTS"))
+        options.duplicateTextRows = std::strtoul(texts, nullptr, 10);
     if (const char* depth = std::getenv("MORVA_HEAP_CENSUS_DEPTH"))
         options.holderDepth = std::strtoul(depth, nullptr, 10);
     const std::string census = managed::TakeHeapCensus(options);

@@ -14,6 +14,7 @@
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
+#include "platform/managed/SharedStrings.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/CompositeFormat.h"
 #include "platform/managed/corlib/NumberParse.h"
@@ -128,19 +129,20 @@ MotionEvent* MotionEvent::FromString(String* line) {
     if (f.size() == 17) f.push_back("2");
 
     auto* e = managed::New<MotionEvent>();
-    e->Function = String::New(f[0]);
+    // Functions, effects and sound events repeat over a setting's events and over the characters' settings.
+    e->Function = managed::SharedString(f[0]);
     e->Time = ReadReal(f[1], "event time");
     if (!f[2].empty()) {
-        e->effectPrefabPath = String::New(f[2]);
+        e->effectPrefabPath = managed::SharedString(f[2]);
         e->EffectPosition = {ReadReal(f[3], "effect x"), ReadReal(f[4], "effect y"), ReadReal(f[5], "effect z")};
         e->EffectRotation = {ReadReal(f[6], "rotation x"), ReadReal(f[7], "rotation y"), ReadReal(f[8], "rotation z")};
     }
     e->IsProjectileEffect = f[9] == "1";
     e->IsMovableEffect = f[10] == "1";
     e->IsLaser = f[11] == "1";
-    e->BankEvent = String::New(f[12]);
+    e->BankEvent = managed::SharedString(f[12]);
     e->FaceNumber = ReadInt(f[13], "face number");
-    if (!f[14].empty()) e->projectileHitEffectPrefabPath = String::New(f[14]);
+    if (!f[14].empty()) e->projectileHitEffectPrefabPath = managed::SharedString(f[14]);
     e->IgnoreCharacterForward = f[15] == "1";
     e->IsBuffEffect = f[16] == "1";
     e->EffectLifeTime = ReadReal(f[17], "effect lifetime");
@@ -184,7 +186,7 @@ void MotionSetting::Parse(String* text) {
         const std::vector<std::string> h = SplitKeepingEmpty(header, ",");
         if (h.size() < 3)
             Malformed("state header on line " + std::to_string(reader.Number()) + " has fewer than 3 fields");
-        String* state = String::New(h[0]);
+        String* state = managed::SharedString(h[0]);
         if (events->ContainsKey(state)) Malformed("state " + h[0] + " is listed twice");
         const int32_t eventCount = ReadInt(h[2], "event count");
         if (eventCount < 0 || size_t(eventCount) > reader.Left())
@@ -200,7 +202,7 @@ void MotionSetting::Parse(String* text) {
             list->Add(e);
         }
         events->Add(state, list);
-        clips->Add(state, String::New(h[1]));
+        clips->Add(state, managed::SharedString(h[1]));
     }
     characterPath_ = characterPath;
     animatorControllerPath_ = controllerPath;

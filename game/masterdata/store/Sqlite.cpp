@@ -14,6 +14,7 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/CoreTypes.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/SharedStrings.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/IO.h"
 
@@ -370,8 +371,9 @@ managed::Nullable<double> Sqlite::GetNullableDouble(int32_t index) {
 System::String* Sqlite::GetString(int32_t index) {
     if (ColumnTypeIsNull(preparedStatement_, index)) return nullptr;
     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(preparedStatement_, index));
-    // Up to the first zero byte, as a C text is read.
-    return System::String::New(text ? text : "");
+    // Up to the first zero byte, as a C text is read. A record's short texts (categories, dates, names of
+    // resources) repeat across rows and tables: one string each while any record keeps it.
+    return managed::SharedString(text ? text : "");
 }
 
 managed::Array<uint8_t>* Sqlite::GetByteArray(int32_t index) {

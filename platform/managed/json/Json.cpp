@@ -19,6 +19,7 @@
 #include "platform/managed/List.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/ObjectArena.h"
+#include "platform/managed/SharedStrings.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/ManagedFormat.h"
 #include "platform/managed/corlib/NumberFormat.h"
@@ -528,10 +529,18 @@ class ValueBuilder {
             System::String* interned = hashed ? FindInterned(std::string_view(s, length)) : nullptr;
             if (interned) {
                 made = TextCache::Hit{interned, AsciiHash(s, length)};
+            } else if (length <= kSharedStringMaxBytes) {
+                // A text the records keep is often kept already, by another answer or record.
+                made = TextCache::Hit{SharedString(std::string_view(s, length)), AsciiHash(s, length)};
             } else {
                 made.text = WidenAscii(s, length, made.stringHash);
             }
             cache_.Add(probe, made);
+            return true;
+        }
+        if (length > 0 && length <= kSharedStringMaxBytes && IsAscii(s, length)) {
+            made.text = SharedString(std::string_view(s, length));
+            made.stringHash = hashed ? AsciiHash(s, length) : 0;
             return true;
         }
         made.text = DecodeUtf8(s, length);

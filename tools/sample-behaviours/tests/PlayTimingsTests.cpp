@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -122,8 +123,8 @@ TEST(PlayTimingsTest, AnOpeningsMemoryIsTheReadingOfTheFrameItSettledIn) {
     EXPECT_DOUBLE_EQ(t.Openings()[1].residentBytes, 0);
     const std::vector<std::string> table = t.Table();
     EXPECT_NE(table[0].find("rss MB"), std::string::npos) << table[0];
-    EXPECT_NE(table[1].find(" 200.0    40.2 "), std::string::npos) << table[1];
-    EXPECT_NE(t.Csv().find(",200.0,40.2\n"), std::string::npos) << t.Csv();
+    EXPECT_NE(table[1].find(" 200.0   40.25 "), std::string::npos) << table[1];
+    EXPECT_NE(t.Csv().find(",200.0,40.25\n"), std::string::npos) << t.Csv();
     EXPECT_NE(t.Csv().find(",no,"), std::string::npos);
 }
 
@@ -151,7 +152,41 @@ TEST(PlayTimingsTest, AnOpeningsManagedHeapIsWhatTheCollectionInItsSettledFrameL
     EXPECT_DOUBLE_EQ(t.Openings()[1].managedBytes, 7.5 * kMB);
     EXPECT_DOUBLE_EQ(t.Frames()[1].managedBytes, 6 * kMB);
     EXPECT_DOUBLE_EQ(t.Frames()[2].managedBytes, 31 * kMB);
-    EXPECT_NE(t.Table()[2].find(" 100.0     7.5 "), std::string::npos) << t.Table()[2];
+    EXPECT_NE(t.Table()[2].find(" 100.0    7.50 "), std::string::npos) << t.Table()[2];
+}
+
+// The home page's line sets each later visit's heap beside the first visit's, all of them and the last three; an
+// unsettled visit has no figure and is left out.
+TEST(PlayTimingsTest, TheHomePagesLaterVisitsAreSetBesideItsFirst) {
+    constexpr double kMB = 1024.0 * 1024.0;
+    PlayTimings t;
+    auto visit = [&](const char* screen, double managed, double resident) {
+        t.Stepped(std::string("to ") + screen);
+        PlayFrame f = F(screen, 0.016, 0.004, managed > 0);
+        f.residentBytes = resident * kMB;
+        t.Frame(f);
+        if (managed > 0) t.SettledFrameManaged(managed * kMB);
+    };
+    const struct {
+        double managed, resident;
+    } home[] = {{2.0, 180}, {2.2, 170}, {0, 0}, {1.9, 175}, {2.1, 160}, {2.05, 190}, {2.02, 171}};
+    for (const auto& h : home) {
+        visit("MyPage", h.managed, h.resident);
+        visit("Shop", 9.0, 300);  // other screens' figures are not the home page's
+    }
+    t.End();
+    const std::vector<std::string> table = t.Table();
+    auto line = std::find_if(table.begin(), table.end(),
+                             [](const std::string& l) { return l.find("the home page's") != std::string::npos; });
+    ASSERT_NE(line, table.end());
+    EXPECT_EQ(*line,
+              "timings: the home page's managed heap 2.00 MB at its first visit, -5.0 % to +10.0 % at the 5 later "
+              "(the last 3 +1.0 % to +5.0 %); resident 180.0 MB at its first, 160.0 to 190.0 at the later");
+    PlayTimings once;
+    once.Frame(F("MyPage", 0.016, 0.004, true));
+    once.SettledFrameManaged(2 * kMB);
+    once.End();
+    for (const std::string& l : once.Table()) EXPECT_EQ(l.find("the home page's"), std::string::npos) << l;
 }
 
 // A frame that began under a battle's loading screen is the battle's load as a player sees it: not slow however long,
