@@ -14,8 +14,10 @@ namespace {
 // An open-addressed table in memory the collector neither owns nor scans, so it keeps no string alive. At the end
 // of each collection's marking, with the world stopped, every entry whose string the marking did not reach is
 // cleared: between collections each entry names a live string. A cleared entry keeps its length and is skipped by
-// lookups and taken again by an insert. The table is read and changed only under the collector's lock, which a
-// collection holds throughout, so the clearing never meets a change half made.
+// lookups and taken again by an insert. Lookups and inserts run under the table's mutex and only read or set an
+// entry's string word: a collection that stops the caller meanwhile finds a string it has just read in its registers
+// or stack, so never clears it, and one it clears first reads as gone. A rebuild, which swaps the whole table, runs
+// under the collector's lock, so no collection meets it half done.
 struct Entry {
     const System::String* string;
     uint32_t hash;
@@ -68,9 +70,10 @@ struct Lookup {
     size_t freeSlot;
 };
 
-// Under the collector's lock: the string of the text, else null with the slot an insert takes.
-void* FindLocked(void* data) {
-    Lookup& l = *static_cast<Lookup*>(data);
+const System::String* LoadString(const Entry& e) { return __atomic_load_n(&e.string, __ATOMIC_RELAXED); }
+
+// The string of the text, else null with the slot an insert takes.
+System::String* Find(Lookup& l) {
     const size_t mask = l.table->capacity - 1;
     l.freeSlot = SIZE_MAX;
     for (size_t i = l.hash & mask;; i = (i + 1) & mask) {
@@ -79,30 +82,17 @@ void* FindLocked(void* data) {
             if (l.freeSlot == SIZE_MAX) l.freeSlot = i;
             return nullptr;
         }
-        if (e.string == nullptr) {
+        const System::String* s = LoadString(e);
+        if (s == nullptr) {
             if (l.freeSlot == SIZE_MAX) l.freeSlot = i;
             continue;
         }
         if (e.hash != l.hash || e.length != l.text.size()) continue;
-        const char16_t* chars = e.string->Chars();
+        const char16_t* chars = s->Chars();
         size_t k = 0;
         while (k < l.text.size() && chars[k] == static_cast<unsigned char>(l.text[k])) ++k;
-        if (k == l.text.size()) return const_cast<System::String*>(e.string);
+        if (k == l.text.size()) return const_cast<System::String*>(s);
     }
-}
-
-struct Insert {
-    Table* table;
-    size_t slot;
-    Entry entry;
-};
-
-void* InsertLocked(void* data) {
-    Insert& in = *static_cast<Insert*>(data);
-    Entry& e = in.table->entries[in.slot];
-    if (e.length == 0) ++in.table->used;
-    e = in.entry;
-    return nullptr;
 }
 
 void* CountLiveLocked(void* data) {
@@ -166,11 +156,15 @@ System::String* SharedString(std::string_view utf8) {
     }
     if (t.entries == nullptr || (t.used + 1) * 2 > t.capacity) Rebuild(t);
     Lookup l{&t, utf8, HashOf(utf8), SIZE_MAX};
-    if (void* found = GC_call_with_alloc_lock(&FindLocked, &l)) return static_cast<System::String*>(found);
-    // The free slot stays free while the string is made: a collection only clears entries.
+    if (System::String* found = Find(l)) return found;
+    // The free slot stays free while the string is made: a collection only clears entries. The string word is set
+    // last: a collection that stops this thread before it finds nothing to clear there.
     System::String* made = System::String::New(utf8);
-    Insert in{&t, l.freeSlot, Entry{made, l.hash, static_cast<uint32_t>(utf8.size())}};
-    GC_call_with_alloc_lock(&InsertLocked, &in);
+    Entry& e = t.entries[l.freeSlot];
+    if (e.length == 0) ++t.used;
+    e.hash = l.hash;
+    e.length = static_cast<uint32_t>(utf8.size());
+    __atomic_store_n(&e.string, made, __ATOMIC_RELEASE);
     return made;
 }
 
