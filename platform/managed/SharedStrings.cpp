@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "platform/managed/String.h"
@@ -21,7 +22,7 @@ namespace {
 struct Entry {
     const System::String* string;
     uint32_t hash;
-    uint32_t length;  // 0: never used
+    uint32_t length;  // in UTF-16 units; 0: never used
 };
 
 struct Table {
@@ -45,9 +46,52 @@ uint32_t HashOf(std::string_view text) {
     return h;
 }
 
-bool IsAscii(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
+// Well-formed UTF-8 as UTF-16 units (at most one a byte); false for anything else: an overlong form, a surrogate, a
+// value beyond U+10FFFF, a cut sequence.
+bool DecodeStrict(std::string_view text, char16_t* units, uint32_t& count) {
+    count = 0;
+    const auto* u = reinterpret_cast<const uint8_t*>(text.data());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const uint8_t c = u[i];
+        if (c < 0x80) {
+            units[count++] = c;
+            ++i;
+            continue;
+        }
+        size_t length;
+        uint8_t low = 0x80, high = 0xBF;  // the range of the first continuation byte
+        uint32_t value;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            value = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            value = c & 0x0F;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            value = c & 0x07;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + length > n || u[i + 1] < low || u[i + 1] > high) return false;
+        for (size_t k = 1; k < length; ++k) {
+            if ((u[i + k] & 0xC0) != 0x80) return false;
+            value = (value << 6) | (u[i + k] & 0x3F);
+        }
+        if (value >= 0x10000) {
+            value -= 0x10000;
+            units[count++] = static_cast<char16_t>(0xD800 + (value >> 10));
+            units[count++] = static_cast<char16_t>(0xDC00 + (value & 0x3FF));
+        } else {
+            units[count++] = static_cast<char16_t>(value);
+        }
+        i += length;
+    }
     return true;
 }
 
@@ -65,7 +109,8 @@ void GC_CALLBACK OnCollectionEvent(GC_EventType event) {
 
 struct Lookup {
     Table* table;
-    std::string_view text;
+    const char16_t* units;
+    uint32_t count;
     uint32_t hash;
     size_t freeSlot;
 };
@@ -87,11 +132,8 @@ System::String* Find(Lookup& l) {
             if (l.freeSlot == SIZE_MAX) l.freeSlot = i;
             continue;
         }
-        if (e.hash != l.hash || e.length != l.text.size()) continue;
-        const char16_t* chars = s->Chars();
-        size_t k = 0;
-        while (k < l.text.size() && chars[k] == static_cast<unsigned char>(l.text[k])) ++k;
-        if (k == l.text.size()) return const_cast<System::String*>(s);
+        if (e.hash != l.hash || e.length != l.count) continue;
+        if (std::memcmp(s->Chars(), l.units, sizeof(char16_t) * l.count) == 0) return const_cast<System::String*>(s);
     }
 }
 
@@ -147,7 +189,10 @@ void Rebuild(Table& t) {
 }  // namespace
 
 System::String* SharedString(std::string_view utf8) {
-    if (utf8.empty() || utf8.size() > kSharedStringMaxBytes || !IsAscii(utf8)) return System::String::New(utf8);
+    char16_t units[kSharedStringMaxBytes];
+    uint32_t count = 0;
+    if (utf8.empty() || utf8.size() > kSharedStringMaxBytes || !DecodeStrict(utf8, units, count))
+        return System::String::New(utf8);
     Table& t = TheTable();
     std::lock_guard<std::mutex> lock(t.mutex);
     if (t.entries == nullptr) {
@@ -155,15 +200,15 @@ System::String* SharedString(std::string_view utf8) {
         GC_set_on_collection_event(&OnCollectionEvent);
     }
     if (t.entries == nullptr || (t.used + 1) * 2 > t.capacity) Rebuild(t);
-    Lookup l{&t, utf8, HashOf(utf8), SIZE_MAX};
+    Lookup l{&t, units, count, HashOf(utf8), SIZE_MAX};
     if (System::String* found = Find(l)) return found;
     // The free slot stays free while the string is made: a collection only clears entries. The string word is set
     // last: a collection that stops this thread before it finds nothing to clear there.
-    System::String* made = System::String::New(utf8);
+    System::String* made = System::String::NewUtf16(units, static_cast<int32_t>(count));
     Entry& e = t.entries[l.freeSlot];
     if (e.length == 0) ++t.used;
     e.hash = l.hash;
-    e.length = static_cast<uint32_t>(utf8.size());
+    e.length = count;
     __atomic_store_n(&e.string, made, __ATOMIC_RELEASE);
     return made;
 }

@@ -1,4 +1,4 @@
-// Shared strings: the one live string of a short ASCII text, for the readers whose texts long-lived data keeps
+// Shared strings: the one live string of a short text, for the readers whose texts long-lived data keeps
 // and repeats (master records' columns, server answers' fields, motion settings' names). A text asked for again
 // while its string is still referenced gets that string; the table holds its strings weakly, so a string no one
 // else references is collected as any other and its entry goes with it. Strings are immutable: only their
@@ -13,8 +13,8 @@ class String;
 }
 
 namespace managed {
-// The longest text that is shared; longer texts, texts with other than ASCII bytes and the empty text are
-// made as String::New makes them.
+// The longest text that is shared, in bytes of UTF-8; longer texts, ill-formed UTF-8 and the empty text are made as
+// String::New makes them.
 constexpr size_t kSharedStringMaxBytes = 64;
 
 // The live shared string of the text, or a new string of it that later calls share. Any thread.

@@ -538,10 +538,14 @@ class ValueBuilder {
             cache_.Add(probe, made);
             return true;
         }
-        if (length > 0 && length <= kSharedStringMaxBytes && IsAscii(s, length)) {
-            made.text = SharedString(std::string_view(s, length));
-            made.stringHash = hashed ? AsciiHash(s, length) : 0;
-            return true;
+        if (length > 0 && length <= kSharedStringMaxBytes) {
+            const bool ascii = IsAscii(s, length);
+            // Ill-formed UTF-8 is refused below, as any text of it is.
+            if (ascii || Utf16Length(reinterpret_cast<const uint8_t*>(s), length) >= 0) {
+                made.text = SharedString(std::string_view(s, length));
+                made.stringHash = !hashed ? 0 : ascii ? AsciiHash(s, length) : made.text->GetHashCode();
+                return true;
+            }
         }
         made.text = DecodeUtf8(s, length);
         if (!made.text) return false;

@@ -47,28 +47,33 @@ class SharedStrings : public testing::Test {
     void SetUp() override { Tests::RegisterTestClasses(); }
 };
 
-TEST_F(SharedStrings, AKeptTextIsAnsweredWithItsStringAndOnlyShortAsciiIsShared) {
+TEST_F(SharedStrings, AKeptTextIsAnsweredWithItsStringAndOnlyShortWellFormedTextIsShared) {
     System::String* kept = SharedString("drawn caption");
     uint32_t handle = NewGCHandle(kept);
     EXPECT_EQ(SharedString("drawn caption"), kept);
     EXPECT_NE(SharedString("drawn captio"), kept);
     EXPECT_NE(SharedString("drawn caption "), kept);
-    const std::string longest(kSharedStringMaxBytes, 'x');
-    EXPECT_EQ(SharedString(longest), SharedString(longest));
     struct Case {
         std::string text;
+        bool shared;
         const char* why;
     };
-    for (const Case& c : {Case{longest + "x", "longer than the limit"}, Case{"\xE3\x82\xAF\xE3\x82\xA8", "not ASCII"},
-                          Case{"caf\xC3\xA9", "ASCII with one other character"}}) {
+    const std::string longest(kSharedStringMaxBytes, 'x');
+    for (const Case& c :
+         {Case{longest, true, "at the limit"}, Case{"\xE3\x82\xAF\xE3\x82\xA8", true, "Japanese"},
+          Case{"caf\xC3\xA9", true, "ASCII with one other character"},
+          Case{"\xF0\x9F\x8E\xB2 dice", true, "beyond the basic plane: a surrogate pair"},
+          Case{longest + "x", false, "longer than the limit"}, Case{"caf\xC3", false, "a cut sequence"},
+          Case{"\xC0\xAF", false, "an overlong form"}, Case{"\xED\xA0\x80", false, "a surrogate encoded"}}) {
         System::String* a = SharedString(c.text);
         System::String* b = SharedString(c.text);
-        EXPECT_NE(a, b) << c.why;
-        EXPECT_EQ(a->ToUTF8(), c.text) << c.why;
-        EXPECT_TRUE(System::String::Equals(a, b)) << c.why;
+        EXPECT_EQ(a == b, c.shared) << c.why;
+        // Shared or not, the text reads as String::New reads it.
+        EXPECT_TRUE(System::String::Equals(a, System::String::New(c.text))) << c.why;
     }
+    EXPECT_EQ(SharedString("\xE3\x82\xAF\xE3\x82\xA8")->Length(), 2);
+    EXPECT_EQ(SharedString("\xF0\x9F\x8E\xB2 dice")->Length(), 7);
     EXPECT_EQ(SharedString(""), System::String::Empty());
-    EXPECT_EQ(SharedString("drawn caption")->ToUTF8(), "drawn caption");
     FreeGCHandle(handle);
 }
 
@@ -127,6 +132,8 @@ TEST_F(SharedStrings, ThreadsAskingForTheSameTextsGetOneStringEach) {
 // The JSON reader shares its short texts with what other answers and records keep.
 TEST_F(SharedStrings, AnswersShareTheTextsOtherDataKeeps) {
     System::String* category = SharedString("league");
+    System::String* name = SharedString("\xE3\x82\xA2\xE3\x82\xAA\xE3\x82\xA4");  // a character's name
+    uint32_t nameHandle = NewGCHandle(name);
     uint32_t handle = NewGCHandle(category);
     for (const char* text : {R"({"category":"league"})", R"([{"a":1,"category":"league"},{"category":"league"}])"}) {
         System::Object* value = json::Parse(text);
@@ -139,5 +146,12 @@ TEST_F(SharedStrings, AnswersShareTheTextsOtherDataKeeps) {
     System::Object* read = nullptr;
     ASSERT_TRUE(object->TryGetValue(SharedString("category"), &read));
     EXPECT_EQ(read, category);
+    auto* named = static_cast<json::JsonObject*>(json::Parse("{\"name\":\"\xE3\x82\xA2\xE3\x82\xAA\xE3\x82\xA4\"}"));
+    ASSERT_NE(named, nullptr);
+    ASSERT_TRUE(named->TryGetValue(SharedString("name"), &read));
+    EXPECT_EQ(read, name);
+    // Ill-formed UTF-8 is refused as before.
+    EXPECT_EQ(json::Parse("{\"name\":\"\xE3\x82\"}"), nullptr);
     FreeGCHandle(handle);
+    FreeGCHandle(nameHandle);
 }
