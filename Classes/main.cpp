@@ -1065,6 +1065,7 @@ class HeadlessAppController final : public VantorAppController {
             // The run's own looks at the game are left out of the play's frame times.
             const Sample::PlayToolSection tool;
             if (s_Reporting) Sample::RunReportTurn();
+            if (s_Play.Loaded() && !m_PlayEnded) Sample::PlayTimingsClearStack();
             PlayTurn();
             // The route's end is the run's: the frame it was seen before is not run (its answers and screens would
             // come after the route's last line).

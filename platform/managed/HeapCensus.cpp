@@ -25,6 +25,7 @@
 #include "platform/managed/Array.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Object.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 
@@ -529,7 +530,10 @@ std::string Chain(const Graph& g, Classifier& c, uint32_t i, bool withIndex) {
 
 void BuildGraph(Graph& g) {
     LearnStaticData();  // collects
-    GC_disable();       // no block goes until the census has read them all
+    // The walk reads the stack from its own frame up: the collection's frames lay below this one, and a word its
+    // marking left in a slot the walk's frames do not write would read as a root.
+    ZeroStackBelowCaller();
+    GC_disable();  // no block goes until the census has read them all
     GC_alloc_lock();
     CensusWalk(g).Run();
     GC_alloc_unlock();

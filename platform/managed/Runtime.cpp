@@ -368,12 +368,23 @@ void ClearVectorRegisters() {
 #endif
 }
 
+[[gnu::noinline]] void ZeroStackBelowCaller() {
+    char below[64 * 1024];
+    std::memset(below, 0, sizeof(below));
+    // The array escapes to an opaque statement that may read all memory: the stores stay, and so does the call.
+    asm volatile("" : : "r"(below) : "memory");
+}
+
 size_t GetHeapBytesInUse() {
     const size_t size = GC_get_heap_size(), free = GC_get_free_bytes();
     return size > free ? size - free : 0;
 }
 
 size_t CollectLiveBytes() {
+    // A collection just before this one (the finalizers' pass) laid its frames where this one's lie: what its marking
+    // left there in slots this one does not write (an object it marked from a finalizable one, dead since) would read
+    // as a root and count with all it names.
+    ZeroStackBelowCaller();
     GC_gcollect();  // the marks the walk below reads are this collection's
     size_t bytes = 0;
     GC_alloc_lock();

@@ -52,6 +52,12 @@ void ClearStackBelowCaller();
 // stay reachable while it waits (the C library's wide copies keep the upper sixteen registers of an AVX-512 machine to
 // themselves, so nothing else writes over them). For a thread about to wait.
 void ClearVectorRegisters();
+// Zeroes the 64 KB of stack below the caller's frame. The collector's scan of a stack is conservative: a word an
+// earlier call left there (an object it worked on, since dropped) reads as a reference wherever a later frame lies over
+// it without writing that slot, and keeps all the object names. For a caller about to make the calls whose frames a
+// collection then reads (a test's, a measurement's). The zeroes are really written: a plain clear of a local array
+// that is never read again is a dead store a compiler drops, and the call with it.
+void ZeroStackBelowCaller();
 // The collected heap's bytes in use (its size less its free bytes): what the managed objects, live or not yet
 // collected, take.
 size_t GetHeapBytesInUse();

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <utility>
@@ -454,15 +453,7 @@ void AppendHeapCensus(const PlayFrame& frame) {
 }
 }  // namespace
 
-namespace {
-// The stack below this frame as earlier calls left it: the collection's own frames are laid over it, and a word a
-// call of an earlier turn left there (the view of a screen since destroyed, named by a frame of the player loop) reads
-// to the conservative scan as a reference that keeps all it names. Zeroed first, so the figure is what the game holds.
-[[gnu::noinline]] void ClearStackBelow() {
-    volatile char below[64 * 1024];
-    std::memset(const_cast<char*>(below), 0, sizeof(below));
-}
-}  // namespace
+void PlayTimingsClearStack() { managed::ZeroStackBelowCaller(); }
 
 void PlayTimingsTurn() {
     const auto wall = std::chrono::steady_clock::now();
@@ -499,7 +490,8 @@ void PlayTimingsTurn() {
         // collection keeps the unreachable objects that have a finalizer, and all they name, until the finalizer
         // thread has run them (0.05 MB at a home page): they are run first, so they count no more than other garbage.
         PlayToolSection section;
-        ClearStackBelow();
+        // The turn's own calls before this one laid their frames below it too.
+        managed::ZeroStackBelowCaller();
         managed::RunPendingFinalizers();
         s_Timings.SettledFrameManaged(double(managed::CollectLiveBytes()));
         AppendHeapCensus(frame);

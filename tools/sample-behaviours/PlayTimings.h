@@ -129,6 +129,12 @@ class PlayTimings {
 // The run's timings, read from the running game once a driver's turn.
 void PlayTimingsStepped(const std::string& step);
 void PlayTimingsTurn();
+// Zeroes the stack below the caller's frame, where the play's turn is about to lay its frames. The frames a turn lays
+// are read by the collection of a settled frame's heap figure; a slot its functions leave unwritten still holds what
+// the game's calls of the frame before left at that depth (a button a click went to, a closed popup's tween), and
+// the conservative scan reads such a word as a reference that keeps a destroyed screen whole. Called just before the
+// turn, so the figure is what the game holds.
+void PlayTimingsClearStack();
 // Whether the game waits on a request to the server (one in flight or queued; a bundle's or an image's download
 // does not count).
 bool PlayWaitsOnServer();

@@ -262,13 +262,6 @@ TEST_F(SceneMoveTest, LeavingAPopupForAFullScreenStacksTheScreenUnderIt) {
         [held](SceneParameter*) { Events().push_back("opener of " + std::to_string(held->Length())); });
 }
 
-// Zeroes the stack below the caller's frame, where the calls before it left their words: the collector's scan of the
-// stack is conservative.
-[[gnu::noinline]] void ScrubStackBelow() {
-    volatile char buffer[65536];
-    std::memset(const_cast<char*>(buffer), 0, sizeof(buffer));
-}
-
 void SceneMoveTest::OpenAndCloseAPopupWithAHoldingOpener(int32_t count, std::vector<uint32_t>& weak) {
     Manager()->NextScene(Scenes::LoginBonusBeginner, nullptr, HoldingOpener(count, weak), false);
     Run(0.7);
@@ -288,7 +281,7 @@ void SceneMoveTest::ExpectGoneAfterAMoveToTheShop(const std::vector<uint32_t>& w
     Manager()->NextScene(Scenes::Shop, nullptr, nullptr, true);
     CompleteChange();
     EXPECT_EQ(LoadedLevel(), "Shop");
-    ScrubStackBelow();
+    managed::ZeroStackBelowCaller();
     managed::Collect();
     for (uint32_t handle : weak) ExpectGoneOrLeftOnlyByStaleWords(handle);
     for (uint32_t handle : weak) managed::FreeGCHandle(handle);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,11 +36,6 @@ __attribute__((noinline)) Node* MakeChain(int n) {
         head = node;
     }
     return head;
-}
-
-__attribute__((noinline)) void ScrubStack() {
-    volatile char buffer[16384];
-    std::memset(const_cast<char*>(buffer), 0, sizeof(buffer));
 }
 
 // Churns the heap so a collection (and, in stress mode, many) happen.
@@ -91,7 +85,7 @@ TEST_F(StressedCollector, StrongHandleStaticRootAndContainersKeepObjectsAlive) {
     Handle<managed::Array<Node*>> array(managed::Array<Node*>::New(10));
     for (int i = 0; i < 10; ++i) (*array.Get())[i] = MakeChain(4);
     list = nullptr;
-    ScrubStack();
+    managed::ZeroStackBelowCaller();
     Churn(2000);
 
     EXPECT_EQ(ChainLength(static_cast<Node*>(GetGCHandleTarget(strong)), true), 50);
@@ -129,7 +123,7 @@ TEST_F(StressedCollector, ObjectsOfOneBlockLiveWhileAnyOfThemIsReferenced) {
     // hold, outlive collections too; each is a whole object of its class with an identity of its own.
     const size_t n = 600;
     Handle<Node> last(LastOfABlock(n));
-    ScrubStack();
+    managed::ZeroStackBelowCaller();
     Churn(3000);
     Node* first = last.Get() - (n - 1);
     EXPECT_EQ(ChainLength(first, true), static_cast<int>(n));
@@ -174,7 +168,7 @@ __attribute__((noinline)) List<System::Object*>* AnArenasObjects(int n) {
 TEST_F(StressedCollector, ObjectsOfAnArenaLiveWhileAnyOfThemIsReferenced) {
     const int n = 3000;
     Handle<List<System::Object*>> all(AnArenasObjects(n));
-    ScrubStack();
+    managed::ZeroStackBelowCaller();
     Churn(3000);
     ASSERT_EQ(all->Count(), n + n / 10 + n / 500);
     std::vector<uintptr_t> places;
@@ -231,7 +225,7 @@ TEST_F(StressedCollector, DelegateCapturesAndCoroutineFramesSurvive) {
     };
     Handle<System::Collections::IEnumerator> walk(walker(MakeChain(6)));
     d = nullptr;
-    ScrubStack();
+    managed::ZeroStackBelowCaller();
     Churn(2000);
 
     EXPECT_EQ(callback->Invoke(1), 21);
@@ -254,7 +248,7 @@ TEST_F(StressedCollector, DelegateCapturesAndCoroutineFramesSurvive) {
 TEST_F(StressedCollector, GcAllocatorContainersKeepTheirElementsAlive) {
     std::vector<Node*, gc_allocator<Node*>> nodes;
     for (int i = 0; i < 50; ++i) nodes.push_back(MakeChain(3));
-    ScrubStack();
+    managed::ZeroStackBelowCaller();
     Churn(2000);
     for (Node* n : nodes) EXPECT_EQ(ChainLength(n, true), 3);
 }
@@ -363,6 +357,27 @@ TEST_F(Collector, WeakHandleClearsAfterCollection) {
 }
 
 namespace {
+// As a click's handling leaves the button it went to in its frames: 16 KB of stack, each word naming a chain that
+// nothing else holds, then gone with the call.
+__attribute__((noinline)) uint32_t LeaveWordsBelow() {
+    volatile uintptr_t frame[2048];
+    const auto word = reinterpret_cast<uintptr_t>(MakeChain(3));
+    for (volatile uintptr_t& slot : frame) slot = word;
+    return NewWeakGCHandle(reinterpret_cast<Node*>(frame[0]));
+}
+}  // namespace
+
+// What an earlier call left below the caller's frame reads to the scan as references until it is zeroed; zeroed, the
+// next collection takes what only those words named.
+TEST_F(Collector, ZeroingTheStackBelowDropsWhatEarlierCallsLeftThere) {
+    const uint32_t weak = LeaveWordsBelow();
+    ZeroStackBelowCaller();
+    Collect();
+    EXPECT_EQ(GetGCHandleTarget(weak), nullptr);
+    FreeGCHandle(weak);
+}
+
+namespace {
 // Made in a frame of its own, so no stale copy of the target's address stays in the test's frame
 // for the conservative stack scan to find (unoptimised code spills call results there).
 __attribute__((noinline)) void TargetGarbage(System::WeakReference* ref) { ref->set_Target(MakeChain(1)); }
@@ -404,7 +419,7 @@ TEST_F(Collector, LiveBytesAreWhatACollectionLeftReachable) {
     EXPECT_LE(Reachable(dropped), kLiveTestArrays / 2);
     expectCounts(held, Reachable(kept) + Reachable(dropped));
     for (uint32_t handle : strong) FreeGCHandle(handle);
-    ScrubStack();
+    managed::ZeroStackBelowCaller();
     const size_t after = CollectLiveBytes();
     EXPECT_LE(Reachable(kept), kLiveTestArrays / 2);
     expectCounts(after, Reachable(kept) + Reachable(dropped));
@@ -437,13 +452,13 @@ struct KeptBlocks {
 TEST_F(Collector, LiveBytesLeaveOutTheObjectsWaitingInTheMainThreadsLists) {
     constexpr size_t kSteps = 12, kPerSizeAndStep = 4, kListedSizes = 16, kNoise = 2048;
     KeptBlocks kept(kSteps * kPerSizeAndStep * kListedSizes);
-    ScrubStack();
+    managed::ZeroStackBelowCaller();
     size_t last = CollectLiveBytes();
     for (size_t step = 0; step < kSteps; ++step) {
         const size_t keptBefore = kept.bytes;
         for (size_t granules = 1; granules <= kListedSizes; ++granules)
             for (size_t i = 0; i < kPerSizeAndStep; ++i) kept.Keep(AllocObjectMemory(granules * 16 - 1, false));
-        ScrubStack();
+        managed::ZeroStackBelowCaller();
         const size_t now = CollectLiveBytes(), grown = kept.bytes - keptBefore;
         EXPECT_GE(now + kNoise, last + grown) << "step " << step;
         EXPECT_LE(now, last + grown + kNoise) << "step " << step;
@@ -590,7 +605,7 @@ TEST_F(Collector, WeakReferenceFollowsItsTargetUntilCollected) {
     Handle<System::WeakReference> gone(New<System::WeakReference>());
     TargetGarbage(gone.Get());
     strongRef = nullptr;
-    ScrubStack();
+    managed::ZeroStackBelowCaller();
     for (int i = 0; i < 5 && gone->get_IsAlive(); ++i) Churn(100);
 #if !defined(MORVA_ADDRESS_SANITIZER)
     // Under the address sanitizer's larger frames a stale copy can lie beyond the scrubbed stack.
@@ -624,7 +639,7 @@ TEST_F(Collector, FinalizersRunOnTheFinalizerThreadAndHandReleasesToTheMainThrea
     Tests::Finalizable::released = 0;
     RunMainThreadQueue();
     MakeFinalizable(100);
-    ScrubStack();
+    managed::ZeroStackBelowCaller();
     for (int i = 0; i < 10 && Tests::Finalizable::finalized < 50; ++i) RunPendingFinalizers();
     RunPendingFinalizers();  // nothing allocates from here on, so no pass starts behind our back
     int finalized = Tests::Finalizable::finalized;

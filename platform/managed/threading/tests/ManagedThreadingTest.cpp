@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,17 +52,12 @@ __attribute__((noinline)) System::WeakReference* WeakReferenceToGarbage() {
     return managed::New<System::WeakReference>(System::String::New("short-lived"));
 }
 
-__attribute__((noinline)) void ScrubThreadingStack() {
-    volatile char scratch[4096];
-    for (auto& c : scratch) c = 0;
-}
-
 TEST_F(ManagedThreading, WeakReferenceClearsAfterCollectionAndKeepsLiveTargets) {
     System::String* kept = System::String::New("kept");
     auto* strongly = managed::New<System::WeakReference>(kept);
     System::WeakReference* weak = WeakReferenceToGarbage();
     for (int i = 0; i < 10 && weak->get_IsAlive(); ++i) {
-        ScrubThreadingStack();
+        managed::ZeroStackBelowCaller();
         System::GC::Collect();
     }
     EXPECT_FALSE(weak->get_IsAlive());
@@ -210,7 +204,7 @@ TEST_F(ManagedThreading, ArmedTimerKeepsItselfAliveUntilItFires) {
     System::WeakReference* weak = StartOneShot(fired, rooted);
     EXPECT_TRUE(rooted);
     for (int i = 0; i < 3; ++i) {
-        ScrubThreadingStack();
+        managed::ZeroStackBelowCaller();
         System::GC::Collect();
     }
     EXPECT_TRUE(ThreadingWaitFor([&] { return fired.load() > 0; }));
@@ -222,7 +216,7 @@ TEST_F(ManagedThreading, ArmedTimerKeepsItselfAliveUntilItFires) {
     // The sanitizer's fake stacks keep stale pointers the conservative scan then finds.
     for (int i = 0; i < 20 && weak->get_IsAlive(); ++i) {
         std::this_thread::sleep_for(5ms);
-        ScrubThreadingStack();
+        managed::ZeroStackBelowCaller();
         System::GC::Collect();
     }
     EXPECT_FALSE(weak->get_IsAlive()) << "a fired one-shot timer must be collectable";
