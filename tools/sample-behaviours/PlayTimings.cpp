@@ -494,6 +494,9 @@ void PlayTimingsTurn() {
         managed::ZeroStackBelowCaller();
         managed::RunPendingFinalizers();
         s_Timings.SettledFrameManaged(double(managed::CollectLiveBytes()));
+        // The census's frames lie where the collections' did: what their marking left in a slot the census's callers
+        // do not write would read to its walk as a root.
+        managed::ZeroStackBelowCaller();
         AppendHeapCensus(frame);
     }
 }

@@ -373,7 +373,10 @@ TEST_F(Collector, ZeroingTheStackBelowDropsWhatEarlierCallsLeftThere) {
     const uint32_t weak = LeaveWordsBelow();
     ZeroStackBelowCaller();
     Collect();
+#if !defined(MORVA_ADDRESS_SANITIZER)
+    // Under the address sanitizer a copy can lie beyond the zeroed stack, its frames being larger.
     EXPECT_EQ(GetGCHandleTarget(weak), nullptr);
+#endif
     FreeGCHandle(weak);
 }
 
