@@ -1,6 +1,7 @@
 #include "platform/managed/Runtime.h"
 
 #include <gc/gc.h>
+#include <gc/gc_inline.h>
 #include <gc/gc_mark.h>
 #include <pthread.h>
 #if defined(MORVA_ADDRESS_SANITIZER)
@@ -141,6 +142,48 @@ constexpr std::size_t ListedGranules(std::size_t bytes) { return (bytes + kGranu
     return p;
 }
 
+// The main thread's small pointer-free objects (texts, arrays of values) come from stocks the runtime fills a block
+// at a time, one per size in granules, as the scanned ones come from its lists: the collector's own lists for the
+// thread would hold up to a block of free objects of each size that it marks like live ones, and no count could leave
+// them out. A pointer-free object is never scanned, so a list linked through such objects would keep only its head:
+// the stock is an array of the objects in uncollectable memory, filled while the collector may not collect.
+constexpr std::size_t kStockedObjects = 4096 / kGranuleBytes;  // a block of the smallest size
+struct PointerFreeStocks {
+    void* objects[kListedGranules + 1][kStockedObjects];
+    uint32_t count[kListedGranules + 1];
+};
+thread_local PointerFreeStocks* t_pointerFreeStocks = nullptr;
+
+void* TakeSmallPointerFree(PointerFreeStocks* stocks, std::size_t bytes) {
+    const std::size_t granules = ListedGranules(bytes);
+    uint32_t& count = stocks->count[granules];
+    if (count == 0) {
+        void** slots = stocks->objects[granules];
+        GC_disable();
+        void* list = nullptr;
+        GC_generic_malloc_many(granules * kGranuleBytes, GC_I_PTRFREE, &list);  // the objects' whole size here
+        uint32_t n = 0;
+        for (void* p = list; p != nullptr; ++n) {
+            void* next = GC_NEXT(p);
+            if (n < kStockedObjects) {
+                slots[n] = p;
+            } else {
+                GC_FREE(p);  // more than a block's worth: none is expected
+            }
+            p = next;
+        }
+        n = std::min<uint32_t>(n, kStockedObjects);
+        std::reverse(slots, slots + n);  // handed out from the end: in the order of their addresses
+        count = n;
+        GC_enable();
+        if (count == 0) return nullptr;
+    }
+    // The slot is cleared: a slot left naming an object handed out would keep it, and all it names, once dead.
+    void* p = stocks->objects[granules][--count];
+    stocks->objects[granules][count] = nullptr;
+    return p;
+}
+
 void* TakeSmall(void** lists, std::size_t bytes) {
     const std::size_t granules = ListedGranules(bytes);
     if (lists[granules] == nullptr) {
@@ -179,6 +222,7 @@ bool Initialize(const RuntimeOptions& options) {
     t_record.thread = g_mainThread;
     if (GC_stack_base sb; GC_get_stack_base(&sb) == GC_SUCCESS) NoteAttachedThreadStack(sb.mem_base);
     t_smallLists = static_cast<void**>(GC_MALLOC_UNCOLLECTABLE(sizeof(void*) * (kListedGranules + 1)));
+    t_pointerFreeStocks = static_cast<PointerFreeStocks*>(GC_MALLOC_UNCOLLECTABLE(sizeof(PointerFreeStocks)));
     if (options.domainName) g_domainName = options.domainName;
     uint32_t every = options.gcStressEvery;
     if (every == 0) {
@@ -211,9 +255,12 @@ namespace {
     ++t_allocations;
     t_allocatedBytes += bytes;
     void** lists = t_smallLists;
-    void* p = pointerFree                                                   ? GC_MALLOC_ATOMIC(bytes)
-              : lists != nullptr && bytes < kListedGranules * kGranuleBytes ? TakeSmall(lists, bytes)
-                                                                            : GC_MALLOC(bytes);
+    PointerFreeStocks* stocks = t_pointerFreeStocks;
+    const bool listed = bytes < kListedGranules * kGranuleBytes;
+    void* p = pointerFree
+                  ? (stocks != nullptr && listed ? TakeSmallPointerFree(stocks, bytes) : GC_MALLOC_ATOMIC(bytes))
+              : lists != nullptr && listed ? TakeSmall(lists, bytes)
+                                           : GC_MALLOC(bytes);
     if (p == nullptr) {
         Log(LogLevel::Error, "out of managed memory (%zu bytes)", bytes);
         std::abort();
@@ -396,6 +443,11 @@ size_t CollectLiveBytes() {
     if (void** lists = t_smallLists) {
         for (std::size_t granules = 1; granules <= kListedGranules; ++granules)
             for (void* p = lists[granules]; p != nullptr; p = GC_NEXT(p)) bytes -= std::min(bytes, GC_size(p));
+    }
+    if (const PointerFreeStocks* stocks = t_pointerFreeStocks) {
+        for (std::size_t granules = 1; granules <= kListedGranules; ++granules)
+            if (const uint32_t count = stocks->count[granules])
+                bytes -= std::min(bytes, size_t(count) * GC_size(stocks->objects[granules][0]));
     }
     return bytes;
 }

@@ -62,9 +62,9 @@ void ZeroStackBelowCaller();
 // collected, take.
 size_t GetHeapBytesInUse();
 // A full collection, then the bytes of the objects it left reachable: what lives, without the free room of the
-// blocks that hold it, nor the free objects waiting in the calling thread's own allocation lists. The collector's
-// lists of other threads (and of the caller's pointer-free and larger objects) count: their objects are marked like
-// live ones and the collector's interface does not tell them apart.
+// blocks that hold it, nor the free objects waiting in the calling thread's own allocation lists and stocks (its
+// small objects, scanned and pointer-free). The collector's lists of other threads (and of the caller's larger
+// objects) count: their objects are marked like live ones and the collector's interface does not tell them apart.
 size_t CollectLiveBytes();
 // Collects, lets the finalizer thread run everything pending and waits until it has.
 void RunPendingFinalizers();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -446,27 +447,62 @@ struct KeptBlocks {
 };
 }  // namespace
 
-// The main thread's small objects come from lists the runtime refills a block at a time; the objects waiting there
-// are free memory, though the collector sees them as reachable. Each step keeps a few objects of every listed size,
-// so the lists of the larger sizes run dry and are refilled at some steps and not at others: the count grows by
-// what the step keeps either way (a refill's rest of a block would read as up to 4 KB more). The stack is cleared
-// before each count (a stale word naming a free object would keep the rest of its free list); another thread's
-// allocations may still add a kilobyte or so once in the steps.
+// The main thread's small objects come from lists the runtime refills a block at a time, its pointer-free ones from
+// stocks it fills so; the objects waiting there are free memory, though the collector sees them as reachable. Each
+// step keeps a few objects of every listed size, so the lists of the larger sizes run dry and are refilled at some
+// steps and not at others: the count grows by what the step keeps either way (a refill's rest of a block would read
+// as up to 4 KB more). The stack is cleared before each count (a stale word naming a free object would keep the rest
+// of its free list); another thread's allocations may still add a kilobyte or so once in the steps.
 TEST_F(Collector, LiveBytesLeaveOutTheObjectsWaitingInTheMainThreadsLists) {
     constexpr size_t kSteps = 12, kPerSizeAndStep = 4, kListedSizes = 16, kNoise = 2048;
-    KeptBlocks kept(kSteps * kPerSizeAndStep * kListedSizes);
-    managed::ZeroStackBelowCaller();
-    size_t last = CollectLiveBytes();
-    for (size_t step = 0; step < kSteps; ++step) {
-        const size_t keptBefore = kept.bytes;
-        for (size_t granules = 1; granules <= kListedSizes; ++granules)
-            for (size_t i = 0; i < kPerSizeAndStep; ++i) kept.Keep(AllocObjectMemory(granules * 16 - 1, false));
+    for (bool pointerFree : {false, true}) {
+        KeptBlocks kept(kSteps * kPerSizeAndStep * kListedSizes);
         managed::ZeroStackBelowCaller();
-        const size_t now = CollectLiveBytes(), grown = kept.bytes - keptBefore;
-        EXPECT_GE(now + kNoise, last + grown) << "step " << step;
-        EXPECT_LE(now, last + grown + kNoise) << "step " << step;
-        last = now;
+        size_t last = CollectLiveBytes();
+        for (size_t step = 0; step < kSteps; ++step) {
+            const size_t keptBefore = kept.bytes;
+            for (size_t granules = 1; granules <= kListedSizes; ++granules)
+                for (size_t i = 0; i < kPerSizeAndStep; ++i)
+                    kept.Keep(AllocObjectMemory(granules * 16 - 1, pointerFree));
+            managed::ZeroStackBelowCaller();
+            const size_t now = CollectLiveBytes(), grown = kept.bytes - keptBefore;
+            EXPECT_GE(now + kNoise, last + grown) << (pointerFree ? "pointer-free" : "scanned") << ", step " << step;
+            EXPECT_LE(now, last + grown + kNoise) << (pointerFree ? "pointer-free" : "scanned") << ", step " << step;
+            last = now;
+        }
     }
+}
+
+// A stock of pointer-free objects waits in memory the collector reads but whose objects it never scans: each one
+// stays allocated through any number of collections, and none is handed out twice. Objects of every listed size are
+// made between collections (the stocks run dry and are filled again), each filled with a pattern of its own and
+// kept; after the last collection every object holds its pattern and no two share an address.
+TEST_F(Collector, PointerFreeObjectsFromTheStocksAreNeverHandedOutTwice) {
+    constexpr size_t kRounds = 6, kPerSize = 300, kListedSizes = 16;
+    KeptBlocks kept(kRounds * kPerSize * kListedSizes);
+    std::vector<std::pair<unsigned char*, size_t>> made;
+    for (size_t round = 0; round < kRounds; ++round) {
+        for (size_t granules = 1; granules <= kListedSizes; ++granules) {
+            for (size_t i = 0; i < kPerSize; ++i) {
+                const size_t bytes = granules * 16 - 1;
+                auto* p = static_cast<unsigned char*>(AllocObjectMemory(bytes, true));
+                ASSERT_NE(p, nullptr);
+                for (size_t b = 0; b < bytes; ++b) ASSERT_EQ(p[b], 0) << "a pointer-free object comes cleared";
+                std::memset(p, int((made.size() * 7 + 1) & 0xFF), bytes);
+                kept.Keep(p);
+                made.push_back({p, bytes});
+            }
+        }
+        GC_gcollect();
+    }
+    for (size_t n = 0; n < made.size(); ++n) {
+        const unsigned char want = static_cast<unsigned char>((n * 7 + 1) & 0xFF);
+        for (size_t b = 0; b < made[n].second; ++b) ASSERT_EQ(made[n].first[b], want) << "object " << n;
+    }
+    std::vector<unsigned char*> addresses;
+    for (const auto& m : made) addresses.push_back(m.first);
+    std::sort(addresses.begin(), addresses.end());
+    EXPECT_EQ(std::adjacent_find(addresses.begin(), addresses.end()), addresses.end()) << "an object handed out twice";
 }
 
 // A peak of handles grows the handle table by pages of the collector's own memory; once the peak's handles are
