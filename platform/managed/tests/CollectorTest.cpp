@@ -284,24 +284,31 @@ Enumerator ReadsItsBytes(Array<uint8_t>* bytes) {
     co_yield Box(bytes->Length());
 }
 
-// On a thread of its own, so no stack but that thread's, which ends, names the bytes: a coroutine over a new array,
-// stepped to its end or stopped after its first step. The weak handle follows the array; the strong one keeps the
-// iterator, as a caller still holding it would.
+// A coroutine over a new array, stepped to its end or stopped after its first step. The weak handle follows the
+// array; the strong one keeps the iterator, as a caller still holding it would.
+__attribute__((noinline)) void StepACoroutineOverBytes(bool toTheEnd, uint32_t& weakBytes, uint32_t& iterator) {
+    auto* bytes = Array<uint8_t>::New(2000);  // small: the collector may keep the newest large block itself
+    weakBytes = NewWeakGCHandle(bytes);
+    Iterator* it = ReadsItsBytes(bytes).Get();
+    iterator = NewGCHandle(it);
+    if (toTheEnd) {
+        while (it->MoveNext()) {
+        }
+    } else {
+        it->MoveNext();
+        it->Dispose();
+    }
+}
+
+// On a thread of its own, which ends, and whose stack is zeroed below its first frame before it does: the next
+// thread may be given the same stack, and its frames' unwritten slots, which the collector scans, would otherwise
+// still hold what the coroutine's steps left there.
 std::pair<uint32_t, uint32_t> RunACoroutineOverBytes(bool toTheEnd) {
     uint32_t weakBytes = 0, iterator = 0;
     std::thread([&] {
         ThreadAttachScope attach;
-        auto* bytes = Array<uint8_t>::New(2000);  // small: the collector may keep the newest large block itself
-        weakBytes = NewWeakGCHandle(bytes);
-        Iterator* it = ReadsItsBytes(bytes).Get();
-        iterator = NewGCHandle(it);
-        if (toTheEnd) {
-            while (it->MoveNext()) {
-            }
-        } else {
-            it->MoveNext();
-            it->Dispose();
-        }
+        StepACoroutineOverBytes(toTheEnd, weakBytes, iterator);
+        ZeroStackBelowCaller();
     }).join();
     return {weakBytes, iterator};
 }
