@@ -126,9 +126,11 @@ void FinalizerTrampoline(void* obj, void* fn) { reinterpret_cast<void (*)(void*)
 // the collector's own allocation call cost about fifty instructions. The heads live in uncollectable
 // memory, so the collector sees the objects waiting in them as reachable and never hands them out twice.
 // Only the thread that started the runtime has lists: a thread's lists would outlive it, up to a block of
-// objects each.
+// objects each. The lists reach every size the collector's own per-thread lists serve (under 25 granules): the
+// collector marks the objects waiting in those at each collection and keeps a pointer-free one's old bytes, so free
+// memory there counted as live (a freed screen's bytes read as the screen) and no count could leave it out.
 constexpr std::size_t kGranuleBytes = 16;
-constexpr std::size_t kListedGranules = 16;  // objects up to 255 bytes
+constexpr std::size_t kListedGranules = 24;  // objects up to 383 bytes
 thread_local void** t_smallLists = nullptr;
 
 // The collector keeps one byte after every object (pointers just past its end); its lists are by that size.

@@ -461,7 +461,7 @@ struct KeptBlocks {
 // as up to 4 KB more). The stack is cleared before each count (a stale word naming a free object would keep the rest
 // of its free list); another thread's allocations may still add a kilobyte or so once in the steps.
 TEST_F(Collector, LiveBytesLeaveOutTheObjectsWaitingInTheMainThreadsLists) {
-    constexpr size_t kSteps = 12, kPerSizeAndStep = 4, kListedSizes = 16, kNoise = 2048;
+    constexpr size_t kSteps = 12, kPerSizeAndStep = 4, kListedSizes = 24, kNoise = 2048;
     for (bool pointerFree : {false, true}) {
         KeptBlocks kept(kSteps * kPerSizeAndStep * kListedSizes);
         managed::ZeroStackBelowCaller();
@@ -485,7 +485,7 @@ TEST_F(Collector, LiveBytesLeaveOutTheObjectsWaitingInTheMainThreadsLists) {
 // made between collections (the stocks run dry and are filled again), each filled with a pattern of its own and
 // kept; after the last collection every object holds its pattern and no two share an address.
 TEST_F(Collector, PointerFreeObjectsFromTheStocksAreNeverHandedOutTwice) {
-    constexpr size_t kRounds = 6, kPerSize = 300, kListedSizes = 16;
+    constexpr size_t kRounds = 6, kPerSize = 300, kListedSizes = 24;
     KeptBlocks kept(kRounds * kPerSize * kListedSizes);
     std::vector<std::pair<unsigned char*, size_t>> made;
     for (size_t round = 0; round < kRounds; ++round) {
