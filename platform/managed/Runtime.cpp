@@ -259,10 +259,13 @@ namespace {
     void** lists = t_smallLists;
     PointerFreeStocks* stocks = t_pointerFreeStocks;
     const bool listed = bytes < kListedGranules * kGranuleBytes;
-    void* p = pointerFree
-                  ? (stocks != nullptr && listed ? TakeSmallPointerFree(stocks, bytes) : GC_MALLOC_ATOMIC(bytes))
-              : lists != nullptr && listed ? TakeSmall(lists, bytes)
-                                           : GC_MALLOC(bytes);
+    // Another thread's small objects come from the collector's shared lists, not its lists for the thread: it marks
+    // the objects waiting in those at each collection like the main thread's, and no other thread can count them out.
+    void* p = !listed                            ? (pointerFree ? GC_MALLOC_ATOMIC(bytes) : GC_MALLOC(bytes))
+              : pointerFree && stocks != nullptr ? TakeSmallPointerFree(stocks, bytes)
+              : !pointerFree && lists != nullptr
+                  ? TakeSmall(lists, bytes)
+                  : GC_malloc_kind_global(bytes, pointerFree ? GC_I_PTRFREE : GC_I_NORMAL);
     if (p == nullptr) {
         Log(LogLevel::Error, "out of managed memory (%zu bytes)", bytes);
         std::abort();

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -478,6 +480,43 @@ TEST_F(Collector, LiveBytesLeaveOutTheObjectsWaitingInTheMainThreadsLists) {
             last = now;
         }
     }
+}
+
+// Another attached thread's small objects come from the collector's shared lists: the collector marks the objects
+// waiting in its lists for a thread at each collection, and a block's rest of free objects there (up to 4 KB of each
+// size and kind) would count as live while the thread lives. The worker makes and drops many objects of every listed
+// size of both kinds, then waits attached while the main thread counts.
+TEST_F(Collector, LiveBytesLeaveOutWhatAnotherThreadAllocatedAndDropped) {
+    constexpr size_t kPerSize = 600, kListedSizes = 24, kNoise = 8192;
+    managed::ZeroStackBelowCaller();
+    const size_t before = CollectLiveBytes();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool made = false, counted = false;
+    std::thread worker([&] {
+        ThreadAttachScope attach;
+        for (bool pointerFree : {false, true})
+            for (size_t granules = 1; granules <= kListedSizes; ++granules)
+                for (size_t i = 0; i < kPerSize; ++i) AllocObjectMemory(granules * 16 - 1, pointerFree);
+        managed::ZeroStackBelowCaller();
+        std::unique_lock<std::mutex> lock(mutex);
+        made = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return counted; });
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return made; });
+    }
+    managed::ZeroStackBelowCaller();
+    const size_t during = CollectLiveBytes();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        counted = true;
+        changed.notify_all();
+    }
+    worker.join();
+    EXPECT_LE(during, before + kNoise) << "the worker's dropped objects counted as live";
 }
 
 // A stock of pointer-free objects waits in memory the collector reads but whose objects it never scans: each one
