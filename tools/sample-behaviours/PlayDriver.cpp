@@ -72,6 +72,7 @@
 #include "ui-toolkit/core/anim/UITweener.h"
 #include "ui-toolkit/core/input/UICamera.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
+#include "ui-toolkit/core/util/LiroTools.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 #include "ui-toolkit/interaction/UIButton.h"
@@ -445,6 +446,14 @@ void SetPersonDrives(bool drives) { s_PersonDrives = drives; }
 bool PersonDrives() { return s_PersonDrives; }
 
 std::string PlayMoving() { return Moving(); }
+
+bool PlayTapLiesOver(MorvaEngine::GameObject* hit, MorvaEngine::Transform* target, bool byLabel) {
+    if (!managed::IsAlive(hit) || Under(hit->get_transform(), target) || Under(target, hit->get_transform()))
+        return false;
+    if (!byLabel || PanelOf(hit->get_transform()) != PanelOf(target)) return true;
+    auto* label = target->get_gameObject()->GetComponent<UIWidget>();
+    return label != nullptr && LiroTools::CalculateRaycastDepth(hit) > label->get_raycastDepth();
+}
 
 bool PlayStoryFading() { return TheaterFading(); }
 
@@ -958,14 +967,12 @@ bool PlayDriver::Act(const PlayStep& step) {
             }
             if (step.kind == PlayStepKind::Wait) return true;
             // The object is tapped once nothing else lies over it (a screen's tap blocker while it enters, another
-            // screen's window): a person waits until the button can be touched. What takes the tap is the object,
-            // inside it or around it; a label may also lie on a collider of its own panel (a title's whole-screen
-            // tap area under its caption).
+            // screen's window, a popup's blocker while its animation plays): a person waits until the button can be
+            // touched. What takes the tap is the object, inside it or around it; a label may also lie on a collider
+            // of its own panel drawn under it (a title's whole-screen tap area under its caption).
             if (UICamera::Raycast(MorvaEngine::Vector3{x, y, 0})) {
                 MorvaEngine::GameObject* over = UICamera::hoveredObject.Get();
-                if (managed::IsAlive(over) && !Under(over->get_transform(), target) &&
-                    !Under(target, over->get_transform()) &&
-                    (step.target == PlayTargetKind::Path || PanelOf(over->get_transform()) != PanelOf(target))) {
+                if (PlayTapLiesOver(over, target, step.target != PlayTargetKind::Path)) {
                     m_Why = "\"" + PathOf(over->get_transform()) + "\" lies over it";
                     return false;
                 }

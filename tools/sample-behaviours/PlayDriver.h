@@ -14,6 +14,11 @@
 
 #include "tools/sample-behaviours/PlayScript.h"
 
+namespace MorvaEngine {
+class GameObject;
+class Transform;
+}  // namespace MorvaEngine
+
 namespace Sample {
 
 // What the driver's waits read, for the player's pictures of settled screens: why nothing can be tapped now (the
@@ -38,6 +43,11 @@ bool PlayPopupOpened();
 // The resource manager's asynchronous loads still on their way (pictures and bundles a screen asked for); 0 when
 // none is, or the manager has not started.
 int PlayLoadsInFlight();
+// Whether the object a tap's raycast hit (`hit`) lies over the tapped `target`, so that the tap waits: anything
+// outside the target and its parents, except, for a target named by its label, a collider of the label's own panel
+// drawn under it (a title's whole-screen tap area under its caption). A blocker of the panel drawn over the label (a
+// popup's while its animation plays) lies over it.
+bool PlayTapLiesOver(MorvaEngine::GameObject* hit, MorvaEngine::Transform* target, bool byLabel);
 
 class PlayDriver {
   public:

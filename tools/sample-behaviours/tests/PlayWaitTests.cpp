@@ -327,6 +327,48 @@ TEST_F(PlayWaitTest, ACaptureWaitsUntilTheScreenIsAtRest) {
     EXPECT_TRUE(looping->get_enabled());
 }
 
+// What a tap's raycast hit lies over the tapped object, so that the tap waits: a popup's own blocker, shown while its
+// animation plays, lies over the close button's caption in the same panel (a tap there was lost and the popup stayed);
+// a whole-screen tap area drawn under a caption does not, nor do the caption's own button and the caption itself;
+// another panel's window does, and a target named by its path takes nothing but itself and its parents.
+TEST_F(PlayWaitTest, ATapWaitsWhileSomethingLiesOverItsTarget) {
+    GameObject* popup = Child(nullptr, "Popup");
+    popup->AddComponent<UIPanel>()->set_depth(3);
+    const auto widget = [](GameObject* parent, const char* name, int32_t depth) {
+        GameObject* go = Child(parent, name);
+        go->AddComponent<UISprite>()->set_depth(depth);
+        return go;
+    };
+    GameObject* close = widget(popup, "Close", 30);
+    GameObject* caption = widget(close, "Label", 31);
+    GameObject* blocker = widget(popup, "TouchBlocker", 60);
+    GameObject* tapArea = widget(popup, "TapArea", -10);
+    GameObject* other = Child(nullptr, "Other");
+    other->AddComponent<UIPanel>()->set_depth(4);
+    GameObject* window = widget(other, "Window", 0);
+    Frame();
+    struct Case {
+        const char* hit;
+        GameObject* over;
+        GameObject* target;
+        bool byLabel, liesOver;
+    };
+    const Case cases[] = {
+        {"the caption's button", close, caption, true, false},
+        {"the caption itself", caption, caption, true, false},
+        {"the popup's blocker over the caption", blocker, caption, true, true},
+        {"a tap area under the caption", tapArea, caption, true, false},
+        {"another panel's window", window, caption, true, true},
+        {"a tap area beside a button named by its path", tapArea, close, false, true},
+        {"the blocker over a button named by its path", blocker, close, false, true},
+        {"nothing", nullptr, caption, true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Sample::PlayTapLiesOver(c.over, c.target->get_transform(), c.byLabel), c.liesOver) << c.hit;
+    MorvaEngine::Object::DestroyImmediate(popup);
+    MorvaEngine::Object::DestroyImmediate(other);
+}
+
 // The story's fading answer adds up what the object search gives at that moment, through views added, faded,
 // switched off and on, kept from saving and destroyed (it searches again only when a component list changed).
 TEST_F(PlayWaitTest, TheFadingViewsAlphaIsWhatTheObjectSearchGivesAfterEachChange) {
