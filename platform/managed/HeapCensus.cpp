@@ -569,7 +569,7 @@ std::string TakeHeapCensus(const HeapCensusOptions& options) {
     };
     std::map<std::string, Row> byClass;
     Row all, untraced;
-    std::map<std::string, Row> untracedHeads;
+    std::map<std::string, Row> untracedHeads, untracedClasses;
     for (uint32_t i = 0; i < g.blocks.size(); ++i) {
         const Block& b = g.blocks[i];
         Row& r = byClass[c.Name(b)];
@@ -582,6 +582,9 @@ std::string TakeHeapCensus(const HeapCensusOptions& options) {
         const uint32_t i = g.order[n];
         ++untraced.count;
         untraced.bytes += g.blocks[i].size;
+        Row& held = untracedClasses[c.Name(g.blocks[i])];
+        ++held.count;
+        held.bytes += g.blocks[i].size;
         if ((g.parent[i] & kRootBit) == 0) continue;
         Row& r = untracedHeads[c.Name(g.blocks[i])];
         ++r.count;
@@ -599,6 +602,12 @@ std::string TakeHeapCensus(const HeapCensusOptions& options) {
     std::sort(heads.begin(), heads.end(), [](const auto& a, const auto& b) { return a.second.bytes > b.second.bytes; });
     for (size_t i = 0; i < heads.size() && i < options.classRows; ++i)
         out << "  untraced head " << heads[i].second.count << " " << MB(heads[i].second.bytes) << " " << heads[i].first
+            << "\n";
+    // What the untraced groups hold, by class.
+    std::vector<std::pair<std::string, Row>> held(untracedClasses.begin(), untracedClasses.end());
+    std::sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.second.bytes > b.second.bytes; });
+    for (size_t i = 0; i < held.size() && i < 8; ++i)
+        out << "  untraced class " << held[i].second.count << " " << MB(held[i].second.bytes) << " " << held[i].first
             << "\n";
 
     if (options.holderDepth > 0) {

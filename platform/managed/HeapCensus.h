@@ -24,7 +24,8 @@ struct HeapCensusOptions {
 // Collects, then describes what the collection left reachable: a table by class (objects and bytes), and for each
 // traced class its objects grouped by the chain that holds them, from the root to the object's own field. Objects
 // the collector keeps that no root the census knows reaches (its free lists' objects, what only a register or an
-// unattached thread names) are counted apart as untraced, with the classes at the head of each untraced group.
+// unattached thread names) are counted apart as untraced, with the classes at the head of each untraced group and
+// the classes the groups hold.
 std::string TakeHeapCensus(const HeapCensusOptions& options);
 
 // The shortest chain from a root to the object, one line ("root -> Class.field -> ... -> Class"); empty when the
