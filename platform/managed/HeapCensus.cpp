@@ -418,6 +418,31 @@ class Classifier {
         return "(native)";
     }
 
+    // A block's first words as the census reads them: 0, "heap" (a word inside the heap's range), a module and
+    // offset (code or data of a loaded module: a function's address names what put it there), else the number.
+    static std::string Words(const Block& b, uintptr_t heapLow, uintptr_t heapHigh, size_t count) {
+        std::string text;
+        for (size_t n = 0; n < count && (n + 1) * sizeof(uintptr_t) <= b.size; ++n) {
+            const uintptr_t w = reinterpret_cast<const uintptr_t*>(b.base)[n];
+            char word[160];
+            if (w == 0) {
+                std::snprintf(word, sizeof(word), "0");
+            } else if (w >= heapLow && w <= heapHigh) {
+                std::snprintf(word, sizeof(word), "heap");
+            } else {
+                std::snprintf(word, sizeof(word), "0x%" PRIxPTR, w);
+                for (const LoadedSegment& l : LoadedSegments())
+                    if (w >= l.start && w < l.end) {
+                        std::snprintf(word, sizeof(word), "%s+0x%" PRIxPTR, l.module.c_str(), w - l.base);
+                        break;
+                    }
+            }
+            text += n == 0 ? "" : " ";
+            text += word;
+        }
+        return text;
+    }
+
     static std::string Name(const Class* k) {
         std::string name = k->GetFullName();
         if (k->IsGenericInstance()) {
@@ -570,6 +595,9 @@ std::string TakeHeapCensus(const HeapCensusOptions& options) {
     std::map<std::string, Row> byClass;
     Row all, untraced;
     std::map<std::string, Row> untracedHeads, untracedClasses;
+    std::map<std::string, std::string> headWords;  // the first head of each class: its size and first words
+    const uintptr_t heapLow = uintptr_t(GC_least_plausible_heap_addr),
+                    heapHigh = uintptr_t(GC_greatest_plausible_heap_addr);
     for (uint32_t i = 0; i < g.blocks.size(); ++i) {
         const Block& b = g.blocks[i];
         Row& r = byClass[c.Name(b)];
@@ -586,7 +614,11 @@ std::string TakeHeapCensus(const HeapCensusOptions& options) {
         ++held.count;
         held.bytes += g.blocks[i].size;
         if ((g.parent[i] & kRootBit) == 0) continue;
-        Row& r = untracedHeads[c.Name(g.blocks[i])];
+        const std::string head = c.Name(g.blocks[i]);
+        if (!headWords.count(head))
+            headWords[head] =
+                std::to_string(g.blocks[i].size) + " bytes: " + Classifier::Words(g.blocks[i], heapLow, heapHigh, 6);
+        Row& r = untracedHeads[head];
         ++r.count;
         r.bytes += g.blocks[i].size;
     }
@@ -602,7 +634,7 @@ std::string TakeHeapCensus(const HeapCensusOptions& options) {
     std::sort(heads.begin(), heads.end(), [](const auto& a, const auto& b) { return a.second.bytes > b.second.bytes; });
     for (size_t i = 0; i < heads.size() && i < options.classRows; ++i)
         out << "  untraced head " << heads[i].second.count << " " << MB(heads[i].second.bytes) << " " << heads[i].first
-            << "\n";
+            << " (the first " << headWords[heads[i].first] << ")\n";
     // What the untraced groups hold, by class.
     std::vector<std::pair<std::string, Row>> held(untracedClasses.begin(), untracedClasses.end());
     std::sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.second.bytes > b.second.bytes; });
