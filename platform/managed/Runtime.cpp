@@ -121,6 +121,21 @@ void DefaultLog(LogLevel level, const char* text) {
 
 void FinalizerTrampoline(void* obj, void* fn) { reinterpret_cast<void (*)(void*)>(fn)(obj); }
 
+// The collector reads its own frames as roots, and the registers it saves for that lie in a context record whose
+// floating-point area the saving call does not write: what the collection's sweep had just left on the stack there (the
+// address of a block it swept, which is that block's first object) read as a root, and kept that object and all it
+// named through every collection after (a closed screen's 0.1 MB at the home page's later visits). As marking starts
+// (the world stopped, on the collecting thread, in the frame that goes on to mark), the stack below is cleared, so the
+// marking's frames read only what they write. A few kilobytes reach past those frames on any thread's stack.
+[[gnu::noinline]] void ClearStackForMarking() {
+    char below[8 * 1024];
+    std::memset(below, 0, sizeof(below));
+    asm volatile("" : : "r"(below) : "memory");
+}
+void GC_CALLBACK ClearStackAsMarkingStarts(GC_EventType event) {
+    if (event == GC_EVENT_MARK_START) ClearStackForMarking();
+}
+
 // The main thread's small scanned objects come from lists of cleared objects the collector hands over a
 // block at a time (GC_malloc_many), one list per size in granules: taking one is a load and a store where
 // the collector's own allocation call cost about fifty instructions. The heads live in uncollectable
@@ -217,6 +232,7 @@ bool Initialize(const RuntimeOptions& options) {
     // 0.5-1.3 ms. GC_MARKERS in the environment still sets the number.
     GC_set_markers_count(1);
     GC_INIT();
+    GC_set_on_collection_event(&ClearStackAsMarkingStarts);
     GC_allow_register_threads();
     // Start with room for a scene's worth of objects so start-up does not collect every few allocations.
     GC_expand_hp(32u << 20);

@@ -391,6 +391,32 @@ TEST_F(Collector, ZeroingTheStackBelowDropsWhatEarlierCallsLeftThere) {
 }
 
 namespace {
+// As a collection's own sweep leaves a block's address in its frames just before it marks: the top of 16 KB of stack
+// left clear (where the collection's first frames will lie, over words they write), the `gapWords` below it, then
+// every word below naming a chain that nothing else holds, gone with the call.
+__attribute__((noinline)) uint32_t LeaveWordsDeepBelow(size_t gapWords) {
+    volatile uintptr_t frame[2048];
+    const auto word = reinterpret_cast<uintptr_t>(MakeChain(3));
+    for (size_t i = 0; i < 2048; ++i) frame[i] = i + gapWords < 2048 ? word : 0;
+    return NewWeakGCHandle(reinterpret_cast<Node*>(frame[0]));
+}
+}  // namespace
+
+// A collection called with such words below its caller's frame: the collector's marking frames (the context record it
+// saves registers in, part of which the saving call does not write) would read them as roots; the stack below is
+// cleared as marking starts, so the chain goes.
+TEST_F(Collector, ACollectionsOwnFramesReadNothingLeftBelowThem) {
+    for (size_t gapWords : {size_t(64), size_t(96), size_t(128)}) {
+        const uint32_t weak = LeaveWordsDeepBelow(gapWords);
+        Collect();
+#if !defined(MORVA_ADDRESS_SANITIZER)
+        EXPECT_EQ(GetGCHandleTarget(weak), nullptr) << gapWords << " words left clear";
+#endif
+        FreeGCHandle(weak);
+    }
+}
+
+namespace {
 // Made in a frame of its own, so no stale copy of the target's address stays in the test's frame
 // for the conservative stack scan to find (unoptimised code spills call results there).
 __attribute__((noinline)) void TargetGarbage(System::WeakReference* ref) { ref->set_Target(MakeChain(1)); }
