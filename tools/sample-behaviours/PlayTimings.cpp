@@ -111,6 +111,7 @@ void PlayTimings::Settle(Opening& opening, size_t frame) {
     opening.cpu = opening.wall = opening.network = opening.download = 0;
     opening.residentBytes = frame < m_Frames.size() ? m_Frames[frame].residentBytes : 0;
     opening.managedBytes = frame < m_Frames.size() ? m_Frames[frame].managedBytes : 0;
+    opening.story = frame < m_Frames.size() && m_Frames[frame].story;
     for (size_t i = opening.firstFrame; i <= frame && i < m_Frames.size(); ++i) {
         const PlayFrame& f = m_Frames[i];
         opening.cpu += f.cpu;
@@ -173,13 +174,25 @@ std::string Percent(double change) {
     return text;
 }
 
-// The home page's memory at its later visits beside its first: what the screens between them left held.
+// The home page's memory at its later visits beside its first: what the screens between them left held. A visit with
+// a character story playing over the page holds the story's windows and pictures besides: it is set apart.
 std::string HomeMemoryLine(const std::vector<PlayTimings::Opening>& openings) {
-    std::vector<const PlayTimings::Opening*> visits;
+    std::vector<const PlayTimings::Opening*> visits, underStory;
     for (const PlayTimings::Opening& o : openings)
-        if (o.what == "screen MyPage" && o.settled && o.managedBytes > 0) visits.push_back(&o);
+        if (o.what == "screen MyPage" && o.settled && o.managedBytes > 0)
+            (o.story && !visits.empty() ? underStory : visits).push_back(&o);
     if (visits.size() < 2) return "";
     const double first = visits.front()->managedBytes;
+    std::string stories;
+    if (!underStory.empty()) {
+        double low = underStory[0]->managedBytes / first - 1.0, high = low;
+        for (const PlayTimings::Opening* o : underStory) {
+            low = std::min(low, o->managedBytes / first - 1.0);
+            high = std::max(high, o->managedBytes / first - 1.0);
+        }
+        stories = ", " + (underStory.size() == 1 ? Percent(low) : Percent(low) + " to " + Percent(high)) + " at the " +
+                  std::to_string(underStory.size()) + " under a story";
+    }
     auto change = [&](size_t i) { return visits[i]->managedBytes / first - 1.0; };
     double low = change(1), high = low, residentLow = visits[1]->residentBytes, residentHigh = residentLow;
     for (size_t i = 2; i < visits.size(); ++i) {
@@ -197,9 +210,9 @@ std::string HomeMemoryLine(const std::vector<PlayTimings::Opening>& openings) {
     const size_t later = visits.size() - 1;
     return "timings: the home page's managed heap " + Megabytes(first, 2) + " MB at its first visit, " + Percent(low) +
            " to " + Percent(high) + " at the " + std::to_string(later) + " later (the last " +
-           std::to_string(visits.size() - lastFrom) + " " + Percent(lastLow) + " to " + Percent(lastHigh) +
-           "); resident " + Megabytes(visits.front()->residentBytes) + " MB at its first, " + Megabytes(residentLow) +
-           " to " + Megabytes(residentHigh) + " at the later";
+           std::to_string(visits.size() - lastFrom) + " " + Percent(lastLow) + " to " + Percent(lastHigh) + ")" +
+           stories + "; resident " + Megabytes(visits.front()->residentBytes) + " MB at its first, " +
+           Megabytes(residentLow) + " to " + Megabytes(residentHigh) + " at the later";
 }
 
 std::string Clipped(const std::string& text, size_t width) {
@@ -480,6 +493,7 @@ void PlayTimingsTurn() {
     frame.loading = s_Loading.Turn(MorvaEngine::Application::get_isLoadingLevel());
     frame.loadingScreen = s_LoadingScreen.Turn(PlayBattleLoadingScreenShows());
     frame.settled = PlayMoving().empty() && (frame.popup.empty() || PlayPopupOpened());
+    frame.story = PlayStoryPlays();
     ReadNetwork(frame.network, frame.download, wall);
     if (frame.settled) {
         frame.residentBytes = ResidentBytes();

@@ -156,7 +156,7 @@ TEST(PlayTimingsTest, AnOpeningsManagedHeapIsWhatTheCollectionInItsSettledFrameL
 }
 
 // The home page's line sets each later visit's heap beside the first visit's, all of them and the last three; an
-// unsettled visit has no figure and is left out.
+// unsettled visit has no figure and is left out, and one under a story is set apart.
 TEST(PlayTimingsTest, TheHomePagesLaterVisitsAreSetBesideItsFirst) {
     constexpr double kMB = 1024.0 * 1024.0;
     PlayTimings t;
@@ -182,6 +182,32 @@ TEST(PlayTimingsTest, TheHomePagesLaterVisitsAreSetBesideItsFirst) {
     EXPECT_EQ(*line,
               "timings: the home page's managed heap 2.00 MB at its first visit, -5.0 % to +10.0 % at the 5 later "
               "(the last 3 +1.0 % to +5.0 %); resident 180.0 MB at its first, 160.0 to 190.0 at the later");
+    // A visit with a story playing over the page holds the story's windows besides: it is set apart, not in the range.
+    PlayTimings withStory;
+    const struct {
+        double managed;
+        bool story;
+    } storied[] = {{2.0, false}, {2.1, false}, {2.6, true}, {2.05, false}, {2.2, true}, {1.96, false}};
+    for (const auto& h : storied) {
+        withStory.Stepped("to MyPage");
+        PlayFrame f = F("MyPage", 0.016, 0.004, true);
+        f.residentBytes = 180 * kMB;
+        f.story = h.story;
+        withStory.Frame(f);
+        withStory.SettledFrameManaged(h.managed * kMB);
+        withStory.Stepped("to Shop");
+        withStory.Frame(F("Shop", 0.016, 0.004, true));
+        withStory.SettledFrameManaged(9 * kMB);
+    }
+    withStory.End();
+    const std::vector<std::string> storyTable = withStory.Table();
+    line = std::find_if(storyTable.begin(), storyTable.end(),
+                        [](const std::string& l) { return l.find("the home page's") != std::string::npos; });
+    ASSERT_NE(line, storyTable.end());
+    EXPECT_EQ(*line,
+              "timings: the home page's managed heap 2.00 MB at its first visit, -2.0 % to +5.0 % at the 3 later "
+              "(the last 3 -2.0 % to +5.0 %), +10.0 % to +30.0 % at the 2 under a story; resident 180.0 MB at its "
+              "first, 180.0 to 180.0 at the later");
     PlayTimings once;
     once.Frame(F("MyPage", 0.016, 0.004, true));
     once.SettledFrameManaged(2 * kMB);
