@@ -482,6 +482,11 @@ std::string PlayScreenName() { return ScreenName(); }
 
 bool PlayStoryPlays() { return Vantor::Menus::CharacterTheater::CharacterTheaterController::get_Playing() != nullptr; }
 
+bool PlayStoryShows() {
+    auto* taps = Vantor::Menus::CharacterTheater::TapDispatcherView::get_Instance();
+    return PlayStoryPlays() || (managed::IsAlive(taps) && taps->get_gameObject()->get_activeInHierarchy());
+}
+
 bool PlayPopupShown(std::string& message) {
     message.clear();
     MorvaEngine::Transform* popup = ShownPopup();
@@ -1082,10 +1087,7 @@ bool PlayDriver::Act(const PlayStep& step) {
         }
         case PlayStepKind::NoTheater: {
             // No story plays, and none is about to: its window's tap catcher is away too.
-            auto* taps = Vantor::Menus::CharacterTheater::TapDispatcherView::get_Instance();
-            if (Vantor::Menus::CharacterTheater::CharacterTheaterController::get_Playing() == nullptr &&
-                (!managed::IsAlive(taps) || !taps->get_gameObject()->get_activeInHierarchy()))
-                return true;
+            if (!PlayStoryShows()) return true;
             m_Why = "a theater plays";
             return false;
         }

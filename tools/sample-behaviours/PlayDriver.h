@@ -38,6 +38,8 @@ std::string PlayScreenName();
 bool PlayPopupShown(std::string& message);
 // Whether a character story (the theater) plays now.
 bool PlayStoryPlays();
+// Whether a story plays or is about to (its window's tap catcher is up): a play's "no theater" waits while it does.
+bool PlayStoryShows();
 // Whether the shown common popup has opened: grown to (nearly) full size and opaque.
 bool PlayPopupOpened();
 // The resource manager's asynchronous loads still on their way (pictures and bundles a screen asked for); 0 when

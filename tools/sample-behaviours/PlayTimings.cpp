@@ -493,7 +493,7 @@ void PlayTimingsTurn() {
     frame.loading = s_Loading.Turn(MorvaEngine::Application::get_isLoadingLevel());
     frame.loadingScreen = s_LoadingScreen.Turn(PlayBattleLoadingScreenShows());
     frame.settled = PlayMoving().empty() && (frame.popup.empty() || PlayPopupOpened());
-    frame.story = PlayStoryPlays();
+    frame.story = PlayStoryShows();
     ReadNetwork(frame.network, frame.download, wall);
     if (frame.settled) {
         frame.residentBytes = ResidentBytes();

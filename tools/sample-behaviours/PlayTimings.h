@@ -27,7 +27,7 @@ struct PlayFrame {
     // A battle's loading screen covered the screen as the frame began: the battle's level load as a player sees
     // it (its downloads, its caches and the field built and drawn once before the screen goes).
     bool loadingScreen = false;
-    bool story = false;     // a character story played over the screen as the frame ended
+    bool story = false;     // a character story played over the screen, or was about to, as the frame ended
     bool network = false;   // a request to the server was in flight or queued
     bool download = false;  // a download was in flight
     // The interval the frame was paced to (seconds; 0 unpaced): a frame at 30 frames a second takes 33.3 ms on
