@@ -1,7 +1,5 @@
 #include "game/model/CharactersExtensions.h"
 
-#include <gc/gc_allocator.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -10,6 +8,7 @@
 #include "game/model/MainQuestGuideModel.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/GcAllocator.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/StringOps.h"
@@ -24,7 +23,7 @@ using FriendModel = MainQuest::FriendsFollowing::MainQuestFriendsFollowingModel;
 // A list's items while they are sorted, in memory the collector scans: Refill empties the list before it puts them
 // back, and a collection another thread starts meanwhile must still find them.
 template <class T>
-using Items = std::vector<T*, gc_allocator<T*>>;
+using Items = std::vector<T*, managed::GcAllocator<T*>>;
 
 template <class T>
 Items<T> Copy(System::Collections::Generic::List<T*>* list) {

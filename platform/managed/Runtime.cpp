@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/managed/Exception.h"
+#include "platform/managed/GcAllocator.h"
 #include "platform/managed/HeapCensus.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Object.h"
@@ -315,6 +316,21 @@ void* AllocObjectMemory(std::size_t bytes, bool pointerFree) {
     }
     return AllocObjectMemorySlow(bytes, pointerFree);
 }
+
+void* AllocScannedStorage(std::size_t bytes) {
+    void** lists = t_smallLists;
+    const bool listed = bytes < kListedGranules * kGranuleBytes;
+    void* p = !listed            ? GC_MALLOC(bytes)
+              : lists != nullptr ? TakeSmall(lists, bytes)
+                                 : GC_malloc_kind_global(bytes, GC_I_NORMAL);
+    if (p == nullptr) {
+        Log(LogLevel::Error, "out of managed memory (%zu bytes of container storage)", bytes);
+        std::abort();
+    }
+    return p;
+}
+
+void FreeScannedStorage(void* p) { GC_FREE(p); }
 
 void RegisterObjectFinalizer(void* obj, void (*fn)(void* obj)) {
     GC_REGISTER_FINALIZER_NO_ORDER(obj, &FinalizerTrampoline, reinterpret_cast<void*>(fn), nullptr, nullptr);

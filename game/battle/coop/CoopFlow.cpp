@@ -1,7 +1,5 @@
 #include "game/battle/coop/CoopFlow.h"
 
-#include <gc/gc_allocator.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -33,6 +31,7 @@
 #include "platform/managed/Box.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/GcAllocator.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Collections.h"
 #include "platform/managed/corlib/TypeInfo.h"
@@ -321,7 +320,7 @@ void WaitingRoomController::SpawnCharacter(PhotonPlayer* player, int32_t seat) {
 
 void WaitingRoomController::SpawnConnectedOtherCharacters() {
     managed::Array<PhotonPlayer*>* others = PhotonNetwork::get_otherPlayers();
-    std::vector<PhotonPlayer*, gc_allocator<PhotonPlayer*>> sorted;
+    std::vector<PhotonPlayer*, managed::GcAllocator<PhotonPlayer*>> sorted;
     for (int32_t i = 0; i < others->Length(); ++i) sorted.push_back((*others)[i]);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](PhotonPlayer* a, PhotonPlayer* b) { return a->get_ID() < b->get_ID(); });
@@ -600,7 +599,7 @@ namespace Vantor::Games::CoQuestBattle::Core {
 
 CharacterContainer::PlayableList* CharacterContainer::get_SortedPlayables() {
     auto* sorted = managed::New<PlayableList>();
-    std::vector<Characters::Playable*, gc_allocator<Characters::Playable*>> items;
+    std::vector<Characters::Playable*, managed::GcAllocator<Characters::Playable*>> items;
     if (mapObjects)
         for (Characters::Playable* p : *mapObjects) items.push_back(p);
     auto id = [](Characters::Playable* p) { return p->get_Player() != nullptr ? p->get_Player()->get_ID() : 0; };

@@ -1,7 +1,5 @@
 #include "game/masterdata/records/MMainQuest.h"
 
-#include <gc/gc_allocator.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "game/masterdata/store/MasterRecordImpl.h"
 #include "game/model/QuestStage.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/GcAllocator.h"
 #include "platform/managed/List.h"
 
 namespace Vantor::Model::Orvels {
@@ -89,7 +88,7 @@ MMainQuest::QuestList* MMainQuest::LoadFromParentSectionId(int32_t sectionId) {
     QuestList* read = mainquests::QuestTable::ToList(
         mainquests::QuestTable::LoadAll("m_main_quest_section_id = " + std::to_string(sectionId)));
     // In memory the collector scans: `read` may be gone by the time the sorted list is made.
-    std::vector<MMainQuest*, gc_allocator<MMainQuest*>> sorted;
+    std::vector<MMainQuest*, managed::GcAllocator<MMainQuest*>> sorted;
     for (int32_t i = 0; i < read->Count(); ++i) sorted.push_back(read->get_Item(i));
     std::sort(sorted.begin(), sorted.end(), [](MMainQuest* a, MMainQuest* b) {
         return a->areaNumber_ != b->areaNumber_ ? a->areaNumber_ < b->areaNumber_ : a->stageNumber_ < b->stageNumber_;

@@ -1,13 +1,12 @@
 #include "game/masterdata/records/MMainQuestSection.h"
 
-#include <gc/gc_allocator.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/masterdata/store/MasterRecordImpl.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/GcAllocator.h"
 #include "platform/managed/List.h"
 
 namespace Vantor::Model::Orvels {
@@ -49,7 +48,7 @@ MMainQuestSection::SectionList* MMainQuestSection::LoadFromPKs(System::Collectio
     for (int32_t i = 0; i < pks->Count(); ++i) joined += (i ? "," : "") + std::to_string(pks->get_Item(i));
     SectionList* read = sections::SectionTable::ToList(sections::SectionTable::LoadAll("id IN (" + joined + ")"));
     // In memory the collector scans: `read` may be gone by the time the sorted list is made.
-    std::vector<MMainQuestSection*, gc_allocator<MMainQuestSection*>> sorted;
+    std::vector<MMainQuestSection*, managed::GcAllocator<MMainQuestSection*>> sorted;
     for (int32_t i = 0; i < read->Count(); ++i) sorted.push_back(read->get_Item(i));
     std::sort(sorted.begin(), sorted.end(),
               [](MMainQuestSection* a, MMainQuestSection* b) { return a->number_ < b->number_; });

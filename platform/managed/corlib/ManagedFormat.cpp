@@ -1,7 +1,5 @@
 #include "platform/managed/corlib/ManagedFormat.h"
 
-#include <gc/gc_allocator.h>
-
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -11,6 +9,7 @@
 
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/GcAllocator.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Encoding.h"
@@ -219,7 +218,7 @@ System::String* StringFormat(System::String* format, std::span<System::Object* c
         for (size_t i = 0; i < args.size(); ++i) list[i] = FormatArg(args[i]);
         CallManaged([&] { AppendFormat(text, format->View(), std::span<const FormatArg>(list, args.size())); });
     } else {
-        std::vector<FormatArg, gc_allocator<FormatArg>> list(args.begin(), args.end());
+        std::vector<FormatArg, managed::GcAllocator<FormatArg>> list(args.begin(), args.end());
         CallManaged([&] { AppendFormat(text, format->View(), list); });
     }
     return NewString(text);

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "platform/managed/GcAllocator.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -553,7 +555,7 @@ class ValueBuilder {
         return true;
     }
 
-    std::vector<System::Object*, gc_allocator<System::Object*>> values_;
+    std::vector<System::Object*, managed::GcAllocator<System::Object*>> values_;
     std::vector<KeyMemo, traceable_allocator<KeyMemo>> keyMemos_;  // scanned: they hold strings
     std::vector<size_t> frames_;
     std::vector<int32_t> keyHashes_;  // of the keys on the value stack

@@ -15,6 +15,7 @@
 #include "platform/managed/Array.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
+#include "platform/managed/GcAllocator.h"
 #include "platform/managed/Intern.h"
 #include "platform/managed/Invoke.h"
 #include "platform/managed/Liveness.h"
@@ -249,7 +250,7 @@ TEST_F(StressedCollector, DelegateCapturesAndCoroutineFramesSurvive) {
 }
 
 TEST_F(StressedCollector, GcAllocatorContainersKeepTheirElementsAlive) {
-    std::vector<Node*, gc_allocator<Node*>> nodes;
+    std::vector<Node*, managed::GcAllocator<Node*>> nodes;
     for (int i = 0; i < 50; ++i) nodes.push_back(MakeChain(3));
     managed::ZeroStackBelowCaller();
     Churn(2000);
@@ -543,6 +544,27 @@ TEST_F(Collector, LiveBytesLeaveOutWhatAnotherThreadAllocatedAndDropped) {
     }
     worker.join();
     EXPECT_LE(during, before + kNoise) << "the worker's dropped objects counted as live";
+}
+
+// A container's storage on the collector's heap comes from the runtime's lists, not the collector's own lists for the
+// thread: those hold up to a block of free objects of each size, which the collector marks at each collection (a block
+// address the marking read there kept that block's first object, and all it named). Containers of every small size
+// are filled and dropped; the live count does not grow by the lists' rest.
+TEST_F(Collector, ContainerStorageLeavesNoFreeObjectsCountedLive) {
+    constexpr size_t kRounds = 40, kNoise = 4096;
+    managed::ZeroStackBelowCaller();
+    const size_t before = CollectLiveBytes();
+    [&]() __attribute__((noinline)) {
+        for (size_t round = 0; round < kRounds; ++round)
+            for (size_t n = 1; n < 48; ++n) {
+                std::vector<System::Object*, managed::GcAllocator<System::Object*>> values;
+                values.reserve(n);
+                for (size_t i = 0; i < n; ++i) values.push_back(nullptr);
+            }
+    }
+    ();
+    managed::ZeroStackBelowCaller();
+    EXPECT_LE(CollectLiveBytes(), before + kNoise);
 }
 
 // A stock of pointer-free objects waits in memory the collector reads but whose objects it never scans: each one

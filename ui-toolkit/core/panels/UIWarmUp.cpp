@@ -1,7 +1,5 @@
 #include "ui-toolkit/core/panels/UIWarmUp.h"
 
-#include <gc/gc_allocator.h>
-
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -10,6 +8,7 @@
 
 #include "Runtime/GfxDevice/DriverWarmUp.h"
 #include "platform/managed/Array.h"
+#include "platform/managed/GcAllocator.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/Application.h"
 #include "scripting-api/assets/Assets.h"
@@ -70,8 +69,8 @@ struct Clip {
 };
 
 // The plans and clippings hold managed pointers: their containers live where the collector looks.
-using ClipSet = std::set<Clip, std::less<Clip>, gc_allocator<Clip>>;
-using PlanList = std::vector<Planned, gc_allocator<Planned>>;
+using ClipSet = std::set<Clip, std::less<Clip>, managed::GcAllocator<Clip>>;
+using PlanList = std::vector<Planned, managed::GcAllocator<Planned>>;
 
 Clip ClipOf(UIPanel* panel) {
     Clip clip;
@@ -245,7 +244,7 @@ int32_t DrawPlans(const PlanList& plans) {
     view->set_cullingMask(1 << kLayer);
     view->set_clearFlags(MorvaEngine::CameraClearFlags::SolidColor);
     MorvaEngine::Mesh* quad = MakeQuad();
-    std::vector<Material*, gc_allocator<Material*>> made;
+    std::vector<Material*, managed::GcAllocator<Material*>> made;
     int32_t drawn = 0;
     for (const Planned& plan : plans) {
         Drawn().insert(KeyOf(plan));

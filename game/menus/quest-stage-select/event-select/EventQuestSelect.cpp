@@ -1,7 +1,5 @@
 #include "game/menus/quest-stage-select/event-select/EventQuestSelect.h"
 
-#include <gc/gc_allocator.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -28,6 +26,7 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/GcAllocator.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Iteration.h"
@@ -61,7 +60,7 @@ void SelectOkPopup(String* title, String* message) {
 
 // Rows and item models in memory the collector scans: the new models are held by nothing else until they are listed.
 template <class T>
-using Kept = std::vector<T*, gc_allocator<T*>>;
+using Kept = std::vector<T*, managed::GcAllocator<T*>>;
 
 template <class Row>
 Kept<Row> EventRows() {

@@ -1,7 +1,5 @@
 #include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareScene.h"
 
-#include <gc/gc_allocator.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -40,6 +38,7 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/GcAllocator.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/DateTime.h"
@@ -118,8 +117,8 @@ String* QuestStageSelectPrepareView::RestText(int64_t ticks) {
 
 QuestStageSelectPrepareView::FriendList* QuestStageSelectPrepareView::FriendOrder(FriendList* entries) {
     // In memory the collector scans: the entries list may be gone by the time the ordered one is made.
-    std::vector<FriendModel*, gc_allocator<FriendModel*>> open;
-    std::vector<FriendModel*, gc_allocator<FriendModel*>> closed;
+    std::vector<FriendModel*, managed::GcAllocator<FriendModel*>> open;
+    std::vector<FriendModel*, managed::GcAllocator<FriendModel*>> closed;
     for (int32_t i = 0; entries != nullptr && i < entries->get_Count(); ++i) {
         FriendModel* entry = entries->get_Item(i);
         if (entry == nullptr) continue;

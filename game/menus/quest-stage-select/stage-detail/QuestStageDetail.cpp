@@ -1,7 +1,5 @@
 #include "game/menus/quest-stage-select/stage-detail/QuestStageDetail.h"
 
-#include <gc/gc_allocator.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "game/model/QuestStage.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
+#include "platform/managed/GcAllocator.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/behaviours/YieldInstructions.h"
@@ -100,7 +99,7 @@ QuestStageDetailView::EnemyList* QuestStageDetailView::StageEnemies(Model::Quest
 QuestStageDetailView::EnemyList* QuestStageDetailView::DistinctEnemies(EnemyList* enemies) {
     auto* comparer = managed::New<EnemyComparer>();
     // In memory the collector scans, as is the sort below (by position: a stable sort's scratch buffer is malloc'd).
-    std::vector<MEnemy*, gc_allocator<MEnemy*>> kept;
+    std::vector<MEnemy*, managed::GcAllocator<MEnemy*>> kept;
     for (int32_t i = 0; enemies != nullptr && i < enemies->get_Count(); ++i) {
         MEnemy* enemy = enemies->get_Item(i);
         if (enemy == nullptr) continue;
