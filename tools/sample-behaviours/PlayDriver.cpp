@@ -516,6 +516,7 @@ void PlayDriver::Load(PlayScript script, std::string name) {
     m_Waited = 0;
     m_Held = 0;
     m_Frames = 0;
+    m_Standing.clear();
     s_PlayLoaded = true;
 }
 
@@ -816,13 +817,15 @@ PlayDriver::Result PlayDriver::Frame(double seconds) {
         TouchAt(m_TapX, m_TapY, ios::kTouchEnded);
         m_Lift = false;
         m_LiftRepeats = false;
-        return m_Next >= m_Script.steps.size() ? Result::Finished : Result::Running;
+        return m_Next >= m_Script.steps.size() && m_Standing.empty() ? Result::Finished : Result::Running;
     }
     if (m_Captured) {
         if (holding && holding()) return Result::Running;
         m_Captured = false;
     }
-    if (m_Next >= m_Script.steps.size()) return Result::Finished;
+    Result standing = Result::Running;
+    if (StandingCaptures(seconds, standing)) return standing;
+    if (m_Next >= m_Script.steps.size()) return m_Standing.empty() ? Result::Finished : Result::Running;
     const PlayStep& step = m_Script.steps[m_Next];
     m_Why.clear();
     if (Act(step)) {
@@ -841,7 +844,8 @@ PlayDriver::Result PlayDriver::Frame(double seconds) {
             Said(m_Script.steps[m_Next]);
             ++m_Next;
         }
-        return m_Next >= m_Script.steps.size() && !m_Lift && !m_Captured ? Result::Finished : Result::Running;
+        return m_Next >= m_Script.steps.size() && !m_Lift && !m_Captured && m_Standing.empty() ? Result::Finished
+                                                                                               : Result::Running;
     }
     m_Waited += seconds;
     ++m_Frames;
@@ -857,6 +861,35 @@ PlayDriver::Result PlayDriver::Frame(double seconds) {
                 std::to_string(int(step.within)) + " s" + (m_Why.empty() ? std::string() : " (" + m_Why + ")") +
                 "; on screen: " + OnScreen();
     return Result::Failed;
+}
+
+bool PlayDriver::StandingCaptures(double seconds, Result& result) {
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = m_Standing.begin(); it != m_Standing.end(); ++it) {
+        const PlayStep& step = *it->step;
+        it->waited += seconds;
+        // Its object shows, on a screen at rest: taken now, and the steps wait for its check as after any capture.
+        if (FindPath(step.untilText) != nullptr && Moving().empty() && TweenPlaying().empty()) {
+            if (capture) capture(step.text);
+            m_Captured = true;
+            const std::string line = "play: " + step.source + ": taken";
+            if (say)
+                say(line);
+            else
+                std::printf("%s\n", line.c_str());
+            m_Standing.erase(it);
+            result = Result::Running;
+            return true;
+        }
+        if (it->waited > step.within && std::chrono::duration<double>(now - it->started).count() > step.within) {
+            m_Message = m_Name + ":" + std::to_string(step.line) + ": \"" + step.source + "\" was not taken in " +
+                        std::to_string(int(step.within)) + " s (nothing shown was at that path on a screen at rest)" +
+                        "; on screen: " + OnScreen();
+            result = Result::Failed;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool PlayDriver::Act(const PlayStep& step) {
@@ -1092,6 +1125,10 @@ bool PlayDriver::Act(const PlayStep& step) {
             return false;
         }
         case PlayStepKind::Capture: {
+            if (step.standing) {
+                m_Standing.push_back({&step, 0.0, std::chrono::steady_clock::now()});
+                return true;
+            }
             // The picture and the screen check are of the screen at rest: a transition, or a one-time tween still
             // on its way (a gauge filling, a panel sliding in after an answer that came late in the game's time),
             // is waited out first.

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tools/sample-behaviours/PlayScript.h"
 
@@ -83,6 +84,8 @@ class PlayDriver {
     void Said(const PlayStep& step) const;
     void Acted(const PlayStep& step) const;
     std::string OnScreen() const;
+    // The standing captures' turn: true when one acted or failed this turn, with the turn's result.
+    bool StandingCaptures(double seconds, Result& result);
 
     PlayScript m_Script;
     std::string m_Name;
@@ -105,6 +108,13 @@ class PlayDriver {
     float m_ThumbX = 0, m_ThumbY = 0, m_ThumbToX = 0, m_ThumbToY = 0;
     double m_ThumbDown = 0;
     std::string m_Why;  // why the current step cannot act yet
+    // Standing captures not yet taken ("capture NAME when "PATH""): their step, and how long each has waited.
+    struct Standing {
+        const PlayStep* step;
+        double waited;
+        std::chrono::steady_clock::time_point started;
+    };
+    std::vector<Standing> m_Standing;
     std::string m_Message;
 };
 

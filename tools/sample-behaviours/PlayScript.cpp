@@ -256,9 +256,17 @@ bool ParsePlayScript(const std::string& text, PlayScript& out, std::string& erro
             if (count == 3) step.text = words[2];
         } else if (verb == "capture") {
             step.kind = PlayStepKind::Capture;
-            if (count != 2 || !FileName(words[1]))
-                return fail("\"capture\" takes a name of letters, digits, \"-\", \"_\" and \".\" (not first)");
+            if ((count != 2 && (count != 4 || !bare(2, "when") || !quoted[3] || words[3].empty())) || quoted[1] ||
+                !FileName(words[1]))
+                return fail(
+                    "\"capture\" takes a name of letters, digits, \"-\", \"_\" and \".\" (not first), and maybe "
+                    "when \"PATH\"");
             step.text = words[1];
+            if (count == 4) {
+                step.standing = true;
+                step.untilTarget = PlayTargetKind::Path;
+                step.untilText = words[3];
+            }
         } else {
             return fail("no step \"" + words[0] + "\"");
         }

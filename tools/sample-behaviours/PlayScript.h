@@ -30,6 +30,11 @@
 //   capture NAME                    writes the screen's picture as NAME.png into the capture folder once the
 //                                   screen is at rest (nothing moves, no one-time UI tween plays); the player
 //                                   checks the screen (ScreenCheck.h) and the next step waits for the check
+//   capture NAME when "PATH"        a standing capture: acts at once, and takes the picture NAME between the steps
+//                                   that follow, the first time an object shows at the path while the screen is
+//                                   at rest (a battle's drop, which comes when it comes and soon flies away); its
+//                                   "within S" bounds the wait from this step on, and the play ends only once it
+//                                   has been taken
 // with TARGET one of
 //   "PATH"                          an object by its path in the hierarchy ("Root/Panel/Button"); a part
 //                                   "NAME[N]" is the Nth shown child so named, for a list's rows
@@ -90,6 +95,7 @@ struct PlayStep {
     PlayTargetKind untilTarget = PlayTargetKind::None;
     std::string untilText;
     bool untilGone = false;  // the end (or a Wait) is that nothing shows at the path
+    bool standing = false;   // a Capture taken when the object at untilText first shows
     std::string source;      // the line as written, for messages
 };
 

@@ -286,6 +286,50 @@ TEST_F(PlayWaitTest, TheStepAfterACaptureWaitsWhileThePlayerHoldsIt) {
     EXPECT_EQ(Turn(), Result::Finished);
 }
 
+TEST_F(PlayWaitTest, AStandingCaptureIsTakenBetweenTheLaterStepsWhenItsObjectShowsOnAScreenAtRest) {
+    // A battle's drop comes when its carrier falls and soon flies away: the picture is taken whenever it shows, the
+    // steps after it go on meanwhile, and the play ends only once it is taken, or fails when its bound has passed.
+    using Result = Sample::PlayDriver::Result;
+    GameObject* chest = Child(Child(nullptr, "Drops"), "Chest");
+    chest->SetActive(false);
+    Load("capture chest when \"Drops/Chest\" within 30\nwait 1 s\nwait no \"Nowhere\"\n");
+    std::vector<std::string> captured;
+    bool held = false;
+    driver_.capture = [&](const std::string& name) { captured.push_back(name); };
+    driver_.holding = [&] { return held; };
+    for (int i = 0; i < 120; ++i) ASSERT_EQ(Turn(), Result::Running);  // the later steps are done; the picture is not
+    EXPECT_TRUE(captured.empty());
+    FadeManager::get_Instance()->FadeOut(nullptr);
+    chest->SetActive(true);
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(Turn(), Result::Running);
+    EXPECT_TRUE(captured.empty()) << "taken under a screen change's curtain";
+    FadeManager::get_Instance()->FadeIn(nullptr);
+    held = true;
+    Result result = Result::Running;
+    for (int i = 0; i < 90 && captured.empty(); ++i) result = Turn();
+    EXPECT_EQ(captured, std::vector<std::string>{"chest"});
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(Turn(), Result::Running) << "the check of the picture holds the end";
+    held = false;
+    for (int i = 0; i < 5 && result == Result::Running; ++i) result = Turn();
+    EXPECT_EQ(result, Result::Finished);
+    EXPECT_EQ(captured.size(), 1u);
+
+    // An object that never shows fails the play with the standing step's line once its bound has passed, in the
+    // game's time and the world's, while later steps wait.
+    Load("wait 1 frames\ncapture chest when \"Drops/Gone\" within 0.2\nwait no \"Drops/Chest\" within 100\n");
+    captured.clear();
+    result = Result::Running;
+    for (int i = 0; i < 20 && result == Result::Running; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        result = Turn(0.1);
+    }
+    EXPECT_EQ(result, Result::Failed);
+    EXPECT_NE(driver_.Message().find("test.play:2: \"capture chest when \"Drops/Gone\" within 0.2\" was not taken"),
+              std::string::npos)
+        << driver_.Message();
+    EXPECT_TRUE(captured.empty());
+}
+
 TEST_F(PlayWaitTest, ACaptureWaitsUntilTheScreenIsAtRest) {
     // A capture's picture and screen check are of the screen at rest: not while the loading indicator shows (an
     // answer that comes late in the game's time), nor while a one-time tween plays on a shown object (a panel

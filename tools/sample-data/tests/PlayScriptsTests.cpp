@@ -158,10 +158,11 @@ TEST(PlayScripts, EveryStepFormReadsAndMistakesNameTheirLine) {
                                 "hold at 480 320 for 0.5\n"
                                 "tap at 480 320 until screen MyPage within 90\n"
                                 "tap at 1 1 until label \"OK\"\n"
-                                "tap at 1 1 until no theater\n",
+                                "tap at 1 1 until no theater\n"
+                                "capture chest when \"Drops/Chest(Clone)\" within 180\n",
                                 play, error))
         << error;
-    ASSERT_EQ(play.steps.size(), 21u);
+    ASSERT_EQ(play.steps.size(), 22u);
     using K = Sample::PlayStepKind;
     using T = Sample::PlayTargetKind;
     EXPECT_EQ(play.steps[0].kind, K::Tap);
@@ -203,6 +204,12 @@ TEST(PlayScripts, EveryStepFormReadsAndMistakesNameTheirLine) {
     EXPECT_EQ(play.steps[19].untilTarget, T::Label);
     EXPECT_EQ(play.steps[19].untilText, "OK");
     EXPECT_EQ(play.steps[20].untilKind, K::NoTheater);
+    EXPECT_FALSE(play.steps[15].standing);
+    EXPECT_EQ(play.steps[21].kind, K::Capture);
+    EXPECT_TRUE(play.steps[21].standing);
+    EXPECT_EQ(play.steps[21].text, "chest");
+    EXPECT_EQ(play.steps[21].untilText, "Drops/Chest(Clone)");
+    EXPECT_EQ(play.steps[21].within, 180);
 
     // A battle's two hands: a thumb down on the pad while the other finger holds the attack, again and again.
     ASSERT_TRUE(
@@ -271,6 +278,11 @@ TEST(PlayScripts, EveryStepFormReadsAndMistakesNameTheirLine) {
         {"capture ../outside\n", "\"capture\" takes a name"},
         {"capture .hidden\n", "\"capture\" takes a name"},
         {"capture a/b\n", "\"capture\" takes a name"},
+        {"capture \"a\"\n", "\"capture\" takes a name"},
+        {"capture a when\n", "\"capture\" takes a name"},
+        {"capture a when \"\"\n", "\"capture\" takes a name"},
+        {"capture a when label \"A\"\n", "\"capture\" takes a name"},
+        {"capture a if \"A\"\n", "\"capture\" takes a name"},
         {"jump\n", "play line 1: no step \"jump\""},
         {"app resign\ntap \"A\"\n", "play line 2: after \"app resign\""},
         {"app background\n", "the play ends with the application away"},
