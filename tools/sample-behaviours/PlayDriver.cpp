@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/ComponentListVersion.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "framework/web/WebConfig.h"
 #include "game/battle/hud/CharacterStatus.h"
@@ -485,6 +487,34 @@ bool PlayStoryPlays() { return Vantor::Menus::CharacterTheater::CharacterTheater
 bool PlayStoryShows() {
     auto* taps = Vantor::Menus::CharacterTheater::TapDispatcherView::get_Instance();
     return PlayStoryPlays() || (managed::IsAlive(taps) && taps->get_gameObject()->get_activeInHierarchy());
+}
+
+bool PlayClosedPopupKept() {
+    using Vantor::Common::SceneManager;
+    SceneManager* manager = SceneManager::get_Instance();
+    if (!managed::IsAlive(manager)) return false;
+    // Which prefab names are popup screens', read once a name (a name is looked up as a managed enum's member).
+    static std::unordered_map<std::string, bool> s_PopupNames;
+    const Vantor::Common::Scenes current = manager->get_CurrentScene();
+    std::vector<Morva::Object*> objects;
+    FindObjectsOfClass(Morva::GameObject::kClassID, &objects, false);
+    for (Morva::Object* object : objects) {
+        // A prefab's root: an asset with no parent.
+        if (!object->IsPersistent()) continue;
+        auto* go = static_cast<Morva::GameObject*>(object);
+        Morva::Transform* transform = go->GetTransform();
+        if (transform == nullptr || transform->GetParent() != nullptr) continue;
+        const std::string name = go->GetName();
+        auto found = s_PopupNames.find(name);
+        if (found == s_PopupNames.end()) {
+            Vantor::Common::Scenes scene = Vantor::Common::Scenes::None;
+            found = s_PopupNames.emplace(name, SceneByName(name, scene) && manager->IsPopupScene(scene)).first;
+        }
+        if (!found->second) continue;
+        Vantor::Common::Scenes scene = Vantor::Common::Scenes::None;
+        if (SceneByName(name, scene) && scene != current) return true;
+    }
+    return false;
 }
 
 bool PlayPopupShown(std::string& message) {

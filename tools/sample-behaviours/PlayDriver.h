@@ -41,6 +41,9 @@ bool PlayPopupShown(std::string& message);
 bool PlayStoryPlays();
 // Whether a story plays or is about to (its window's tap catcher is up): a play's "no theater" waits while it does.
 bool PlayStoryShows();
+// Whether the prefab of a popup screen not shown now is loaded: a closed popup's, which stays loaded, with its widgets'
+// managed objects, until the next level load collects the unused assets.
+bool PlayClosedPopupKept();
 // Whether the shown common popup has opened: grown to (nearly) full size and opaque.
 bool PlayPopupOpened();
 // The resource manager's asynchronous loads still on their way (pictures and bundles a screen asked for); 0 when

@@ -105,6 +105,14 @@ void PlayTimings::SettledFrameManaged(double bytes) {
         if (opening.settled && opening.lastFrame == last) opening.managedBytes = bytes;
 }
 
+void PlayTimings::SettledFramePopupKept(bool kept) {
+    if (m_Frames.empty()) return;
+    const size_t last = m_Frames.size() - 1;
+    m_Frames[last].popupKept = kept;
+    for (Opening& opening : m_Openings)
+        if (opening.settled && opening.lastFrame == last) opening.popupKept = kept;
+}
+
 void PlayTimings::Settle(Opening& opening, size_t frame) {
     opening.lastFrame = frame;
     opening.settled = true;
@@ -112,6 +120,7 @@ void PlayTimings::Settle(Opening& opening, size_t frame) {
     opening.residentBytes = frame < m_Frames.size() ? m_Frames[frame].residentBytes : 0;
     opening.managedBytes = frame < m_Frames.size() ? m_Frames[frame].managedBytes : 0;
     opening.story = frame < m_Frames.size() && m_Frames[frame].story;
+    opening.popupKept = frame < m_Frames.size() && m_Frames[frame].popupKept;
     for (size_t i = opening.firstFrame; i <= frame && i < m_Frames.size(); ++i) {
         const PlayFrame& f = m_Frames[i];
         opening.cpu += f.cpu;
@@ -174,25 +183,34 @@ std::string Percent(double change) {
     return text;
 }
 
-// The home page's memory at its later visits beside its first: what the screens between them left held. A visit with
-// a character story playing over the page holds the story's windows and pictures besides: it is set apart.
+// The home page's memory at its later visits beside its first: what the screens between them left held. Two kinds of
+// visit hold more by design and are set apart: one with a character story playing over the page holds the story's
+// windows and pictures besides, and one after a popup screen closed over it still has that popup's prefab loaded
+// (with its widgets' managed objects), as every loaded prefab stays until the next level load collects the unused
+// assets.
 std::string HomeMemoryLine(const std::vector<PlayTimings::Opening>& openings) {
-    std::vector<const PlayTimings::Opening*> visits, underStory;
-    for (const PlayTimings::Opening& o : openings)
-        if (o.what == "screen MyPage" && o.settled && o.managedBytes > 0)
-            (o.story && !visits.empty() ? underStory : visits).push_back(&o);
+    std::vector<const PlayTimings::Opening*> visits, underStory, popupKept;
+    for (const PlayTimings::Opening& o : openings) {
+        if (o.what != "screen MyPage" || !o.settled || o.managedBytes <= 0) continue;
+        if (visits.empty())
+            visits.push_back(&o);
+        else
+            (o.story ? underStory : o.popupKept ? popupKept : visits).push_back(&o);
+    }
     if (visits.size() < 2) return "";
     const double first = visits.front()->managedBytes;
-    std::string stories;
-    if (!underStory.empty()) {
-        double low = underStory[0]->managedBytes / first - 1.0, high = low;
-        for (const PlayTimings::Opening* o : underStory) {
+    auto apart = [first](const std::vector<const PlayTimings::Opening*>& group, const char* what) -> std::string {
+        if (group.empty()) return "";
+        double low = group[0]->managedBytes / first - 1.0, high = low;
+        for (const PlayTimings::Opening* o : group) {
             low = std::min(low, o->managedBytes / first - 1.0);
             high = std::max(high, o->managedBytes / first - 1.0);
         }
-        stories = ", " + (underStory.size() == 1 ? Percent(low) : Percent(low) + " to " + Percent(high)) + " at the " +
-                  std::to_string(underStory.size()) + " under a story";
-    }
+        return ", " + (group.size() == 1 ? Percent(low) : Percent(low) + " to " + Percent(high)) + " at the " +
+               std::to_string(group.size()) + " " + what;
+    };
+    const std::string setApart = apart(underStory, "under a story") +
+                                 apart(popupKept, "after a popup, its prefab kept until the next level load");
     auto change = [&](size_t i) { return visits[i]->managedBytes / first - 1.0; };
     double low = change(1), high = low, residentLow = visits[1]->residentBytes, residentHigh = residentLow;
     for (size_t i = 2; i < visits.size(); ++i) {
@@ -211,7 +229,7 @@ std::string HomeMemoryLine(const std::vector<PlayTimings::Opening>& openings) {
     return "timings: the home page's managed heap " + Megabytes(first, 2) + " MB at its first visit, " + Percent(low) +
            " to " + Percent(high) + " at the " + std::to_string(later) + " later (the last " +
            std::to_string(visits.size() - lastFrom) + " " + Percent(lastLow) + " to " + Percent(lastHigh) + ")" +
-           stories + "; resident " + Megabytes(visits.front()->residentBytes) + " MB at its first, " +
+           setApart + "; resident " + Megabytes(visits.front()->residentBytes) + " MB at its first, " +
            Megabytes(residentLow) + " to " + Megabytes(residentHigh) + " at the later";
 }
 
@@ -508,6 +526,7 @@ void PlayTimingsTurn() {
         managed::ZeroStackBelowCaller();
         managed::RunPendingFinalizers();
         s_Timings.SettledFrameManaged(double(managed::CollectLiveBytes()));
+        s_Timings.SettledFramePopupKept(PlayClosedPopupKept());
         // The census's frames lie where the collections' did: what their marking left in a slot the census's callers
         // do not write would read to its walk as a root.
         managed::ZeroStackBelowCaller();

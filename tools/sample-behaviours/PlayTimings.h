@@ -27,7 +27,10 @@ struct PlayFrame {
     // A battle's loading screen covered the screen as the frame began: the battle's level load as a player sees
     // it (its downloads, its caches and the field built and drawn once before the screen goes).
     bool loadingScreen = false;
-    bool story = false;     // a character story played over the screen, or was about to, as the frame ended
+    bool story = false;  // a character story played over the screen, or was about to, as the frame ended
+    // In a frame an opening settled in: a closed popup screen's prefab was still loaded, as it stays until the next
+    // level load collects the unused assets (`SettledFramePopupKept`).
+    bool popupKept = false;
     bool network = false;   // a request to the server was in flight or queued
     bool download = false;  // a download was in flight
     // The interval the frame was paced to (seconds; 0 unpaced): a frame at 30 frames a second takes 33.3 ms on
@@ -84,6 +87,8 @@ class PlayTimings {
     bool Frame(const PlayFrame& frame);
     // The managed heap as a collection after the last frame left it: that frame's figure and its settled openings'.
     void SettledFrameManaged(double bytes);
+    // Whether a closed popup screen's prefab was still loaded in the last frame: that frame's and its openings'.
+    void SettledFramePopupKept(bool kept);
     // The run has ended: what has not settled is counted up to the last frame.
     void End();
 
@@ -96,6 +101,7 @@ class PlayTimings {
         double cpu = 0, wall = 0, network = 0, download = 0;  // seconds
         double residentBytes = 0, managedBytes = 0;           // at the frame it settled in (0 unsettled)
         bool story = false;                                   // a character story played over it as it settled
+        bool popupKept = false;  // a closed popup screen's prefab was still loaded as it settled
     };
     struct FrameSummary {
         size_t frames = 0;

@@ -182,12 +182,14 @@ TEST(PlayTimingsTest, TheHomePagesLaterVisitsAreSetBesideItsFirst) {
     EXPECT_EQ(*line,
               "timings: the home page's managed heap 2.00 MB at its first visit, -5.0 % to +10.0 % at the 5 later "
               "(the last 3 +1.0 % to +5.0 %); resident 180.0 MB at its first, 160.0 to 190.0 at the later");
-    // A visit with a story playing over the page holds the story's windows besides: it is set apart, not in the range.
+    // A visit with a story playing over the page holds the story's windows besides, and one after a popup screen
+    // closed still has the popup's prefab loaded: each kind is set apart, not in the range (a story first).
     PlayTimings withStory;
     const struct {
         double managed;
-        bool story;
-    } storied[] = {{2.0, false}, {2.1, false}, {2.6, true}, {2.05, false}, {2.2, true}, {1.96, false}};
+        bool story, popupKept;
+    } storied[] = {{2.0, false, false}, {2.1, false, false}, {2.6, true, false},  {2.05, false, false},
+                   {2.64, false, true}, {2.2, true, true},   {1.96, false, false}};
     for (const auto& h : storied) {
         withStory.Stepped("to MyPage");
         PlayFrame f = F("MyPage", 0.016, 0.004, true);
@@ -195,6 +197,7 @@ TEST(PlayTimingsTest, TheHomePagesLaterVisitsAreSetBesideItsFirst) {
         f.story = h.story;
         withStory.Frame(f);
         withStory.SettledFrameManaged(h.managed * kMB);
+        withStory.SettledFramePopupKept(h.popupKept);
         withStory.Stepped("to Shop");
         withStory.Frame(F("Shop", 0.016, 0.004, true));
         withStory.SettledFrameManaged(9 * kMB);
@@ -206,8 +209,9 @@ TEST(PlayTimingsTest, TheHomePagesLaterVisitsAreSetBesideItsFirst) {
     ASSERT_NE(line, storyTable.end());
     EXPECT_EQ(*line,
               "timings: the home page's managed heap 2.00 MB at its first visit, -2.0 % to +5.0 % at the 3 later "
-              "(the last 3 -2.0 % to +5.0 %), +10.0 % to +30.0 % at the 2 under a story; resident 180.0 MB at its "
-              "first, 180.0 to 180.0 at the later");
+              "(the last 3 -2.0 % to +5.0 %), +10.0 % to +30.0 % at the 2 under a story, +32.0 % at the 1 after a "
+              "popup, its prefab kept until the next level load; resident 180.0 MB at its first, 180.0 to 180.0 at "
+              "the later");
     PlayTimings once;
     once.Frame(F("MyPage", 0.016, 0.004, true));
     once.SettledFrameManaged(2 * kMB);

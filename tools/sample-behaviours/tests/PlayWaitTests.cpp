@@ -9,12 +9,16 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Core/SceneGraph/GameObject.h"
 #include "game/common/Loading.h"
+#include "game/common/SceneManager.h"
 #include "game/common/ScenePrefabs.h"
+#include "game/common/Scenes.h"
 #include "game/common/UI/FadeManager.h"
 #include "game/menus/character-theater/views/FadableView.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/String.h"
+#include "scripting-api/bindings/ScriptingObjectDereference.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
@@ -328,6 +332,31 @@ TEST_F(PlayWaitTest, AStandingCaptureIsTakenBetweenTheLaterStepsWhenItsObjectSho
               std::string::npos)
         << driver_.Message();
     EXPECT_TRUE(captured.empty());
+}
+
+TEST_F(PlayWaitTest, AClosedPopupsPrefabCountsAsKeptWhileItIsLoaded) {
+    // The home page's memory sets apart a visit after a popup screen closed, whose prefab stays loaded until the next
+    // level load: a loaded prefab root named as a popup screen not shown now, not a scene object of that name, a
+    // loaded full screen's prefab, a popup prefab's child, nor the popup shown now.
+    using Vantor::Common::SceneManager;
+    using Vantor::Common::Scenes;
+    SceneManager::get_Instance()->ChangeSceneImmediate(Scenes::MyPage, true);
+    std::vector<GameObject*> assets;
+    auto asset = [&assets](GameObject* go) {
+        ScriptingObjectToObject(go)->SetIsPersistent(true);
+        assets.push_back(go);
+    };
+    GameObject* shown = Child(nullptr, "LoginBonusNormal");
+    EXPECT_FALSE(Sample::PlayClosedPopupKept()) << "a scene object";
+    asset(Child(nullptr, "MyPage"));
+    asset(Child(Child(nullptr, "Holder"), "CoinPopup"));
+    EXPECT_FALSE(Sample::PlayClosedPopupKept()) << "a full screen's prefab, a popup prefab's child";
+    asset(shown);
+    EXPECT_TRUE(Sample::PlayClosedPopupKept());
+    SceneManager::get_Instance()->ChangeSceneImmediate(Scenes::LoginBonusNormal, true);
+    EXPECT_FALSE(Sample::PlayClosedPopupKept()) << "the popup shown now";
+    // Scene objects again, for the world's teardown.
+    for (GameObject* go : assets) ScriptingObjectToObject(go)->SetIsPersistent(false);
 }
 
 TEST_F(PlayWaitTest, ACaptureWaitsUntilTheScreenIsAtRest) {
