@@ -43,6 +43,9 @@ bool PlayTimings::Frame(const PlayFrame& frame) {
     const size_t index = m_Frames.size();
     bool settledHere = false;
     m_Frames.push_back(frame);
+    // A text past the short-string buffer (15 characters) takes a block of its own.
+    auto heapBytes = [](const std::string& text) { return text.capacity() > 15 ? double(text.capacity() + 1) : 0.0; };
+    m_RecordBytes += double(sizeof(PlayFrame)) + heapBytes(m_Frames.back().screen) + heapBytes(m_Frames.back().popup);
     // An opening that another of its kind replaced before it settled ends unsettled.
     auto open = [&](std::string what, bool screen) {
         for (size_t k : m_Open) {
@@ -229,8 +232,8 @@ std::string HomeMemoryLine(const std::vector<PlayTimings::Opening>& openings) {
     return "timings: the home page's managed heap " + Megabytes(first, 2) + " MB at its first visit, " + Percent(low) +
            " to " + Percent(high) + " at the " + std::to_string(later) + " later (the last " +
            std::to_string(visits.size() - lastFrom) + " " + Percent(lastLow) + " to " + Percent(lastHigh) + ")" +
-           setApart + "; resident " + Megabytes(visits.front()->residentBytes) + " MB at its first, " +
-           Megabytes(residentLow) + " to " + Megabytes(residentHigh) + " at the later";
+           setApart + "; resident, the play's own record left out, " + Megabytes(visits.front()->residentBytes) +
+           " MB at its first, " + Megabytes(residentLow) + " to " + Megabytes(residentHigh) + " at the later";
 }
 
 std::string Clipped(const std::string& text, size_t width) {
@@ -514,7 +517,7 @@ void PlayTimingsTurn() {
     frame.story = PlayStoryShows();
     ReadNetwork(frame.network, frame.download, wall);
     if (frame.settled) {
-        frame.residentBytes = ResidentBytes();
+        frame.residentBytes = std::max(0.0, ResidentBytes() - s_Timings.RecordBytes());
         frame.managedBytes = double(managed::GetHeapBytesInUse());
     }
     if (s_Timings.Frame(frame)) {

@@ -36,8 +36,10 @@ struct PlayFrame {
     // The interval the frame was paced to (seconds; 0 unpaced): a frame at 30 frames a second takes 33.3 ms on
     // time, so a frame is slow only when it is also late by the pacer's own rule (over one and a half of it).
     double interval = 0;
-    // Read on settled frames only (0 otherwise): the process's resident memory and the managed heap in use (in a
-    // frame an opening settled in, the bytes of the objects a collection left live: `SettledFrameManaged`).
+    // Read on settled frames only (0 otherwise): the process's resident memory, less what the play's own record of
+    // its frames takes (`PlayTimings::RecordBytes`: some 6 MB by a default play's end on a GL device, 34 MB on the null
+    // device's quicker frames), and the managed heap in use (in a frame an opening settled in, the bytes of the
+    // objects a collection left live: `SettledFrameManaged`).
     double residentBytes = 0;
     double managedBytes = 0;
 };
@@ -89,6 +91,8 @@ class PlayTimings {
     void SettledFrameManaged(double bytes);
     // Whether a closed popup screen's prefab was still loaded in the last frame: that frame's and its openings'.
     void SettledFramePopupKept(bool kept);
+    // The bytes the record of the frames takes so far: each frame's own and its texts' beyond a short string's.
+    double RecordBytes() const { return m_RecordBytes; }
     // The run has ended: what has not settled is counted up to the last frame.
     void End();
 
@@ -132,6 +136,7 @@ class PlayTimings {
     std::string m_Screen;
     std::string m_Popup;
     std::vector<size_t> m_Open;  // openings not yet settled
+    double m_RecordBytes = 0;
 };
 
 // The run's timings, read from the running game once a driver's turn.

@@ -155,6 +155,20 @@ TEST(PlayTimingsTest, AnOpeningsManagedHeapIsWhatTheCollectionInItsSettledFrameL
     EXPECT_NE(t.Table()[2].find(" 100.0    7.50 "), std::string::npos) << t.Table()[2];
 }
 
+// The record of the frames counts its own bytes, which the resident figure leaves out: the play's memory, not the
+// game's, and by a long play's end as much as a tenth of the process.
+TEST(PlayTimingsTest, TheRecordCountsItsOwnBytes) {
+    PlayTimings t;
+    EXPECT_EQ(t.RecordBytes(), 0.0);
+    t.Frame(F("MyPage", 0.016, 0.004, true));
+    EXPECT_EQ(t.RecordBytes(), double(sizeof(PlayFrame)));
+    PlayFrame popup = F("CharaGachaAnimation", 0.016, 0.004, true);  // past the short-string buffer
+    popup.popup = std::string(40, 'x');
+    t.Frame(popup);
+    EXPECT_GE(t.RecordBytes(), 2.0 * double(sizeof(PlayFrame)) + 20 + 41);
+    EXPECT_LE(t.RecordBytes(), 2.0 * double(sizeof(PlayFrame)) + 2 * (40 + 41));
+}
+
 // The home page's line sets each later visit's heap beside the first visit's, all of them and the last three; an
 // unsettled visit has no figure and is left out, and one under a story is set apart.
 TEST(PlayTimingsTest, TheHomePagesLaterVisitsAreSetBesideItsFirst) {
@@ -181,7 +195,8 @@ TEST(PlayTimingsTest, TheHomePagesLaterVisitsAreSetBesideItsFirst) {
     ASSERT_NE(line, table.end());
     EXPECT_EQ(*line,
               "timings: the home page's managed heap 2.00 MB at its first visit, -5.0 % to +10.0 % at the 5 later "
-              "(the last 3 +1.0 % to +5.0 %); resident 180.0 MB at its first, 160.0 to 190.0 at the later");
+              "(the last 3 +1.0 % to +5.0 %); resident, the play's own record left out, 180.0 MB at its first, 160.0 "
+              "to 190.0 at the later");
     // A visit with a story playing over the page holds the story's windows besides, and one after a popup screen
     // closed still has the popup's prefab loaded: each kind is set apart, not in the range (a story first).
     PlayTimings withStory;
@@ -210,8 +225,8 @@ TEST(PlayTimingsTest, TheHomePagesLaterVisitsAreSetBesideItsFirst) {
     EXPECT_EQ(*line,
               "timings: the home page's managed heap 2.00 MB at its first visit, -2.0 % to +5.0 % at the 3 later "
               "(the last 3 -2.0 % to +5.0 %), +10.0 % to +30.0 % at the 2 under a story, +32.0 % at the 1 after a "
-              "popup, its prefab kept until the next level load; resident 180.0 MB at its first, 180.0 to 180.0 at "
-              "the later");
+              "popup, its prefab kept until the next level load; resident, the play's own record left out, 180.0 MB "
+              "at its first, 180.0 to 180.0 at the later");
     PlayTimings once;
     once.Frame(F("MyPage", 0.016, 0.004, true));
     once.SettledFrameManaged(2 * kMB);
