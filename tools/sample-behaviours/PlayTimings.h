@@ -37,9 +37,10 @@ struct PlayFrame {
     // time, so a frame is slow only when it is also late by the pacer's own rule (over one and a half of it).
     double interval = 0;
     // Read on settled frames only (0 otherwise): the process's resident memory, less what the play's own record of
-    // its frames takes (`PlayTimings::RecordBytes`: some 6 MB by a default play's end on a GL device, 34 MB on the null
-    // device's quicker frames), and the managed heap in use (in a frame an opening settled in, the bytes of the
-    // objects a collection left live: `SettledFrameManaged`).
+    // its frames takes (`PlayTimings::RecordBytes`, 120 bytes a frame: some 6 MB by a default play's end on a GL
+    // device, 8 MB on the null device's quicker frames, 34 MB by a play that stood a minute on the null device), and
+    // the managed heap in use (in a frame an opening settled in, the bytes of the objects a collection left live:
+    // `SettledFrameManaged`).
     double residentBytes = 0;
     double managedBytes = 0;
 };
