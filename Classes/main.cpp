@@ -1494,8 +1494,11 @@ int main(int argc, char** argv) {
     // The frame clock fires the display link and is the engine's clock.
     if (s_Options.realTime)
         ios::GetFrameClock().SetReal();
-    else
+    else {
         ios::GetFrameClock().SetStepped(s_Options.dt);
+        // A stepped frame that has only a background load to wait for waits for it, as a display's refresh would.
+        ios::GetFrameClock().SetStepWait(&WaitForLoadingThreadHandOver);
+    }
     SetTimeManagerClock(&ios::FrameClockSeconds, nullptr);
     SetMonotonicClock(&ios::FrameClockNanoseconds);
     SetRuntimeModuleProvider(&Sample::ProvideSamplePlayerModules);

@@ -36,6 +36,10 @@ PreloadThreadHooks& GetPreloadThreadHooks() { return s_ThreadHooks; }
 
 // --- PreloadManager ---------------------------------------------------------------------------------
 
+void WaitForLoadingThreadHandOver(double seconds) {
+    if (s_PreloadManager != nullptr) s_PreloadManager->WaitForThreadHandOver(seconds);
+}
+
 PreloadManager& PreloadQueueInstance() {
     if (s_PreloadManager == nullptr) s_PreloadManager = new PreloadManager();
     return *s_PreloadManager;
@@ -201,6 +205,25 @@ bool PreloadManager::IsLoadingOrQueued() {
     if (m_PreloadingLock.IsLocked()) return true;
     std::lock_guard<std::mutex> lock(m_QueueMutex);
     return m_Current != nullptr || !m_Queue.empty();
+}
+
+void PreloadManager::WaitForThreadHandOver(double seconds) {
+    const auto until =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    for (;;) {
+        // Objects read for the main thread to integrate are handed over without a signal: looked for every 2 ms.
+        PersistentManager* manager = GetPersistentManager();
+        if (manager != nullptr && manager->HasObjectsToIntegrate()) return;
+        std::unique_lock<std::mutex> lock(m_QueueMutex);
+        if (m_Current == nullptr || m_Integrating != nullptr || !m_Completed.empty()) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until) return;
+        const uint64_t wakes = m_MainWakes;
+        if (m_MainWake.wait_until(lock, std::min(until, now + std::chrono::milliseconds(2)),
+                                  [&] { return m_MainWakes != wakes; }))
+            return;
+    }
 }
 
 void PreloadManager::LockPreloading() {

@@ -37,6 +37,10 @@ class PreloadManager {
     void UpdateStep(bool force);
     void WaitForAllOperations();
     bool IsLoadingOrQueued();
+    // While the loading thread performs an operation and has handed nothing to the main thread (nothing to
+    // integrate, nothing finished), waits until it hands something over, at most `seconds`; returns at once
+    // otherwise.
+    void WaitForThreadHandOver(double seconds);
     void LockPreloading();
     void UnlockPreloading() { m_PreloadingLock.Unlock(); }
     // Runs the queued operations' release functions (never their callbacks) and joins the thread.
@@ -69,6 +73,8 @@ class PreloadManager {
 };
 
 PreloadManager& PreloadQueueInstance();
+// The queue's WaitForThreadHandOver, when there is a queue: a stepped frame clock's wait.
+void WaitForLoadingThreadHandOver(double seconds);
 void DestroyPreloadManager();
 void StopPreloadManager();
 

@@ -35,6 +35,7 @@ void FrameClock::SetStepped(double refreshPeriod) {
     m_Stepped = true;
     m_Period = refreshPeriod > 0 ? refreshPeriod : 1.0 / 60.0;
     m_StepCount = 0;
+    m_LastStepNanoseconds = 0;
 }
 
 double FrameClock::Now() const {
@@ -49,7 +50,15 @@ uint64_t FrameClock::Refreshes() const {
 }
 
 uint64_t FrameClock::WaitForNextRefresh() {
-    if (m_Stepped) return ++m_StepCount;
+    if (m_Stepped) {
+        if (m_StepWait != nullptr) {
+            const uint64_t now = ReadMonotonicNanosecondsForFrameClock();
+            const double left = m_Period - double(now - m_LastStepNanoseconds) * 1e-9;
+            if (m_LastStepNanoseconds != 0 && left > 0) m_StepWait(std::min(left, m_Period));
+            m_LastStepNanoseconds = ReadMonotonicNanosecondsForFrameClock();
+        }
+        return ++m_StepCount;
+    }
     if (m_OriginNanoseconds == 0) SetReal();
     const uint64_t passed = Refreshes();
     uint64_t next = std::max(passed, m_LastRefresh) + 1;

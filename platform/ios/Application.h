@@ -38,6 +38,12 @@ class FrameClock {
     // once with the refresh it missed, so the next frame starts then instead of idling until the refresh after (a
     // window that shows each frame as soon as it is drawn; a display's vertical sync would wait).
     void SetLateFramesStartAtOnce(bool atOnce) { m_LateFramesAtOnce = atOnce; }
+    // Stepped: called before each step with the real time left until one refresh period has passed since the last
+    // step, when some is left. The wait returns at once unless the frame would only wait on work off the main thread
+    // (a level or bundle read by the loading thread), which it then waits for, at most that long: a stepped run
+    // spins no frames through such work, and its frames follow the time the work takes, as a display's would.
+    using StepWait = void (*)(double seconds);
+    void SetStepWait(StepWait wait) { m_StepWait = wait; }
 
   private:
     bool m_Stepped = false;
@@ -47,6 +53,8 @@ class FrameClock {
     uint64_t m_LastRefresh = 0;
     bool m_RefreshWaited = false;
     bool m_LateFramesAtOnce = false;
+    StepWait m_StepWait = nullptr;
+    uint64_t m_LastStepNanoseconds = 0;
 };
 FrameClock& GetFrameClock();
 // Nanoseconds of the frame clock (for the engine's monotonic clock and the time manager).

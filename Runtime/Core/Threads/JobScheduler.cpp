@@ -48,6 +48,7 @@ JobScheduler::JobScheduler(int workerCount, int groupCount, int firstProcessor)
       m_Quit(false),
       m_Impl(new Impl),
       m_IdleWorkers(0),
+      m_Waking(0),
       m_ActiveGroup(0) {
     m_Groups = new JobGroup[m_GroupCount > 0 ? m_GroupCount : 1];
     if (m_WorkerCount < 1) return;
@@ -68,7 +69,10 @@ JobScheduler::JobScheduler(int workerCount, int groupCount, int firstProcessor)
 JobScheduler::~JobScheduler() {
     if (m_WorkerCount > 0) {
         m_Quit.store(true);
-        for (int i = 0; i < m_WorkerCount; ++i) m_Impl->wake.Signal();
+        for (int i = 0; i < m_WorkerCount; ++i) {
+            m_Waking.fetch_add(1);
+            m_Impl->wake.Signal();
+        }
         for (int i = 0; i < m_WorkerCount; ++i) m_Workers[i].WaitForExit(true);
         delete[] m_Workers;
     }
@@ -143,7 +147,9 @@ bool JobScheduler::SubmitJob(int groupIndex, JobFunction function, void* userDat
     group.state.fetch_add(1);
     group.jobs[index] = Job{function, userData, resultSlot};
     const int count = group.jobCount.fetch_add(1) + 1;
-    WakeIdleWorkers(count - group.nextJob.load());
+    // One worker on its way is enough: each worker that claims a job wakes more while jobs are left unclaimed, so
+    // the submitting thread makes one wake-up call a group, not one for each idle worker.
+    if (m_Waking.load() == 0) WakeIdleWorkers(std::min(1, count - group.nextJob.load()));
     return true;
 }
 
@@ -153,6 +159,7 @@ void JobScheduler::WakeIdleWorkers(int count) {
             m_IdleWorkers.fetch_add(1);
             return;
         }
+        m_Waking.fetch_add(1);
         m_Impl->wake.Signal();
     }
 }
@@ -212,11 +219,17 @@ void JobScheduler::WorkerLoop() {
     int jobGroup;
     while (!m_Quit.load()) {
         if (FetchJob(lastGroup, job, jobGroup)) {
-            RunJob(m_Groups[jobGroup], job);
+            // Two more for the jobs nobody has claimed or is on the way to claim: the workers a large group needs
+            // are woken in a few steps, each by a worker, and none for a group its first claimers will finish.
+            JobGroup& group = m_Groups[jobGroup];
+            const int left = group.jobCount.load() - group.nextJob.load() - m_Waking.load();
+            if (left > 0) WakeIdleWorkers(std::min(2, left));
+            RunJob(group, job);
             continue;
         }
         m_IdleWorkers.fetch_add(1);
         m_Impl->wake.WaitForSignal();
+        m_Waking.fetch_sub(1);
     }
 }
 

@@ -52,6 +52,7 @@ class JobScheduler {
     struct Impl;
     Impl* m_Impl;  // lock and wake semaphore
     std::atomic<int> m_IdleWorkers;
+    std::atomic<int> m_Waking;  // wake signals sent that no worker has yet woken from
     std::atomic<int> m_ActiveGroup;
 };
 

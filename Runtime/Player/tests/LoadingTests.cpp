@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Bundles/AssetBundle.h"
@@ -164,6 +166,52 @@ TEST_F(LoadingTest, HigherPriorityRunsFirstThenQueueOrder) {
         operation->Release();
     }
     EXPECT_FALSE(queue.IsLoadingOrQueued());
+}
+
+// A stepped frame's wait for the loading thread: at once with nothing performing; up to its bound while an operation
+// is being performed; no longer than until the thread hands the operation back, however long the bound.
+TEST_F(LoadingTest, AFrameWaitsForTheLoadingThreadOnlyWhileItPerformsAndNotPastItsHandOver) {
+    struct GatedOperation : PreloadManagerOperation {
+        std::atomic<bool> started{false};
+        std::atomic<bool> open{false};
+        void Perform() override {
+            started = true;
+            while (!open) Thread::Sleep(0.001);
+            SetProgress(1.0f);
+            MarkDone();
+        }
+        void IntegrateMainThread() override {}
+        bool HasIntegrateMainThread() const override { return false; }
+    };
+    using Clock = std::chrono::steady_clock;
+    auto secondsOf = [](Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); };
+    PreloadManager& queue = PreloadQueueInstance();
+    Clock::time_point from = Clock::now();
+    WaitForLoadingThreadHandOver(30.0);
+    EXPECT_LT(secondsOf(from), 5.0) << "waited with nothing being loaded";
+
+    GatedOperation* operation = new GatedOperation();
+    queue.AddToQueue(operation);
+    while (!operation->started) queue.UpdatePreloading();
+    from = Clock::now();
+    WaitForLoadingThreadHandOver(0.03);
+    EXPECT_GE(secondsOf(from), 0.03) << "returned while the thread still performed, nothing handed over";
+
+    std::thread opener([operation] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        operation->open = true;
+    });
+    from = Clock::now();
+    WaitForLoadingThreadHandOver(30.0);
+    EXPECT_LT(secondsOf(from), 5.0) << "waited past the operation's hand-over";
+    opener.join();
+    queue.WaitForAllOperations();
+    EXPECT_TRUE(operation->IsDone());
+    // Finished and handed over: nothing is performing, so no wait.
+    from = Clock::now();
+    WaitForLoadingThreadHandOver(30.0);
+    EXPECT_LT(secondsOf(from), 5.0);
+    operation->Release();
 }
 
 TEST_F(LoadingTest, StopReleasesQueuedOperationsWithoutCallingThem) {

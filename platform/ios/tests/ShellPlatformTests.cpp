@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -262,6 +263,33 @@ TEST(WebViewController, TheErrorPageShowsTheDescriptionAsText) {
     controller.Action();
     EXPECT_FALSE(controller.IsShown());
     EXPECT_FALSE(controller.IsStatusBarShown());
+}
+
+// A stepped clock's wait is offered what is left of a real refresh period since the last step, and only that: never
+// before the first step, never after a step that came a period or more after the one before. The steps themselves
+// stay one period of the clock's time each, however long the wait held them.
+TEST(FrameClock, ASteppedClockOffersItsWaitTheRestOfARealRefreshPeriod) {
+    static std::vector<double> offered;
+    offered.clear();
+    ios::FrameClock& clock = ios::GetFrameClock();
+    clock.SetStepped(0.05);
+    clock.SetStepWait([](double seconds) { offered.push_back(seconds); });
+    clock.WaitForNextRefresh();
+    EXPECT_TRUE(offered.empty());
+    clock.WaitForNextRefresh();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_GT(offered[0], 0.0);
+    EXPECT_LE(offered[0], 0.05);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    clock.WaitForNextRefresh();
+    EXPECT_EQ(offered.size(), 1u);
+    EXPECT_EQ(clock.Refreshes(), 3u);
+    EXPECT_DOUBLE_EQ(clock.Now(), 0.15);
+    // A new stepped run starts without a last step to measure from.
+    clock.SetStepped(0.05);
+    clock.WaitForNextRefresh();
+    EXPECT_EQ(offered.size(), 1u);
+    clock.SetStepWait(nullptr);
 }
 
 TEST(MainRunLoop, RunsNextTurnCallsBlocksAndTimersBeforeTheNextRefresh) {

@@ -172,7 +172,7 @@ TEST(JobScheduler, EveryIdleWorkerIsWokenForABatchAsLargeAsTheWorkers) {
         int workers, jobs, rounds;
     };
     // A single job, a batch of every worker, and batches after the workers have just gone idle.
-    const Case cases[] = {{1, 1, 3}, {2, 2, 3}, {4, 4, 5}, {8, 8, 5}, {8, 3, 5}};
+    const Case cases[] = {{1, 1, 3}, {2, 2, 3}, {4, 4, 5}, {8, 8, 5}, {8, 3, 5}, {12, 12, 3}};
     for (const Case& c : cases) {
         JobScheduler scheduler(c.workers, 4);
         for (int round = 0; round < c.rounds; ++round) {
