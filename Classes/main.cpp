@@ -106,6 +106,8 @@
 #include "platform/ios/SystemServices.h"
 #include "platform/ios/TouchInput.h"
 #include "platform/ios/Views.h"
+#include "platform/ios/WWW.h"
+#include "platform/managed/net/HttpTransfer.h"
 #include "plugins/ios/QMPCore.h"
 #include "plugins/ios/shell/NativePlugins.h"
 #include "plugins/ios/shell/VantorClientPlugin.h"
@@ -121,6 +123,16 @@
 #include "tools/sample-data/SampleDataCommon.h"
 
 namespace {
+
+// The stepped clock's wait: a frame whose only wait is on work off the main thread (the loading thread's read, a
+// request's answer) waits for it, at most the rest of the refresh period, as a display's refresh would hold it.
+void WaitForWorkOffTheMainThread(double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    auto left = [&] { return std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count(); };
+    WaitForLoadingThreadHandOver(seconds);
+    managed::net::WaitWhileTransfersAwaited(left());
+    WaitForWebRequests(left());
+}
 
 // The software rasteriser's threads on a machine of more processors than this (main below).
 constexpr long kSoftwareRasteriserThreads = 4;
@@ -1496,8 +1508,7 @@ int main(int argc, char** argv) {
         ios::GetFrameClock().SetReal();
     else {
         ios::GetFrameClock().SetStepped(s_Options.dt);
-        // A stepped frame that has only a background load to wait for waits for it, as a display's refresh would.
-        ios::GetFrameClock().SetStepWait(&WaitForLoadingThreadHandOver);
+        ios::GetFrameClock().SetStepWait(&WaitForWorkOffTheMainThread);
     }
     SetTimeManagerClock(&ios::FrameClockSeconds, nullptr);
     SetMonotonicClock(&ios::FrameClockNanoseconds);

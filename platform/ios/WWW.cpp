@@ -136,11 +136,15 @@ const char* StatusText(long status) {
 
 class iPhoneWWW;
 
+// Read by the stepped clock's wait, which makes no engine of its own.
+bool g_WebRequestEngineMade = false;
+
 // The one curl multi handle; every transfer runs in it, driven from the main thread.
 class WebRequestEngine {
   public:
     static WebRequestEngine& Get() {
         static WebRequestEngine engine;
+        g_WebRequestEngineMade = true;
         return engine;
     }
     void Attach(CURL* easy) {
@@ -648,6 +652,12 @@ void ContinueCoroutineWhenWWWDone(WWW* request, void (*continuation)(Morva::Obje
 }
 
 void UpdateWebRequests() { WebRequestEngine::Get().Pump(); }
+
+void WaitForWebRequests(double seconds) {
+    if (!g_WebRequestEngineMade || seconds <= 0) return;
+    WebRequestEngine& engine = WebRequestEngine::Get();
+    if (engine.GetRunning() > 0) engine.Wait(std::max(1, int(seconds * 1000.0)));
+}
 
 void InstallWebRequestSeams() { InstallWebRequestPump(); }
 

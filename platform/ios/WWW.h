@@ -109,6 +109,9 @@ void ContinueCoroutineWhenWWWDone(WWW* request, void (*continuation)(Morva::Obje
 // Advances every running transfer and delivers its callbacks. Main thread; the player loop calls
 // it once a frame, queries call it too.
 void UpdateWebRequests();
+// While requests are running, waits for socket activity on them, at most `seconds`; returns at once otherwise. Main
+// thread only (it drives the requests). A stepped frame clock's wait: its frames follow the time the answers take.
+void WaitForWebRequests(double seconds);
 // Puts UpdateWebRequests in the player loop's seam (the shell does it at start; the first request
 // also does, once).
 void InstallWebRequestSeams();

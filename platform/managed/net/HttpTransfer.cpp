@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -23,6 +24,30 @@ namespace {
 constexpr size_t kReceiveWindow = 4u << 20;
 // The longest single wait for socket activity, so an abort or a deadline is seen promptly.
 constexpr int kPollSliceMs = 100;
+
+// The threads in a transfer's driving loop, waiting for its answer.
+struct AwaitedTransfers {
+    std::mutex lock;
+    std::condition_variable none;
+    int count = 0;
+};
+AwaitedTransfers& Awaited() {
+    static AwaitedTransfers* awaited = new AwaitedTransfers();  // transfer threads may outlast exit
+    return *awaited;
+}
+struct AwaitingScope {
+    AwaitingScope() {
+        std::lock_guard<std::mutex> guard(Awaited().lock);
+        ++Awaited().count;
+    }
+    ~AwaitingScope() {
+        AwaitedTransfers& awaited = Awaited();
+        std::lock_guard<std::mutex> guard(awaited.lock);
+        if (--awaited.count == 0) awaited.none.notify_all();
+    }
+    AwaitingScope(const AwaitingScope&) = delete;
+    AwaitingScope& operator=(const AwaitingScope&) = delete;
+};
 
 std::once_flag s_curlGlobalInit;
 std::mutex s_webSettingsLock;
@@ -644,9 +669,17 @@ bool HttpTransfer::ReceiveHead() {
     return true;
 }
 
+void WaitWhileTransfersAwaited(double seconds) {
+    if (seconds <= 0) return;
+    AwaitedTransfers& awaited = Awaited();
+    std::unique_lock<std::mutex> guard(awaited.lock);
+    awaited.none.wait_for(guard, std::chrono::duration<double>(seconds), [&] { return awaited.count == 0; });
+}
+
 template <class Ready>
 bool HttpTransfer::Drive(Ready ready, std::chrono::steady_clock::time_point deadline) {
     CURLM* multi = Multi(multi_);
+    const AwaitingScope awaiting;
     while (true) {
         if (aborted_.load(std::memory_order_acquire)) {
             Fail(TransferFailure::Aborted, "The request was canceled.");

@@ -56,6 +56,10 @@ struct HttpTransferOptions {
 
 using ResponseHeaderLines = std::vector<std::pair<std::string, std::string>>;
 
+// While some thread waits on a transfer for its response (its head or its body), waits until no thread does, at most
+// `seconds`; returns at once otherwise. A stepped frame clock's wait: its frames follow the time the answer takes.
+void WaitWhileTransfersAwaited(double seconds);
+
 // Reads a response head line by line as the transfer receives it: the status line, fields (a
 // folded line continues the field before), the blank line that ends it. A new status line starts
 // over (an interim response or a redirect came first). The head is capped in size and fields.

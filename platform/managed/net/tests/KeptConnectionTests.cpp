@@ -4,8 +4,10 @@
 // connection; a kept connection the server closed, before the request or under it, is replaced.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/managed/net/HttpTransfer.h"
@@ -179,6 +181,36 @@ TEST_F(KeptConnections, AKeptConnectionTheServerClosedIsReplaced) {
         EXPECT_EQ(requests[2].body, body) << method;
         EXPECT_EQ(flaky.body, "answered " + body) << method;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The wait a stepped frame makes on transfers: at once when no thread waits for an answer; while one does, until it
+// has its answer (a stalled server's), however long the bound, and no longer than the bound when the answer is late.
+TEST(AwaitedTransfers, AFrameWaitsForAnAwaitedAnswerOnlyAsLongAsItIsAwaited) {
+    using Clock = std::chrono::steady_clock;
+    auto secondsOf = [](Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); };
+    LoopbackHttpServer server;
+    server.Script("/slow", LoopbackReply{200, {}, "late", "text/plain", 1000});
+    Clock::time_point from = Clock::now();
+    managed::net::WaitWhileTransfersAwaited(30.0);
+    EXPECT_LT(secondsOf(from), 5.0) << "waited with no answer awaited";
+
+    Fetched fetched;
+    std::thread fetcher([&] { fetched = Fetch(server.Url("/slow")); });
+    // The request is out and its answer stalled: the fetching thread waits in the transfer for it.
+    while (server.Requests().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    from = Clock::now();
+    managed::net::WaitWhileTransfersAwaited(0.05);
+    EXPECT_GE(secondsOf(from), 0.045) << "returned while the answer was still awaited";
+    from = Clock::now();
+    managed::net::WaitWhileTransfersAwaited(30.0);
+    EXPECT_LT(secondsOf(from), 5.0) << "waited past the answer";
+    fetcher.join();
+    EXPECT_TRUE(fetched.ok);
+    EXPECT_EQ(fetched.body, "late");
 }
 
 }  // namespace
