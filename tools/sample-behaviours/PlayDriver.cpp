@@ -957,6 +957,13 @@ bool PlayDriver::Act(const PlayStep& step) {
                     m_Why = why;
                     return false;
                 }
+                // A finger tapping a point to get through what comes before the awaited object does not tap while the
+                // common popup shows: its box grows in from the screen's centre with its buttons, so a tap there in
+                // its first frames can press one unread (the awaited label may be its own, shown once it has grown).
+                if (step.target == PlayTargetKind::Point && ShownPopup() != nullptr) {
+                    m_Why = why.empty() ? "a popup shows" : why;
+                    return false;
+                }
                 // A hold comes again a frame after its finger lifts (its wait does not count the time held).
                 m_NextRepeat = m_Waited + (step.kind == PlayStepKind::Hold ? 0 : 1);
                 m_TapX = PointX(step.x);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/common/CommonPopup.h"
 #include "game/common/PopupButton.h"
@@ -13,6 +14,7 @@
 #include "testsupport/GameWorld.h"
 #include "tools/sample-behaviours/FingerTools.h"
 #include "tools/sample-behaviours/PlayDriver.h"
+#include "tools/sample-behaviours/PlayScript.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
@@ -89,6 +91,36 @@ TEST_F(PlayPopupTest, ThePopupOpensForPicturesAndFingersOnlyOnceItsTextHasCome) 
     EXPECT_TRUE(sawFullSizeWithoutText);
     ASSERT_TRUE(box->dialogMessage->get_gameObject()->get_activeInHierarchy());
     EXPECT_TRUE(Sample::PlayPopupOpened());
+}
+
+// A finger tapping a point until something shows holds its taps while the common popup shows: the box grows in from
+// the screen's centre with its buttons, and a tap there in its first frames pressed one unread (a reinstalled device's
+// title answered the game service's question by itself, and its play then waited for the question in vain).
+TEST_F(PlayPopupTest, ARepeatedTapAtAPointWaitsWhileThePopupShows) {
+    Sample::PlayScript script;
+    std::string error;
+    ASSERT_TRUE(Sample::ParsePlayScript("tap at 480 320 until \"Nowhere\" within 30\n", script, error)) << error;
+    Sample::PlayDriver driver;
+    driver.say = [](const std::string&) {};
+    driver.Load(std::move(script), "test.play");
+    std::vector<std::string> taps;
+    driver.acted = [&](const std::string& step) { taps.push_back(step); };
+    auto turns = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(driver.Frame(1.0 / 60.0), Sample::PlayDriver::Result::Running);
+            Frame(1.0 / 60.0);
+        }
+    };
+    CommonPopup::get_Instance()->Open(S("Title"), S("The message"), Vantor::Common::ButtonSoundType::None);
+    Frame();
+    std::string message;
+    ASSERT_TRUE(Sample::PlayPopupShown(message));
+    turns(180);  // its growth, then three seconds of a tap a second had it not shown
+    EXPECT_TRUE(taps.empty()) << taps.size() << " taps while the popup showed";
+    EXPECT_TRUE(Sample::PlayPopupShown(message));
+    CommonPopup::get_Instance()->Close();
+    turns(180);
+    EXPECT_GE(taps.size(), 2u) << "no taps once the popup had gone";
 }
 
 }  // namespace
