@@ -1346,12 +1346,6 @@ int main(int argc, char** argv) {
     // frame within a few milliseconds. On four processors or fewer it keeps its own count.
     if (const long processors = sysconf(_SC_NPROCESSORS_ONLN); processors > kSoftwareRasteriserThreads)
         setenv("LP_NUM_THREADS", std::to_string(kSoftwareRasteriserThreads).c_str(), 0);
-    // The driver can carry out a context's GL calls on a thread of its own: the calling thread queues them and goes
-    // on, and the rasteriser's vertex and set-up work (a device's GPU does it) leaves the main thread for what the
-    // frame runs in parallel, its results the same. Over the default play a frame's main-thread CPU is a fifth less
-    // and the openings' a sixth (docs/platform.md). A call that answers a value waits for the queue, as a driver's
-    // own thread does. Only Mesa reads the setting; a choice of the user's own is kept.
-    setenv("mesa_glthread", "true", 0);
     // Lines reach the output in the order they are written, whatever the mix of output and errors.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (int status = ParsePlayerOptions(argc, argv, s_Options)) return status;
