@@ -1346,6 +1346,13 @@ int main(int argc, char** argv) {
     // frame within a few milliseconds. On four processors or fewer it keeps its own count.
     if (const long processors = sysconf(_SC_NPROCESSORS_ONLN); processors > kSoftwareRasteriserThreads)
         setenv("LP_NUM_THREADS", std::to_string(kSoftwareRasteriserThreads).c_str(), 0);
+    // The driver can carry out a context's GL calls on a thread of its own: the calling thread queues them and goes
+    // on, and the rasteriser's vertex and set-up work (a device's GPU does it) leaves the main thread for what the
+    // frame runs in parallel, its results the same. Over the default play a frame's main-thread CPU is a fifth less
+    // and the openings' a sixth (docs/platform.md). A call that answers a value waits for the queue, as a driver's
+    // own thread does. Only Mesa reads the setting; a choice of the user's own is kept.
+    const bool glThreadOurs = std::getenv("mesa_glthread") == nullptr;
+    setenv("mesa_glthread", "true", 0);
     // Lines reach the output in the order they are written, whatever the mix of output and errors.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (int status = ParsePlayerOptions(argc, argv, s_Options)) return status;
@@ -1457,7 +1464,12 @@ int main(int argc, char** argv) {
     SetGLESExtensionListPrinted(s_Options.verbose);
 
     // Mesa reads its version override once, when EGL starts: set it before anything can start it.
-    if (s_Options.gfx == "gles2") setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
+    // The ES 2 device's frames come out wrong through the driver's own thread (the sample level's sky and particles
+    // missing): it keeps the calls on the main thread.
+    if (s_Options.gfx == "gles2") {
+        setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
+        if (glThreadOurs) unsetenv("mesa_glthread");
+    }
     // The game's mix keeps its peaks under full scale: a battle's blows over its music summed past it and clipped.
     AudioKit::SetPeakLimitDefault(true);
 
