@@ -1,6 +1,7 @@
 #include "platform/managed/Enumerator.h"
 
 #include "platform/managed/Exception.h"
+#include "platform/managed/Runtime.h"
 
 namespace managed {
 namespace {
@@ -45,11 +46,13 @@ bool Iterator::MoveNext() {
 // An ended or stopped coroutine keeps nothing of its frame: its parameters and what its locals last named would
 // otherwise stay reachable for as long as anything holds the iterator (a finished download's bytes, a closed
 // screen's views), and, once it is garbage, through the collection that finds it for its finalizer too. The last
-// value it yielded stays its Current, as a compiled iterator's field would.
+// value it yielded stays its Current, as a compiled iterator's field would. The destroyed frame is cleared too: the
+// collector frees it later, and until then a stale copy of its address on some stack would keep all it named.
 void Iterator::Release() {
     HandleT h = HandleT::from_address(frame_);
     last_ = h.promise().current;
     h.destroy();
+    ClearDeadObjectMemory(frame_);
     frame_ = nullptr;
 }
 

@@ -332,6 +332,8 @@ void* AllocScannedStorage(std::size_t bytes) {
 
 void FreeScannedStorage(void* p) { GC_FREE(p); }
 
+void ClearDeadObjectMemory(void* p) { std::memset(p, 0, GC_size(p)); }
+
 void RegisterObjectFinalizer(void* obj, void (*fn)(void* obj)) {
     GC_REGISTER_FINALIZER_NO_ORDER(obj, &FinalizerTrampoline, reinterpret_cast<void*>(fn), nullptr, nullptr);
 }

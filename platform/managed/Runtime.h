@@ -58,6 +58,10 @@ void ClearVectorRegisters();
 // collection then reads (a test's, a measurement's). The zeroes are really written: a plain clear of a local array
 // that is never read again is a dead store a compiler drops, and the call with it.
 void ZeroStackBelowCaller();
+// Zeroes the whole of an object on the collector's heap that nothing will use again but that the collector frees only
+// later (a destroyed coroutine frame): a stale word naming it, which the conservative scan reads as a reference, then
+// keeps the object alone, not all it named.
+void ClearDeadObjectMemory(void* p);
 // The collected heap's bytes in use (its size less its free bytes): what the managed objects, live or not yet
 // collected, take.
 size_t GetHeapBytesInUse();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <coroutine>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -347,6 +348,58 @@ TEST_F(Collector, AnEndedOrStoppedCoroutineLetsGoOfItsFrame) {
             FreeGCHandle(iterator);
         }).join();
     }
+}
+
+namespace {
+// A word in this program's data, which the collector reads as a root: as a stale copy of a frame's address would be
+// read, left on a stack or in a register's saved slot.
+volatile uintptr_t s_staleWord = 0;
+
+// Resumes the coroutine at once, having noted its frame's address.
+struct NoteFrame {
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(std::coroutine_handle<> h) const noexcept {
+        s_staleWord = reinterpret_cast<uintptr_t>(h.address());
+        return false;
+    }
+    void await_resume() const noexcept {}
+};
+
+Enumerator NotesItsFrameAndReadsItsBytes(Array<uint8_t>* bytes) {
+    co_await NoteFrame{};
+    co_yield Box(bytes->Length());
+}
+
+__attribute__((noinline)) void StepToTheEndOverBytes(uint32_t& weakBytes) {
+    auto* bytes = Array<uint8_t>::New(2000);
+    weakBytes = NewWeakGCHandle(bytes);
+    Iterator* it = NotesItsFrameAndReadsItsBytes(bytes).Get();
+    while (it->MoveNext()) {
+    }
+}
+}  // namespace
+
+// A word still naming an ended coroutine's frame keeps the frame, which the collector frees only once nothing names
+// it; what the frame named (its parameters, its locals) goes all the same.
+TEST_F(Collector, AStaleWordNamingAnEndedCoroutinesFrameKeepsNothingItNamed) {
+    uint32_t weakBytes = 0;
+    std::thread([&weakBytes] {
+        ThreadAttachScope attach;
+        std::thread([&weakBytes] {
+            ThreadAttachScope attach;
+            StepToTheEndOverBytes(weakBytes);
+            ZeroStackBelowCaller();
+        }).join();
+        ASSERT_NE(s_staleWord, 0u);
+        bool gone = WeakTargetGone(weakBytes);
+        for (int i = 0; i < 5 && !gone; ++i) {
+            Churn(100);
+            gone = WeakTargetGone(weakBytes);
+        }
+        EXPECT_TRUE(gone);
+        FreeGCHandle(weakBytes);
+    }).join();
+    s_staleWord = 0;
 }
 
 TEST_F(Collector, WeakHandleClearsAfterCollection) {
