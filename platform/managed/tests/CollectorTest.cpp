@@ -321,6 +321,12 @@ std::pair<uint32_t, uint32_t> RunACoroutineOverBytes(bool toTheEnd) {
 // A coroutine's frame holds its parameters and what its locals last named: once it has ended, or was stopped, none
 // of that stays reachable through the iterator, which a caller may hold for long after.
 TEST_F(Collector, AnEndedOrStoppedCoroutineLetsGoOfItsFrame) {
+    // This thread waits for the cases, and a collection stops it by a signal whose frame, with the registers it saves,
+    // lies below its stack pointer over words earlier tests left there (and holds what the wide copies left in the
+    // vector registers): the heap census found the case's bytes held from there, in about one suite run in thirty
+    // under the sanitizers beside other runs, an earlier object's word naming the slot the bytes were later given.
+    ZeroStackBelowCaller();
+    ClearVectorRegisters();
     for (bool toTheEnd : {true, false}) {
         // Each case runs on a thread of its own, which ends with it, like the target's checks: this thread's stack
         // outlives the cases, and once the collecting thread did all the marking itself its conservative scan found
