@@ -348,6 +348,15 @@ void DestroySharedGLContext(void* display, void* context) {
 
 void SetSharedGLContextsStopper(void (*stop)()) { MainGL().stopShared = stop; }
 
+bool GLCallsGoThroughDriverThread() {
+    // The driver reads its setting once, as its first context is made; so does this.
+    static const bool threaded = [] {
+        const char* value = std::getenv("mesa_glthread");
+        return value != nullptr && std::strcmp(value, "true") == 0;
+    }();
+    return threaded;
+}
+
 uint64_t MainGLContextGeneration() { return MainGL().generation.load(); }
 void AdvanceMainGLContextGenerationForTests() { MainGL().generation.fetch_add(1); }
 

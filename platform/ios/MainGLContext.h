@@ -94,6 +94,11 @@ void DestroySharedGLContext(void* display, void* context);
 // stop first.
 void SetSharedGLContextsStopper(void (*stop)());
 
+// Whether the driver carries out the contexts' GL calls on a thread of its own (Mesa's GL thread, which the player
+// turns on with `mesa_glthread`): a call that must answer (an error read, a query) then waits for that thread, and
+// first carries out on the calling thread the calls not yet handed over, which a flush hands over.
+bool GLCallsGoThroughDriverThread();
+
 // The shell's graphics seams of the player (start-up, present, ownership, invalid-state query).
 void InstallMainGLContextSeams();
 

@@ -689,6 +689,11 @@ int Worker::MakeOnMainContext(double budgetMilliseconds) {
             DrawEmpty(d);
             ok = true;
         }
+        // Where the driver carries out the calls on a thread of its own, the draw goes to it before its errors are
+        // read: the read would otherwise carry out the calls still held on this thread, and for a warm-up draw those
+        // are the shaders' builds, the very work this mode is for. Without such a thread a flush only cuts the
+        // driver's frame short.
+        if (ios::GLCallsGoThroughDriverThread()) glFlush();
         while (glGetError() != GL_NO_ERROR) ok = false;
         std::lock_guard<std::mutex> lock(mutex);
         --pending;
