@@ -5,6 +5,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/gles30/EntryPointsGLES30.h"
+#include "platform/ios/MainGLContext.h"
 
 namespace {
 
@@ -92,6 +93,10 @@ void DataBufferGLES30::MarkWritten() { m_LastWriteFrame = CurrentFrame(); }
 
 void* DataBufferGLES30::Map(int offset, int length, uint32_t access) {
     if (!m_Allocated) AllocateStorage(m_Size, nullptr);
+    // A map waits for the driver. Where the driver carries out the calls on a thread of its own, the calls still held
+    // go to it first: the map would otherwise carry them out on this thread (the frame's draws so far, whose vertex
+    // work a GPU would do), and waits for that thread instead.
+    if (ios::GLCallsGoThroughDriverThread()) glFlush();
     gGL.glBindBuffer(m_Target, m_Name);
     void* pointer = gGL3.glMapBufferRange(m_Target, GLintptr(offset), GLsizeiptr(length), access);
     gGL.glBindBuffer(m_Target, 0);
