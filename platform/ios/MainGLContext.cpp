@@ -357,6 +357,10 @@ bool GLCallsGoThroughDriverThread() {
     return threaded;
 }
 
+void HandHeldGLCallsToDriverThread() {
+    if (GLCallsGoThroughDriverThread()) glFlush();
+}
+
 uint64_t MainGLContextGeneration() { return MainGL().generation.load(); }
 void AdvanceMainGLContextGenerationForTests() { MainGL().generation.fetch_add(1); }
 

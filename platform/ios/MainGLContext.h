@@ -98,6 +98,13 @@ void SetSharedGLContextsStopper(void (*stop)());
 // turns on with `mesa_glthread`): a call that must answer (an error read, a query) then waits for that thread, and
 // first carries out on the calling thread the calls not yet handed over, which a flush hands over.
 bool GLCallsGoThroughDriverThread();
+// Before a call that waits for the driver (a map, a read, data beyond what the driver's queue copies): where the calls
+// go through the driver's thread, hands it the calls still held, so that the call waits for that thread rather than
+// carrying them out on this one. Without such a thread it does nothing.
+void HandHeldGLCallsToDriverThread();
+// The most bytes of data a call hands over that the driver's thread copies into its queue (the call then does not
+// wait); a call with more waits for the thread.
+constexpr int kDriverThreadQueuedDataBytes = 4096;
 
 // The shell's graphics seams of the player (start-up, present, ownership, invalid-state query).
 void InstallMainGLContextSeams();

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/gles/GlesContext.h"
+#include "platform/ios/MainGLContext.h"
 
 namespace {
 // External-allocation keys of uniform buffers: the GL name with the top four bits 1011.
@@ -73,6 +74,7 @@ void CommitUniformBuffers(UniformBufferSet& set) {
     for (size_t i = 0; i < set.entries.size(); ++i) {
         UniformBufferEntry& entry = set.entries[i];
         if (entry.dirty) {
+            if (entry.size > ios::kDriverThreadQueuedDataBytes) ios::HandHeldGLCallsToDriverThread();
             gGL.glBindBuffer(GL_UNIFORM_BUFFER, entry.buffer);
             gGL.glBufferData(GL_UNIFORM_BUFFER, entry.size, entry.data, GL_DYNAMIC_DRAW);
         }

@@ -60,6 +60,8 @@ void DataBufferGLES30::Release() {
 bool DataBufferGLES30::IsInFlight() const { return CurrentFrame() - m_LastUseFrame < 2u; }
 
 void DataBufferGLES30::AllocateStorage(int size, const void* data) {
+    // Data beyond what the driver's thread queues is copied at once: the call waits for that thread (see Map).
+    if (data != nullptr && size > ios::kDriverThreadQueuedDataBytes) ios::HandHeldGLCallsToDriverThread();
     gGL.glBindBuffer(m_Target, m_Name);
     gGL.glBufferData(m_Target, GLsizeiptr(size), data, m_Usage);
     gGL.glBindBuffer(m_Target, 0);
@@ -83,6 +85,7 @@ void DataBufferGLES30::Upload(int offset, int length, const void* data) {
         }
         AllocateStorage(m_Size, nullptr);
     }
+    if (length > ios::kDriverThreadQueuedDataBytes) ios::HandHeldGLCallsToDriverThread();
     gGL.glBindBuffer(m_Target, m_Name);
     gGL.glBufferSubData(m_Target, GLintptr(offset), GLsizeiptr(length), data);
     gGL.glBindBuffer(m_Target, 0);
@@ -96,7 +99,7 @@ void* DataBufferGLES30::Map(int offset, int length, uint32_t access) {
     // A map waits for the driver. Where the driver carries out the calls on a thread of its own, the calls still held
     // go to it first: the map would otherwise carry them out on this thread (the frame's draws so far, whose vertex
     // work a GPU would do), and waits for that thread instead.
-    if (ios::GLCallsGoThroughDriverThread()) glFlush();
+    ios::HandHeldGLCallsToDriverThread();
     gGL.glBindBuffer(m_Target, m_Name);
     void* pointer = gGL3.glMapBufferRange(m_Target, GLintptr(offset), GLsizeiptr(length), access);
     gGL.glBindBuffer(m_Target, 0);

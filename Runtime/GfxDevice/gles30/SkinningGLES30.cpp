@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/gles30/EntryPointsGLES30.h"
 #include "Runtime/GfxDevice/gles30/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/gles30/VBOGLES30.h"
+#include "platform/ios/MainGLContext.h"
 
 struct SkinningProgramGLES30 {
     GLuint program = 0;
@@ -391,6 +392,7 @@ void TransformFeedbackSkinningInfo::UpdateSourceData(const void* vertices, const
         // Influence records have the source layout: index; weight[2], index[2]; weight[4], index[4].
         std::memcpy(out + vertexBytes, bones + size_t(v) * size_t(boneWords) * 4, size_t(boneWords) * 4);
     }
+    if (needed > ios::kDriverThreadQueuedDataBytes) ios::HandHeldGLCallsToDriverThread();
     gGL.glBindBuffer(GL_ARRAY_BUFFER, m_SourceBuffer);
     gGL.glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(needed), data.data());
     gGL.glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -17,6 +17,7 @@
 #include "Runtime/Textures/Image.h"
 #include "Runtime/Textures/MobileTextureDecompression.h"
 #include "Runtime/Textures/TextureFormat.h"
+#include "platform/ios/MainGLContext.h"
 
 namespace {
 
@@ -326,9 +327,18 @@ uint32_t GetBackBufferFormatGLES30() {
 
 // --- Uploads -----------------------------------------------------------------------------------------
 
+namespace {
+// Pixels from client memory are read at once: beyond what the driver's thread queues, the upload waits for that thread,
+// which is first handed the calls still held (see DataBufferGLES30::Map).
+void BeforePixelsGLES30(const uint8_t* data, size_t bytes) {
+    if (data != nullptr && bytes > size_t(ios::kDriverThreadQueuedDataBytes)) ios::HandHeldGLCallsToDriverThread();
+}
+}  // namespace
+
 void UploadTexture2DGLES30(int textureID, int dimension, const uint8_t* data, size_t dataSize, int width, int height,
                            int format, int mipCount, int skipLevels, int colorSpace) {
     UploadPathGLES30 path = ChooseUploadPathGLES30(format);
+    BeforePixelsGLES30(data, dataSize);
     PrepareTextureGLES30(textureID, dimension);
     // At least one level stays whatever the skip asks.
     mipCount = std::max(mipCount, 1);
@@ -358,6 +368,7 @@ void UploadTexture2DGLES30(int textureID, int dimension, const uint8_t* data, si
 void UploadTextureCubeGLES30(int textureID, const uint8_t* data, size_t dataSize, int faceStride, int size, int format,
                              int mipCount, int colorSpace) {
     UploadPathGLES30 path = ChooseUploadPathGLES30(format);
+    BeforePixelsGLES30(data, dataSize);
     PrepareTextureGLES30(textureID, 4);
     mipCount = std::max(mipCount, 1);
     const bool srgb = colorSpace == 1 || colorSpace == 2;
@@ -391,6 +402,7 @@ void UploadTextureSubData2DGLES30(int textureID, const uint8_t* data, size_t dat
                         height);
         return;
     }
+    BeforePixelsGLES30(data, size_t(sourceSize));
     const bool supported = format >= 0 && format < kTexFormatCount && GetGLESCaps().supportsTextureFormat[format];
     if (row.kind == 3 && supported) {
         gGL3.glCompressedTexSubImage2D(GL_TEXTURE_2D, mipLevel, x, y, width, height, row.internalFormat, sourceSize,
@@ -427,6 +439,7 @@ void UploadTexture3DGLES30(int textureID, const uint8_t* data, size_t dataSize, 
     const TextureFormatRowGLES30& row = GetTextureFormatRowGLES30(format);
     if (convert)
         PrintToConsole("WARNING: no native support for texture format %d, converting to %d!\n", format, row.convertTo);
+    BeforePixelsGLES30(data, dataSize);
     PrepareTextureGLES30(textureID, 3);
     mipCount = std::max(mipCount, 1);
     uint64_t bytes = 0;
