@@ -305,6 +305,7 @@ void PreparePresentGLES(MorvaDisplaySurfaceGLES* surface) {
     // The frame's calls go to the driver before the first error read: a driver carrying them out on a thread of its
     // own (docs/platform.md) otherwise runs those it still holds on this thread to answer the read.
     MORVA_GLES_CHK(glFlush());
+    ios::NoteGLCallsHandedOver();
     if (surface->msaaSamples >= 2 && s_GlesMultisampleSupported && surface->msaaFB != 0) {
         const GLuint drawFB = surface->targetFB != 0 ? surface->targetFB : surface->systemFB;
         const GLenum depthStencil[] = {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};

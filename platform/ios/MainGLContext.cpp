@@ -357,8 +357,17 @@ bool GLCallsGoThroughDriverThread() {
     return threaded;
 }
 
+namespace {
+thread_local bool t_DrawHeld = false;
+}  // namespace
+
+void NoteGLDrawQueued() { t_DrawHeld = true; }
+void NoteGLCallsHandedOver() { t_DrawHeld = false; }
+
 void HandHeldGLCallsToDriverThread() {
-    if (GLCallsGoThroughDriverThread()) glFlush();
+    if (!t_DrawHeld || !GLCallsGoThroughDriverThread()) return;
+    glFlush();
+    t_DrawHeld = false;
 }
 
 uint64_t MainGLContextGeneration() { return MainGL().generation.load(); }

@@ -99,9 +99,15 @@ void SetSharedGLContextsStopper(void (*stop)());
 // first carries out on the calling thread the calls not yet handed over, which a flush hands over.
 bool GLCallsGoThroughDriverThread();
 // Before a call that waits for the driver (a map, a read, data beyond what the driver's queue copies): where the calls
-// go through the driver's thread, hands it the calls still held, so that the call waits for that thread rather than
-// carrying them out on this one. Without such a thread it does nothing.
+// go through the driver's thread and a draw is held since they were last handed over, hands it the calls still held, so
+// that the call waits for that thread rather than carrying out the draws on this one. With only state calls held the
+// call carries them out itself, as cheap as handing them over and waiting for the thread. Without such a thread it
+// does nothing.
 void HandHeldGLCallsToDriverThread();
+// On the thread whose context makes them: a draw was made (the device notes each), and the calls held were handed over
+// (a flush at the present). Both mark what HandHeldGLCallsToDriverThread looks at.
+void NoteGLDrawQueued();
+void NoteGLCallsHandedOver();
 // The most bytes of data a call hands over that the driver's thread copies into its queue (the call then does not
 // wait); a call with more waits for the thread.
 constexpr int kDriverThreadQueuedDataBytes = 4096;

@@ -17,6 +17,7 @@
 #include "Runtime/GfxDevice/gles30/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/gles30/VBOGLES30.h"
 #include "Runtime/Shaders/runtime/ShaderProgram.h"
+#include "platform/ios/MainGLContext.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ bool GfxDeviceGLES30::IsNormalRequiredForTexGen() { return IsTexGenInputRequired
 // --- Draw preparation ----------------------------------------------------------------------------------
 
 void GfxDeviceGLES30::BeforeDrawCall(bool) {
+    ios::NoteGLDrawQueued();
     PreparedDrawGLES prepared = PrepareDrawGLES(m_State, m_State, DrawES3FFCache(), 300);
     m_StageParamIndices[kShaderVertex] = prepared.table;
     DrawES3MatrixTarget target{prepared.table, prepared.params, &m_State.uniformBuffers};
