@@ -104,8 +104,9 @@ bool GLCallsGoThroughDriverThread();
 // call carries them out itself, as cheap as handing them over and waiting for the thread. Without such a thread it
 // does nothing.
 void HandHeldGLCallsToDriverThread();
-// On the thread whose context makes them: a draw was made (the device notes each), and the calls held were handed over
-// (a flush at the present). Both mark what HandHeldGLCallsToDriverThread looks at.
+// On the thread whose context makes them: a draw or other work the driver's thread does at length was queued (a clear,
+// a blit, new storage, a shader's build: the device notes its draws, and the GLES entry points the rest), and the calls
+// held were handed over (a flush at the present). Both mark what HandHeldGLCallsToDriverThread looks at.
 void NoteGLDrawQueued();
 void NoteGLCallsHandedOver();
 // The most bytes of data a call hands over that the driver's thread copies into its queue (the call then does not

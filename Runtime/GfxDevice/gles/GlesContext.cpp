@@ -8,6 +8,7 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/DriverWarmUp.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/gles/DriverThreadEntriesGLES.h"
 #include "platform/ios/DeviceInfo.h"
 
 GlesEntryPoints gGL;
@@ -39,6 +40,54 @@ const char* GlesStringOrUnknown(GLenum name) {
     return text != nullptr ? reinterpret_cast<const char*>(text) : "<unknown>";
 }
 
+// The core entries that wait for the driver, and those that queue lengthy work for it (DriverThreadEntriesGLES.h).
+#define MORVA_GLES_WAITING_ENTRIES(X) \
+    X(glCheckFramebufferStatus)       \
+    X(glCreateProgram)                \
+    X(glCreateShader)                 \
+    X(glFinish)                       \
+    X(glGenBuffers)                   \
+    X(glGenFramebuffers)              \
+    X(glGenRenderbuffers)             \
+    X(glGenTextures)                  \
+    X(glGetActiveAttrib)              \
+    X(glGetActiveUniform)             \
+    X(glGetAttribLocation)            \
+    X(glGetError)                     \
+    X(glGetIntegerv)                  \
+    X(glGetProgramInfoLog)            \
+    X(glGetProgramiv)                 \
+    X(glGetShaderInfoLog)             \
+    X(glGetShaderiv)                  \
+    X(glGetString)                    \
+    X(glGetTexParameteriv)            \
+    X(glGetUniformLocation)           \
+    X(glReadPixels)
+#define MORVA_GLES_LENGTHY_ENTRIES(X) \
+    X(glClear)                        \
+    X(glCompileShader)                \
+    X(glCompressedTexImage2D)         \
+    X(glCopyTexSubImage2D)            \
+    X(glDrawArrays)                   \
+    X(glDrawElements)                 \
+    X(glGenerateMipmap)               \
+    X(glLinkProgram)                  \
+    X(glRenderbufferStorage)          \
+    X(glTexImage2D)                   \
+    X(glTexSubImage2D)
+MORVA_GLES_WAITING_ENTRIES(MORVA_GLES_DRIVER_ENTRY_STORE)
+MORVA_GLES_LENGTHY_ENTRIES(MORVA_GLES_DRIVER_ENTRY_STORE)
+
+void PlaceDriverThreadEntries() {
+    if (!ios::GLCallsGoThroughDriverThread()) return;
+#define MORVA_GLES_WAITING_IN_GL(name) MORVA_GLES_WAITING_ENTRY(gGL, name)
+#define MORVA_GLES_LENGTHY_IN_GL(name) MORVA_GLES_LENGTHY_ENTRY(gGL, name)
+    MORVA_GLES_WAITING_ENTRIES(MORVA_GLES_WAITING_IN_GL)
+    MORVA_GLES_LENGTHY_ENTRIES(MORVA_GLES_LENGTHY_IN_GL)
+#undef MORVA_GLES_WAITING_IN_GL
+#undef MORVA_GLES_LENGTHY_IN_GL
+}
+
 GLint GlesInteger(GLenum name) {
     GLint value = 0;
     gGL.glGetIntegerv(name, &value);
@@ -63,6 +112,7 @@ bool LoadGlesEntryPoints() {
     }
     MORVA_GLES_ENTRY_POINTS(MORVA_GLES_LOAD_ENTRY)
 #undef MORVA_GLES_LOAD_ENTRY
+    if (ok) PlaceDriverThreadEntries();
     return ok;
 }
 
