@@ -30,13 +30,9 @@ struct DriverThreadEntryGLES<R (*)(A...)> {
 
 // For X(name) lists over a table `table`: the driver's entry kept in s_Driver_<name>, the table's replaced.
 #define MORVA_GLES_DRIVER_ENTRY_STORE(name) decltype(&::name) s_Driver_##name = nullptr;
-#define MORVA_GLES_WAITING_ENTRY(table, name)                                                               \
-    if (table.name != nullptr && table.name != &DriverThreadEntryGLES<decltype(&::name)>::Waiting<&s_Driver_##name>) { \
-        s_Driver_##name = table.name;                                                                       \
-        table.name = &DriverThreadEntryGLES<decltype(&::name)>::Waiting<&s_Driver_##name>;                  \
-    }
-#define MORVA_GLES_LENGTHY_ENTRY(table, name)                                                               \
-    if (table.name != nullptr && table.name != &DriverThreadEntryGLES<decltype(&::name)>::Lengthy<&s_Driver_##name>) { \
-        s_Driver_##name = table.name;                                                                       \
-        table.name = &DriverThreadEntryGLES<decltype(&::name)>::Lengthy<&s_Driver_##name>;                  \
+// `kind` is Waiting or Lengthy.
+#define MORVA_GLES_DRIVER_ENTRY(table, name, kind)                                                                  \
+    if (table.name != nullptr && table.name != &DriverThreadEntryGLES<decltype(&::name)>::kind<&s_Driver_##name>) { \
+        s_Driver_##name = table.name;                                                                               \
+        table.name = &DriverThreadEntryGLES<decltype(&::name)>::kind<&s_Driver_##name>;                             \
     }

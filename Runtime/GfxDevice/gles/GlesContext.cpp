@@ -40,50 +40,15 @@ const char* GlesStringOrUnknown(GLenum name) {
     return text != nullptr ? reinterpret_cast<const char*>(text) : "<unknown>";
 }
 
-// The core entries that wait for the driver, and those that queue lengthy work for it (DriverThreadEntriesGLES.h).
-#define MORVA_GLES_WAITING_ENTRIES(X) \
-    X(glCheckFramebufferStatus)       \
-    X(glCreateProgram)                \
-    X(glCreateShader)                 \
-    X(glFinish)                       \
-    X(glGenBuffers)                   \
-    X(glGenFramebuffers)              \
-    X(glGenRenderbuffers)             \
-    X(glGenTextures)                  \
-    X(glGetActiveAttrib)              \
-    X(glGetActiveUniform)             \
-    X(glGetAttribLocation)            \
-    X(glGetError)                     \
-    X(glGetIntegerv)                  \
-    X(glGetProgramInfoLog)            \
-    X(glGetProgramiv)                 \
-    X(glGetShaderInfoLog)             \
-    X(glGetShaderiv)                  \
-    X(glGetString)                    \
-    X(glGetTexParameteriv)            \
-    X(glGetUniformLocation)           \
-    X(glReadPixels)
-#define MORVA_GLES_LENGTHY_ENTRIES(X) \
-    X(glClear)                        \
-    X(glCompileShader)                \
-    X(glCompressedTexImage2D)         \
-    X(glCopyTexSubImage2D)            \
-    X(glDrawArrays)                   \
-    X(glDrawElements)                 \
-    X(glGenerateMipmap)               \
-    X(glLinkProgram)                  \
-    X(glRenderbufferStorage)          \
-    X(glTexImage2D)                   \
-    X(glTexSubImage2D)
-MORVA_GLES_WAITING_ENTRIES(MORVA_GLES_DRIVER_ENTRY_STORE)
-MORVA_GLES_LENGTHY_ENTRIES(MORVA_GLES_DRIVER_ENTRY_STORE)
+MORVA_GLES_WAITING_ENTRY_POINTS(MORVA_GLES_DRIVER_ENTRY_STORE)
+MORVA_GLES_LENGTHY_ENTRY_POINTS(MORVA_GLES_DRIVER_ENTRY_STORE)
 
 void PlaceDriverThreadEntries() {
     if (!ios::GLCallsGoThroughDriverThread()) return;
-#define MORVA_GLES_WAITING_IN_GL(name) MORVA_GLES_WAITING_ENTRY(gGL, name)
-#define MORVA_GLES_LENGTHY_IN_GL(name) MORVA_GLES_LENGTHY_ENTRY(gGL, name)
-    MORVA_GLES_WAITING_ENTRIES(MORVA_GLES_WAITING_IN_GL)
-    MORVA_GLES_LENGTHY_ENTRIES(MORVA_GLES_LENGTHY_IN_GL)
+#define MORVA_GLES_WAITING_IN_GL(name) MORVA_GLES_DRIVER_ENTRY(gGL, name, Waiting)
+#define MORVA_GLES_LENGTHY_IN_GL(name) MORVA_GLES_DRIVER_ENTRY(gGL, name, Lengthy)
+    MORVA_GLES_WAITING_ENTRY_POINTS(MORVA_GLES_WAITING_IN_GL)
+    MORVA_GLES_LENGTHY_ENTRY_POINTS(MORVA_GLES_LENGTHY_IN_GL)
 #undef MORVA_GLES_WAITING_IN_GL
 #undef MORVA_GLES_LENGTHY_IN_GL
 }

@@ -5,30 +5,15 @@
 
 namespace {
 
-// The ES 3 entries that wait for the driver, and those that queue lengthy work for it (DriverThreadEntriesGLES.h).
-#define MORVA_GLES3_WAITING_ENTRIES(X) \
-    X(glClientWaitSync)                \
-    X(glFenceSync)                     \
-    X(glGenTransformFeedbacks)         \
-    X(glGenVertexArrays)               \
-    X(glGetUniformBlockIndex)          \
-    X(glMapBufferRange)                \
-    X(glUnmapBuffer)
-#define MORVA_GLES3_LENGTHY_ENTRIES(X)  \
-    X(glBlitFramebuffer)                \
-    X(glCompressedTexImage3D)           \
-    X(glCompressedTexSubImage2D)        \
-    X(glRenderbufferStorageMultisample) \
-    X(glTexImage3D)
-MORVA_GLES3_WAITING_ENTRIES(MORVA_GLES_DRIVER_ENTRY_STORE)
-MORVA_GLES3_LENGTHY_ENTRIES(MORVA_GLES_DRIVER_ENTRY_STORE)
+MORVA_GLES3_WAITING_ENTRY_POINTS(MORVA_GLES_DRIVER_ENTRY_STORE)
+MORVA_GLES3_LENGTHY_ENTRY_POINTS(MORVA_GLES_DRIVER_ENTRY_STORE)
 
 void PlaceDriverThreadEntries3() {
     if (!ios::GLCallsGoThroughDriverThread()) return;
-#define MORVA_GLES3_WAITING_IN_GL(name) MORVA_GLES_WAITING_ENTRY(gGL3, name)
-#define MORVA_GLES3_LENGTHY_IN_GL(name) MORVA_GLES_LENGTHY_ENTRY(gGL3, name)
-    MORVA_GLES3_WAITING_ENTRIES(MORVA_GLES3_WAITING_IN_GL)
-    MORVA_GLES3_LENGTHY_ENTRIES(MORVA_GLES3_LENGTHY_IN_GL)
+#define MORVA_GLES3_WAITING_IN_GL(name) MORVA_GLES_DRIVER_ENTRY(gGL3, name, Waiting)
+#define MORVA_GLES3_LENGTHY_IN_GL(name) MORVA_GLES_DRIVER_ENTRY(gGL3, name, Lengthy)
+    MORVA_GLES3_WAITING_ENTRY_POINTS(MORVA_GLES3_WAITING_IN_GL)
+    MORVA_GLES3_LENGTHY_ENTRY_POINTS(MORVA_GLES3_LENGTHY_IN_GL)
 #undef MORVA_GLES3_WAITING_IN_GL
 #undef MORVA_GLES3_LENGTHY_IN_GL
 }

@@ -4,36 +4,40 @@
 
 #include "Runtime/GfxDevice/gles/GlesEntryPoints.h"
 
-#define MORVA_GLES3_ENTRY_POINTS(X)     \
-    X(glBeginTransformFeedback)         \
-    X(glBindBufferBase)                 \
-    X(glBindTransformFeedback)          \
-    X(glBindVertexArray)                \
-    X(glBlitFramebuffer)                \
-    X(glClientWaitSync)                 \
-    X(glCompressedTexImage3D)           \
-    X(glCompressedTexSubImage2D)        \
-    X(glDeleteSync)                     \
-    X(glDeleteTransformFeedbacks)       \
-    X(glDeleteVertexArrays)             \
-    X(glDrawBuffers)                    \
-    X(glEndTransformFeedback)           \
-    X(glFenceSync)                      \
-    X(glFlush)                          \
-    X(glFlushMappedBufferRange)         \
-    X(glGenTransformFeedbacks)          \
-    X(glGenVertexArrays)                \
-    X(glGetUniformBlockIndex)           \
-    X(glInvalidateFramebuffer)          \
-    X(glMapBufferRange)                 \
-    X(glReadBuffer)                     \
-    X(glRenderbufferStorageMultisample) \
-    X(glTexImage3D)                     \
-    X(glTransformFeedbackVaryings)      \
-    X(glUniformBlockBinding)            \
-    X(glUnmapBuffer)                    \
+// In three lists, as the shared table's: the entries that must answer, those that queue lengthy work, the rest.
+#define MORVA_GLES3_WAITING_ENTRY_POINTS(X) \
+    X(glClientWaitSync)                     \
+    X(glFenceSync)                          \
+    X(glGenTransformFeedbacks)              \
+    X(glGenVertexArrays)                    \
+    X(glGetUniformBlockIndex)               \
+    X(glMapBufferRange)                     \
+    X(glUnmapBuffer)
+#define MORVA_GLES3_LENGTHY_ENTRY_POINTS(X) \
+    X(glBlitFramebuffer)                    \
+    X(glCompressedTexImage3D)               \
+    X(glCompressedTexSubImage2D)            \
+    X(glRenderbufferStorageMultisample)     \
+    X(glTexImage3D)
+#define MORVA_GLES3_OTHER_ENTRY_POINTS(X) \
+    X(glBeginTransformFeedback)           \
+    X(glBindBufferBase)                   \
+    X(glBindTransformFeedback)            \
+    X(glBindVertexArray)                  \
+    X(glDeleteSync)                       \
+    X(glDeleteTransformFeedbacks)         \
+    X(glDeleteVertexArrays)               \
+    X(glDrawBuffers)                      \
+    X(glEndTransformFeedback)             \
+    X(glFlush)                            \
+    X(glFlushMappedBufferRange)           \
+    X(glInvalidateFramebuffer)            \
+    X(glReadBuffer)                       \
+    X(glTransformFeedbackVaryings)        \
+    X(glUniformBlockBinding)              \
     X(glVertexAttribIPointer)
-
+#define MORVA_GLES3_ENTRY_POINTS(X) \
+    MORVA_GLES3_WAITING_ENTRY_POINTS(X) MORVA_GLES3_LENGTHY_ENTRY_POINTS(X) MORVA_GLES3_OTHER_ENTRY_POINTS(X)
 struct GlesEntryPointsES3 {
 #define MORVA_GLES3_ENTRY_FIELD(name) decltype(&::name) name = nullptr;
     MORVA_GLES3_ENTRY_POINTS(MORVA_GLES3_ENTRY_FIELD)
