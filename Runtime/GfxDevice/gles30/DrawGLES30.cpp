@@ -209,9 +209,11 @@ void GfxDeviceGLES30::ImmediateEnd() {
     if (n == 0) return;
     const int stride = int(sizeof(ImmediateVertexGLES30));
     const int bytes = int(n) * stride;
-    // Four vertices or fewer come straight from client memory; larger batches from a pooled buffer.
+    // Four vertices or fewer come straight from client memory; larger batches from a pooled buffer. Where the driver
+    // carries out the calls on a thread of its own, a draw from client memory waits for that thread and is carried out
+    // on this one: every batch comes from a buffer there.
     DataBufferGLES30* vertexBuffer = nullptr;
-    if (bytes >= 2048) {
+    if (bytes >= 2048 || ios::GLCallsGoThroughDriverThread()) {
         vertexBuffer = AcquireDataBuffer(GetDataBufferPool(), bytes, kDataBufferDynamicVertices);
         if (vertexBuffer != nullptr) vertexBuffer->Upload(0, bytes, im.vertices.data());
     }

@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/gles30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/gles30/EntryPointsGLES30.h"
 #include "Runtime/GfxDevice/gles30/GfxDeviceGLES30.h"
+#include "platform/ios/MainGLContext.h"
 
 namespace {
 
@@ -468,7 +469,9 @@ bool DynamicGLES3VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint3
         GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_FLUSH_EXPLICIT_BIT | GL_MAP_INVALIDATE_BUFFER_BIT | GL_MAP_WRITE_BIT;
     void* vertices = nullptr;
     void* indices = nullptr;
-    if (GetGLESCaps().gles.mapBuffersOnUpdate) {
+    // Where the driver carries out the calls on a thread of its own, a map waits for that thread; the chunk is written
+    // to client memory instead and handed over with its data on release, which a small chunk does without waiting.
+    if (GetGLESCaps().gles.mapBuffersOnUpdate && !ios::GLCallsGoThroughDriverThread()) {
         if (m_VertexBytes >= uint32_t(kGLES3ClientChunkBytes)) {
             m_VertexBuffer = AcquireDataBuffer(GetDataBufferPool(), int(m_VertexBytes), kDataBufferDynamicVertices);
             if (m_VertexBuffer != nullptr) vertices = m_VertexBuffer->Map(0, int(m_VertexBytes), mapAccess);
@@ -512,11 +515,14 @@ void DynamicGLES3VBO::ReleaseChunk(uint32_t actualVertices, uint32_t actualIndic
     actualIndices = std::min(actualIndices, m_IndexBytes / 2);
     uint32_t vertexBytes = std::min(VBOES3RoundUp64(actualVertices * m_LastChunkStride), m_VertexBytes);
     uint32_t indexBytes = std::min(VBOES3RoundUp64(actualIndices * 2), m_IndexBytes);
+    // A draw from client memory makes such a driver's thread wait and carries the draw out on this one: every chunk
+    // goes into a buffer there.
+    const uint32_t bufferedBytes = ios::GLCallsGoThroughDriverThread() ? 1u : uint32_t(kGLES3ClientChunkBytes);
     if (m_VertexMapped) {
         if (vertexBytes > 0) m_VertexBuffer->FlushMappedRange(0, int(vertexBytes));
         m_VertexBuffer->Unmap();
         m_VertexMapped = false;
-    } else if (actualVertices * m_LastChunkStride >= uint32_t(kGLES3ClientChunkBytes)) {
+    } else if (actualVertices * m_LastChunkStride >= bufferedBytes) {
         m_VertexBuffer = AcquireDataBuffer(GetDataBufferPool(), int(vertexBytes), kDataBufferDynamicVertices);
         if (m_VertexBuffer != nullptr) m_VertexBuffer->Upload(0, int(vertexBytes), m_VertexStaging.data());
     }
@@ -524,7 +530,7 @@ void DynamicGLES3VBO::ReleaseChunk(uint32_t actualVertices, uint32_t actualIndic
         if (indexBytes > 0) m_IndexBuffer->FlushMappedRange(0, int(indexBytes));
         m_IndexBuffer->Unmap();
         m_IndexMapped = false;
-    } else if (actualIndices * 2 >= uint32_t(kGLES3ClientChunkBytes)) {
+    } else if (actualIndices * 2 >= bufferedBytes) {
         m_IndexBuffer = AcquireDataBuffer(GetDataBufferPool(), int(indexBytes), kDataBufferDynamicIndices);
         if (m_IndexBuffer != nullptr) m_IndexBuffer->Upload(0, int(indexBytes), m_IndexStaging.data());
     }
