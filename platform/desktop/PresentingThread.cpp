@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/desktop/X11Presenter.h"
+#include "platform/ios/MainGLContext.h"
 
 namespace desktop {
 
@@ -159,6 +160,11 @@ bool PresentingThread::Hand(uint32_t renderbuffer, int width, int height, FrameM
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(draw));
     if (scissor) glEnable(GL_SCISSOR_TEST);
     glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    // Where the calls go through the driver's thread, making the fence waits for that thread and first carries out
+    // on this one every call not yet handed over: the copy would be made here (on Mesa's software rasteriser a copy
+    // of every pixel of the frame). It is handed to that thread first, and this one only waits for it.
+    ios::NoteGLDrawQueued();
+    ios::HandHeldGLCallsToDriverThread();
     // The fence follows the copy in the context's commands; the flush sends both to the rasteriser.
     EGLSyncKHR sync = s_CreateSync(static_cast<EGLDisplay>(m_Display), EGL_SYNC_FENCE_KHR, nullptr);
     if (sync == EGL_NO_SYNC_KHR)
