@@ -633,7 +633,9 @@ void PresentToWindow(uint32_t renderbuffer, int width, int height) {
     if (scissor) glEnable(GL_SCISSOR_TEST);
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
     glColorMask(mask[0], mask[1], mask[2], mask[3]);
-
+    // The swap waits for the driver's thread where the calls go through one, and would first carry out the copy here.
+    ios::NoteGLDrawQueued();
+    ios::HandHeldGLCallsToDriverThread();
     SwapWindow(w.eglContext);
 }
 
