@@ -61,20 +61,28 @@ uint64_t FrameClock::WaitForNextRefresh() {
     }
     if (m_OriginNanoseconds == 0) SetReal();
     const uint64_t passed = Refreshes();
-    uint64_t next = std::max(passed, m_LastRefresh) + 1;
+    auto sleepUntil = [this](uint64_t refresh) {
+        const uint64_t due = m_OriginNanoseconds + uint64_t(double(refresh) * m_Period * 1e9);
+        timespec at{time_t(due / 1000000000ull), long(due % 1000000000ull)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
+        }
+    };
     if (m_RefreshWaited) {
         m_RefreshWaited = false;
-        m_LastRefresh = next;
-        return next;
+        // The frame after the present's wait starts once the refresh it drew for has come. Where that wait was not
+        // the display's refresh (a swap slowed by its copy, without vertical sync) the refresh may not have come yet:
+        // counting one more for each such present would run ahead of the refreshes, and the next wait that sleeps
+        // would sleep until that far one (seconds, in a window swapping faster than the refresh).
+        if (passed < m_LastRefresh) sleepUntil(m_LastRefresh);
+        m_LastRefresh = std::max(passed, m_LastRefresh) + 1;
+        return m_LastRefresh;
     }
+    const uint64_t next = std::max(passed, m_LastRefresh) + 1;
     if (m_LateFramesAtOnce && m_LastRefresh > 0 && passed > m_LastRefresh) {
         m_LastRefresh = passed;
         return passed;
     }
-    const uint64_t due = m_OriginNanoseconds + uint64_t(double(next) * m_Period * 1e9);
-    timespec at{time_t(due / 1000000000ull), long(due % 1000000000ull)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
-    }
+    sleepUntil(next);
     m_LastRefresh = next;
     return next;
 }

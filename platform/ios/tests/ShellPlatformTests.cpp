@@ -292,6 +292,27 @@ TEST(FrameClock, ASteppedClockOffersItsWaitTheRestOfARealRefreshPeriod) {
     clock.SetStepWait(nullptr);
 }
 
+// A present that says it waited for the refresh starts the next frame at once. Presents that say so faster than the
+// refreshes come (a swap slowed by its copy, without vertical sync) run the count at most a refresh or two ahead of
+// the real clock, so the next wait that sleeps sleeps for a refresh or two, not for every present that said so (60
+// of them here: a second).
+TEST(FrameClock, PresentsThatWaitedDoNotRunTheRealClockAheadOfItsRefreshes) {
+    ios::FrameClock& clock = ios::GetFrameClock();
+    clock.SetReal();
+    uint64_t last = 0;
+    for (int i = 0; i < 60; ++i) {
+        clock.NoteRefreshWaitedByPresent();
+        last = clock.WaitForNextRefresh();
+    }
+    EXPECT_LE(last, clock.Refreshes() + 3);
+    const auto start = std::chrono::steady_clock::now();
+    const uint64_t next = clock.WaitForNextRefresh();
+    const double slept = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(next, last);
+    EXPECT_LT(slept, 0.5);
+    clock.SetStepped(1.0 / 60.0);
+}
+
 TEST(MainRunLoop, RunsNextTurnCallsBlocksAndTimersBeforeTheNextRefresh) {
     ios::RunLoop& loop = ios::GetMainRunLoop();
     loop.Reset();
